@@ -1,7 +1,7 @@
 #include "accounting/hasab_dashbord.h"
 
-#include <QComboBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -23,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/next_year_database.h"
 
 namespace accounting {
@@ -157,8 +158,7 @@ void hasab_dashbord::build() {
         with->setObjectName(QString::fromLatin1(name) + QStringLiteral("_final"));
         with->setToolTip(n("با ارزش افزوده"));
         with->setReadOnly(true);
-        auto* without = new QLineEdit(box);
-        without->setObjectName(QString::fromLatin1(name));
+        auto* without = widgets::text_box(box, name);
         without->setToolTip(n("بدون ارزش افزوده"));
         without->setReadOnly(true);
         v->addWidget(with);

@@ -12,6 +12,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/shell_state.h"
 
 namespace accounting {
@@ -52,8 +53,7 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
                                                          {"date", "فيلتر تاريخ قرارداد"},
                                                          {"number", "فيلتر شماره قرارداد"}};
     for (const auto& [field, tip] : boxes) {
-        auto* box = new QLineEdit(filters_);
-        box->setObjectName(QString::fromLatin1(field));
+        auto* box = widgets::text_box(filters_, field);
         box->setToolTip(n(tip));
         const QString name = QString::fromLatin1(field);
         connect(box, &QLineEdit::textChanged, this, [this, name](const QString& t) { filter(name, t); });

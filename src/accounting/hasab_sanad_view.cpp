@@ -3,9 +3,9 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFocusEvent>
-#include <QHeaderView>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +24,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "documents/cartable_reply_panel.h"
@@ -48,13 +49,6 @@ widgets::grid_column column(const char* name, const char* caption, int width, bo
     c.format = format;
     c.locked = true;
     return c;
-}
-
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
 }
 
 QString amount_text(core::money m, const QString& format) {
@@ -141,20 +135,19 @@ void hasab_sanad_view::build() {
     auto* header = new QGridLayout;
     auto label = [&](const char* text) { return new QLabel(n(text), page); };
     header->addWidget(label("شماره سند"), 0, 0);
-    header->addWidget(box(page, "mserial"), 0, 1);
+    header->addWidget(widgets::read_only_box(page, "mserial"), 0, 1);
     header->addWidget(label("تاريخ سند"), 0, 2);
-    header->addWidget(box(page, "MDATE"), 0, 3);
+    header->addWidget(widgets::read_only_box(page, "MDATE"), 0, 3);
     header->addWidget(label("شماره پيگيري"), 0, 4);
-    header->addWidget(box(page, "mpaygir"), 0, 5);
+    header->addWidget(widgets::read_only_box(page, "mpaygir"), 0, 5);
     header->addWidget(label("رديف تاريخ"), 0, 6);
-    header->addWidget(box(page, "mradif_date"), 0, 7);
+    header->addWidget(widgets::read_only_box(page, "mradif_date"), 0, 7);
     header->addWidget(label("نسخه"), 1, 0);
-    header->addWidget(box(page, "mcopy"), 1, 1);
+    header->addWidget(widgets::read_only_box(page, "mcopy"), 1, 1);
     header->addWidget(label("نوع سند"), 1, 2);
-    header->addWidget(box(page, "mstation"), 1, 3);
+    header->addWidget(widgets::read_only_box(page, "mstation"), 1, 3);
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
-        auto* mark = new QCheckBox(n("كنترل شد"), page);
-        mark->setObjectName(QString::fromLatin1(name));
+        auto* mark = widgets::check_box(page, name, n("كنترل شد"));
         mark->setEnabled(false);  // shown, never set here
         header->addWidget(mark, 1, name[8] == 'r' ? 4 : 5);
     }
@@ -206,11 +199,12 @@ void hasab_sanad_view::build() {
     lines_->set_read_only(true);
     v->addWidget(lines_, 1);
     auto* totals = new QHBoxLayout;
-    for (const char* name : {"sum_debit", "sum_credit", "mandeh"}) totals->addWidget(box(page, name));
-    auto* side_word = box(page, "Text4");
+    for (const char* name : {"sum_debit", "sum_credit", "mandeh"})
+        totals->addWidget(widgets::read_only_box(page, name));
+    auto* side_word = widgets::read_only_box(page, "Text4");
     side_word->setText(n("مانده"));
     totals->addWidget(side_word);
-    totals->addWidget(box(page, "con_mandeh"));
+    totals->addWidget(widgets::read_only_box(page, "con_mandeh"));
     v->addLayout(totals);
 
     auto* inner = new QTabWidget(page);
@@ -224,7 +218,7 @@ void hasab_sanad_view::build() {
     int at = 0;
     for (const auto& [name, caption] : name_boxes) {
         ng->addWidget(new QLabel(n(caption), names), at, 0);
-        ng->addWidget(box(names, name), at++, 1);
+        ng->addWidget(widgets::read_only_box(names, name), at++, 1);
     }
     inner->addTab(names, n("نام حساب"));
     // 1: the action log.
@@ -238,11 +232,11 @@ void hasab_sanad_view::build() {
     auto* ataf = new QWidget;
     auto* ag = new QGridLayout(ataf);
     ag->addWidget(new QLabel(n("شماره عطف"), ataf), 0, 0);
-    ag->addWidget(box(ataf, "mnumber_ataf"), 0, 1);
+    ag->addWidget(widgets::read_only_box(ataf, "mnumber_ataf"), 0, 1);
     ag->addWidget(new QLabel(n("تاريخ عطف"), ataf), 1, 0);
-    ag->addWidget(box(ataf, "mdate_ataf"), 1, 1);
+    ag->addWidget(widgets::read_only_box(ataf, "mdate_ataf"), 1, 1);
     ag->addWidget(new QLabel(n("شرح عطف"), ataf), 2, 0);
-    ag->addWidget(box(ataf, "mdesc_ataf"), 2, 1);
+    ag->addWidget(widgets::read_only_box(ataf, "mdesc_ataf"), 2, 1);
     inner->addTab(ataf, n("عطف"));
     // 3: the source documents of the selected line.
     auto* links = new QWidget;
@@ -252,10 +246,9 @@ void hasab_sanad_view::build() {
         caption = new QLabel(n(caption_text), links);
         lg->addWidget(caption, row, 0);
         int col = 1;
-        for (const char* f : fields) lg->addWidget(box(links, f), row, col++);
+        for (const char* f : fields) lg->addWidget(widgets::read_only_box(links, f), row, col++);
         if (button) {
-            auto* b = new QPushButton(n("..."), links);
-            b->setObjectName(QString::fromLatin1(button));
+            auto* b = widgets::push_button(links, button, n("..."));
             lg->addWidget(b, row, 3);
             const QString name = QString::fromLatin1(button);
             connect(b, &QPushButton::clicked, this, [this, name] { open_source(name); });
@@ -275,7 +268,7 @@ void hasab_sanad_view::build() {
     ledger->setObjectName(n("SSCommand2"));
     ledger->setEnabled(false);
     lg->addWidget(ledger, 6, 3);
-    auto* mno_kharid = box(links, "mno_kharid");
+    auto* mno_kharid = widgets::read_only_box(links, "mno_kharid");
     mno_kharid->hide();
     inner->addTab(links, n("پيگيري"));
     // 4: the remarks.

@@ -16,14 +16,15 @@
 #include "accounting/sale_sanad_generate.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
-#include "library/screen_registry.h"
 #include "library/screen_guard.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "reports/profit_layout_print.h"
@@ -50,18 +51,6 @@ widgets::grid_column col(const char* name, const QString& caption, int width, bo
 }
 
 QString number_text(core::money m) { return m.is_zero() ? QString() : QString::number(m.rials()); }
-
-QCheckBox* tick(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QCheckBox(caption, parent);
-    b->setObjectName(n(name));
-    return b;
-}
-
-QLineEdit* line_edit(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(n(name));
-    return e;
-}
 
 QComboBox* pick_list(QWidget* parent, const char* name) {
     auto* b = new QComboBox(parent);
@@ -134,10 +123,10 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     date1_->setObjectName(n("mdate1"));
     date2_ = new widgets::jalali_date_edit(this);
     date2_->setObjectName(n("mdate2"));
-    serial1_ = line_edit(this, "mserial1");
-    serial2_ = line_edit(this, "mserial2");
-    factor1_ = line_edit(this, "mfactor1");
-    factor2_ = line_edit(this, "mfactor2");
+    serial1_ = widgets::text_box(this, "mserial1");
+    serial2_ = widgets::text_box(this, "mserial2");
+    factor1_ = widgets::text_box(this, "mfactor1");
+    factor2_ = widgets::text_box(this, "mfactor2");
     f->addWidget(label(QStringLiteral("از تاريخ")), 0, 0);
     f->addWidget(date1_, 0, 1);
     f->addWidget(label(QStringLiteral("تا")), 0, 2);
@@ -163,12 +152,12 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     } else {
         contract_->hide();
     }
-    pos_ = tick(this, "mpos", QStringLiteral("POS"));
-    nasab_ = tick(this, "mnasab", QStringLiteral("حد نصاب"));
-    hasab_ = tick(this, "hasab", QStringLiteral("سند مالي صادر شده"));
-    un_hasab_ = tick(this, "un_hasab", QStringLiteral("سند مالي صادر نشده"));
-    with_ = tick(this, "with_kosor", QStringLiteral("فقط با کسور"));
-    without_ = tick(this, "without_kosor", QStringLiteral("فقط بدون کسور"));
+    pos_ = widgets::check_box(this, "mpos", QStringLiteral("POS"));
+    nasab_ = widgets::check_box(this, "mnasab", QStringLiteral("حد نصاب"));
+    hasab_ = widgets::check_box(this, "hasab", QStringLiteral("سند مالي صادر شده"));
+    un_hasab_ = widgets::check_box(this, "un_hasab", QStringLiteral("سند مالي صادر نشده"));
+    with_ = widgets::check_box(this, "with_kosor", QStringLiteral("فقط با کسور"));
+    without_ = widgets::check_box(this, "without_kosor", QStringLiteral("فقط بدون کسور"));
     exclusive(pos_, nasab_);
     exclusive(hasab_, un_hasab_);
     exclusive(with_, without_);
@@ -191,7 +180,7 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                                                          {"menus_sign", QStringLiteral("جرائم")}};
         int i = 0;
         for (const auto& [name, caption] : signs) {
-            signs_.push_back(tick(this, name, caption));
+            signs_.push_back(widgets::check_box(this, name, caption));
             f->addWidget(signs_.back(), 1 + i / 3, 6 + i % 3);
             ++i;
         }
@@ -207,8 +196,7 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                                                         {"m_hasab", QStringLiteral("سند حسابداري")}};
     for (const auto& [name, caption] : captions) {
         if (receipts && n(name) == n("m_hasab")) continue;
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(n(name));
+        auto* b = widgets::push_button(this, name, caption);
         // The write-back checks the right again; the button only tells the user beforehand.
         if (n(name) == n("m_update"))
             b->setEnabled(s_.has_right(purchase ? n("MENU_KHARID_UPDATEABLE") : n("MENU_SALE_UPDATEABLE")));

@@ -29,8 +29,9 @@
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
-#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "reports/kharid_book_query.h"
@@ -92,18 +93,6 @@ core::money amount_of(const widgets::data_grid* g, int row, const char* column) 
     return *m;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(n(name));
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(n(name));
-    return l;
-}
-
 // The lowest and highest serial of the opener's rows.
 std::pair<qint64, qint64> serial_range(const db::row_set& rows) {
     qint64 lo = 0, hi = 0;
@@ -139,7 +128,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
 
     auto* v = new QVBoxLayout(this);
     auto* top = new QGridLayout;
-    top->addWidget(label(this, "Label1", QStringLiteral("نوع سند")), 0, 0);
+    top->addWidget(widgets::caption_label(this, "Label1", QStringLiteral("نوع سند")), 0, 0);
     layout_ = new QComboBox(this);
     layout_->setObjectName(n("no_sanad"));
     layout_->setEditable(false);  // a layout is only picked from the list
@@ -150,7 +139,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
                       : purchase ? names.mid(0, 3)
                                  : names.mid(0, 1));
     top->addWidget(layout_, 0, 1);
-    top->addWidget(label(this, "Label11", QStringLiteral("تاريخ سند")), 0, 2);
+    top->addWidget(widgets::caption_label(this, "Label11", QStringLiteral("تاريخ سند")), 0, 2);
     date_ = new widgets::jalali_date_edit(this);
     date_->setObjectName(n("mdate"));
     top->addWidget(date_, 0, 3);
@@ -230,21 +219,19 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
 
     auto* sums = new QHBoxLayout;
     sums->addStretch(1);
-    sums->addWidget(label(this, "Label2", QStringLiteral("جمع بدهكار")));
+    sums->addWidget(widgets::caption_label(this, "Label2", QStringLiteral("جمع بدهكار")));
     // The treasury generator shows its totals as 0 until it builds.
-    sum_debit_ = label(this, "sum_debit1", treasury ? QStringLiteral("0") : QString());
+    sum_debit_ = widgets::caption_label(this, "sum_debit1", treasury ? QStringLiteral("0") : QString());
     sum_debit_->setMinimumWidth(110);
     sums->addWidget(sum_debit_);
-    sums->addWidget(label(this, "Label3", QStringLiteral("جمع بستانكار")));
-    sum_credit_ = label(this, "sum_credit1", treasury ? QStringLiteral("0") : QString());
+    sums->addWidget(widgets::caption_label(this, "Label3", QStringLiteral("جمع بستانكار")));
+    sum_credit_ = widgets::caption_label(this, "sum_credit1", treasury ? QStringLiteral("0") : QString());
     sum_credit_->setMinimumWidth(110);
     sums->addWidget(sum_credit_);
     // The names of the current row's accounts and centre.
     auto* name_boxes = new QHBoxLayout;
     for (const char* name : {"col_name", "moein_name", "taf_name", "center_name"}) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n(name));
-        e->setReadOnly(true);
+        auto* e = widgets::read_only_box(this, name);
         name_boxes->addWidget(e);
     }
     sums->insertLayout(0, name_boxes, 3);
@@ -254,22 +241,23 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     // voucher's own commands above, the line tools below.
     auto* buttons = new QHBoxLayout;
     auto* line_tools = new QHBoxLayout;
-    auto* build_b = button(this, "Command1", QStringLiteral("ايجاد سند حسابداري"));
-    auto* summary_b = button(this, "SSCommand1", QStringLiteral("تبديل به سند خلاصه"));
-    auto* post_b = button(this, "Command2", QStringLiteral("انتقال اطلاعات به سيستم حسابداري مالي"));
-    auto* remove_b = button(this, "SSoleDBCommand1",
-                            QStringLiteral("حذف مراکز و پروژه ها و قراردادها در صورت عدم مرتبط بودن با حساب معين"));
-    auto* insert_b = button(this, "insert_row", QStringLiteral("درج رديف"));
-    auto* delete_b = button(this, "del_row", QStringLiteral("حذف رديف"));
+    auto* build_b = widgets::push_button(this, "Command1", QStringLiteral("ايجاد سند حسابداري"));
+    auto* summary_b = widgets::push_button(this, "SSCommand1", QStringLiteral("تبديل به سند خلاصه"));
+    auto* post_b = widgets::push_button(this, "Command2", QStringLiteral("انتقال اطلاعات به سيستم حسابداري مالي"));
+    auto* remove_b =
+        widgets::push_button(this, "SSoleDBCommand1",
+                             QStringLiteral("حذف مراکز و پروژه ها و قراردادها در صورت عدم مرتبط بودن با حساب معين"));
+    auto* insert_b = widgets::push_button(this, "insert_row", QStringLiteral("درج رديف"));
+    auto* delete_b = widgets::push_button(this, "del_row", QStringLiteral("حذف رديف"));
     for (QPushButton* b : {build_b, summary_b, post_b}) buttons->addWidget(b);
     for (QPushButton* b : {insert_b, delete_b, remove_b}) line_tools->addWidget(b);
     if (treasury) {
-        auto* document_b = button(this, "m_sanad", QStringLiteral("سند نقدينگي"));
+        auto* document_b = widgets::push_button(this, "m_sanad", QStringLiteral("سند نقدينگي"));
         buttons->addWidget(document_b);
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
     } else if (purchases) {
-        auto* document_b = button(this, "m_sanad", QStringLiteral("سند خريد"));
+        auto* document_b = widgets::push_button(this, "m_sanad", QStringLiteral("سند خريد"));
         buttons->addWidget(document_b);
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });

@@ -8,13 +8,14 @@
 
 #include "accounting/receivables_query.h"
 #include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
-#include "library/lookup_binding.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_period.h"
 
 using namespace Qt::StringLiterals;
@@ -36,8 +37,7 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent, bool purch
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     if (QPushButton* copy = findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand1"_s);
     auto box = [&](const QString& name, const QString& caption, int row, int column) {
-        auto* b = new QCheckBox(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::check_box(page, name, caption);
         g->addWidget(b, row, column);
         return b;
     };

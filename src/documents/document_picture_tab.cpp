@@ -8,14 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "library/report_layout_setup.h"
 #include "library/find_file.h"
+#include "library/report_layout_setup.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/report_printing.h"
 #include "platform/report/report_run.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 
 namespace documents {
@@ -23,12 +24,6 @@ namespace documents {
 namespace {
 
 const QString cannot_print = QStringLiteral(" امکان پرينت تصوير وجود ندارد ");
-
-QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
-}
 
 }  // namespace
 
@@ -40,13 +35,13 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
     t.view->setObjectName(viewer);
     v->addWidget(t.view, 1);
     auto* row = new QHBoxLayout;
-    QPushButton* find = button(t.page, QStringLiteral("mfind") + suffix, QStringLiteral("انتخاب"));
-    QPushButton* scan = button(t.page, QStringLiteral("mscanner") + suffix, QStringLiteral("اسكنر"));
-    QPushButton* clear = button(t.page, QStringLiteral("mclear") + suffix, QStringLiteral("پاك كن"));
-    QPushButton* zoom = button(t.page, QStringLiteral("mzoom") + suffix, QStringLiteral("بزرگ نمايي"));
-    QPushButton* print = button(t.page, QStringLiteral("mprint") + suffix, QStringLiteral("چاپ"));
-    t.save = button(t.page, QStringLiteral("picture_save") + suffix, QStringLiteral("ذخيره تصوير"));
-    t.remove = button(t.page, QStringLiteral("picture_delete") + suffix, QStringLiteral("حذف تصوير"));
+    QPushButton* find = widgets::push_button(t.page, QStringLiteral("mfind") + suffix, QStringLiteral("انتخاب"));
+    QPushButton* scan = widgets::push_button(t.page, QStringLiteral("mscanner") + suffix, QStringLiteral("اسكنر"));
+    QPushButton* clear = widgets::push_button(t.page, QStringLiteral("mclear") + suffix, QStringLiteral("پاك كن"));
+    QPushButton* zoom = widgets::push_button(t.page, QStringLiteral("mzoom") + suffix, QStringLiteral("بزرگ نمايي"));
+    QPushButton* print = widgets::push_button(t.page, QStringLiteral("mprint") + suffix, QStringLiteral("چاپ"));
+    t.save = widgets::push_button(t.page, QStringLiteral("picture_save") + suffix, QStringLiteral("ذخيره تصوير"));
+    t.remove = widgets::push_button(t.page, QStringLiteral("picture_delete") + suffix, QStringLiteral("حذف تصوير"));
     for (QPushButton* b : {find, scan, clear, zoom, print, t.save, t.remove}) row->addWidget(b);
     row->addStretch(1);
     v->addLayout(row);

@@ -13,6 +13,7 @@
 #include "library/msg_box.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/named_controls.h"
 
 help_system_detail::help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent)
     : QDialog(parent), shown_topic_(shown_topic), conn_(c ? c : current_session().conn) {
@@ -34,8 +35,7 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
         {"TOLID", "كنترل توليد", 15},        {"hogog", "پرسنلي و حقوق دستمزد", 16}};
     int i = 0;
     for (const auto& [name, caption, area] : boxes) {
-        auto* b = new QCheckBox(QString::fromUtf8(caption), frame);
-        b->setObjectName(QLatin1String(name));
+        auto* b = widgets::check_box(frame, name, QString::fromUtf8(caption));
         grid->addWidget(b, i / 2, i % 2);
         areas_.emplace_back(b, area);
         ++i;

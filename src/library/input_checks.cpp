@@ -86,7 +86,7 @@ void filter_number_keys(QWidget* box, key_filter_kind kind) {
     if (box) box->installEventFilter(new number_key_filter(kind, box));
 }
 
-widgets::jalali_date_edit* checked_date_box(QWidget* parent, const char* name, date_check when) {
+widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name, date_check when) {
     widgets::jalali_date_edit* d = widgets::date_box(parent, name);
     if (when == date_check::on_leave) {
         d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });

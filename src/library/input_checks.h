@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 
 // Checks of what the user types, with the system's messages and beeps.
@@ -31,4 +32,5 @@ bool is_safe_text(const QString& text);
 // focus back to a refused date; `on_leave` checks every leave and does not let a refused date be
 // left. A disabled box is not checked.
 enum class date_check { on_finish, on_leave };
-widgets::jalali_date_edit* checked_date_box(QWidget* parent, const char* name, date_check when = date_check::on_finish);
+widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name,
+                                            date_check when = date_check::on_finish);

@@ -1,7 +1,5 @@
 #include "library/record_screen.h"
 
-#include <algorithm>
-
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -18,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
+#include <algorithm>
 
 #include "library/mapped_record_screen.h"
 #include "library/screen_guard.h"
@@ -25,6 +24,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/named_controls.h"
 
 namespace {
 const QString unsaved_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
@@ -69,8 +69,7 @@ record_screen::record_screen(session_state& session, QString update_right, QStri
 }
 
 QPushButton* record_screen::make_button(const char* name, const QString& tip) {
-    auto* b = new QPushButton(tip, buttons_);
-    b->setObjectName(QString::fromLatin1(name));
+    auto* b = widgets::push_button(buttons_, name, tip);
     b->setToolTip(tip);
     return b;
 }

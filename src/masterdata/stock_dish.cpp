@@ -4,12 +4,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "masterdata/master_data_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
+#include "masterdata/master_data_screen.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata {
 
@@ -31,10 +32,8 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
         grid->set_allow_add_new(true);
         grid->set_allow_delete(true);
         l->addWidget(grid);
-        auto* save = new QPushButton(QStringLiteral("ذخيره"), w);
-        save->setObjectName(QString::fromLatin1(save_name));
-        auto* close_button = new QPushButton(QStringLiteral("خروج"), w);
-        close_button->setObjectName(QString::fromLatin1(close_name));
+        auto* save = widgets::push_button(w, save_name, QStringLiteral("ذخيره"));
+        auto* close_button = widgets::push_button(w, close_name, QStringLiteral("خروج"));
         l->addWidget(save);
         l->addWidget(close_button);
         connect(save, &QPushButton::clicked, this, [this, kind] { save_list(kind); });

@@ -23,19 +23,6 @@ namespace masterdata::stock_part_controls {
 
 inline const int item_pictures = 40;  // `no_sanad` of the item pictures
 
-inline QLineEdit* line(QWidget* parent, const char* name, int max_length) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(max_length);
-    return e;
-}
-
-inline QLineEdit* amount(QWidget* parent, const char* name, int = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
 // A coded-list picker: its list is read again each time the user opens it.
 class list_picker : public QComboBox {
 public:
@@ -54,18 +41,6 @@ inline QComboBox* picker(QWidget* parent, const char* name) {
     c->setInsertPolicy(QComboBox::NoInsert);
     widgets::exact_typing(c);
     return c;
-}
-
-inline QCheckBox* check(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-}
-
-inline QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 inline QString whole_text(qint64 v) {

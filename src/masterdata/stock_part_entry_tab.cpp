@@ -1,5 +1,3 @@
-#include "masterdata/stock_part.h"
-
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,22 +20,24 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/refusal.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "library/refusal.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
-#include "library/user_prompts.h"
+#include "masterdata/stock_part.h"
+#include "masterdata/stock_part_controls.h"
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "shell/screen_registry.h"
-#include "masterdata/stock_part_controls.h"
 
 // The item screen's data-entry tab: its fields, pickers, satellite grids and their drop-downs.
 namespace masterdata {
@@ -46,17 +46,17 @@ using namespace stock_part_controls;
 
 void stock_part::build_entry_tab(QWidget* page) {
     auto* grid = new QGridLayout(page);
-    mnumber_ = line(page, "mnumber", 20);
-    mname_ = line(page, "mname", 100);
-    miran_code_ = line(page, "miran_code", 20);
-    mnagash_ = line(page, "mnagash", 20);
-    mbarcode_ = line(page, "mbarcode", 20);
-    mbarcode_view_ = line(page, "mbarcode_view", 20);
+    mnumber_ = widgets::text_box(page, "mnumber", 20);
+    mname_ = widgets::text_box(page, "mname", 100);
+    miran_code_ = widgets::text_box(page, "miran_code", 20);
+    mnagash_ = widgets::text_box(page, "mnagash", 20);
+    mbarcode_ = widgets::text_box(page, "mbarcode", 20);
+    mbarcode_view_ = widgets::text_box(page, "mbarcode_view", 20);
     mbarcode_view_->setReadOnly(true);
     mbarcode_view_->setVisible(QFont(QStringLiteral("IDAutomationHC39M Free Version")).exactMatch());
-    auto* build = push(page, "build", QStringLiteral("..."));
+    auto* build = widgets::push_button(page, "build", QStringLiteral("..."));
     build->setToolTip(QStringLiteral("ساختن کد کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
-    auto* make_name = push(page, "SSCommand13", QStringLiteral("Make"));
+    auto* make_name = widgets::push_button(page, "SSCommand13", QStringLiteral("Make"));
     make_name->setToolTip(QStringLiteral("ساختن نام کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
     mtabag_ = picker(page, "mtabag");
     mband_ = picker(page, "mband");
@@ -66,25 +66,25 @@ void stock_part::build_entry_tab(QWidget* page) {
     munit_ = picker(page, "munit");
     munit1_ = picker(page, "munit1");
     munit2_ = picker(page, "munit2");
-    mzarib1_ = amount(page, "mzarib1", 2);
-    mzarib2_ = amount(page, "mzarib2", 2);
-    mstandard_ = amount(page, "mstandard", 2);
-    mprice_ = amount(page, "mprice");
-    marzesh_number_ = amount(page, "marzesh_number");
+    mzarib1_ = widgets::text_box(page, "mzarib1");
+    mzarib2_ = widgets::text_box(page, "mzarib2");
+    mstandard_ = widgets::text_box(page, "mstandard");
+    mprice_ = widgets::text_box(page, "mprice");
+    marzesh_number_ = widgets::text_box(page, "marzesh_number");
     marzesh_number_->setMaxLength(2);
-    mgardesh_ = amount(page, "mgardesh");
+    mgardesh_ = widgets::text_box(page, "mgardesh");
     mgardesh_->setMaxLength(2);
     mdate_ = new widgets::jalali_date_edit(page);
     mdate_->setObjectName(QStringLiteral("mdate"));
-    mactive_ = check(page, "mactive", QStringLiteral("كالاي فعال"));
-    mkhadamat_ = check(page, "mkhadamat", QStringLiteral("خدمات"));
-    marzesh_ = check(page, "marzesh", QStringLiteral("عدم تعلق ارزش افزوده"));
-    f_product_ = check(page, "mactive_PRODUCT", QStringLiteral("محصول"));
-    f_stock_ = check(page, "mACTIVE_STOCK", QStringLiteral("انبار"));
-    f_amval_ = check(page, "mACTIVE_AMVAL", QStringLiteral("اموال"));
-    f_kharid_ = check(page, "mACTIVE_KHARID", QStringLiteral("خريد"));
-    f_sale_ = check(page, "mACTIVE_SALE", QStringLiteral("فروش"));
-    f_mavad_ = check(page, "mACTIVE_MAVAD", QStringLiteral("مواد اوليه"));
+    mactive_ = widgets::check_box(page, "mactive", QStringLiteral("كالاي فعال"));
+    mkhadamat_ = widgets::check_box(page, "mkhadamat", QStringLiteral("خدمات"));
+    marzesh_ = widgets::check_box(page, "marzesh", QStringLiteral("عدم تعلق ارزش افزوده"));
+    f_product_ = widgets::check_box(page, "mactive_PRODUCT", QStringLiteral("محصول"));
+    f_stock_ = widgets::check_box(page, "mACTIVE_STOCK", QStringLiteral("انبار"));
+    f_amval_ = widgets::check_box(page, "mACTIVE_AMVAL", QStringLiteral("اموال"));
+    f_kharid_ = widgets::check_box(page, "mACTIVE_KHARID", QStringLiteral("خريد"));
+    f_sale_ = widgets::check_box(page, "mACTIVE_SALE", QStringLiteral("فروش"));
+    f_mavad_ = widgets::check_box(page, "mACTIVE_MAVAD", QStringLiteral("مواد اوليه"));
 
     int r = 0;
     auto pair = [&](const QString& caption, QWidget* w, int col) {
@@ -157,7 +157,7 @@ void stock_part::build_entry_tab(QWidget* page) {
     auto* stock_page = new QWidget;
     auto* stock_form = new QFormLayout(stock_page);
     auto ro = [&](const char* name, const QString& caption) {
-        QLineEdit* e = line(stock_page, name, 30);
+        QLineEdit* e = widgets::text_box(stock_page, name, 30);
         e->setReadOnly(true);
         stock_form->addRow(caption, e);
         return e;
@@ -171,10 +171,10 @@ void stock_part::build_entry_tab(QWidget* page) {
     inner->addTab(stock_page, QStringLiteral("موجودي"));
     auto* supply = new QWidget;
     auto* supply_form = new QFormLayout(supply);
-    mmin_inv_ = amount(supply, "mmin_inv");
-    mmax_inv_ = amount(supply, "mmax_inv");
-    mlimit_inv_ = amount(supply, "mlimit_inv");
-    morder_inv_ = amount(supply, "morder_inv");
+    mmin_inv_ = widgets::text_box(supply, "mmin_inv");
+    mmax_inv_ = widgets::text_box(supply, "mmax_inv");
+    mlimit_inv_ = widgets::text_box(supply, "mlimit_inv");
+    morder_inv_ = widgets::text_box(supply, "morder_inv");
     supply_form->addRow(QStringLiteral("حداقل موجودي "), mmin_inv_);
     supply_form->addRow(QStringLiteral("حداكثر موجودي "), mmax_inv_);
     supply_form->addRow(QStringLiteral("نقطه سفارش"), mlimit_inv_);
@@ -182,9 +182,9 @@ void stock_part::build_entry_tab(QWidget* page) {
     inner->addTab(supply, QStringLiteral("تداركات"));
     auto* tech = new QWidget;
     auto* tech_form = new QFormLayout(tech);
-    mfanni_ = line(tech, "mfanni", 100);
-    mname_latin_ = line(tech, "mname_latin", 40);
-    mnumber_latin_ = line(tech, "mnumber_latin", 40);
+    mfanni_ = widgets::text_box(tech, "mfanni", 100);
+    mname_latin_ = widgets::text_box(tech, "mname_latin", 40);
+    mnumber_latin_ = widgets::text_box(tech, "mnumber_latin", 40);
     tech_form->addRow(QStringLiteral("مشخصات فني"), mfanni_);
     tech_form->addRow(QStringLiteral("نام بين المللي"), mname_latin_);
     tech_form->addRow(QStringLiteral("كد بين المللي"), mnumber_latin_);
@@ -227,7 +227,8 @@ void stock_part::build_entry_tab(QWidget* page) {
                    {"SSCommand15", QStringLiteral("اطلاعات پايه - واحد کالا"), "list_unit_part2", munit_}};
     auto* editor_row = new QHBoxLayout;
     for (const auto& e : editors) {
-        QPushButton* b = push(page, e.button, QString(e.right).remove(QStringLiteral("اطلاعات پايه - ")));
+        QPushButton* b =
+            widgets::push_button(page, e.button, QString(e.right).remove(QStringLiteral("اطلاعات پايه - ")));
         if (QLatin1String(e.button) == QLatin1String("SSCommand1"))
             b->setText(QStringLiteral("تعريف واحد کالا - سامانه موديان"));
         if (QLatin1String(e.button) == QLatin1String("SSCommand15"))

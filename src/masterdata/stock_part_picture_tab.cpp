@@ -35,6 +35,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "platform/widgets/text_format.h"
 #include "shell/screen_registry.h"
@@ -66,7 +67,7 @@ void stock_part::build_picture_tab(QWidget* page) {
                          {"picture_next", QStringLiteral("تصوير بعدي"), &stock_part::picture_next},
                          {"mprint", QStringLiteral("چاپ"), &stock_part::picture_print}};
     for (const b& x : buttons) {
-        QPushButton* p = push(page, x.name, x.caption);
+        QPushButton* p = widgets::push_button(page, x.name, x.caption);
         row->addWidget(p);
         // Pictures are stored and removed by a user who may change items.
         if (QByteArray(x.name).startsWith("picture_save") || QByteArray(x.name).startsWith("picture_delete"))

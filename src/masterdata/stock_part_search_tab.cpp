@@ -1,5 +1,3 @@
-#include "masterdata/stock_part.h"
-
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,22 +19,24 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/refusal.h"
 #include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
-#include "library/refusal.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
-#include "library/user_prompts.h"
+#include "masterdata/stock_part.h"
+#include "masterdata/stock_part_controls.h"
 #include "masterdata/stock_part_list_report.h"
 #include "masterdata/stock_part_rules.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "shell/screen_registry.h"
-#include "masterdata/stock_part_controls.h"
 
 // The item screen's search tab, its result list and what acts on the result.
 namespace masterdata {
@@ -45,15 +45,15 @@ using namespace stock_part_controls;
 
 void stock_part::build_search_tab(QWidget* page) {
     auto* form = new QGridLayout(page);
-    mnumber1_ = line(page, "mnumber1", 20);
-    mname1_ = line(page, "mname1", 40);
-    mfanni1_ = line(page, "mfanni1", 100);
-    mbarcode1_ = line(page, "mbarcode1", 20);
-    mtarif_ = line(page, "mtarif", 20);
-    miran_code1_ = line(page, "miran_code1", 20);
-    mname_latin1_ = line(page, "mname_latin1", 40);
-    mnumber_latin1_ = line(page, "mnumber_latin1", 40);
-    comment_ = line(page, "comment", 100);
+    mnumber1_ = widgets::text_box(page, "mnumber1", 20);
+    mname1_ = widgets::text_box(page, "mname1", 40);
+    mfanni1_ = widgets::text_box(page, "mfanni1", 100);
+    mbarcode1_ = widgets::text_box(page, "mbarcode1", 20);
+    mtarif_ = widgets::text_box(page, "mtarif", 20);
+    miran_code1_ = widgets::text_box(page, "miran_code1", 20);
+    mname_latin1_ = widgets::text_box(page, "mname_latin1", 40);
+    mnumber_latin1_ = widgets::text_box(page, "mnumber_latin1", 40);
+    comment_ = widgets::text_box(page, "comment", 100);
     mtabag1_ = picker(page, "mtabag1");
     mband_1_ = picker(page, "mband_1");
     mband_2_ = picker(page, "mband_2");
@@ -73,9 +73,9 @@ void stock_part::build_search_tab(QWidget* page) {
     // A range: the two boxes and the button "تا" that copies the first into the second.
     auto range = [&](const QString& caption, const char* from, const char* to, const char* copy, QLineEdit*& a,
                      QLineEdit*& b) {
-        a = amount(page, from);
-        b = amount(page, to);
-        QPushButton* c = push(page, copy, QStringLiteral("تا"));
+        a = widgets::text_box(page, from);
+        b = widgets::text_box(page, to);
+        QPushButton* c = widgets::push_button(page, copy, QStringLiteral("تا"));
         pair(caption, a, 0);
         form->addWidget(c, r, 2);
         form->addWidget(b, r++, 3);
@@ -111,23 +111,23 @@ void stock_part::build_search_tab(QWidget* page) {
     range(QStringLiteral("از نقطه سفارش"), "mlimit_inv1", "mlimit_inv2", "SSCommand9", mlimit_inv1_, mlimit_inv2_);
     range(QStringLiteral("از ميزان سفارش"), "morder_inv1", "morder_inv2", "SSCommand8", morder_inv1_, morder_inv2_);
     pair(QStringLiteral("از تاريخ ايجاد"), mdate1_, 0);
-    QPushButton* copy_date = push(page, "SSCommand14", QStringLiteral("تا"));
+    QPushButton* copy_date = widgets::push_button(page, "SSCommand14", QStringLiteral("تا"));
     form->addWidget(copy_date, r, 2);
     form->addWidget(mdate2_, r++, 3);
     connect(copy_date, &QPushButton::clicked, this, [this] { mdate2_->set_date_text(mdate1_->date_text()); });
     auto* flags = new QGridLayout;
-    mactive1_ = check(page, "mactive1", QStringLiteral("كالاي فعال"));
-    mun_active1_ = check(page, "mun_active1", QStringLiteral("كالاي غير فعال"));
-    mkhadamat1_ = check(page, "mkhadamat1", QStringLiteral("فقط خدمات"));
-    marzesh1_ = check(page, "marzesh1", QStringLiteral("عدم تعلق ارزش افزوده"));
-    with_shenaseh_ = check(page, "with_shenaseh", QStringLiteral("با شناسه کالا"));
-    without_shenaseh_ = check(page, "without_shenaseh", QStringLiteral("بدون شناسه کالا"));
-    s_mavad_ = check(page, "mactive_mavad1", QStringLiteral("مواد اوليه"));
-    s_sale_ = check(page, "mactive_sale1", QStringLiteral("فروش"));
-    s_kharid_ = check(page, "mactive_kharid1", QStringLiteral("خريد"));
-    s_amval_ = check(page, "mactive_amval1", QStringLiteral("اموال"));
-    s_stock_ = check(page, "mactive_stock1", QStringLiteral("انبار"));
-    s_product_ = check(page, "mactive_product1", QStringLiteral("محصول"));
+    mactive1_ = widgets::check_box(page, "mactive1", QStringLiteral("كالاي فعال"));
+    mun_active1_ = widgets::check_box(page, "mun_active1", QStringLiteral("كالاي غير فعال"));
+    mkhadamat1_ = widgets::check_box(page, "mkhadamat1", QStringLiteral("فقط خدمات"));
+    marzesh1_ = widgets::check_box(page, "marzesh1", QStringLiteral("عدم تعلق ارزش افزوده"));
+    with_shenaseh_ = widgets::check_box(page, "with_shenaseh", QStringLiteral("با شناسه کالا"));
+    without_shenaseh_ = widgets::check_box(page, "without_shenaseh", QStringLiteral("بدون شناسه کالا"));
+    s_mavad_ = widgets::check_box(page, "mactive_mavad1", QStringLiteral("مواد اوليه"));
+    s_sale_ = widgets::check_box(page, "mactive_sale1", QStringLiteral("فروش"));
+    s_kharid_ = widgets::check_box(page, "mactive_kharid1", QStringLiteral("خريد"));
+    s_amval_ = widgets::check_box(page, "mactive_amval1", QStringLiteral("اموال"));
+    s_stock_ = widgets::check_box(page, "mactive_stock1", QStringLiteral("انبار"));
+    s_product_ = widgets::check_box(page, "mactive_product1", QStringLiteral("محصول"));
     int i = 0;
     for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_,
                          s_sale_, s_kharid_, s_amval_, s_stock_, s_product_}) {
@@ -144,8 +144,8 @@ void stock_part::build_search_tab(QWidget* page) {
     });
     pair(QStringLiteral("ملاحظات"), comment_, 0);
     ++r;
-    auto* calc = push(page, "m_calc", QStringLiteral("محاسبه"));
-    auto* sendto = push(page, "sendto", QStringLiteral("انتقال به مجموع کالا"));
+    auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
+    auto* sendto = widgets::push_button(page, "sendto", QStringLiteral("انتقال به مجموع کالا"));
     form->addWidget(calc, r, 0);
     QPushButton* undo = button("m_undo");
     undo->setParent(page);

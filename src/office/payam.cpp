@@ -1,7 +1,6 @@
 #include "office/payam.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +8,7 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/cartable_link.h"
 #include "library/jalali_calendar.h"
@@ -24,6 +24,7 @@
 #include "office/referral_grid.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -113,14 +114,6 @@ bool open_button_clicked(widgets::data_grid* g, const QModelIndex& i) {
     if (g->column_name(i.column()) != u"run") return false;
     g->set_current(i.row(), QStringLiteral("no"));
     return true;
-}
-
-QComboBox* pick_only(QWidget* parent, const char* name, const QStringList& items) {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->addItem(QString());
-    box->addItems(items);
-    return box;
 }
 
 }  // namespace
@@ -221,9 +214,9 @@ void payam::build_lists() {
     guarded(this, QStringLiteral("load"), [&] {
         users = store_.automation_users();
     });
-    answered_sender_ = pick_only(answered_page, "list_carbar", users);
+    answered_sender_ = widgets::choice_combo(answered_page, "list_carbar", users, true);
     answered_sender_->setEditable(true);
-    answered_kind_ = pick_only(answered_page, "no_payam", kind_filter_texts());
+    answered_kind_ = widgets::choice_combo(answered_page, "no_payam", kind_filter_texts(), true);
     dates_[0] = new widgets::jalali_date_edit(answered_page);
     dates_[0]->setObjectName(QStringLiteral("mdate1"));
     dates_[1] = new widgets::jalali_date_edit(answered_page);
@@ -253,9 +246,9 @@ void payam::build_lists() {
     auto* sent_page = new QWidget(tabs_);
     auto* sv = new QVBoxLayout(sent_page);
     auto* sf = new QHBoxLayout;
-    sent_recipient_ = pick_only(sent_page, "list_carbar1", users);
+    sent_recipient_ = widgets::choice_combo(sent_page, "list_carbar1", users, true);
     sent_recipient_->setEditable(true);
-    sent_kind_ = pick_only(sent_page, "no_payam1", kind_filter_texts());
+    sent_kind_ = widgets::choice_combo(sent_page, "no_payam1", kind_filter_texts(), true);
     dates_[2] = new widgets::jalali_date_edit(sent_page);
     dates_[2]->setObjectName(QStringLiteral("mdate3"));
     dates_[3] = new widgets::jalali_date_edit(sent_page);

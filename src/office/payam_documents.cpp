@@ -2,8 +2,6 @@
 // the computer or opened through the desktop (never run).
 
 #include <QDir>
-#include <algorithm>
-#include <optional>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -12,6 +10,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -22,6 +22,7 @@
 #include "office/office_send.h"
 #include "office/payam.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -67,9 +68,7 @@ void payam::build_documents(QWidget* page) {
     v->addWidget(documents_, 1);
     auto* row_buttons = new QHBoxLayout;
     auto button = [page](const char* name, const char* caption) {
-        auto* b = new QPushButton(u(caption), page);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return widgets::push_button(page, name, u(caption));
     };
     QPushButton* choose = button("seek", "انتخاب فايل");
     QPushButton* save = button("save", "ذخيره");

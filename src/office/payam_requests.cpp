@@ -2,18 +2,18 @@
 // referral grid and the file list they share, and the send.
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
-#include <algorithm>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "library/input_checks.h"
 #include "library/list_refresh.h"
@@ -38,6 +38,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -47,19 +48,8 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QLineEdit* line(QWidget* parent, const char* name, int max = 0, bool read_only = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    if (max > 0) e->setMaxLength(max);
-    e->setReadOnly(read_only);
-    return e;
-}
-
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable = false) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->addItem(QString());
-    c->addItems(items);
+    QComboBox* c = widgets::choice_combo(parent, name, items, true);
     c->setEditable(editable);
     return c;
 }
@@ -81,12 +71,6 @@ widgets::amount_edit* amount(QWidget* parent, const char* name, int max, int dec
     e->set_decimals(decimals);
     e->setMaxLength(max);
     return e;
-}
-
-widgets::jalali_date_edit* date(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    return d;
 }
 
 // The kind of each tab of `SSTab2`, in tab order.
@@ -141,13 +125,13 @@ void payam::build_requests(QWidget* page) {
         return f;
     };
     auto person_rows = [](QFormLayout* f, QWidget* w, const char* code, const char* name) {
-        f->addRow(u("كد پرسنلي"), line(w, code, 0, true));
-        f->addRow(u("نام"), line(w, name, 0, true));
+        f->addRow(u("كد پرسنلي"), widgets::read_only_box(w, code));
+        f->addRow(u("نام"), widgets::read_only_box(w, name));
     };
     auto duration = [](QWidget* w, std::initializer_list<std::pair<const char*, const char*>> boxes) {
         auto* h = new QHBoxLayout;
         for (const auto& [name, unit] : boxes) {
-            QLineEdit* e = line(w, name, 2);
+            QLineEdit* e = widgets::text_box(w, name, 2);
             e->setToolTip(u(unit));
             h->addWidget(e);
             h->addWidget(new QLabel(u(unit), w));
@@ -160,8 +144,8 @@ void payam::build_requests(QWidget* page) {
         person_rows(f, w, "person_mor", "person_name_mor");
         f->addRow(u("نوع مرخصي"), combo(w, "mmor", {u("استحقاقي"), u("استعلاجي"), u("بدون حقوق"), u("تشويقي")}));
         f->addRow(u("مدت مرخصي"), duration(w, {{"mday", "روز"}, {"mclock", "ساعت"}}));
-        f->addRow(u("از تاريخ"), date(w, "mdate1_mor"));
-        f->addRow(u("تا تاريخ"), date(w, "mdate2_mor"));
+        f->addRow(u("از تاريخ"), widgets::date_box(w, "mdate1_mor"));
+        f->addRow(u("تا تاريخ"), widgets::date_box(w, "mdate2_mor"));
         f->addRow(u("شرح"), memo(w, "mattach_mor", 300));
     }
     {  // 1 advance
@@ -178,7 +162,7 @@ void payam::build_requests(QWidget* page) {
         person_rows(f, w, "person_vam", "person_name_vam");
         f->addRow(u("نوع وام"), combo(w, "mvam", loan_kinds));
         f->addRow(u("مبلغ وام"), amount(w, "mmoney_vam", 11));
-        f->addRow(u("تعداد اقساط"), line(w, "magsat_vam", 3));
+        f->addRow(u("تعداد اقساط"), widgets::text_box(w, "magsat_vam", 3));
         f->addRow(u("شرح"), memo(w, "mattach_vam", 300));
     }
     {  // 3 general request
@@ -211,8 +195,8 @@ void payam::build_requests(QWidget* page) {
         f->addRow(u("نوع ماموريت"), kinds);
         require_in_list(kinds, this);
         f->addRow(u("مدت ماموريت"), duration(w, {{"mday_mar", "روز"}, {"mclock_mar", "ساعت"}, {"mminute_mar", "دقيقه"}}));
-        f->addRow(u("از تاريخ"), date(w, "mdate1_mar"));
-        f->addRow(u("تا تاريخ"), date(w, "mdate2_mar"));
+        f->addRow(u("از تاريخ"), widgets::date_box(w, "mdate1_mar"));
+        f->addRow(u("تا تاريخ"), widgets::date_box(w, "mdate2_mar"));
         f->addRow(u("شرح"), memo(w, "mattach_mar", 300));
     }
     {  // 5 money

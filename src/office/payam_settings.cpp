@@ -23,11 +23,12 @@
 #include "library/user_prompts.h"
 #include "office/office_kinds.h"
 #include "office/payam.h"
-#include "office/secretary/caller_id_log.h"
 #include "office/request_rules.h"
+#include "office/secretary/caller_id_log.h"
 #include "office/text_limit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -217,9 +218,7 @@ void payam::build_settings(QWidget* page) {
     for (auto [name, caption] : {std::pair{"mvahead", "واحد سازماني"}, std::pair{"mlogin_name", "نام كامپيوتر"},
                                  std::pair{"mperson", "شماره پرسنلي"}, std::pair{"memail", "آدرس ايميل"},
                                  std::pair{"mmobile", "شماره موبايل"}, std::pair{"mattach11", "توضيحات"}}) {
-        auto* e = new QLineEdit(page);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setReadOnly(true);
+        auto* e = widgets::read_only_box(page, name);
         f->addRow(u(caption), e);
     }
     // The substitute: a user of the company picked by name, shown with his code; empty for none.
@@ -269,8 +268,7 @@ void payam::build_settings(QWidget* page) {
                                  std::pair{"MARJA_NAMEH_OUT", "نامه هاي صادره"}, std::pair{"MARJA_NAMEH_INT", "نامه هاي داخلي"},
                                  std::pair{"MARJA_BAYGAN", "بايگاني و آرشيو"}, std::pair{"MARJA_CAR", "مديريت گردش کار"},
                                  std::pair{"MARJA_FAX", "مديريت Fax"}, std::pair{"MARJA_EMAIL", "مديريت Email"}}) {
-        auto* b = new QCheckBox(u(caption), views);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::check_box(views, name, u(caption));
         b->setEnabled(false);
         vg->addWidget(b, at / 4, at % 4);
         referral_views_.push_back(b);

@@ -31,6 +31,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_print.h"
@@ -97,9 +98,9 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
 
 void kharid_request_ok::build_head(QWidget* entry, QGridLayout* head) {
     make_number_box(entry);
-    mdate_ = stock::approval_box(entry, "MDATE");
-    mname_person_ = stock::approval_box(entry, "person_list");
-    mvahead_ = stock::approval_box(entry, "mvahead");
+    mdate_ = widgets::read_only_box(entry, "MDATE");
+    mname_person_ = widgets::read_only_box(entry, "person_list");
+    mvahead_ = widgets::read_only_box(entry, "mvahead");
     make_find_box(entry);
     head->addWidget(new QLabel(QStringLiteral("سريال"), entry), 0, 0);
     head->addWidget(mserial_, 0, 1);

@@ -80,8 +80,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = widgets::text_box(panel, "mserial", 10);
-    serial->setReadOnly(true);
+    auto* serial = widgets::read_only_box(panel, "mserial", 10);
     place(0, 0, QStringLiteral("سريال فاكتور"), serial);
     auto* factor = widgets::text_box(panel, "mfactor", 20);
     place(0, 1, QStringLiteral("شماره فاكتور"), factor);

@@ -3,24 +3,25 @@
 // file, and nothing passes through a temporary file (the panel's picture is encoded in memory and
 // bound as the row's bytes).
 
-#include <functional>
-#include <algorithm>
-#include <iterator>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QHeaderView>
-#include <QScrollBar>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 #include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -30,6 +31,7 @@
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_picture_store.h"
 #include "purchase/kharid_sanad.h"
@@ -62,8 +64,7 @@ QWidget* kharid_sanad::build_picture_tab(int slot) {
     v->addWidget(view, 1);
     auto* buttons = new QHBoxLayout;
     auto add = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::push_button(page, name, caption);
         buttons->addWidget(b);
         return b;
     };

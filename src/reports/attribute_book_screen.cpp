@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/comparison_query.h"
 #include "reports/report_lists.h"
@@ -74,8 +75,7 @@ void attribute_book_screen::place(const QString& caption, QWidget* w) {
 }
 
 QLineEdit* attribute_book_screen::line(const QString& name) {
-    auto* e = new QLineEdit(filter_page());
-    e->setObjectName(name);
+    auto* e = widgets::text_box(filter_page(), name);
     lines_.insert(name, e);
     return e;
 }
@@ -122,10 +122,8 @@ void attribute_book_screen::date_range(const QString& caption, const QString& fr
     holder->setObjectName(from + u"_range"_s);
     auto* h = new QHBoxLayout(holder);
     h->setContentsMargins(0, 0, 0, 0);
-    auto* a = new widgets::jalali_date_edit(holder);
-    a->setObjectName(from);
-    auto* b = new widgets::jalali_date_edit(holder);
-    b->setObjectName(to);
+    auto* a = widgets::date_box(holder, from);
+    auto* b = widgets::date_box(holder, to);
     check_date_on_leave(a, this);
     check_date_on_leave(b, this);
     auto* copy = new QPushButton(u"تا"_s, holder);
@@ -140,8 +138,7 @@ void attribute_book_screen::date_range(const QString& caption, const QString& fr
 }
 
 widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const QString& caption, const QString& kind) {
-    auto* p = new widgets::lookup_combo(filter_page());
-    p->setObjectName(name);
+    auto* p = widgets::lookup_box(filter_page(), name);
     pickers_.insert(name, p);
     // The item list offers the active items that may be sold (on the purchase books, bought).
     const QString only_column =
@@ -242,8 +239,7 @@ void attribute_book_screen::build_filters() {
     for (const auto& [name, caption] :
          {std::pair{u"mbatel"_s, lead + (sale || a == book_facet::serial ? u"فقط اسناد باطل شده"_s : u"اسناد باطل شده"_s)},
           std::pair{u"mby_pass"_s, lead + u"فقط اسناد و كالاهاي مرجوع شده"_s}}) {
-        auto* b = new QCheckBox(caption, filter_page());
-        b->setObjectName(name);
+        auto* b = widgets::check_box(filter_page(), name, caption);
         boxes_.insert(name, b);
         checks->addWidget(b);
     }
@@ -254,8 +250,7 @@ void attribute_book_screen::build_filters() {
         auto* years = new QHBoxLayout;
         for (const auto& [name, caption] :
              {std::pair{u"only_year"_s, u"فقط سال جاري"_s}, std::pair{u"last_year"_s, u"با سالهاي گذشته"_s}}) {
-            auto* b = new QCheckBox(caption, filter_page());
-            b->setObjectName(name);
+            auto* b = widgets::check_box(filter_page(), name, caption);
             boxes_.insert(name, b);
             years->addWidget(b);
         }

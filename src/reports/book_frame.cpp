@@ -18,6 +18,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -53,22 +54,19 @@ book_frame::book_frame(session_state& s, book_description d, QWidget* parent)
     : report_frame(s, d.name, d.title, parent), d_(std::move(d)) {}
 
 QLineEdit* book_frame::line(QWidget* page, const QString& name) {
-    auto* e = new QLineEdit(page);
-    e->setObjectName(name);
+    auto* e = widgets::text_box(page, name);
     lines_.insert(name, e);
     return e;
 }
 
 QCheckBox* book_frame::box(QWidget* page, const QString& name, const QString& caption) {
-    auto* b = new QCheckBox(caption, page);
-    b->setObjectName(name);
+    auto* b = widgets::check_box(page, name, caption);
     boxes_.insert(name, b);
     return b;
 }
 
 widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, const QString& kind) {
-    auto* p = new widgets::lookup_combo(page);
-    p->setObjectName(name);
+    auto* p = widgets::lookup_box(page, name);
     pickers_.insert(name, p);
     if (!kind.isEmpty())
         guarded(this, u"load"_s, [&] {
@@ -80,8 +78,7 @@ widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, co
 }
 
 widgets::lookup_combo* book_frame::agent_picker(QWidget* page, const QString& name) {
-    auto* p = new widgets::lookup_combo(page);
-    p->setObjectName(name);
+    auto* p = widgets::lookup_box(page, name);
     p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
                     report_column(u"name"_s, u"نام"_s, 200)});
     p->set_display_column(u"name"_s);

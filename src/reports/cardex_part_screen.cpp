@@ -21,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
@@ -76,8 +77,7 @@ void cardex_part_screen::build_filters() {
         g->addWidget(w, row++, 1);
     };
     auto picker = [&](const QString& name, const QString& kind) {
-        auto* p = new widgets::lookup_combo(page);
-        p->setObjectName(name);
+        auto* p = widgets::lookup_box(page, name);
         pickers_.insert(name, p);
         guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
         p->setCurrentIndex(-1);

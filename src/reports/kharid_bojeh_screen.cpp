@@ -1,7 +1,5 @@
 #include "reports/kharid_bojeh_screen.h"
 
-#include "library/rights_guard.h"
-
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
@@ -18,6 +16,7 @@
 #include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/report_setup_rules.h"
+#include "library/rights_guard.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -28,6 +27,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
 #include "documents/line_lookups.h"
@@ -91,8 +91,7 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     v->addWidget(strip_);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::push_button(page, name, caption);
         buttons->addWidget(b);
         return b;
     };

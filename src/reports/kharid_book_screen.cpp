@@ -17,6 +17,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_file.h"
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
@@ -68,8 +69,7 @@ void kharid_book_screen::build_filters() {
         g->addWidget(holder, row, column + 1);
     };
     auto date_box = [&](const QString& name) {
-        auto* d = new widgets::jalali_date_edit(page);
-        d->setObjectName(name);
+        auto* d = widgets::date_box(page, name);
         check_date_on_leave(d, this);
         return d;
     };

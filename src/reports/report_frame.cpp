@@ -1,10 +1,5 @@
 #include "reports/report_frame.h"
 
-#include "library/lookup_binding.h"
-
-
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -20,9 +15,11 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 #include <memory>
 
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -32,6 +29,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
 #include "reports/report_screen_parts.h"
@@ -180,8 +178,7 @@ widgets::data_grid* report_frame::add_letter_list(widgets::data_grid* beside,
 
 QLabel* report_frame::add_total(widgets::data_grid* grid, const QString& column, const QString& label) {
     QWidget* strip = strips_.value(grid);
-    auto* l = new QLabel(u"0"_s, strip);
-    l->setObjectName(label);
+    auto* l = widgets::caption_label(strip, label, u"0"_s);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -244,10 +241,8 @@ void report_frame::place_totals(widgets::data_grid* grid) {
 
 std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> report_frame::add_date_range(
     int row, int column, const QString& caption, const QString& from_name, const QString& to_name) {
-    auto* from = new widgets::jalali_date_edit(filter_page_);
-    from->setObjectName(from_name);
-    auto* to = new widgets::jalali_date_edit(filter_page_);
-    to->setObjectName(to_name);
+    auto* from = widgets::date_box(filter_page_, from_name);
+    auto* to = widgets::date_box(filter_page_, to_name);
     auto* copy = new QPushButton(u"تا"_s, filter_page_);
     copy->setObjectName(from_name + u"_to"_s);
     connect(copy, &QPushButton::clicked, this, [from, to] { to->set_date_text(from->date_text()); });
@@ -262,10 +257,8 @@ std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> report_frame::
 
 std::pair<QLineEdit*, QLineEdit*> report_frame::add_text_range(int row, int column, const QString& caption,
                                                               const QString& from_name, const QString& to_name) {
-    auto* from = new QLineEdit(filter_page_);
-    from->setObjectName(from_name);
-    auto* to = new QLineEdit(filter_page_);
-    to->setObjectName(to_name);
+    auto* from = widgets::text_box(filter_page_, from_name);
+    auto* to = widgets::text_box(filter_page_, to_name);
     auto* copy = new QPushButton(u"تا"_s, filter_page_);
     copy->setObjectName(from_name + u"_to"_s);
     connect(copy, &QPushButton::clicked, this, [from, to] { to->setText(from->text()); });

@@ -14,6 +14,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "reports/report_screen_parts.h"
@@ -69,10 +70,13 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     for (widgets::jalali_date_edit* d : {date1_, date2_})
         check_date_on_leave(d, this);
     auto picker = [&](const QString& name, const QString& caption, int row, const QString& list) {
-        auto* p = new widgets::lookup_combo(page);
-        p->setObjectName(name);
+        auto* p = widgets::lookup_box(page, name);
         pickers_.insert(name, p);
-        if (!list.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), list); names_on_f9(p, list); });
+        if (!list.isEmpty())
+            guarded(this, u"load"_s, [&] {
+                bind_lookup(p, lists_, session(), list);
+                names_on_f9(p, list);
+            });
         require_in_list(p, this, {}, invalid_text);
         g->addWidget(new QLabel(caption, page), row, 2);
         g->addWidget(p, row, 3);

@@ -21,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_file.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -179,10 +180,8 @@ void sale_book_screen::build_page2(QWidget* page) {
         g->addWidget(w, row++, 1);
     };
     auto date_pair = [&](const QString& caption, const QString& a, const QString& b, const QString& label_name = {}) {
-        auto* d1 = new widgets::jalali_date_edit(page);
-        d1->setObjectName(a);
-        auto* d2 = new widgets::jalali_date_edit(page);
-        d2->setObjectName(b);
+        auto* d1 = widgets::date_box(page, a);
+        auto* d2 = widgets::date_box(page, b);
         check_date_on_leave(d1, this);
         check_date_on_leave(d2, this);
         auto* holder = new QWidget(page);

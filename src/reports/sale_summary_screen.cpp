@@ -19,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "reports/report_screen_parts.h"
@@ -55,10 +56,13 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     for (widgets::jalali_date_edit* d : {date1_, date2_})
         check_date_on_leave(d, this);
     auto picker = [&](const QString& name, const QString& caption, int row, const QString& kind) {
-        auto* p = new widgets::lookup_combo(page);
-        p->setObjectName(name);
+        auto* p = widgets::lookup_box(page, name);
         pickers_.insert(name, p);
-        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
+        if (!kind.isEmpty())
+            guarded(this, u"load"_s, [&] {
+                bind_lookup(p, lists_, session(), kind);
+                names_on_f9(p, kind);
+            });
         require_in_list(p, this, {}, invalid_text);
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(p, row, 1);
@@ -73,10 +77,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     agent->set_value_column(u"serial"_s);
     picker(u"stock_list"_s, u"انبار"_s, 3, u"list_stock"_s);
     auto combo = [&](const QString& name, const QString& caption, int row, const QStringList& items) {
-        auto* c = new QComboBox(page);
-        c->setObjectName(name);
-        c->addItem(QString());
-        c->addItems(items);
+        QComboBox* c = widgets::choice_combo(page, name, items, true);
         combos_.insert(name, c);
         g->addWidget(new QLabel(caption, page), row, 2);
         g->addWidget(c, row, 3);
@@ -98,8 +99,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         {u"with_tax"_s, u"با شماره مالياتي"_s},  {u"without_tax"_s, u"بدون شماره مالياتي"_s}};
     int i = 0;
     for (const auto& [name, caption] : boxes) {
-        auto* b = new QCheckBox(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::check_box(page, name, caption);
         boxes_.insert(name, b);
         ticks->addWidget(b, i / 2, i % 2);
         ++i;
@@ -117,8 +117,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         {u"SSCommand4"_s, u"كنترل فاكتور"_s, order_check::factor}};
     for (const auto& [name, caption, kind] : buttons) {
         if (!sale && kind == order_check::factor) continue;
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::push_button(page, name, caption);
         const order_check k = kind;
         connect(b, &QPushButton::clicked, this, [this, k] { check(k); });
         checks->addWidget(b);

@@ -2,28 +2,28 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QDir>
 #include <QUrl>
 #include <algorithm>
 
 #include "library/excel_chart.h"
 #include "library/lookup_binding.h"
-#include "library/user_prompts.h"
-#include "platform/io/xlsx_writer.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/io/xlsx_writer.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/report_lists.h"
 
 using namespace Qt::StringLiterals;
@@ -128,8 +128,7 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
         boxes.push_back({u"month_second"_s, u"شش ماهه دوم"_s});
     }
     for (const auto& [name, caption] : boxes) {
-        auto* b = new QCheckBox(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::check_box(page, name, caption);
         boxes_.insert(name, b);
         checks->addWidget(b, k / 2, k % 2);
         ++k;
@@ -176,8 +175,7 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
         labels = {{u"جمع تعداد"_s, u"sum_quantity"_s}, {u"جمع مبلغ"_s, u"sum_amount"_s}};
     for (const auto& [caption, name] : labels) {
         auto* l = new QLabel(caption, page);
-        auto* v = new QLabel(u"0"_s, page);
-        v->setObjectName(name);
+        auto* v = widgets::caption_label(page, name, u"0"_s);
         g->addWidget(l, row, 0);
         g->addWidget(v, row++, 1);
     }

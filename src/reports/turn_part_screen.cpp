@@ -1,13 +1,13 @@
 #include "reports/turn_part_screen.h"
 
 #include <QCheckBox>
-#include <QTabWidget>
-#include <algorithm>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/cardex_query.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
@@ -114,10 +115,13 @@ void turn_part_screen::build_filters() {
         g->addWidget(w, row++, 1);
     };
     auto picker = [&](const QString& name, const QString& kind) {
-        auto* p = new widgets::lookup_combo(page);
-        p->setObjectName(name);
+        auto* p = widgets::lookup_box(page, name);
         pickers_.insert(name, p);
-        if (!kind.isEmpty()) guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
+        if (!kind.isEmpty())
+            guarded(this, u"load"_s, [&] {
+                bind_lookup(p, lists_, session(), kind);
+                names_on_f9(p, kind);
+            });
         p->setCurrentIndex(-1);
         require_in_list(p, this, {}, invalid_text);
         return p;

@@ -16,6 +16,7 @@
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_final_texts.h"
 
 namespace sales {
@@ -61,16 +62,9 @@ void checked_date_box(QLineEdit* b) {
 }
 
 QLineEdit* shown_box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(n(name));
+    auto* b = widgets::text_box(parent, name);
     fixed_box(b);
     return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(n(name));
-    return l;
 }
 
 // The `ok` / `ansaraf` (or `anseraf`) / `help` row.
@@ -79,8 +73,7 @@ QHBoxLayout* button_row(QDialog* d, const char* cancel_name, const std::function
     auto* row = new QHBoxLayout;
     auto* b_ok = new QPushButton(QStringLiteral("تاييد"), d);
     b_ok->setObjectName(n("ok"));
-    auto* b_cancel = new QPushButton(QStringLiteral("انصراف"), d);
-    b_cancel->setObjectName(n(cancel_name));
+    auto* b_cancel = widgets::push_button(d, cancel_name, QStringLiteral("انصراف"));
     row->addWidget(b_ok);
     row->addWidget(b_cancel);
     QObject::connect(b_ok, &QPushButton::clicked, d, ok);
@@ -181,7 +174,7 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
     auto* g = new QGridLayout(this);
     last_serial_ = shown_box(this, "Text1");
     last_date_ = shown_box(this, "Text2");
-    g->addWidget(label(this, "Label8", QStringLiteral("آخرين فاكتور قطعي شده")), 0, 0);
+    g->addWidget(widgets::caption_label(this, "Label8", QStringLiteral("آخرين فاكتور قطعي شده")), 0, 0);
     g->addWidget(last_serial_, 0, 1);
     g->addWidget(last_date_, 0, 2);
     from_ = range_box(this, range, by_date ? "text3" : "Text3");
@@ -191,15 +184,17 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
         checked_date_box(to_);
     else
         filter_number_keys(to_);
-    g->addWidget(label(this, "Label7",
-                       returns   ? words.return_from_date_label
-                       : by_date ? words.from_date_label
-                                 : words.from_serial_label),
+    g->addWidget(widgets::caption_label(this, "Label7",
+                                        returns   ? words.return_from_date_label
+                                        : by_date ? words.from_date_label
+                                                  : words.from_serial_label),
                  1, 0);
     g->addWidget(from_, 1, 1);
-    g->addWidget(label(this, "Label6", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 1, 2);
+    g->addWidget(
+        widgets::caption_label(this, "Label6", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 1,
+        2);
     g->addWidget(to_, 1, 3);
-    g->addWidget(label(this, "Label5", QStringLiteral("قطعي ميگردند")), 1, 4);
+    g->addWidget(widgets::caption_label(this, "Label5", QStringLiteral("قطعي ميگردند")), 1, 4);
     int row = 2;
     if (!returns) {
         auto* sort = new QPushButton(words.sort_text, this);
@@ -281,20 +276,20 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent, const fina
     auto* g = new QGridLayout(this);
     auto* last_serial = shown_box(this, "Text1");
     auto* last_date = shown_box(this, "Text2");
-    g->addWidget(label(this, "Label8", QStringLiteral("آخرين فاكتور قطعي نهايي شده")), 0, 0);
+    g->addWidget(widgets::caption_label(this, "Label8", QStringLiteral("آخرين فاكتور قطعي نهايي شده")), 0, 0);
     g->addWidget(last_serial, 0, 1);
     g->addWidget(last_date, 0, 2);
     from_ = range_box(this, final_range::by_date, "text3");
     to_ = range_box(this, final_range::by_date, "text4");
     fixed_box(from_);
     checked_date_box(to_);
-    g->addWidget(label(this, "Label7", words.lock_from_label), 1, 0);
+    g->addWidget(widgets::caption_label(this, "Label7", words.lock_from_label), 1, 0);
     g->addWidget(from_, 1, 1);
-    g->addWidget(label(this, "Label6", words.lock_to_label), 1, 2);
+    g->addWidget(widgets::caption_label(this, "Label6", words.lock_to_label), 1, 2);
     g->addWidget(to_, 1, 3);
-    g->addWidget(label(this, "Label5", QStringLiteral("قطعي نهايي ميگردند")), 1, 4);
-    auto* note1 = label(this, "Label1", words.lock_note1);
-    auto* note2 = label(this, "Label2", words.lock_note2);
+    g->addWidget(widgets::caption_label(this, "Label5", QStringLiteral("قطعي نهايي ميگردند")), 1, 4);
+    auto* note1 = widgets::caption_label(this, "Label1", words.lock_note1);
+    auto* note2 = widgets::caption_label(this, "Label2", words.lock_note2);
     note2->setWordWrap(true);
     note2->setAutoFillBackground(true);
     note2->setStyleSheet(QStringLiteral("background-color: #ffe0c0;"));  // light orange 12640511
@@ -340,13 +335,13 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
             kinds_->addItem(by_date ? e.date_text : e.serial_text, int(e.kind));
     kinds_->setVisible(kinds_->count() > 1);  // a single kind needs no list
     g->addWidget(kinds_, 0, 0, 1, 2);
-    heading_ = label(this, "Label1", words.unfinal_heading);
+    heading_ = widgets::caption_label(this, "Label1", words.unfinal_heading);
     last_serial_ = shown_box(this, "Text1");
     last_date_ = shown_box(this, "Text2");
     g->addWidget(heading_, 1, 0);
     g->addWidget(last_serial_, 1, 1);
     g->addWidget(last_date_, 1, 2);
-    from_label_ = label(this, "Label2", by_date ? words.from_date_label : words.from_serial_label);
+    from_label_ = widgets::caption_label(this, "Label2", by_date ? words.from_date_label : words.from_serial_label);
     from_ = range_box(this, range, by_date ? "text3" : "Text3");
     to_ = range_box(this, range, by_date ? "text4" : "Text4");
     fixed_box(to_);
@@ -356,9 +351,11 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
         filter_number_keys(from_);
     g->addWidget(from_label_, 2, 0);
     g->addWidget(from_, 2, 1);
-    g->addWidget(label(this, "Label3", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 2, 2);
+    g->addWidget(
+        widgets::caption_label(this, "Label3", by_date ? QStringLiteral("تا تاريخ") : QStringLiteral("تا سريال")), 2,
+        2);
     g->addWidget(to_, 2, 3);
-    g->addWidget(label(this, "Label4", QStringLiteral("غير قطعي ميگردند")), 2, 4);
+    g->addWidget(widgets::caption_label(this, "Label4", QStringLiteral("غير قطعي ميگردند")), 2, 4);
     auto* note = new QLineEdit(QStringLiteral("توجه داشته باشيد فقط اسنادي كه قطعي نهايي نشده اند غير قطعي ميگردند"), this);
     note->setObjectName(n("Text5"));
     note->setReadOnly(true);
@@ -415,11 +412,11 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
     target_ = new QLineEdit(this);
     target_->setObjectName(n("Text2"));
     for (QLineEdit* b : {source_, target_}) filter_number_keys(b);
-    g->addWidget(label(this, "Label2", words.move_source_label), 1, 0);
+    g->addWidget(widgets::caption_label(this, "Label2", words.move_source_label), 1, 0);
     g->addWidget(source_, 1, 1);
-    g->addWidget(label(this, "Label3", words.move_target_label), 1, 2);
+    g->addWidget(widgets::caption_label(this, "Label3", words.move_target_label), 1, 2);
     g->addWidget(target_, 1, 3);
-    g->addWidget(label(this, "Label4", QStringLiteral("تغيير نمايد")), 1, 4);
+    g->addWidget(widgets::caption_label(this, "Label4", QStringLiteral("تغيير نمايد")), 1, 4);
     auto* note = new QLineEdit(QStringLiteral("توجه داشته باشيد جابجايي فقط بين اسناد غير قطعي صورت ميگيرد "), this);
     note->setObjectName(n("Text6"));
     note->setReadOnly(true);

@@ -46,8 +46,7 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
                                   : u"اسناد دريافتي فاكتورهاي فروش & فروش "_s);
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    auto* number = widgets::text_box(this, "mfactor", 20);
-    number->setReadOnly(true);
+    auto* number = widgets::read_only_box(this, "mfactor", 20);
     number->setText(factor.trimmed());
     top->addWidget(widgets::caption_label(this, nullptr, link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
     top->addWidget(number);

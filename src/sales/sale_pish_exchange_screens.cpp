@@ -17,6 +17,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_proforma_texts.h"
 
 namespace sales {
@@ -24,12 +25,6 @@ namespace sales {
 namespace {
 
 namespace texts = proforma_texts;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // The wait cursor for the length of a long step.
 struct busy {
@@ -77,7 +72,7 @@ sale_pish_export::sale_pish_export(session_state& s, QWidget* parent, const exch
     for (QLineEdit* e : {mserial1_, mserial2_}) filter_number_keys(e);
     auto* serials = new QHBoxLayout;
     serials->addWidget(mserial1_);
-    QPushButton* serial_to = button(this, "SSCommand1", QStringLiteral("تا"));
+    QPushButton* serial_to = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));
     serials->addWidget(serial_to);
     serials->addWidget(mserial2_);
     form->addRow(QStringLiteral("از سريال"), serials);
@@ -91,15 +86,15 @@ sale_pish_export::sale_pish_export(session_state& s, QWidget* parent, const exch
         });
     auto* dates = new QHBoxLayout;
     dates->addWidget(mdate1_);
-    QPushButton* date_to = button(this, "SSCommand2", QStringLiteral("تا"));
+    QPushButton* date_to = widgets::push_button(this, "SSCommand2", QStringLiteral("تا"));
     dates->addWidget(date_to);
     dates->addWidget(mdate2_);
     form->addRow(QStringLiteral("از تاريخ"), dates);
     grid_ = list_grid(this);
     form->addRow(grid_);
     auto* buttons = new QHBoxLayout;
-    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* save_button = button(this, "m_save", QStringLiteral("ذخيره بصورت XML"));
+    QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* save_button = widgets::push_button(this, "m_save", QStringLiteral("ذخيره بصورت XML"));
     buttons->addWidget(calc);
     buttons->addWidget(save_button);
     buttons->addStretch(1);
@@ -168,7 +163,7 @@ sale_pish_import::sale_pish_import(session_state& s, QWidget* parent, const exch
     file_path_->setObjectName(QStringLiteral("file_path"));
     auto* path = new QHBoxLayout;
     path->addWidget(file_path_);
-    QPushButton* find = button(this, "mfind12", QStringLiteral("انتخاب"));
+    QPushButton* find = widgets::push_button(this, "mfind12", QStringLiteral("انتخاب"));
     path->addWidget(find);
     form->addRow(path);
     grid_ = list_grid(this);
@@ -177,8 +172,8 @@ sale_pish_import::sale_pish_import(session_state& s, QWidget* parent, const exch
     mclear_->setObjectName(QStringLiteral("mclear"));
     form->addRow(mclear_);
     auto* buttons = new QHBoxLayout;
-    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* save_button = button(this, "m_save", QStringLiteral("ذخيره  بصورت سند"));
+    QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* save_button = widgets::push_button(this, "m_save", QStringLiteral("ذخيره  بصورت سند"));
     buttons->addWidget(calc);
     buttons->addWidget(save_button);
     buttons->addStretch(1);

@@ -76,8 +76,7 @@ void sale_pos::build() {
     header->setObjectName(u"Frame1"_s);
     auto* g = new QGridLayout(header);
     g->setContentsMargins(0, 0, 0, 0);
-    auto* serial = widgets::text_box(header, "mserial", 10);
-    serial->setReadOnly(true);
+    auto* serial = widgets::read_only_box(header, "mserial", 10);
     auto* factor = widgets::text_box(header, "mfactor", 20);
     factor->installEventFilter(this);
     date_ = checked_date_box(header, "MDATE");

@@ -441,8 +441,7 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     setWindowTitle(u"فرم قطعي نمودن درخواست هاي خريد مشتري & فروش "_s);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
-    auto* last = widgets::text_box(this, "Text2", 10);
-    last->setReadOnly(true);
+    auto* last = widgets::read_only_box(this, "Text2", 10);
     auto* from = checked_date_box(this, "Text3");
     from->setReadOnly(true);
     auto* to = checked_date_box(this, "text4");

@@ -102,8 +102,7 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
         g->addWidget(new QLabel(caption, panel), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = widgets::text_box(panel, "mserial", 8);
-    serial->setReadOnly(true);
+    auto* serial = widgets::read_only_box(panel, "mserial", 8);
     place(0, 0, u"سريال"_s, serial);
     // A double-click on the serial opens the box that finds a request by its number.
     serial->installEventFilter(this);

@@ -76,8 +76,7 @@ QWidget* sale_return_old::build_header(QWidget* page) {
         g->addWidget(widgets::caption_label(panel, label, caption), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = widgets::text_box(panel, "mserial", 5);
-    serial->setReadOnly(true);
+    auto* serial = widgets::read_only_box(panel, "mserial", 5);
     place(0, 0, QStringLiteral("سريال فاكتور"), serial, "Label42");
     auto* factor = widgets::text_box(panel, "mfactor", 10);
     filter_number_keys(factor);

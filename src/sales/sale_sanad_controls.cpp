@@ -142,8 +142,7 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     auto* stock = widgets::lookup_box(header, "stock_list", lookup_min_width);
     auto* center = widgets::lookup_box(header, "center_list", lookup_min_width);
     auto* moein = widgets::lookup_box(header, "moein_list", lookup_min_width);
-    auto* mmoein = widgets::text_box(header, "mmoein", 20);
-    mmoein->setReadOnly(true);
+    auto* mmoein = widgets::read_only_box(header, "mmoein", 20);
     mmoein->setMaximumWidth(110);
     auto* mins = widgets::choice_combo(
         header, "Mins",

@@ -64,8 +64,7 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         g->addWidget(label, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = widgets::text_box(panel, "mserial", 10);
-    serial->setReadOnly(true);
+    auto* serial = widgets::read_only_box(panel, "mserial", 10);
     // A double-click on the serial opens the find box over it.
     auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
     attach_go_to_box(

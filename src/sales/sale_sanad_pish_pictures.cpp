@@ -15,6 +15,7 @@
 
 #include "library/find_file.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_proforma_pictures.h"
 #include "sales/sale_sanad_pish.h"
@@ -54,8 +55,7 @@ QWidget* sale_sanad_pish::build_picture_tab(bool request) {
     for (const auto& [base, caption] : names) {
         // The browse buttons carry no suffix.
         const QString name = base.startsWith(u"picture_pre"_s) || base.startsWith(u"picture_next"_s) ? base : base + suffix;
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(name);
+        auto* b = widgets::push_button(page, name, caption);
         row->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, name] { picture_button(name); });
     }

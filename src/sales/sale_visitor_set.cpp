@@ -16,6 +16,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
 
 namespace sales {
@@ -24,12 +25,6 @@ namespace {
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(n(name));
-    return b;
 }
 
 // The wait cursor for the length of a long step.
@@ -56,7 +51,7 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
         connect(d, &QLineEdit::editingFinished, this, [d] {
             if (!validate_jalali_date(d->date_text())) d->setFocus();
         });
-    QPushButton* date_to = button(this, "SSCommand1", QStringLiteral("تا"));
+    QPushButton* date_to = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));
     g->addWidget(new QLabel(QStringLiteral("از تاريخ"), this), 0, 0);
     g->addWidget(mdate1_, 0, 1);
     g->addWidget(date_to, 0, 2);
@@ -67,7 +62,7 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     mserial2_->setObjectName(n("mserial2"));
     filter_number_keys(mserial1_);
     filter_number_keys(mserial2_);
-    QPushButton* serial_to = button(this, "SSCommand5", QStringLiteral("تا"));
+    QPushButton* serial_to = widgets::push_button(this, "SSCommand5", QStringLiteral("تا"));
     g->addWidget(new QLabel(QStringLiteral("از سريال"), this), 1, 0);
     g->addWidget(mserial1_, 1, 1);
     g->addWidget(serial_to, 1, 2);
@@ -104,10 +99,10 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     grid_->setMinimumSize(760, 300);
     g->addWidget(grid_, 6, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
-    QPushButton* copy = button(this, "SSCommand2",
-                               QStringLiteral("کپي اطلاعات جاري ستون انتخاب بر روي کليه اطلاعات ستون انتخاب"));
-    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* update = button(this, "m_update", QStringLiteral("ذخيره "));
+    QPushButton* copy = widgets::push_button(
+        this, "SSCommand2", QStringLiteral("کپي اطلاعات جاري ستون انتخاب بر روي کليه اطلاعات ستون انتخاب"));
+    QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* update = widgets::push_button(this, "m_update", QStringLiteral("ذخيره "));
     for (QPushButton* b : {calc, update, copy}) buttons->addWidget(b);
     // The agents are written by a user who may change sales documents.
     update->setEnabled(session_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
@@ -141,8 +136,7 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
 }
 
 widgets::lookup_combo* sale_visitor_set::agent_box(const char* name) {
-    auto* a = new widgets::lookup_combo(this);
-    a->setObjectName(n(name));
+    auto* a = widgets::lookup_box(this, name);
     guarded(this, n(name), [&] {
         a->set_columns({{n("serial"), QStringLiteral("سريال"), {}, 70},
                         {n("no_person"), {}, {}, 0, false},

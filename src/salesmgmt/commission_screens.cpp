@@ -84,8 +84,7 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
          {std::pair{"Text5", QStringLiteral("محاسبه از تاريخ آخرين فاکتوري که محاسبه پورسانت شده تا آخرين فاکتور قطعي"
                                             " شده صورت ميگيرد")},
           std::pair{"Text6", QStringLiteral("توجه داشته باشيد فقط براي فاکتورهاي قطعي شده پورسانت محاسبه ميگردد")}}) {
-        auto* note = new QLabel(text, this);
-        note->setObjectName(QString::fromLatin1(name));
+        auto* note = widgets::caption_label(this, name, text);
         note->setWordWrap(true);
         v->addWidget(note);
     }

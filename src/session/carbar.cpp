@@ -17,6 +17,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/named_controls.h"
 #include "session/company_store.h"
 #include "session/rights_catalogue.h"
 #include "session/server_roles.h"
@@ -93,11 +94,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     // Page 0: the user's fields and the record buttons.
     auto* page0 = new QWidget;
     auto* form = new QFormLayout;
-    auto line = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        return e;
-    };
+    auto line = [this](const char* name) { return widgets::text_box(this, name); };
     mserial = line("mserial");
     mserial->setReadOnly(true);
     // Both lists are read again each time they drop down, so that users and companies saved

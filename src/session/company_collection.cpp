@@ -17,6 +17,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/named_controls.h"
 #include "session/company_store.h"
 #include "session/login_rules.h"
 #include "session/session_prompts.h"
@@ -78,8 +79,7 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto* page0 = new QWidget;
     auto line = [this](const char* name, int max) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        auto* e = widgets::text_box(this, name);
         e->setMaxLength(max);
         return e;
     };

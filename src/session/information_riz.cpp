@@ -12,6 +12,7 @@
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/named_controls.h"
 #include "session/own_data_store.h"
 #include "session/session_prompts.h"
 
@@ -23,8 +24,7 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
     setWindowTitle(QStringLiteral("تصحيح اطلاعات كاربري"));
     setLayoutDirection(Qt::RightToLeft);
     auto box = [this](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
+        auto* e = widgets::text_box(this, name);
         e->setEchoMode(QLineEdit::Password);
         return e;
     };
@@ -33,11 +33,7 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
     password2 = box("password2");
     for (QLineEdit* e : {password1, password2})
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
-    auto check = [this](const char* name, const QString& text) {
-        auto* c = new QCheckBox(text, this);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
+    auto check = [this](const char* name, const QString& text) { return widgets::check_box(this, name, text); };
     message_carbar = check("message_carbar", QStringLiteral("كاربر فعال پيغام پذير باشد"));
     mbackground1 = check("mbackground1", QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"));
     mbackground2 = check("mbackground2", QStringLiteral("تصوير ولمور به عنوان پشت زمينه كاربر فعال قرار گيرد"));

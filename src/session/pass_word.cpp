@@ -17,6 +17,7 @@
 #include "library/jalali_calendar.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/named_controls.h"
 #include "session/carbar.h"
 #include "session/company.h"
 #include "session/session_prompts.h"
@@ -37,8 +38,7 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     short_date = [] { return QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat); };
 
     auto make_label = [this](const char* name, const QString& text) {
-        auto* l = new QLabel(text, this);
-        l->setObjectName(QLatin1String(name));
+        auto* l = widgets::caption_label(this, name, text);
         l->setStyleSheet(QStringLiteral("background-color: rgb(228, 238, 211); color: black;"));
         return l;
     };

@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "stock/request_filter_grid.h"
 
@@ -75,8 +76,7 @@ private:
 };
 
 widgets::lookup_combo* lookup(QWidget* parent, const char* name) {
-    auto* box = new widgets::lookup_combo(parent);
-    box->setObjectName(n(name));
+    auto* box = widgets::lookup_box(parent, name);
     box->setEditable(true);
     return box;
 }

@@ -11,11 +11,12 @@
 #include <algorithm>
 #include <functional>
 
+#include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
-#include "library/screen_registry.h"
+#include "platform/widgets/named_controls.h"
 #include "stock/barcode/package_collector.h"
 #include "stock/stock_barcode1.h"
 #include "stock/stock_barcode3.h"
@@ -74,8 +75,7 @@ barcode_collector_frame::barcode_collector_frame(session_state& session, const Q
     buttons_ = new QHBoxLayout;
     outer->addLayout(buttons_);
     auto button = [&](const char* object, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(object));
+        auto* b = widgets::push_button(this, object, caption);
         b->setAutoDefault(false);
         buttons_->addWidget(b);
         return b;

@@ -17,6 +17,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "stock/goods_request_queries.h"
 
 namespace stock {
@@ -130,8 +131,7 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
 void goods_request_control_screen::add_group_box(QGridLayout* grid, const char* name, const QString& caption,
                                                  const QString& name_caption, request_group g) {
     const int line = grid->rowCount();
-    auto* box = new widgets::lookup_combo(this);
-    box->setObjectName(n(name));
+    auto* box = widgets::lookup_box(this, name);
     box->set_columns({column("serial", QStringLiteral("كد"), 60), column("name", name_caption, 180)});
     box->set_display_column(n("name"));
     box->set_value_column(n("serial"));

@@ -15,6 +15,7 @@
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/approval_search_panel.h"
 #include "stock/request_cells.h"
@@ -70,13 +71,6 @@ void attach_approval_go_to(QLineEdit* serial, QLineEdit* find, const std::functi
     attach_go_to_box(serial, find, shown, go_to, QStringLiteral(" اين شماره درخواست وجود ندارد "));
 }
 
-QLineEdit* approval_box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(n(name));
-    b->setReadOnly(true);
-    return b;
-}
-
 approval_marks make_approval_marks(QWidget* parent) {
     approval_marks m;
     m.row = new QHBoxLayout;
@@ -86,8 +80,8 @@ approval_marks make_approval_marks(QWidget* parent) {
     m.batel->setObjectName(n("mbatel"));
     m.batel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m.batel->setFocusPolicy(Qt::NoFocus);
-    m.approver = approval_box(parent, "mname_person_ok");
-    m.date = approval_box(parent, "mtayid_date");
+    m.approver = widgets::read_only_box(parent, "mname_person_ok");
+    m.date = widgets::read_only_box(parent, "mtayid_date");
     m.row->addWidget(m.tayid);
     m.row->addWidget(new QLabel(QStringLiteral("تاييد کننده"), parent));
     m.row->addWidget(m.approver);
@@ -196,8 +190,7 @@ QHBoxLayout* make_approval_buttons(QWidget* parent, const std::function<void(con
     auto* buttons = new QHBoxLayout;
     for (const auto& [name, caption] : {std::pair{"m_first", "اولين"}, std::pair{"m_pre", "قبلي"},
                                         std::pair{"m_next", "بعدي"}, std::pair{"m_last", "آخرين"}}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-        b->setObjectName(n(name));
+        auto* b = widgets::push_button(parent, name, QString::fromUtf8(caption));
         const QString button = n(name);
         QObject::connect(b, &QPushButton::clicked, parent, [move, button] { move(button); });
         buttons->addWidget(b);

@@ -31,8 +31,7 @@ struct grid_column;
 
 namespace stock {
 
-// A read-only text box named `name`, and a grid column.
-QLineEdit* approval_box(QWidget* parent, const char* name);
+// A grid column.
 widgets::grid_column approval_column(const char* name, const QString& caption, int width, const QString& format = {});
 
 // The approval's picture buttons of `screen`: save stores what `view` shows as the loaded

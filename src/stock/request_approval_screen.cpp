@@ -13,6 +13,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/approval_search_panel.h"
 
@@ -93,7 +94,7 @@ void request_approval_screen::build() {
 void request_approval_screen::add_inner_tabs(QTabWidget*) {}
 
 void request_approval_screen::make_number_box(QWidget* entry) {
-    mserial_ = approval_box(entry, "mserial");
+    mserial_ = widgets::read_only_box(entry, "mserial");
 }
 
 void request_approval_screen::make_find_box(QWidget* entry) {

@@ -17,6 +17,7 @@
 #include "library/input_checks.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "stock/request_cells.h"
 #include "stock/request_screen.h"
 #include "stock/request_search_panel.h"
@@ -27,13 +28,6 @@ namespace {
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
-}
-
-QLineEdit* locked_box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(n(name));
-    b->setReadOnly(true);
-    return b;
 }
 
 }  // namespace
@@ -69,7 +63,7 @@ QWidget* request_screen::build_review_tabs() {
     unit_->setObjectName(n("Mvahead"));
     QWidget* header = serial_->parentWidget();
     if (!findChild<QLineEdit*>(n("mperson"))) {
-        review_person_ = locked_box(header, "mperson");
+        review_person_ = widgets::read_only_box(header, "mperson");
         review_person_->setMaximumWidth(160);
         header_grid_->addWidget(review_person_, 1, 4);
     }
@@ -80,8 +74,8 @@ QWidget* request_screen::build_review_tabs() {
     tayid_->setParent(approval);
     tayid_->setText(QStringLiteral("تاييد شد"));
     tayid_->show();
-    name_person_ok_ = locked_box(approval, "mname_person_ok");
-    tayid_date_ = locked_box(approval, "mtayid_date");
+    name_person_ok_ = widgets::read_only_box(approval, "mname_person_ok");
+    tayid_date_ = widgets::read_only_box(approval, "mtayid_date");
     a->addWidget(tayid_);
     a->addWidget(new QLabel(QStringLiteral("تاييد کننده"), approval));
     a->addWidget(name_person_ok_);

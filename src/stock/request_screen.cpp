@@ -14,14 +14,15 @@
 #include <QVBoxLayout>
 
 #include "library/input_checks.h"
-#include "library/lookup_stamp_queries.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/request_cells.h"
 #include "stock/request_lines.h"
@@ -35,12 +36,6 @@ using documents::document_column;
 
 QString n(const char* s) {
     return QString::fromLatin1(s);
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(n(name));
-    return b;
 }
 
 }  // namespace
@@ -88,8 +83,8 @@ void request_screen::build_screen() {
             [this](int row, const QString& column) { guarded(n("SSDBGRID1"), [&] { on_cell_changed(row, column); }); });
     v->addWidget(lines_, 3);
     auto* row_buttons = new QHBoxLayout;
-    auto* insert = push(entry_page_, "insert_row", QStringLiteral("درج رديف"));
-    auto* remove = push(entry_page_, "del_row", QStringLiteral("حذف رديف"));
+    auto* insert = widgets::push_button(entry_page_, "insert_row", QStringLiteral("درج رديف"));
+    auto* remove = widgets::push_button(entry_page_, "del_row", QStringLiteral("حذف رديف"));
     connect(insert, &QPushButton::clicked, this, [this] {
         if (read_only_mode()) return;
         lines_->insert_row(std::max(0, lines_->current_row()));
@@ -178,11 +173,7 @@ QWidget* request_screen::build_header(QWidget* page) {
         if (find_->isHidden()) return;
         guarded(n("mfind_sanad"), [this] { find_typed_serial(); });
     });
-    date_ = new widgets::jalali_date_edit(panel);
-    date_->setObjectName(n("MDATE"));
-    connect(date_, &QLineEdit::editingFinished, date_, [this] {
-        if (date_->isEnabled() && !validate_jalali_date(date_->date_text())) date_->setFocus();
-    });
+    date_ = checked_date_box(panel, "MDATE");
     place(0, 1, QStringLiteral("تاريخ"), date_);
     requester_ = new QComboBox(panel);
     requester_->setObjectName(n("person_list_vahead"));

@@ -16,6 +16,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace stock {
 
@@ -71,8 +72,7 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     auto button = [&](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(this, name, caption);
         b->setAutoDefault(false);
         buttons->addWidget(b);
         return b;

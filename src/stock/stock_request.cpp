@@ -28,10 +28,11 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
+#include "stock/goods_request_queries.h"
 #include "stock/request_line_lookups.h"
 #include "stock/request_search_panel.h"
-#include "stock/goods_request_queries.h"
 #include "stock/warehouse_document_queries.h"
 
 namespace stock {
@@ -51,29 +52,6 @@ const char* const delivery_fields[8] = {"mnum_distribute", "mnum_gomrok", "mdate
                                         "mnum_barnameh",   "mname_driver", "mno_car",         "mname_barnameh"};
 const char* const delivery_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
                                           "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
-
-QLineEdit* text_box(QWidget* parent, const char* name, int max_length = 0) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(n(name));
-    if (max_length > 0) e->setMaxLength(max_length);
-    return e;
-}
-
-widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(n(name));
-    // A date box takes a valid Solar Hijri date or the empty date; the check shows its message.
-    QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-        if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-    });
-    return d;
-}
-
-QPushButton* push(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(n(name));
-    return b;
-}
 
 widgets::grid_column list_column(const char* name, const QString& caption, int width) {
     widgets::grid_column c;
@@ -133,14 +111,13 @@ void stock_request_screen::add_header_fields(QWidget* panel, QGridLayout* g) {
         g->addWidget(new QLabel(caption, panel), row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* pish = text_box(panel, "mserial_pish");
-    pish->setReadOnly(true);
+    auto* pish = widgets::read_only_box(panel, "mserial_pish");
     place(0, 2, QStringLiteral("پيش فاکتور"), pish);
     // The pro-forma the request was issued from, on its review screen.
-    auto* proforma = push(panel, "SSCommand19", QStringLiteral("پيش فاکتور"));
+    auto* proforma = widgets::push_button(panel, "SSCommand19", QStringLiteral("پيش فاکتور"));
     connect(proforma, &QPushButton::clicked, this, [this] { guarded(n("SSCommand19"), [this] { open_proforma(); }); });
     g->addWidget(proforma, 0, 6);
-    place(1, 2, QString(), text_box(panel, "mperson", 10));
+    place(1, 2, QString(), widgets::text_box(panel, "mperson", 10));
 }
 
 request_screen::picture_tab stock_request_screen::build_picture_tab() {
@@ -154,7 +131,8 @@ request_screen::picture_tab stock_request_screen::build_picture_tab() {
     const std::pair<const char*, const char*> picture_buttons[] = {
         {"mfind", "انتخاب"}, {"mzoom", "بزرگ نمايي"},         {"mscanner", "اسكنر"},          {"mclear", "پاك كن"},
         {"mprint", "چاپ"},   {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
-    for (const auto& [name, caption] : picture_buttons) pb->addWidget(push(t.page, name, QString::fromUtf8(caption)));
+    for (const auto& [name, caption] : picture_buttons)
+        pb->addWidget(widgets::push_button(t.page, name, QString::fromUtf8(caption)));
     pb->addStretch(1);
     pv->addLayout(pb);
     auto pic = [&t](const char* name) { return t.page->findChild<QPushButton*>(n(name)); };
@@ -187,18 +165,18 @@ QWidget* stock_request_screen::build_web_service_page() {
     page->setObjectName(n("web_service"));
     auto* g = new QGridLayout(page);
     auto bounds = [&](int row, const QString& caption, QWidget* from, QWidget* to, const char* copy) {
-        auto* b = push(page, copy, QStringLiteral("تا"));
+        auto* b = widgets::push_button(page, copy, QStringLiteral("تا"));
         g->addWidget(new QLabel(caption, page), row, 0);
         g->addWidget(from, row, 1);
         g->addWidget(b, row, 2);
         g->addWidget(to, row, 3);
         return b;
     };
-    QLineEdit* serial1 = text_box(page, "web_serial1", 10);
-    QLineEdit* serial2 = text_box(page, "web_serial2", 10);
+    QLineEdit* serial1 = widgets::text_box(page, "web_serial1", 10);
+    QLineEdit* serial2 = widgets::text_box(page, "web_serial2", 10);
     for (QLineEdit* e : {serial1, serial2}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(n("[0-9]*")), e));
-    widgets::jalali_date_edit* date1 = date_box(page, "web_date1");
-    widgets::jalali_date_edit* date2 = date_box(page, "web_date2");
+    widgets::jalali_date_edit* date1 = checked_date_box(page, "web_date1");
+    widgets::jalali_date_edit* date2 = checked_date_box(page, "web_date2");
     connect(bounds(0, QStringLiteral("سريال"), serial1, serial2, "web_serial_to"), &QPushButton::clicked, serial2,
             [serial1, serial2] { serial2->setText(serial1->text()); });
     connect(bounds(1, QStringLiteral("تاريخ"), date1, date2, "web_date_to"), &QPushButton::clicked, date2,
@@ -215,7 +193,7 @@ QWidget* stock_request_screen::build_web_service_page() {
     for (const auto& [name, caption] : {std::pair{"m_calc1", QStringLiteral("محاسبه")},
                                         std::pair{"mconnect", QStringLiteral("اتصال به وب سرويس")},
                                         std::pair{"antaghal", QStringLiteral("انتقال به اسناد درخواست ")}})
-        buttons->addWidget(push(page, name, caption));
+        buttons->addWidget(widgets::push_button(page, name, caption));
     buttons->addStretch(1);
     g->addLayout(buttons, 3, 0, 1, 5);
     return page;
@@ -228,14 +206,14 @@ QTabWidget* stock_request_screen::build_inner_tabs(QWidget* page) {
     // The tools: the requester's staff picture.
     auto* tools = new QWidget(inner);
     auto* tv = new QVBoxLayout(tools);
-    auto* staff = push(tools, "m_person", QStringLiteral("نمايش تصوير پرسنل درخواست کننده"));
+    auto* staff = widgets::push_button(tools, "m_person", QStringLiteral("نمايش تصوير پرسنل درخواست کننده"));
     connect(staff, &QPushButton::clicked, this, [this] { guarded(n("m_person"), [this] { show_staff_picture(); }); });
     tv->addWidget(staff, 0, Qt::AlignLeading);
     tv->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
     auto* automation = new QWidget(inner);
     auto* av = new QVBoxLayout(automation);
-    auto* refer = push(automation, "m_auto", QStringLiteral("ارسال سند به اتوماسيون"));
+    auto* refer = widgets::push_button(automation, "m_auto", QStringLiteral("ارسال سند به اتوماسيون"));
     connect(refer, &QPushButton::clicked, this, [this] { guarded(n("m_auto"), [this] { refer_request(); }); });
     av->addWidget(refer, 0, Qt::AlignLeading);
     av->addWidget(make_referrals(automation), 1);
@@ -248,8 +226,8 @@ QTabWidget* stock_request_screen::build_inner_tabs(QWidget* page) {
             const int f = page_no * 4 + i;
             auto* label = new QLabel(QString::fromUtf8(delivery_captions[f]), p);
             label->setObjectName(QStringLiteral("mtakmil%1").arg(f + 1));
-            QLineEdit* field = f == 2 ? (date_distribute_ = date_box(p, delivery_fields[f]))
-                                      : text_box(p, delivery_fields[f], 100);
+            QLineEdit* field = f == 2 ? (date_distribute_ = checked_date_box(p, delivery_fields[f]))
+                                      : widgets::text_box(p, delivery_fields[f], 100);
             g->addWidget(label, i, 0);
             g->addWidget(field, i, 1);
         }

@@ -27,6 +27,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/approval_search_panel.h"
 #include "stock/goods_request_queries.h"
@@ -101,11 +102,11 @@ stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidge
 void stock_request_ok::build_head(QWidget* entry, QGridLayout* head) {
     make_number_box(entry);
     make_find_box(entry);
-    mdate_ = approval_box(entry, "MDATE");
-    mperson_ = approval_box(entry, "Mperson");
-    mname_person_ = approval_box(entry, "mname_person");
-    mvahead_ = approval_box(entry, "Mvahead");
-    mserial_pish_ = approval_box(entry, "mserial_pish");
+    mdate_ = widgets::read_only_box(entry, "MDATE");
+    mperson_ = widgets::read_only_box(entry, "Mperson");
+    mname_person_ = widgets::read_only_box(entry, "mname_person");
+    mvahead_ = widgets::read_only_box(entry, "Mvahead");
+    mserial_pish_ = widgets::read_only_box(entry, "mserial_pish");
     head->addWidget(new QLabel(QStringLiteral("شماره"), entry), 0, 0);
     head->addWidget(mserial_, 0, 1);
     head->addWidget(mfind_sanad_, 0, 2);
@@ -129,7 +130,7 @@ void stock_request_ok::add_inner_tabs(QTabWidget* inner) {
             const int f = p * 4 + i;
             auto* label = new QLabel(QString::fromUtf8(delivery_captions[f]), panel);
             label->setObjectName(QStringLiteral("mtakmil%1").arg(f + 1));
-            delivery_[f] = approval_box(panel, delivery_names[f]);
+            delivery_[f] = widgets::read_only_box(panel, delivery_names[f]);
             g->addWidget(label, i, 0);
             g->addWidget(delivery_[f], i, 1);
         }
@@ -150,8 +151,7 @@ QWidget* stock_request_ok::build_picture_page(QTabWidget* tabs) {
         {"mfind", "انتخاب"}, {"mzoom", "بزرگ نمايي"},         {"mscanner", "اسكنر"},          {"mclear", "پاك كن"},
         {"mprint", "چاپ"},   {"picture_save", "ذخيره تصوير"}, {"picture_delete", "حذف تصوير"}};
     for (const auto& [name, caption] : picture_buttons) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), page);
-        b->setObjectName(n(name));
+        auto* b = widgets::push_button(page, name, QString::fromUtf8(caption));
         pb->addWidget(b);
     }
     pb->addStretch(1);

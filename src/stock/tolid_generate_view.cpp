@@ -13,6 +13,7 @@
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "platform/widgets/named_controls.h"
 #include "stock/production_card_queries.h"
 
 namespace stock {
@@ -21,21 +22,13 @@ namespace {
 
 const QString empty_date = QStringLiteral("    /  /  ");
 
-QLineEdit* locked_box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    return b;
-}
-
 void tint(QWidget* w, const char* colour) {
     w->setStyleSheet(QStringLiteral("background-color: %1;").arg(QString::fromLatin1(colour)));
 }
 
 // A mark for display: it shows its state and takes no click.
 QCheckBox* mark(QWidget* parent, const char* name, const QString& caption) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setObjectName(QString::fromLatin1(name));
+    auto* c = widgets::check_box(parent, name, caption);
     c->setAttribute(Qt::WA_TransparentForMouseEvents);
     c->setFocusPolicy(Qt::NoFocus);
     return c;
@@ -89,7 +82,7 @@ void tolid_generate_view::build() {
     main_frame->setObjectName(QStringLiteral("Frame1"));
     page->addWidget(main_frame);
     auto* grid = new QGridLayout(main_frame);
-    mserial_ = locked_box(main_frame, "mserial");
+    mserial_ = widgets::read_only_box(main_frame, "mserial");
     tint(mserial_, "#c8f5f5");
     mserial_->setMaximumWidth(120);
     grid->addWidget(mserial_, 0, 0, 1, 2, Qt::AlignRight);
@@ -100,38 +93,38 @@ void tolid_generate_view::build() {
         col += span == 1 ? 1 : 3;
         if (col >= 3) col = 0, ++row;
     };
-    mtolid_ = locked_box(main_frame, "mtolid");
+    mtolid_ = widgets::read_only_box(main_frame, "mtolid");
     tint(mtolid_, "#c8f5f5");
     place(QStringLiteral("برگه توليد"), mtolid_);
-    mquantity_ = locked_box(main_frame, "mquantity");
+    mquantity_ = widgets::read_only_box(main_frame, "mquantity");
     place(QStringLiteral("ميزان توليد"), mquantity_);
-    mpert_ = locked_box(main_frame, "mpert");
+    mpert_ = widgets::read_only_box(main_frame, "mpert");
     place(QStringLiteral("پرت توليد"), mpert_);
-    mdate_ = locked_box(main_frame, "MDATE");
+    mdate_ = widgets::read_only_box(main_frame, "MDATE");
     place(QStringLiteral("تاريخ توليد"), mdate_);
-    part_list_ = locked_box(main_frame, "part_list");
+    part_list_ = widgets::read_only_box(main_frame, "part_list");
     place(QStringLiteral("نام محصول"), part_list_, 3);
-    stock_list_ = locked_box(main_frame, "stock_list");
+    stock_list_ = widgets::read_only_box(main_frame, "stock_list");
     place(QStringLiteral("انبار محصول"), stock_list_);
-    stock_pert_list_ = locked_box(main_frame, "stock_pert_list");
+    stock_pert_list_ = widgets::read_only_box(main_frame, "stock_pert_list");
     place(QStringLiteral("انبار پرت توليد"), stock_pert_list_);
     col = 0, ++row;
-    center_list_ = locked_box(main_frame, "center_list");
+    center_list_ = widgets::read_only_box(main_frame, "center_list");
     place(QStringLiteral("مركز توليد"), center_list_);
-    projeh_list_ = locked_box(main_frame, "projeh_list");
+    projeh_list_ = widgets::read_only_box(main_frame, "projeh_list");
     place(QStringLiteral("پروژه"), projeh_list_);
     col = 0, ++row;
-    gharar_list_ = locked_box(main_frame, "gharar_list");
+    gharar_list_ = widgets::read_only_box(main_frame, "gharar_list");
     place(QStringLiteral(" قرارداد"), gharar_list_);
-    mexpire_date_ = locked_box(main_frame, "mexpire_date");
+    mexpire_date_ = widgets::read_only_box(main_frame, "mexpire_date");
     place(QStringLiteral("تاريخ اعتبار"), mexpire_date_);
     col = 0, ++row;
-    machine_list_ = locked_box(main_frame, "machine_list");
+    machine_list_ = widgets::read_only_box(main_frame, "machine_list");
     place(QStringLiteral("نام دستگاه"), machine_list_);
-    mlot_number_ = locked_box(main_frame, "mlot_number");
+    mlot_number_ = widgets::read_only_box(main_frame, "mlot_number");
     place(QStringLiteral("سري ساخت"), mlot_number_);
     col = 0, ++row;
-    mdescription_ = locked_box(main_frame, "mdescription");
+    mdescription_ = widgets::read_only_box(main_frame, "mdescription");
     grid->addWidget(new QLabel(QStringLiteral("توضيحات "), main_frame), row, 0);
     grid->addWidget(mdescription_, row, 1, 1, 5);
     ++row;
@@ -145,7 +138,7 @@ void tolid_generate_view::build() {
     pf->addWidget(check1_);
     pf->addWidget(check2_);
     pf->addWidget(new QLabel(QStringLiteral("در صد"), progress));
-    text1_ = locked_box(progress, "Text1");
+    text1_ = widgets::read_only_box(progress, "Text1");
     text1_->setMaximumWidth(60);
     pf->addWidget(text1_);
     grid->addWidget(progress, row, 0, 1, 3);
@@ -162,10 +155,10 @@ void tolid_generate_view::build() {
     auto* costs = new QGroupBox(entry);
     costs->setObjectName(QStringLiteral("Frame_cost"));
     auto* cf = new QGridLayout(costs);
-    mstandard_ = locked_box(costs, "mstandard");
+    mstandard_ = widgets::read_only_box(costs, "mstandard");
     cf->addWidget(new QLabel(QStringLiteral("قيمت تمام شده استاندارد"), costs), 0, 0);
     cf->addWidget(mstandard_, 0, 1);
-    mtamam_ = locked_box(costs, "mtamam");
+    mtamam_ = widgets::read_only_box(costs, "mtamam");
     cf->addWidget(new QLabel(QStringLiteral("قيمت تمام شده واقعي"), costs), 1, 0);
     cf->addWidget(mtamam_, 1, 1);
     bottom->addWidget(costs);

@@ -14,13 +14,14 @@
 
 #include "documents/referral_reply_panel.h"
 #include "library/cartable_link.h"
+#include "library/refusal.h"
+#include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
-#include "library/refusal.h"
-#include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "stock/barcode_collector_frame.h"
 #include "stock/production_card_queries.h"
@@ -49,13 +50,6 @@ widgets::grid_column column(const QString& name, const QString& caption, int wid
     c.locked = true;
     c.format = format;
     return c;
-}
-
-QLineEdit* locked_box(QWidget* parent, const QString& name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(name);
-    b->setReadOnly(true);
-    return b;
 }
 
 QString number_or_empty(qint64 n) {
@@ -117,43 +111,42 @@ void warehouse_document_view::build() {
         head->addWidget(w, row, col * 2 + 1);
         if (++col == 3) col = 0, ++row;
     };
-    mserial_ = locked_box(entry, QStringLiteral("mserial"));
+    mserial_ = widgets::read_only_box(entry, QStringLiteral("mserial"));
     place(receipt() ? QStringLiteral("شماره") : QStringLiteral("شماره سند"), mserial_);
-    mdate_ = locked_box(entry, QStringLiteral("MDATE"));
+    mdate_ = widgets::read_only_box(entry, QStringLiteral("MDATE"));
     mdate_->setFocusPolicy(Qt::NoFocus);
     place(QStringLiteral("تاريخ سند"), mdate_);
-    stock_list_ = locked_box(entry, QStringLiteral("stock_list"));
+    stock_list_ = widgets::read_only_box(entry, QStringLiteral("stock_list"));
     place(QStringLiteral("انبار كالا"), stock_list_);
-    person_list_ = locked_box(entry, QStringLiteral("person_list"));
+    person_list_ = widgets::read_only_box(entry, QStringLiteral("person_list"));
     place(QString(), person_list_, &label_person_);
     label_person_->setObjectName(QStringLiteral("Label_person"));
-    min_out_ = locked_box(entry, QStringLiteral("MIN_OUT"));
+    min_out_ = widgets::read_only_box(entry, QStringLiteral("MIN_OUT"));
     place(QStringLiteral("ماهيت"), min_out_);
-    mstation_ = locked_box(entry, QStringLiteral("mstation"));
+    mstation_ = widgets::read_only_box(entry, QStringLiteral("mstation"));
     place(QStringLiteral("ايستگاه"), mstation_);
-    mbarg_ = locked_box(entry, QStringLiteral("mbarg"));
+    mbarg_ = widgets::read_only_box(entry, QStringLiteral("mbarg"));
     place(QStringLiteral("شماره برگه"), mbarg_);
 
     auto with_button = [&](QLineEdit* box, const QString& button_name) {
         auto* holder = new QWidget(entry);
         auto* h = new QHBoxLayout(holder);
         h->setContentsMargins(0, 0, 0, 0);
-        auto* b = new QPushButton(QStringLiteral("..."), holder);
-        b->setObjectName(button_name);
+        auto* b = widgets::push_button(holder, button_name, QStringLiteral("..."));
         b->setFixedWidth(28);
         h->addWidget(box);
         h->addWidget(b);
         return std::make_pair(holder, b);
     };
-    mataf_ = locked_box(entry, QStringLiteral("mataf"));
+    mataf_ = widgets::read_only_box(entry, QStringLiteral("mataf"));
     auto [ataf_holder, ataf_button] = with_button(mataf_, QStringLiteral("SSCommand8"));
     ataf_button_ = ataf_button;
     place(QStringLiteral("سند عطف"), ataf_holder);
-    mtolid_ = locked_box(entry, QStringLiteral("mtolid"));
+    mtolid_ = widgets::read_only_box(entry, QStringLiteral("mtolid"));
     auto [tolid_holder, tolid_button] = with_button(mtolid_, QStringLiteral("SSCommand4"));
     place(QStringLiteral("کارت توليد"), tolid_holder);
     connect(tolid_button, &QPushButton::clicked, this, &warehouse_document_view::open_production_card);
-    mkharid_zavlin_ = locked_box(entry, QStringLiteral("mkharid_zavlin"));
+    mkharid_zavlin_ = widgets::read_only_box(entry, QStringLiteral("mkharid_zavlin"));
     auto [trade_holder, trade_button] = with_button(mkharid_zavlin_, QStringLiteral("SSCommand1"));
     place(QString(), trade_holder, &label_kharid_zavlin_);
     connect(trade_button, &QPushButton::clicked, this, &warehouse_document_view::open_trade_document);
@@ -163,8 +156,7 @@ void warehouse_document_view::build() {
     auto* marks = new QHBoxLayout;
     page->addLayout(marks);
     auto check = [&](const QString& name, const QString& caption) {
-        auto* c = new QCheckBox(caption, entry);
-        c->setObjectName(name);
+        auto* c = widgets::check_box(entry, name, caption);
         c->setEnabled(false);
         marks->addWidget(c);
         return c;
@@ -239,7 +231,7 @@ void warehouse_document_view::build() {
         for (int i = page_no * 4; i < page_no * 4 + 4; ++i) {
             transport_label_[i] = new QLabel(QString::fromUtf8(transport_captions[i]), p);
             transport_label_[i]->setObjectName(QStringLiteral("mtakmil%1").arg(i + 1));
-            transport_[i] = locked_box(p, QString::fromLatin1(transport_boxes[i]));
+            transport_[i] = widgets::read_only_box(p, QString::fromLatin1(transport_boxes[i]));
             g->addWidget(transport_label_[i], i % 4, 0);
             g->addWidget(transport_[i], i % 4, 1);
         }

@@ -38,10 +38,8 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     auto* header = new QWidget(page);
     header->setObjectName(QStringLiteral("SSFrame4"));
     auto* g = new QGridLayout(header);
-    serial_ = widgets::text_box(header, "mserial");
-    serial_->setReadOnly(true);
-    barg_ = widgets::text_box(header, "mbarg");
-    barg_->setReadOnly(true);
+    serial_ = widgets::read_only_box(header, "mserial");
+    barg_ = widgets::read_only_box(header, "mbarg");
     date_ = checked_date_box(header, "mdate");
     person_list_ = widgets::lookup_box(header, "person_list");
     mperson_ = widgets::text_box(header, receipt() ? "mperson" : "MPERSON");
@@ -145,8 +143,7 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     projeh_ = widgets::text_box(frame, "mprojeh_code", 5);
     sorat_ = widgets::text_box(frame, "msorat", 50);
     gharar_ = widgets::text_box(frame, "mgharar", 20);
-    hasab_ = widgets::text_box(frame, "list_hasab_sanad");
-    hasab_->setReadOnly(true);
+    hasab_ = widgets::read_only_box(frame, "list_hasab_sanad");
     hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), hasab_));
     watch(hasab_);
     no_dollar_ = new QComboBox(frame);

@@ -58,8 +58,7 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         for (const QString& c : {number_column, money_column})
             g.grid->set_key_filter(
                 c, [](QChar ch) { return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.'); });
-        auto* total = widgets::text_box(w, total_name);
-        total->setReadOnly(true);
+        auto* total = widgets::read_only_box(w, total_name);
         auto* caption_label = new QLabel(QString::fromUtf8(caption), w);
         l->addWidget(caption_label);
         l->addWidget(g.grid, 1);

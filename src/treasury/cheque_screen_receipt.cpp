@@ -93,8 +93,7 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     v->addWidget(add_cheque_seek(box, cheques_, QStringLiteral("CHECK_NUMBER")));
     auto* tools = new QHBoxLayout;
     auto tool = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), box);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(box, name, QString::fromUtf8(caption));
         tools->addWidget(b);
         return b;
     };
@@ -109,8 +108,7 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     tools->addWidget(control_green_);
     tools->addStretch(1);
     tools->addWidget(new QLabel(QStringLiteral("جمع"), box));
-    sum_money_ = widgets::text_box(box, "sum_money");
-    sum_money_->setReadOnly(true);
+    sum_money_ = widgets::read_only_box(box, "sum_money");
     tools->addWidget(sum_money_);
     v->addLayout(tools);
     watch(batel_);

@@ -306,8 +306,7 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
         {"picture_pre", "تصوير قبلي"}, {"picture_next", "تصوير بعدي"}, {"picture_delete", "حذف تصوير"}};
     int column = 1;
     for (const auto& [name, caption] : names) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), page_);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(page_, name, QString::fromUtf8(caption));
         buttons->addWidget(b, 0, column++);
     }
     v->addLayout(buttons);

@@ -14,6 +14,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cheque_states.h"
 #include "treasury/treasury_screen_parts.h"
 
@@ -56,18 +57,12 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         }
     };
     auto text = [&](const char* name, const char* caption, int length) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(QString::fromLatin1(name));
-        e->setMaxLength(length);
+        auto* e = widgets::text_box(panel, name, length);
         place(QString::fromUtf8(caption), e);
         return e;
     };
     auto date = [&](const char* name, const char* caption) {
-        auto* d = new widgets::jalali_date_edit(panel);
-        d->setObjectName(QString::fromLatin1(name));
-        connect(d, &QLineEdit::editingFinished, d, [d] {
-            if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-        });
+        auto* d = checked_date_box(panel, name);
         place(QString::fromUtf8(caption), d);
         return d;
     };
@@ -75,28 +70,21 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     auto picker = [&](const char* name, const char* chosen_name, const char* code_name, const char* caption,
                       const char* kind_name, const QString& confine = {}) {
         coded_box b;
-        b.box = new widgets::lookup_combo(panel);
-        b.box->setObjectName(QString::fromLatin1(name));
-        b.chosen = new QLineEdit(panel);
-        b.chosen->setObjectName(QString::fromLatin1(chosen_name));
-        b.chosen->hide();
-        b.code = new QLineEdit(panel);
-        b.code->setObjectName(QString::fromLatin1(code_name));
-        b.code->hide();
+        b.box = widgets::lookup_box(panel, name);
+        b.chosen = widgets::text_box(panel, chosen_name, 0, true);
+        b.code = widgets::text_box(panel, code_name, 0, true);
         place(QString::fromUtf8(caption), b.box);
         bind_coded_box(screen, session, lists, b, QString::fromLatin1(kind_name), confine);
         return b;
     };
     auto tick = [&](const char* name, const char* caption) {
-        auto* c = new QCheckBox(QString::fromUtf8(caption), panel);
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = widgets::check_box(panel, name, QString::fromUtf8(caption));
         place(QString(), c);
         return c;
     };
     // A range button "تا" copies the range's start into its end.
     auto copy_button = [&](const char* name, QLineEdit* from, QLineEdit* to) {
-        auto* b = new QPushButton(QStringLiteral("تا"), panel);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(panel, name, QStringLiteral("تا"));
         place(QString(), b);
         connect(b, &QPushButton::clicked, this, [from, to] { to->setText(from->text()); });
     };

@@ -7,6 +7,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::base_data {
 
@@ -34,10 +35,8 @@ QString listed_name(widgets::lookup_combo* box, const QString& code) {
 
 widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, const QString& companion,
                                           account_level level, QLabel* name_label) {
-    auto* box = new widgets::lookup_combo(parent);
-    box->setObjectName(name);
-    auto* hidden = new QLineEdit(parent);
-    hidden->setObjectName(companion);
+    auto* box = widgets::lookup_box(parent, name);
+    auto* hidden = widgets::text_box(parent, companion);
     hidden->hide();
     box->setProperty(companion_property, QVariant::fromValue<QObject*>(hidden));
     if (name_label) box->setProperty(label_property, QVariant::fromValue<QObject*>(name_label));

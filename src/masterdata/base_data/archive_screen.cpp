@@ -1,5 +1,4 @@
 #include "masterdata/base_data/archive_screen.h"
-#include "library/refusal.h"
 
 #include <QFileDialog>
 #include <QFormLayout>
@@ -20,31 +19,13 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 #include "schema/table_declaration.h"
 
 namespace masterdata::base_data {
 
 namespace {
-
-QLineEdit* line(QWidget* parent, const char* name, int max) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(max);
-    return e;
-}
-
-widgets::jalali_date_edit* date_box(QWidget* parent, const char* name) {
-    auto* d = new widgets::jalali_date_edit(parent);
-    d->setObjectName(QString::fromLatin1(name));
-    return d;
-}
-
-QPushButton* new_button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // A document's fields, in their tab order; the text of the document stands on a tab of its own.
 const screen_description<archive_record>& archive_fields() {
@@ -127,25 +108,25 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     auto* find = new QWidget;
     auto* ff = new QFormLayout(find);
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), find);
-    serial1_ = line(find, "mserial1", 5);
-    serial2_ = line(find, "mserial2", 5);
+    serial1_ = widgets::text_box(find, "mserial1", 5);
+    serial2_ = widgets::text_box(find, "mserial2", 5);
     serial1_->setValidator(digits);
     serial2_->setValidator(digits);
-    date1_ = date_box(find, "mdate1");
-    date2_ = date_box(find, "mdate2");
-    mozoh1_ = line(find, "mmozoh1", 30);
-    tabag1_ = line(find, "mtabag1", 30);
-    band1_ = line(find, "mband1", 30);
-    baygan1_ = date_box(find, "mbaygan_date1");
-    baygan2_ = date_box(find, "mbaygan_date2");
-    place1_ = line(find, "mbaygan_place1", 30);
-    attach1_ = line(find, "mattach1", 500);
+    date1_ = widgets::date_box(find, "mdate1");
+    date2_ = widgets::date_box(find, "mdate2");
+    mozoh1_ = widgets::text_box(find, "mmozoh1", 30);
+    tabag1_ = widgets::text_box(find, "mtabag1", 30);
+    band1_ = widgets::text_box(find, "mband1", 30);
+    baygan1_ = widgets::date_box(find, "mbaygan_date1");
+    baygan2_ = widgets::date_box(find, "mbaygan_date2");
+    place1_ = widgets::text_box(find, "mbaygan_place1", 30);
+    attach1_ = widgets::text_box(find, "mattach1", 500);
     auto pair = [&](QWidget* a, QWidget* b, const char* copy_name) {
         auto* w = new QWidget(find);
         auto* h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->addWidget(a);
-        QPushButton* copy = new_button(w, copy_name, QStringLiteral("تا"));
+        QPushButton* copy = widgets::push_button(w, copy_name, QStringLiteral("تا"));
         h->addWidget(copy);
         h->addWidget(b);
         return std::pair{w, copy};
@@ -162,8 +143,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     ff->addRow(QStringLiteral("تاريخ بايگاني"), baygans);
     ff->addRow(QStringLiteral("محل بايگاني"), place1_);
     ff->addRow(QStringLiteral("ملاحظات"), attach1_);
-    auto* calc = new_button(find, "m_calc", QStringLiteral("محاسبه"));
-    auto* undo = new_button(find, "m_undo", QString());
+    auto* calc = widgets::push_button(find, "m_calc", QStringLiteral("محاسبه"));
+    auto* undo = widgets::push_button(find, "m_undo", QString());
     // A picture-only button: the clearing picture, and its word as the tip.
     undo->setIcon(undo->style()->standardIcon(QStyle::SP_DialogResetButton));
     undo->setToolTip(QStringLiteral("پاك كن"));
@@ -193,13 +174,13 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     view_->setMinimumSize(320, 240);
     pv->addWidget(view_, 1);
     auto* pb = new QHBoxLayout;
-    QPushButton* pre = new_button(picture, "picture_pre", QStringLiteral("تصوير قبلي"));
-    QPushButton* next = new_button(picture, "picture_next", QStringLiteral("تصوير بعدي"));
-    QPushButton* choose = new_button(picture, "mfind", QStringLiteral("انتخاب"));
-    QPushButton* scan = new_button(picture, "mscanner", QStringLiteral("اسكنر"));
-    QPushButton* save = new_button(picture, "picture_save", QStringLiteral("ذخيره تصوير"));
-    QPushButton* del = new_button(picture, "picture_delete", QStringLiteral("حذف تصوير"));
-    QPushButton* clear = new_button(picture, "mclear", QStringLiteral("پاك كن"));
+    QPushButton* pre = widgets::push_button(picture, "picture_pre", QStringLiteral("تصوير قبلي"));
+    QPushButton* next = widgets::push_button(picture, "picture_next", QStringLiteral("تصوير بعدي"));
+    QPushButton* choose = widgets::push_button(picture, "mfind", QStringLiteral("انتخاب"));
+    QPushButton* scan = widgets::push_button(picture, "mscanner", QStringLiteral("اسكنر"));
+    QPushButton* save = widgets::push_button(picture, "picture_save", QStringLiteral("ذخيره تصوير"));
+    QPushButton* del = widgets::push_button(picture, "picture_delete", QStringLiteral("حذف تصوير"));
+    QPushButton* clear = widgets::push_button(picture, "mclear", QStringLiteral("پاك كن"));
     for (QPushButton* b : {pre, next, choose, scan, save, del, clear}) pb->addWidget(b);
     pv->addLayout(pb);
     tabs_->addTab(picture, QStringLiteral("تصوير  "));

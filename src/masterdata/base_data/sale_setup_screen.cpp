@@ -19,6 +19,7 @@
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/io/secret_box.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::base_data {
 
@@ -85,8 +86,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
 void sale_setup_screen::add_batch_tools() {
     // Each tool runs guarded: a failure is reported against its button and ends nothing else.
     auto tool = [this](int page, const char* name, const QString& caption, std::function<void()> work) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(this, name, caption);
         connect(b, &QPushButton::clicked, this,
                 [this, source = b->objectName(), work = std::move(work)] { guarded(this, source, work); });
         form_->page(page)->addRow(b);

@@ -9,6 +9,7 @@
 #include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::base_data {
@@ -47,8 +48,7 @@ QGridLayout* opener_buttons(QWidget* owner, const std::vector<std::tuple<QString
     auto* grid = new QGridLayout;
     int i = 0;
     for (const auto& [name, caption, screen] : openers) {
-        auto* b = new QPushButton(caption, owner);
-        b->setObjectName(name);
+        auto* b = widgets::push_button(owner, name, caption);
         const QString target = screen;
         const QString shown = caption;
         QObject::connect(b, &QPushButton::clicked, owner,

@@ -14,16 +14,11 @@
 #include "library/work_progress.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::persons {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
 
 // The wait cursor for the length of a long step.
 struct busy {
@@ -47,7 +42,7 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
         e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
     auto* range = new QHBoxLayout;
     range->addWidget(mserial1_);
-    QPushButton* to = button(this, "SSCommand1", QStringLiteral("تا"));
+    QPushButton* to = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));
     range->addWidget(to);
     range->addWidget(mserial2_);
     form->addRow(QStringLiteral("از سريال"), range);
@@ -56,8 +51,8 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     grid_->set_read_only(true);
     form->addRow(grid_);
     auto* buttons = new QHBoxLayout;
-    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* update = button(this, "update", QStringLiteral("ذخيره بصورت XML"));
+    QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* update = widgets::push_button(this, "update", QStringLiteral("ذخيره بصورت XML"));
     buttons->addWidget(calc);
     buttons->addWidget(update);
     form->addRow(buttons);
@@ -130,7 +125,7 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     file_path_->setObjectName(QStringLiteral("file_path"));
     auto* path = new QHBoxLayout;
     path->addWidget(file_path_);
-    QPushButton* find = button(this, "mfind12", QStringLiteral("انتخاب"));
+    QPushButton* find = widgets::push_button(this, "mfind12", QStringLiteral("انتخاب"));
     path->addWidget(find);
     form->addRow(path);
     grid_ = new widgets::data_grid(this);
@@ -144,8 +139,8 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     form->addRow(option1_);
     form->addRow(option2_);
     auto* buttons = new QHBoxLayout;
-    QPushButton* calc = button(this, "m_calc", QStringLiteral("محاسبه"));
-    QPushButton* update = button(this, "update", QStringLiteral("ذخيره بصورت سند"));
+    QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* update = widgets::push_button(this, "update", QStringLiteral("ذخيره بصورت سند"));
     buttons->addWidget(calc);
     buttons->addWidget(update);
     form->addRow(buttons);

@@ -10,6 +10,7 @@
 
 #include "library/show_form.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::persons {
@@ -46,8 +47,7 @@ file_setup::file_setup(session_state& s, QWidget* parent)
              {"SSCommand1", "تغيير كد و نام اشخاص تجاري", "file_unreal_rename_code"},
              {"SSCommand11", "دريافت اطلاعات اشخاص", "file_person_import"},
              {"SSCommand10", "انتقال اطلاعات اشخاص", "file_person_export"}}) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), this);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(this, name, QString::fromUtf8(caption));
         const QString target = QString::fromLatin1(screen);
         // Each opening is its own screen, released when it closes.
         connect(b, &QPushButton::clicked, this,

@@ -8,10 +8,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
-#include "library/field_binding.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/coded_list_queries.h"
@@ -22,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::persons {
@@ -82,8 +83,7 @@ const field_binding<person_record>& person_fields(person_kind kind) {
 }  // namespace
 
 QLineEdit* person_screen::line(const char* name, int max_length) {
-    auto* e = new QLineEdit(this);
-    e->setObjectName(QString::fromLatin1(name));
+    auto* e = widgets::text_box(this, name);
     if (max_length > 0) e->setMaxLength(max_length);
     edits_.insert(e->objectName(), e);
     return e;
@@ -296,8 +296,8 @@ QWidget* person_screen::build_entry_tab() {
     // Record buttons, the other kind's screen and the exit.
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons(), 1);
-    QPushButton* other =
-        layout::button(entry, "m_person", natural() ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
+    QPushButton* other = widgets::push_button(
+        entry, "m_person", natural() ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
     buttons->addWidget(other);
     button("m_exit")->show();
     connect(other, &QPushButton::clicked, this, [this] {

@@ -15,6 +15,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::persons {
@@ -95,8 +96,7 @@ QWidget* person_screen::build_list_tab() {
         // The natural screen's label box reads "ليبل " as its printed lists name it.
         const QString text = natural() && QLatin1String(name) == QLatin1String("label") ? QStringLiteral("ليبل ")
                                                                                          : QString::fromUtf8(caption);
-        auto* c = new QCheckBox(text, page);
-        c->setObjectName(QString::fromLatin1(name));
+        auto* c = widgets::check_box(page, name, text);
         checks_.insert(QStringLiteral("print_") + QString::fromLatin1(name), c);
         options->addWidget(c);
     }
@@ -134,18 +134,18 @@ QWidget* person_screen::build_list_tab() {
         agent->setFocus();
     });
     QPushButton* set_agent =
-        layout::button(frame, "m_update1", QStringLiteral("ثبت نماينده فروش بر روي اطلاعات اشخاص"));
+        widgets::push_button(frame, "m_update1", QStringLiteral("ثبت نماينده فروش بر روي اطلاعات اشخاص"));
     fh->addWidget(agent);
     fh->addWidget(set_agent);
     actions->addWidget(frame);
     v->addLayout(actions);
 
     auto* sends = new QHBoxLayout;
-    QPushButton* to_group = layout::button(page, "sendto", QStringLiteral("انتقال به مجموع اشخاص"));
-    QPushButton* fax = layout::button(page, "winfax", QStringLiteral("ارسال فکس"));
-    QPushButton* sms = layout::button(page, "sms", QStringLiteral("ارسال پيام کوتاه"));
-    QPushButton* mail = layout::button(page, "outlook", QStringLiteral("ارسال ايميل"));
-    QPushButton* print = layout::button(page, "print", QStringLiteral("چاپ"));
+    QPushButton* to_group = widgets::push_button(page, "sendto", QStringLiteral("انتقال به مجموع اشخاص"));
+    QPushButton* fax = widgets::push_button(page, "winfax", QStringLiteral("ارسال فکس"));
+    QPushButton* sms = widgets::push_button(page, "sms", QStringLiteral("ارسال پيام کوتاه"));
+    QPushButton* mail = widgets::push_button(page, "outlook", QStringLiteral("ارسال ايميل"));
+    QPushButton* print = widgets::push_button(page, "print", QStringLiteral("چاپ"));
     for (QPushButton* b : {to_group, fax, sms, mail, print}) sends->addWidget(b);
     sends->addStretch(1);
     v->addLayout(sends);

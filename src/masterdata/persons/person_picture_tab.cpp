@@ -17,12 +17,13 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "library/path_rules.h"
 #include "library/find_file.h"
+#include "library/path_rules.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::persons {
 
@@ -72,10 +73,10 @@ QWidget* person_screen::build_signatures() {
         const char* suffix = slot == 1 ? "" : "1";
         const auto name = [suffix](const char* base) { return QByteArray(base) + suffix; };
         auto* row = new QHBoxLayout;
-        QPushButton* scan = layout::button(page, name("mscanner").constData(), QStringLiteral("اسكنر"));
-        QPushButton* find = layout::button(page, name("mfind").constData(), QStringLiteral("انتخاب"));
-        QPushButton* zoom = layout::button(page, name("mzoom").constData(), QStringLiteral("بزرگ نمايي"));
-        QPushButton* clear = layout::button(page, name("mclear").constData(), QStringLiteral("پاك كن"));
+        QPushButton* scan = widgets::push_button(page, name("mscanner").constData(), QStringLiteral("اسكنر"));
+        QPushButton* find = widgets::push_button(page, name("mfind").constData(), QStringLiteral("انتخاب"));
+        QPushButton* zoom = widgets::push_button(page, name("mzoom").constData(), QStringLiteral("بزرگ نمايي"));
+        QPushButton* clear = widgets::push_button(page, name("mclear").constData(), QStringLiteral("پاك كن"));
         for (QPushButton* b : {scan, find, zoom, clear}) row->addWidget(b);
         grid->addLayout(row, 1, slot - 1);
         QLabel* area = slot == 1 ? img_edit1_ : img_edit2_;
@@ -103,14 +104,14 @@ QWidget* person_screen::build_picture_tab() {
     v->addWidget(img_edit3_, 1);
     v->addWidget(picture_situation_);
     auto* row = new QHBoxLayout;
-    QPushButton* scan = layout::button(page, "mscanner2", QStringLiteral("اسكنر"));
-    QPushButton* find = layout::button(page, "mfind2", QStringLiteral("انتخاب"));
-    QPushButton* zoom = layout::button(page, "mzoom2", QStringLiteral("بزرگ نمايي"));
-    QPushButton* clear = layout::button(page, "mclear2", QStringLiteral("پاك كن"));
-    QPushButton* save = layout::button(page, "picture_save", QStringLiteral("ذخيره تصوير"));
-    QPushButton* pre = layout::button(page, "picture_pre", QStringLiteral("تصوير قبلي"));
-    QPushButton* next = layout::button(page, "picture_next", QStringLiteral("تصوير بعدي"));
-    QPushButton* del = layout::button(page, "picture_delete", QStringLiteral("حذف تصوير"));
+    QPushButton* scan = widgets::push_button(page, "mscanner2", QStringLiteral("اسكنر"));
+    QPushButton* find = widgets::push_button(page, "mfind2", QStringLiteral("انتخاب"));
+    QPushButton* zoom = widgets::push_button(page, "mzoom2", QStringLiteral("بزرگ نمايي"));
+    QPushButton* clear = widgets::push_button(page, "mclear2", QStringLiteral("پاك كن"));
+    QPushButton* save = widgets::push_button(page, "picture_save", QStringLiteral("ذخيره تصوير"));
+    QPushButton* pre = widgets::push_button(page, "picture_pre", QStringLiteral("تصوير قبلي"));
+    QPushButton* next = widgets::push_button(page, "picture_next", QStringLiteral("تصوير بعدي"));
+    QPushButton* del = widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير"));
     for (QPushButton* b : {scan, find, zoom, clear, save, pre, next, del}) row->addWidget(b);
     v->addLayout(row);
     connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
@@ -219,11 +220,11 @@ QWidget* person_screen::build_attachments() {
                                     grid_col(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
     v->addWidget(attachments_grid_, 1);
     auto* row = new QHBoxLayout;
-    QPushButton* seek = layout::button(files, "seek", QStringLiteral("جستجو"));
-    QPushButton* save = layout::button(files, "save", QStringLiteral("ذخيره"));
-    QPushButton* del = layout::button(files, "delete", QStringLiteral("حذف"));
-    QPushButton* copy = layout::button(files, "antaghal", QStringLiteral("كپي روي كامپيوتر"));
-    QPushButton* run = layout::button(files, "run", QStringLiteral("اجرا"));
+    QPushButton* seek = widgets::push_button(files, "seek", QStringLiteral("جستجو"));
+    QPushButton* save = widgets::push_button(files, "save", QStringLiteral("ذخيره"));
+    QPushButton* del = widgets::push_button(files, "delete", QStringLiteral("حذف"));
+    QPushButton* copy = widgets::push_button(files, "antaghal", QStringLiteral("كپي روي كامپيوتر"));
+    QPushButton* run = widgets::push_button(files, "run", QStringLiteral("اجرا"));
     for (QPushButton* b : {seek, save, del, copy, run}) row->addWidget(b);
     v->addLayout(row);
     connect(seek, &QPushButton::clicked, this, [this] {

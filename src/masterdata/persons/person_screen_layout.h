@@ -8,12 +8,6 @@
 // Small helpers the tabs of the person screen share to lay out their controls.
 namespace masterdata::persons::layout {
 
-inline QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 // Label and control pairs in rows of `columns` pairs, right to left; a pair may span columns.
 class field_grid {
 public:

@@ -15,6 +15,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::persons {
 
@@ -108,7 +109,7 @@ QWidget* person_screen::build_search_tab() {
     f.next_row();
     f.add(QStringLiteral("از تاريخ ايجاد"), mdate1_);
     f.add(QStringLiteral("تا"), mdate2_);
-    QPushButton* date_copy = layout::button(page, "SSCommand12", QStringLiteral("تا"));
+    QPushButton* date_copy = widgets::push_button(page, "SSCommand12", QStringLiteral("تا"));
     f.add(QString(), date_copy);
     QComboBox* indicator1 = pick_combo("mshakhes1");
     f.add(QStringLiteral("شاخص"), indicator1);
@@ -123,7 +124,7 @@ QWidget* person_screen::build_search_tab() {
         {natural() ? "SSCommand7" : "SSCommand11", "m_shakhes1", "m_shakhes2"},
         {natural() ? "SSCommand8" : "SSCommand10", "m_shakhes3", "m_shakhes4"}};
     for (const auto& [name, from, to] : copies) {
-        QPushButton* b = layout::button(page, name, QStringLiteral("تا"));
+        QPushButton* b = widgets::push_button(page, name, QStringLiteral("تا"));
         f.add(QString(), b);
         const QString fr = QString::fromLatin1(from), t = QString::fromLatin1(to);
         connect(b, &QPushButton::clicked, this, [this, fr, t] { edits_.value(t)->setText(edits_.value(fr)->text()); });
@@ -153,7 +154,7 @@ QWidget* person_screen::build_search_tab() {
         f.add(QString(), b);
         f.next_row();
     }
-    QPushButton* calc = layout::button(page, "m_calc", QStringLiteral("محاسبه"));
+    QPushButton* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
     QPushButton* undo = button("m_undo");
     undo->setParent(page);
     undo->show();

@@ -11,15 +11,16 @@
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::persons {
 
 void person_screen::build_support_tools(QWidget* page, QBoxLayout* into) {
     auto* tools = new QHBoxLayout;
-    QPushButton* win_fax = layout::button(page, "win_fax", QStringLiteral("خروجي winfax"));
-    QPushButton* xml = layout::button(page, "xml", QStringLiteral("خروجي XML"));
-    QPushButton* input_text = layout::button(page, "input_text", QStringLiteral("دريافت از tel.txt"));
-    QPushButton* del = layout::button(page, "del", QStringLiteral("حذف"));
+    QPushButton* win_fax = widgets::push_button(page, "win_fax", QStringLiteral("خروجي winfax"));
+    QPushButton* xml = widgets::push_button(page, "xml", QStringLiteral("خروجي XML"));
+    QPushButton* input_text = widgets::push_button(page, "input_text", QStringLiteral("دريافت از tel.txt"));
+    QPushButton* del = widgets::push_button(page, "del", QStringLiteral("حذف"));
     QLineEdit* number = line("Text1", 20);
     number->hide();
     for (QWidget* w : std::initializer_list<QWidget*>{win_fax, xml, input_text, del, number}) tools->addWidget(w);

@@ -1,5 +1,3 @@
-#include "office/details/detail_form.h"
-
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +22,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "office/details/detail_form.h"
 #include "office/details/detail_form_parts.h"
 #include "office/details/note_dialogs.h"
 #include "office/file_opening.h"
@@ -32,6 +31,7 @@
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
 
 // The detail form's controls: the fields, the pages, the histories, the file lists and the
@@ -153,8 +153,7 @@ QWidget* detail_form::build_pages(QWidget* parent) {
     v->addWidget(viewer_, 1);
     auto* row = new QHBoxLayout;
     auto button = [page, row](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, page);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(page, name, caption);
         row->addWidget(b);
         return b;
     };

@@ -27,6 +27,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -105,9 +106,7 @@ voice_recorder::voice_recorder(const QString& earlier, QWidget* parent) : QDialo
     pv->addWidget(status_);
     auto* row = new QHBoxLayout;
     auto button = [this](QWidget* in, const char* name, const char* caption) {
-        auto* b = new QPushButton(u(caption), in);
-        b->setObjectName(QString::fromLatin1(name));
-        return b;
+        return widgets::push_button(in, name, u(caption));
     };
     record_ = button(panel, "record", "Record");
     stop_ = button(panel, "stopp", "Stop");
@@ -321,8 +320,7 @@ signature_pad::signature_pad(const QString& earlier, QWidget* parent) : QDialog(
         return b;
     };
     auto width_button = [pens, ph](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromLatin1(caption), pens);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(pens, name, QString::fromLatin1(caption));
         b->setFixedSize(36, 28);
         ph->addWidget(b);
         return b;

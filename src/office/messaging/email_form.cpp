@@ -1,11 +1,8 @@
 #include "office/messaging/email_form.h"
 
-#include <QDir>
-
-#include <QSettings>
-
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -14,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -23,12 +21,13 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
+#include "office/messaging/account_rights.h"
 #include "office/messaging/mail_send.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
-#include "office/messaging/account_rights.h"
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/recipient_list.h"
 
 namespace office {
@@ -45,25 +44,6 @@ widgets::grid_column column(const char* name, const char* caption, int width) {
     c.caption = QString::fromUtf8(caption);
     c.width = width;
     return c;
-}
-
-QLineEdit* line(QWidget* parent, const QString& name, int max_length) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setMaxLength(max_length);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QCheckBox* check(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 const char* const confirm_text = " آيا شما مطمئن هستيد ..... ادامه ";
@@ -89,14 +69,14 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     auto* sv = new QHBoxLayout(settings);
     auto* account = new QGroupBox(settings);
     auto* af = new QFormLayout(account);
-    display_name_ = line(account, QStringLiteral("mdisplay_name"), 64);
-    address_ = line(account, QStringLiteral("mmail_address"), 64);
-    server_ = line(account, QStringLiteral("mmail_server"), 64);
-    user_ = line(account, QStringLiteral("muser_name"), 64);
-    password_ = line(account, QStringLiteral("mpass_word"), 64);
+    display_name_ = widgets::text_box(account, QStringLiteral("mdisplay_name"), 64);
+    address_ = widgets::text_box(account, QStringLiteral("mmail_address"), 64);
+    server_ = widgets::text_box(account, QStringLiteral("mmail_server"), 64);
+    user_ = widgets::text_box(account, QStringLiteral("muser_name"), 64);
+    password_ = widgets::text_box(account, QStringLiteral("mpass_word"), 64);
     password_->setEchoMode(QLineEdit::Password);
-    port_ = line(account, QStringLiteral("mmail_port"), 3);
-    ssl_ = check(account, "mssl", "سرور نيازمند ارتباط امن از نوع SSL ميباشد");
+    port_ = widgets::text_box(account, QStringLiteral("mmail_port"), 3);
+    ssl_ = widgets::check_box(account, "mssl", u("سرور نيازمند ارتباط امن از نوع SSL ميباشد"));
     af->addRow(u("نام فرستنده"), display_name_);
     af->addRow(u("آدرس ايميل فرستنده"), address_);
     af->addRow(u("سرور SMTP"), server_);
@@ -104,16 +84,16 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     af->addRow(u("کلمه عبور"), password_);
     af->addRow(QStringLiteral("SMTP Port"), port_);
     af->addRow(ssl_);
-    QPushButton* save_general = button(account, "update1", "ذخيره در تنظيمات عمومي");
-    QPushButton* save_personal = button(account, "update2", "ذخيره در تنظيمات شخصي ");
-    QPushButton* drop_personal = button(account, "mdelete2", "حذف تنظيمات شخصي ");
+    QPushButton* save_general = widgets::push_button(account, "update1", u("ذخيره در تنظيمات عمومي"));
+    QPushButton* save_personal = widgets::push_button(account, "update2", u("ذخيره در تنظيمات شخصي "));
+    QPushButton* drop_personal = widgets::push_button(account, "mdelete2", u("حذف تنظيمات شخصي "));
     af->addRow(save_general);
     af->addRow(save_personal);
     af->addRow(drop_personal);
     sv->addWidget(account);
     auto* compose = new QGroupBox(settings);
     auto* cf = new QFormLayout(compose);
-    subject_ = line(compose, QStringLiteral("msubject"), 64);
+    subject_ = widgets::text_box(compose, QStringLiteral("msubject"), 64);
     body_ = new QTextEdit(compose);
     body_->setObjectName(QStringLiteral("mbody"));
     body_->setAcceptRichText(false);
@@ -121,7 +101,7 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     cf->addRow(QStringLiteral("Body"), body_);
     for (int i = 0; i < 3; ++i) {
         auto* row = new QHBoxLayout;
-        attach_[i] = line(compose, QStringLiteral("mfile_attach%1").arg(i + 1), 200);
+        attach_[i] = widgets::text_box(compose, QStringLiteral("mfile_attach%1").arg(i + 1), 200);
         auto* pick = new QPushButton(u("انتخاب"), compose);
         pick->setObjectName(QStringLiteral("mfind%1").arg(i + 1));
         row->addWidget(attach_[i], 1);
@@ -129,8 +109,8 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
         cf->addRow(i == 0 ? QStringLiteral("Files attach") : QString(), row);
         connect(pick, &QPushButton::clicked, this, [this, i] { pick_attachment(i); });
     }
-    format_[0] = check(compose, "mtext", "Text");
-    format_[1] = check(compose, "mhtml", "HTML");
+    format_[0] = widgets::check_box(compose, "mtext", u("Text"));
+    format_[1] = widgets::check_box(compose, "mhtml", u("HTML"));
     auto* formats = new QHBoxLayout;
     formats->addWidget(format_[0]);
     formats->addWidget(format_[1]);
@@ -155,17 +135,16 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     const char* captions[3] = {"TO", "CC", "BCC"};
     const char* texts[3] = {"mto_text", "mcc_text", "mbcc_text"};
     for (int i = 0; i < 3; ++i) {
-        field_[i] = check(fields, names[i], captions[i]);
-        field_text_[i] = line(fields, QString::fromLatin1(texts[i]), 200);
+        field_[i] = widgets::check_box(fields, names[i], u(captions[i]));
+        field_text_[i] = widgets::text_box(fields, QString::fromLatin1(texts[i]), 200);
         ff->addRow(field_[i], field_text_[i]);
     }
     nv->addWidget(fields);
-    QPushButton* send_button = button(sending, "m_calc", "ارسال ايميل");
+    QPushButton* send_button = widgets::push_button(sending, "m_calc", u("ارسال ايميل"));
     auto* files = new QHBoxLayout;
-    auto* path = line(sending, QStringLiteral("mfile_file"), 500);
-    path->setReadOnly(true);
-    QPushButton* find = button(sending, "find", "انتخاب فايل");
-    QPushButton* save_list = button(sending, "update", "ذخيره بصورت XML");
+    auto* path = widgets::read_only_box(sending, QStringLiteral("mfile_file"), 500);
+    QPushButton* find = widgets::push_button(sending, "find", u("انتخاب فايل"));
+    QPushButton* save_list = widgets::push_button(sending, "update", u("ذخيره بصورت XML"));
     files->addWidget(send_button);
     files->addWidget(path, 1);
     files->addWidget(find);
@@ -182,12 +161,12 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     auto* reports = new QWidget(tabs);
     auto* rv = new QVBoxLayout(reports);
     auto* choices = new QHBoxLayout;
-    list_[0] = check(reports, "moutbox", "OUT BOX");
-    list_[1] = check(reports, "msent", "ارسال شده");
-    list_[2] = check(reports, "munsent", "ارسال نشده");
+    list_[0] = widgets::check_box(reports, "moutbox", u("OUT BOX"));
+    list_[1] = widgets::check_box(reports, "msent", u("ارسال شده"));
+    list_[2] = widgets::check_box(reports, "munsent", u("ارسال نشده"));
     for (QCheckBox* b : list_) choices->addWidget(b);
-    QPushButton* show = button(reports, "m_calc1", "محاسبه");
-    QPushButton* remove = button(reports, "m_delete", "حذف اطلاعات");
+    QPushButton* show = widgets::push_button(reports, "m_calc1", u("محاسبه"));
+    QPushButton* remove = widgets::push_button(reports, "m_delete", u("حذف اطلاعات"));
     choices->addWidget(show);
     choices->addWidget(remove);
     rv->addLayout(choices);

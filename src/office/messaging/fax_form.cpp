@@ -8,26 +8,26 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFontMetricsF>
-#include <QTextLayout>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "library/jalali_calendar.h"
-#include "library/refusal.h"
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
-#include "office/messaging/recipient_file_actions.h"
 #include "masterdata/persons/person_recipients.h"
+#include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/report/page_painter.h"
@@ -35,6 +35,7 @@
 #include "platform/report/report_fonts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/recipient_list.h"
 
 namespace office {
@@ -51,19 +52,6 @@ widgets::grid_column column(const char* name, const char* caption, int width) {
     c.caption = QString::fromUtf8(caption);
     c.width = width;
     return c;
-}
-
-QLineEdit* line(QWidget* parent, const char* name, int max_length) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(max_length);
-    return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 struct busy {
@@ -186,17 +174,17 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     auto* settings = new QWidget(tabs);
     auto* sv = new QVBoxLayout(settings);
     auto* form = new QFormLayout;
-    sender_ = line(settings, "mdisplay_name", 100);
-    server_ = line(settings, "mmail_address", 100);
-    code_ = line(settings, "mssl", 100);
-    document_ = line(settings, "mfile_attach1", 200);
+    sender_ = widgets::text_box(settings, "mdisplay_name", 100);
+    server_ = widgets::text_box(settings, "mmail_address", 100);
+    code_ = widgets::text_box(settings, "mssl", 100);
+    document_ = widgets::text_box(settings, "mfile_attach1", 200);
     form->addRow(u("نام فرستنده"), sender_);
     form->addRow(u("نام فکس سرور"), server_);
     form->addRow(u("کد داخلي خط آزاد در سانترال"), code_);
     auto* file_row = new QHBoxLayout;
     file_row->addWidget(document_, 1);
-    QPushButton* pick = button(settings, "mfind1", "انتخاب فايل");
-    QPushButton* view = button(settings, "mview", "نمايش تصوير");
+    QPushButton* pick = widgets::push_button(settings, "mfind1", u("انتخاب فايل"));
+    QPushButton* view = widgets::push_button(settings, "mview", u("نمايش تصوير"));
     file_row->addWidget(pick);
     file_row->addWidget(view);
     form->addRow(u("فايل ارسالي"), file_row);
@@ -220,12 +208,11 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(true);
     nv->addWidget(grid_, 1);
-    QPushButton* send_button = button(sending, "m_calc", "ارسال فکس");
+    QPushButton* send_button = widgets::push_button(sending, "m_calc", u("ارسال فکس"));
     auto* files = new QHBoxLayout;
-    auto* path = line(sending, "mfile_file", 500);
-    path->setReadOnly(true);
-    QPushButton* find = button(sending, "find", "انتخاب فايل");
-    QPushButton* save_list = button(sending, "update", "ذخيره بصورت XML");
+    auto* path = widgets::read_only_box(sending, "mfile_file", 500);
+    QPushButton* find = widgets::push_button(sending, "find", u("انتخاب فايل"));
+    QPushButton* save_list = widgets::push_button(sending, "update", u("ذخيره بصورت XML"));
     files->addWidget(send_button);
     files->addWidget(path, 1);
     files->addWidget(find);
@@ -255,8 +242,8 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     row->addWidget(to_);
     row->addWidget(new QLabel(u("نام كاربر"), reports));
     row->addWidget(log_user_, 1);
-    QPushButton* show = button(reports, "m_calc1", "محاسبه");
-    QPushButton* remove = button(reports, "m_delete", "حذف اطلاعات");
+    QPushButton* show = widgets::push_button(reports, "m_calc1", u("محاسبه"));
+    QPushButton* remove = widgets::push_button(reports, "m_delete", u("حذف اطلاعات"));
     row->addWidget(show);
     row->addWidget(remove);
     rv->addLayout(row);

@@ -20,16 +20,17 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
+#include "office/messaging/account_rights.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "office/messaging/sms_store.h"
 #include "office/office_store.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/io/gsm_modem.h"
-#include "office/messaging/account_rights.h"
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "shell/recipient_list.h"
 
 namespace office {
@@ -50,19 +51,6 @@ widgets::grid_column column(const char* name, const char* caption, int width) {
 
 const char* const confirm_text = " آيا شما مطمئن هستيد ..... ادامه ";
 const char* const send_failed = " اشکالي در ارسال اس ام اس وجود دارد ";
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLineEdit* line(QWidget* parent, const char* name, int max_length) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(max_length);
-    return e;
-}
 
 // Shows the busy cursor while a long action runs.
 struct busy {
@@ -117,7 +105,7 @@ void sms_form::build_settings_page(QWidget* page) {
     method_->addItems(sms_methods());
     method_->setStyleSheet(QStringLiteral("QComboBox { background: rgb(255, 192, 192); }"));
     form->addRow(u("انتخاب روش ارسال اس ام اس"), method_);
-    sample_ = line(page, "msubject", 200);
+    sample_ = widgets::text_box(page, "msubject", 200);
     form->addRow(u("متن نمونه"), sample_);
     v->addLayout(form);
     auto* boxes = new QGridLayout;
@@ -144,18 +132,17 @@ void sms_form::build_settings_page(QWidget* page) {
     protocol_->setObjectName(QStringLiteral("mProtocol"));
     protocol_->addItems({QStringLiteral("AT Command"), QStringLiteral("Nokia Command"), QStringLiteral("Nokia FBUS"),
                          QStringLiteral("Nokia MBUS")});
-    parameter_ = line(one, "mParameter", 30);
+    parameter_ = widgets::text_box(one, "mParameter", 30);
     f1->addRow(QStringLiteral("Mode"), mode_);
     f1->addRow(QStringLiteral("Protocol"), protocol_);
     f1->addRow(QStringLiteral("Parameter"), parameter_);
     for (const char* name : {"txManufacture1", "txModel1", "txIMEI1", "txNetwork1"}) {
-        QLineEdit* e = line(one, name, 100);
-        e->setReadOnly(true);
+        QLineEdit* e = widgets::read_only_box(one, name, 100);
         f1->addRow(QString::fromLatin1(name).mid(2).chopped(1), e);
     }
     auto* row1 = new QHBoxLayout;
-    QPushButton* connect1 = button(one, "cmdConnect1", "ايجاد ارتباط");
-    QPushButton* disconnect1 = button(one, "cmdDisconnect1", "قطع ارتباط");
+    QPushButton* connect1 = widgets::push_button(one, "cmdConnect1", u("ايجاد ارتباط"));
+    QPushButton* disconnect1 = widgets::push_button(one, "cmdDisconnect1", u("قطع ارتباط"));
     row1->addWidget(connect1);
     row1->addWidget(disconnect1);
     f1->addRow(row1);
@@ -173,9 +160,9 @@ void sms_form::build_settings_page(QWidget* page) {
     // Method two: AT commands on a serial port.
     auto* two = new QWidget(pages_);
     auto* f2 = new QFormLayout(two);
-    port_ = line(two, "mport", 10);
+    port_ = widgets::text_box(two, "mport", 10);
     f2->addRow(u("شماره پورت"), port_);
-    QPushButton* open = button(two, "SSCommand1", "ايجاد ارتباط");
+    QPushButton* open = widgets::push_button(two, "SSCommand1", u("ايجاد ارتباط"));
     f2->addRow(open);
     connect(open, &QPushButton::clicked, this, [this] { open_port(); });
     pages_->addTab(two, u("Gsm روش دوم"));
@@ -185,8 +172,8 @@ void sms_form::build_settings_page(QWidget* page) {
     four->setObjectName(QStringLiteral("SSTab3"));
     auto* persian = new QWidget(four);
     auto* f4 = new QFormLayout(persian);
-    user_ = line(persian, "mcarbar1", 50);
-    password_ = line(persian, "vittahdxu2", 50);
+    user_ = widgets::text_box(persian, "mcarbar1", 50);
+    password_ = widgets::text_box(persian, "vittahdxu2", 50);
     password_->setEchoMode(QLineEdit::Password);
     f4->addRow(u("نام کاربري"), user_);
     f4->addRow(u("رمز عبور"), password_);
@@ -196,11 +183,11 @@ void sms_form::build_settings_page(QWidget* page) {
     for (const char* service : {"ArianSMS", "PayamakPars", "Payamresun", "RightSMS", "PanaSMS", "IranSMSPanel"}) {
         auto* other = new QWidget(four);
         auto* fo = new QFormLayout(other);
-        fo->addRow(u("نام کاربري"), line(other, "", 50));
-        QLineEdit* secret = line(other, "", 50);
+        fo->addRow(u("نام کاربري"), widgets::text_box(other, "", 50));
+        QLineEdit* secret = widgets::text_box(other, "", 50);
         secret->setEchoMode(QLineEdit::Password);
         fo->addRow(u("رمز عبور"), secret);
-        fo->addRow(u("شماره خط"), line(other, "", 20));
+        fo->addRow(u("شماره خط"), widgets::text_box(other, "", 20));
         four->addTab(other, QString::fromLatin1(service));
     }
     pages_->addTab(four, u("اينترنت"));
@@ -219,14 +206,15 @@ void sms_form::build_send_page(QWidget* page) {
     grid_->set_enter_as_tab(true);
     v->addWidget(grid_, 1);
     auto* row = new QVBoxLayout;
-    QPushButton* copy = button(page, "SSCommand2", "متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها کپي ميگردد");
-    QPushButton* add = button(page, "SSCommand3", "متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها اضافه ميگردد");
-    QPushButton* send_button = button(page, "m_calc", "ارسال اس ام اس");
+    QPushButton* copy =
+        widgets::push_button(page, "SSCommand2", u("متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها کپي ميگردد"));
+    QPushButton* add =
+        widgets::push_button(page, "SSCommand3", u("متن ارسالي بخش تنظيمات به متن ارسالي ليست شرکتها اضافه ميگردد"));
+    QPushButton* send_button = widgets::push_button(page, "m_calc", u("ارسال اس ام اس"));
     auto* files = new QHBoxLayout;
-    auto* path = line(page, "mfile_file", 500);
-    path->setReadOnly(true);
-    QPushButton* find = button(page, "find", "انتخاب فايل");
-    QPushButton* save_list = button(page, "update", "ذخيره بصورت XML");
+    auto* path = widgets::read_only_box(page, "mfile_file", 500);
+    QPushButton* find = widgets::push_button(page, "find", u("انتخاب فايل"));
+    QPushButton* save_list = widgets::push_button(page, "update", u("ذخيره بصورت XML"));
     files->addWidget(path, 1);
     files->addWidget(find);
     files->addWidget(save_list);
@@ -262,8 +250,8 @@ void sms_form::build_log_page(QWidget* page) {
     row->addWidget(to_);
     row->addWidget(new QLabel(u("نام كاربر"), page));
     row->addWidget(log_user_, 1);
-    QPushButton* show = button(page, "m_calc1", "محاسبه");
-    QPushButton* remove = button(page, "m_delete", "حذف اطلاعات");
+    QPushButton* show = widgets::push_button(page, "m_calc1", u("محاسبه"));
+    QPushButton* remove = widgets::push_button(page, "m_delete", u("حذف اطلاعات"));
     row->addWidget(show);
     row->addWidget(remove);
     v->addLayout(row);

@@ -21,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -37,18 +38,6 @@ widgets::grid_column column(const char* name, const char* caption, int width, bo
     c.width = width;
     c.visible = visible;
     return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
-QLineEdit* line(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
 }
 
 db::row_set person_rows() {
@@ -68,8 +57,7 @@ struct busy {
 }  // namespace
 
 widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown) {
-    auto* box = new widgets::lookup_combo(parent);
-    box->setObjectName(QString::fromLatin1(name));
+    auto* box = widgets::lookup_box(parent, name);
     box->set_columns({column("name", "نام", 220), column("serial", "سريال", 70), column("no_person", "", 30, false)});
     box->set_display_column(QStringLiteral("name"));
     box->set_rows(person_rows());
@@ -93,17 +81,16 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     from_->setObjectName(QStringLiteral("mdate1"));
     to_ = new widgets::jalali_date_edit(this);
     to_->setObjectName(QStringLiteral("mdate2"));
-    QPushButton* same_date = button(this, "SSCommand1", "تا");
-    shortest_ = line(this, "mdelay1");
-    longest_ = line(this, "mdelay2");
-    QPushButton* same_delay = button(this, "SSCommand3", "تا");
+    QPushButton* same_date = widgets::push_button(this, "SSCommand1", u("تا"));
+    shortest_ = widgets::text_box(this, "mdelay1");
+    longest_ = widgets::text_box(this, "mdelay2");
+    QPushButton* same_delay = widgets::push_button(this, "SSCommand3", u("تا"));
     check_date_on_leave(from_, this);
     check_date_on_leave(to_, this);
     filter_number_keys(shortest_);
     filter_number_keys(longest_);
-    person_code_ = line(this, "mperson_code");
-    person_code_->setReadOnly(true);
-    person_name_ = line(this, "mperson_name");
+    person_code_ = widgets::read_only_box(this, "mperson_code");
+    person_name_ = widgets::text_box(this, "mperson_name");
     person_name_->setVisible(false);
     person_ = person_box(this, "person_list", person_code_, person_name_);
     require_in_list(person_, this, QStringLiteral("name"),
@@ -114,7 +101,7 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     situation_->setObjectName(QStringLiteral("msituation"));
     situation_->addItems({u("تماسهاي تلفني به شرکت"), u("تماسهاي تلفني از شرکت"), QString()});
     situation_->setCurrentIndex(2);
-    attach_ = line(this, "mattach");
+    attach_ = widgets::text_box(this, "mattach");
     g->addWidget(new QLabel(u("از تاريخ"), this), 0, 0);
     g->addWidget(from_, 0, 1);
     g->addWidget(same_date, 0, 2);
@@ -134,9 +121,9 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     g->addWidget(attach_, 2, 1, 1, 3);
     v->addLayout(g);
     auto* buttons = new QHBoxLayout;
-    QPushButton* calc = button(this, "m_calc", "محاسبه");
-    QPushButton* undo = button(this, "m_undo", "پاك كن");
-    QPushButton* copy = button(this, "m_update", "ذخيره شماره تلفن بر روي اطلاعات اشخاص");
+    QPushButton* calc = widgets::push_button(this, "m_calc", u("محاسبه"));
+    QPushButton* undo = widgets::push_button(this, "m_undo", u("پاك كن"));
+    QPushButton* copy = widgets::push_button(this, "m_update", u("ذخيره شماره تلفن بر روي اطلاعات اشخاص"));
     buttons->addWidget(calc);
     buttons->addWidget(undo);
     buttons->addWidget(copy);
@@ -146,9 +133,8 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     panel_->setObjectName(QStringLiteral("SSPanel3"));
     panel_->setFrameShape(QFrame::StyledPanel);
     auto* ph = new QHBoxLayout(panel_);
-    copy_code_ = line(panel_, "mperson_code1");
-    copy_code_->setReadOnly(true);
-    copy_name_ = line(panel_, "mperson_name1");
+    copy_code_ = widgets::read_only_box(panel_, "mperson_code1");
+    copy_name_ = widgets::text_box(panel_, "mperson_name1");
     copy_name_->setVisible(false);
     copy_person_ = person_box(panel_, "person_list1", copy_code_, copy_name_);
     ph->addWidget(new QLabel(u("شخص"), panel_));

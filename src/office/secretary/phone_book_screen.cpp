@@ -17,6 +17,7 @@
 #include "office/secretary/phone_book.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -33,13 +34,6 @@ widgets::grid_column column(const char* name, const char* caption, int width, bo
     c.width = width;
     c.visible = visible;
     return c;
-}
-
-QLineEdit* detail(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(true);
-    return e;
 }
 
 // A filter box that reads the list again when the user leaves it.
@@ -93,12 +87,12 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     h->addLayout(middle, 1);
     auto* right = new QVBoxLayout;
     auto* form = new QFormLayout;
-    city_ = detail(this, "mcity");
-    post_code_ = detail(this, "mpost_code");
-    internet_ = detail(this, "minternet");
-    e_mail_ = detail(this, "me_mail");
-    address_ = detail(this, "maddress");
-    attach_ = detail(this, "mattach");
+    city_ = widgets::read_only_box(this, "mcity");
+    post_code_ = widgets::read_only_box(this, "mpost_code");
+    internet_ = widgets::read_only_box(this, "minternet");
+    e_mail_ = widgets::read_only_box(this, "me_mail");
+    address_ = widgets::read_only_box(this, "maddress");
+    attach_ = widgets::read_only_box(this, "mattach");
     form->addRow(u("شهر"), city_);
     form->addRow(u("كدپستي"), post_code_);
     form->addRow(u("سايت"), internet_);

@@ -9,24 +9,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "library/report_layout_setup.h"
 #include "library/lookup_binding.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
-#include "library/show_form.h"
-#include "library/user_prompts.h"
+#include "library/report_layout_setup.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
+#include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/person_queries.h"
 #include "office/secretary/secretary_book.h"
 #include "platform/db/connection.h"
-#include "platform/widgets/data_grid.h"
-#include "platform/widgets/jalali_date_edit.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_run.h"
+#include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 
 namespace office {
 
@@ -43,12 +44,6 @@ widgets::grid_column column(const char* name, const char* caption, int width, bo
     c.width = width;
     c.visible = visible;
     return c;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
 }
 
 struct busy {
@@ -70,7 +65,7 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     to_->setObjectName(QStringLiteral("mdate2"));
     check_date_on_leave(from_, this);
     check_date_on_leave(to_, this);
-    QPushButton* same = button(this, "SSCommand1", "تا");
+    QPushButton* same = widgets::push_button(this, "SSCommand1", u("تا"));
     person_code_ = new QLineEdit(this);
     person_code_->setObjectName(QStringLiteral("mperson_code"));
     person_code_->setReadOnly(true);
@@ -114,8 +109,8 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     g->addWidget(attach_, 2, 1, 1, 3);
     v->addLayout(g);
     auto* buttons = new QHBoxLayout;
-    QPushButton* calc = button(this, "m_calc", "محاسبه");
-    QPushButton* undo = button(this, "m_undo", "پاك كن");
+    QPushButton* calc = widgets::push_button(this, "m_calc", u("محاسبه"));
+    QPushButton* undo = widgets::push_button(this, "m_undo", u("پاك كن"));
     buttons->addWidget(calc);
     buttons->addWidget(undo);
     buttons->addStretch();

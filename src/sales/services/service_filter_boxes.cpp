@@ -17,6 +17,7 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "sales/services/service_lookups.h"
 #include "sales/services/service_texts.h"
 
@@ -50,9 +51,7 @@ void filter_boxes::place(const QString& caption, QWidget* w, int row, int column
 }
 
 widgets::lookup_combo* filter_boxes::picker(const QString& name) {
-    auto* p = new widgets::lookup_combo(page_);
-    p->setObjectName(name);
-    p->setMinimumWidth(180);
+    auto* p = widgets::lookup_box(page_, name, 180);
     pickers_.insert(name, p);
     return p;
 }
@@ -114,11 +113,7 @@ widgets::lookup_combo* filter_boxes::project(const QString& name, int row, int c
 
 QComboBox* filter_boxes::choice(const QString& name, int row, int column, const QString& caption,
                                 const QStringList& items) {
-    auto* c = new QComboBox(page_);
-    c->setObjectName(name);
-    c->addItem(QString());
-    c->addItems(items);
-    c->setCurrentIndex(0);
+    QComboBox* c = widgets::choice_combo(page_, name, items, true);
     c->setMinimumWidth(140);
     texts_.insert(name, c);
     place(caption, c, row, column);
@@ -126,8 +121,7 @@ QComboBox* filter_boxes::choice(const QString& name, int row, int column, const 
 }
 
 QLineEdit* filter_boxes::line(const QString& name, int row, int column, const QString& caption) {
-    auto* e = new QLineEdit(page_);
-    e->setObjectName(name);
+    auto* e = widgets::text_box(page_, name);
     lines_.insert(name, e);
     place(caption, e, row, column);
     return e;
@@ -135,10 +129,8 @@ QLineEdit* filter_boxes::line(const QString& name, int row, int column, const QS
 
 void filter_boxes::range(const QString& caption, const QString& from, const QString& to, int row, int column,
                          bool numbers) {
-    auto* a = new QLineEdit(page_);
-    a->setObjectName(from);
-    auto* b = new QLineEdit(page_);
-    b->setObjectName(to);
+    auto* a = widgets::text_box(page_, from);
+    auto* b = widgets::text_box(page_, to);
     auto* copy = new QPushButton(QStringLiteral("تا"), page_);
     copy->setObjectName(from + n("_to"));
     QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->setText(a->text()); });
@@ -157,10 +149,8 @@ void filter_boxes::range(const QString& caption, const QString& from, const QStr
 }
 
 void filter_boxes::dates(const QString& caption, const QString& from, const QString& to, int row, int column) {
-    auto* a = new widgets::jalali_date_edit(page_);
-    a->setObjectName(from);
-    auto* b = new widgets::jalali_date_edit(page_);
-    b->setObjectName(to);
+    auto* a = widgets::date_box(page_, from);
+    auto* b = widgets::date_box(page_, to);
     auto* copy = new QPushButton(QStringLiteral("تا"), page_);
     copy->setObjectName(from + n("_to"));
     QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->set_date_text(a->date_text()); });
@@ -177,8 +167,7 @@ void filter_boxes::dates(const QString& caption, const QString& from, const QStr
 }
 
 QCheckBox* filter_boxes::tick(const QString& name, const QString& caption, int row, int column) {
-    auto* b = new QCheckBox(caption, page_);
-    b->setObjectName(name);
+    auto* b = widgets::check_box(page_, name, caption);
     boxes_.insert(name, b);
     grid_->addWidget(b, row, column, 1, 2);
     return b;

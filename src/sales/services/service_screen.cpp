@@ -192,8 +192,7 @@ void service_screen::go_to_number(const QString& typed) {
 }
 
 QLineEdit* service_screen::serial_box(QWidget* parent, const char* find_name) {
-    auto* serial = widgets::text_box(parent, "mserial", 10);
-    serial->setReadOnly(true);
+    auto* serial = widgets::read_only_box(parent, "mserial", 10);
     serial->setMaximumWidth(110);
     auto* find = widgets::text_box(parent, find_name, 10, true);
     filter_number_keys(find);
@@ -326,10 +325,8 @@ QHBoxLayout* service_screen::line_buttons(QWidget* parent, widgets::data_grid* g
                                           const char* remove) {
     grid->set_row_selection(true);
     auto* row = new QHBoxLayout;
-    auto* add = new QPushButton(QStringLiteral("درج رديف"), parent);
-    add->setObjectName(n(insert));
-    auto* drop = new QPushButton(QStringLiteral("حذف رديف"), parent);
-    drop->setObjectName(n(remove));
+    auto* add = widgets::push_button(parent, insert, QStringLiteral("درج رديف"));
+    auto* drop = widgets::push_button(parent, remove, QStringLiteral("حذف رديف"));
     connect(add, &QPushButton::clicked, this, [this, grid] {
         if (read_only_mode() || mode() == screen_mode::empty) return;
         const int at = std::max(0, grid->current_row());

@@ -25,6 +25,7 @@
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/backup_naming_rules.h"
 #include "schema/admin/database_backup.h"
@@ -39,8 +40,7 @@ namespace {
 const QString screen_caption = QStringLiteral("پشتيباني اطلاعات & امكانات");
 
 QLabel* make_label(const QString& name, const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
+    auto* l = widgets::caption_label(parent, name, text);
     l->setWordWrap(true);
     return l;
 }

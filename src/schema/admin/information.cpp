@@ -23,6 +23,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/information_database.h"
 #include "schema/admin/maintenance_store.h"
@@ -83,8 +84,7 @@ information::information(session_state& s, QWidget* parent) : QDialog(parent), s
 }
 
 QPushButton* information::button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
+    auto* b = widgets::push_button(parent, name, caption);
     return b;
 }
 

@@ -11,6 +11,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/named_controls.h"
 #include "session/transfer/transfer_rules.h"
 #include "session/transfer/transfer_target.h"
 
@@ -25,7 +26,7 @@ new_year::new_year(session_state& s, QWidget* parent)
     mnew_year_->setEditable(true);
     mnew_year_->setInsertPolicy(QComboBox::NoInsert);
     mnew_year_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), mnew_year_));
-    mactive_company_ = shown_box(target_frame_, QStringLiteral("mactive_company"));
+    mactive_company_ = widgets::read_only_box(target_frame_, QStringLiteral("mactive_company"));
     mall_company_ = new QCheckBox(QStringLiteral("اطلاعات کليه شرکتها منتقل گردد"), target_frame_);
     mall_company_->setObjectName(QStringLiteral("mall_company"));
     mall_company_->setChecked(false);

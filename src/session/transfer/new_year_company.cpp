@@ -9,6 +9,7 @@
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "session/login_rules.h"
 #include "session/transfer/transfer_rules.h"
 
@@ -47,7 +48,7 @@ new_year_company::new_year_company(session_state& s, QWidget* parent)
     : transfer_screen(s, screen_kind::company, QStringLiteral("new_year_company"),
                       QStringLiteral("فرم انتقال اطلاعات پايه به شركت فعال ديگر & امكانات"),
                       QStringLiteral("فرم انتقال اطلاعات پايه به شركت فعال ديگر & امكانات"), parent) {
-    new_active_company_ = shown_box(target_frame_, QStringLiteral("new_active_company"));
+    new_active_company_ = widgets::read_only_box(target_frame_, QStringLiteral("new_active_company"));
     list_company_ = company_box(target_frame_, new_active_company_);
     target_layout_->addWidget(new QLabel(QStringLiteral("شركت مورد نظر"), target_frame_), 0, 0);
     target_layout_->addWidget(list_company_, 0, 1);

@@ -1,7 +1,5 @@
 #include "session/transfer/transfer_screen.h"
 
-#include "library/rights_guard.h"
-
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,6 +22,7 @@
 #include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/named_controls.h"
 #include "session/session_prompts.h"
 #include "session/transfer/transfer_rules.h"
 
@@ -41,8 +40,7 @@ widgets::grid_column column(const QString& name, const QString& caption, int wid
 }
 
 QLabel* note(QWidget* parent, const QString& name, const QString& text) {
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
+    auto* l = widgets::caption_label(parent, name, text);
     l->setWordWrap(true);
     l->setStyleSheet(QStringLiteral("color: #a00000;"));
     return l;
@@ -52,13 +50,6 @@ QLabel* note(QWidget* parent, const QString& name, const QString& text) {
 
 busy_cursor::busy_cursor() { begin_busy(); }
 busy_cursor::~busy_cursor() { end_busy(); }
-
-QLineEdit* shown_box(QWidget* parent, const QString& name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    return e;
-}
 
 transfer_screen::transfer_screen(session_state& s, screen_kind kind, const QString& name, const QString& caption,
                                  const QString& help_caption, QWidget* parent)
@@ -71,10 +62,10 @@ transfer_screen::transfer_screen(session_state& s, screen_kind kind, const QStri
     // The current data.
     auto* current = new QGroupBox(this);
     current->setObjectName(QStringLiteral("Frame1"));
-    mserver_ = shown_box(current, QStringLiteral("mserver"));
-    mactive_year_ = shown_box(current, QStringLiteral("mactive_year"));
-    mactive_company_code_ = shown_box(current, QStringLiteral("mactive_company_code"));
-    mactive_company_name_ = shown_box(current, QStringLiteral("mactive_company_name"));
+    mserver_ = widgets::read_only_box(current, QStringLiteral("mserver"));
+    mactive_year_ = widgets::read_only_box(current, QStringLiteral("mactive_year"));
+    mactive_company_code_ = widgets::read_only_box(current, QStringLiteral("mactive_company_code"));
+    mactive_company_name_ = widgets::read_only_box(current, QStringLiteral("mactive_company_name"));
     auto* cg = new QGridLayout(current);
     cg->addWidget(new QLabel(QStringLiteral("نام سرور جاري"), current), 0, 0);
     cg->addWidget(mserver_, 0, 1);

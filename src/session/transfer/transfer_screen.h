@@ -83,7 +83,4 @@ struct busy_cursor {
     busy_cursor& operator=(const busy_cursor&) = delete;
 };
 
-// A read-only text box of the current-data frame.
-QLineEdit* shown_box(QWidget* parent, const QString& name);
-
 }  // namespace session::transfer

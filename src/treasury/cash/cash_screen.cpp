@@ -27,6 +27,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "treasury/cash/cash_balance_screen.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_reply_panel.h"
@@ -258,8 +259,7 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
     // The unsettled statements and petty-cash lists, opened on the current row's serial.
     auto* reports_row = new QHBoxLayout;
     auto report_button = [&](const char* name, const char* caption, widgets::data_grid* grid, const char* screen) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), others);
-        b->setObjectName(QString::fromLatin1(name));
+        auto* b = widgets::push_button(others, name, QString::fromUtf8(caption));
         reports_row->addWidget(b);
         connect(b, &QPushButton::clicked, this, [this, b, grid, screen] {
             guarded(b->objectName(), [&] {

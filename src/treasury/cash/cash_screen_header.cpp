@@ -43,8 +43,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     auto* header = new QWidget(page);
     header->setObjectName(QStringLiteral("SSFrame4"));
     auto* g = new QGridLayout(header);
-    serial_ = widgets::text_box(header, "mserial");
-    serial_->setReadOnly(true);
+    serial_ = widgets::read_only_box(header, "mserial");
     barg_ = widgets::text_box(header, "mbarg", 10);
     date_ = checked_date_box(header, "mdate");
     vosol_date_ = checked_date_box(header, "mvosol_date");

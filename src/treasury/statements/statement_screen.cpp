@@ -140,14 +140,8 @@ QWidget* statement_screen::build_header(QWidget* page) {
     header->setObjectName(QStringLiteral("SSFrame1"));
     auto* g = new QGridLayout(header);
     auto label = [&](const char* text) { return new QLabel(u(text), header); };
-    auto lookup = [&](const char* name) {
-        auto* box = new widgets::lookup_combo(header);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setMinimumWidth(220);
-        return box;
-    };
-    serial_ = widgets::text_box(header, "mserial");
-    serial_->setReadOnly(true);
+    auto lookup = [&](const char* name) { return widgets::lookup_box(header, name, 220); };
+    serial_ = widgets::read_only_box(header, "mserial");
     date_ = checked_date_box(header, "MDATE");
     date_begin_ = checked_date_box(header, "mdate_begin");
     date_end_ = checked_date_box(header, "mdate_end");
@@ -158,10 +152,8 @@ QWidget* statement_screen::build_header(QWidget* page) {
     projeh_ = {lookup("projeh_list"), widgets::text_box(header, "MPROJEH"),
                widgets::text_box(header, "mprojeh_code", 5)};
     gharar_ = lookup("mgharar");
-    gharar_person_ = widgets::text_box(header, "mgharar_person");
-    gharar_person_->setReadOnly(true);
-    gharar_money_ = widgets::text_box(header, "mgharar_money");
-    gharar_money_->setReadOnly(true);
+    gharar_person_ = widgets::read_only_box(header, "mgharar_person");
+    gharar_money_ = widgets::read_only_box(header, "mgharar_money");
     gharar_number_ = widgets::text_box(header, "mgharar_number");
     number_ = widgets::text_box(header, "mnumber", 50);
     money_ = widgets::text_box(header, "mmoney", 15);
@@ -300,16 +292,10 @@ QWidget* statement_screen::build_search_tab() {
     auto* g = new QGridLayout(search_);
     int row = 0;
     auto label = [&](const char* text) { return new QLabel(u(text), search_); };
-    auto lookup = [&](const char* name) {
-        auto* box = new widgets::lookup_combo(search_);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setMinimumWidth(200);
-        return box;
-    };
+    auto lookup = [&](const char* name) { return widgets::lookup_box(search_, name, 200); };
     // A "from"/"to" pair with its "تا" button copying the first into the second.
     auto range = [&](const char* caption, QLineEdit* from, QLineEdit* to, const char* copy) {
-        auto* b = new QPushButton(u("تا"), search_);
-        b->setObjectName(QString::fromLatin1(copy));
+        auto* b = widgets::push_button(search_, copy, u("تا"));
         connect(b, &QPushButton::clicked, this, [from, to] { to->setText(from->text()); });
         const int r = row / 2, c = (row % 2) * 4;
         g->addWidget(label(caption), r, c);
