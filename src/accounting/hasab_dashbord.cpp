@@ -36,16 +36,6 @@ QString n(const char* s) {
 
 const QString money = QStringLiteral("###,###");
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool amount = false) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    if (amount) c.format = money;
-    c.locked = true;
-    return c;
-}
-
 const char* month_names[] = {"فروردين", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                              "مهر",     "آبان",     "آذر",   "دي",  "بهمن",  "اسفند"};
 
@@ -111,7 +101,8 @@ void hasab_dashbord::build() {
     chooser->addWidget(new QLabel(n("نام شركت"), money_tab));
     companies_ = new widgets::lookup_combo(money_tab);
     companies_->setObjectName(n("list_company"));
-    companies_->set_columns({column("name", "نام شركت", 200), column("serial", "كد شركت", 80)});
+    companies_->set_columns({widgets::make_column("name", "نام شركت", 200).read_only(),
+                             widgets::make_column("serial", "كد شركت", 80).read_only()});
     companies_->set_display_column(n("name"));
     require_in_list(companies_, this);
     chooser->addWidget(companies_, 1);
@@ -122,23 +113,30 @@ void hasab_dashbord::build() {
     heading_->setStyleSheet(n("background: white;"));
     mg->addWidget(heading_, 1, 0, 2, 1);
     titled(mg, money_tab, "موجودي نقدي بانک و صندوق",
-           grid(money_tab, "SSDBGrid1", {column("amount", "مبلغ", 120, true), column("text", "نام بانک و صندوق", 220)}),
+           grid(money_tab, "SSDBGrid1",
+                {widgets::make_column("amount", "مبلغ", 120).with_format(money).read_only(),
+                 widgets::make_column("text", "نام بانک و صندوق", 220).read_only()}),
            0, 1, 3, 1);
     titled(mg, money_tab, "اسناد دريافتني , اسناد نزد بانک و صندوق",
            grid(money_tab, "SSDBGrid2",
-                {column("money_res", "مبلغ", 110, true), column("resead_date", "سررسيد", 90),
-                 column("person_name", "نام شخص", 180)}),
+                {widgets::make_column("money_res", "مبلغ", 110).with_format(money).read_only(),
+                 widgets::make_column("resead_date", "سررسيد", 90).read_only(),
+                 widgets::make_column("person_name", "نام شخص", 180).read_only()}),
            3, 0);
     titled(mg, money_tab, "اسناد پرداختني",
            grid(money_tab, "SSDBGrid3",
-                {column("money_pay", "مبلغ ", 110, true), column("resead_date", "سررسيد", 90),
-                 column("person_name", "شخص", 180)}),
+                {widgets::make_column("money_pay", "مبلغ ", 110).with_format(money).read_only(),
+                 widgets::make_column("resead_date", "سررسيد", 90).read_only(),
+                 widgets::make_column("person_name", "شخص", 180).read_only()}),
            3, 1);
     titled(mg, money_tab, "",
            grid(money_tab, "SSDBGrid10",
-                {column("mandeh_credit", "مانده بستانكار", 110, true), column("mandeh_debit", "مانده بدهكار", 110, true),
-                 column("credit", "جمع بستانكار", 110, true), column("debit", "جمع بدهكار", 110, true),
-                 column("name", "نام تفصيلي - فقط اشخاص", 200), column("number", "کد تفصيلي", 90)}),
+                {widgets::make_column("mandeh_credit", "مانده بستانكار", 110).with_format(money).read_only(),
+                 widgets::make_column("mandeh_debit", "مانده بدهكار", 110).with_format(money).read_only(),
+                 widgets::make_column("credit", "جمع بستانكار", 110).with_format(money).read_only(),
+                 widgets::make_column("debit", "جمع بدهكار", 110).with_format(money).read_only(),
+                 widgets::make_column("name", "نام تفصيلي - فقط اشخاص", 200).read_only(),
+                 widgets::make_column("number", "کد تفصيلي", 90).read_only()}),
            4, 0, 1, 2);
     tabs_->addTab(money_tab, QString());
 
@@ -165,20 +163,23 @@ void hasab_dashbord::build() {
         v->addWidget(without);
         tg->addWidget(box, 0, col++);
     }
-    const std::vector<widgets::grid_column> invoices = {column("sum_amount_f", "مبلغ", 120, true),
-                                                        column("mtax", "سامانه موديان", 100),
-                                                        column("factor", "شماره فاکتور", 100)};
+    const std::vector<widgets::grid_column> invoices = {
+        widgets::make_column("sum_amount_f", "مبلغ", 120).with_format(money).read_only(),
+        widgets::make_column("mtax", "سامانه موديان", 100).read_only(),
+        widgets::make_column("factor", "شماره فاکتور", 100).read_only()};
     titled(tg, trade, "بيست فاکتور آخر فروش", grid(trade, "SSDBGrid7", invoices), 1, 0, 1, 2);
     titled(tg, trade, "بيست فاکتور آخر خريد", grid(trade, "SSDBGrid9", invoices), 1, 2, 1, 2);
     titled(tg, trade, "ليست بدهکارن - فاکتورهاي فروش ",
            grid(trade, "SSDBGrid5",
-                {column("sum_mandeh", "مانده", 120, true), column("sum_amount_f", "مبلغ فاکتور", 120, true),
-                 column("person_name", "نام خريدار", 200)}),
+                {widgets::make_column("sum_mandeh", "مانده", 120).with_format(money).read_only(),
+                 widgets::make_column("sum_amount_f", "مبلغ فاکتور", 120).with_format(money).read_only(),
+                 widgets::make_column("person_name", "نام خريدار", 200).read_only()}),
            2, 0, 1, 2);
     titled(tg, trade, "ليست بستانکارن - فاکتورهاي خريد",
            grid(trade, "SSDBGrid6",
-                {column("sum_mandeh", "مانده", 120, true), column("sum_amount_f", "مبلغ فاکتور", 120, true),
-                 column("person_name", "نام فروشنده", 200)}),
+                {widgets::make_column("sum_mandeh", "مانده", 120).with_format(money).read_only(),
+                 widgets::make_column("sum_amount_f", "مبلغ فاکتور", 120).with_format(money).read_only(),
+                 widgets::make_column("person_name", "نام فروشنده", 200).read_only()}),
            2, 2, 1, 2);
     tabs_->addTab(trade, QString());
 
@@ -188,7 +189,8 @@ void hasab_dashbord::build() {
     pg->addWidget(new QLabel(n("نام محصول"), making), 0, 0);
     products_ = new widgets::lookup_combo(making);
     products_->setObjectName(n("tolid_list"));
-    products_->set_columns({column("number", "کد محصول", 90), column("name", "نام محصول", 200)});
+    products_->set_columns({widgets::make_column("number", "کد محصول", 90).read_only(),
+                            widgets::make_column("name", "نام محصول", 200).read_only()});
     products_->set_display_column(n("name"));
     require_in_list(products_, this);
     pg->addWidget(products_, 0, 1);
@@ -202,11 +204,16 @@ void hasab_dashbord::build() {
     today->setObjectName(n("amroz2"));
     pg->addWidget(today, 0, 4);
     auto* year_grid = grid(making, "SSDBGrid11",
-                           {column("c1", "درصد اختلاف", 90), column("c2", "تعداد اختلاف", 90),
-                            column("c3", "برنامه توليد", 90), column("c4", "ميزان توليد", 90),
-                            column("c5", "نام محصول", 160), column("c6", "کد محصول", 90)});
+                           {widgets::make_column("c1", "درصد اختلاف", 90).read_only(),
+                            widgets::make_column("c2", "تعداد اختلاف", 90).read_only(),
+                            widgets::make_column("c3", "برنامه توليد", 90).read_only(),
+                            widgets::make_column("c4", "ميزان توليد", 90).read_only(),
+                            widgets::make_column("c5", "نام محصول", 160).read_only(),
+                            widgets::make_column("c6", "کد محصول", 90).read_only()});
     titled(pg, making, "توليد از ابتداي سال", year_grid, 1, 0, 1, 5);
-    auto* report = grid(making, "SSDBGrid12", {column("amount", "ميزان توليد", 110, true), column("text", "نام", 220)});
+    auto* report = grid(making, "SSDBGrid12",
+                        {widgets::make_column("amount", "ميزان توليد", 110).with_format(money).read_only(),
+                         widgets::make_column("text", "نام", 220).read_only()});
     const int year = session_.fiscal_year;
     for (const QString& t : {n("ميزان توليد از اول ماه"), n("برنامه توليد اين ماه"), n("ميانگين توليد ماههاي گذشته"),
                              n("کل ميزان توليد سال جاري"), n("ميزان توليد سال ") + QString::number(year - 1),
@@ -214,8 +221,11 @@ void hasab_dashbord::build() {
         report->add_row({QStringLiteral("0"), t});
     titled(pg, making, "گزارش توليد براي محصول", report, 2, 0, 1, 2);
     auto* compare = grid(making, "SSDBGrid13",
-                         {column("c1", "درصد اختلاف", 90), column("c2", "تعداد اختلاف", 90),
-                          column("c3", "برنامه توليد", 90), column("c4", "ميزان توليد", 90), column("c5", "ماه", 100)});
+                         {widgets::make_column("c1", "درصد اختلاف", 90).read_only(),
+                          widgets::make_column("c2", "تعداد اختلاف", 90).read_only(),
+                          widgets::make_column("c3", "برنامه توليد", 90).read_only(),
+                          widgets::make_column("c4", "ميزان توليد", 90).read_only(),
+                          widgets::make_column("c5", "ماه", 100).read_only()});
     for (const char* m : month_names)
         compare->add_row({QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                           QString::fromUtf8(m)});
@@ -240,13 +250,20 @@ void hasab_dashbord::build() {
     auto* staff = new QWidget;
     auto* sg = new QGridLayout(staff);
     titled(sg, staff, "کل حقوق و مزاياي پرداختي تا امروز",
-           grid(staff, "SSDBGrid4", {column("amount", "مبلغ", 130, true), column("text", "نام", 220)}), 0, 0);
+           grid(staff, "SSDBGrid4",
+                {widgets::make_column("amount", "مبلغ", 130).with_format(money).read_only(),
+                 widgets::make_column("text", "نام", 220).read_only()}),
+           0, 0);
     titled(sg, staff, "مقايسه حقوق و مزاياي پرداختي در ماههاي مختلف ",
            grid(staff, "SSDBGrid14",
-                {column("sum_adding", "مزاياي پرداختي", 110, true), column("sum_add_work", "اضافه کار پرداختي", 110, true),
-                 column("bimeh23", "بيمه 23 درصد", 100, true), column("bimeh30", "بيمه 30 درصد", 100, true),
-                 column("maliat", "ماليات پرداختي", 100, true), column("khales", "حقوق پرداختي", 110, true),
-                 column("count_person", "تعداد پرسنل", 80, true), column("month", "نام ماه", 90)}),
+                {widgets::make_column("sum_adding", "مزاياي پرداختي", 110).with_format(money).read_only(),
+                 widgets::make_column("sum_add_work", "اضافه کار پرداختي", 110).with_format(money).read_only(),
+                 widgets::make_column("bimeh23", "بيمه 23 درصد", 100).with_format(money).read_only(),
+                 widgets::make_column("bimeh30", "بيمه 30 درصد", 100).with_format(money).read_only(),
+                 widgets::make_column("maliat", "ماليات پرداختي", 100).with_format(money).read_only(),
+                 widgets::make_column("khales", "حقوق پرداختي", 110).with_format(money).read_only(),
+                 widgets::make_column("count_person", "تعداد پرسنل", 80).with_format(money).read_only(),
+                 widgets::make_column("month", "نام ماه", 90).read_only()}),
            0, 1);
     tabs_->addTab(staff, QString());
 

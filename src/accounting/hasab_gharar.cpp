@@ -23,16 +23,6 @@ QString n(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 void register_contract_list_screen() {
@@ -63,9 +53,11 @@ hasab_gharar::hasab_gharar(session_state& s, QString& chosen, QWidget* parent) :
     v->addWidget(filters_);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
-    grid_->set_columns({column("mozoh", "موضوع", 260), column("person_name", "طرف قرارداد", 220),
-                        column("date", "تاريخ", 90), column("number", "شماره", 110),
-                        column("person", "", 60, false)});
+    grid_->set_columns({widgets::make_column("mozoh", "موضوع", 260).read_only(),
+                        widgets::make_column("person_name", "طرف قرارداد", 220).read_only(),
+                        widgets::make_column("date", "تاريخ", 90).read_only(),
+                        widgets::make_column("number", "شماره", 110).read_only(),
+                        widgets::make_column("person", "", 60, false).read_only()});
     grid_->set_read_only(true);
     // The main window's record boxes follow the current row.
     grid_->set_shows_position(true);

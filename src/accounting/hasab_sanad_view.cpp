@@ -39,18 +39,6 @@ QString n(const char* s) {
 
 const int voucher_referral_kind = 13;
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true,
-                            const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.visible = visible;
-    c.format = format;
-    c.locked = true;
-    return c;
-}
-
 QString amount_text(core::money m, const QString& format) {
     // "###,###" writes nothing for 0; "###,##0" writes "0".
     if (m.is_zero()) return format == QLatin1String("###,##0") ? QStringLiteral("0") : QString();
@@ -162,40 +150,40 @@ void hasab_sanad_view::build() {
     lines_ = new widgets::data_grid(page);
     lines_->setObjectName(n("SSDBGrid1"));
     const QString money = n("###,###");
-    lines_->set_columns({column("hasab_name", "نام معين", 180),
-                         column("num_hasab", "كد معين", 180, false),
-                         column("taf_name", "نام تفصيلي", 180),
-                         column("number5", "كد تفصيلي", 180, false),
-                         column("center", "مركز", 60),
-                         column("projeh", "پروژه", 60),
-                         column("explain", "شرح", 260),
-                         column("debit", "بدهكار", 110, true, money),
-                         column("credit", "بستانكار", 110, true, money),
-                         column("number1", "", 40, false),
-                         column("number2", "", 40, false),
-                         column("number3", "", 40, false),
-                         column("number4", "", 40, false),
-                         column("dollar", "ارز خارجي", 100, false),
-                         column("no_dollar", "نوع ارز", 70, false),
-                         column("dollar_change", "نرخ تبديل", 70, false),
-                         column("quantity", "تعداد", 70, false),
-                         column("quantity_change", "نرخ تبديل", 70, false),
-                         column("c_quantity", "", 30, false),
-                         column("c_dollar", "", 30, false),
-                         column("c_group_taf", "", 30, false),
-                         column("c_control_save", "", 30, false),
-                         column("c_control_aghdam", "", 30, false),
-                         column("taf_ok", "", 30, false),
-                         column("kharid", "", 30, false),
-                         column("sale", "", 30, false),
-                         column("check_number", "تفصيلي 2", 96),
-                         column("gharar", "شماره قرارداد", 90),
-                         column("nagad", "", 30, false),
-                         column("no_nagad", "", 30, false),
-                         column("anbar", "", 30, false),
-                         column("no_anbar", "", 30, false),
-                         column("dabir", "", 30, false),
-                         column("no_dabir", "", 30, false)});
+    lines_->set_columns({widgets::make_column("hasab_name", "نام معين", 180).read_only(),
+                         widgets::make_column("num_hasab", "كد معين", 180, false).read_only(),
+                         widgets::make_column("taf_name", "نام تفصيلي", 180).read_only(),
+                         widgets::make_column("number5", "كد تفصيلي", 180, false).read_only(),
+                         widgets::make_column("center", "مركز", 60).read_only(),
+                         widgets::make_column("projeh", "پروژه", 60).read_only(),
+                         widgets::make_column("explain", "شرح", 260).read_only(),
+                         widgets::make_column("debit", "بدهكار", 110).with_format(money).read_only(),
+                         widgets::make_column("credit", "بستانكار", 110).with_format(money).read_only(),
+                         widgets::make_column("number1", "", 40, false).read_only(),
+                         widgets::make_column("number2", "", 40, false).read_only(),
+                         widgets::make_column("number3", "", 40, false).read_only(),
+                         widgets::make_column("number4", "", 40, false).read_only(),
+                         widgets::make_column("dollar", "ارز خارجي", 100, false).read_only(),
+                         widgets::make_column("no_dollar", "نوع ارز", 70, false).read_only(),
+                         widgets::make_column("dollar_change", "نرخ تبديل", 70, false).read_only(),
+                         widgets::make_column("quantity", "تعداد", 70, false).read_only(),
+                         widgets::make_column("quantity_change", "نرخ تبديل", 70, false).read_only(),
+                         widgets::make_column("c_quantity", "", 30, false).read_only(),
+                         widgets::make_column("c_dollar", "", 30, false).read_only(),
+                         widgets::make_column("c_group_taf", "", 30, false).read_only(),
+                         widgets::make_column("c_control_save", "", 30, false).read_only(),
+                         widgets::make_column("c_control_aghdam", "", 30, false).read_only(),
+                         widgets::make_column("taf_ok", "", 30, false).read_only(),
+                         widgets::make_column("kharid", "", 30, false).read_only(),
+                         widgets::make_column("sale", "", 30, false).read_only(),
+                         widgets::make_column("check_number", "تفصيلي 2", 96).read_only(),
+                         widgets::make_column("gharar", "شماره قرارداد", 90).read_only(),
+                         widgets::make_column("nagad", "", 30, false).read_only(),
+                         widgets::make_column("no_nagad", "", 30, false).read_only(),
+                         widgets::make_column("anbar", "", 30, false).read_only(),
+                         widgets::make_column("no_anbar", "", 30, false).read_only(),
+                         widgets::make_column("dabir", "", 30, false).read_only(),
+                         widgets::make_column("no_dabir", "", 30, false).read_only()});
     lines_->set_read_only(true);
     v->addWidget(lines_, 1);
     auto* totals = new QHBoxLayout;
@@ -224,8 +212,9 @@ void hasab_sanad_view::build() {
     // 1: the action log.
     history_ = new widgets::data_grid;
     history_->setObjectName(n("history"));
-    history_->set_columns({column("carbar", "نام کاربر", 150), column("amal", "نوع عمل", 120),
-                           column("datetime", "تاريخ / زمان", 160)});
+    history_->set_columns({widgets::make_column("carbar", "نام کاربر", 150).read_only(),
+                           widgets::make_column("amal", "نوع عمل", 120).read_only(),
+                           widgets::make_column("datetime", "تاريخ / زمان", 160).read_only()});
     history_->set_read_only(true);
     inner->addTab(history_, n("ثبت "));
     // 2: the reference fields.
@@ -279,10 +268,14 @@ void hasab_sanad_view::build() {
     // 5: the referrals.
     referrals_ = new widgets::data_grid;
     referrals_->setObjectName(n("SSDBGrid_auto"));
-    referrals_->set_columns({column("faras", "فرستنده", 110), column("date", "تاريخ ارسال", 130),
-                             column("arja", "گيرنده", 110), column("pasokh", "پاسخ گيرنده", 200),
-                             column("return_date", "تاريخ پاسخ", 130), column("sound", "نام پاسخ دهنده", 110),
-                             column("ok", "تاييد", 50), column("not_ok", "عدم تاييد", 60)});
+    referrals_->set_columns({widgets::make_column("faras", "فرستنده", 110).read_only(),
+                             widgets::make_column("date", "تاريخ ارسال", 130).read_only(),
+                             widgets::make_column("arja", "گيرنده", 110).read_only(),
+                             widgets::make_column("pasokh", "پاسخ گيرنده", 200).read_only(),
+                             widgets::make_column("return_date", "تاريخ پاسخ", 130).read_only(),
+                             widgets::make_column("sound", "نام پاسخ دهنده", 110).read_only(),
+                             widgets::make_column("ok", "تاييد", 50).read_only(),
+                             widgets::make_column("not_ok", "عدم تاييد", 60).read_only()});
     referrals_->set_read_only(true);
     inner->addTab(referrals_, n("اتوماسيون"));
     // 6: the reply to a referral.

@@ -93,11 +93,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     // The fiscal years to cover, each row picked from the server's year databases.
     years_ = new widgets::data_grid(page);
     years_->setObjectName(u"SSDBGrid2"_s);
-    years_->set_columns({[] {
-        widgets::grid_column c = report_column(u"name"_s, u"سال مالي"_s, 90);
-        c.locked = false;
-        return c;
-    }()});
+    years_->set_columns({reports::report_edit_column(u"name"_s, u"سال مالي"_s, 90)});
     years_->set_allow_add_new(true);
     years_->set_allow_delete(true);
     years_->setFixedWidth(140);

@@ -39,16 +39,7 @@ const char* const amount_columns[] = {"sum_menus", "menus", "pish", "maliat", "b
 const char* const total_labels[] = {"sum_menus_menus", "sum_menus", "sum_pish", "sum_maliat", "sum_bimeh", "sum_car",
                                     "sum_amount"};
 
-widgets::grid_column col(const char* name, const QString& caption, int width, bool amount = false, bool visible = true) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    c.locked = true;
-    if (amount) c.format = QStringLiteral("###,###");
-    return c;
-}
+const QString amount_format = QStringLiteral("###,###");
 
 QString number_text(core::money m) { return m.is_zero() ? QString() : QString::number(m.rials()); }
 
@@ -223,13 +214,20 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
     std::vector<widgets::grid_column> cols{
-        col("sum_menus", QStringLiteral("جمع کسورات"), 90, true), col("menus", QStringLiteral("ساير"), 80, true),
-        col("pish", QStringLiteral("پيش دريافت"), 80, true),      col("maliat", QStringLiteral("تنخواه"), 80, true),
-        col("bimeh", QStringLiteral("سپرده بيمه"), 80, true),     col("car", QStringLiteral("حسن انجام کار"), 80, true),
-        col("amount", QStringLiteral("مبلغ فاکتور"), 100, true),  col("person_name", QStringLiteral("نام خريدار"), 180),
-        col("date", QStringLiteral("تاريخ فاکتور"), 80),          col("factor", QStringLiteral("شماره فاکتور"), 80),
-        col("serial", QStringLiteral("سريال فاکتور"), 70),        col("hasab_menus", QStringLiteral("سند مالي"), 60),
-        col("moein", {}, 0, false, false),                        col("taf", {}, 0, false, false)};
+        widgets::make_column("sum_menus", QStringLiteral("جمع کسورات"), 90).with_format(amount_format).read_only(),
+        widgets::make_column("menus", QStringLiteral("ساير"), 80).with_format(amount_format).read_only(),
+        widgets::make_column("pish", QStringLiteral("پيش دريافت"), 80).with_format(amount_format).read_only(),
+        widgets::make_column("maliat", QStringLiteral("تنخواه"), 80).with_format(amount_format).read_only(),
+        widgets::make_column("bimeh", QStringLiteral("سپرده بيمه"), 80).with_format(amount_format).read_only(),
+        widgets::make_column("car", QStringLiteral("حسن انجام کار"), 80).with_format(amount_format).read_only(),
+        widgets::make_column("amount", QStringLiteral("مبلغ فاکتور"), 100).with_format(amount_format).read_only(),
+        widgets::make_column("person_name", QStringLiteral("نام خريدار"), 180).read_only(),
+        widgets::make_column("date", QStringLiteral("تاريخ فاکتور"), 80).read_only(),
+        widgets::make_column("factor", QStringLiteral("شماره فاکتور"), 80).read_only(),
+        widgets::make_column("serial", QStringLiteral("سريال فاکتور"), 70).read_only(),
+        widgets::make_column("hasab_menus", QStringLiteral("سند مالي"), 60).read_only(),
+        widgets::make_column("moein", {}, 0, false).read_only(),
+        widgets::make_column("taf", {}, 0, false).read_only()};
     for (int i = 1; i <= 5; ++i) cols[size_t(i)].locked = false;
     if (purchase) {
         cols[1].caption = QStringLiteral("جرايم");

@@ -45,34 +45,36 @@ QString n(const char* s) { return QString::fromLatin1(s); }
 
 const QString invalid_value = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
-widgets::grid_column col(const char* name, const QString& caption, int width, bool visible = true,
-                         const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    c.format = format;
-    return c;
-}
-
 std::vector<widgets::grid_column> draft_columns() {
     const QString amount = QStringLiteral("###,###");
-    return {col("num_hasab", QStringLiteral("كد حساب"), 90),   col("hasab_name", QStringLiteral("نام حساب"), 160),
-            col("number5", QStringLiteral("كد تفصيلي"), 80),   col("taf_name", QStringLiteral("نام تفصيلي"), 140),
-            col("center", QStringLiteral("مركز"), 50),         col("projeh", QStringLiteral("پروژه"), 50),
-            col("desc", QStringLiteral("شرح"), 300),           col("debit", QStringLiteral("بدهكار"), 100, true, amount),
-            col("credit", QStringLiteral("بستانكار"), 100, true, amount),
-            col("dollar", QStringLiteral("ارز خارجي"), 70, true, amount), col("no_dollar", QStringLiteral("نوع ارز"), 60),
-            col("dollar_change", QStringLiteral("نرخ تبديل"), 60, true, amount), col("anbar", {}, 0, false),
-            col("no_anbar", {}, 0, false),                     col("kharid", {}, 0, false),
-            col("zavlin", QStringLiteral("سريال"), 60),        col("gharar", QStringLiteral("قرارداد"), 60),
-            col("check", QStringLiteral("تفصيلي 2"), 70),      col("number1", QStringLiteral("طبقه"), 0, false),
-            col("number2", QStringLiteral("گروه"), 0, false),  col("number3", QStringLiteral("کل"), 0, false),
-            col("number4", QStringLiteral("معين"), 0, false),  col("dabir", {}, 0, false),
-            col("no_dabir", {}, 0, false),                     col("date", {}, 0, false),
-            col("radif", {}, 0, false),                        col("nagad", {}, 0, false),
-            col("no_nagad", {}, 0, false)};
+    return {widgets::make_column("num_hasab", QStringLiteral("كد حساب"), 90),
+            widgets::make_column("hasab_name", QStringLiteral("نام حساب"), 160),
+            widgets::make_column("number5", QStringLiteral("كد تفصيلي"), 80),
+            widgets::make_column("taf_name", QStringLiteral("نام تفصيلي"), 140),
+            widgets::make_column("center", QStringLiteral("مركز"), 50),
+            widgets::make_column("projeh", QStringLiteral("پروژه"), 50),
+            widgets::make_column("desc", QStringLiteral("شرح"), 300),
+            widgets::make_column("debit", QStringLiteral("بدهكار"), 100).with_format(amount),
+            widgets::make_column("credit", QStringLiteral("بستانكار"), 100).with_format(amount),
+            widgets::make_column("dollar", QStringLiteral("ارز خارجي"), 70).with_format(amount),
+            widgets::make_column("no_dollar", QStringLiteral("نوع ارز"), 60),
+            widgets::make_column("dollar_change", QStringLiteral("نرخ تبديل"), 60).with_format(amount),
+            widgets::make_column("anbar", {}, 0, false),
+            widgets::make_column("no_anbar", {}, 0, false),
+            widgets::make_column("kharid", {}, 0, false),
+            widgets::make_column("zavlin", QStringLiteral("سريال"), 60),
+            widgets::make_column("gharar", QStringLiteral("قرارداد"), 60),
+            widgets::make_column("check", QStringLiteral("تفصيلي 2"), 70),
+            widgets::make_column("number1", QStringLiteral("طبقه"), 0, false),
+            widgets::make_column("number2", QStringLiteral("گروه"), 0, false),
+            widgets::make_column("number3", QStringLiteral("کل"), 0, false),
+            widgets::make_column("number4", QStringLiteral("معين"), 0, false),
+            widgets::make_column("dabir", {}, 0, false),
+            widgets::make_column("no_dabir", {}, 0, false),
+            widgets::make_column("date", {}, 0, false),
+            widgets::make_column("radif", {}, 0, false),
+            widgets::make_column("nagad", {}, 0, false),
+            widgets::make_column("no_nagad", {}, 0, false)};
 }
 
 QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
@@ -208,11 +210,13 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     taken_grid_ = new widgets::data_grid(this);
     taken_grid_->setObjectName(n("SSDBGrid2"));
     if (treasury)
-        taken_grid_->set_columns({col("nagad", QStringLiteral("سريال"), 80), col("no_nagad", {}, 0, false),
-                                  col("situation", {}, 0, false), col("radif", {}, 0, false), col("hasab", {}, 0, false),
-                                  col("check", {}, 0, false)});
+        taken_grid_->set_columns(
+            {widgets::make_column("nagad", QStringLiteral("سريال"), 80), widgets::make_column("no_nagad", {}, 0, false),
+             widgets::make_column("situation", {}, 0, false), widgets::make_column("radif", {}, 0, false),
+             widgets::make_column("hasab", {}, 0, false), widgets::make_column("check", {}, 0, false)});
     else
-        taken_grid_->set_columns({col("anbar", QStringLiteral("سريال"), 80), col("no_anbar", {}, 0, false)});
+        taken_grid_->set_columns({widgets::make_column("anbar", QStringLiteral("سريال"), 80),
+                                  widgets::make_column("no_anbar", {}, 0, false)});
     taken_grid_->set_read_only(true);
     taken_grid_->setVisible(false);
     v->addWidget(taken_grid_);

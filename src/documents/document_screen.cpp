@@ -17,18 +17,6 @@
 
 namespace documents {
 
-widgets::grid_column document_column(const QString& name, const QString& caption, const QString& format, int width,
-                                     bool visible) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.format = format;
-    c.width = width;
-    c.visible = visible;
-    if (!format.isEmpty()) c.alignment = widgets::cell_alignment::trailing;
-    return c;
-}
-
 document_screen::document_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
     : record_screen(session, std::move(update_right), std::move(delete_right), parent) {}
 

@@ -30,9 +30,9 @@
 #include <optional>
 #include <vector>
 
+#include "documents/document_column.h"
 #include "documents/document_restrictions.h"
 #include "library/record_screen.h"
-#include "platform/widgets/grid_column.h"
 #include "shell/toolbar_screen.h"
 
 class QKeyEvent;
@@ -49,10 +49,6 @@ struct total_field {
     QString name;
     QString caption;
 };
-
-// A grid column: field name, caption, number format, width and visibility.
-widgets::grid_column document_column(const QString& name, const QString& caption, const QString& format = {},
-                                     int width = 90, bool visible = true);
 
 class document_screen : public record_screen, public toolbar_screen {
     Q_OBJECT

@@ -7,16 +7,12 @@ namespace lines {
 
 widgets::grid_column grid_column_of(const QString& name, const QString& caption, const column_options& o, int length,
                                     bool number) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.format = o.format;
-    c.width = o.width;
-    c.visible = o.visible;
-    c.locked = o.read_only;
-    c.max_length = length;
+    const widgets::grid_column c = widgets::make_column(name, caption, o.width, o.visible)
+                                       .with_format(o.format)
+                                       .read_only(o.read_only)
+                                       .with_max_length(length);
     // Numbers shown by a format sit on the far side, as figures are read.
-    if ((number && !o.format.isEmpty()) || o.figure) c.alignment = widgets::cell_alignment::trailing;
+    if ((number && !o.format.isEmpty()) || o.figure) return c.with_alignment(widgets::cell_alignment::trailing);
     return c;
 }
 

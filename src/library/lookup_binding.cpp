@@ -16,14 +16,7 @@ namespace {
 
 std::vector<widgets::grid_column> grid_columns(const lookup_kind& k) {
     std::vector<widgets::grid_column> out;
-    for (const lookup_column& c : k.columns) {
-        widgets::grid_column g;
-        g.name = c.name;
-        g.caption = c.caption;
-        g.width = c.width;
-        g.visible = c.visible;
-        out.push_back(g);
-    }
+    for (const lookup_column& c : k.columns) out.push_back(widgets::make_column(c.name, c.caption, c.width, c.visible));
     return out;
 }
 

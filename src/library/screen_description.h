@@ -213,13 +213,7 @@ public:
     // record under them.
     std::vector<widgets::grid_column> list_columns() const {
         std::vector<widgets::grid_column> out;
-        for (const listed_field& l : listed_) {
-            widgets::grid_column c;
-            c.name = l.column;
-            c.caption = l.caption;
-            c.width = 100;
-            out.push_back(std::move(c));
-        }
+        for (const listed_field& l : listed_) out.push_back(widgets::make_column(l.column, l.caption, 100));
         return out;
     }
     QStringList list_row(const R& r) const {

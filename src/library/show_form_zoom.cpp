@@ -103,11 +103,7 @@ std::vector<widgets::grid_column> shown_columns(widgets::row_set_model& list) {
     std::vector<widgets::grid_column> cols = list.columns();
     const bool described = !cols.empty();
     for (const QString& name : list.rows().columns()) {
-        if (list.column(name)) continue;
-        widgets::grid_column c;
-        c.name = name;
-        c.visible = !described;
-        cols.push_back(c);
+        if (!list.column(name)) cols.push_back(widgets::make_column(name, {}, 100, !described));
     }
     return cols;
 }

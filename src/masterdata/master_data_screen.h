@@ -17,17 +17,6 @@ class data_grid;
 
 namespace masterdata {
 
-// A grid column of a screen: its field name, caption, width and visibility.
-inline widgets::grid_column grid_col(const QString& name, const QString& caption, int width = 100,
-                                     bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 // The rows of a search result in the order its list grid shows them: the toolbar's filter and
 // sort show a view of the grid's own rows, and each shown row is found again in the result by
 // its code in column `key`, with every column the search read.

@@ -36,9 +36,9 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
     items_ = new widgets::data_grid(this);
     items_->setObjectName(QStringLiteral("SSDBGrid1"));
     items_->set_read_only(true);
-    items_->set_columns({grid_col(QStringLiteral("unit"), QStringLiteral("واحد")),
-                         grid_col(QStringLiteral("name"), QStringLiteral("نام كالا")),
-                         grid_col(QStringLiteral("number"), QStringLiteral("كد كالا"))});
+    items_->set_columns({widgets::make_column(QStringLiteral("unit"), QStringLiteral("واحد"), 100),
+                         widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كالا"), 100),
+                         widgets::make_column(QStringLiteral("number"), QStringLiteral("كد كالا"), 100)});
     figures_ = new widgets::data_grid(this);
     figures_->setObjectName(QStringLiteral("SSDBGrid2"));
     figures_->set_read_only(true);
@@ -104,17 +104,17 @@ void stock_inv_stock::refresh_figures() {
         }
         const QString item = items_->text(row, QStringLiteral("number"));
         if (products_only_->isChecked()) {
-            figures_->set_columns({grid_col(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"))});
+            figures_->set_columns({widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100)});
             figures_->clear_rows();
             const qint64 n = producible_quantity(*session_.conn, session_.company, item);
             figures_->add_row(
                 {n == 0 ? QString() : widgets::format_number(QString::number(n), QStringLiteral("###,##0"))});
             return;
         }
-        figures_->set_columns({grid_col(QStringLiteral("sum_inv"), QStringLiteral("موجودي نهايي")),
-                               grid_col(QStringLiteral("inv"), QStringLiteral("موجودي رزرو")),
-                               grid_col(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي")),
-                               grid_col(QStringLiteral("stock_name"), QStringLiteral("انبار"))});
+        figures_->set_columns({widgets::make_column(QStringLiteral("sum_inv"), QStringLiteral("موجودي نهايي"), 100),
+                               widgets::make_column(QStringLiteral("inv"), QStringLiteral("موجودي رزرو"), 100),
+                               widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100),
+                               widgets::make_column(QStringLiteral("stock_name"), QStringLiteral("انبار"), 100)});
         figures_->clear_rows();
         for (const warehouse_stock_row& r : stock_per_warehouse(*session_.conn, session_.company, item))
             figures_->add_row({quantity_text(r.sum_inv), quantity_text(r.inv), quantity_text(r.inv_f), r.stock_name});

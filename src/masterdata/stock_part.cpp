@@ -163,11 +163,12 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
             {"min_inv", QStringLiteral("حداقل موجودي")},  {"max_inv", QStringLiteral("حداكثر موجودي")},
             {"limit_inv", QStringLiteral("نقطه سفارش")},  {"order_inv", QStringLiteral("ميزان سفارش")}};
         for (const auto& [name, caption] : captions) {
-            widgets::grid_column c = grid_col(QString::fromLatin1(name), caption, std::string_view(name) == "name" ? 200 : 100);
-            if (std::string_view(name) == "standard") c.format = QStringLiteral("###,##0.0#");
+            QString format;
+            if (std::string_view(name) == "standard") format = QStringLiteral("###,##0.0#");
             for (const char* n : {"price", "min_inv", "max_inv", "limit_inv", "order_inv"})
-                if (std::string_view(name) == n) c.format = QStringLiteral("###,###");
-            cols.push_back(c);
+                if (std::string_view(name) == n) format = QStringLiteral("###,###");
+            cols.push_back(
+                widgets::make_column(name, caption, std::string_view(name) == "name" ? 200 : 100).with_format(format));
         }
         results_->set_columns(cols);
     }

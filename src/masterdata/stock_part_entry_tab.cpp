@@ -130,16 +130,16 @@ void stock_part::build_entry_tab(QWidget* page) {
 
     places_ = new widgets::data_grid(page);
     places_->setObjectName(QStringLiteral("SSDBGrid1"));
-    places_->set_columns({grid_col(QStringLiteral("stock"), QStringLiteral("انبار")),
-                          grid_col(QStringLiteral("vorood"), QStringLiteral("ورودي")),
-                          grid_col(QStringLiteral("room"), QStringLiteral("اتاق")),
-                          grid_col(QStringLiteral("ghafas"), QStringLiteral("قفسه")),
-                          grid_col(QStringLiteral("radif"), QStringLiteral("رديف")),
-                          grid_col(QStringLiteral("stock_code"), QStringLiteral("كد انبار"), 60, false)});
+    places_->set_columns({widgets::make_column(QStringLiteral("stock"), QStringLiteral("انبار"), 100),
+                          widgets::make_column(QStringLiteral("vorood"), QStringLiteral("ورودي"), 100),
+                          widgets::make_column(QStringLiteral("room"), QStringLiteral("اتاق"), 100),
+                          widgets::make_column(QStringLiteral("ghafas"), QStringLiteral("قفسه"), 100),
+                          widgets::make_column(QStringLiteral("radif"), QStringLiteral("رديف"), 100),
+                          widgets::make_column(QStringLiteral("stock_code"), QStringLiteral("كد انبار"), 60, false)});
     similar_ = new widgets::data_grid(page);
     similar_->setObjectName(QStringLiteral("SSDBGrid2"));
-    similar_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")),
-                           grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"))});
+    similar_->set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد كالا"), 100),
+                           widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كالا"), 100)});
     for (widgets::data_grid* g : {places_, similar_}) {
         g->set_allow_add_new(true);
         g->set_allow_delete(true);
@@ -191,8 +191,8 @@ void stock_part::build_entry_tab(QWidget* page) {
     inner->addTab(tech, QStringLiteral("مشخصات فني"));
     shakhes_ = new widgets::data_grid;
     shakhes_->setObjectName(QStringLiteral("SSDBGrid_shakhes"));
-    shakhes_->set_columns({grid_col(QStringLiteral("shakhes"), QStringLiteral("شاخص كالا")),
-                           grid_col(QStringLiteral("description"), QStringLiteral("تعريف"))});
+    shakhes_->set_columns({widgets::make_column(QStringLiteral("shakhes"), QStringLiteral("شاخص كالا"), 100),
+                           widgets::make_column(QStringLiteral("description"), QStringLiteral("تعريف"), 100)});
     shakhes_->set_allow_add_new(true);
     shakhes_->set_allow_delete(true);
     inner->addTab(shakhes_, QStringLiteral("تكميلي"));
@@ -278,11 +278,11 @@ void stock_part::build_entry_tab(QWidget* page) {
 void stock_part::build_drop_downs() {
     similar_list_ = new widgets::grid_drop_down(this);
     similar_list_->setObjectName(QStringLiteral("SSDBDropDown1"));
-    similar_list_->set_columns({grid_col(QStringLiteral("number"), QStringLiteral("كد كالا")),
-                                grid_col(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
-                                grid_col(QStringLiteral("tabag"), QStringLiteral("tabag")),
-                                grid_col(QStringLiteral("band"), QStringLiteral("band")),
-                                grid_col(QStringLiteral("unit"), QStringLiteral("unit"))});
+    similar_list_->set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد كالا"), 100),
+                                widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كالا"), 200),
+                                widgets::make_column(QStringLiteral("tabag"), QStringLiteral("tabag"), 100),
+                                widgets::make_column(QStringLiteral("band"), QStringLiteral("band"), 100),
+                                widgets::make_column(QStringLiteral("unit"), QStringLiteral("unit"), 100)});
     similar_list_->set_value_column(QStringLiteral("name"));
     similar_list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
     similar_->attach_drop_down(QStringLiteral("name"), similar_list_);
@@ -313,8 +313,8 @@ void stock_part::build_drop_downs() {
 
     stock_list_ = new widgets::grid_drop_down(this);
     stock_list_->setObjectName(QStringLiteral("stock_DropDown"));
-    stock_list_->set_columns({grid_col(QStringLiteral("serial"), QStringLiteral("كد انبار")),
-                              grid_col(QStringLiteral("name"), QStringLiteral("نام انبار"))});
+    stock_list_->set_columns({widgets::make_column(QStringLiteral("serial"), QStringLiteral("كد انبار"), 100),
+                              widgets::make_column(QStringLiteral("name"), QStringLiteral("نام انبار"), 100)});
     stock_list_->set_value_column(QStringLiteral("name"));
     places_->attach_drop_down(QStringLiteral("stock"), stock_list_);
     connect(stock_list_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
@@ -328,7 +328,7 @@ void stock_part::build_drop_downs() {
     // The indicator names offered in the first column of the indicator grid (list 69).
     auto* indicator_list = new widgets::grid_drop_down(this);
     indicator_list->setObjectName(QStringLiteral("shakhes_DropDown"));
-    indicator_list->set_columns({grid_col(QStringLiteral("explain"), QStringLiteral("شاخص كالا"), 200)});
+    indicator_list->set_columns({widgets::make_column(QStringLiteral("explain"), QStringLiteral("شاخص كالا"), 200)});
     indicator_list->set_value_column(QStringLiteral("explain"));
     shakhes_->attach_drop_down(QStringLiteral("shakhes"), indicator_list);
     connect(indicator_list, &widgets::grid_drop_down::chosen, this, [this, indicator_list](int pos) {

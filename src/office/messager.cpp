@@ -32,14 +32,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    return c;
-}
-
 }  // namespace
 
 void check_message_path(const QString& path, const QString& focus) {
@@ -67,12 +59,13 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     v->addLayout(form);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("user_name", "ليست گيرنده ها", 260)});
+    grid_->set_columns({widgets::make_column("user_name", "ليست گيرنده ها", 260)});
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     users_list_ = new widgets::grid_drop_down(this);
     users_list_->setObjectName(QStringLiteral("list_carbar"));
-    users_list_->set_columns({column("name", "نام كاربر", 200), column("computer_name", "نام كامپيوتر", 160)});
+    users_list_->set_columns(
+        {widgets::make_column("name", "نام كاربر", 200), widgets::make_column("computer_name", "نام كامپيوتر", 160)});
     users_list_->set_value_column(QStringLiteral("name"));
     grid_->attach_drop_down(QStringLiteral("user_name"), users_list_);
     require_in_list(users_list_, QStringLiteral("name"), this);

@@ -34,16 +34,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.visible = visible;
-    c.locked = true;
-    return c;
-}
-
 const QStringList row_columns{QStringLiteral("serial"), QStringLiteral("no"),     QStringLiteral("date"),
                               QStringLiteral("olaviat"), QStringLiteral("faras"), QStringLiteral("aghdam"),
                               QStringLiteral("mozoh"),   QStringLiteral("run"),   QStringLiteral("radif"),
@@ -53,11 +43,19 @@ const QStringList row_columns{QStringLiteral("serial"), QStringLiteral("no"),   
 widgets::data_grid* row_list(QWidget* parent, const char* name) {
     auto* g = new widgets::data_grid(parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->set_columns({column("serial", "serial", 60, false), column("no", "نوع پيام", 110), column("date", "تاريخ ارسال", 150),
-                    column("olaviat", "الويت", 60), column("faras", "نام فرستنده", 120), column("aghdam", "متن اقدام", 200),
-                    column("mozoh", "موضوع", 180), column("run", "رويت فايل", 80), column("radif", "radif", 40, false),
-                    column("sanad", "sanad", 60, false), column("pasokh", "pasokh", 60, false),
-                    column("status", "status", 60, false), column("pasokh2", "pasokh2", 60, false)});
+    g->set_columns({widgets::make_column("serial", "serial", 60, false).read_only(),
+                    widgets::make_column("no", "نوع پيام", 110).read_only(),
+                    widgets::make_column("date", "تاريخ ارسال", 150).read_only(),
+                    widgets::make_column("olaviat", "الويت", 60).read_only(),
+                    widgets::make_column("faras", "نام فرستنده", 120).read_only(),
+                    widgets::make_column("aghdam", "متن اقدام", 200).read_only(),
+                    widgets::make_column("mozoh", "موضوع", 180).read_only(),
+                    widgets::make_column("run", "رويت فايل", 80).read_only(),
+                    widgets::make_column("radif", "radif", 40, false).read_only(),
+                    widgets::make_column("sanad", "sanad", 60, false).read_only(),
+                    widgets::make_column("pasokh", "pasokh", 60, false).read_only(),
+                    widgets::make_column("status", "status", 60, false).read_only(),
+                    widgets::make_column("pasokh2", "pasokh2", 60, false).read_only()});
     g->set_read_only(true);
     // A row opened or answered since the list was loaded is drawn in red.
     g->set_row_look([g](int row, const QString& col, widgets::cell_look& look) {
@@ -72,12 +70,18 @@ widgets::data_grid* row_list(QWidget* parent, const char* name) {
 widgets::data_grid* archive_list(QWidget* parent, const char* name, bool sent) {
     auto* g = new widgets::data_grid(parent);
     g->setObjectName(QString::fromLatin1(name));
-    g->set_columns({column("olaviat", "الويت", 60),
-                    sent ? column("girandeh", "نام گيرنده", 120) : column("faras", "نام فرستنده", 120),
-                    column("mozoh", "موضوع", 160), column("aghdam", "اقدام", 180), column("no", "نوع پيام", 110),
-                    column("date", "تاريخ ارسال", 150), column("pasokh", "پاسخ", 200), column("return_date", "تاريخ پاسخ", 150),
-                    column("sound", "صوت پاسخ", 60, false),
-                    column("person_pasokh", sent ? "نام پاسخ دهنده" : "نام پاسح دهنده", 120)});
+    g->set_columns(
+        {widgets::make_column("olaviat", "الويت", 60).read_only(),
+         sent ? widgets::make_column("girandeh", "نام گيرنده", 120).read_only()
+              : widgets::make_column("faras", "نام فرستنده", 120).read_only(),
+         widgets::make_column("mozoh", "موضوع", 160).read_only(),
+         widgets::make_column("aghdam", "اقدام", 180).read_only(),
+         widgets::make_column("no", "نوع پيام", 110).read_only(),
+         widgets::make_column("date", "تاريخ ارسال", 150).read_only(),
+         widgets::make_column("pasokh", "پاسخ", 200).read_only(),
+         widgets::make_column("return_date", "تاريخ پاسخ", 150).read_only(),
+         widgets::make_column("sound", "صوت پاسخ", 60, false).read_only(),
+         widgets::make_column("person_pasokh", sent ? "نام پاسخ دهنده" : "نام پاسح دهنده", 120).read_only()});
     g->set_read_only(true);
     return g;
 }

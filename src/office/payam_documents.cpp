@@ -53,18 +53,9 @@ void payam::build_documents(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     documents_ = new widgets::data_grid(page);
     documents_->setObjectName(QStringLiteral("SSDBGrid4"));
-    widgets::grid_column path, desc;
-    path.name = QStringLiteral("path");
-    path.caption = u("مسير");
-    path.width = 360;
-    desc.name = QStringLiteral("desc");
-    desc.caption = u("توضيحات");
-    desc.width = 300;
-    widgets::grid_column radif;
-    radif.name = QStringLiteral("radif");
-    radif.caption = QStringLiteral("radif");
-    radif.visible = false;
-    documents_->set_columns({path, desc, radif});
+    documents_->set_columns({widgets::make_column("path", u("مسير"), 360),
+                             widgets::make_column("desc", u("توضيحات"), 300),
+                             widgets::make_column("radif", QStringLiteral("radif"), 100, false)});
     v->addWidget(documents_, 1);
     auto* row_buttons = new QHBoxLayout;
     auto button = [page](const char* name, const char* caption) {

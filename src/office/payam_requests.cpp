@@ -78,16 +78,6 @@ const request_kind tab_kinds[] = {request_kind::leave,   request_kind::advance, 
                                   request_kind::general, request_kind::mission, request_kind::money,
                                   request_kind::goods,   request_kind::purchase};
 
-// A grid column; `max` characters at most where its stored column is that wide.
-widgets::grid_column line_column(const char* name, const char* caption, int width, int max = 0) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.max_length = max;
-    return c;
-}
-
 db::row_set rows_of(const QStringList& columns, const std::vector<QStringList>& values) {
     std::vector<QVector<QVariant>> rows;
     for (const QStringList& v : values) {
@@ -237,10 +227,12 @@ void payam::build_requests(QWidget* page) {
             f->addRow(u("شخص درخواست کننده"), person);
             auto* lines = new widgets::data_grid(w);
             lines->setObjectName(purchase ? QStringLiteral("SSDBGrid_list_kharid") : QStringLiteral("SSDBGrid_list_request"));
-            lines->set_columns({line_column("part", "كد كالا", 90), line_column("part_name", "نام كالا", 180),
-                                line_column("quantity", "تعداد", 70), line_column("center", "مرکز", 60),
-                                line_column("projeh", "پروژه", 60), line_column("gharar", "قرارداد", 80, 20),
-                                line_column("description", "توضيحات", 160, 100)});
+            lines->set_columns({widgets::make_column("part", "كد كالا", 90),
+                                widgets::make_column("part_name", "نام كالا", 180),
+                                widgets::make_column("quantity", "تعداد", 70),
+                                widgets::make_column("center", "مرکز", 60), widgets::make_column("projeh", "پروژه", 60),
+                                widgets::make_column("gharar", "قرارداد", 80).with_max_length(20),
+                                widgets::make_column("description", "توضيحات", 160).with_max_length(100)});
             lines->set_column_format(QStringLiteral("quantity"), QStringLiteral("###,###.##"));
             // The quantity takes digits, the comma and the point only.
             lines->set_key_filter(QStringLiteral("quantity"),
@@ -251,8 +243,9 @@ void payam::build_requests(QWidget* page) {
             auto item_list = [&](const char* name, const QString& value) {
                 auto* l = new widgets::grid_drop_down(lines);
                 l->setObjectName(QString::fromLatin1(name));
-                l->set_columns({line_column("number", "كد كالا", 90), line_column("name", "نام كالا", 180),
-                                line_column("unit", "واحد کالا", 70)});
+                l->set_columns({widgets::make_column("number", "كد كالا", 90),
+                                widgets::make_column("name", "نام كالا", 180),
+                                widgets::make_column("unit", "واحد کالا", 70)});
                 l->set_value_column(value);
                 l->set_rows(rows_of(item_columns, items));
                 return l;
@@ -279,7 +272,7 @@ void payam::build_requests(QWidget* page) {
             auto code_list = [&](const char* name, const char* code, const char* text, const std::vector<QStringList>& values) {
                 auto* l = new widgets::grid_drop_down(lines);
                 l->setObjectName(QString::fromLatin1(name));
-                l->set_columns({line_column(code, "كد", 60), line_column(text, "نام", 160)});
+                l->set_columns({widgets::make_column(code, "كد", 60), widgets::make_column(text, "نام", 160)});
                 l->set_value_column(QString::fromLatin1(code));
                 l->set_rows(rows_of({QString::fromLatin1(code), QString::fromLatin1(text)}, values));
                 require_in_list(l, QString::fromLatin1(code), this);
@@ -332,11 +325,7 @@ void payam::build_requests(QWidget* page) {
     grids->addWidget(request_grid_, 2);
     files_ = new widgets::data_grid(page);
     files_->setObjectName(QStringLiteral("SSDBGrid6"));
-    widgets::grid_column path;
-    path.name = QStringLiteral("path");
-    path.caption = u("مسير");
-    path.width = 260;
-    files_->set_columns({path});
+    files_->set_columns({widgets::make_column("path", u("مسير"), 260)});
     files_->set_allow_add_new(true);
     files_->set_allow_delete(true);
     grids->addWidget(files_, 1);

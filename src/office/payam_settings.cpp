@@ -65,20 +65,9 @@ void payam::build_calendar(QWidget* page) {
     calendar_ = new widgets::data_grid(page);
     calendar_->setObjectName(QStringLiteral("SSDBGrid1"));
     std::vector<widgets::grid_column> cols;
-    for (int week = 6; week >= 1; --week) {
-        widgets::grid_column c;
-        c.name = QStringLiteral("w%1").arg(week);
-        c.caption = QString::number(week);
-        c.width = 60;
-        c.locked = true;
-        cols.push_back(c);
-    }
-    widgets::grid_column day;
-    day.name = QStringLiteral("day");
-    day.caption = u("روز");
-    day.width = 90;
-    day.locked = true;
-    cols.push_back(day);
+    for (int week = 6; week >= 1; --week)
+        cols.push_back(widgets::make_column(QStringLiteral("w%1").arg(week), QString::number(week), 60).read_only());
+    cols.push_back(widgets::make_column("day", u("روز"), 90).read_only());
     calendar_->set_columns(cols);
     calendar_->set_read_only(true);
     v->addWidget(calendar_, 1);
@@ -177,14 +166,8 @@ void payam::build_phone_book(QWidget* page) {
     for (auto [name, caption, width, length] :
          {std::tuple{"desc", "توضيحات", 220, 1000}, std::tuple{"fax", "فكس", 110, 20},
           std::tuple{"mobile", "موبايل", 110, 20}, std::tuple{"tel", "تلفن", 110, 20},
-          std::tuple{"family", "فاميلي", 140, 20}, std::tuple{"name", "نام", 120, 20}}) {
-        widgets::grid_column c;
-        c.name = QString::fromLatin1(name);
-        c.caption = u(caption);
-        c.width = width;
-        c.max_length = length;
-        cols.push_back(c);
-    }
+          std::tuple{"family", "فاميلي", 140, 20}, std::tuple{"name", "نام", 120, 20}})
+        cols.push_back(widgets::make_column(name, u(caption), width).with_max_length(length));
     phone_->set_columns(cols);
     phone_->set_allow_add_new(true);
     phone_->set_allow_delete(true);
@@ -225,17 +208,9 @@ void payam::build_settings(QWidget* page) {
     person_add_ = new widgets::lookup_combo(page);
     person_add_->setObjectName(QStringLiteral("mperson_add"));
     person_add_->setEditable(true);
-    {
-        widgets::grid_column name, serial;
-        name.name = QStringLiteral("name");
-        name.caption = u("نام کاربر");
-        name.width = 200;
-        serial.name = QStringLiteral("serial");
-        serial.caption = u("کد کاربر");
-        serial.width = 70;
-        person_add_->set_columns({name, serial});
-        person_add_->set_display_column(QStringLiteral("name"));
-    }
+    person_add_->set_columns(
+        {widgets::make_column("name", u("نام کاربر"), 200), widgets::make_column("serial", u("کد کاربر"), 70)});
+    person_add_->set_display_column(QStringLiteral("name"));
     guarded(this, QStringLiteral("load"), [this] {
         std::vector<QVector<QVariant>> users;
         for (const auto& s : store_.substitutes()) users.push_back({s.first, s.second});

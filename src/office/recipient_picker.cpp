@@ -18,14 +18,6 @@ namespace office {
 
 namespace {
 
-widgets::grid_column column(const char* name, const char* caption, int width) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    return c;
-}
-
 db::row_set one_column(const QString& name, const QStringList& values) {
     std::vector<QVector<QVariant>> rows;
     for (const QString& v : values) rows.push_back({v});
@@ -42,12 +34,12 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
     auto* lists = new QHBoxLayout;
     units_ = new widgets::data_grid(this);
     units_->setObjectName(QStringLiteral("SSDBGrid1"));
-    units_->set_columns({column("vahead", "ليست واحدهاي سازماني", 220)});
+    units_->set_columns({widgets::make_column("vahead", "ليست واحدهاي سازماني", 220)});
     units_->set_allow_add_new(true);
     units_->set_allow_delete(true);
     users_ = new widgets::data_grid(this);
     users_->setObjectName(QStringLiteral("SSDBGrid2"));
-    users_->set_columns({column("arja", "ليست گيرنده ها", 220)});
+    users_->set_columns({widgets::make_column("arja", "ليست گيرنده ها", 220)});
     users_->set_allow_add_new(true);
     users_->set_allow_delete(true);
     chart_ = new QTreeWidget(this);
@@ -71,14 +63,14 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
     connect(chart_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* box) { open_box(box); });
     unit_list_ = new widgets::grid_drop_down(this);
     unit_list_->setObjectName(QStringLiteral("vahead_DropDown"));
-    unit_list_->set_columns({column("explain", "نام واحد سازماني", 220)});
+    unit_list_->set_columns({widgets::make_column("explain", "نام واحد سازماني", 220)});
     unit_list_->set_value_column(QStringLiteral("explain"));
     unit_list_->set_rows(one_column(QStringLiteral("explain"), units));
     units_->attach_drop_down(QStringLiteral("vahead"), unit_list_);
     require_in_list(unit_list_, QStringLiteral("explain"), this);
     user_list_ = new widgets::grid_drop_down(this);
     user_list_->setObjectName(QStringLiteral("arja_DropDown"));
-    user_list_->set_columns({column("name", "نام گيرنده", 220)});
+    user_list_->set_columns({widgets::make_column("name", "نام گيرنده", 220)});
     user_list_->set_value_column(QStringLiteral("name"));
     user_list_->set_rows(one_column(QStringLiteral("name"), permitted_));
     users_->attach_drop_down(QStringLiteral("arja"), user_list_);

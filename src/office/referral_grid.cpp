@@ -12,14 +12,6 @@ namespace office {
 
 namespace {
 
-widgets::grid_column grid_col(const char* name, const char* caption, int width) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    return c;
-}
-
 db::row_set one_column(const QString& name, const QStringList& values) {
     std::vector<QVector<QVariant>> rows;
     for (const QString& v : values) rows.push_back({v});
@@ -31,9 +23,9 @@ db::row_set one_column(const QString& name, const QStringList& values) {
 referral_grid::referral_grid(bool recipient_first, QWidget* parent)
     : widgets::data_grid(parent), recipient_first_(recipient_first) {
     std::vector<widgets::grid_column> cols;
-    const auto priority = grid_col("olaviat", "الويت", 80);
-    const auto arja = grid_col("arja", "گيرنده", 160);
-    const auto aghdam = grid_col("aghdam", "اقدام", 260);
+    const auto priority = widgets::make_column("olaviat", "الويت", 80);
+    const auto arja = widgets::make_column("arja", "گيرنده", 160);
+    const auto aghdam = widgets::make_column("aghdam", "اقدام", 260);
     if (recipient_first)
         cols = {arja, priority, aghdam};
     else
@@ -44,20 +36,21 @@ referral_grid::referral_grid(bool recipient_first, QWidget* parent)
 
     arja_list_ = new widgets::grid_drop_down(this);
     arja_list_->setObjectName(QStringLiteral("arja_DropDown"));
-    arja_list_->set_columns({grid_col("name", "نام گيرنده", 160), grid_col("person_add", "شخص جايگزين", 160)});
+    arja_list_->set_columns(
+        {widgets::make_column("name", "نام گيرنده", 160), widgets::make_column("person_add", "شخص جايگزين", 160)});
     arja_list_->set_value_column(QStringLiteral("name"));
     attach_drop_down(QStringLiteral("arja"), arja_list_);
     require_in_list(arja_list_, QStringLiteral("name"), this);
 
     aghdam_list_ = new widgets::grid_drop_down(this);
     aghdam_list_->setObjectName(QStringLiteral("aghdam_DropDown"));
-    aghdam_list_->set_columns({grid_col("explain", "اقدام", 260)});
+    aghdam_list_->set_columns({widgets::make_column("explain", "اقدام", 260)});
     aghdam_list_->set_value_column(QStringLiteral("explain"));
     attach_drop_down(QStringLiteral("aghdam"), aghdam_list_);
 
     olaviat_list_ = new widgets::grid_drop_down(this);
     olaviat_list_->setObjectName(QStringLiteral("olaviat_DropDown"));
-    olaviat_list_->set_columns({grid_col("olaviat", "الويت", 80)});
+    olaviat_list_->set_columns({widgets::make_column("olaviat", "الويت", 80)});
     olaviat_list_->set_value_column(QStringLiteral("olaviat"));
     olaviat_list_->set_rows(one_column(QStringLiteral("olaviat"), {normal_priority(), urgent_priority()}));
     attach_drop_down(QStringLiteral("olaviat"), olaviat_list_);

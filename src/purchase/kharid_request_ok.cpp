@@ -61,11 +61,11 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
                                stock::approval_widths{240, 100, 70, 200},
                                160,
                                180,
-                               {stock::approval_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
-                                stock::approval_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
-                                stock::approval_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
-                                stock::approval_column("date", QStringLiteral("تاريخ"), 90),
-                                stock::approval_column("serial", QStringLiteral("سريال"), 70)},
+                               {widgets::make_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
+                                widgets::make_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+                                widgets::make_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                                widgets::make_column("date", QStringLiteral("تاريخ"), 90),
+                                widgets::make_column("serial", QStringLiteral("سريال"), 70)},
                                QStringLiteral("تصوير تاييد درخواست"),
                                QSize(1150, 700)},
                               parent) {
@@ -84,8 +84,8 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
                                 reports::coded_list(c, session_.company, masterdata::coded_list_kind::requesting_units));
         // The items open to purchase, picked by name; F9 narrows them to the words typed.
         widgets::lookup_combo* items = search_page_->items();
-        items->set_columns({stock::approval_column("name", QStringLiteral("نام كالا"), 220),
-                            stock::approval_column("number", QStringLiteral("كد كالا"), 100)});
+        items->set_columns({widgets::make_column("name", QStringLiteral("نام كالا"), 220),
+                            widgets::make_column("number", QStringLiteral("كد كالا"), 100)});
         items->set_display_column(n("name"));
         items->set_value_column(n("number"));
         items->set_rows(masterdata::kharid_item_list(c, session_.company));

@@ -35,20 +35,11 @@ kharid_request_person::kharid_request_person(session_state& s, QWidget* parent) 
     auto* v = new QVBoxLayout(this);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
-    widgets::grid_column name;
-    name.name = n("person_name");
-    name.caption = QStringLiteral("نام پرسنل");
-    name.width = 360;
-    name.max_length = 50;
-    grid_->set_columns({name});
+    grid_->set_columns({widgets::make_column("person_name", QStringLiteral("نام پرسنل"), 360).with_max_length(50)});
     // The personnel to pick from; a name typed that no employee bears is kept as typed.
     personnel_ = new widgets::grid_drop_down(this);
     personnel_->setObjectName(n("SSDBDropDown1"));
-    widgets::grid_column person;
-    person.name = n("name");
-    person.caption = QStringLiteral("نام پرسنل");
-    person.width = 360;
-    personnel_->set_columns({person});
+    personnel_->set_columns({widgets::make_column("name", QStringLiteral("نام پرسنل"), 360)});
     personnel_->set_value_column(n("name"));
     grid_->attach_drop_down(n("person_name"), personnel_);
     // F9 narrows the personnel to the names holding the row's text; a blank row, and leaving

@@ -38,15 +38,6 @@ namespace reports {
 
 namespace {
 
-widgets::grid_column col(const QString& name, const QString& caption, int width, const QString& format = {}, int = 0) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    return c;
-}
-
 QString zero_empty(const QString& v) {
     bool ok = false;
     const double d = v.toDouble(&ok);
@@ -68,11 +59,12 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     auto* v = new QVBoxLayout(page);
     grid_ = new widgets::data_grid(page);
     grid_->setObjectName(u"SSDBGrid1"_s);
-    grid_->set_columns({col(u"projeh"_s, u"پروژه"_s, 80, {}, 5), col(u"center"_s, u"مركز"_s, 80, {}, 5),
-                        col(u"part"_s, u"كد كالا"_s, 140, {}, 20), col(u"part_name"_s, u"نام كالا"_s, 320, {}, 40),
-                        col(u"quantity"_s, u"تعداد"_s, 120, u"###,###.##"_s, 12),
-                        col(u"fee"_s, u"في"_s, 140, u"###,###.##"_s, 12),
-                        col(u"amount"_s, u"مبلغ"_s, 160, u"###,###"_s, 12)});
+    grid_->set_columns(
+        {widgets::make_column(u"projeh"_s, u"پروژه"_s, 80), widgets::make_column(u"center"_s, u"مركز"_s, 80),
+         widgets::make_column(u"part"_s, u"كد كالا"_s, 140), widgets::make_column(u"part_name"_s, u"نام كالا"_s, 320),
+         widgets::make_column(u"quantity"_s, u"تعداد"_s, 120).with_format(u"###,###.##"_s),
+         widgets::make_column(u"fee"_s, u"في"_s, 140).with_format(u"###,###.##"_s),
+         widgets::make_column(u"amount"_s, u"مبلغ"_s, 160).with_format(u"###,###"_s)});
     grid_->set_allow_add_new(true);
     grid_->set_enter_as_tab(true);
     grid_->set_shows_position(true);

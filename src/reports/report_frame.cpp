@@ -40,20 +40,11 @@ namespace reports {
 
 widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format,
                                    bool visible) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    c.visible = visible;
-    c.locked = true;
-    return c;
+    return widgets::make_column(name, caption, width, visible).with_format(format).read_only();
 }
 
 widgets::grid_column report_edit_column(const QString& name, const QString& caption, int width, const QString& format) {
-    widgets::grid_column c = report_column(name, caption, width, format);
-    c.locked = false;
-    return c;
+    return report_column(name, caption, width, format).read_only(false);
 }
 
 report_frame::report_frame(session_state& s, const QString& name, const QString& caption, QWidget* parent)

@@ -189,9 +189,7 @@ void sale_sood_screen::build_results() {
         columns.push_back(report_column(part ? u"name"_s : u"person_name"_s, t.key_caption, 230));
         columns.push_back(report_column(part ? u"number"_s : u"serial"_s, t.code_caption, 90));
         if (key_ == profit_key::person) {
-            widgets::grid_column hidden = report_column(u"person"_s, u"person"_s, 60);
-            hidden.visible = false;
-            columns.push_back(hidden);
+            columns.push_back(report_column(u"person"_s, u"person"_s, 60, {}, false));
         }
         break;
     }

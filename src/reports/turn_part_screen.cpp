@@ -202,9 +202,10 @@ void turn_part_screen::build_results() {
         if (!tabs[k].key.isEmpty()) columns.push_back(report_column(tabs[k].key, tabs[k].key_caption, 100));
         if (attribute_) {
             // The company names the two attributes in its stock settings (set at opening).
-            widgets::grid_column first = report_column(u"dish"_s, QString(), 100),
-                                 second = report_column(u"dish_serial"_s, QString(), 100);
-            first.alignment = second.alignment = widgets::cell_alignment::centre;
+            const widgets::grid_column first =
+                report_column(u"dish"_s, QString(), 100).with_alignment(widgets::cell_alignment::centre);
+            const widgets::grid_column second =
+                report_column(u"dish_serial"_s, QString(), 100).with_alignment(widgets::cell_alignment::centre);
             if (s) {
                 columns.push_back(first);
                 columns.push_back(second);

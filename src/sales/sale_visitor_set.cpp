@@ -138,9 +138,9 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
 widgets::lookup_combo* sale_visitor_set::agent_box(const char* name) {
     auto* a = widgets::lookup_box(this, name);
     guarded(this, n(name), [&] {
-        a->set_columns({{n("serial"), QStringLiteral("سريال"), {}, 70},
-                        {n("no_person"), {}, {}, 0, false},
-                        {n("name"), QStringLiteral("نام شخص"), {}, 220}});
+        a->set_columns({widgets::make_column("serial", QStringLiteral("سريال"), 70),
+                        widgets::make_column("no_person", {}, 0, false),
+                        widgets::make_column("name", QStringLiteral("نام شخص"), 220)});
         a->set_display_column(n("name"));
         a->set_value_column(n("serial"));
         a->set_rows(sale_agent_list(*session_.conn, session_.company, QString()));

@@ -307,16 +307,12 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
     for (widgets::jalali_date_edit* d : {date1_, date2_})
         check_date_on_leave(d, this);
     const QString amounts = u"###,###"_s;
-    auto money = [&](const QString& name, const QString& caption) {
-        widgets::grid_column c = reports::report_column(name, caption, 110);
-        c.format = amounts;
-        return c;
-    };
     widgets::data_grid* grid = nullptr;
     if (k == kind::factor) {
         grid = add_grid(
             1, QString(),
-            {money(u"amtiyaz"_s, u"جمع امتياز"_s), money(u"sum_amount"_s, u"مبلغ فاكتور"_s),
+            {reports::report_column(u"amtiyaz"_s, u"جمع امتياز"_s, 110, amounts),
+             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 110, amounts),
              reports::report_column(u"person_sale_name"_s, u"نام نماينده فروش"_s, 180),
              reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200),
              reports::report_column(u"date"_s, u"تاريخ"_s, 85), reports::report_column(u"factor"_s, u"فاكتور"_s, 80)});
@@ -337,7 +333,7 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
     } else {
         grid = add_grid(
             1, QString(),
-            {money(u"amtiyaz"_s, u"امتياز"_s),
+            {reports::report_column(u"amtiyaz"_s, u"امتياز"_s, 110, amounts),
              reports::report_column(u"person_name"_s, k == kind::person ? u"نام خريدار"_s : u"نماينده فروش"_s, 240)});
         add_total(grid, u"amtiyaz"_s, u"sum_amtiyaz_col"_s);
     }

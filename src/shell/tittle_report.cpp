@@ -31,22 +31,10 @@ tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(u"SSDBGrid1"_s);
     grid_->setProperty("data_mode", 2);
-    std::vector<widgets::grid_column> cols(4);
-    cols[0].name = u"name3"_s;
-    cols[0].caption = u"عنوان مورد نظر"_s;
-    cols[0].width = 260;
-    cols[1].name = u"name2"_s;
-    cols[1].caption = u"عنوان گزارش"_s;
-    cols[1].width = 260;
-    cols[1].locked = true;
-    cols[2].name = u"category"_s;
-    cols[2].caption = u"سرفصل"_s;
-    cols[2].width = 140;
-    cols[2].locked = true;
-    cols[3].name = u"name1"_s;
-    cols[3].caption = u"name"_s;
-    cols[3].visible = false;
-    grid_->set_columns(cols);
+    grid_->set_columns({widgets::make_column(u"name3"_s, u"عنوان مورد نظر"_s, 260),
+                        widgets::make_column(u"name2"_s, u"عنوان گزارش"_s, 260).read_only(),
+                        widgets::make_column(u"category"_s, u"سرفصل"_s, 140).read_only(),
+                        widgets::make_column(u"name1"_s, u"name"_s, 100, false)});
     grid_->set_enter_as_tab(false);
     lay->addWidget(grid_);
     auto* buttons = new QHBoxLayout;

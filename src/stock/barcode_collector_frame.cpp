@@ -37,17 +37,6 @@ std::pair<QString, widgets::data_grid*> invoice_of(QWidget* w) {
 
 }  // namespace
 
-widgets::grid_column barcode_collector_frame::column(const char* name, const QString& caption, bool typed, int width,
-                                                     const QString& format) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = caption;
-    c.locked = !typed;
-    c.width = width;
-    c.format = format;
-    return c;
-}
-
 barcode_collector_frame::barcode_collector_frame(session_state& session, const QString& name,
                                                  std::vector<widgets::grid_column> columns, int top_divisor,
                                                  QWidget* parent)

@@ -39,10 +39,6 @@ protected:
     barcode_collector_frame(session_state& session, const QString& name, std::vector<widgets::grid_column> columns,
                             int top_divisor, QWidget* parent);
 
-    // A grid column as the collectors declare it.
-    static widgets::grid_column column(const char* name, const QString& caption, bool typed, int width,
-                                       const QString& format = {});
-
     // The rows of the grid, each as its cells in column order; wholly blank rows are left out
     // (the row that typing goes on into is no data).
     std::vector<QStringList> grid_rows() const;

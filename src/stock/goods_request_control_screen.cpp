@@ -28,14 +28,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-widgets::grid_column column(const char* name, const QString& caption, int width) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    return c;
-}
-
 widgets::grid_drop_down* drop_down(QObject* owner, const char* name, std::vector<widgets::grid_column> columns,
                                    const char* value) {
     auto* d = new widgets::grid_drop_down(owner);
@@ -61,17 +53,18 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     setLayoutDirection(Qt::RightToLeft);
     users_ = new widgets::data_grid(this);
     users_->setObjectName(n("SSDBGrid1"));
-    users_->set_columns({column("person", QStringLiteral("شخص درخواست کننده"), 180),
-                         column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
-                         column("carbar", QStringLiteral("نام كاربر"), 140)});
+    users_->set_columns({widgets::make_column("person", QStringLiteral("شخص درخواست کننده"), 180),
+                         widgets::make_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+                         widgets::make_column("carbar", QStringLiteral("نام كاربر"), 140)});
     users_->set_allow_add_new(true);
     users_->set_allow_delete(true);
     // The cells are filled by choosing from the lists only.
     for (const char* c : {"person", "vahead", "carbar"}) users_->set_key_filter(n(c), [](QChar) { return false; });
     limits_ = new widgets::data_grid(this);
     limits_->setObjectName(n("SSDBGrid2"));
-    limits_->set_columns({column("center", QStringLiteral("مرکز"), 90), column("projeh", QStringLiteral("پروژه"), 90),
-                          column("gharar", QStringLiteral("قرارداد"), 110)});
+    limits_->set_columns({widgets::make_column("center", QStringLiteral("مرکز"), 90),
+                          widgets::make_column("projeh", QStringLiteral("پروژه"), 90),
+                          widgets::make_column("gharar", QStringLiteral("قرارداد"), 110)});
     limits_->set_allow_add_new(true);
     limits_->set_allow_delete(true);
 
@@ -132,7 +125,8 @@ void goods_request_control_screen::add_group_box(QGridLayout* grid, const char* 
                                                  const QString& name_caption, request_group g) {
     const int line = grid->rowCount();
     auto* box = widgets::lookup_box(this, name);
-    box->set_columns({column("serial", QStringLiteral("كد"), 60), column("name", name_caption, 180)});
+    box->set_columns(
+        {widgets::make_column("serial", QStringLiteral("كد"), 60), widgets::make_column("name", name_caption, 180)});
     box->set_display_column(n("name"));
     box->set_value_column(n("serial"));
     grid->addWidget(new QLabel(caption, this), line, 0);
@@ -167,13 +161,16 @@ goods_request_control_store goods_request_control_screen::store() const {
 void goods_request_control_screen::load() {
     db::connection& c = *session_.conn;
     const int company = session_.company;
-    auto* persons = drop_down(this, "person_list", {column("person_name", QStringLiteral("نام شخص"), 180)}, "person_name");
+    auto* persons = drop_down(this, "person_list",
+                              {widgets::make_column("person_name", QStringLiteral("نام شخص"), 180)}, "person_name");
     persons->set_rows(texts(store().persons(), "person_name"));
     users_->attach_drop_down(n("person"), persons);
-    auto* units = drop_down(this, "stock_list", {column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
+    auto* units =
+        drop_down(this, "stock_list", {widgets::make_column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
     units->set_rows(request_coded_list(c, masterdata::coded_list_kind::requesting_units, company, false));
     users_->attach_drop_down(n("vahead"), units);
-    auto* names = drop_down(this, "carbar_list", {column("name", QStringLiteral("نام كاربر"), 140)}, "name");
+    auto* names =
+        drop_down(this, "carbar_list", {widgets::make_column("name", QStringLiteral("نام كاربر"), 140)}, "name");
     names->set_rows(texts(store().users(), "name"));
     users_->attach_drop_down(n("carbar"), names);
 
@@ -191,9 +188,10 @@ void goods_request_control_screen::load() {
     projects->set_search_mode(widgets::lookup_combo::search_mode::contains);
     limits_->attach_drop_down(n("projeh"), projects);
     auto* contracts = drop_down(this, "gharar_DropDown",
-                                {column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
-                                 column("person_name", QStringLiteral("طرف قرارداد"), 160),
-                                 column("date", QStringLiteral("تاريخ"), 80), column("number", QStringLiteral("شماره"), 80)},
+                                {widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
+                                 widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                                 widgets::make_column("date", QStringLiteral("تاريخ"), 80),
+                                 widgets::make_column("number", QStringLiteral("شماره"), 80)},
                                 "number");
     contracts->set_rows(request_contracts(c, company, std::nullopt));
     limits_->attach_drop_down(n("gharar"), contracts);

@@ -31,15 +31,6 @@ QString n(const char* s) {
 
 }  // namespace
 
-widgets::grid_column approval_column(const char* name, const QString& caption, int width, const QString& format) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.format = format;
-    return c;
-}
-
 void connect_approval_picture(QWidget* screen, widgets::picture_panel* view, QPushButton* save, QPushButton* remove,
                               const std::function<const loaded_request*()>& loaded,
                               const std::function<request_store()>& store, const std::function<void(qint64)>& saved) {
@@ -166,20 +157,21 @@ approval_tabs make_approval_tabs(QWidget* parent, int user_width, int time_width
     t.tabs->addTab(t.attach_ok, QStringLiteral("تاييد كننده"));
     t.history = new widgets::data_grid(t.tabs);
     t.history->setObjectName(n("history"));
-    t.history->set_columns({approval_column("carbar", QStringLiteral("نام کاربر"), user_width),
-                            approval_column("amal", QStringLiteral("نوع عمل"), 100),
-                            approval_column("datetime", QStringLiteral("تاريخ / زمان"), time_width)});
+    t.history->set_columns({widgets::make_column("carbar", QStringLiteral("نام کاربر"), user_width),
+                            widgets::make_column("amal", QStringLiteral("نوع عمل"), 100),
+                            widgets::make_column("datetime", QStringLiteral("تاريخ / زمان"), time_width)});
     t.history->set_read_only(true);
     t.tabs->addTab(t.history, QStringLiteral("اطلاعات ثبت"));
     t.referrals = new widgets::data_grid(t.tabs);
     t.referrals->setObjectName(n("SSDBGrid_auto"));
-    t.referrals->set_columns({approval_column("faras", QStringLiteral("فرستنده"), 120),
-                              approval_column("date", QStringLiteral("تاريخ ارسال"), 130),
-                              approval_column("arja", QStringLiteral("گيرنده"), 120),
-                              approval_column("pasokh", QStringLiteral("پاسخ گيرنده"), 200),
-                              approval_column("return_date", QStringLiteral("تاريخ پاسخ"), 130),
-                              approval_column("sound", QStringLiteral("نام پاسخ دهنده"), 120),
-                              approval_column("ok", QStringLiteral("تاييد"), 50), approval_column("not_ok", QStringLiteral("عدم تاييد"), 60)});
+    t.referrals->set_columns({widgets::make_column("faras", QStringLiteral("فرستنده"), 120),
+                              widgets::make_column("date", QStringLiteral("تاريخ ارسال"), 130),
+                              widgets::make_column("arja", QStringLiteral("گيرنده"), 120),
+                              widgets::make_column("pasokh", QStringLiteral("پاسخ گيرنده"), 200),
+                              widgets::make_column("return_date", QStringLiteral("تاريخ پاسخ"), 130),
+                              widgets::make_column("sound", QStringLiteral("نام پاسخ دهنده"), 120),
+                              widgets::make_column("ok", QStringLiteral("تاييد"), 50),
+                              widgets::make_column("not_ok", QStringLiteral("عدم تاييد"), 60)});
     t.referrals->set_read_only(true);
     t.tabs->addTab(t.referrals, QStringLiteral("اتوماسيون"));
     return t;

@@ -31,9 +31,6 @@ struct grid_column;
 
 namespace stock {
 
-// A grid column.
-widgets::grid_column approval_column(const char* name, const QString& caption, int width, const QString& format = {});
-
 // The approval's picture buttons of `screen`: save stores what `view` shows as the loaded
 // request's approval picture (nothing shown removes it), delete asks and removes it. `loaded`
 // gives the request on screen (none: the buttons do nothing), `store` its kind's store, and

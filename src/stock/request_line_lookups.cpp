@@ -14,14 +14,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-widgets::grid_column list_column(const char* name, const QString& caption, int width) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    return c;
-}
-
 }  // namespace
 
 request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_grid* lines, session_state& session,
@@ -36,8 +28,8 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
     request_line_lookups out;
     out.centres = list("center_DropDown");
     if (!limits.centres.isEmpty()) {
-        out.centres->set_columns({list_column("center_code", QStringLiteral("كد"), 70),
-                                  list_column("center_name", QStringLiteral("نام مركز"), 200)});
+        out.centres->set_columns({widgets::make_column("center_code", QStringLiteral("كد"), 70),
+                                  widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)});
         out.centres->set_rows(request_centres(c, company, limits.centres));
     } else {
         bind_lookup(out.centres, lookups, session, n("list_center"));
@@ -47,8 +39,8 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
     require_in_list(out.centres, n("center_code"), owner);
     out.projects = list("projeh_DropDown");
     if (!limits.projects.isEmpty()) {
-        out.projects->set_columns({list_column("projeh_code", QStringLiteral("كد"), 70),
-                                   list_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
+        out.projects->set_columns({widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
+                                   widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
         out.projects->set_rows(request_projects(c, company, limits.projects));
     } else {
         bind_lookup(out.projects, lookups, session, n("list_projeh"));
@@ -57,10 +49,10 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
     lines->attach_drop_down(n("projeh"), out.projects);
     require_in_list(out.projects, n("projeh_code"), owner);
     out.contracts = list("gharar_DropDown");
-    out.contracts->set_columns({list_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
-                                list_column("person_name", QStringLiteral("طرف قرارداد"), 160),
-                                list_column("date", QStringLiteral("تاريخ"), 80),
-                                list_column("number", QStringLiteral("شماره"), 80)});
+    out.contracts->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 160),
+                                widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),
+                                widgets::make_column("date", QStringLiteral("تاريخ"), 80),
+                                widgets::make_column("number", QStringLiteral("شماره"), 80)});
     out.contracts->set_rows(request_contracts(
         c, company, limits.contracts.isEmpty() ? std::nullopt : std::optional<QStringList>(limits.contracts)));
     out.contracts->set_value_column(n("number"));

@@ -19,12 +19,13 @@ namespace stock {
 using barcode::file_row;
 
 stock_barcode1::stock_barcode1(session_state& session, QWidget* parent)
-    : barcode_collector_frame(session, QStringLiteral("stock_barcode1"),
-                              {column("barcode", QStringLiteral("باركد"), true, 260),
-                               column("part", QStringLiteral("كد كالا"), false, 110),
-                               column("part_name", QStringLiteral("نام كالا"), false, 220),
-                               column("quantity", QStringLiteral("تعداد"), true, 90, QStringLiteral("###,###"))},
-                              4, parent) {
+    : barcode_collector_frame(
+          session, QStringLiteral("stock_barcode1"),
+          {widgets::make_column("barcode", QStringLiteral("باركد"), 260),
+           widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only(),
+           widgets::make_column("part_name", QStringLiteral("نام كالا"), 220).read_only(),
+           widgets::make_column("quantity", QStringLiteral("تعداد"), 90).with_format(QStringLiteral("###,###"))},
+          4, parent) {
     auto* file_row_layout = new QHBoxLayout;
     top_->addLayout(file_row_layout);
     auto* find = new QPushButton(QStringLiteral("انتخاب"), this);

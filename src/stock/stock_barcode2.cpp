@@ -27,17 +27,6 @@ namespace {
 const char* const columns[] = {"barcode1",   "barcode2", "refrence",  "lot_number", "expire_date",
                                "tolid_date", "part",     "part_name", "quantity"};
 
-widgets::grid_column column(const char* name, const QString& caption, bool typed, bool visible = true,
-                            int width = 110) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = caption;
-    c.locked = !typed;
-    c.visible = visible;
-    c.width = width;
-    return c;
-}
-
 // The invoice screen among the collector's parents: its name and line grid.
 std::pair<QString, widgets::data_grid*> invoice_of(QWidget* w) {
     for (; w; w = w->parentWidget()) {
@@ -56,15 +45,15 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     auto* outer = new QVBoxLayout(this);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("barcode1", QStringLiteral("باركد 1"), true, true, 200),
-                        column("barcode2", QStringLiteral("باركد 2"), true, true, 200),
-                        column("refrence", QStringLiteral("refrence code"), false),
-                        column("lot_number", QStringLiteral("سريال ساخت"), false),
-                        column("expire_date", QStringLiteral("تاريخ اعتبار"), false, true, 90),
-                        column("tolid_date", QStringLiteral("تاريخ توليد"), false, true, 90),
-                        column("part", QStringLiteral("كد كالا"), false, false),
-                        column("part_name", QStringLiteral("نام كالا"), false, true, 160),
-                        column("quantity", QStringLiteral("تعداد"), false, true, 60)});
+    grid_->set_columns({widgets::make_column("barcode1", QStringLiteral("باركد 1"), 200),
+                        widgets::make_column("barcode2", QStringLiteral("باركد 2"), 200),
+                        widgets::make_column("refrence", QStringLiteral("refrence code"), 110).read_only(),
+                        widgets::make_column("lot_number", QStringLiteral("سريال ساخت"), 110).read_only(),
+                        widgets::make_column("expire_date", QStringLiteral("تاريخ اعتبار"), 90).read_only(),
+                        widgets::make_column("tolid_date", QStringLiteral("تاريخ توليد"), 90).read_only(),
+                        widgets::make_column("part", QStringLiteral("كد كالا"), 110, false).read_only(),
+                        widgets::make_column("part_name", QStringLiteral("نام كالا"), 160).read_only(),
+                        widgets::make_column("quantity", QStringLiteral("تعداد"), 60).read_only()});
     grid_->set_enter_as_tab(true);
     grid_->set_allow_add_new(true);
     outer->addWidget(grid_, 1);

@@ -11,11 +11,13 @@ using barcode::pair_row;
 
 stock_barcode3::stock_barcode3(session_state& session, QWidget* parent)
     : barcode_collector_frame(session, QStringLiteral("stock_barcode3"),
-                              {column("barcode1", QStringLiteral("باركد 1"), true, 220),
-                               column("barcode2", QStringLiteral("باركد 2"), true, 220),
-                               column("part", QStringLiteral("كد كالا"), false, 110),
-                               column("part_name", QStringLiteral("نام كالا"), false, 200),
-                               column("quantity", QStringLiteral("تعداد"), false, 70, QStringLiteral("###,###"))},
+                              {widgets::make_column("barcode1", QStringLiteral("باركد 1"), 220),
+                               widgets::make_column("barcode2", QStringLiteral("باركد 2"), 220),
+                               widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only(),
+                               widgets::make_column("part_name", QStringLiteral("نام كالا"), 200).read_only(),
+                               widgets::make_column("quantity", QStringLiteral("تعداد"), 70)
+                                   .with_format(QStringLiteral("###,###"))
+                                   .read_only()},
                               5, parent) {
     connect(grid(), &widgets::data_grid::after_column_update, this, &stock_barcode3::code_edited);
     connect(grid(), &widgets::data_grid::left, this, &stock_barcode3::count_total);

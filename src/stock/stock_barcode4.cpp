@@ -40,10 +40,12 @@ void add_item_kind() {
 
 stock_barcode4::stock_barcode4(session_state& session, QWidget* parent)
     : barcode_collector_frame(session, QStringLiteral("stock_barcode4"),
-                              {column("barcode", QStringLiteral("باركد"), true, 300),
-                               column("part", QStringLiteral("كد كالا"), false, 110),
-                               column("part_name", QStringLiteral("نام كالا"), false, 220),
-                               column("quantity", QStringLiteral("تعداد"), false, 80, QStringLiteral("###,###"))},
+                              {widgets::make_column("barcode", QStringLiteral("باركد"), 300),
+                               widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only(),
+                               widgets::make_column("part_name", QStringLiteral("نام كالا"), 220).read_only(),
+                               widgets::make_column("quantity", QStringLiteral("تعداد"), 80)
+                                   .with_format(QStringLiteral("###,###"))
+                                   .read_only()},
                               4, parent) {
     only_barcode_ = new QCheckBox(QStringLiteral("انتقال بارکدها"), this);
     only_barcode_->setObjectName(QStringLiteral("only_barcode"));
@@ -61,9 +63,10 @@ stock_barcode4::stock_barcode4(session_state& session, QWidget* parent)
         if (session_.conn) bind_lookup(l, lists_, session_, item_kind);
         std::vector<widgets::grid_column> cols;
         for (const lookup_column& lc : lists_.catalogue().find(item_kind)->columns)
-            cols.push_back(column(lc.name.toLatin1().constData(), lc.caption, false, lc.width,
-                                  lc.name.contains(QLatin1String("quantity")) ? QStringLiteral("###,###.##")
-                                                                              : QString()));
+            cols.push_back(
+                widgets::make_column(lc.name.toLatin1().constData(), lc.caption, lc.width)
+                    .with_format(lc.name.contains(QLatin1String("quantity")) ? QStringLiteral("###,###.##") : QString())
+                    .read_only());
         for (widgets::grid_column& c : cols) c.visible = c.width > 0;
         l->set_columns(cols);
     }

@@ -53,14 +53,6 @@ const char* const delivery_fields[8] = {"mnum_distribute", "mnum_gomrok", "mdate
 const char* const delivery_captions[8] = {"شماره پخش ",    "شماره گمركي", "تاريخ پخش", "شماره خودرو",
                                           "شماره بارنامه", "نام راننده",  "نوع خودرو", "نام باربري"};
 
-widgets::grid_column list_column(const char* name, const QString& caption, int width) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    return c;
-}
-
 }  // namespace
 
 namespace {
@@ -277,14 +269,14 @@ void stock_request_screen::build_kind_lists() {
         return d;
     };
     dish_ = list("dish_list");
-    dish_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
+    dish_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
     dish_->set_rows(request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
     dish_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish"), dish_);
     require_in_list(dish_, n("explain"), this);
     // The second attribute takes any text; its list only proposes.
     dish_serial_ = list("dish_serial_list");
-    dish_serial_->set_columns({list_column("explain", QStringLiteral("نام"), 160)});
+    dish_serial_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
     dish_serial_->set_rows(request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
     dish_serial_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish_serial"), dish_serial_);

@@ -40,18 +40,6 @@ QString screen_name(documents::slip_kind k) {
     return k == documents::slip_kind::receipt ? QStringLiteral("stock_resid_view") : QStringLiteral("stock_haval_view");
 }
 
-widgets::grid_column column(const QString& name, const QString& caption, int width = 90, bool visible = true,
-                            const QString& format = {}) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    c.locked = true;
-    c.format = format;
-    return c;
-}
-
 QString number_or_empty(qint64 n) {
     return n == 0 ? QString() : QString::number(n);
 }
@@ -181,29 +169,29 @@ void warehouse_document_view::build() {
     lines_ = new widgets::data_grid(entry);
     lines_->setObjectName(QStringLiteral("SSDBGRID1"));
     std::vector<widgets::grid_column> cols = {
-        column(QStringLiteral("part"), QStringLiteral("كد كالا")),
-        column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 180),
-        column(QStringLiteral("center_name"), QStringLiteral("مركز")),
-        column(QStringLiteral("projeh_name"), QStringLiteral("پروژه")),
-        column(QStringLiteral("request"), QStringLiteral("درخواست"), 70),
-        column(QStringLiteral("quantity"), QStringLiteral("تعداد"), 80),
-        column(QStringLiteral("center_code"), QString(), 0, false),
-        column(QStringLiteral("projeh_code"), QString(), 0, false),
-        column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار")),
-        column(QStringLiteral("tolid_date"), QStringLiteral("تاريخ توليد")),
-        column(QStringLiteral("lot_number"), QStringLiteral("سري ساخت")),
-        column(QStringLiteral("gharar"), QStringLiteral("شماره قرارداد")),
-        column(QStringLiteral("dabir"), QStringLiteral("رديف انديكاتور")),
-        column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه")),
-        column(QStringLiteral("dish"), QString()),
-        column(QStringLiteral("dish_serial"), QString()),
-        column(QStringLiteral("description"), QStringLiteral("توضيحات"), 160),
-        column(QStringLiteral("quantity_first"), QString(), 0, false),
-        column(QStringLiteral("dish_serial_first"), QString(), 0, false),
+        widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 90).read_only(),
+        widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 180).read_only(),
+        widgets::make_column(QStringLiteral("center_name"), QStringLiteral("مركز"), 90).read_only(),
+        widgets::make_column(QStringLiteral("projeh_name"), QStringLiteral("پروژه"), 90).read_only(),
+        widgets::make_column(QStringLiteral("request"), QStringLiteral("درخواست"), 70).read_only(),
+        widgets::make_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), 80).read_only(),
+        widgets::make_column(QStringLiteral("center_code"), QString(), 0, false).read_only(),
+        widgets::make_column(QStringLiteral("projeh_code"), QString(), 0, false).read_only(),
+        widgets::make_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), 90).read_only(),
+        widgets::make_column(QStringLiteral("tolid_date"), QStringLiteral("تاريخ توليد"), 90).read_only(),
+        widgets::make_column(QStringLiteral("lot_number"), QStringLiteral("سري ساخت"), 90).read_only(),
+        widgets::make_column(QStringLiteral("gharar"), QStringLiteral("شماره قرارداد"), 90).read_only(),
+        widgets::make_column(QStringLiteral("dabir"), QStringLiteral("رديف انديكاتور"), 90).read_only(),
+        widgets::make_column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه"), 90).read_only(),
+        widgets::make_column(QStringLiteral("dish"), QString(), 90).read_only(),
+        widgets::make_column(QStringLiteral("dish_serial"), QString(), 90).read_only(),
+        widgets::make_column(QStringLiteral("description"), QStringLiteral("توضيحات"), 160).read_only(),
+        widgets::make_column(QStringLiteral("quantity_first"), QString(), 0, false).read_only(),
+        widgets::make_column(QStringLiteral("dish_serial_first"), QString(), 0, false).read_only(),
     };
-    if (!receipt()) cols.push_back(column(QStringLiteral("part_first"), QString(), 0, false));
+    if (!receipt()) cols.push_back(widgets::make_column(QStringLiteral("part_first"), QString(), 0, false).read_only());
     for (const char* c : {"serial_in", "serial_out", "date1", "date2", "attach"})
-        cols.push_back(column(QString::fromLatin1(c), QString(), 0, false));
+        cols.push_back(widgets::make_column(QString::fromLatin1(c), QString(), 0, false).read_only());
     lines_->set_columns(cols);
     page->addWidget(lines_, 1);
 
@@ -217,9 +205,10 @@ void warehouse_document_view::build() {
     lower->addTab(mattach_, QStringLiteral("ملاحظات"));
     history_ = new widgets::data_grid(lower);
     history_->setObjectName(QStringLiteral("history"));
-    history_->set_columns({column(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), 140),
-                           column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100),
-                           column(QStringLiteral("zaman"), QStringLiteral("تاريخ / زمان"), 160)});
+    history_->set_columns(
+        {widgets::make_column(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), 140).read_only(),
+         widgets::make_column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100).read_only(),
+         widgets::make_column(QStringLiteral("zaman"), QStringLiteral("تاريخ / زمان"), 160).read_only()});
     lower->addTab(history_, QStringLiteral("اطلاعات ثبت"));
     const char* transport_boxes[8] = {"mnum_distribute", "mnum_gomrok",  "mdate_distribute", "mcar_driver",
                                       "mnum_barnameh",   "mname_driver", "mno_car",          "mname_barnameh"};
@@ -239,14 +228,15 @@ void warehouse_document_view::build() {
     }
     referrals_ = new widgets::data_grid(lower);
     referrals_->setObjectName(QStringLiteral("SSDBGrid_auto"));
-    referrals_->set_columns({column(QStringLiteral("faras"), QStringLiteral("فرستنده"), 120),
-                             column(QStringLiteral("date"), QStringLiteral("تاريخ ارسال"), 120),
-                             column(QStringLiteral("arja"), QStringLiteral("گيرنده"), 120),
-                             column(QStringLiteral("pasokh"), QStringLiteral("پاسخ گيرنده"), 160),
-                             column(QStringLiteral("return_date"), QStringLiteral("تاريخ پاسخ"), 120),
-                             column(QStringLiteral("sound"), QStringLiteral("نام پاسخ دهنده"), 120),
-                             column(QStringLiteral("ok"), QStringLiteral("تاييد"), 50),
-                             column(QStringLiteral("not_ok"), QStringLiteral("عدم تاييد"), 60)});
+    referrals_->set_columns(
+        {widgets::make_column(QStringLiteral("faras"), QStringLiteral("فرستنده"), 120).read_only(),
+         widgets::make_column(QStringLiteral("date"), QStringLiteral("تاريخ ارسال"), 120).read_only(),
+         widgets::make_column(QStringLiteral("arja"), QStringLiteral("گيرنده"), 120).read_only(),
+         widgets::make_column(QStringLiteral("pasokh"), QStringLiteral("پاسخ گيرنده"), 160).read_only(),
+         widgets::make_column(QStringLiteral("return_date"), QStringLiteral("تاريخ پاسخ"), 120).read_only(),
+         widgets::make_column(QStringLiteral("sound"), QStringLiteral("نام پاسخ دهنده"), 120).read_only(),
+         widgets::make_column(QStringLiteral("ok"), QStringLiteral("تاييد"), 50).read_only(),
+         widgets::make_column(QStringLiteral("not_ok"), QStringLiteral("عدم تاييد"), 60).read_only()});
     lower->addTab(referrals_, QStringLiteral("اتوماسيون"));
 
     // The answer to the referral the document was opened from.

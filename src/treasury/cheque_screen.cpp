@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/document_column.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -110,34 +111,38 @@ void cheque_screen::build() {
     std::vector<widgets::grid_column> columns;
     const QString money = QStringLiteral("###,###");
     if (receipt()) {
-        columns = {col("money_res", "مبلغ دريافت", 110, money),
-                   col("hasab_finding_vaghozar", "تشخيص حساب واگذاري", 100),
-                   col("babat_trans", "بابت واگذاري", 150),
-                   col("person_trans", "شخص واگذار شده", 90),
-                   col("number_hasab", "شماره حساب", 90),
-                   col("check_hasab", "شماره چك", 90),
-                   col("shoab_hasab", "شعبه", 80),
-                   col("bank_hasab", "بانك", 80)};
+        columns = {documents::document_column("money_res", "مبلغ دريافت", money, 110),
+                   widgets::make_column("hasab_finding_vaghozar", "تشخيص حساب واگذاري", 100),
+                   widgets::make_column("babat_trans", "بابت واگذاري", 150),
+                   widgets::make_column("person_trans", "شخص واگذار شده", 90),
+                   widgets::make_column("number_hasab", "شماره حساب", 90),
+                   widgets::make_column("check_hasab", "شماره چك", 90),
+                   widgets::make_column("shoab_hasab", "شعبه", 80),
+                   widgets::make_column("bank_hasab", "بانك", 80)};
     } else {
-        columns = {col("money_pay", "مبلغ پرداخت", 110, money)};
-        columns.push_back(
-            documents::document_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), {}, 90, false));
+        columns = {documents::document_column("money_pay", "مبلغ پرداخت", money, 110)};
+        columns.push_back(widgets::make_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), 90, false));
     }
     for (auto c :
-         {col("hasab_finding", "تشخيص حساب", 90), col("sorat", "صورت گردش وجوه نقد", 110), col("daftar", "دفتر", 60)})
+         {widgets::make_column("hasab_finding", "تشخيص حساب", 90),
+          widgets::make_column("sorat", "صورت گردش وجوه نقد", 110), widgets::make_column("daftar", "دفتر", 60)})
         columns.push_back(c);
-    if (!receipt()) columns.push_back(col("vosol_hasab", "سند مالي", 70));
-    for (auto c : {col("gharar", "قرارداد", 80), col("hasab", "سند مالي", 70)}) columns.push_back(c);
-    columns.push_back(receipt() ? col("out_of_city", "شهرستان", 60) : col("hamel", "حامل", 60));
-    for (auto c :
-         {col("projeh", "پروژه", 60), col("center", "مركز", 60),
-          documents::document_column(QStringLiteral("bank_name"),
-                                     receipt() ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), {}, 150),
-          col("situation_name", "وضعيت چك", 100), col("babat", "بابت", 200), col("person_name", "شخص", 150)})
+    if (!receipt()) columns.push_back(widgets::make_column("vosol_hasab", "سند مالي", 70));
+    for (auto c : {widgets::make_column("gharar", "قرارداد", 80), widgets::make_column("hasab", "سند مالي", 70)})
         columns.push_back(c);
-    columns.push_back(receipt() ? col("situation_date", "واگذاري", 90) : col("vosol_date", "وصول", 90));
-    for (auto c : {col("resead_date", "سررسيد", 90), col("date", "تاريخ", 90), col("no", "نوع", 50),
-                   col("serial", "سند", 60), col("barg", "برگه", 60)})
+    columns.push_back(receipt() ? widgets::make_column("out_of_city", "شهرستان", 60)
+                                : widgets::make_column("hamel", "حامل", 60));
+    for (auto c : {widgets::make_column("projeh", "پروژه", 60), widgets::make_column("center", "مركز", 60),
+                   widgets::make_column(QStringLiteral("bank_name"),
+                                        receipt() ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), 150),
+                   widgets::make_column("situation_name", "وضعيت چك", 100), widgets::make_column("babat", "بابت", 200),
+                   widgets::make_column("person_name", "شخص", 150)})
+        columns.push_back(c);
+    columns.push_back(receipt() ? widgets::make_column("situation_date", "واگذاري", 90)
+                                : widgets::make_column("vosol_date", "وصول", 90));
+    for (auto c : {widgets::make_column("resead_date", "سررسيد", 90), widgets::make_column("date", "تاريخ", 90),
+                   widgets::make_column("no", "نوع", 50), widgets::make_column("serial", "سند", 60),
+                   widgets::make_column("barg", "برگه", 60)})
         columns.push_back(c);
     results_ = make_list_grid(list_page, QStringLiteral("SSDBGrid3"), std::move(columns));
     sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
@@ -183,15 +188,17 @@ void cheque_screen::bind_lookups() {
             if (accounts.empty()) {
                 bind_lookup(box, lookups_, session(), QStringLiteral("list_hasab_moein"));
             } else {
-                box->set_columns(
-                    {col("number", "معين", 90), col("name", "نام حساب", 200), col("taf_ok", "تفصيلي پذير", 80)});
+                box->set_columns({widgets::make_column("number", "معين", 90),
+                                  widgets::make_column("name", "نام حساب", 200),
+                                  widgets::make_column("taf_ok", "تفصيلي پذير", 80)});
                 box->set_display_column(QStringLiteral("number"));
                 box->set_rows(accounts);
             }
             box->setEditText(QString());
         }
         if (receipt()) bind_transfer_accounts(accounts);
-        sorat_list_->set_columns({col("name", "نام", 200), col("amal", "فعاليت", 100)});
+        sorat_list_->set_columns(
+            {widgets::make_column("name", "نام", 200), widgets::make_column("amal", "فعاليت", 100)});
         sorat_list_->set_display_column(QStringLiteral("name"));
         sorat_list_->set_rows(s.categories(cash_side(kind_)));
         sorat_list_->setEditText(QString());

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "documents/document_column.h"
 #include "library/lookup_catalogue.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
@@ -35,16 +36,16 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
     auto add = [&](QVBoxLayout* l, QWidget* w, const char* name, const char* caption, const char* total_name,
                    bool statement_kind, bool sales_side, int vagozar) {
         std::vector<widgets::grid_column> columns;
-        if (with_check) columns.push_back(col("check", "شماره چک", 100));
+        if (with_check) columns.push_back(widgets::make_column("check", "شماره چک", 100));
         if (statement_kind) {
-            columns.push_back(col("serial", "سريال", 100));
-            columns.push_back(col(with_check ? "money" : "MONEY", "مبلغ", 120, money_format));
-            columns.push_back(col("year", "سال قبل", 60));
+            columns.push_back(widgets::make_column("serial", "سريال", 100));
+            columns.push_back(documents::document_column(with_check ? "money" : "MONEY", "مبلغ", money_format, 120));
+            columns.push_back(widgets::make_column("year", "سال قبل", 60));
         } else {
-            columns.push_back(col("NAME", sales_side ? "شماره فاکتور" : "سريال خريد", 100));
-            columns.push_back(col("money", "مبلغ", 120, money_format));
-            columns.push_back(col("year", "سال قبل", 60));
-            columns.push_back(col("no_kharid_zavlin", "مرجوعي", 60));
+            columns.push_back(widgets::make_column("NAME", sales_side ? "شماره فاکتور" : "سريال خريد", 100));
+            columns.push_back(documents::document_column("money", "مبلغ", money_format, 120));
+            columns.push_back(widgets::make_column("year", "سال قبل", 60));
+            columns.push_back(widgets::make_column("no_kharid_zavlin", "مرجوعي", 60));
         }
         settlement_grid g;
         g.grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
@@ -120,9 +121,11 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
 void cheque_screen::attach_cheque_choices(widgets::data_grid* grid, bool passed_on) {
     auto* list = new widgets::grid_drop_down(grid);
     list->setObjectName(QStringLiteral("check_list"));
-    list->set_columns({col("check_number", "شماره چک", 100), col("rasead_date", "تاريخ سررسيد", 90),
-                       col("money", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت", 110),
-                       col("bank", "بانک", 90), col("shoab", "شعبه", 90), col("person_trans", "واگذارشده", 140)});
+    list->set_columns(
+        {widgets::make_column("check_number", "شماره چک", 100), widgets::make_column("rasead_date", "تاريخ سررسيد", 90),
+         documents::document_column("money", "مبلغ", QStringLiteral("###,###"), 110),
+         widgets::make_column("situation", "وضعيت", 110), widgets::make_column("bank", "بانک", 90),
+         widgets::make_column("shoab", "شعبه", 90), widgets::make_column("person_trans", "واگذارشده", 140)});
     list->set_value_column(QStringLiteral("check_number"));
     grid->attach_drop_down(QStringLiteral("check"), list);
     // Rebuilt from the cheque grid each time it opens; the cell is checked against what it holds.

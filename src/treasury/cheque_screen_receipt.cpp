@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "documents/document_column.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
@@ -36,7 +37,7 @@ widgets::grid_drop_down* text_list(widgets::data_grid* grid, const char* name, c
                                    const QStringList& texts) {
     auto* list = new widgets::grid_drop_down(grid);
     list->setObjectName(QString::fromLatin1(name));
-    list->set_columns({documents::document_column(QStringLiteral("name"), QString(), {}, 220)});
+    list->set_columns({widgets::make_column(QStringLiteral("name"), QString(), 220)});
     list->set_value_column(QStringLiteral("name"));
     std::vector<QVector<QVariant>> rows;
     for (const QString& t : texts) rows.push_back({t});
@@ -51,17 +52,22 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     auto* box = new QWidget(page);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    cheques_ = make_grid(
-        box, QStringLiteral("SSDBGrid1"),
-        {col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90, QStringLiteral("####/##/##")),
-         col("MONEY", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت چك", 120),
-         col("date", "تاريخ", 90, QStringLiteral("####/##/##")), col("hasab", "نام حساب", 190), col("bank", "بانك", 90), col("shoab", "شعبه", 90),
-         col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60), col("sorat", "صورتحساب", 90),
-         col("desc", "توضيحات", 120), col("sanad", "سند مالي", 70), col("person_trans", "شخص", 140),
-         col("babat_trans", "بابت", 200), col("moein_trans", "تشخيص حساب", 90),
-         documents::document_column(QStringLiteral("person_code_trans"), QString(), {}, 60, false),
-         col("daftar", "دفتر", 50),
-         documents::document_column(QStringLiteral("check_number_old"), QString(), {}, 60, false)});
+    cheques_ =
+        make_grid(box, QStringLiteral("SSDBGrid1"),
+                  {widgets::make_column("CHECK_NUMBER", "شماره", 110),
+                   documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 90),
+                   documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110),
+                   widgets::make_column("situation", "وضعيت چك", 120),
+                   documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 90),
+                   widgets::make_column("hasab", "نام حساب", 190), widgets::make_column("bank", "بانك", 90),
+                   widgets::make_column("shoab", "شعبه", 90), widgets::make_column("number_hasab", "شماره حساب", 100),
+                   widgets::make_column("city", "شهرستان", 60), widgets::make_column("sorat", "صورتحساب", 90),
+                   widgets::make_column("desc", "توضيحات", 120), widgets::make_column("sanad", "سند مالي", 70),
+                   widgets::make_column("person_trans", "شخص", 140), widgets::make_column("babat_trans", "بابت", 200),
+                   widgets::make_column("moein_trans", "تشخيص حساب", 90),
+                   widgets::make_column(QStringLiteral("person_code_trans"), QString(), 60, false),
+                   widgets::make_column("daftar", "دفتر", 50),
+                   widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)});
     // The series' groups, the further details reaching the voucher, then the endorsement.
     std::vector<widgets::data_grid::column_group> groups = cheque_column_groups();
     groups.back().last = QStringLiteral("sanad");
@@ -162,7 +168,8 @@ void cheque_screen::bind_transfer_accounts(const db::row_set& accounts) {
         require_in_list(list, QStringLiteral("number"), this);
         return;
     }
-    list->set_columns({col("number", "كد حساب", 90), col("name", "نام حساب", 200), col("taf_ok", "تفصيلي پذير", 80)});
+    list->set_columns({widgets::make_column("number", "كد حساب", 90), widgets::make_column("name", "نام حساب", 200),
+                       widgets::make_column("taf_ok", "تفصيلي پذير", 80)});
     list->set_rows(accounts);
     // A listed account passes unless it is blocked; a blank cell passes.
     list->set_validate([this, accounts](const QString& text) {
@@ -242,9 +249,10 @@ QWidget* cheque_screen::build_history_tab() {
     auto* v = new QVBoxLayout(page);
     history_ = make_grid(
         page, QStringLiteral("SSDBGrid2"),
-        {col("situation", "وضعيت ", 120), col("date", "تاريخ واگذاري", 90), col("hasab", "حساب", 180),
-         col("sorat_bank", "صورتحساب بانك", 100), col("sanad", "سند", 80), col("person_trans", "شخص واگذار شده", 150),
-         col("babat_trans", "بابت", 200), col("radif", "رديف", 50)},
+        {widgets::make_column("situation", "وضعيت ", 120), widgets::make_column("date", "تاريخ واگذاري", 90),
+         widgets::make_column("hasab", "حساب", 180), widgets::make_column("sorat_bank", "صورتحساب بانك", 100),
+         widgets::make_column("sanad", "سند", 80), widgets::make_column("person_trans", "شخص واگذار شده", 150),
+         widgets::make_column("babat_trans", "بابت", 200), widgets::make_column("radif", "رديف", 50)},
         false);
     // The voucher number is the only cell open to typing.
     for (const QString& c : history_->column_names())

@@ -10,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "documents/document_column.h"
 #include "library/input_checks.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
@@ -54,7 +55,8 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     // The company's cash boxes, by serial and by the account text the cheque grid names them by.
     bank_list_ = new widgets::lookup_combo(panel);
     bank_list_->setObjectName(QStringLiteral("bank_list"));
-    bank_list_->set_columns({col("serial", "سريال", 60), col("text", "نام صندوق", 200)});
+    bank_list_->set_columns(
+        {widgets::make_column("serial", "سريال", 60), widgets::make_column("text", "نام صندوق", 200)});
     bank_list_->set_display_column(QStringLiteral("text"));
     bank_list_->set_value_column(QStringLiteral("serial"));
     std::vector<QVector<QVariant>> boxes;
@@ -101,11 +103,16 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     v->addWidget(panel);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({col("CHECK_NUMBER", "شماره", 110), col("RASEAD_DATE", "سررسيد", 90, QStringLiteral("####/##/##")),
-                        col("MONEY", "مبلغ", 110, QStringLiteral("###,###")), col("situation", "وضعيت چك", 110),
-                        col("date", "تاريخ", 90, QStringLiteral("####/##/##")), col("hasab", "نام حساب", 180), col("bank", "بانك", 90),
-                        col("shoab", "شعبه", 90), col("number_hasab", "شماره حساب", 100), col("city", "شهرستان", 60),
-                        col("sorat", "صورتحساب", 90), col("desc", "توضيحات", 120)});
+    grid_->set_columns({widgets::make_column("CHECK_NUMBER", "شماره", 110),
+                        documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 90),
+                        documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110),
+                        widgets::make_column("situation", "وضعيت چك", 110),
+                        documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 90),
+                        widgets::make_column("hasab", "نام حساب", 180), widgets::make_column("bank", "بانك", 90),
+                        widgets::make_column("shoab", "شعبه", 90),
+                        widgets::make_column("number_hasab", "شماره حساب", 100),
+                        widgets::make_column("city", "شهرستان", 60), widgets::make_column("sorat", "صورتحساب", 90),
+                        widgets::make_column("desc", "توضيحات", 120)});
     grid_->set_column_groups(cheque_column_groups());
     grid_->set_column_locked(QStringLiteral("situation"), true);
     grid_->set_column_locked(QStringLiteral("hasab"), true);

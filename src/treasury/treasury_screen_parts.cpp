@@ -55,10 +55,6 @@ QTabWidget* screen_tabs(QWidget* screen) {
     return tabs;
 }
 
-widgets::grid_column col(const char* name, const char* caption, int width, const QString& format) {
-    return documents::document_column(QString::fromLatin1(name), QString::fromUtf8(caption), format, width);
-}
-
 QString money_text(core::money m) {
     return m.rials() == 0 ? QString() : m.format(true);
 }
@@ -263,12 +259,15 @@ QWidget* automation_grids::build(documents::document_screen& screen) {
         g->set_read_only(true);
         return g;
     };
-    referrals = grid("SSDBGrid_auto",
-                     {col("faras", "فرستنده", 110), col("date", "تاريخ ارسال", 110), col("arja", "گيرنده", 110),
-                      col("pasokh", "پاسخ گيرنده", 200), col("return_date", "تاريخ پاسخ", 110),
-                      col("sound", "نام پاسخ دهنده", 110), col("ok", "تاييد", 50), col("not_ok", "عدم تاييد", 60)});
-    history = grid("history",
-                   {col("carbar", "نام کاربر", 130), col("amal", "نوع عمل", 100), col("zaman", "تاريخ / زمان", 160)});
+    referrals = grid(
+        "SSDBGrid_auto",
+        {widgets::make_column("faras", "فرستنده", 110), widgets::make_column("date", "تاريخ ارسال", 110),
+         widgets::make_column("arja", "گيرنده", 110), widgets::make_column("pasokh", "پاسخ گيرنده", 200),
+         widgets::make_column("return_date", "تاريخ پاسخ", 110), widgets::make_column("sound", "نام پاسخ دهنده", 110),
+         widgets::make_column("ok", "تاييد", 50), widgets::make_column("not_ok", "عدم تاييد", 60)});
+    history =
+        grid("history", {widgets::make_column("carbar", "نام کاربر", 130), widgets::make_column("amal", "نوع عمل", 100),
+                         widgets::make_column("zaman", "تاريخ / زمان", 160)});
     v->addWidget(referrals, 2);
     v->addWidget(history, 1);
     return page;
@@ -506,13 +505,17 @@ void attach_statement_choices(documents::document_screen& screen, session_state&
     auto* list = new widgets::grid_drop_down(grid);
     list->setObjectName(statements ? QStringLiteral("sorat_dropdown") : QStringLiteral("tankhah_DropDown"));
     if (statements)
-        list->set_columns({col("gharar", "قرارداد", 80), col("person_name", "نام شخص", 160),
-                           col("money", "مبلغ پيشنهادي", 110, QStringLiteral("###,###")),
-                           col("number", "شماره وضعيت", 80), col("date", "تاريخ", 90), col("serial", "سريال", 60)});
+        list->set_columns({widgets::make_column("gharar", "قرارداد", 80),
+                           widgets::make_column("person_name", "نام شخص", 160),
+                           documents::document_column("money", "مبلغ پيشنهادي", QStringLiteral("###,###"), 110),
+                           widgets::make_column("number", "شماره وضعيت", 80), widgets::make_column("date", "تاريخ", 90),
+                           widgets::make_column("serial", "سريال", 60)});
     else
-        list->set_columns({col("attach", "توضيحات", 160), col("money", "مبلغ تنخواه", 110, QStringLiteral("###,###")),
-                           col("person_name", "نام شخص", 160), col("barg", "برگه", 60), col("date", "تاريخ", 90),
-                           col("serial", "سريال", 60)});
+        list->set_columns({widgets::make_column("attach", "توضيحات", 160),
+                           documents::document_column("money", "مبلغ تنخواه", QStringLiteral("###,###"), 110),
+                           widgets::make_column("person_name", "نام شخص", 160),
+                           widgets::make_column("barg", "برگه", 60), widgets::make_column("date", "تاريخ", 90),
+                           widgets::make_column("serial", "سريال", 60)});
     list->set_value_column(QStringLiteral("serial"));
     grid->attach_drop_down(QStringLiteral("serial"), list);
     QObject::connect(list, &widgets::grid_drop_down::opened, list, [&screen, &session, list, statements] {

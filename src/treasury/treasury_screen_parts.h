@@ -44,7 +44,6 @@ namespace treasury {
 void add_account_companions(QComboBox* list, const char* name_box, const char* code_box);
 // The tabs `SSTab1` that fill `screen`.
 QTabWidget* screen_tabs(QWidget* screen);
-widgets::grid_column col(const char* name, const char* caption, int width, const QString& format = {});
 // An amount with separators; nothing for 0.
 QString money_text(core::money m);
 // Typed amounts: separators are dropped, an empty text is 0; a text that is no whole number of

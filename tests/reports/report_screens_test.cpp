@@ -8,10 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QFile>
+#include <QFocusEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +23,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
+#include "book_screen_test.h"
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -37,15 +38,15 @@
 #include "reports/book_printing.h"
 #include "reports/kharid_book_screen.h"
 #include "reports/profit_printing.h"
+#include "reports/report_frame.h"
 #include "reports/report_launcher.h"
 #include "reports/report_rights_store.h"
 #include "reports/report_screen_parts.h"
 #include "reports/sale_analysis_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
-#include "sales/sale_sodor_haval.h"
 #include "sales/sale_sanad.h"
-#include "book_screen_test.h"
+#include "sales/sale_sodor_haval.h"
 
 namespace {
 
@@ -58,6 +59,27 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
 };
+
+// A report grid's columns are locked but for the edit columns; both keep what they were given.
+TEST(report_columns, report_columns_are_locked_and_edit_columns_typed) {
+    const widgets::grid_column shown = reports::report_column(QStringLiteral("serial"), QStringLiteral("سريال"));
+    const widgets::grid_column hidden =
+        reports::report_column(QStringLiteral("sum"), QStringLiteral("جمع"), 120, QStringLiteral("###,###"), false);
+    const widgets::grid_column edit =
+        reports::report_edit_column(QStringLiteral("ok"), QStringLiteral("تسويه"), 50, QStringLiteral("#"));
+    EXPECT_EQ(shown.width, 90);
+    EXPECT_TRUE(shown.visible && shown.locked);
+    EXPECT_EQ(hidden.format, QStringLiteral("###,###"));
+    EXPECT_EQ(hidden.width, 120);
+    EXPECT_FALSE(hidden.visible);
+    EXPECT_TRUE(hidden.locked);
+    EXPECT_EQ(edit.format, QStringLiteral("#"));
+    EXPECT_EQ(edit.width, 50);
+    EXPECT_TRUE(edit.visible);
+    EXPECT_FALSE(edit.locked);
+    for (const widgets::grid_column& c : {shown, hidden, edit})
+        EXPECT_EQ(c.alignment, widgets::cell_alignment::leading);
+}
 
 // A figure range box is typed ungrouped and left-aligned, and shows once left the whole number
 // the calculation reads, grouped and right-aligned; only number keys reach it.

@@ -42,9 +42,9 @@ widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, 
     if (name_label) box->setProperty(label_property, QVariant::fromValue<QObject*>(name_label));
     const bool ledger = level == account_level::ledger;
     std::vector<widgets::grid_column> cols{
-        grid_col(QStringLiteral("number"), ledger ? QStringLiteral("معين") : QStringLiteral("تفصيلي"), 90),
-        grid_col(QStringLiteral("name"), QStringLiteral("نام حساب"), 220)};
-    if (ledger) cols.push_back(grid_col(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80));
+        widgets::make_column(QStringLiteral("number"), ledger ? QStringLiteral("معين") : QStringLiteral("تفصيلي"), 90),
+        widgets::make_column(QStringLiteral("name"), QStringLiteral("نام حساب"), 220)};
+    if (ledger) cols.push_back(widgets::make_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80));
     box->set_columns(std::move(cols));
     box->set_display_column(QStringLiteral("number"));
     QObject::connect(box, &widgets::lookup_combo::chosen, box, [box, hidden](int) {

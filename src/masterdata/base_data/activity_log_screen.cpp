@@ -44,11 +44,11 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_read_only(true);
-    grid_->set_columns({grid_col(QStringLiteral("attach"), QStringLiteral("توضيح"), 260),
-                        grid_col(QStringLiteral("amal"), QStringLiteral("نوع عمل")),
-                        grid_col(QStringLiteral("serial"), QString(), 40, false),
-                        grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
-                        grid_col(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
+    grid_->set_columns({widgets::make_column(QStringLiteral("attach"), QStringLiteral("توضيح"), 260),
+                        widgets::make_column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100),
+                        widgets::make_column(QStringLiteral("serial"), QString(), 40, false),
+                        widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
+                        widgets::make_column(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
     use_saved_grid_layout(s.layout_report_folder, grid_, grid_file());
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));

@@ -158,12 +158,12 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col(QStringLiteral("daftar_num"), QStringLiteral("رديف دفتر"), 70),
-                        grid_col(QStringLiteral("nameh_date"), QStringLiteral("تاريخ")),
-                        grid_col(QStringLiteral("mozoh"), QStringLiteral("موضوع"), 160),
-                        grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه بندي")),
-                        grid_col(QStringLiteral("olaviat"), QStringLiteral("گروه بندي")),
-                        grid_col(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"))});
+    list_->set_columns({widgets::make_column(QStringLiteral("daftar_num"), QStringLiteral("رديف دفتر"), 70),
+                        widgets::make_column(QStringLiteral("nameh_date"), QStringLiteral("تاريخ"), 100),
+                        widgets::make_column(QStringLiteral("mozoh"), QStringLiteral("موضوع"), 160),
+                        widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه بندي"), 100),
+                        widgets::make_column(QStringLiteral("olaviat"), QStringLiteral("گروه بندي"), 100),
+                        widgets::make_column(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"), 100)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
 

@@ -99,8 +99,8 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     bind_lines(grid_, member_lines(side), &cost_group::members);
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
-    list_->set_columns({grid_col(side.code_column, side.code_words),
-                        grid_col(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
+    list_->set_columns({widgets::make_column(side.code_column, side.code_words, 100),
+                        widgets::make_column(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
     list_->set_value_column(side.code_column);
     grid_->attach_drop_down(QStringLiteral("code"), list_);
     connect(list_, &widgets::grid_drop_down::chosen, this, [this](int position) {

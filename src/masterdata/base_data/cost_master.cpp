@@ -255,10 +255,10 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid1"));
     list_->set_read_only(true);
-    list_->set_columns({grid_col(QStringLiteral("code"), side.code_words),
-                        grid_col(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 200),
-                        grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه")),
-                        grid_col(QStringLiteral("group"), QStringLiteral("گروه"))});
+    list_->set_columns({widgets::make_column(QStringLiteral("code"), side.code_words, 100),
+                        widgets::make_column(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 200),
+                        widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه"), 100),
+                        widgets::make_column(QStringLiteral("group"), QStringLiteral("گروه"), 100)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, side.table + QStringLiteral(".grd"));
 

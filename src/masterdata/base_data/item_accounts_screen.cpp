@@ -44,10 +44,10 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     const QString group_caption = sale ? QStringLiteral("حساب فروش") : QStringLiteral("حساب خريد");
-    grid_->set_columns({grid_col(QStringLiteral("moein1"), group_caption + QStringLiteral(" - معين")),
-                        grid_col(QStringLiteral("taf1"), group_caption + QStringLiteral(" - تفصيلي")),
-                        grid_col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 220),
-                        grid_col(QStringLiteral("part"), QStringLiteral("كد كالا"))});
+    grid_->set_columns({widgets::make_column(QStringLiteral("moein1"), group_caption + QStringLiteral(" - معين"), 100),
+                        widgets::make_column(QStringLiteral("taf1"), group_caption + QStringLiteral(" - تفصيلي"), 100),
+                        widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 220),
+                        widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 100)});
     grid_->set_column_locked(QStringLiteral("part_name"), true);
     grid_->set_column_locked(QStringLiteral("part"), true);
     grid_->set_enter_as_tab(true);

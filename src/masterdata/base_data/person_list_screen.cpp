@@ -57,19 +57,19 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_columns(
-        {grid_col(name_col, QStringLiteral("نام شخص"), 240),
-         grid_col(code_col,
-                  kind.form == QStringLiteral("sale_visitor") ? QStringLiteral("كد شخص") : QStringLiteral("سريال"),
-                  100),
-         grid_col(kind_col, QString(), 40, false)});
+        {widgets::make_column(name_col, QStringLiteral("نام شخص"), 240),
+         widgets::make_column(
+             code_col, kind.form == QStringLiteral("sale_visitor") ? QStringLiteral("كد شخص") : QStringLiteral("سريال"),
+             100),
+         widgets::make_column(kind_col, QString(), 40, false)});
     grid_->set_column_locked(code_col, true);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(kind.form != QStringLiteral("kharid_agent"));
     persons_ = new widgets::grid_drop_down(this);
-    persons_->set_columns({grid_col(QStringLiteral("name"), QStringLiteral("نام شخص"), 240),
-                           grid_col(QStringLiteral("serial"), QStringLiteral("كد شخص"), 100),
-                           grid_col(QStringLiteral("no_person"), QString(), 20, false)});
+    persons_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام شخص"), 240),
+                           widgets::make_column(QStringLiteral("serial"), QStringLiteral("كد شخص"), 100),
+                           widgets::make_column(QStringLiteral("no_person"), QString(), 20, false)});
     persons_->set_value_column(QStringLiteral("name"));
     grid_->attach_drop_down(name_col, persons_);
     connect(persons_, &widgets::grid_drop_down::chosen, this, [this](int position) {

@@ -28,23 +28,23 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({grid_col(QStringLiteral("carbar"), QStringLiteral("نام كاربر"), 140),
-                        grid_col(QStringLiteral("center_name"), QStringLiteral("نام مرکز"), 160),
-                        grid_col(QStringLiteral("center"), QString(), 40, false),
-                        grid_col(QStringLiteral("sale"), QStringLiteral("كنترل فاكتور فروش")),
-                        grid_col(QStringLiteral("pish"), QStringLiteral("كنترل پيش فاكتور")),
-                        grid_col(QStringLiteral("request"), QStringLiteral("کنترل درخواست")),
-                        grid_col(QStringLiteral("bazar"), QStringLiteral("كنترل بازاريابي"))});
+    grid_->set_columns({widgets::make_column(QStringLiteral("carbar"), QStringLiteral("نام كاربر"), 140),
+                        widgets::make_column(QStringLiteral("center_name"), QStringLiteral("نام مرکز"), 160),
+                        widgets::make_column(QStringLiteral("center"), QString(), 40, false),
+                        widgets::make_column(QStringLiteral("sale"), QStringLiteral("كنترل فاكتور فروش"), 100),
+                        widgets::make_column(QStringLiteral("pish"), QStringLiteral("كنترل پيش فاكتور"), 100),
+                        widgets::make_column(QStringLiteral("request"), QStringLiteral("کنترل درخواست"), 100),
+                        widgets::make_column(QStringLiteral("bazar"), QStringLiteral("كنترل بازاريابي"), 100)});
     grid_->set_allow_add_new(true);
     users_ = new widgets::grid_drop_down(this);
-    users_->set_columns({grid_col(QStringLiteral("name"), QStringLiteral("نام كاربر"), 140)});
+    users_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 140)});
     users_->set_value_column(QStringLiteral("name"));
     centres_ = new widgets::grid_drop_down(this);
-    centres_->set_columns({grid_col(QStringLiteral("center_name"), QStringLiteral("نام مركز"), 160),
-                           grid_col(QStringLiteral("center_code"), QStringLiteral("کد مرکز"), 60)});
+    centres_->set_columns({widgets::make_column(QStringLiteral("center_name"), QStringLiteral("نام مركز"), 160),
+                           widgets::make_column(QStringLiteral("center_code"), QStringLiteral("کد مرکز"), 60)});
     centres_->set_value_column(QStringLiteral("center_name"));
     yes_no_ = new widgets::grid_drop_down(this);
-    yes_no_->set_columns({grid_col(QStringLiteral("v"), QString(), 80)});
+    yes_no_->set_columns({widgets::make_column(QStringLiteral("v"), QString(), 80)});
     yes_no_->set_value_column(QStringLiteral("v"));
     yes_no_->set_rows(
         db::row_set(QStringList{QStringLiteral("v")}, {{QStringLiteral("دارد")}, {QStringLiteral("ندارد")}}));

@@ -25,15 +25,6 @@ const QString zarib = QStringLiteral("zarib");
 const QString equal = QStringLiteral("equal");
 const QString dollar = QStringLiteral("dollar");
 
-widgets::grid_column column(const QString& name, const QString& caption, int width, bool locked = false) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.locked = locked;
-    return c;
-}
-
 }  // namespace
 
 list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
@@ -43,9 +34,10 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column(col1, QStringLiteral("نام ارز"), 120), column(zarib, QStringLiteral("ضريب"), 80),
-                        column(equal, QStringLiteral("مساوي"), 50, true),
-                        column(dollar, QStringLiteral("نام ارز"), 120)});
+    grid_->set_columns({widgets::make_column(col1, QStringLiteral("نام ارز"), 120),
+                        widgets::make_column(zarib, QStringLiteral("ضريب"), 80),
+                        widgets::make_column(equal, QStringLiteral("مساوي"), 50).read_only(),
+                        widgets::make_column(dollar, QStringLiteral("نام ارز"), 120)});
     grid_->set_enter_as_tab(false);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
@@ -58,7 +50,7 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
     currencies1_ = new widgets::grid_drop_down(this);
     currencies2_ = new widgets::grid_drop_down(this);
     for (widgets::grid_drop_down* d : {currencies1_, currencies2_}) {
-        d->set_columns({column(QStringLiteral("explain"), QStringLiteral("نام ارز"), 120)});
+        d->set_columns({widgets::make_column(QStringLiteral("explain"), QStringLiteral("نام ارز"), 120)});
         d->set_value_column(QStringLiteral("explain"));
     }
     grid_->attach_drop_down(col1, currencies1_);

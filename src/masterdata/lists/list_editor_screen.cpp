@@ -46,15 +46,10 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     std::vector<widgets::grid_column> columns;
-    widgets::grid_column text;
-    text.name = text_col;
-    text.caption = cfg_.text_caption;
-    text.width = 220;
+    const widgets::grid_column text = widgets::make_column(text_col, cfg_.text_caption, 220);
     if (cfg_.second != code_column::none) {
-        widgets::grid_column code;
-        code.name = code_col;
-        code.caption = cfg_.code_caption;
-        code.width = cfg_.second == code_column::own ? 90 : 160;
+        const widgets::grid_column code =
+            widgets::make_column(code_col, cfg_.code_caption, cfg_.second == code_column::own ? 90 : 160);
         // The item lists show the code first, the others the text first.
         if (cfg_.second == code_column::own)
             columns = {code, text};

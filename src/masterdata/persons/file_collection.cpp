@@ -110,8 +110,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);
-    list_->set_columns(
-        {grid_col("serial", QStringLiteral("كد"), 80), grid_col("name", QStringLiteral("نام مجموع اشخاص"), 240)});
+    list_->set_columns({widgets::make_column("serial", QStringLiteral("كد"), 80),
+                        widgets::make_column("name", QStringLiteral("نام مجموع اشخاص"), 240)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
     bind_lines([this](const person_group& g) { member_lines().show(members_, g.members); },
                [this](person_group& g) { g.members = read_members(); }, [this] { members_->clear_rows(); });

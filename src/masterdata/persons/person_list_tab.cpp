@@ -41,45 +41,46 @@ QWidget* person_screen::build_list_tab() {
     list_->setObjectName(QStringLiteral("SSDBGrid3"));
     list_->set_read_only(true);
     const bool n = natural();
-    list_->set_columns({grid_col(QStringLiteral("internet"), QStringLiteral("سايت"), 120, false),
-                        grid_col(QStringLiteral("e_mail"), QStringLiteral("e_mail"), 120, false),
-                        grid_col(QStringLiteral("address"), QStringLiteral("آدرس"), 200, false),
-                        grid_col(QStringLiteral("post_code"), QStringLiteral("كد پستي"), 90, false),
-                        grid_col(QStringLiteral("nahiyeh"), QStringLiteral("ناحيه"), 80),
-                        grid_col(QStringLiteral("mantageh"), QStringLiteral("منطقه"), 80),
-                        grid_col(QStringLiteral("city"), QStringLiteral("شهر"), 80, false),
-                        grid_col(QStringLiteral("ostan"), QStringLiteral("استان"), 80, false),
-                        grid_col(QStringLiteral("artabat"), QStringLiteral("ارتباط"), 80),
-                        n ? grid_col(QStringLiteral("shoghol"), QStringLiteral("شغل"), 80)
-                          : grid_col(QStringLiteral("bakhsh"), QStringLiteral("بخش"), 80),
-                        n ? grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80)
-                          : grid_col(QStringLiteral("faliat"), QStringLiteral("فعاليت"), 80),
-                        n ? grid_col(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 140)
-                          : grid_col(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80),
-                        n ? grid_col(QStringLiteral("name"), QStringLiteral("نام"), 100)
-                          : grid_col(QStringLiteral("family"), QStringLiteral("نام"), 160),
-                        grid_col(QStringLiteral("laghab"), QStringLiteral("عنوان"), 60),
-                        grid_col(QStringLiteral("serial"), QStringLiteral("سريال"), 80),
-                        grid_col(QStringLiteral("hasab"), QStringLiteral("حساب تفصيلي"), 90),
-                        grid_col(QStringLiteral("atabar"), QStringLiteral("مبلغ اعتبار"), 100),
-                        grid_col(QStringLiteral("economy"), QStringLiteral("کد اقتصادي"), 100),
-                        n ? grid_col(QStringLiteral("tel"), QStringLiteral("تلفن"), 160)
-                          : grid_col(QStringLiteral("attach"), QStringLiteral("توضيحات"), 120),
-                        n ? grid_col(QStringLiteral("attach"), QStringLiteral("توضيحات"), 120)
-                          : grid_col(QStringLiteral("tel"), QStringLiteral("تلفن"), 160),
-                        grid_col(QStringLiteral("mobile"), QStringLiteral("موبايل"), 100),
-                        grid_col(QStringLiteral("fax"), QStringLiteral("فاکس"), 110),
-                        grid_col(QStringLiteral("shenaseh"), QStringLiteral("شناسه ملي"), 100),
-                        grid_col(QStringLiteral("date"), QStringLiteral("تاريخ ايجاد"), 90),
-                        grid_col(QStringLiteral("kharej"), n ? QStringLiteral("خارجي") : QStringLiteral("شرکت خارجي"), 60),
-                        grid_col(QStringLiteral("active"), QStringLiteral("فعال"), 50)});
+    list_->set_columns(
+        {widgets::make_column(QStringLiteral("internet"), QStringLiteral("سايت"), 120, false),
+         widgets::make_column(QStringLiteral("e_mail"), QStringLiteral("e_mail"), 120, false),
+         widgets::make_column(QStringLiteral("address"), QStringLiteral("آدرس"), 200, false),
+         widgets::make_column(QStringLiteral("post_code"), QStringLiteral("كد پستي"), 90, false),
+         widgets::make_column(QStringLiteral("nahiyeh"), QStringLiteral("ناحيه"), 80),
+         widgets::make_column(QStringLiteral("mantageh"), QStringLiteral("منطقه"), 80),
+         widgets::make_column(QStringLiteral("city"), QStringLiteral("شهر"), 80, false),
+         widgets::make_column(QStringLiteral("ostan"), QStringLiteral("استان"), 80, false),
+         widgets::make_column(QStringLiteral("artabat"), QStringLiteral("ارتباط"), 80),
+         n ? widgets::make_column(QStringLiteral("shoghol"), QStringLiteral("شغل"), 80)
+           : widgets::make_column(QStringLiteral("bakhsh"), QStringLiteral("بخش"), 80),
+         n ? widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80)
+           : widgets::make_column(QStringLiteral("faliat"), QStringLiteral("فعاليت"), 80),
+         n ? widgets::make_column(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 140)
+           : widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه"), 80),
+         n ? widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 100)
+           : widgets::make_column(QStringLiteral("family"), QStringLiteral("نام"), 160),
+         widgets::make_column(QStringLiteral("laghab"), QStringLiteral("عنوان"), 60),
+         widgets::make_column(QStringLiteral("serial"), QStringLiteral("سريال"), 80),
+         widgets::make_column(QStringLiteral("hasab"), QStringLiteral("حساب تفصيلي"), 90),
+         widgets::make_column(QStringLiteral("atabar"), QStringLiteral("مبلغ اعتبار"), 100),
+         widgets::make_column(QStringLiteral("economy"), QStringLiteral("کد اقتصادي"), 100),
+         n ? widgets::make_column(QStringLiteral("tel"), QStringLiteral("تلفن"), 160)
+           : widgets::make_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), 120),
+         n ? widgets::make_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), 120)
+           : widgets::make_column(QStringLiteral("tel"), QStringLiteral("تلفن"), 160),
+         widgets::make_column(QStringLiteral("mobile"), QStringLiteral("موبايل"), 100),
+         widgets::make_column(QStringLiteral("fax"), QStringLiteral("فاکس"), 110),
+         widgets::make_column(QStringLiteral("shenaseh"), QStringLiteral("شناسه ملي"), 100),
+         widgets::make_column(QStringLiteral("date"), QStringLiteral("تاريخ ايجاد"), 90),
+         widgets::make_column(QStringLiteral("kharej"), n ? QStringLiteral("خارجي") : QStringLiteral("شرکت خارجي"), 60),
+         widgets::make_column(QStringLiteral("active"), QStringLiteral("فعال"), 50)});
     list_->set_column_format(QStringLiteral("atabar"), QStringLiteral("###,###"));
     // The thirty indicator columns: captioned by the first thirty indicator kinds, hidden until
     // "اطلاعات شاخص" shows them.
     const db::row_set& kinds = indicator_kinds_->rows();
     for (int k = 1; k <= 30; ++k) {
         const QString caption = k <= kinds.record_count() ? kinds.value_at(k - 1, 0).toString().trimmed() : QString();
-        list_->add_column(grid_col(QStringLiteral("shakhes%1").arg(k), caption, 90, false));
+        list_->add_column(widgets::make_column(QStringLiteral("shakhes%1").arg(k), caption, 90, false));
     }
     v->addWidget(list_, 1);
 

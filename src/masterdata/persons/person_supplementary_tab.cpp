@@ -107,8 +107,8 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     watch(address);
     phones_ = new widgets::data_grid(frame2);
     phones_->setObjectName(natural() ? QStringLiteral("ssdbgrid2") : QStringLiteral("SSDBGrid2"));
-    phones_->set_columns({grid_col(QStringLiteral("col1"), QStringLiteral("شماره"), 160),
-                          grid_col(QStringLiteral("col2"), QStringLiteral("محل"), 200)});
+    phones_->set_columns({widgets::make_column(QStringLiteral("col1"), QStringLiteral("شماره"), 160),
+                          widgets::make_column(QStringLiteral("col2"), QStringLiteral("محل"), 200)});
     phones_->set_allow_add_new(true);
     phones_->set_allow_delete(true);
     phones_->set_enter_as_tab(true);
@@ -116,7 +116,7 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     // The place column offers the places list (kind 12), read again each time it opens.
     places_ = new widgets::grid_drop_down(this);
     places_->setObjectName(QStringLiteral("mahal_DropDown"));
-    places_->set_columns({grid_col(QStringLiteral("explain"), QStringLiteral("محل"), 200)});
+    places_->set_columns({widgets::make_column(QStringLiteral("explain"), QStringLiteral("محل"), 200)});
     places_->set_value_column(QStringLiteral("explain"));
     phones_->attach_drop_down(QStringLiteral("col2"), places_);
     const auto read_places = [this] {
@@ -234,13 +234,13 @@ QWidget* person_screen::build_supplementary() {
     iv->addWidget(frame, 1);
     indicators_ = new widgets::data_grid(indicators_page);
     indicators_->setObjectName(QStringLiteral("SSDBGrid_shakhes"));
-    indicators_->set_columns({grid_col(QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 160),
-                              grid_col(QStringLiteral("desc"), QStringLiteral("تعريف"), 200)});
+    indicators_->set_columns({widgets::make_column(QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 160),
+                              widgets::make_column(QStringLiteral("desc"), QStringLiteral("تعريف"), 200)});
     indicators_->set_allow_add_new(true);
     indicators_->set_allow_delete(true);
     indicator_kinds_ = new widgets::grid_drop_down(this);
     indicator_kinds_->setObjectName(QStringLiteral("shakhes_DropDown"));
-    indicator_kinds_->set_columns({grid_col(QStringLiteral("explain"), QStringLiteral("شاخص اشخاص"), 200)});
+    indicator_kinds_->set_columns({widgets::make_column(QStringLiteral("explain"), QStringLiteral("شاخص اشخاص"), 200)});
     indicator_kinds_->set_value_column(QStringLiteral("explain"));
     indicators_->attach_drop_down(QStringLiteral("shakhes"), indicator_kinds_);
     connect(indicator_kinds_, &widgets::grid_drop_down::chosen, this, [this](int pos) {
@@ -256,14 +256,13 @@ QWidget* person_screen::build_supplementary() {
     if (!natural()) {
         members_ = new widgets::data_grid;
         members_->setObjectName(QStringLiteral("SSDBGrid1"));
-        members_->set_columns(
-            {grid_col(QStringLiteral("onvan"), QStringLiteral("عنوان"), 70),
-             grid_col(QStringLiteral("laghab"), QStringLiteral("لقب"), 80),
-             grid_col(QStringLiteral("name"), QStringLiteral("نام"), 110),
-             grid_col(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 130),
-             grid_col(QStringLiteral("samat"), QStringLiteral("سمت"), 110),
-             grid_col(QStringLiteral("inner"), QStringLiteral("داخلي"), 70),
-             grid_col(QStringLiteral("number"), QStringLiteral("شماره"), 130)});
+        members_->set_columns({widgets::make_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), 70),
+                               widgets::make_column(QStringLiteral("laghab"), QStringLiteral("لقب"), 80),
+                               widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 110),
+                               widgets::make_column(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 130),
+                               widgets::make_column(QStringLiteral("samat"), QStringLiteral("سمت"), 110),
+                               widgets::make_column(QStringLiteral("inner"), QStringLiteral("داخلي"), 70),
+                               widgets::make_column(QStringLiteral("number"), QStringLiteral("شماره"), 130)});
         members_->set_allow_add_new(true);
         members_->set_allow_delete(true);
         // The extension takes digits only ("#####").
@@ -271,7 +270,7 @@ QWidget* person_screen::build_supplementary() {
         const auto fixed_list = [this](const char* name, const char* column, const QStringList& entries) {
             auto* dd = new widgets::grid_drop_down(this);
             dd->setObjectName(QString::fromLatin1(name));
-            dd->set_columns({grid_col(QStringLiteral("explain"), QString(), 120)});
+            dd->set_columns({widgets::make_column(QStringLiteral("explain"), QString(), 120)});
             dd->set_value_column(QStringLiteral("explain"));
             std::vector<QVector<QVariant>> rows;
             for (const QString& e : entries) rows.push_back({e});
@@ -303,10 +302,10 @@ QWidget* person_screen::build_supplementary() {
 
     items_ = new widgets::data_grid;
     items_->setObjectName(QStringLiteral("SSDBGrid_part"));
-    items_->set_columns({grid_col(QStringLiteral("part"), QStringLiteral("كد كالا"), 120),
-                         grid_col(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200),
-                         grid_col(QStringLiteral("fee"), QStringLiteral("في"), 120),
-                         grid_col(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
+    items_->set_columns({widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 120),
+                         widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200),
+                         widgets::make_column(QStringLiteral("fee"), QStringLiteral("في"), 120),
+                         widgets::make_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
     items_->set_column_locked(QStringLiteral("part_name"), true);
     items_->set_allow_add_new(true);
     items_->set_allow_delete(true);
@@ -320,9 +319,9 @@ QWidget* person_screen::build_supplementary() {
     history_ = new widgets::data_grid;
     history_->setObjectName(QStringLiteral("history"));
     history_->set_read_only(true);
-    history_->set_columns({grid_col(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), 160),
-                           grid_col(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100),
-                           grid_col(QStringLiteral("datetime"), QStringLiteral("تاريخ / زمان"), 180)});
+    history_->set_columns({widgets::make_column(QStringLiteral("carbar"), QStringLiteral("نام کاربر"), 160),
+                           widgets::make_column(QStringLiteral("amal"), QStringLiteral("نوع عمل"), 100),
+                           widgets::make_column(QStringLiteral("datetime"), QStringLiteral("تاريخ / زمان"), 180)});
     tabs->addTab(history_, QStringLiteral("اطلاعات ثبت"));
     v->addWidget(tabs, 1);
 

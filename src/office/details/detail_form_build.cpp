@@ -45,14 +45,14 @@ widgets::data_grid* detail_form::file_grid(QWidget* parent, const char* name, bo
     auto* g = new widgets::data_grid(parent);
     g->setObjectName(QString::fromLatin1(name));
     std::vector<widgets::grid_column> cols;
-    if (answers) cols.push_back(col("radif", u("رديف"), 50));
-    cols.push_back(col("path", QStringLiteral("path"), 60, true, false));
-    cols.push_back(col("desc", u("توضيحات"), 320));
-    cols.push_back(col("antaghal", u("كپي روي كامپيوتر"), 110));
-    cols.push_back(col("run", u("اجرا"), 60));
+    if (answers) cols.push_back(widgets::make_column("radif", u("رديف"), 50).read_only());
+    cols.push_back(widgets::make_column("path", QStringLiteral("path"), 60, false).read_only());
+    cols.push_back(widgets::make_column("desc", u("توضيحات"), 320).read_only());
+    cols.push_back(widgets::make_column("antaghal", u("كپي روي كامپيوتر"), 110).read_only());
+    cols.push_back(widgets::make_column("run", u("اجرا"), 60).read_only());
     if (answers) {
-        cols.push_back(col("pasokh", u("پاسخ"), 260, false));
-        cols.push_back(col("select", u("انتخاب"), 60));
+        cols.push_back(widgets::make_column("pasokh", u("پاسخ"), 260));
+        cols.push_back(widgets::make_column("select", u("انتخاب"), 60).read_only());
     }
     g->set_columns(cols);
     g->set_row_look([](int, const QString& c, widgets::cell_look& look) {
@@ -212,10 +212,16 @@ QWidget* detail_form::build_history(QWidget* parent, const history_source& h, wi
     grid = new widgets::data_grid(page);
     grid->setObjectName(h.grid);
     const QString sign_caption = kind_.screen == u"dabir_auto_sanad_baygan" ? u("ياداشت پاسخ") : u("يادداشت پاسخ");
-    grid->set_columns({col("faras", u("فرستنده"), 110), col("date", h.date_caption, 150), col("olaviat", u("الويت"), 60),
-                       col("arja", u("گيرنده"), 110), col("aghdam", u("اقدام"), 160), col("pasokh", u("پاسخ گيرنده"), 240),
-                       col("return_date", u("تاريخ پاسخ"), 150), col("sound", u("صوت پاسخ"), 70),
-                       col("sign", sign_caption, 80), col("radif", QStringLiteral("radif"), 40, true, false)});
+    grid->set_columns({widgets::make_column("faras", u("فرستنده"), 110).read_only(),
+                       widgets::make_column("date", h.date_caption, 150).read_only(),
+                       widgets::make_column("olaviat", u("الويت"), 60).read_only(),
+                       widgets::make_column("arja", u("گيرنده"), 110).read_only(),
+                       widgets::make_column("aghdam", u("اقدام"), 160).read_only(),
+                       widgets::make_column("pasokh", u("پاسخ گيرنده"), 240).read_only(),
+                       widgets::make_column("return_date", u("تاريخ پاسخ"), 150).read_only(),
+                       widgets::make_column("sound", u("صوت پاسخ"), 70).read_only(),
+                       widgets::make_column("sign", sign_caption, 80).read_only(),
+                       widgets::make_column("radif", QStringLiteral("radif"), 40, false).read_only()});
     grid->set_read_only(true);
     v->addWidget(grid, 1);
     widgets::data_grid* g = grid;
@@ -237,14 +243,16 @@ void detail_form::build() {
         const bool workflow = kind_.reply_file_kind > 0;
         files_ = file_grid(page, "SSDBGrid10", kind_.referred_file_kind > 0);
         if (workflow) {
-            files_->set_columns({col("seek", u("جستجو"), 60, true, false), col("path", u("مسير"), 360), col("desc", u("توضيحات"), 300, false),
-                                 col("run", u("اجرا"), 60)});
+            files_->set_columns({widgets::make_column("seek", u("جستجو"), 60, false).read_only(),
+                                 widgets::make_column("path", u("مسير"), 360).read_only(),
+                                 widgets::make_column("desc", u("توضيحات"), 300),
+                                 widgets::make_column("run", u("اجرا"), 60).read_only()});
             files_->set_row_look([](int, const QString& c, widgets::cell_look& look) {
                 if (c == u"run") look.text = QStringLiteral("▶");
             });
             auto* list = new widgets::grid_drop_down(files_);
             list->setObjectName(QStringLiteral("desc_DropDown"));
-            widgets::grid_column name = col("explain", u("ليست توضيحات"), 300);
+            widgets::grid_column name = widgets::make_column("explain", u("ليست توضيحات"), 300).read_only();
             list->set_columns({name});
             list->set_value_column(QStringLiteral("explain"));
             files_->attach_drop_down(QStringLiteral("desc"), list);

@@ -20,16 +20,6 @@ inline const QString copy_failed = QStringLiteral(" اشکالي در انتخا
 inline const QString copied = QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ");
 inline const QString sure = QStringLiteral("آيا شما مطمئن هستيد ؟ ");
 
-inline widgets::grid_column col(const char* name, const QString& caption, int width, bool locked = true, bool visible = true) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = caption;
-    c.width = width;
-    c.locked = locked;
-    c.visible = visible;
-    return c;
-}
-
 // The grid layout files of each form, in the user's layout folder, with the grids they keep.
 inline std::vector<std::pair<QString, QString>> layout_files(const QString& screen) {
     const QString s = screen;

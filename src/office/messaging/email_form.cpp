@@ -38,14 +38,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    return c;
-}
-
 const char* const confirm_text = " آيا شما مطمئن هستيد ..... ادامه ";
 
 struct busy {
@@ -124,7 +116,8 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     nv->addWidget(new QLabel(u("فقط شرکتهايي که داراي آدرس ايميل هستند ليست شده است"), sending));
     grid_ = new widgets::data_grid(sending);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("email", "آدرس ايميل", 300), column("person_name", "نام", 260), column("radif", "رديف", 60)});
+    grid_->set_columns({widgets::make_column("email", "آدرس ايميل", 300),
+                        widgets::make_column("person_name", "نام", 260), widgets::make_column("radif", "رديف", 60)});
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(true);
@@ -175,7 +168,7 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     std::vector<widgets::grid_column> cols;
     for (const char* c : {"send_request_date", "sent_date", "sent_status", "recipients", "copy_recipients",
                           "blind_copy_recipients", "subject", "body", "body_format", "file_attachments"})
-        cols.push_back(column(c, c, 150));
+        cols.push_back(widgets::make_column(c, c, 150));
     archive_->set_columns(cols);
     archive_->set_read_only(true);
     rv->addWidget(archive_, 1);

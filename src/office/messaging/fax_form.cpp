@@ -46,14 +46,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    return c;
-}
-
 struct busy {
     busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~busy() { QApplication::restoreOverrideCursor(); }
@@ -203,7 +195,8 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     nv->addWidget(note);
     grid_ = new widgets::data_grid(sending);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("fax", "شماره فکس", 200), column("person_name", "نام", 300), column("radif", "رديف", 60)});
+    grid_->set_columns({widgets::make_column("fax", "شماره فکس", 200), widgets::make_column("person_name", "نام", 300),
+                        widgets::make_column("radif", "رديف", 60)});
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(true);
@@ -249,8 +242,9 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     rv->addLayout(row);
     log_ = new widgets::data_grid(reports);
     log_->setObjectName(QStringLiteral("SSDBGrid2"));
-    log_->set_columns({column("amal", "فايل ارسالي", 260), column("attach", "توضيح", 360), column("serial", "serial", 60),
-                       column("name", "نام كاربر", 140), column("date", "تاريخ / ساعت", 170)});
+    log_->set_columns({widgets::make_column("amal", "فايل ارسالي", 260), widgets::make_column("attach", "توضيح", 360),
+                       widgets::make_column("serial", "serial", 60), widgets::make_column("name", "نام كاربر", 140),
+                       widgets::make_column("date", "تاريخ / ساعت", 170)});
     log_->set_column_visible(QStringLiteral("serial"), false);
     log_->set_read_only(true);
     rv->addWidget(log_, 1);

@@ -41,14 +41,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    return c;
-}
-
 const char* const confirm_text = " آيا شما مطمئن هستيد ..... ادامه ";
 const char* const send_failed = " اشکالي در ارسال اس ام اس وجود دارد ";
 
@@ -199,8 +191,9 @@ void sms_form::build_send_page(QWidget* page) {
     v->addWidget(caption);
     grid_ = new widgets::data_grid(page);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("subject", "متن ارسالي", 360), column("tel", "شماره موبايل", 140),
-                        column("person_name", "نام", 220), column("radif", "رديف", 60)});
+    grid_->set_columns({widgets::make_column("subject", "متن ارسالي", 360),
+                        widgets::make_column("tel", "شماره موبايل", 140),
+                        widgets::make_column("person_name", "نام", 220), widgets::make_column("radif", "رديف", 60)});
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(true);
@@ -257,8 +250,9 @@ void sms_form::build_log_page(QWidget* page) {
     v->addLayout(row);
     log_ = new widgets::data_grid(page);
     log_->setObjectName(QStringLiteral("SSDBGrid2"));
-    log_->set_columns({column("attach", "توضيح", 520), column("serial", "serial", 60), column("name", "نام كاربر", 140),
-                       column("date", "تاريخ / ساعت", 170)});
+    log_->set_columns({widgets::make_column("attach", "توضيح", 520), widgets::make_column("serial", "serial", 60),
+                       widgets::make_column("name", "نام كاربر", 140),
+                       widgets::make_column("date", "تاريخ / ساعت", 170)});
     log_->set_read_only(true);
     v->addWidget(log_, 1);
     connect(show, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc1"), [this] { show_log(); }); });

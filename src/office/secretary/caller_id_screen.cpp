@@ -31,15 +31,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 db::row_set person_rows() {
     session_state& s = current_session();
     std::vector<QVector<QVariant>> rows;
@@ -58,7 +49,8 @@ struct busy {
 
 widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown) {
     auto* box = widgets::lookup_box(parent, name);
-    box->set_columns({column("name", "نام", 220), column("serial", "سريال", 70), column("no_person", "", 30, false)});
+    box->set_columns({widgets::make_column("name", "نام", 220), widgets::make_column("serial", "سريال", 70),
+                      widgets::make_column("no_person", "", 30, false)});
     box->set_display_column(QStringLiteral("name"));
     box->set_rows(person_rows());
     box->setCurrentIndex(-1);
@@ -144,11 +136,12 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     v->addWidget(panel_);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("attach", "توضيح", 200), column("delay_minute1", "مدت دقيقه", 70),
-                        column("delay_second1", "مدت ثانيه", 70), column("delay", "مدت", 60, false),
-                        column("tel", "تلفن شرکت", 120), column("person_name", "نام شرکت", 200),
-                        column("situation", "نوع عمل", 60), column("time", "ساعت", 70), column("date", "تاريخ", 90),
-                        column("khat", "شماره خط", 80)});
+    grid_->set_columns(
+        {widgets::make_column("attach", "توضيح", 200), widgets::make_column("delay_minute1", "مدت دقيقه", 70),
+         widgets::make_column("delay_second1", "مدت ثانيه", 70), widgets::make_column("delay", "مدت", 60, false),
+         widgets::make_column("tel", "تلفن شرکت", 120), widgets::make_column("person_name", "نام شرکت", 200),
+         widgets::make_column("situation", "نوع عمل", 60), widgets::make_column("time", "ساعت", 70),
+         widgets::make_column("date", "تاريخ", 90), widgets::make_column("khat", "شماره خط", 80)});
     grid_->set_read_only(true);
     v->addWidget(grid_, 1);
 

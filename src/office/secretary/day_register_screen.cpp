@@ -44,17 +44,6 @@ QString week_column(int column) {
     return QStringLiteral("w%1").arg(6 - column);  // the columns hold weeks 6 down to 1
 }
 
-widgets::grid_column column(const QString& name, const QString& caption, int width, bool visible = true,
-                           int max_length = 0) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    c.max_length = max_length;
-    return c;
-}
-
 const QString invalid_code = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 }  // namespace
@@ -84,8 +73,8 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     calendar_ = new widgets::data_grid(this);
     calendar_->setObjectName(QStringLiteral("SSDBGrid1"));
     std::vector<widgets::grid_column> days;
-    for (int c = 0; c < 6; ++c) days.push_back(column(week_column(c), QString(), 50));
-    days.push_back(column(QStringLiteral("weekday"), QString(), 90));
+    for (int c = 0; c < 6; ++c) days.push_back(widgets::make_column(week_column(c), QString(), 50));
+    days.push_back(widgets::make_column(QStringLiteral("weekday"), QString(), 90));
     calendar_->set_columns(days);
     calendar_->set_read_only(true);
     calendar_->set_row_look([](int, const QString&, widgets::cell_look& look) {
@@ -95,15 +84,16 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     entries_ = new widgets::data_grid(this);
     entries_->setObjectName(QStringLiteral("SSDBGrid2"));
     std::vector<widgets::grid_column> cols{
-        column(QStringLiteral("person_name"), QString::fromUtf8(info.name_caption), 220, true, 50),
-        column(QStringLiteral("time"), QStringLiteral("ساعت"), 60, true, 5)};
+        widgets::make_column(QStringLiteral("person_name"), QString::fromUtf8(info.name_caption), 220)
+            .with_max_length(50),
+        widgets::make_column(QStringLiteral("time"), QStringLiteral("ساعت"), 60).with_max_length(5)};
     if (!notes) {
-        cols.push_back(column(QStringLiteral("result"), QStringLiteral("موضوع"), 140));
-        cols.push_back(column(QStringLiteral("PROJEH"), QStringLiteral("پروژه"), 70));
+        cols.push_back(widgets::make_column(QStringLiteral("result"), QStringLiteral("موضوع"), 140));
+        cols.push_back(widgets::make_column(QStringLiteral("PROJEH"), QStringLiteral("پروژه"), 70));
     }
-    cols.push_back(column(QStringLiteral("attach"), QStringLiteral("توضيحات"), 300, true, 200));
-    cols.push_back(column(QStringLiteral("person"), QString(), 60, false, 10));
-    cols.push_back(column(QStringLiteral("no_person"), QString(), 40, false));
+    cols.push_back(widgets::make_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), 300).with_max_length(200));
+    cols.push_back(widgets::make_column(QStringLiteral("person"), QString(), 60, false).with_max_length(10));
+    cols.push_back(widgets::make_column(QStringLiteral("no_person"), QString(), 40, false));
     entries_->set_columns(cols);
     entries_->set_allow_add_new(true);
     entries_->set_allow_delete(true);
@@ -115,9 +105,9 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
 
     persons_ = new widgets::grid_drop_down(this);
     persons_->setObjectName(QStringLiteral("LIST_PERSON"));
-    persons_->set_columns({column(QStringLiteral("name"), QStringLiteral("نام شخص"), 220),
-                           column(QStringLiteral("serial"), QStringLiteral("سريال"), 70),
-                           column(QStringLiteral("no_person"), QString(), 30, false)});
+    persons_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام شخص"), 220),
+                           widgets::make_column(QStringLiteral("serial"), QStringLiteral("سريال"), 70),
+                           widgets::make_column(QStringLiteral("no_person"), QString(), 30, false)});
     persons_->set_value_column(QStringLiteral("name"));
     entries_->attach_drop_down(QStringLiteral("person_name"), persons_);
     require_in_list(
@@ -157,13 +147,13 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     if (!notes) {
         subjects_ = new widgets::grid_drop_down(this);
         subjects_->setObjectName(QStringLiteral("result_DropDown"));
-        subjects_->set_columns({column(QStringLiteral("explain"), QStringLiteral("موضوع"), 200)});
+        subjects_->set_columns({widgets::make_column(QStringLiteral("explain"), QStringLiteral("موضوع"), 200)});
         subjects_->set_value_column(QStringLiteral("explain"));
         entries_->attach_drop_down(QStringLiteral("result"), subjects_);
         projects_ = new widgets::grid_drop_down(this);
         projects_->setObjectName(QStringLiteral("projeh_DropDown"));
-        projects_->set_columns({column(QStringLiteral("projeh_code"), QStringLiteral("كد"), 70),
-                                column(QStringLiteral("projeh_name"), QStringLiteral("نام پروژه"), 200)});
+        projects_->set_columns({widgets::make_column(QStringLiteral("projeh_code"), QStringLiteral("كد"), 70),
+                                widgets::make_column(QStringLiteral("projeh_name"), QStringLiteral("نام پروژه"), 200)});
         projects_->set_value_column(QStringLiteral("projeh_code"));
         projects_->set_search_mode(widgets::lookup_combo::search_mode::contains);
         entries_->attach_drop_down(QStringLiteral("PROJEH"), projects_);

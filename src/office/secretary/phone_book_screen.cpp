@@ -27,15 +27,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 // A filter box that reads the list again when the user leaves it.
 class filter_box : public QComboBox {
 public:
@@ -60,7 +51,7 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     auto* h = new QHBoxLayout(this);
     letters_ = new widgets::data_grid(this);
     letters_->setObjectName(QStringLiteral("SSDBGrid4"));
-    letters_->set_columns({column("letter", "", 50)});
+    letters_->set_columns({widgets::make_column("letter", "", 50)});
     letters_->set_read_only(true);
     letters_->setMaximumWidth(90);
     for (const QString& l : phone_book_letters()) letters_->add_row({l});
@@ -76,7 +67,8 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     middle->addLayout(filters);
     list_ = new widgets::data_grid(this);
     list_->setObjectName(QStringLiteral("SSDBGrid1"));
-    list_->set_columns({column("name", "نام ", 260), column("serial", "سريال", 70), column("no_person", "", 30, false)});
+    list_->set_columns({widgets::make_column("name", "نام ", 260), widgets::make_column("serial", "سريال", 70),
+                        widgets::make_column("no_person", "", 30, false)});
     list_->set_read_only(true);
     list_->set_shows_position(true);
     middle->addWidget(new QLabel(u("نام اشخاص و شركتها"), this));
@@ -108,15 +100,16 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     right->addWidget(new QLabel(u(" شماره هاي تلفن , فاكس "), this));
     tels_ = new widgets::data_grid(this);
     tels_->setObjectName(QStringLiteral("ssdbgrid2"));
-    tels_->set_columns({column("tel", "شماره", 140), column("mahal", "محل", 160)});
+    tels_->set_columns({widgets::make_column("tel", "شماره", 140), widgets::make_column("mahal", "محل", 160)});
     tels_->set_read_only(true);
     right->addWidget(tels_, 1);
     right->addWidget(new QLabel(u(" مشخصات كاركنان"), this));
     staff_ = new widgets::data_grid(this);
     staff_->setObjectName(QStringLiteral("SSDBGrid3"));
-    staff_->set_columns({column("tel", "شماره", 110), column("inner_tel", "داخلي", 50), column("samat", "سمت", 90),
-                         column("family", "نام خانوادگي", 110), column("name", "نام", 90), column("laghab", "لقب", 60),
-                         column("sex", "عنوان", 50)});
+    staff_->set_columns({widgets::make_column("tel", "شماره", 110), widgets::make_column("inner_tel", "داخلي", 50),
+                         widgets::make_column("samat", "سمت", 90), widgets::make_column("family", "نام خانوادگي", 110),
+                         widgets::make_column("name", "نام", 90), widgets::make_column("laghab", "لقب", 60),
+                         widgets::make_column("sex", "عنوان", 50)});
     staff_->set_read_only(true);
     right->addWidget(staff_, 1);
     h->addLayout(right, 1);

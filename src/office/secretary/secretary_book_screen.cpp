@@ -37,15 +37,6 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-widgets::grid_column column(const char* name, const char* caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = QString::fromLatin1(name);
-    c.caption = QString::fromUtf8(caption);
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 struct busy {
     busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~busy() { QApplication::restoreOverrideCursor(); }
@@ -74,7 +65,8 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     person_name_->setVisible(false);
     person_ = new widgets::lookup_combo(this);
     person_->setObjectName(QStringLiteral("person_list"));
-    person_->set_columns({column("serial", "سريال", 70), column("no_person", "", 30, false), column("name", "نام", 220)});
+    person_->set_columns({widgets::make_column("serial", "سريال", 70), widgets::make_column("no_person", "", 30, false),
+                          widgets::make_column("name", "نام", 220)});
     person_->set_display_column(QStringLiteral("name"));
     filter_by_words_on_f9(person_, QStringLiteral("name"));
     situation_ = new QComboBox(this);
@@ -86,7 +78,8 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     result_->setEditable(true);
     projeh_ = new widgets::lookup_combo(this);
     projeh_->setObjectName(QStringLiteral("projeh_list"));
-    projeh_->set_columns({column("projeh_code", "پروژه", 70), column("projeh_name", "نام", 200)});
+    projeh_->set_columns(
+        {widgets::make_column("projeh_code", "پروژه", 70), widgets::make_column("projeh_name", "نام", 200)});
     projeh_->set_display_column(QStringLiteral("projeh_name"));
     require_in_list(projeh_, this, QStringLiteral("projeh_name"),
                     QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
@@ -117,9 +110,11 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     v->addLayout(buttons);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column("attach", "توضيح", 240), column("result", "موضوع", 120), column("person_name", "نام شخص", 200),
-                        column("Situation", "نوع عمل", 110), column("time", "ساعت", 60), column("date", "تاريخ", 90),
-                        column("serial", "", 40, false), column("mobile", "موبايل مستقيم", 110)});
+    grid_->set_columns({widgets::make_column("attach", "توضيح", 240), widgets::make_column("result", "موضوع", 120),
+                        widgets::make_column("person_name", "نام شخص", 200),
+                        widgets::make_column("Situation", "نوع عمل", 110), widgets::make_column("time", "ساعت", 60),
+                        widgets::make_column("date", "تاريخ", 90), widgets::make_column("serial", "", 40, false),
+                        widgets::make_column("mobile", "موبايل مستقيم", 110)});
     grid_->set_read_only(true);
     v->addWidget(grid_, 1);
 

@@ -24,16 +24,44 @@ struct grid_column {
     bool locked = false;  // the user cannot edit its cells
     cell_alignment alignment = cell_alignment::leading;
     int max_length = 0;  // characters a typed cell takes at most; 0: no limit
+
+    // The same column with one thing changed, so that a column is made in one expression:
+    //   make_column("debit", caption, 100).with_format(u"###,###"_s).read_only()
+    grid_column with_format(const QString& pattern) const {
+        grid_column c = *this;
+        c.format = pattern;
+        return c;
+    }
+    grid_column read_only(bool on = true) const {
+        grid_column c = *this;
+        c.locked = on;
+        return c;
+    }
+    grid_column with_alignment(cell_alignment a) const {
+        grid_column c = *this;
+        c.alignment = a;
+        return c;
+    }
+    grid_column with_max_length(int characters) const {
+        grid_column c = *this;
+        c.max_length = characters;
+        return c;
+    }
 };
 
-// A plain column: the field `name` under `caption`, `width` pixels wide, shown or hidden.
-inline grid_column make_column(const char* name, const QString& caption, int width, bool visible = true) {
+// A plain column: the field `name` under `caption`, `width` pixels wide, shown or hidden. Every
+// column of a screen is made here; a format, locked cells, an alignment or a length are added with
+// the set-up above.
+inline grid_column make_column(const QString& name, const QString& caption, int width, bool visible = true) {
     grid_column c;
-    c.name = QString::fromLatin1(name);
+    c.name = name;
     c.caption = caption;
     c.width = width;
     c.visible = visible;
     return c;
+}
+inline grid_column make_column(const char* name, const QString& caption, int width, bool visible = true) {
+    return make_column(QString::fromLatin1(name), caption, width, visible);
 }
 
 // What a cell looks like when it is drawn; a row-drawing hook may change any of it.

@@ -29,15 +29,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-widgets::grid_column col(const char* name, const QString& caption, int width) {
-    widgets::grid_column c;
-    c.name = n(name);
-    c.caption = caption;
-    c.width = width;
-    c.locked = true;
-    return c;
-}
-
 }  // namespace
 
 filter_boxes::filter_boxes(QWidget* screen, session_state& s, QWidget* page, QGridLayout* grid)
@@ -68,7 +59,8 @@ widgets::lookup_combo* filter_boxes::person(const QString& name, int row, int co
 
 widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int column, const QString& caption) {
     widgets::lookup_combo* p = picker(name);
-    p->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
+    p->set_columns({widgets::make_column("number", QStringLiteral("كد كالا"), 90).read_only(),
+                    widgets::make_column("name", QStringLiteral("نام كالا"), 220).read_only()});
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
     guarded(screen_, n("load"), [&] { p->set_rows(service_items(*session_.conn, session_.company)); });
@@ -81,8 +73,10 @@ widgets::lookup_combo* filter_boxes::item(const QString& name, int row, int colu
 
 widgets::lookup_combo* filter_boxes::contract(const QString& name, int row, int column, const QString& caption) {
     widgets::lookup_combo* p = picker(name);
-    p->set_columns({col("mozoh", QStringLiteral("موضوع"), 160), col("person_name", QStringLiteral("نام طرف قرارداد"), 160),
-                    col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
+    p->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع"), 160).read_only(),
+                    widgets::make_column("person_name", QStringLiteral("نام طرف قرارداد"), 160).read_only(),
+                    widgets::make_column("date", QStringLiteral("تاريخ"), 80).read_only(),
+                    widgets::make_column("number", QStringLiteral("شماره قرارداد"), 90).read_only()});
     p->set_display_column(n("number"));
     guarded(screen_, n("load"), [&] { p->set_rows(final_contracts(*session_.conn, session_.company)); });
     require_in_list(p, screen_, {}, texts::invalid_value);
@@ -93,7 +87,7 @@ widgets::lookup_combo* filter_boxes::contract(const QString& name, int row, int 
 
 widgets::lookup_combo* filter_boxes::technician(const QString& name, int row, int column) {
     widgets::lookup_combo* p = picker(name);
-    p->set_columns({col("name", QStringLiteral("نام"), 200)});
+    p->set_columns({widgets::make_column("name", QStringLiteral("نام"), 200).read_only()});
     p->set_display_column(n("name"));
     guarded(screen_, n("load"), [&] { p->set_rows(technician_names(*session_.conn, session_.company)); });
     require_in_list(p, screen_, {}, texts::invalid_value);

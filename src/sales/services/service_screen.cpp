@@ -39,10 +39,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-widgets::grid_column col(const char* name, const QString& caption, int width, bool visible = true) {
-    return documents::document_column(n(name), caption, {}, width, visible);
-}
-
 // The look-up kind of the items a service names: the company's items that may be sold, with their
 // class, group and unit, read again when the item table's stamp moves.
 QString service_items_kind() {
@@ -232,8 +228,10 @@ widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* n
 
 widgets::lookup_combo* service_screen::contract_box(QWidget* parent, const char* name) {
     widgets::lookup_combo* g = widgets::lookup_box(parent, name, sales::lookup_min_width);
-    g->set_columns({col("mozoh", QStringLiteral("موضوع"), 160), col("person_name", QStringLiteral("نام طرف قرارداد"), 160),
-                    col("date", QStringLiteral("تاريخ"), 80), col("number", QStringLiteral("شماره قرارداد"), 90)});
+    g->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع"), 160),
+                    widgets::make_column("person_name", QStringLiteral("نام طرف قرارداد"), 160),
+                    widgets::make_column("date", QStringLiteral("تاريخ"), 80),
+                    widgets::make_column("number", QStringLiteral("شماره قرارداد"), 90)});
     g->set_display_column(n("number"));
     guarded(n(name), [this, g] { g->set_rows(final_contracts(*session().conn, session().company)); });
     widgets::text_box(parent, "mgharar", 0, true);
@@ -262,7 +260,8 @@ QPushButton* service_screen::person_record_button(QWidget* parent) {
 widgets::lookup_combo* service_screen::item_box(QWidget* parent, const char* name, const char* code_box,
                                                 const char* name_box) {
     widgets::lookup_combo* p = widgets::lookup_box(parent, name, sales::lookup_min_width);
-    p->set_columns({col("number", QStringLiteral("كد كالا"), 90), col("name", QStringLiteral("نام كالا"), 220)});
+    p->set_columns({widgets::make_column("number", QStringLiteral("كد كالا"), 90),
+                    widgets::make_column("name", QStringLiteral("نام كالا"), 220)});
     p->set_display_column(n("name"));
     p->set_value_column(n("number"));
     guarded(n(name), [this, p] { p->set_rows(service_items(*session().conn, session().company)); });
@@ -300,8 +299,9 @@ QComboBox* service_screen::guarantee_box(QWidget* parent, const char* name) {
 
 widgets::data_grid* service_screen::history_grid(QWidget* parent) {
     return make_list_grid(parent, n("history"),
-                          {col("carbar", QStringLiteral("نام کاربر"), 160), col("amal", QStringLiteral("نوع عمل"), 120),
-                           col("zaman", QStringLiteral("تاريخ / زمان"), 160)});
+                          {widgets::make_column("carbar", QStringLiteral("نام کاربر"), 160),
+                           widgets::make_column("amal", QStringLiteral("نوع عمل"), 120),
+                           widgets::make_column("zaman", QStringLiteral("تاريخ / زمان"), 160)});
 }
 
 void service_screen::attach_items(widgets::data_grid* grid, const char* by_number, const char* by_name,
@@ -312,11 +312,13 @@ void service_screen::attach_items(widgets::data_grid* grid, const char* by_numbe
         {"tabag", QStringLiteral("طبقه كالا")}, {"band", QStringLiteral("گروه كالا")}, {"unit", QStringLiteral("واحد")}};
     for (widgets::grid_drop_down* list : {d.by_number, d.by_name}) {
         std::vector<widgets::grid_column> cols{
-            col("number", QStringLiteral("كد كالا"), 90),
-            col("name", list == d.by_name ? QStringLiteral("( f9 key for Filtering ) نام کالا") : QStringLiteral("نام كالا"),
+            widgets::make_column("number", QStringLiteral("كد كالا"), 90),
+            widgets::make_column(
+                "name",
+                list == d.by_name ? QStringLiteral("( f9 key for Filtering ) نام کالا") : QStringLiteral("نام كالا"),
                 220)};
         for (const auto& [name, caption] : captions)
-            if (more.contains(n(name))) cols.push_back(col(name, caption, 70));
+            if (more.contains(n(name))) cols.push_back(widgets::make_column(name, caption, 70));
         list->set_columns(cols);
     }
 }
@@ -352,7 +354,7 @@ void service_screen::attach_texts(widgets::data_grid* grid, const QString& colum
     std::vector<QVector<QVariant>> rows;
     for (const QString& t : entries) rows.push_back({t});
     list->set_rows(db::row_set({n("name")}, rows));
-    list->set_columns({col("name", QString(), 160)});
+    list->set_columns({widgets::make_column("name", QString(), 160)});
     list->set_value_column(n("name"));
     grid->attach_drop_down(column, list);
     require_in_list(list, n("name"), this);

@@ -19,16 +19,8 @@ information_database::information_database(session_state& s, QWidget* parent) : 
     setLayoutDirection(Qt::RightToLeft);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    widgets::grid_column table, count;
-    table.name = QStringLiteral("table_name");
-    table.caption = QStringLiteral("نام جدول");
-    table.width = 220;
-    table.locked = true;
-    count.name = QStringLiteral("rec_count");
-    count.caption = QStringLiteral("تعداد رديف");
-    count.width = 120;
-    count.locked = true;
-    grid_->set_columns({table, count});
+    grid_->set_columns({widgets::make_column("table_name", QStringLiteral("نام جدول"), 220).read_only(),
+                        widgets::make_column("rec_count", QStringLiteral("تعداد رديف"), 120).read_only()});
     grid_->set_allow_add_new(false);
     grid_->set_allow_delete(false);
     grid_->set_read_only(true);

@@ -38,12 +38,7 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid3"));
-    widgets::grid_column col;
-    col.name = QStringLiteral("col1");
-    col.caption = QStringLiteral("بانک اطلاعاتي");
-    col.width = 260;
-    col.locked = true;
-    grid_->set_columns({col});
+    grid_->set_columns({widgets::make_column("col1", QStringLiteral("بانک اطلاعاتي"), 260).read_only()});
     grid_->set_allow_add_new(false);
     // Rows removed from the list before the run are skipped.
     grid_->set_allow_delete(true);

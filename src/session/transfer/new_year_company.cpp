@@ -19,14 +19,8 @@ widgets::lookup_combo* company_box(QWidget* parent, QLineEdit* code_box) {
     auto* box = new widgets::lookup_combo(parent);
     box->setObjectName(QStringLiteral("list_company"));
     box->setEditable(true);
-    widgets::grid_column name, serial;
-    name.name = QStringLiteral("name");
-    name.caption = QStringLiteral("نام شركت");
-    name.width = 220;
-    serial.name = QStringLiteral("serial");
-    serial.caption = QStringLiteral("كد شركت");
-    serial.width = 70;
-    box->set_columns({name, serial});
+    box->set_columns({widgets::make_column("name", QStringLiteral("نام شركت"), 220),
+                      widgets::make_column("serial", QStringLiteral("كد شركت"), 70)});
     box->set_display_column(QStringLiteral("name"));
     box->set_value_column(QStringLiteral("serial"));
     QObject::connect(box, &widgets::lookup_combo::chosen, box, [box, code_box](int position) {

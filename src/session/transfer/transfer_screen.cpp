@@ -30,15 +30,6 @@ namespace session::transfer {
 
 namespace {
 
-widgets::grid_column column(const QString& name, const QString& caption, int width, bool visible = true) {
-    widgets::grid_column c;
-    c.name = name;
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
-
 QLabel* note(QWidget* parent, const QString& name, const QString& text) {
     auto* l = widgets::caption_label(parent, name, text);
     l->setWordWrap(true);
@@ -87,15 +78,15 @@ transfer_screen::transfer_screen(session_state& s, screen_kind kind, const QStri
     // The chosen groups and the drop-down of the offered ones.
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({column(QStringLiteral("list1"), QStringLiteral("اطلاعات پايه"), 460),
-                        column(QStringLiteral("list2"), QString(), 120, false)});
+    grid_->set_columns({widgets::make_column(QStringLiteral("list1"), QStringLiteral("اطلاعات پايه"), 460),
+                        widgets::make_column(QStringLiteral("list2"), QString(), 120, false)});
     grid_->set_column_locked(QStringLiteral("list2"), true);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(false);
     groups_ = new widgets::grid_drop_down(this);
     groups_->setObjectName(QStringLiteral("SSDBDropDown1"));
-    groups_->set_columns({column(QStringLiteral("label"), QStringLiteral("اطلاعات پايه"), 460),
-                          column(QStringLiteral("key"), QString(), 120, false)});
+    groups_->set_columns({widgets::make_column(QStringLiteral("label"), QStringLiteral("اطلاعات پايه"), 460),
+                          widgets::make_column(QStringLiteral("key"), QString(), 120, false)});
     groups_->set_value_column(QStringLiteral("label"));
     std::vector<QVector<QVariant>> entries;
     for (const transfer_group& g : offered_groups(kind_)) entries.push_back({g.label, g.key});

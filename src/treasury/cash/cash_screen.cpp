@@ -16,6 +16,7 @@
 #include <array>
 #include <map>
 
+#include "documents/document_column.h"
 #include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/line_description.h"
@@ -181,22 +182,34 @@ void cash_screen::build() {
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);
     const QString place = receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت");
-    results_ = make_list_grid(
-        list_page, QStringLiteral("SSDBGrid3"),
-        {documents::document_column(QStringLiteral("money_pay"), QStringLiteral("مبلغ پرداخت"), QStringLiteral("###,###"), 110, !receipt),
-         documents::document_column(QStringLiteral("money_res"), QStringLiteral("مبلغ دريافت"), QStringLiteral("###,###"), 110, receipt),
-         documents::document_column(QStringLiteral("number_hasab"), QStringLiteral("شماره حساب"), {}, 90, false),
-         documents::document_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), {}, 90, false),
-         documents::document_column(QStringLiteral("shoab_hasab"), QStringLiteral("شعبه"), {}, 90, false),
-         documents::document_column(QStringLiteral("bank_hasab"), QStringLiteral("بانك"), {}, 90, false),
-         col("hasab_finding", "تشخيص حساب", 90), col("sorat", "صورت گردش وجوه نقد", 110), col("daftar", "دفتر", 60),
-         col("fish", "ش فيش", 70), col("gharar", "قرارداد", 80), col("hasab", "سند مالي", 70), col("projeh", "پروژه", 60),
-         col("center", "مركز", 60), documents::document_column(QStringLiteral("bank_name"), place, {}, 150),
-         documents::document_column(QStringLiteral("situation_name"), QStringLiteral("وضعيت چك"), {}, 90, false),
-         col("babat", "بابت", 200), col("person_name", "شخص", 150),
-         documents::document_column(QStringLiteral("vosol_date"), QStringLiteral("وصول"), {}, 90, false),
-         documents::document_column(QStringLiteral("resead_date"), QStringLiteral("سررسيد"), {}, 90, false),
-         col("date", "تاريخ", 90), col("no", "نوع", 50), col("serial", "سند", 60), col("barg", "برگه", 60)});
+    results_ =
+        make_list_grid(list_page, QStringLiteral("SSDBGrid3"),
+                       {documents::document_column(QStringLiteral("money_pay"), QStringLiteral("مبلغ پرداخت"),
+                                                   QStringLiteral("###,###"), 110, !receipt),
+                        documents::document_column(QStringLiteral("money_res"), QStringLiteral("مبلغ دريافت"),
+                                                   QStringLiteral("###,###"), 110, receipt),
+                        widgets::make_column(QStringLiteral("number_hasab"), QStringLiteral("شماره حساب"), 90, false),
+                        widgets::make_column(QStringLiteral("check_hasab"), QStringLiteral("شماره چك"), 90, false),
+                        widgets::make_column(QStringLiteral("shoab_hasab"), QStringLiteral("شعبه"), 90, false),
+                        widgets::make_column(QStringLiteral("bank_hasab"), QStringLiteral("بانك"), 90, false),
+                        widgets::make_column("hasab_finding", "تشخيص حساب", 90),
+                        widgets::make_column("sorat", "صورت گردش وجوه نقد", 110),
+                        widgets::make_column("daftar", "دفتر", 60),
+                        widgets::make_column("fish", "ش فيش", 70),
+                        widgets::make_column("gharar", "قرارداد", 80),
+                        widgets::make_column("hasab", "سند مالي", 70),
+                        widgets::make_column("projeh", "پروژه", 60),
+                        widgets::make_column("center", "مركز", 60),
+                        widgets::make_column(QStringLiteral("bank_name"), place, 150),
+                        widgets::make_column(QStringLiteral("situation_name"), QStringLiteral("وضعيت چك"), 90, false),
+                        widgets::make_column("babat", "بابت", 200),
+                        widgets::make_column("person_name", "شخص", 150),
+                        widgets::make_column(QStringLiteral("vosol_date"), QStringLiteral("وصول"), 90, false),
+                        widgets::make_column(QStringLiteral("resead_date"), QStringLiteral("سررسيد"), 90, false),
+                        widgets::make_column("date", "تاريخ", 90),
+                        widgets::make_column("no", "نوع", 50),
+                        widgets::make_column("serial", "سند", 60),
+                        widgets::make_column("barg", "برگه", 60)});
     sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
     sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
     lv->addWidget(results_, 1);

@@ -2,12 +2,12 @@
 // document (bound as every treasury screen binds them), F9 on the person list, the counter
 // account, the cash-flow category and the currencies.
 
+#include <QComboBox>
 #include <QLineEdit>
 
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/user_prompts.h"
-#include <QComboBox>
 #include "platform/widgets/lookup_combo.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/treasury_screen_parts.h"
@@ -29,15 +29,16 @@ void cash_screen::bind_lookups() {
         if (accounts.empty()) {
             bind_lookup(moein_list_, lookups_, session(), QStringLiteral("list_hasab_moein"));
         } else {
-            moein_list_->set_columns({documents::document_column(QStringLiteral("number"), QStringLiteral("معين"), {}, 90),
-                                      documents::document_column(QStringLiteral("name"), QStringLiteral("نام حساب"), {}, 200),
-                                      documents::document_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), {}, 80)});
+            moein_list_->set_columns(
+                {widgets::make_column(QStringLiteral("number"), QStringLiteral("معين"), 90),
+                 widgets::make_column(QStringLiteral("name"), QStringLiteral("نام حساب"), 200),
+                 widgets::make_column(QStringLiteral("taf_ok"), QStringLiteral("تفصيلي پذير"), 80)});
             moein_list_->set_display_column(QStringLiteral("number"));
             moein_list_->set_rows(accounts);
         }
         moein_list_->setEditText(QString());
-        sorat_list_->set_columns({documents::document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 200),
-                                  documents::document_column(QStringLiteral("amal"), QStringLiteral("فعاليت"), {}, 100)});
+        sorat_list_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 200),
+                                  widgets::make_column(QStringLiteral("amal"), QStringLiteral("فعاليت"), 100)});
         sorat_list_->set_display_column(QStringLiteral("name"));
         sorat_list_->set_rows(s.categories(kind_));
         sorat_list_->setEditText(QString());

@@ -24,11 +24,7 @@ description_list_dialog::description_list_dialog(session_state& s, QWidget* pare
     auto* v = new QVBoxLayout(this);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("ssdbgrid1"));
-    widgets::grid_column text;
-    text.name = QStringLiteral("col1");
-    text.caption = QStringLiteral("شرح");
-    text.width = 360;
-    grid_->set_columns({text});
+    grid_->set_columns({widgets::make_column("col1", QStringLiteral("شرح"), 360)});
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     v->addWidget(grid_);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/document_column.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -113,12 +114,15 @@ void statement_screen::build() {
     tabs->addTab(build_search_tab(), u(" جستجو "));
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);
-    results_ = make_list_grid(list_page, QStringLiteral("SSDBGrid2"),
-                              {col("serial", "سريال", 60), col("date", "تاريخ", 90), col("date_begin", "تاريخ شروع", 90),
-                               col("date_end", "تاريخ پايان", 90), col("number", "شماره وضعيت", 100),
-                               col("money", "مبلغ", 120, QStringLiteral("###,###")), col("center", "مرکز", 60),
-                               col("projeh", "پروژه", 60), col("person", "پيمانکار", 90), col("gharar", "قرارداد", 90),
-                               col("attach", "ملاحظات", 240)});
+    results_ = make_list_grid(
+        list_page, QStringLiteral("SSDBGrid2"),
+        {widgets::make_column("serial", "سريال", 60), widgets::make_column("date", "تاريخ", 90),
+         widgets::make_column("date_begin", "تاريخ شروع", 90), widgets::make_column("date_end", "تاريخ پايان", 90),
+         widgets::make_column("number", "شماره وضعيت", 100),
+         documents::document_column("money", "مبلغ", QStringLiteral("###,###"), 120),
+         widgets::make_column("center", "مرکز", 60), widgets::make_column("projeh", "پروژه", 60),
+         widgets::make_column("person", "پيمانکار", 90), widgets::make_column("gharar", "قرارداد", 90),
+         widgets::make_column("attach", "ملاحظات", 240)});
     lv->addWidget(results_, 1);
     use_saved_layout(results_, QStringLiteral("nagad_sorat1.grd"));
     tabs->addTab(list_page, u("ليست اطلاعات "));
@@ -215,8 +219,10 @@ QWidget* statement_screen::build_header(QWidget* page) {
 
     // The contract: the company's final contracts; a choice fills the party and the amount.
     const std::vector<widgets::grid_column> contract_columns = {
-        col("number", "شماره", 80), col("date", "تاريخ", 90), col("person_name", "طرف قرارداد", 180),
-        col("money", "مبلغ قرارداد", 110, QStringLiteral("###,###")), col("mozoh", "موضوع قرارداد", 200)};
+        widgets::make_column("number", "شماره", 80), widgets::make_column("date", "تاريخ", 90),
+        widgets::make_column("person_name", "طرف قرارداد", 180),
+        documents::document_column("money", "مبلغ قرارداد", QStringLiteral("###,###"), 110),
+        widgets::make_column("mozoh", "موضوع قرارداد", 200)};
     gharar_->set_columns(contract_columns);
     gharar_->set_display_column(QStringLiteral("number"));
     guarded(QStringLiteral("gharar_list"), [this] { gharar_->set_rows(store().final_contracts()); });
@@ -240,9 +246,11 @@ QWidget* statement_screen::build_inner_tabs(QWidget* page) {
     auto* lines_page = new QWidget;
     auto* lv = new QVBoxLayout(lines_page);
     lines_ = make_grid(lines_page, QStringLiteral("SSDBGrid3"),
-                       {col("name", "نام", 220), col("debit", "هزينه", 130, QStringLiteral("###,###")),
-                        col("credit", "کسور قانوني", 130, QStringLiteral("###,###")),
-                        col("mandeh", "مانده", 130, QStringLiteral("###,###")), col("attach", "توضيحات", 300)});
+                       {widgets::make_column("name", "نام", 220),
+                        documents::document_column("debit", "هزينه", QStringLiteral("###,###"), 130),
+                        documents::document_column("credit", "کسور قانوني", QStringLiteral("###,###"), 130),
+                        documents::document_column("mandeh", "مانده", QStringLiteral("###,###"), 130),
+                        widgets::make_column("attach", "توضيحات", 300)});
     lines_->set_enter_as_tab(true);
     lines_->set_column_locked(QStringLiteral("mandeh"), true);
     for (const QString& column : {QStringLiteral("debit"), QStringLiteral("credit")})
@@ -251,7 +259,7 @@ QWidget* statement_screen::build_inner_tabs(QWidget* page) {
     // The item: an entry of the statement items list, picked or typed whole.
     items_ = new widgets::grid_drop_down(lines_);
     items_->setObjectName(QStringLiteral("sorat_dropdown"));
-    items_->set_columns({col("explain", "نام", 220)});
+    items_->set_columns({widgets::make_column("explain", "نام", 220)});
     items_->set_value_column(QStringLiteral("explain"));
     lines_->attach_drop_down(QStringLiteral("name"), items_);
     require_in_list(items_, QStringLiteral("explain"), this);
@@ -266,19 +274,21 @@ QWidget* statement_screen::build_inner_tabs(QWidget* page) {
 
     auto* history_page = new QWidget;
     auto* hv = new QVBoxLayout(history_page);
-    history_ = make_list_grid(history_page, QStringLiteral("history"),
-                              {col("carbar", "نام کاربر", 160), col("amal", "نوع عمل", 120),
-                               col("zaman", "تاريخ / زمان", 180)});
+    history_ =
+        make_list_grid(history_page, QStringLiteral("history"),
+                       {widgets::make_column("carbar", "نام کاربر", 160), widgets::make_column("amal", "نوع عمل", 120),
+                        widgets::make_column("zaman", "تاريخ / زمان", 180)});
     hv->addWidget(history_, 1);
     tabs->addTab(history_page, u("اطلاعات ثبت"));
 
     auto* automation_page = new QWidget;
     auto* av = new QVBoxLayout(automation_page);
-    automation_ = make_list_grid(automation_page, QStringLiteral("SSDBGrid_auto"),
-                                 {col("sender", "فرستنده", 120), col("send_date", "تاريخ ارسال", 100),
-                                  col("receiver", "گيرنده", 120), col("answer", "پاسخ", 160),
-                                  col("answer_date", "تاريخ پاسخ", 100), col("answerer", "پاسخ دهنده", 120),
-                                  col("ok", "تاييد", 60), col("not_ok", "عدم تاييد", 70)});
+    automation_ = make_list_grid(
+        automation_page, QStringLiteral("SSDBGrid_auto"),
+        {widgets::make_column("sender", "فرستنده", 120), widgets::make_column("send_date", "تاريخ ارسال", 100),
+         widgets::make_column("receiver", "گيرنده", 120), widgets::make_column("answer", "پاسخ", 160),
+         widgets::make_column("answer_date", "تاريخ پاسخ", 100), widgets::make_column("answerer", "پاسخ دهنده", 120),
+         widgets::make_column("ok", "تاييد", 60), widgets::make_column("not_ok", "عدم تاييد", 70)});
     av->addWidget(automation_, 1);
     tabs->addTab(automation_page, u("اتوماسيون"));
     return tabs;
@@ -393,11 +403,12 @@ QWidget* statement_screen::build_search_tab() {
     filter_by_words_on_f9(person1_.box, QStringLiteral("name"));
     bind_coded_box(*this, session(), lookups_, center1_, QStringLiteral("list_center"));
     bind_coded_box(*this, session(), lookups_, projeh1_, QStringLiteral("list_projeh"));
-    gharar1_->set_columns({col("number", "شماره", 80), col("date", "تاريخ", 90), col("person_name", "طرف قرارداد", 180),
-                           col("money", "مبلغ قرارداد", 110, QStringLiteral("###,###")),
-                           col("mozoh", "موضوع قرارداد", 200)});
+    gharar1_->set_columns({widgets::make_column("number", "شماره", 80), widgets::make_column("date", "تاريخ", 90),
+                           widgets::make_column("person_name", "طرف قرارداد", 180),
+                           documents::document_column("money", "مبلغ قرارداد", QStringLiteral("###,###"), 110),
+                           widgets::make_column("mozoh", "موضوع قرارداد", 200)});
     gharar1_->set_display_column(QStringLiteral("number"));
-    item1_->set_columns({col("explain", "نام", 220)});
+    item1_->set_columns({widgets::make_column("explain", "نام", 220)});
     item1_->set_display_column(QStringLiteral("explain"));
     guarded(QStringLiteral("gharar_list"), [this] {
         gharar1_->set_rows(store().final_contracts());
