@@ -42,7 +42,7 @@ TEST_P(parallel_read_test, raises_the_cap_while_it_lives_only) {
 // PostgreSQL: each step's memory is raised to 32 MB while the object lives, never lowered.
 TEST_P(parallel_read_test, gives_each_step_memory_enough_while_it_lives_only) {
     db::connection& c = conn();
-    if (c.kind() != db::backend::postgres) GTEST_SKIP() << "a PostgreSQL setting";
+    if (c.kind() != db::backend::postgres) return;  // SQLite has no such setting
     auto memory = [&] { return c.scalar(QStringLiteral("SELECT current_setting('work_mem')")).toString(); };
     for (const auto& [before, during] : {std::pair{"4MB", "32MB"}, std::pair{"32MB", "32MB"}, std::pair{"64MB", "64MB"}}) {
         SCOPED_TRACE(before);
