@@ -26,10 +26,7 @@ printed_list print_unsettled(const QString& layout, const db::row_set& rows, con
                              const session_state& s) {
     report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = rows.clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, rows, s);
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);
         r.ctl(u"MDATE1"_s).text = t.date;

@@ -10,6 +10,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/report/paper_sizes.h"
 #include "platform/report/report_fonts.h"
+#include "platform/report/report_run.h"
 #include "platform/report/report_layout.h"
 
 namespace {
@@ -139,4 +140,11 @@ report::loaded_layout load_print_layout(const QString& name, const session_state
     report::loaded_layout loaded = report::load_layout(name, s.layout_print_folder, !s.layout_print_folder.isEmpty());
     set_up_print_layout(name, loaded.design, s);
     return loaded;
+}
+
+void start_print_run(report::report_run& run, const db::row_set& rows, const session_state& s) {
+    run.layout_folder = s.layout_print_folder;
+    db::row_set copy = rows.clone();
+    copy.move_first();
+    run.set_data(copy);
 }

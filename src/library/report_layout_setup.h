@@ -2,9 +2,13 @@
 
 #include <QString>
 
+namespace db {
+class row_set;
+}
 namespace report {
 struct layout;
 struct loaded_layout;
+class report_run;
 }  // namespace report
 struct session_state;
 
@@ -33,3 +37,7 @@ void set_up_print_layout(const QString& layout_name, report::layout& l, const se
 // there from the built-in design when missing; the built-in design without a folder) and sets it
 // up as above.
 report::loaded_layout load_print_layout(const QString& name, const session_state& s);
+
+// Sets a run of a printed layout over `rows` from their first row, its sub-reports found in the
+// session's print-layout folder.
+void start_print_run(report::report_run& run, const db::row_set& rows, const session_state& s);

@@ -137,10 +137,7 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
                         const session_state& s) {
     report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = rows.clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, rows, s);
     // The attribute books head their attribute columns with the company's names of the attribute
     // (`dish2`) and of its serial (`dish1`).
     const bool attribute_heads = run.has_control(u"dish1"_s) || run.has_control(u"dish2"_s);

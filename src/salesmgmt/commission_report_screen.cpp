@@ -256,10 +256,7 @@ report::report_document commission_report_document(commission_report_screen& scr
     report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = screen.report_grid()->source().clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, screen.report_grid()->source(), s);
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);
         r.ctl(u"MDATE1"_s).text = period.from;

@@ -323,10 +323,7 @@ report::report_document buyer_credit_analysis_document(buyer_credit_analysis_scr
     report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = screen.grid(grid_number)->source().clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, screen.grid(grid_number)->source(), s);
     const QString title =
         u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, u"sale_atabar_person"_s) : QString());
     widgets::data_grid* list = screen.grid(1);

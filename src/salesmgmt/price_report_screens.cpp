@@ -207,10 +207,7 @@ report::report_document price_list_document(price_list_screen& screen, QString* 
     report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = screen.grid(1)->source().clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, screen.grid(1)->source(), s);
     const QString title = report_title(s, screen.objectName());
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);
@@ -277,10 +274,7 @@ report::report_document fee_control_document(fee_control_screen& screen, QString
     report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = screen.grid(1)->source().clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, screen.grid(1)->source(), s);
     const QString title = report_title(s, u"sale_bojeh_scale"_s);
     run.hooks.start = [&](report::report_run& r) {
         fill_company_header(r, s);

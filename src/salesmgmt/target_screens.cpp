@@ -439,10 +439,7 @@ report::report_document print_rows(session_state& s, const QString& layout, cons
     report::loaded_layout loaded = load_print_layout(layout, s);
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = rows.clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, rows, s);
     const QString title =
         QStringLiteral(" گزارش ") + (s.conn ? get_report_title(*s.conn, s.company, title_code) : QString());
     run.hooks.start = [&](report::report_run& r) {

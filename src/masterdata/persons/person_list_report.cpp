@@ -94,10 +94,7 @@ printed_person_list print_person_list(const QString& layout, const db::row_set& 
                                       const QString& comment) {
     report::loaded_layout loaded = load_print_layout(layout, s);
     report::report_run run(std::move(loaded.design));
-    run.layout_folder = s.layout_print_folder;
-    db::row_set copy = rows.clone();
-    copy.move_first();
-    run.set_data(copy);
+    start_print_run(run, rows, s);
     run.hooks.start = [&s, &comment](report::report_run& r) {
         fill_company_header(r, s);
         r.ctl(QStringLiteral("Text1")).text = comment;
