@@ -179,7 +179,11 @@ TEST_F(document_screen_test, back_on_the_entry_tab_the_chosen_document_is_shown_
         memory_screen screen(session, {5, 9}, false);
         for (qint64 serial : {5, 9}) screen.results->add_row({QString::number(serial)});
         screen.show(5);
-        if (s.edited) screen.number->setText(QStringLiteral("typed"));
+        if (s.edited) {
+            // Typed as the user does: insert() is an edit, setText() is the screen's own write.
+            screen.number->selectAll();
+            screen.number->insert(QStringLiteral("typed"));
+        }
         said.questions.clear();
         said.answers = {s.answer};
         screen.tabs->setCurrentIndex(1);
