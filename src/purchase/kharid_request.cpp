@@ -12,6 +12,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/document_picture_tab.h"
+#include "documents/line_lookups.h"
+#include "documents/request/request_line_lookups.h"
+#include "documents/request/request_search_panel.h"
 #include "library/document_referral.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -32,10 +36,7 @@
 #include "purchase/kharid_request_person.h"
 #include "purchase/kharid_request_view.h"
 #include "reports/report_lists.h"
-#include "documents/line_lookups.h"
-#include "documents/document_picture_tab.h"
-#include "stock/request_line_lookups.h"
-#include "stock/request_search_panel.h"
+#include "schema/table_declaration.h"
 
 namespace purchase {
 
@@ -45,9 +46,11 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-stock::request_screen_kind purchase_screen_kind() {
-    stock::request_screen_kind k;
+documents::request_screen_kind purchase_screen_kind() {
+    documents::request_screen_kind k;
     k.name = n("kharid_request");
+    k.line_lengths = schema::declared_text_length;
+    k.line_digits = schema::declared_number_digits;
     k.title = QStringLiteral("درخواست خريد & خريد ");
     k.update_right = n("MENU_KHARID_UPDATEABLE");
     k.delete_right = n("MENU_KHARID_DELETEABLE");
@@ -57,7 +60,7 @@ stock::request_screen_kind purchase_screen_kind() {
     k.description_width = 220;
     k.lines_layout = n("kharid_request.grd");
     k.results_layout = n("kharid_request4.grd");
-    k.book = stock::request_book::purchase;
+    k.book = documents::request_book::purchase;
     k.picture_caption = QStringLiteral(" تصوير ");
     k.control_name = n("mkharid_control_request");
     k.control_caption = QStringLiteral("كنترل درخواست كننده فعال شده است");
@@ -70,27 +73,28 @@ stock::request_screen_kind purchase_screen_kind() {
 }  // namespace
 
 kharid_request_screen::kharid_request_screen(session_state& session, qint64 open_serial, QWidget* parent)
-    : stock::request_screen(session, purchase_screen_kind(), parent) {
+    : documents::request_screen(session, purchase_screen_kind(), parent) {
     build(open_serial);
 }
 
 kharid_request_screen::kharid_request_screen(session_state& session, review_of_one, QWidget* parent)
-    : stock::request_screen(session,
-                            [] {
-                                stock::request_screen_kind k = purchase_screen_kind();
-                                k.name = n("kharid_request_view");
-                                k.title = QStringLiteral("تاييد درخواست خريد & خريد ");
-                                k.lines_layout = n("kharid_request_view.grd");
-                                k.results_layout.clear();
-                                return k;
-                            }(),
-                            parent) {}
+    : documents::request_screen(
+          session,
+          [] {
+              documents::request_screen_kind k = purchase_screen_kind();
+              k.name = n("kharid_request_view");
+              k.title = QStringLiteral("تاييد درخواست خريد & خريد ");
+              k.lines_layout = n("kharid_request_view.grd");
+              k.results_layout.clear();
+              return k;
+          }(),
+          parent) {}
 
 kharid_request_store kharid_request_screen::purchase_store() const {
     return kharid_request_store(kharid_request_context::from(session_));
 }
 
-stock::request_store kharid_request_screen::store() const {
+documents::request_store kharid_request_screen::store() const {
     return purchase_store();
 }
 
@@ -151,9 +155,10 @@ void kharid_request_screen::build_kind_lists() {
 
     // Centres, projects and contracts: under the user's request control only those of the user's
     // restriction rows (purchase requests), when the rows name any.
-    stock::attach_request_line_lookups(
-        this, lines_, session_, lookups_,
-        control_ ? stock::read_request_restrictions(c, company, session_.user_name, 2) : stock::request_restrictions{});
+    documents::attach_request_line_lookups(this, lines_, session_, lookups_,
+                                           control_
+                                               ? documents::read_request_restrictions(c, company, session_.user_name, 2)
+                                               : documents::request_restrictions{});
 
     // The items open to purchase.
     lookup_catalogue::shared().add({n("kharid_request_part_list"),

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "documents/request/request_screen.h"
 #include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_store.h"
-#include "stock/request_screen.h"
 
 namespace purchase {
 
@@ -10,7 +10,7 @@ namespace purchase {
 // screen of the purchase kind. Under the lines it shows the remark, the action history, the
 // tools (the referral into the office automation and the items recorded as similar to the
 // current line's) and the referrals made.
-class kharid_request_screen : public stock::request_screen {
+class kharid_request_screen : public documents::request_screen {
     Q_OBJECT
 public:
     explicit kharid_request_screen(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
@@ -23,7 +23,7 @@ protected:
     struct review_of_one {};
     kharid_request_screen(session_state& session, review_of_one, QWidget* parent);
 
-    stock::request_store store() const override;
+    documents::request_store store() const override;
     QTabWidget* build_inner_tabs(QWidget* page) override;
     picture_tab build_picture_tab() override;
     QStringList requesters() override;

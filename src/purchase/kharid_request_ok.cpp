@@ -14,6 +14,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "documents/document_picture_tab.h"
+#include "documents/request/approval_search_panel.h"
+#include "documents/request/request_approval_parts.h"
+#include "documents/request/request_cells.h"
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
@@ -36,10 +40,6 @@
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_request_print.h"
 #include "reports/report_lists.h"
-#include "documents/document_picture_tab.h"
-#include "stock/approval_search_panel.h"
-#include "stock/request_approval_parts.h"
-#include "stock/request_cells.h"
 
 namespace purchase {
 
@@ -56,9 +56,9 @@ kharid_request_ok::kharid_request_ok(session_state& session, qint64 serial, QWid
                               {n("kharid_request_ok"),
                                QStringLiteral("تاييد درخواست خريد & خريد "),
                                n("MENU_KHARID_UPDATEABLE"),
-                               stock::request_book::purchase,
+                               documents::request_book::purchase,
                                n("SSDBGRID1"),
-                               stock::approval_widths{240, 100, 70, 200},
+                               documents::approval_widths{240, 100, 70, 200},
                                160,
                                180,
                                {widgets::make_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160),
@@ -121,14 +121,14 @@ QWidget* kharid_request_ok::build_picture_page(QTabWidget*) {
     picture_ = pictures.view;
     picture_save_ = pictures.save;
     picture_delete_ = pictures.remove;
-    stock::connect_approval_picture(
+    documents::connect_approval_picture(
         this, picture_, pictures.save, pictures.remove,
-        [this]() -> const stock::loaded_request* { return loaded_ ? &*loaded_ : nullptr; }, [this] { return store(); },
-        [this](qint64 serial) { picture_serial_ = serial; });
+        [this]() -> const documents::loaded_request* { return loaded_ ? &*loaded_ : nullptr; },
+        [this] { return store(); }, [this](qint64 serial) { picture_serial_ = serial; });
     return pictures.page;
 }
 
-stock::request_store kharid_request_ok::store() const {
+documents::request_store kharid_request_ok::store() const {
     return kharid_request_store(kharid_request_context::from(session_));
 }
 

@@ -3,9 +3,9 @@
 #include <QWidget>
 #include <optional>
 
+#include "documents/request/request_approval_screen.h"
 #include "purchase/kharid_request_print.h"
 #include "purchase/kharid_request_store.h"
-#include "stock/request_approval_screen.h"
 
 class QGridLayout;
 class QPushButton;
@@ -18,7 +18,7 @@ namespace purchase {
 // company at a time, browsed by number or through the requests a search found, found by its
 // number, shown with its lines, the requester's and the approver's remarks, the approval history
 // and the referrals, on the approval frame; saved through the purchase request store.
-class kharid_request_ok : public stock::request_approval_screen {
+class kharid_request_ok : public documents::request_approval_screen {
     Q_OBJECT
 public:
     kharid_request_ok(session_state& session, qint64 serial, QWidget* parent = nullptr);
@@ -27,7 +27,7 @@ public:
     kharid_request_print_data print_data() const;
 
 private:
-    stock::request_store store() const override;
+    documents::request_store store() const override;
     void build_head(QWidget* entry, QGridLayout* head) override;
     QWidget* build_picture_page(QTabWidget* tabs) override;
     void show_history(qint64 serial) override;

@@ -79,15 +79,15 @@ documents::document_kind kharid_request_document_kind(int company) {
     return d;
 }
 
-stock::referred_kind kharid_request_referral() {
+documents::referred_kind kharid_request_referral() {
     const QString words = QStringLiteral("درخواست خريد به شماره سريال ");
     return {kharid_request_automation_kind, QStringLiteral("درخواست خريد"), words, words,
             QStringLiteral(" پاسخ داده شد ")};
 }
 
-stock::request_kind kharid_request_kind(int company) {
+documents::request_kind kharid_request_kind(int company) {
     const QString no_save = QStringLiteral(" .... ثبت امكان پذير نيست  ");
-    stock::request_kind k;
+    documents::request_kind k;
     k.document = kharid_request_document_kind(company);
     k.referral = kharid_request_referral();
     k.setup_table = n("kharid_setup");
@@ -118,7 +118,7 @@ stock::request_kind kharid_request_kind(int company) {
 }
 
 kharid_request_store::kharid_request_store(kharid_request_context ctx)
-    : stock::request_store(ctx, kharid_request_kind(ctx.company)) {}
+    : documents::request_store(ctx, kharid_request_kind(ctx.company)) {}
 
 qint64 kharid_request_store::write_direct(const direct_kharid_request& request) {
     db::connection& c = *ctx_.conn;

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "documents/document_kind.h"
+#include "documents/request/request_store.h"
 #include "platform/db/row_set.h"
-#include "stock/request_store.h"
 
 namespace db {
 class connection;
@@ -23,15 +23,15 @@ struct session_state;
 
 namespace purchase {
 
-using kharid_request_line = stock::request_line;
-using kharid_request = stock::request_record;
-using kharid_request_control = stock::request_control;
-using kharid_request_settings = stock::request_settings;
-using loaded_kharid_request = stock::loaded_request;
-using kharid_request_save = stock::request_save;
-using kharid_request_outcome = stock::request_outcome;
+using kharid_request_line = documents::request_line;
+using kharid_request = documents::request_record;
+using kharid_request_control = documents::request_control;
+using kharid_request_settings = documents::request_settings;
+using loaded_kharid_request = documents::loaded_request;
+using kharid_request_save = documents::request_save;
+using kharid_request_outcome = documents::request_outcome;
 
-struct kharid_request_context : stock::request_context {
+struct kharid_request_context : documents::request_context {
     static kharid_request_context from(const session_state& s);
 };
 
@@ -44,15 +44,15 @@ documents::document_kind kharid_request_document_kind(int company);
 inline constexpr int kharid_request_automation_kind = 23;
 
 // How the office automation and the answers name a purchase request (kind 23, "درخواست خريد").
-stock::referred_kind kharid_request_referral();
+documents::referred_kind kharid_request_referral();
 
 // A typed quantity as stored: two decimals, rounded half away from zero.
 inline core::quantity kharid_request_quantity(core::quantity typed) {
-    return stock::request_quantity(typed);
+    return documents::request_quantity(typed);
 }
 
 // The purchase request as a kind of request in `company`.
-stock::request_kind kharid_request_kind(int company);
+documents::request_kind kharid_request_kind(int company);
 
 // A request written straight from a stock-level report: the remark, the audit text (the serial
 // is appended) and the lines (`radif` = the row's position in the report).
@@ -83,7 +83,7 @@ db::row_set requester_personnel(db::connection& c, int company);
 QString save_requesters(db::connection& c, const rights_guard& rights, int company, int user_serial,
                         const QString& user_name, const QStringList& names, const QString& seen, bool overwrite = false);
 
-class kharid_request_store : public stock::request_store {
+class kharid_request_store : public documents::request_store {
 public:
     explicit kharid_request_store(kharid_request_context ctx);
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "documents/request/request_queries.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -167,7 +168,7 @@ void goods_request_control_screen::load() {
     users_->attach_drop_down(n("person"), persons);
     auto* units =
         drop_down(this, "stock_list", {widgets::make_column("explain", QStringLiteral("نام واحد"), 160)}, "explain");
-    units->set_rows(request_coded_list(c, masterdata::coded_list_kind::requesting_units, company, false));
+    units->set_rows(documents::request_coded_list(c, masterdata::coded_list_kind::requesting_units, company, false));
     users_->attach_drop_down(n("vahead"), units);
     auto* names =
         drop_down(this, "carbar_list", {widgets::make_column("name", QStringLiteral("نام كاربر"), 140)}, "name");
@@ -193,7 +194,7 @@ void goods_request_control_screen::load() {
                                  widgets::make_column("date", QStringLiteral("تاريخ"), 80),
                                  widgets::make_column("number", QStringLiteral("شماره"), 80)},
                                 "number");
-    contracts->set_rows(request_contracts(c, company, std::nullopt));
+    contracts->set_rows(documents::request_contracts(c, company, std::nullopt));
     limits_->attach_drop_down(n("gharar"), contracts);
 
     bool off = false;

@@ -31,13 +31,13 @@ goods_request_context goods_request_context::from(const session_state& s) {
     return c;
 }
 
-referred_kind goods_request_referral() {
+documents::referred_kind goods_request_referral() {
     const QString words = QStringLiteral("درخواست کالا به شماره سريال ");
     return {20, QStringLiteral("درخواست کالا"), words, words, QStringLiteral(" پاسخ داده شد ")};
 }
 
-request_kind goods_request_kind(int company) {
-    request_kind k;
+documents::request_kind goods_request_kind(int company) {
+    documents::request_kind k;
     k.document = documents::goods_request_document_kind(company);
     k.referral = goods_request_referral();
     k.setup_table = n("stock_setup");
@@ -65,6 +65,6 @@ request_kind goods_request_kind(int company) {
 }
 
 goods_request_store::goods_request_store(goods_request_context ctx)
-    : request_store(ctx, goods_request_kind(ctx.company)) {}
+    : documents::request_store(ctx, goods_request_kind(ctx.company)) {}
 
 }  // namespace stock

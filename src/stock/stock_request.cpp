@@ -15,6 +15,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/request/request_line_lookups.h"
+#include "documents/request/request_queries.h"
+#include "documents/request/request_search_panel.h"
 #include "library/cartable_link.h"
 #include "library/find_file.h"
 #include "library/input_checks.h"
@@ -30,9 +33,8 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
+#include "schema/table_declaration.h"
 #include "stock/goods_request_queries.h"
-#include "stock/request_line_lookups.h"
-#include "stock/request_search_panel.h"
 #include "stock/warehouse_document_queries.h"
 
 namespace stock {
@@ -57,14 +59,16 @@ const char* const delivery_captions[8] = {"شماره پخش ",    "شماره �
 
 namespace {
 
-request_screen_kind goods_screen_kind() {
-    request_screen_kind k;
+documents::request_screen_kind goods_screen_kind() {
+    documents::request_screen_kind k;
     k.name = n("stock_request");
+    k.line_lengths = schema::declared_text_length;
+    k.line_digits = schema::declared_number_digits;
     k.title = QStringLiteral("درخواست كالا & انبارداري");
     k.update_right = n("MENU_STOCK_UPDATEABLE");
     k.delete_right = n("MENU_STOCK_DELETEABLE");
     k.lines_layout = n("stock_request.grd");
-    k.book = request_book::goods;
+    k.book = documents::request_book::goods;
     k.delivery_search = true;
     k.picture_caption = QStringLiteral("تصوير ");
     k.control_name = n("mstock_control_request");
@@ -78,23 +82,24 @@ request_screen_kind goods_screen_kind() {
 }  // namespace
 
 stock_request_screen::stock_request_screen(session_state& session, qint64 open_serial, QWidget* parent)
-    : request_screen(session, goods_screen_kind(), parent) {
+    : documents::request_screen(session, goods_screen_kind(), parent) {
     build(open_serial);
 }
 
 stock_request_screen::stock_request_screen(session_state& session, review_of_one, QWidget* parent)
-    : request_screen(session,
-                     [] {
-                         request_screen_kind k = goods_screen_kind();
-                         k.name = n("stock_request_view");
-                         k.title = QStringLiteral("تاييد درخواست كالا & انبارداري ");
-                         k.lines_layout = n("stock_request_view.grd");
-                         k.approved_empty_without_request = true;
-                         return k;
-                     }(),
-                     parent) {}
+    : documents::request_screen(
+          session,
+          [] {
+              documents::request_screen_kind k = goods_screen_kind();
+              k.name = n("stock_request_view");
+              k.title = QStringLiteral("تاييد درخواست كالا & انبارداري ");
+              k.lines_layout = n("stock_request_view.grd");
+              k.approved_empty_without_request = true;
+              return k;
+          }(),
+          parent) {}
 
-request_store stock_request_screen::store() const {
+documents::request_store stock_request_screen::store() const {
     return goods_request_store(goods_request_context::from(session_));
 }
 
@@ -112,7 +117,7 @@ void stock_request_screen::add_header_fields(QWidget* panel, QGridLayout* g) {
     place(1, 2, QString(), widgets::text_box(panel, "mperson", 10));
 }
 
-request_screen::picture_tab stock_request_screen::build_picture_tab() {
+documents::request_screen::picture_tab stock_request_screen::build_picture_tab() {
     picture_tab t;
     t.page = new QWidget(this);
     auto* pv = new QVBoxLayout(t.page);
@@ -235,7 +240,8 @@ QStringList stock_request_screen::requesters() {
 
 QStringList stock_request_screen::units() {
     QStringList out;
-    db::row_set units = request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units, session_.company, false);
+    db::row_set units = documents::request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units,
+                                                      session_.company, false);
     for (units.move_first(); !units.eof(); units.move_next()) out << units.text(n("explain"));
     return out;
 }
@@ -261,8 +267,10 @@ void stock_request_screen::build_kind_lists() {
 
     // Centres, projects and contracts: under the control only those of the user's restriction
     // rows, when the rows name any.
-    attach_request_line_lookups(this, lines_, session_, lookups_,
-                                control_ ? read_request_restrictions(c, company, session_.user_name) : request_restrictions{});
+    documents::attach_request_line_lookups(this, lines_, session_, lookups_,
+                                           control_
+                                               ? documents::read_request_restrictions(c, company, session_.user_name)
+                                               : documents::request_restrictions{});
     auto list = [this](const char* name) {
         auto* d = new widgets::grid_drop_down(this);
         d->setObjectName(n(name));
@@ -270,20 +278,20 @@ void stock_request_screen::build_kind_lists() {
     };
     dish_ = list("dish_list");
     dish_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
-    dish_->set_rows(request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
+    dish_->set_rows(documents::request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
     dish_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish"), dish_);
     require_in_list(dish_, n("explain"), this);
     // The second attribute takes any text; its list only proposes.
     dish_serial_ = list("dish_serial_list");
     dish_serial_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
-    dish_serial_->set_rows(request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
+    dish_serial_->set_rows(
+        documents::request_coded_list(c, masterdata::coded_list_kind::second_attributes, company, true));
     dish_serial_->set_value_column(n("explain"));
     lines_->attach_drop_down(n("dish_serial"), dish_serial_);
 }
 
-
-std::vector<request_screen::action> stock_request_screen::history(qint64 serial) {
+std::vector<documents::request_screen::action> stock_request_screen::history(qint64 serial) {
     std::vector<action> out;
     for (const warehouse_action& h : goods_request_history(*session_.conn, session_.company, serial))
         out.push_back({h.carbar, h.amal, h.zaman});
@@ -299,7 +307,7 @@ QLineEdit* stock_request_screen::box(const char* name) const {
 }
 
 void stock_request_screen::apply_rights() {
-    request_screen::apply_rights();
+    documents::request_screen::apply_rights();
     box("mserial_pish")->setReadOnly(true);
 }
 
@@ -312,7 +320,7 @@ void stock_request_screen::clear_kind_fields() {
     }
 }
 
-void stock_request_screen::show_kind_fields(const request_record& r) {
+void stock_request_screen::show_kind_fields(const documents::request_record& r) {
     box("mserial_pish")->setText(QString::number(r.serial_pish));
     box("mperson")->setText(r.person);
     const QString delivery[8] = {r.num_distribute, r.num_gomrok, r.date_distribute, r.car_driver,
@@ -325,7 +333,7 @@ void stock_request_screen::show_kind_fields(const request_record& r) {
     }
 }
 
-void stock_request_screen::read_kind_fields(request_record& r) const {
+void stock_request_screen::read_kind_fields(documents::request_record& r) const {
     r.serial_pish = box("mserial_pish")->text().trimmed().toLongLong();
     r.person = box("mperson")->text().trimmed();
     r.num_distribute = box("mnum_distribute")->text().trimmed();
@@ -341,7 +349,7 @@ void stock_request_screen::read_kind_fields(request_record& r) const {
 void stock_request_screen::begin_new() {
     // The person code stays as it was, with the requester and the unit.
     const QString person = box("mperson")->text();
-    request_screen::begin_new();
+    documents::request_screen::begin_new();
     quietly([&] { box("mperson")->setText(person); });
 }
 

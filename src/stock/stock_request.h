@@ -1,7 +1,7 @@
 #pragma once
 
+#include "documents/request/request_screen.h"
 #include "stock/goods_request_store.h"
-#include "stock/request_screen.h"
 
 namespace stock {
 
@@ -10,7 +10,7 @@ namespace stock {
 // requester's code, under the lines the remark, tools (the requester's staff picture),
 // automation, history and the two delivery tabs, and a page for requests taken from a web
 // service.
-class stock_request_screen : public request_screen {
+class stock_request_screen : public documents::request_screen {
     Q_OBJECT
 public:
     explicit stock_request_screen(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
@@ -20,7 +20,7 @@ protected:
     struct review_of_one {};
     stock_request_screen(session_state& session, review_of_one, QWidget* parent);
 
-    request_store store() const override;
+    documents::request_store store() const override;
     void add_header_fields(QWidget* panel, QGridLayout* grid) override;
     QTabWidget* build_inner_tabs(QWidget* page) override;
     picture_tab build_picture_tab() override;
@@ -30,8 +30,8 @@ protected:
     void build_kind_lists() override;
     std::vector<action> history(qint64 serial) override;
     QString new_request_date() override;
-    void show_kind_fields(const request_record& r) override;
-    void read_kind_fields(request_record& r) const override;
+    void show_kind_fields(const documents::request_record& r) override;
+    void read_kind_fields(documents::request_record& r) const override;
     void clear_kind_fields() override;
     void apply_rights() override;
     void begin_new() override;

@@ -15,6 +15,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/request/approval_search_panel.h"
+#include "documents/request/request_approval_parts.h"
+#include "documents/request/request_cells.h"
 #include "library/find_file.h"
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
@@ -29,10 +32,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
-#include "stock/approval_search_panel.h"
 #include "stock/goods_request_queries.h"
-#include "stock/request_approval_parts.h"
-#include "stock/request_cells.h"
 #include "stock/warehouse_document_queries.h"
 
 namespace stock {
@@ -52,33 +52,39 @@ const char* const delivery_captions[8] = {"شماره پخش",     "شماره �
 }  // namespace
 
 stock_request_ok::stock_request_ok(session_state& session, qint64 serial, QWidget* parent)
-    : request_approval_screen(session,
-                              {n("stock_request_ok"),
-                               QStringLiteral("تاييد درخواست كالا & انبارداري"),
-                               n("MENU_STOCK_UPDATEABLE"),
-                               request_book::goods,
-                               n("SSDBGrid1"),
-                               approval_widths{},
-                               140,
-                               160,
-                               {widgets::make_column("serial", QStringLiteral("سريال"), 70),
-                                widgets::make_column("date", QStringLiteral("تاريخ"), 90),
-                                widgets::make_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
-                                widgets::make_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
-                                widgets::make_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160)},
-                               QStringLiteral("تصوير"),
-                               QSize(1100, 700)},
-                              parent) {
+    : documents::request_approval_screen(
+          session,
+          {n("stock_request_ok"),
+           QStringLiteral("تاييد درخواست كالا & انبارداري"),
+           n("MENU_STOCK_UPDATEABLE"),
+           documents::request_book::goods,
+           n("SSDBGrid1"),
+           documents::approval_widths{},
+           140,
+           160,
+           {widgets::make_column("serial", QStringLiteral("سريال"), 70),
+            widgets::make_column("date", QStringLiteral("تاريخ"), 90),
+            widgets::make_column("name_person", QStringLiteral("شخص درخواست كننده"), 160),
+            widgets::make_column("vahead", QStringLiteral("واحد درخواست كننده"), 160),
+            widgets::make_column("name_person_ok", QStringLiteral("شخص تاييد كننده"), 160)},
+           QStringLiteral("تصوير"),
+           QSize(1100, 700)},
+          parent) {
     build();
     findChild<QPushButton*>(n("m_update"))->setEnabled(session_.has_right(n("MENU_STOCK_UPDATEABLE")));
     if (session_.conn)
         guarded(this, n("SSPanel1"), [&] {
             QStringList units;
-            db::row_set u = request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units, session_.company, false);
+            db::row_set u = documents::request_coded_list(*session_.conn, masterdata::coded_list_kind::requesting_units,
+                                                          session_.company, false);
             for (u.move_first(); !u.eof(); u.move_next()) units << u.text(n("explain"));
             search_page_->set_lists(request_persons(*session_.conn, session_.company), units);
         });
-    if (session_.conn) guarded(this, n("SSPanel1"), [&] { search_page_->bind_goods_lists(session_); });
+    if (session_.conn)
+        guarded(this, n("SSPanel1"), [&] {
+            search_page_->bind_goods_lists(session_, masterdata::coded_list_kind::requesting_units,
+                                           masterdata::coded_list_kind::first_attributes);
+        });
     if (!session_.layout_report_folder.isEmpty()) {
         const QString path = QDir(session_.layout_report_folder).filePath(objectName() + QStringLiteral(".grd"));
         // A saved layout that no longer loads is replaced by the designed one.
@@ -171,14 +177,14 @@ QWidget* stock_request_ok::build_picture_page(QTabWidget* tabs) {
             this, QStringLiteral("لطفا فايل مورد نظرتان را انتخاب نماييد"), QString(), picture_file_filter());
         if (!path.isEmpty() && picture_->load_file(path)) picture_->set_fit(false);
     });
-    connect_approval_picture(
+    documents::connect_approval_picture(
         this, picture_, pic("picture_save"), pic("picture_delete"),
-        [this]() -> const loaded_request* { return loaded_ ? &*loaded_ : nullptr; }, [this] { return store(); },
-        [this](qint64 serial) { picture_serial_ = serial; });
+        [this]() -> const documents::loaded_request* { return loaded_ ? &*loaded_ : nullptr; },
+        [this] { return store(); }, [this](qint64 serial) { picture_serial_ = serial; });
     return page;
 }
 
-request_store stock_request_ok::store() const {
+documents::request_store stock_request_ok::store() const {
     return goods_request_store(goods_request_context::from(session_));
 }
 

@@ -3,8 +3,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "documents/request/request_approval_screen.h"
 #include "stock/goods_request_store.h"
-#include "stock/request_approval_screen.h"
 
 class QGridLayout;
 class QLineEdit;
@@ -17,13 +17,13 @@ namespace stock {
 // the company at a time, browsed by number and found by its number, shown with its lines, the
 // requester's and the approver's remarks, history, referrals and delivery fields, on the
 // approval frame; saved through the goods request store.
-class stock_request_ok : public request_approval_screen {
+class stock_request_ok : public documents::request_approval_screen {
     Q_OBJECT
 public:
     stock_request_ok(session_state& session, qint64 serial, QWidget* parent = nullptr);
 
 private:
-    request_store store() const override;
+    documents::request_store store() const override;
     void build_head(QWidget* entry, QGridLayout* head) override;
     void add_inner_tabs(QTabWidget* inner) override;
     QWidget* build_picture_page(QTabWidget* tabs) override;

@@ -244,31 +244,7 @@ std::vector<warehouse_action> warehouse_history(db::connection& c, int company, 
 
 std::vector<warehouse_referral> warehouse_referrals(db::connection& c, int company, documents::slip_kind kind,
                                                     qint64 serial) {
-    return document_referrals(c, company, automation_kind(kind), serial);
-}
-
-std::vector<warehouse_referral> document_referrals(db::connection& c, int company, int automation, qint64 serial) {
-    db::row_set r =
-        c.query(db::named(c,
-                          u"SELECT {faras}, {zaman_arja}, {mahal}, {pasokh}, {zaman_pasokh}, {person_pasokh}, {ok} "
-                          "FROM {dabir_auto_arja} WHERE {company} = ? AND {no} = ? AND {daftar_num} = ? "
-                          "ORDER BY {zaman_arja}"),
-                {company, automation, serial});
-    std::vector<warehouse_referral> out;
-    for (r.move_first(); !r.eof(); r.move_next()) {
-        warehouse_referral w;
-        w.faras = r.text(QStringLiteral("faras"));
-        w.date = r.text(QStringLiteral("zaman_arja"));
-        w.arja = trimmed(r, "mahal");
-        w.pasokh = trimmed(r, "pasokh");
-        w.return_date = r.text(QStringLiteral("zaman_pasokh"));
-        w.sound = trimmed(r, "person_pasokh");
-        const bool answered = !w.pasokh.isEmpty();
-        w.ok = answered && r.integer(QStringLiteral("ok")) == 1;
-        w.not_ok = answered && !w.ok;
-        out.push_back(std::move(w));
-    }
-    return out;
+    return documents::document_referrals(c, company, automation_kind(kind), serial);
 }
 
 warehouse_view_settings read_warehouse_view_settings(db::connection& c, int company) {

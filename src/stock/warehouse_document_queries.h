@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "documents/document_referrals.h"
 #include "documents/stock_slip_writer.h"
 #include "platform/core/money.h"
 
@@ -62,14 +63,9 @@ std::vector<warehouse_action> warehouse_history(db::connection& c, int company, 
                                                 qint64 serial);
 
 // One referral of the document in the office automation (`dabir_auto_arja`, 18 receipt, 19 issue).
-struct warehouse_referral {
-    QString faras, date, arja, pasokh, return_date, sound;
-    bool ok = false, not_ok = false;  // answered and approved / answered and not approved
-};
+using warehouse_referral = documents::document_referral;
 std::vector<warehouse_referral> warehouse_referrals(db::connection& c, int company, documents::slip_kind kind,
                                                     qint64 serial);
-// The referrals of any referred document: `automation` is its kind code in the referrals.
-std::vector<warehouse_referral> document_referrals(db::connection& c, int company, int automation, qint64 serial);
 
 // What the review screens take from the company's `stock_setup` row (created when missing).
 struct warehouse_view_settings {

@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "documents/request/request_queries.h"
+#include "library/refusal.h"
 #include "platform/db/transaction.h"
 #include "purchase/kharid_request_store.h"
-#include "library/refusal.h"
-#include "stock/goods_request_control_store.h"
-#include "stock/goods_request_queries.h"
 #include "purchase/stock_level_queries.h"
+#include "stock/goods_request_control_store.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -266,7 +266,7 @@ TEST_P(kharid_request_test, the_search_narrows_by_each_filled_field_with_values_
         "(3, 1, 'P1', 5, 0, 'C1', 'J2', '', '', '', '', 1), "
         "(3, 2, 'P2', 15, 0, '', '', '', '', '', '', 1), "
         "(4, 1, 'P1', 12, 0, 'C1', '', '', '', '', '', 2)"));
-    using filter = stock::goods_request_filter;
+    using filter = documents::goods_request_filter;
     auto with = [](auto set) {
         filter f;
         set(f);
@@ -303,15 +303,15 @@ TEST_P(kharid_request_test, the_search_narrows_by_each_filled_field_with_values_
          {1, 2, 3}},
     };
     for (const auto& k : cases) {
-        db::row_set found = stock::search_goods_requests(c, 1, k.f, stock::request_book::purchase);
+        db::row_set found = documents::search_goods_requests(c, 1, k.f, documents::request_book::purchase);
         std::vector<qint64> serials;
         for (found.move_first(); !found.eof(); found.move_next())
             serials.push_back(found.value(QStringLiteral("serial")).toLongLong());
         EXPECT_EQ(serials, k.serials) << k.what;
     }
     // A number box holding something else is refused.
-    EXPECT_THROW(stock::search_goods_requests(c, 1, with([](filter& f) { f.serial_from = u"1x"_s; }),
-                                              stock::request_book::purchase),
+    EXPECT_THROW(documents::search_goods_requests(c, 1, with([](filter& f) { f.serial_from = u"1x"_s; }),
+                                                  documents::request_book::purchase),
                  refusal);
 }
 

@@ -285,7 +285,7 @@ TEST_P(goods_request_view_test, only_the_recipient_or_its_substitute_answers_an_
     const auto answer = [&](const QString& user, qint64 inbox, qint64 serial) {
         session.user_name = user;
         stock::cartable_context context{serial, inbox, item.subject, item.sender, item.kind_text, QString(), 0};
-        std::vector<stock::request_line> lines(1);
+        std::vector<documents::request_line> lines(1);
         lines[0].part = QStringLiteral("P1");
         lines[0].quantity = *core::quantity::parse(QStringLiteral("5"));
         lines[0].quantity_ok = *core::quantity::parse(QStringLiteral("1"));

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "documents/request/request_lines.h"
 #include "grid_typing.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
@@ -29,7 +30,6 @@
 #include "platform/widgets/lookup_combo.h"
 #include "stock/goods_request_control_screen.h"
 #include "stock/goods_request_queries.h"
-#include "stock/request_lines.h"
 #include "test_db.h"
 
 namespace {
@@ -431,7 +431,7 @@ TEST_P(stock_request_test, a_chosen_group_fills_the_restriction_rows_with_its_me
 // quantity that is no number on a line with an item is refused naming the line, and a row without
 // an item is no line of the approval.
 TEST(request_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_is_refused) {
-    stock::request_line l;
+    documents::request_line l;
     l.radif = 1;
     l.part = QStringLiteral("P1");
     l.part_name = QStringLiteral("پيچ");
@@ -444,46 +444,46 @@ TEST(request_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number
     l.dish = QStringLiteral("ظرف");
     l.dish_serial = QStringLiteral("DS4");
     struct grid_case {
-        stock::request_grid grid;
+        documents::request_grid grid;
         const char* columns;
         std::vector<const char*> numbers;
         std::size_t lines_with_a_blank_row;
     };
     const grid_case cases[] = {
-        {stock::request_grid::entry, "part,part_name,quantity,center,projeh,gharar,description,dish,dish_serial",
+        {documents::request_grid::entry, "part,part_name,quantity,center,projeh,gharar,description,dish,dish_serial",
          {"quantity"}, 2},
-        {stock::request_grid::review,
+        {documents::request_grid::review,
          "part,part_name,quantity,quantity_ok,center,projeh,gharar,description,dish,dish_serial",
          {"quantity", "quantity_ok"}, 2},
-        {stock::request_grid::approval,
+        {documents::request_grid::approval,
          "part,part_name,quantity,quantity_ok,center,projeh,gharar,description,radif,dish,dish_serial",
          {"quantity", "quantity_ok"}, 1},
     };
     for (const grid_case& c : cases) {
         SCOPED_TRACE(c.columns);
-        stock::request_line_look look;
+        documents::request_line_look look;
         look.grid = c.grid;
         look.grid_name = QStringLiteral("SSDBGRID1");
-        const line_description<stock::request_line> described = stock::request_lines(look);
+        const line_description<documents::request_line> described = documents::request_lines(look);
         EXPECT_EQ(described.names().join(u','), QString::fromLatin1(c.columns));
         widgets::data_grid grid;
         grid.set_columns(described.columns());
         grid.add_row(described.row(l));
-        std::vector<stock::request_line> back = stock::read_request_lines(&grid, described, c.grid);
+        std::vector<documents::request_line> back = documents::read_request_lines(&grid, described, c.grid);
         ASSERT_EQ(back.size(), 1u);
-        stock::request_line expected = l;
-        if (c.grid == stock::request_grid::entry) expected.quantity_ok = core::quantity();
+        documents::request_line expected = l;
+        if (c.grid == documents::request_grid::entry) expected.quantity_ok = core::quantity();
         EXPECT_EQ(back[0], expected);
         // A row with no item: its quantity is not read, and the approval leaves it out.
         grid.add_row({});
         grid.set_text(1, QStringLiteral("quantity"), QStringLiteral("12x"));
-        EXPECT_EQ(stock::read_request_lines(&grid, described, c.grid).size(), c.lines_with_a_blank_row);
+        EXPECT_EQ(documents::read_request_lines(&grid, described, c.grid).size(), c.lines_with_a_blank_row);
         grid.remove_row(1);
         for (const char* column : c.numbers) {
             SCOPED_TRACE(column);
             grid.set_text(0, QString::fromLatin1(column), QStringLiteral("12x"));
             try {
-                stock::read_request_lines(&grid, described, c.grid);
+                documents::read_request_lines(&grid, described, c.grid);
                 ADD_FAILURE() << "not refused";
             } catch (const refusal& r) {
                 EXPECT_TRUE(r.message().startsWith(QStringLiteral("خطا در خط 1\r"))) << r.message().toStdString();

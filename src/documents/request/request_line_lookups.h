@@ -5,8 +5,8 @@
 // user's restriction rows, when the rows name any; otherwise the shared centre and project lists
 // and the company's final contracts. A code typed in a cell must be in its list.
 
+#include "documents/request/request_queries.h"
 #include "library/lookup_catalogue.h"
-#include "stock/goods_request_queries.h"
 
 class QWidget;
 struct session_state;
@@ -16,7 +16,7 @@ class data_grid;
 class grid_drop_down;
 }  // namespace widgets
 
-namespace stock {
+namespace documents {
 
 struct request_line_lookups {
     widgets::grid_drop_down* centres = nullptr;
@@ -28,4 +28,4 @@ struct request_line_lookups {
 request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_grid* lines, session_state& session,
                                                  lookup_lists& lookups, const request_restrictions& limits);
 
-}  // namespace stock
+}  // namespace documents

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "stock/request_lines.h"
-#include "stock/request_store.h"
+#include "documents/request/request_lines.h"
+#include "documents/request/request_store.h"
 
 class QCheckBox;
 class QHBoxLayout;
@@ -29,7 +29,7 @@ class picture_panel;
 struct grid_column;
 }  // namespace widgets
 
-namespace stock {
+namespace documents {
 
 // The approval's picture buttons of `screen`: save stores what `view` shows as the loaded
 // request's approval picture (nothing shown removes it), delete asks and removes it. `loaded`
@@ -92,7 +92,7 @@ QHBoxLayout* make_approval_buttons(QWidget* parent, const std::function<void(con
 
 // The loaded request's lines and referrals shown.
 void show_approval_lines(widgets::data_grid* lines, const request_record& r);
-void show_referrals(widgets::data_grid* grid, const std::vector<warehouse_referral>& referrals);
+void show_referrals(widgets::data_grid* grid, const std::vector<document_referral>& referrals);
 
 // The lines as typed (a line without an item is left out); a quantity that is no number throws
 // `refusal` naming the line and the grid.
@@ -103,4 +103,4 @@ std::vector<request_line> read_approval_lines(const widgets::data_grid* lines);
 std::optional<qint64> approval_target(request_store& store, widgets::data_grid* results, qint64 shown,
                                       const QString& button);
 
-}  // namespace stock
+}  // namespace documents

@@ -14,15 +14,15 @@
 #include <QTabWidget>
 
 #include "documents/referral_reply_panel.h"
+#include "documents/request/request_cells.h"
+#include "documents/request/request_screen.h"
+#include "documents/request/request_search_panel.h"
 #include "library/input_checks.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
-#include "stock/request_cells.h"
-#include "stock/request_screen.h"
-#include "stock/request_search_panel.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::vector<request_line> request_screen::answer_lines() const {
     return read_request().lines;
 }
 
-}  // namespace stock
+}  // namespace documents

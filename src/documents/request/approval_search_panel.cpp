@@ -1,4 +1,4 @@
-#include "stock/approval_search_panel.h"
+#include "documents/request/approval_search_panel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -8,13 +8,13 @@
 #include <algorithm>
 #include <tuple>
 
+#include "documents/request/request_filter_grid.h"
 #include "library/input_checks.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
-#include "masterdata/coded_list_queries.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -22,9 +22,8 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
-#include "stock/request_filter_grid.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -166,7 +165,7 @@ void approval_search_panel::set_lists(const QStringList& persons, const QStringL
     }
 }
 
-void approval_search_panel::bind_goods_lists(session_state& session) {
+void approval_search_panel::bind_goods_lists(session_state& session, int units_list, int attributes_list) {
     if (!goods_ || !session.conn) return;
     db::connection& c = *session.conn;
     const int company = session.company;
@@ -203,16 +202,16 @@ void approval_search_panel::bind_goods_lists(session_state& session) {
     // The container kinds (the first item attribute's list) only propose: any text is searched.
     dishes_->set_columns({widgets::make_column("explain", QStringLiteral("نام"), 160)});
     dishes_->set_display_column(n("explain"));
-    dishes_->set_rows(request_coded_list(c, masterdata::coded_list_kind::first_attributes, company, true));
+    dishes_->set_rows(request_coded_list(c, attributes_list, company, true));
     for (widgets::lookup_combo* box : {centres_, projects_, contracts_}) {
         box->setCurrentIndex(-1);
         require_in_list(box, this);
     }
     dishes_->setCurrentIndex(-1);
     // The requesting units are read again when their list drops down after the list changed.
-    refill_on_drop_down(units_, session, coded_list_stamp(), [&session](QComboBox* units) {
+    refill_on_drop_down(units_, session, coded_list_stamp(), [&session, units_list](QComboBox* units) {
         QStringList read;
-        db::row_set u = request_coded_list(*session.conn, masterdata::coded_list_kind::requesting_units, session.company, false);
+        db::row_set u = request_coded_list(*session.conn, units_list, session.company, false);
         for (u.move_first(); !u.eof(); u.move_next()) read << u.text(n("explain"));
         if (read.isEmpty()) return;
         const QString typed = units->currentText();
@@ -334,4 +333,4 @@ void follow_shown_row(widgets::data_grid* results, qint64 shown) {
     results->set_current(at, n("serial"));
 }
 
-}  // namespace stock
+}  // namespace documents

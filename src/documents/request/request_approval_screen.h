@@ -6,11 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "documents/request/request_approval_parts.h"
+#include "documents/request/request_queries.h"
+#include "documents/request/request_store.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/toolbar_screen.h"
-#include "stock/goods_request_queries.h"
-#include "stock/request_approval_parts.h"
-#include "stock/request_store.h"
 
 class QCheckBox;
 class QGridLayout;
@@ -23,7 +23,7 @@ namespace widgets {
 class picture_panel;
 }
 
-namespace stock {
+namespace documents {
 
 class approval_search_panel;
 
@@ -126,4 +126,4 @@ private:
     void run_search();
 };
 
-}  // namespace stock
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/request_screen.h"
+#include "documents/request/request_screen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -13,6 +13,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/request/request_cells.h"
+#include "documents/request/request_lines.h"
+#include "documents/request/request_search_panel.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
@@ -24,11 +27,8 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
-#include "stock/request_cells.h"
-#include "stock/request_lines.h"
-#include "stock/request_search_panel.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -76,6 +76,8 @@ void request_screen::build_screen() {
     line_look_.centre = kind_.centre_width;
     line_look_.description = kind_.description_width;
     line_look_.approved_empty_without_request = kind_.approved_empty_without_request;
+    line_look_.lengths = kind_.line_lengths;
+    line_look_.digits = kind_.line_digits;
     lines_ = make_grid(entry_page_, n("SSDBGRID1"), request_lines(line_look_).columns());
     lines_->set_enter_as_tab(true);
     lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
@@ -375,7 +377,7 @@ bool request_screen::load_serial(qint64 serial) {
             lines_->add_row(described.row(x));
         }
         for (const action& h : history(r.serial)) history_->add_row({h.carbar, h.amal, h.datetime});
-        for (const warehouse_referral& x : store().referrals(r.serial))
+        for (const document_referral& x : store().referrals(r.serial))
             referrals_->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
                                  x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
     });
@@ -543,4 +545,4 @@ void request_screen::delete_picture() {
     active_prompts().notice(this, QStringLiteral(" حذف شد "));
 }
 
-}  // namespace stock
+}  // namespace documents

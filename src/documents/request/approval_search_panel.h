@@ -11,8 +11,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "documents/request/request_queries.h"
 #include "library/lookup_catalogue.h"
-#include "stock/goods_request_queries.h"
 
 class QComboBox;
 class QLineEdit;
@@ -24,7 +24,7 @@ class data_grid;
 class lookup_combo;
 }  // namespace widgets
 
-namespace stock {
+namespace documents {
 
 class approval_search_panel : public QWidget {
     Q_OBJECT
@@ -39,8 +39,9 @@ public:
 
     void set_lists(const QStringList& persons, const QStringList& units);
     // Goods requests: the look-up lists of the item, centre, project, contract and container
-    // filters, and the requesting units read again when their list drops down.
-    void bind_goods_lists(session_state& session);
+    // filters (the containers from coded list `attributes_list`), and the requesting units (coded
+    // list `units_list`) read again when their list drops down.
+    void bind_goods_lists(session_state& session, int units_list, int attributes_list);
     // The captions of the attribute filters (goods requests only).
     void set_attribute_captions(const QString& dish_name, const QString& dish_name2);
 
@@ -82,4 +83,4 @@ std::optional<qint64> walk_result_rows(widgets::data_grid* results, qint64 shown
 // current row when its serial is lower (the last row when not found), else backward (the first).
 void follow_shown_row(widgets::data_grid* results, qint64 shown);
 
-}  // namespace stock
+}  // namespace documents

@@ -11,7 +11,7 @@
 // renumbering of every later request and of the rows that carry its serial, stores an approval
 // with its checks, keeps the pictures and answers referrals. Every value is bound.
 //
-//   stock::request_store store(ctx, kind);
+//   documents::request_store store(ctx, kind);
 //   auto loaded = store.load(serial);                  // nullopt: nothing to show
 //   auto out = store.save({request, new_request, loaded->identity}, ask);
 //   if (out.refused) show out.refused->message(); else show out.serial.
@@ -26,20 +26,20 @@
 #include <optional>
 #include <vector>
 
+#include "documents/cartable_reply.h"
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
+#include "documents/document_referrals.h"
 #include "library/refusal.h"
 #include "library/rights_guard.h"
 #include "platform/core/money.h"
-#include "stock/warehouse_document_queries.h"
-#include "stock/warehouse_referral_reply.h"
 
 namespace db {
 class connection;
 }
 struct session_state;
 
-namespace stock {
+namespace documents {
 
 struct request_line {
     qint64 radif = 0;  // the line's position in the entry grid, from 1
@@ -195,7 +195,7 @@ public:
     request_outcome approve(const loaded_request& loaded, request_record shown);
 
     // The referrals of request `serial` in the office automation, in the order they were made.
-    std::vector<warehouse_referral> referrals(qint64 serial);
+    std::vector<document_referral> referrals(qint64 serial);
     // The request's first picture (`approval`: the approval's); nullopt when there is none or it
     // is empty.
     std::optional<QByteArray> picture(qint64 serial, bool approval = false);
@@ -232,4 +232,4 @@ private:
                        int picture_kind);
 };
 
-}  // namespace stock
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/request_approval_parts.h"
+#include "documents/request/request_approval_parts.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "documents/request/approval_search_panel.h"
+#include "documents/request/request_cells.h"
+#include "documents/request/request_lines.h"
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
 #include "library/lookup_catalogue.h"
@@ -17,11 +20,8 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
-#include "stock/approval_search_panel.h"
-#include "stock/request_cells.h"
-#include "stock/request_lines.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -200,8 +200,8 @@ void show_approval_lines(widgets::data_grid* lines, const request_record& r) {
     for (const request_line& l : r.lines) lines->add_row(described.row(l));
 }
 
-void show_referrals(widgets::data_grid* grid, const std::vector<warehouse_referral>& referrals) {
-    for (const warehouse_referral& x : referrals)
+void show_referrals(widgets::data_grid* grid, const std::vector<document_referral>& referrals) {
+    for (const document_referral& x : referrals)
         grid->add_row({x.faras, x.date, x.arja, x.pasokh, x.return_date, x.sound,
                        x.ok ? QStringLiteral("*") : QString(), x.not_ok ? QStringLiteral("*") : QString()});
 }
@@ -229,4 +229,4 @@ std::optional<qint64> approval_target(request_store& s, widgets::data_grid* resu
     return target && *target > 0 ? target : std::nullopt;
 }
 
-}  // namespace stock
+}  // namespace documents

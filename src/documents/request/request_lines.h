@@ -7,14 +7,14 @@
 #include <QString>
 #include <vector>
 
+#include "documents/request/request_store.h"
 #include "library/line_description.h"
-#include "stock/request_store.h"
 
 namespace widgets {
 class data_grid;
 }
 
-namespace stock {
+namespace documents {
 
 // Which grid shows the lines.
 enum class request_grid {
@@ -27,6 +27,9 @@ struct request_line_look {
     request_grid grid = request_grid::entry;
     QString grid_name;  // the grid a refused cell sends the focus to
     QString table;      // the stored lines, whose columns limit the typed cells (empty: no limits)
+    // The declared length and digits of a column of `table` (none: no limits).
+    line_description<request_line>::length_fn lengths;
+    line_description<request_line>::digits_fn digits;
     // The widths of the item name, the quantities, the centre and project, and the description.
     int part_name = 220, quantity = 80, centre = 60, description = 200;
     // The review's approved quantity shows empty on a line that requests nothing.
@@ -45,4 +48,4 @@ line_description<request_line> request_lines(const request_line_look& look);
 std::vector<request_line> read_request_lines(const widgets::data_grid* grid, const line_description<request_line>& d,
                                              request_grid kind);
 
-}  // namespace stock
+}  // namespace documents

@@ -17,7 +17,7 @@ namespace widgets {
 class jalali_date_edit;
 }
 
-namespace stock {
+namespace documents {
 
 class request_filter_grid {
 public:
@@ -39,4 +39,4 @@ private:
 // (`m_undo`) under it; gives the two buttons.
 std::pair<QPushButton*, QPushButton*> lay_out_search_page(QWidget* page, QWidget* panel);
 
-}  // namespace stock
+}  // namespace documents

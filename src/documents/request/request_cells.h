@@ -9,7 +9,7 @@
 
 #include "platform/core/money.h"
 
-namespace stock {
+namespace documents {
 
 inline QString request_cell(core::quantity q) { return q.is_zero() ? QString() : q.format(-1, false); }
 
@@ -20,4 +20,4 @@ inline std::optional<core::quantity> read_request_cell(const QString& text) {
     return core::quantity::parse(t);
 }
 
-}  // namespace stock
+}  // namespace documents

@@ -9,13 +9,13 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "stock/goods_request_queries.h"
+#include "documents/request/request_queries.h"
 
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace stock {
+namespace documents {
 
 class request_search_panel : public QWidget {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     QPushButton* undo_ = nullptr;
 };
 
-}  // namespace stock
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/request_store.h"
+#include "documents/request/request_store.h"
 
 #include "documents/audit_number.h"
 #include "documents/document_audit.h"
@@ -10,7 +10,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -483,7 +483,7 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
     }
 }
 
-std::vector<warehouse_referral> request_store::referrals(qint64 serial) {
+std::vector<document_referral> request_store::referrals(qint64 serial) {
     return document_referrals(*ctx_.conn, ctx_.company, kind_.referral.automation, serial);
 }
 
@@ -570,4 +570,4 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
     tx.commit();
 }
 
-}  // namespace stock
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/request_approval_screen.h"
+#include "documents/request/request_approval_screen.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/request/approval_search_panel.h"
 #include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -15,9 +16,8 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
-#include "stock/approval_search_panel.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -239,4 +239,4 @@ bool request_approval_screen::save() {
     return true;
 }
 
-}  // namespace stock
+}  // namespace documents

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "documents/document_screen.h"
+#include "documents/request/request_lines.h"
+#include "documents/request/request_queries.h"
+#include "documents/request/request_store.h"
 #include "library/cartable_link.h"
 #include "library/lookup_catalogue.h"
-#include "stock/goods_request_queries.h"
-#include "stock/request_lines.h"
-#include "stock/request_store.h"
 
 class QCheckBox;
 class QComboBox;
@@ -29,7 +29,7 @@ class jalali_date_edit;
 class picture_panel;
 }  // namespace widgets
 
-namespace stock {
+namespace documents {
 
 class request_search_panel;
 
@@ -42,6 +42,9 @@ struct request_screen_kind {
     // The widths of the lines grid's item name, quantity, centre and project, and description.
     int part_name_width = 220, quantity_width = 80, centre_width = 60, description_width = 200;
     QString lines_layout, results_layout;  // saved grid layouts (no results layout: none)
+    // The declared length and digits of a column of the stored lines, which limit the typed cells.
+    line_description<request_line>::length_fn line_lengths;
+    line_description<request_line>::digits_fn line_digits;
     request_book book = request_book::goods;
     bool delivery_search = false;  // the search tab offers the delivery fields
     QString picture_caption;
@@ -202,4 +205,4 @@ private:
     void delete_picture();
 };
 
-}  // namespace stock
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/request_line_lookups.h"
+#include "documents/request/request_line_lookups.h"
 
 #include "library/lookup_binding.h"
 #include "library/session_state.h"
@@ -6,7 +6,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -64,4 +64,4 @@ request_line_lookups attach_request_line_lookups(QWidget* owner, widgets::data_g
     return out;
 }
 
-}  // namespace stock
+}  // namespace documents

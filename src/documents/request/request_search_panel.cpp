@@ -1,4 +1,4 @@
-#include "stock/request_search_panel.h"
+#include "documents/request/request_search_panel.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -6,13 +6,13 @@
 #include <QPushButton>
 #include <tuple>
 
+#include "documents/request/request_filter_grid.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "platform/widgets/jalali_date_edit.h"
-#include "stock/request_filter_grid.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -142,4 +142,4 @@ void request_search_panel::clear(bool controlled) {
     }
 }
 
-}  // namespace stock
+}  // namespace documents

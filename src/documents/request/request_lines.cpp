@@ -1,12 +1,11 @@
-#include "stock/request_lines.h"
+#include "documents/request/request_lines.h"
 
+#include "documents/request/request_cells.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
-#include "schema/table_declaration.h"
-#include "stock/request_cells.h"
 
-namespace stock {
+namespace documents {
 
 namespace {
 
@@ -18,7 +17,7 @@ QString n(const char* s) {
 
 line_description<request_line> request_lines(const request_line_look& look) {
     using L = request_line;
-    line_description<L> d(look.table, schema::declared_text_length, schema::declared_number_digits);
+    line_description<L> d(look.table, look.lengths, look.digits);
     const bool approval = look.grid == request_grid::approval;
     const QString grid_name = look.grid_name;
     auto text = [&](const char* name, const QString& caption, QString L::*m, int width) {
@@ -81,4 +80,4 @@ std::vector<request_line> read_request_lines(const widgets::data_grid* grid, con
     return out;
 }
 
-}  // namespace stock
+}  // namespace documents

@@ -1,4 +1,4 @@
-#include "stock/request_filter_grid.h"
+#include "documents/request/request_filter_grid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,7 +11,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 
-namespace stock {
+namespace documents {
 
 request_filter_grid::request_filter_grid(QWidget* panel) : panel_(panel), grid_(new QGridLayout(panel)) {}
 
@@ -61,4 +61,4 @@ std::pair<QPushButton*, QPushButton*> lay_out_search_page(QWidget* page, QWidget
     return {calc, undo};
 }
 
-}  // namespace stock
+}  // namespace documents
