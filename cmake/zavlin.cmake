@@ -161,16 +161,16 @@ endfunction()
 # under src/ (sales/services belongs to sales); the shared frames (library, documents, platform)
 # are no area, and neither are the libraries every area's screens share (ZAVLIN_SHARED_LIBS: the
 # report frame, the reports' filters, periods, rights and lists, and the built-in printed
-# layouts). Walks the direct links of every `_ui` library at configure time and stops the
-# configure on a link to another area's `_ui`.
+# layouts). A shared frame links no area's screens either: a screen two areas share moves down
+# into a frame only with what it stands on, and what it needs of an area comes through an
+# interface the area or the program fills. Walks the direct links of every `_ui` library of an
+# area and of every library of a shared frame at configure time, and stops the configure on a link
+# to an area's `_ui` (another area's, for an area's screens).
 set(ZAVLIN_SHARED_LIBS reports_frame_ui reports_base_core printing_layouts)
-# The links still to be broken, each with what it carries. The list only shrinks: a link is
-# removed once what it carries moves behind the registry, an interface or a shared frame.
-set(ZAVLIN_UI_LINKS_ALLOWED
-  # The purchase request and its approval are the goods request's screens (request_screen,
-  # request_approval_screen) with their search and approval panels, lines and line look-ups;
-  # those stand on the goods request's store, so they cannot move into a shared frame as they are.
-  "purchase_ui>stock_ui")
+# The links still to be broken, as "from>to", each with what it carries. The list is empty and
+# only shrinks: a link is removed once what it carries moves behind the registry, an interface or
+# a shared frame.
+set(ZAVLIN_UI_LINKS_ALLOWED "")
 
 function(_zavlin_area_of target out_var)
   get_target_property(dir ${target} SOURCE_DIR)
@@ -184,18 +184,35 @@ function(_zavlin_area_of target out_var)
   set(${out_var} "${area}" PARENT_SCOPE)
 endfunction()
 
+# Whether `target` is a library of a shared frame (its folder under src/ is library, documents or
+# platform).
+function(_zavlin_is_frame target out_var)
+  get_target_property(dir ${target} SOURCE_DIR)
+  file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${dir})
+  if(rel MATCHES "^(library|documents|platform)(/|$)")
+    set(${out_var} TRUE PARENT_SCOPE)
+  else()
+    set(${out_var} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
+
 function(zavlin_check_ui_links)
   _zavlin_targets_below(${PROJECT_SOURCE_DIR}/src all_targets)
   set(failures "")
+  set(frame_failures "")
   foreach(t ${all_targets})
-    if(NOT t MATCHES "_ui$")
+    get_target_property(type ${t} TYPE)
+    if(NOT type MATCHES "_LIBRARY$")
       continue()
     endif()
     _zavlin_area_of(${t} area)
-    if(area STREQUAL "")
+    _zavlin_is_frame(${t} frame)
+    if(area STREQUAL "" AND NOT frame)
       continue()
     endif()
-    get_target_property(type ${t} TYPE)
+    if(NOT frame AND NOT t MATCHES "_ui$")
+      continue()
+    endif()
     set(deps "")
     if(type STREQUAL "INTERFACE_LIBRARY")
       get_target_property(deps ${t} INTERFACE_LINK_LIBRARIES)
@@ -213,12 +230,25 @@ function(zavlin_check_ui_links)
       if(dep_area STREQUAL "" OR dep_area STREQUAL area OR "${t}>${dep}" IN_LIST ZAVLIN_UI_LINKS_ALLOWED)
         continue()
       endif()
-      list(APPEND failures "${t} -> ${dep}")
+      if(frame)
+        list(APPEND frame_failures "${t} -> ${dep}")
+      else()
+        list(APPEND failures "${t} -> ${dep}")
+      endif()
     endforeach()
   endforeach()
+  set(message "")
   if(failures)
-    message(FATAL_ERROR "An area's screens must not link another area's screens (open them through the "
-                        "screen registry or an interface the program wires): ${failures}")
+    string(APPEND message "An area's screens must not link another area's screens (open them through the "
+                          "screen registry or an interface the program wires): ${failures}\n")
+  endif()
+  if(frame_failures)
+    string(APPEND message "A shared frame must not link an area's screens (what it needs of an area comes "
+                          "through the screen registry or an interface the area or the program fills): "
+                          "${frame_failures}\n")
+  endif()
+  if(message)
+    message(FATAL_ERROR "${message}")
   endif()
 endfunction()
 
