@@ -872,6 +872,33 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     }
     // The whole result of each statement is read at once: a failure is an error, never a shortened list.
     std::vector<PGresult*> got(reads.size(), nullptr);
+    // Each read's rows, made as soon as its result has come, while the server runs the statements
+    // after it.
+    std::vector<row_set> made(reads.size());
+    const QSql::NumericalPrecisionPolicy precision = db_.numericalPrecisionPolicy();
+    auto make = [&](const PGresult* res) {
+        const int count = PQnfields(res), size = PQntuples(res);
+        QStringList cols;
+        cols.reserve(count);
+        std::vector<pg_kind> kinds;
+        for (int i = 0; i < count; ++i) {
+            cols << QString::fromUtf8(PQfname(res, i));
+            kinds.push_back(pg_kind_of(PQftype(res, i)));
+        }
+        // The result is only read from here on: a large one is converted in parts at once, each
+        // part into its own rows, with texts shared within the part.
+        std::vector<QVector<QVariant>> rows(static_cast<size_t>(size));
+        in_row_parts(size, rows_per_part(count), [&](qsizetype from, qsizetype to) {
+            std::vector<column_texts> texts_of(static_cast<size_t>(count));
+            for (qsizetype row = from; row < to; ++row) {
+                QVector<QVariant>& r = rows[size_t(row)];
+                r.reserve(count + room);
+                for (int i = 0; i < count; ++i)
+                    r.append(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
+            }
+        });
+        return row_set(cols, std::move(rows));
+    };
     struct results {
         std::vector<PGresult*>& r;
         ~results() {
@@ -890,6 +917,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             if (at < parts.size()) error_sql = parts[at].sql;
         } else if (ok && at < parts.size() && parts[at].read >= 0 && !got[size_t(parts[at].read)]) {
             got[size_t(parts[at].read)] = r;
+            if (!error) made[size_t(parts[at].read)] = make(r);
         } else if (r != error) {
             PQclear(r);
         }
@@ -942,30 +970,8 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     }
     std::vector<row_set> out;
     out.reserve(reads.size());
-    const QSql::NumericalPrecisionPolicy precision = db_.numericalPrecisionPolicy();
     for (size_t k = 0; k < reads.size(); ++k) {
-        const PGresult* res = got[k];
-        const int count = PQnfields(res), size = PQntuples(res);
-        QStringList cols;
-        cols.reserve(count);
-        std::vector<pg_kind> kinds;
-        for (int i = 0; i < count; ++i) {
-            cols << QString::fromUtf8(PQfname(res, i));
-            kinds.push_back(pg_kind_of(PQftype(res, i)));
-        }
-        // The result is only read from here on: a large one is converted in parts at once, each
-        // part into its own rows, with texts shared within the part.
-        std::vector<QVector<QVariant>> rows(static_cast<size_t>(size));
-        in_row_parts(size, rows_per_part(count), [&](qsizetype from, qsizetype to) {
-            std::vector<column_texts> texts_of(static_cast<size_t>(count));
-            for (qsizetype row = from; row < to; ++row) {
-                QVector<QVariant>& r = rows[size_t(row)];
-                r.reserve(count + room);
-                for (int i = 0; i < count; ++i)
-                    r.append(pg_value(res, int(row), i, kinds[size_t(i)], precision, texts_of[size_t(i)]));
-            }
-        });
-        row_set rs(cols, std::move(rows));
+        row_set rs(std::move(made[k]));
         rs.remember_source(this, reads[k].first, reads[k].second);
         out.push_back(std::move(rs));
     }
