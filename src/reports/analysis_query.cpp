@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
@@ -194,8 +195,10 @@ QHash<QString, QString> texts_by_code(db::connection& c, int company, const QStr
 // The discount analysis's lines per item on SQLite, which groups only by sorting: the lines are
 // stepped through once from the invoices and summed per stored code, and the items looked up
 // once per code. The rows of the grouped statement: code order, a code's lines counted once per
-// item row of its code, an unknown code named ''.
-db::row_set discount_items_stepped(db::connection& c, int company, const where_clause& w) {
+// item row of its code, an unknown code named ''. The same pass finds which invoices have lines:
+// their serials are put into `with_lines`.
+db::row_set discount_items_stepped(db::connection& c, int company, const where_clause& w,
+                                   std::unordered_set<qint64>& with_lines) {
     struct sums {
         __int128 quantity = 0, amount = 0, takhfif = 0, takhfif_s = 0;
     };
@@ -203,22 +206,28 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
         std::map<std::string, sums> by_code;
         sums no_code;
         bool any_no_code = false;
+        // The serials of the part's invoices with lines; an invoice's lines come one after another.
+        std::vector<qint64> serials;
     };
     // The year's invoices in parts at once, each part summed on its own and the parts added.
     std::vector<summed> parts(db::read_slices);
     db::each_row_in_slices(
         c,
-        u"SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s CROSS JOIN "
+        u"SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s, s.serial FROM sale_book s CROSS JOIN "
         "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
         "AND "_s + w.sql,
         w.values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
             summed& mine = parts[size_t(part)];
+            __int128 v = 0;
+            if (r.units(5, v)) {
+                const qint64 serial = qint64(v / 1000000);
+                if (mine.serials.empty() || mine.serials.back() != serial) mine.serials.push_back(serial);
+            }
             sums* t = &mine.no_code;
             if (r.is_null(0))
                 mine.any_no_code = true;
             else
                 t = &mine.by_code[std::string(r.text(0))];
-            __int128 v = 0;
             if (r.units(1, v)) t->quantity += v;
             if (r.units(2, v)) t->amount += v;
             if (r.units(3, v)) t->takhfif += v;
@@ -238,6 +247,7 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
         add_to(no_code, parts[k].no_code);
         any_no_code = any_no_code || parts[k].any_no_code;
     }
+    for (const summed& s : parts) with_lines.insert(s.serials.begin(), s.serials.end());
     const line_lookup items =
         read_line_lookup(c, u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s, {company});
     std::vector<QVector<QVariant>> rows;
@@ -259,107 +269,183 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
                        std::move(rows));
 }
 
-// The discount analysis as joined statements: PostgreSQL's hash joins read each person, centre
-// and item once already.
-discount_result discounts_joined(db::connection& c, const where_clause& w) {
-    const sql_parts p{c};
-    discount_result out;
-    // A year's invoices and their lines, on several cores, each step with memory enough to sort
-    // the year's invoices without spilling to disk (serials, item codes and buyer codes are
-    // unique within their reads: the orders have no ties).
-    const db::parallel_read cores(c);
-    out.invoices = c.query(
-        db::named(c,
-                  u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, "
-                  u"s.sum_takhfif_s, s.sum_amount_f, %1 AS person_name, %2 AS person_sale_name, %3 AS center_name "
-                  u"FROM {sale_book} s")
-                .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s)) +
-            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
-            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
-                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
-            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
-        w.values);
-    // The lines are summed per item code first and the items looked up once per code, not once
-    // per line (the same sums: a code's lines meet the same item rows either way).
-    out.items = c.query(u"SELECT x.%1, COALESCE(SUM(x.quantity), 0) AS quantity, COALESCE(SUM(x.amount), 0) AS amount, "
-                        "COALESCE(SUM(x.takhfif), 0) AS takhfif, COALESCE(SUM(x.takhfif_s), 0) AS takhfif_s, "
-                        "MAX(%2) AS part_name FROM (SELECT s.%4, sr.%1, SUM(sr.quantity) AS quantity, "
-                        "SUM(sr.amount) AS amount, SUM(sr.takhfif) AS takhfif, SUM(sr.takhfif_s) AS takhfif_s FROM %3 s"_s
-                                .arg(p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s), p.q(u"company"_s)) +
-                            p.lines_join() + u" WHERE "_s + w.sql +
-                            u" GROUP BY s.%2, sr.%1) x LEFT JOIN %3 p ON p.%2 = x.%2 AND p.%4 = x.%1"
-                            " GROUP BY x.%1 ORDER BY x.%1"_s.arg(p.q(u"part"_s), p.q(u"company"_s),
-                                                                 p.q(u"stock_part"_s), p.q(u"number"_s)),
-                        w.values);
-    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
-                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, "
-                         "COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s, MAX(%2) AS person_name FROM %3 s"_s.arg(
-                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
-                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
-                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
-                         w.values);
-    return out;
+// The per-item sums (part, quantity, amount, takhfif, takhfif_s, part_name) named from the
+// items (number, name) as a join of the items to the sums would give them: a code's sums counted
+// once per item row of its code and the greatest of their names, an unknown code named ''. The
+// line's code is a fixed-width text, compared with the item's number without the blanks at its
+// end, as the server compares them.
+db::row_set named_items(db::row_set& sums, const db::row_set& items) {
+    struct named {
+        int rows = 0;
+        QString name;
+    };
+    auto key = [](const QVariant& code) {
+        QString t = code.toString();
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == u' ') --n;
+        t.truncate(n);
+        return t;
+    };
+    QHash<QString, named> by_code;
+    for (int i = 0; i < items.record_count(); ++i) {
+        const QVector<QVariant>& row = items.row_at(i);
+        if (row[0].isNull()) continue;
+        named& n = by_code[key(row[0])];
+        const QString name = row[1].toString();
+        const QByteArray bytes = name.toUtf8();
+        if (n.rows == 0 || bytes > n.name.toUtf8()) n.name = name;
+        ++n.rows;
+    }
+    const QStringList columns = sums.columns();
+    std::vector<QVector<QVariant>> rows = sums.take_rows();
+    for (QVector<QVariant>& row : rows) {
+        const named n = row[0].isNull() ? named{} : by_code.value(key(row[0]));
+        row[5] = n.rows > 0 ? n.name : u""_s;
+        if (n.rows < 2) continue;
+        for (int j = 1; j <= 4; ++j) {
+            core::exact_total t;
+            for (int k = 0; k < n.rows; ++k) t.add(row[j]);
+            row[j] = t.decimal_text();
+        }
+    }
+    return db::row_set(columns, std::move(rows));
 }
 
-// The same views on SQLite, which joins by a look-up per row and groups only by sorting: the
-// invoices named once per code, the lines stepped through once.
+// The per-buyer view summed from invoice headers as read for the per-invoice view (every invoice
+// of the views, with lines or without, in one of `lists`), in the order of the buyer codes as
+// SQLite orders texts (bytes), the buyer without a code first.
+db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<QVariant>>*> lists) {
+    struct sums {
+        QVariant person;
+        core::exact_total amount, amount_f, takhfif, takhfif_s;
+        void add(const QVector<QVariant>& row) {
+            amount.add(row[9]);
+            amount_f.add(row[7]);
+            takhfif.add(row[5]);
+            takhfif_s.add(row[6]);
+        }
+    };
+    // Each code found by hashing, the codes ordered once at the end.
+    QHash<QString, int> by_code;
+    std::vector<sums> found;
+    std::optional<sums> no_code;
+    for (const std::vector<QVector<QVariant>>* list : lists)
+        for (const QVector<QVariant>& row : *list) {
+            if (row[3].isNull()) {
+                if (!no_code) no_code.emplace();
+                no_code->add(row);
+                continue;
+            }
+            const QString code = row[3].toString();
+            auto at = by_code.constFind(code);
+            if (at == by_code.cend()) {
+                at = by_code.insert(code, int(found.size()));
+                found.emplace_back();
+                found.back().person = row[3];
+            }
+            found[size_t(*at)].add(row);
+        }
+    std::vector<std::pair<std::string, int>> order;
+    order.reserve(found.size());
+    for (auto it = by_code.cbegin(); it != by_code.cend(); ++it) order.emplace_back(it.key().toStdString(), it.value());
+    std::sort(order.begin(), order.end());
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(found.size() + 1);
+    auto add = [&](const sums& t) {
+        rows.push_back({t.person, t.amount.decimal_text(), t.amount_f.decimal_text(), t.takhfif.decimal_text(),
+                        t.takhfif_s.decimal_text()});
+    };
+    if (no_code) add(*no_code);
+    for (const auto& [code, k] : order) add(found[size_t(k)]);
+    return db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s},
+                       std::move(rows));
+}
+
+// The three views with the names of the buyers, agents and centres looked up once per code
+// rather than joined to every invoice (a year's invoices carried a hundred thousand copies of a
+// few thousand names), and the buyers summed from the invoices read for the per-invoice view. A
+// code no row holds is named as the joined statement named it: a person by two blanks (the three
+// empty parts of the name joined), a centre by ''.
+// SQLite, which joins by a look-up per row and groups only by sorting: the lines are stepped
+// through once, for the items and for which invoices have lines. PostgreSQL: the invoices with
+// lines, the count of all the invoices and the items' sums in one round trip, each on several
+// cores; only when the counts differ are the invoices without lines read, for the buyers.
 discount_result discounts_named_once(db::connection& c, int company, const where_clause& w) {
     const sql_parts p{c};
     discount_result out;
-    // The names of the buyers, agents and centres are looked up once per code rather than once
-    // per invoice. A code no row holds is named as the joined statement named
-    // it: a person by two blanks (the three empty parts of the name joined), a centre by ''.
-    const db::row_set invoices = c.query(
-        u"SELECT s.%1, s.%2, s.%3, s.%4, s.%5, s.sum_takhfif, s.sum_takhfif_s, s.sum_amount_f, s.%6 FROM %7 s"_s.arg(
-            p.q(u"serial"_s), p.q(u"factor"_s), p.q(u"date"_s), p.q(u"person"_s), p.q(u"person_sale"_s),
-            p.q(u"center"_s), p.q(u"sale_book"_s)) +
-            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
-        w.values);
+    // The per-invoice view's columns, the centre's code where the names come (8 to 10) and the
+    // invoice's sales amount for the buyers (9): the rows get their names in place.
+    const QString headers_sql =
+        db::named(c, u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, "
+                     u"s.sum_takhfif_s, s.sum_amount_f, s.{center}, s.sum_amount, NULL FROM {sale_book} s WHERE "_s) +
+        w.sql;
+    const QString by_serial = u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
+    std::vector<QVector<QVariant>> invoices;
+    db::row_set buyers;
+    if (c.kind() == db::backend::sqlite) {
+        std::unordered_set<qint64> with_lines;
+        out.items = discount_items_stepped(c, company, w, with_lines);
+        invoices = c.query(headers_sql + by_serial, w.values).take_rows();
+        buyers = buyers_from_headers({&invoices});
+        std::erase_if(invoices, [&](const QVector<QVariant>& row) {
+            return row[0].isNull() || !with_lines.count(row[0].toLongLong());
+        });
+    } else {
+        // The lines are summed per item code and each code is named here, from the company's
+        // items read beside them, rather than joining the items to the sums and grouping again.
+        const QString items_sql =
+            u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+            "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, NULL AS part_name "
+            "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
+            p.lines_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
+        const QString names_sql = u"SELECT %1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(
+            p.q(u"number"_s), p.text(u"t"_s, u"name"_s), p.q(u"stock_part"_s), p.q(u"company"_s));
+        std::vector<db::row_set> read;
+        {
+            // A year's invoices and their lines, each step with memory enough to sort or hash
+            // them without spilling to disk.
+            const db::parallel_read cores(c);
+            read = c.query_all({{headers_sql + u" AND "_s + p.has_lines() + by_serial, w.values},
+                                {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
+                                {items_sql, w.values},
+                                {names_sql, {company}}});
+        }
+        invoices = read[0].take_rows();
+        out.items = named_items(read[2], read[3]);
+        std::vector<QVector<QVariant>> without_lines;
+        if (read[1].value_at(0, 0).toLongLong() != qint64(invoices.size()))
+            without_lines =
+                c.query(headers_sql + u" AND NOT "_s + p.has_lines(), w.values).take_rows();
+        buyers = buyers_from_headers({&invoices, &without_lines});
+    }
     QSet<QString> persons, centres;
-    for (int i = 0; i < invoices.record_count(); ++i) {
-        const QVector<QVariant>& row = invoices.row_at(i);
+    for (const QVector<QVariant>& row : invoices) {
         if (!row[3].isNull()) persons.insert(row[3].toString());
         if (!row[4].isNull()) persons.insert(row[4].toString());
         if (!row[8].isNull()) centres.insert(row[8].toString());
     }
+    for (int i = 0; i < buyers.record_count(); ++i)
+        if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
     const QHash<QString, QString> person_names =
         texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
     const QHash<QString, QString> centre_names =
         texts_by_code(c, company, u"center"_s, u"center_code"_s, p.text(u"t"_s, u"center_name"_s), centres);
     const QString no_person = u"  "_s;
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(invoices.record_count()));
-    for (int i = 0; i < invoices.record_count(); ++i) {
-        QVector<QVariant> row = invoices.row_at(i);
+    auto name_of = [&](const QVariant& code) {
+        return code.isNull() ? no_person : person_names.value(code.toString(), no_person);
+    };
+    for (QVector<QVariant>& row : invoices) {
         const QString centre = row[8].isNull() ? QString() : centre_names.value(row[8].toString());
-        row[8] = row[3].isNull() ? no_person : person_names.value(row[3].toString(), no_person);
-        row << (row[4].isNull() ? no_person : person_names.value(row[4].toString(), no_person)) << centre;
-        rows.push_back(std::move(row));
+        row[8] = name_of(row[3]);
+        row[9] = name_of(row[4]);
+        row[10] = centre;
     }
     out.invoices = db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_takhfif"_s,
                                 u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s,
                                 u"center_name"_s},
-                               std::move(rows));
-    out.items = discount_items_stepped(c, company, w);
-    // Per buyer: the invoices summed per code first, each buyer named once.
-    const db::row_set buyers = c.query(
-        u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, "
-        "COALESCE(SUM(s.sum_takhfif), 0) AS sum_takhfif, COALESCE(SUM(s.sum_takhfif_s), 0) AS sum_takhfif_s FROM %2 s"_s
-                .arg(p.q(u"person"_s), p.q(u"sale_book"_s)) +
-            u" WHERE "_s + w.sql + u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
-        w.values);
-    QSet<QString> buyer_codes;
-    for (int i = 0; i < buyers.record_count(); ++i)
-        if (!buyers.row_at(i)[0].isNull()) buyer_codes.insert(buyers.row_at(i)[0].toString());
-    const QHash<QString, QString> buyer_names =
-        texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), buyer_codes);
-    std::vector<QVector<QVariant>> buyer_rows;
-    buyer_rows.reserve(size_t(buyers.record_count()));
-    for (int i = 0; i < buyers.record_count(); ++i) {
-        QVector<QVariant> row = buyers.row_at(i);
-        row << (row[0].isNull() ? no_person : buyer_names.value(row[0].toString(), no_person));
-        buyer_rows.push_back(std::move(row));
-    }
+                               std::move(invoices));
+    std::vector<QVector<QVariant>> buyer_rows = buyers.take_rows();
+    for (QVector<QVariant>& row : buyer_rows) row << name_of(row[0]);
     out.buyers = db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s,
                               u"person_name"_s},
                              std::move(buyer_rows));
@@ -370,7 +456,7 @@ discount_result discounts_named_once(db::connection& c, int company, const where
 
 discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
     const where_clause w = analysis_where(c, company, f, u"s.no_sanad = 1 AND s.batel = 0 AND s.final = 1"_s);
-    return c.kind() == db::backend::sqlite ? discounts_named_once(c, company, w) : discounts_joined(c, w);
+    return discounts_named_once(c, company, w);
 }
 
 QString column_total(const db::row_set& rows, const QString& column) {

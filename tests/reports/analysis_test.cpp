@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "book_fixture.h"
+#include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "reports/analysis_query.h"
 #include "test_db.h"
@@ -10,6 +11,13 @@
 namespace {
 
 using reports::column_total;
+
+// A figure read from a view, as an exact decimal whatever type the back-end gave it.
+void expect_decimal(const QVariant& v, const char* expected) {
+    core::exact_total t;
+    t.add(v);
+    EXPECT_EQ(t.decimal_text(), QString::fromLatin1(expected));
+}
 
 class analysis_test : public test_db::backend_test {
 protected:
@@ -140,6 +148,65 @@ TEST_P(analysis_test, discount_views_name_buyers_agents_centres_and_items_and_su
         EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person_name")).toString(), buyers[i][1]);
     }
     EXPECT_EQ(r.buyers.value_at(2, QStringLiteral("sum_amount")).toDouble(), 100);
+}
+
+TEST_P(analysis_test, discount_views_leave_out_cancelled_and_unfinished_invoices_and_sum_every_invoice_per_buyer) {
+    // Invoice 8 of a buyer no row holds has no lines; 9 is cancelled and 10 not final, both with
+    // lines; a second item row holds P3's code.
+    auto invoice = [&](qint64 serial, const char* person, int final, int batel, qint64 amount_f) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, "
+                                   "center, sum_amount, sum_amount_f, sum_takhfif, company) VALUES (?, 1, ?, "
+                                   "'1403/07/01', ?, ?, ?, '1', '01', ?, ?, 5, 1)"),
+                    {serial, QString::number(serial + 100), final, batel, QString::fromLatin1(person), amount_f - 30,
+                     amount_f});
+    };
+    invoice(8, "1003", 1, 0, 330);
+    invoice(9, "1001", 1, 1, 9000);
+    invoice(10, "1002", 0, 0, 8000);
+    for (qint64 serial : {9, 10})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, company) VALUES (?, 1, 1, '1403/07/01', 'P1', 10, 900, 9000, 1)"),
+                    {serial});
+    conn().exec(QStringLiteral("INSERT INTO stock_part (number, name, company) VALUES ('P3', 'مهره ب', 1)"));
+    const reports::discount_result r = reports::run_sale_discounts(conn(), 1, year());
+    ASSERT_EQ(r.invoices.record_count(), 2);
+    EXPECT_EQ(r.invoices.value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+    EXPECT_EQ(r.invoices.value_at(1, QStringLiteral("serial")).toLongLong(), 2);
+    struct item {
+        const char* part;
+        const char* quantity;
+        const char* amount;
+        QString name;
+    };
+    // A code's lines count once per item row of its code, named by the greatest name.
+    const item items[] = {{"P1", "5", "5300", QStringLiteral("پيچ")},
+                          {"P2", "1", "5000", QStringLiteral("نصب")},
+                          {"P3", "1", "3000", QStringLiteral("مهره ب")}};
+    ASSERT_EQ(r.items.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(items[i].part);
+        expect_decimal(r.items.value_at(i, QStringLiteral("quantity")), items[i].quantity);
+        expect_decimal(r.items.value_at(i, QStringLiteral("amount")), items[i].amount);
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("part")).toString().trimmed(), QString::fromLatin1(items[i].part));
+        EXPECT_EQ(r.items.value_at(i, QStringLiteral("part_name")).toString(), items[i].name);
+    }
+    struct buyer {
+        const char* code;
+        const char* amount_f;
+        const char* takhfif;
+        QString name;
+    };
+    const buyer buyers[] = {{"1001", "7080", "100", QStringLiteral("احمدي علي ")},
+                            {"1002", "5097", "0", QStringLiteral("رضايي مينا ")},
+                            {"1003", "330", "5", QStringLiteral("  ")}};
+    ASSERT_EQ(r.buyers.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(buyers[i].code);
+        EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person")).toString(), QString::fromLatin1(buyers[i].code));
+        expect_decimal(r.buyers.value_at(i, QStringLiteral("sum_amount_f")), buyers[i].amount_f);
+        expect_decimal(r.buyers.value_at(i, QStringLiteral("sum_takhfif")), buyers[i].takhfif);
+        EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person_name")).toString(), buyers[i].name);
+    }
 }
 
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
