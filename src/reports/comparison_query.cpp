@@ -33,9 +33,17 @@ QString kinds_clause(report_side side, bool with_returns) {
 }
 
 
+// One sum of the grouped read: the key's code and name as read, the month (0 for a line of no
+// month or an unreadable one) and the figures.
+struct month_sum {
+    QString code, name;
+    int month = 0;
+    core::exact_total quantity, amount;
+};
+
 // SQLite: the rows of the grouped read (k, name, m, quantity, amount) summed here while the lines
 // are stepped through, the items, centres and buyers looked up once per key (see the turnover).
-db::row_set summed_month_lines(db::connection& c, int company, month_key key, bool net, const QString& line_where,
+std::vector<month_sum> summed_month_lines(db::connection& c, int company, month_key key, bool net, const QString& line_where,
                                const db::binds& line_values, const QString& item_where,
                                const db::binds& item_values) {
     const db::dialect& d = c.sql();
@@ -112,23 +120,31 @@ db::row_set summed_month_lines(db::connection& c, int company, month_key key, bo
             it->second.quantity += t.quantity;
             it->second.amount += t.amount;
         }
-    std::vector<QVector<QVariant>> rows;
+    std::vector<month_sum> rows;
     rows.reserve(by_key.size());
     for (const auto& [unused, s] : by_key) {
-        const QVariant month = s.dated ? QVariant(utf8_text(s.month)) : QVariant();
-        const QString quantity = exact_units_text(s.quantity), amount = exact_units_text(s.amount);
+        month_sum m;
+        m.month = s.dated ? utf8_text(s.month).toInt() : 0;
+        m.quantity.add_units(s.quantity);
+        m.amount.add_units(s.amount);
         if (item_level) {
-            for (const auto& item : items.at(s.code))
-                rows.push_back({utf8_text(s.code), utf8_text(item[0]), month, quantity, amount});
+            m.code = utf8_text(s.code);
+            for (const auto& item : items.at(s.code)) {
+                m.name = utf8_text(item[0]);
+                rows.push_back(m);
+            }
             continue;
         }
         // A document whose centre or buyer has no row is not counted.
         const auto found = named.find(s.code);
         if (found == named.end()) continue;
-        for (const auto& n : found->second)
-            rows.push_back({utf8_text(trim_blanks(s.code)), utf8_text(n[0]), month, quantity, amount});
+        m.code = utf8_text(trim_blanks(s.code));
+        for (const auto& n : found->second) {
+            m.name = utf8_text(n[0]);
+            rows.push_back(m);
+        }
     }
-    return db::row_set({u"k"_s, u"name"_s, u"m"_s, u"quantity"_s, u"amount"_s}, std::move(rows));
+    return rows;
 }
 
 }  // namespace
@@ -235,9 +251,10 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         join = u" JOIN file_person f ON f.company = x.c AND f.serial = x.code"_s;
         break;
     }
+    std::vector<month_sum> sums;
     db::row_set raw;
     if (summed_here) {
-        raw = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
+        sums = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
                                  item_filter.values());
     } else if (item_level) {
         db::binds values = where.values();
@@ -274,33 +291,44 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         QString code, name;
         core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only
     };
-    // A year of ten thousand items gives a hundred thousand item and month rows: each is found
+    if (!summed_here) {
+        sums.reserve(size_t(raw.record_count()));
+        for (int i = 0; i < raw.record_count(); ++i) {
+            const QVector<QVariant>& r = raw.row_at(i);
+            month_sum m{r[0].toString(), r[1].toString(), r[2].toString().toInt(), {}, {}};
+            m.quantity.add(r[3]);
+            m.amount.add(r[4]);
+            sums.push_back(std::move(m));
+        }
+        raw = {};
+    }
+    // A year of ten thousand items gives a hundred thousand item and month sums: each is found
     // by hashing its code, and each figure is read once.
     std::vector<item> items;
     QHash<QString, int> by_code;
-    for (int i = 0; i < raw.record_count(); ++i) {
-        const QVector<QVariant>& r = raw.row_at(i);
-        const QString code = r[0].toString().trimmed();
+    for (const month_sum& r : sums) {
+        const QString code = r.code.trimmed();
         auto found = by_code.constFind(code);
         if (found == by_code.cend()) {
             found = by_code.insert(code, int(items.size()));
             items.push_back({code, {}, {}, {}});
         }
         item& it = items[size_t(*found)];
-        it.name = r[1].toString().trimmed();
-        const int m = r[2].toString().toInt();
-        core::exact_total quantity, amount;
-        quantity.add(r[3]);
-        amount.add(r[4]);
-        it.quantity[0] += quantity;
-        it.amount[0] += amount;
+        it.name = r.name.trimmed();
+        const int m = r.month;
+        it.quantity[0] += r.quantity;
+        it.amount[0] += r.amount;
         if (m >= 1 && m <= 12) {
-            it.quantity[m] += quantity;
-            it.amount[m] += amount;
+            it.quantity[m] += r.quantity;
+            it.amount[m] += r.amount;
         }
     }
-    // Centres and buyers by code; items by name, then code, below.
-    std::sort(items.begin(), items.end(), [](const item& x, const item& y) { return x.code < y.code; });
+    sums = {};
+    // Centres and buyers by code; items by name, then code, below. (The items are large: their
+    // places are sorted, not the items.)
+    std::vector<int> by_place(items.size());
+    for (size_t k = 0; k < items.size(); ++k) by_place[k] = int(k);
+    std::sort(by_place.begin(), by_place.end(), [&](int x, int y) { return items[size_t(x)].code < items[size_t(y)].code; });
     QStringList columns;
     if (key == month_key::person) {
         // The buyers' amounts alone.
@@ -317,7 +345,8 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     auto shown = [&](const core::exact_total& t) { return t.is_zero() ? zero : absolute_text(t.decimal_text()); };
     std::vector<std::pair<QString, QVector<QVariant>>> rows;
     rows.reserve(items.size());
-    for (const item& it : items) {
+    for (const int place : by_place) {
+        const item& it = items[size_t(place)];
         QVector<QVariant> row;
         row.reserve(columns.size());
         if (key != month_key::person) {
