@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QDateTime>
+#include <algorithm>
 #include <QSqlDriver>
 
 #include "platform/db/connection.h"
@@ -15,37 +16,6 @@ namespace {
 // Bytes gathered before they go to libpq (which sends them as the socket takes them).
 constexpr qsizetype send_at = 256 * 1024;
 
-void append_text(QByteArray& out, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    for (const char ch : utf8) {
-        switch (ch) {
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\v':
-                out += "\\v";
-                break;
-            default:
-                out += ch;
-        }
-    }
-}
-
 // libpq's handle of the driver's connection.
 PGconn* handle_of(connection& c) {
     const QVariant h = c.handle().driver()->handle();
@@ -56,16 +26,61 @@ PGconn* handle_of(connection& c) {
 
 // After a copy the server refused or was told to drop, its transaction is aborted: a statement
 // through the connection fails there and so dooms the open transaction, whose commit then rolls
-// it back and throws.
+// it back and throws. A copy that failed before the server saw it leaves the transaction whole:
+// a statement the server refuses dooms it all the same, so that a commit never reports as written
+// rows that are not.
 void doom(connection& c) {
     if (c.transaction_depth() == 0) return;
     try {
         c.exec(QStringLiteral("SELECT 1"));
     } catch (const db_error&) {
+        return;
+    }
+    try {
+        c.exec(QStringLiteral("DO $$BEGIN RAISE EXCEPTION 'copy failed'; END$$"));
+    } catch (const db_error&) {
     }
 }
 
 }  // namespace
+
+void copy_in::append_text(QByteArray& out, const QByteArray& utf8) {
+    // The runs between characters to escape go whole: most texts have none.
+    const char* run = utf8.constData();
+    const char* const end = run + utf8.size();
+    for (const char* p = run; p != end; ++p) {
+        const char* escaped = nullptr;
+        switch (*p) {
+            case '\\':
+                escaped = "\\\\";
+                break;
+            case '\t':
+                escaped = "\\t";
+                break;
+            case '\n':
+                escaped = "\\n";
+                break;
+            case '\r':
+                escaped = "\\r";
+                break;
+            case '\b':
+                escaped = "\\b";
+                break;
+            case '\f':
+                escaped = "\\f";
+                break;
+            case '\v':
+                escaped = "\\v";
+                break;
+            default:
+                continue;
+        }
+        out.append(run, p - run);
+        out += escaped;
+        run = p + 1;
+    }
+    out.append(run, end - run);
+}
 
 void copy_in::append_value(QByteArray& out, const QVariant& v) {
     if (v.isNull()) {
@@ -101,7 +116,7 @@ void copy_in::append_value(QByteArray& out, const QVariant& v) {
             out += v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
             return;
         default:
-            append_text(out, v.toString());
+            append_text(out, v.toString().toUtf8());
     }
 }
 
@@ -154,17 +169,35 @@ void copy_in::add(const QVector<QVariant>& row) {
     if (buffer_.size() >= send_at) send();
 }
 
+void copy_in::add_text(const QByteArray& lines) {
+    if (lines.isEmpty()) return;
+    if (buffer_.size() + lines.size() < send_at) {
+        buffer_ += lines;
+        return;
+    }
+    send();
+    put(lines.constData(), lines.size());
+}
+
 void copy_in::send() {
     if (buffer_.isEmpty()) return;
-    PGconn* pg = handle_of(c_);
-    if (PQputCopyData(pg, buffer_.constData(), int(buffer_.size())) != 1) {
-        const QString message = QString::fromUtf8(PQerrorMessage(pg));
-        open_ = false;
-        PQputCopyEnd(pg, "failed");
-        while (PGresult* left = PQgetResult(pg)) PQclear(left);
-        failed({}, message);
-    }
+    put(buffer_.constData(), buffer_.size());
     buffer_.clear();
+}
+
+void copy_in::put(const char* data, qsizetype size) {
+    PGconn* pg = handle_of(c_);
+    // In parts that libpq's int length holds.
+    for (qsizetype at = 0; at < size; at += send_at) {
+        const int part = int(std::min(send_at, size - at));
+        if (PQputCopyData(pg, data + at, part) != 1) {
+            const QString message = QString::fromUtf8(PQerrorMessage(pg));
+            open_ = false;
+            PQputCopyEnd(pg, "failed");
+            while (PGresult* left = PQgetResult(pg)) PQclear(left);
+            failed({}, message);
+        }
+    }
 }
 
 qint64 copy_in::finish() {

@@ -29,14 +29,20 @@ public:
     copy_in& operator=(const copy_in&) = delete;
 
     void add(const QVector<QVariant>& row);
+    // Rows already in COPY's text form: each line a row, its values escaped (append_text) and
+    // parted by tabs, ended by a newline.
+    void add_text(const QByteArray& lines);
     // Ends the copy and answers the rows the server wrote.
     qint64 finish();
 
     // A value as COPY's text format writes it (without the separators around it): \N for NULL.
     static void append_value(QByteArray& out, const QVariant& v);
+    // A text (UTF-8) as COPY's text format writes it: its backslashes and control characters escaped.
+    static void append_text(QByteArray& out, const QByteArray& utf8);
 
 private:
     void send();
+    void put(const char* data, qsizetype size);
     [[noreturn]] void failed(const QString& code, const QString& native);
 
     connection& c_;
