@@ -150,7 +150,12 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 }
 
 // The book's statement over the lines that pass `where`, in date, serial and line order.
-QString book_sql(const db::dialect& d, const report_filter& where) {
+// `whole`: every line is read at once (no page). On PostgreSQL the invoices' lines with their
+// items are then found first, on their own, and the names of the buyer, the agent, the warehouse
+// and the centre joined to what they found: planned as one join of all seven tables, the search
+// for the best order of the joins cost three times the reading of a few dozen lines, every time.
+// A page keeps the one join, whose plan stops after the page's lines.
+QString book_sql(const db::dialect& d, const report_filter& where, bool whole = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -160,51 +165,86 @@ QString book_sql(const db::dialect& d, const report_filter& where) {
         return u"TRIM(%1 || '%4' || %2 || '%4' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
                                                             text(alias, u"laghab"_s), gap);
     };
-    QStringList select = {col(u"t"_s, u"iran_code"_s),
-                          u"ABS(sr.%1) AS %1"_s.arg(q(u"quantity"_s)),
-                          u"ABS(sr.%1) AS %1"_s.arg(q(u"amount"_s)),
-                          u"ABS(sr.%1) AS %1"_s.arg(q(u"dollar"_s))};
+    // The columns in their order: what the invoice, its line and its item give (with the name the
+    // column takes), and the names the other tables give.
+    struct column {
+        QString expr, name;
+        bool named = false;  // from the buyer, the agent, the warehouse or the centre
+    };
+    std::vector<column> cols;
+    auto own = [&](const QString& expr, const QString& name) { cols.push_back({expr, name, false}); };
+    auto named = [&](const QString& expr) { cols.push_back({expr, QString(), true}); };
+    own(col(u"t"_s, u"iran_code"_s), u"iran_code"_s);
+    for (const char* n : {"quantity", "amount", "dollar"})
+        own(u"ABS(sr.%1) AS %1"_s.arg(q(QString::fromLatin1(n))), QString::fromLatin1(n));
     for (const char* h : {"serial", "factor", "date", "in_out", "no_sanad", "attach", "stock", "center", "person",
                           "person_sale", "hasab", "sanad_stock", "final", "batel", "by_pass", "station", "name_driver",
                           "car_driver", "num_gomrok", "num_barnameh", "num_distribute", "date_distribute", "tasviyeh",
                           "pish_par", "date_pool", "taxid", "company"})
-        select << col(u"s"_s, QString::fromLatin1(h));
+        own(col(u"s"_s, QString::fromLatin1(h)), QString::fromLatin1(h));
     for (const char* l : {"part", "fee", "radif", "expire_date", "tolid_date", "lot_number", "carton", "dabir",
                           "no_dabir", "projeh", "description", "gharar", "dish", "dish_serial", "sum_takhfif_row",
                           "sum_mandeh", "sum_arzesh_row", "sum_arzesh_row1", "sum_arzesh_row2", "sum_sayer_row",
                           "code_arzesh"})
-        select << col(u"sr"_s, QString::fromLatin1(l));
-    select << u"s.%1 AS center_sale"_s.arg(q(u"center"_s)) << u"sr.%1 AS center_center"_s.arg(q(u"center"_s))
-           << u"%1 AS nagash1"_s.arg(text(u"p"_s, u"nagsh"_s)) << person_name(u"p"_s, u" "_s) + u" AS person_name"_s
-           << u"p.%1 AS no_person"_s.arg(q(u"no_person"_s))
-           << person_name(u"a"_s, u" "_s) + u" AS person_sale_name"_s
-           << u"a.%1 AS no_person_sale"_s.arg(q(u"no_person"_s))
-           << u"%1 AS post_code"_s.arg(text(u"p"_s, u"post_code"_s)) << u"%1 AS mobile"_s.arg(text(u"p"_s, u"mobile"_s))
-           << person_name(u"p"_s, u"  "_s) + u" AS person_name2"_s
-           << u"%1 AS person_family"_s.arg(text(u"p"_s, u"family"_s))
-           << u"%1 AS shenaseh"_s.arg(text(u"p"_s, u"shenaseh"_s))
-           << u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s))
-           << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
-           << u"%1 AS station_name"_s.arg(text(u"cn"_s, u"center_name"_s))
-           << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"khadamat"_s)
-           << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s))
-           // What the line comes to with its value-added tax, the book's final amount.
-           << u"sr.%1 + sr.%2 AS sum_final_row"_s.arg(q(u"sum_mandeh"_s), q(u"sum_arzesh_row"_s));
-    const QString sql =
-        // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
-        // otherwise walk every line of the period through the line-date index), so the header's
-        // filters pick the invoices and their lines are found by serial.
-        db::named(d,
-                  u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = %3 "
-                  u"AND t.{company} = s.{company} "
-                  u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
-                  u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
-                  u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
-                  u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = s.{center} "
-                  u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND "
-                  u"%2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), where.where(d), line_item_code(d));
-    return sql;
+        own(col(u"sr"_s, QString::fromLatin1(l)), QString::fromLatin1(l));
+    own(u"s.%1 AS center_sale"_s.arg(q(u"center"_s)), u"center_sale"_s);
+    own(u"sr.%1 AS center_center"_s.arg(q(u"center"_s)), u"center_center"_s);
+    named(u"%1 AS nagash1"_s.arg(text(u"p"_s, u"nagsh"_s)));
+    named(person_name(u"p"_s, u" "_s) + u" AS person_name"_s);
+    named(u"p.%1 AS no_person"_s.arg(q(u"no_person"_s)));
+    named(person_name(u"a"_s, u" "_s) + u" AS person_sale_name"_s);
+    named(u"a.%1 AS no_person_sale"_s.arg(q(u"no_person"_s)));
+    named(u"%1 AS post_code"_s.arg(text(u"p"_s, u"post_code"_s)));
+    named(u"%1 AS mobile"_s.arg(text(u"p"_s, u"mobile"_s)));
+    named(person_name(u"p"_s, u"  "_s) + u" AS person_name2"_s);
+    named(u"%1 AS person_family"_s.arg(text(u"p"_s, u"family"_s)));
+    named(u"%1 AS shenaseh"_s.arg(text(u"p"_s, u"shenaseh"_s)));
+    named(u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s)));
+    named(u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s)));
+    named(u"%1 AS station_name"_s.arg(text(u"cn"_s, u"center_name"_s)));
+    own(u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)), u"part_name"_s);
+    own(col(u"t"_s, u"khadamat"_s), u"khadamat"_s);
+    own(col(u"t"_s, u"barcode"_s), u"barcode"_s);
+    own(u"t.%1 AS unit"_s.arg(q(u"unit"_s)), u"unit"_s);
+    // What the line comes to with its value-added tax, the book's final amount.
+    own(u"sr.%1 + sr.%2 AS sum_final_row"_s.arg(q(u"sum_mandeh"_s), q(u"sum_arzesh_row"_s)), u"sum_final_row"_s);
+
+    // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
+    // otherwise walk every line of the period through the line-date index), so the header's
+    // filters pick the invoices and their lines are found by serial.
+    const QString lines = db::named(d, u"{sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON "
+                                       u"t.{number} = %1 AND t.{company} = s.{company}")
+                              .arg(line_item_code(d));
+    const QString line_keys = db::named(
+        d, u"sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND ");
+    auto names_of = [&](const QString& h) {
+        return db::named(d,
+                         u"LEFT JOIN {file_person} p ON p.{company} = %1.{company} AND p.{serial} = %1.{person} "
+                         u"LEFT JOIN {file_person} a ON a.{company} = %1.{company} AND a.{serial} = %1.{person_sale} "
+                         u"LEFT JOIN {stock_stock} w ON w.{company} = %1.{company} AND w.{serial} = %1.{stock} "
+                         u"LEFT JOIN {center} cn ON cn.{company} = %1.{company} AND cn.{center_code} = %1.{center}")
+            .arg(h);
+    };
+    QStringList select;
+    if (!whole || d.kind() != db::backend::postgres) {
+        for (const column& c : cols) select << c.expr;
+        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(
+            select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
+            db::named(d, u"s.{date}, s.{serial}, sr.{radif}"));
+    }
+    QStringList inner;
+    for (const column& c : cols) {
+        if (c.named) {
+            select << c.expr;
+        } else {
+            inner << c.expr;
+            select << col(u"x"_s, c.name);
+        }
+    }
+    // OFFSET 0 keeps the inner read a statement of its own, planned alone.
+    return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4%5 OFFSET 0) x %6 ORDER BY %7"_s.arg(
+        select.join(u", "_s), inner.join(u", "_s), lines, line_keys, where.where(d), names_of(u"x"_s),
+        db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
 }
 
 // The per-item rows and the totals of every line that passes `where`, summed by the database.
@@ -399,7 +439,7 @@ db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filte
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     sale_book_result out;
-    out.lines = c.query(book_sql(c.sql(), where), where.values());
+    out.lines = c.query(book_sql(c.sql(), where, true), where.values());
     out.line_count = out.lines.record_count();
     out.items = per_item_summary(out.lines);
     out.totals = book_totals(out.lines);

@@ -174,6 +174,57 @@ TEST_P(sale_book_test, first_page_sums_and_pages_read_in_turn_match_the_whole_re
     }
 }
 
+TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pages_do) {
+    sale_book_filters buyer = year();
+    buyer.person = QStringLiteral("1002");
+    const int once = reports::run_sale_book(conn(), 1, buyer).lines.record_count();
+    ASSERT_GT(once, 0);
+    // A buyer and a warehouse without rows of their own, an agent with one, and a buyer listed twice.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, person_sale, "
+                               "stock, center, company) VALUES (9, 1, '109', '1403/02/20', 1, '9999', '1001', '7', "
+                               "'02', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                               "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, center, company) VALUES (9, 1, 1, "
+                               "'1403/02/20', 'P3', 1, 700, 700, 0, 700, 63, '01', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company) VALUES ('1002', 'رضايي', "
+                               "'مينا', 1)"));
+    auto rows = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList values;
+            for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
+            out << values.join(u'|');
+        }
+        out.sort();
+        return out;
+    };
+    const std::pair<const char*, std::function<void(sale_book_filters&)>> cases[] = {
+        {"year", [](sale_book_filters&) {}},
+        {"buyer listed twice", [](sale_book_filters& f) { f.person = QStringLiteral("1002"); }},
+        {"buyer without a row", [](sale_book_filters& f) { f.person = QStringLiteral("9999"); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        sale_book_filters f = year();
+        set(f);
+        const db::row_set whole = reports::run_sale_book(conn(), 1, f).lines;
+        const db::row_set paged = reports::sale_book_lines(conn(), 1, f, 0, -1);
+        EXPECT_EQ(whole.columns(), paged.columns());
+        EXPECT_EQ(rows(whole), rows(paged));
+        EXPECT_GT(whole.record_count(), 0);
+    }
+    sale_book_filters f = year();
+    f.person = QStringLiteral("9999");
+    const db::row_set lone = reports::run_sale_book(conn(), 1, f).lines;
+    ASSERT_EQ(lone.record_count(), 1);
+    EXPECT_EQ(lone.value_at(0, QStringLiteral("person_name")).toString(), QString());
+    EXPECT_EQ(lone.value_at(0, QStringLiteral("stock_name")).toString(), QString());
+    EXPECT_EQ(lone.value_at(0, QStringLiteral("person_sale_name")).toString(), QStringLiteral("احمدي علي"));
+    EXPECT_EQ(lone.value_at(0, QStringLiteral("center_center")).toString().trimmed(), QStringLiteral("01"));
+    // Each line of the buyer listed twice comes once per row of the buyer.
+    EXPECT_EQ(reports::run_sale_book(conn(), 1, buyer).lines.record_count(), 2 * once);
+}
+
 TEST_P(sale_book_test, default_period_follows_the_first_and_last_invoice) {
     const reports::document_dates d = reports::first_and_last_dates(conn(), 1, reports::report_side::sale);
     EXPECT_EQ(d.min_date, QStringLiteral("1403/01/10"));
