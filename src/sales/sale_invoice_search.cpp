@@ -202,16 +202,29 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
     for (const char* col : {"ostan", "city", "address", "economy", "shenaseh"})
         select << u"p.%1"_s.arg(q(QString::fromLatin1(col)));
     // One row per invoice however many of its lines match: the lines are a test, not a join.
-    const QString sql = db::named(d,
-                                  u"SELECT %1 FROM {sale_book} s "
-                                  u"JOIN {center} cn ON cn.{center_code} = s.{center} AND cn.{company} = s.{company} "
-                                  u"JOIN {file_person} p ON p.{serial} = s.{person} AND p.{company} = s.{company} "
-                                  u"JOIN {stock_stock} w ON w.{serial} = s.{stock} AND w.{company} = s.{company} "
-                                  u"WHERE s.{company} = ? AND s.{no_sanad} = 1 AND %2 "
-                                  u"AND EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{serial} = s.{serial} AND "
-                                  u"sr.{company} = s.{company} AND sr.{no_sanad} = 1 AND %3) "
-                                  u"ORDER BY s.{serial}")
-                            .arg(select.join(u", "_s), cond.header.where(d), cond.lines.where(d));
+    const bool postgres = d.kind() == db::backend::postgres;
+    const QString lines_test =
+        db::named(d, u"EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{serial} = s.{serial} AND "
+                     u"sr.{company} = s.{company} AND sr.{no_sanad} = 1 AND %1%2)")
+            .arg(cond.lines.where(d),
+                 // Without a condition on the lines their test is asked of each invoice found
+                 // (OFFSET 0 keeps it from being planned as a join); with one, the lines may be
+                 // where the search best starts.
+                 postgres && cond.lines.empty() ? u" OFFSET 0"_s : QString());
+    const QString where = db::named(d, u"WHERE s.{company} = ? AND s.{no_sanad} = 1 AND %1 AND %2")
+                              .arg(cond.header.where(d), lines_test);
+    const QString names =
+        db::named(d, u"JOIN {center} cn ON cn.{center_code} = s.{center} AND cn.{company} = s.{company} "
+                     u"JOIN {file_person} p ON p.{serial} = s.{person} AND p.{company} = s.{company} "
+                     u"JOIN {stock_stock} w ON w.{serial} = s.{stock} AND w.{company} = s.{company}");
+    // On PostgreSQL the invoices are found first, on their own (OFFSET 0), and the names joined to
+    // them, which keep the invoices' name: planned as one join, the search for the best order of
+    // the tables cost several times the reading of the invoices, every time.
+    const QString sql =
+        postgres ? db::named(d, u"SELECT %1 FROM (SELECT s.* FROM {sale_book} s %2 OFFSET 0) s %3 ORDER BY s.{serial}")
+                       .arg(select.join(u", "_s), where, names)
+                 : db::named(d, u"SELECT %1 FROM {sale_book} s %2 %3 ORDER BY s.{serial}")
+                       .arg(select.join(u", "_s), names, where);
     db::binds values{company};
     for (const QVariant& v : cond.header.values()) values.push_back(v);
     for (const QVariant& v : cond.lines.values()) values.push_back(v);

@@ -127,6 +127,27 @@ TEST_P(sale_invoice_search_test, filters_combine_and_each_invoice_is_listed_once
     EXPECT_EQ(rows.value_at(0, QStringLiteral("person_sale_name")).toString(), QString());
 }
 
+TEST_P(sale_invoice_search_test, an_invoice_without_lines_is_never_found_and_a_found_one_brings_its_whole_header) {
+    conn().exec(QStringLiteral("DELETE FROM sale_book_radif WHERE serial = 1 AND company = 1"));
+    sales::invoice_search_filters any_line;
+    any_line.quantity_to = QStringLiteral("10");
+    EXPECT_EQ(found({}), (serials{2, 3, 4}));
+    EXPECT_EQ(found(any_line), (serials{2, 3, 4}));
+    // Every column of the invoice, in the table's order, then the names.
+    const db::row_set header = conn().query(QStringLiteral("SELECT * FROM sale_book WHERE serial = 3 AND company = 1"));
+    sales::invoice_search_filters third;
+    third.serial_from = QStringLiteral("3");
+    third.serial_to = QStringLiteral("3");
+    const db::row_set rows = sales::search_invoices(conn(), 1, third);
+    ASSERT_EQ(rows.record_count(), 1);
+    ASSERT_GT(rows.columns().size(), header.columns().size());
+    for (int k = 0; k < int(header.columns().size()); ++k) {
+        EXPECT_EQ(rows.columns()[k], header.columns()[k]);
+        EXPECT_EQ(rows.value_at(0, k), header.value_at(0, k)) << header.columns()[k].toStdString();
+    }
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
+}
+
 TEST_P(sale_invoice_search_test, unreadable_values_and_long_conditions_are_refused) {
     struct refused_case {
         std::function<void(sales::invoice_search_filters&)> fill;
