@@ -144,7 +144,7 @@ stock_value_result stock_value(db::connection& c, int company, const stock_value
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
-    where.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+    where.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
                     {company, f.date_to});
     const QString tabag = f.last_price ? f.tabag.trimmed() : f.tabag;
     const QString group = f.last_price ? f.group.trimmed() : f.group;

@@ -17,7 +17,7 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
     report_filter where({u"s.date"_s, u"s.person"_s, u"s.stock"_s});
-    where.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0"_s, {company});
+    where.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL)"_s, {company});
     where.add(u"s.date"_s, op::ge, f.date_from);
     where.add(u"s.date"_s, op::le, f.date_to);
     if (f.returns)
@@ -55,7 +55,7 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     const QString period_date = sale ? u"(s.%1 || '')"_s.arg(date) : u"sr."_s + date;
     auto condition = [&](const QString& from, const QString& to, bool before) {
         report_filter w({u"sr.part"_s, u"s.person"_s, u"s.stock"_s});
-        w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,
+        w.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,
                     {company, sale ? 1 : 2, sale ? 5 : 6, sale ? 7 : 8});
         if (before)
             w.add_fixed(u"%1 < ?"_s.arg(period_date), {from});

@@ -160,7 +160,7 @@ QString grid_month_name(int month) {
 month_totals scale_month_final(db::connection& c, int company, report_side side, bool with_returns) {
     const db::dialect& d = c.sql();
     const QString month = u"SUBSTR(s.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
-    const QString where = u"s.company = ? AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "_s +
+    const QString where = u"s.company = ? AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "_s +
                           kinds_clause(side, with_returns);
     // Header totals and line totals in two grouped reads, so that no header total is counted
     // once per line.
@@ -383,7 +383,7 @@ QString attribute_column(const QString& caption) {
 
 // The counted documents of a period.
 const QString period_documents =
-    u"s.company = ? AND s.no_sanad IN (1, 7) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND s.%1 >= ? AND "
+    u"s.company = ? AND s.no_sanad IN (1, 7) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 >= ? AND "
     "s.%1 <= ?"_s;
 
 db::row_set exact_columns(const db::row_set& raw, const QStringList& figures) {

@@ -14,7 +14,7 @@ currency_result run_currency(db::connection& c, int company, currency_key key, c
     const int invoice = f.side == report_side::sale ? 1 : 2, ret = f.side == report_side::sale ? 7 : 8;
     report_filter w({});
     // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
-    w.add_fixed(u"s.company = ? AND CAST(sr.dollar AS NUMERIC) <> 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?) "
+    w.add_fixed(u"s.company = ? AND CAST(sr.dollar AS NUMERIC) <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.no_sanad IN (?, ?) "
                 "AND sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
                 {company, invoice, ret, f.from, f.to});
     if (!f.no_dollar.trimmed().isEmpty()) w.add_fixed(u"TRIM(sr.no_dollar) = ?"_s, {f.no_dollar.trimmed()});

@@ -289,7 +289,7 @@ namespace {
 // The final, uncancelled lines of the item in the period (aliases s, sr).
 report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part) {
     report_filter w({});
-    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
+    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
                 "sr.%1 >= ? AND sr.%1 <= ? AND TRIM(sr.part) = ?"_s.arg(d.quote(u"date"_s)),
                 {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to, part.trimmed()});
     w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
@@ -305,7 +305,7 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
     const db::dialect& d = c.sql();
     report_filter w({});
     const bool sale = f.side == report_side::sale;
-    w.add_fixed(u"s.company = ? AND COALESCE(s.batel, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+    w.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
                 {company, f.from, f.to});
     if (sale)
         w.add_fixed(u"s.no_sanad = 1"_s);

@@ -49,7 +49,7 @@ QString exact(const QVariant& v) {
 report_filter place_line_condition(const place_filters& f, line_key key, const QString& key_value) {
     const bool sale = f.side == report_side::sale;
     report_filter w({u"sr.date"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s});
-    w.add_fixed(u"COALESCE(s.batel, 0) = 0 AND s.no_sanad IN (?, ?) AND s.final = 1"_s,
+    w.add_fixed(u"(s.batel = 0 OR s.batel IS NULL) AND s.no_sanad IN (?, ?) AND s.final = 1"_s,
                 {sale ? 1 : 2, sale ? 7 : 8});
     w.add(u"sr.date"_s, op::ge, f.from);
     w.add(u"sr.date"_s, op::le, f.to);
@@ -96,7 +96,7 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
     const QString line = key_column(key);
     report_filter w({});
     w.add_fixed(u"%1 <> '' AND %1 <> '0'"_s.arg(line));
-    w.add_fixed(u"COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.no_sanad IN (?, ?)"_s,
+    w.add_fixed(u"(s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.no_sanad IN (?, ?)"_s,
                 {sale ? 1 : 2, with_returns ? 8 : (sale ? 1 : 2)});
     w.add_fixed(u"s.%1 >= ? AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)), {f.from, f.to});
     if (sign) add_sign(w, *sign);
@@ -182,7 +182,7 @@ db::row_set projeh_vigeh_projects(db::connection& c, int company, const projeh_v
         "EXISTS (SELECT 1 FROM sale_book_radif sr JOIN sale_book s ON s.company = sr.company AND s.serial = sr.serial "
         "AND s.no_sanad = sr.no_sanad WHERE sr.company = j.company AND sr.projeh = j.projeh_code AND sr.projeh <> '' "
         "AND sr.projeh <> '0' AND s.final = 1 AND s.%1 >= ? AND s.%1 <= ? %2) ORDER BY j.projeh_code"_s.arg(
-            date, f.with_cancelled ? QString() : u"AND COALESCE(s.batel, 0) = 0"_s),
+            date, f.with_cancelled ? QString() : u"AND (s.batel = 0 OR s.batel IS NULL)"_s),
         {company, f.from, f.to});
     // Their figures: every line of the project dated in the period, whatever its document's state.
     const db::row_set lines = c.query(
@@ -250,7 +250,7 @@ db::row_set projeh_vigeh_invoices(db::connection& c, int company, report_side si
         "LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person WHERE s.company = ? AND "
         "s.no_sanad = ? AND s.final = 1 %3 AND TRIM(sr.projeh) = ? AND sr.%1 >= ? AND sr.%1 <= ? "
         "GROUP BY s.serial, s.no_sanad, s.factor, s.%1, s.person, p.family, p.%4, p.laghab ORDER BY s.serial"_s.arg(
-            date, person_name_sql(d, u"p"_s), f.with_cancelled ? QString() : u"AND COALESCE(s.batel, 0) = 0"_s,
+            date, person_name_sql(d, u"p"_s), f.with_cancelled ? QString() : u"AND (s.batel = 0 OR s.batel IS NULL)"_s,
             d.quote(u"name"_s)),
         {company, kind, projeh.trimmed(), f.from, f.to});
     // What settled the invoices: this year's settlement rows of final, uncancelled treasury lines
@@ -265,7 +265,7 @@ db::row_set projeh_vigeh_invoices(db::connection& c, int company, report_side si
     const db::row_set settled = c.query(
         u"SELECT TRIM(k.%1) AS link, SUM(k.amount) AS amount FROM nagad_sanad_factor k JOIN nagad_sanad n ON "
         "n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND n.check_hasab = k.number_check "
-        "WHERE k.company = ? AND k.%2 = 0 AND n.%3 = '1' AND COALESCE(n.batel, 0) = 0 AND %4 AND TRIM(k.%1) <> '' "
+        "WHERE k.company = ? AND k.%2 = 0 AND n.%3 = '1' AND (n.batel = 0 OR n.batel IS NULL) AND %4 AND TRIM(k.%1) <> '' "
         "GROUP BY TRIM(k.%1)"_s.arg(link, d.quote(u"year"_s), d.quote(u"final"_s), moved),
         {company});
     QHash<QString, QVariant> money;

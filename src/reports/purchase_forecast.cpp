@@ -159,7 +159,7 @@ db::row_set forecast_against_purchases(db::connection& c, int company, const for
         u"SELECT TRIM(sr.part) AS part, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount FROM sale_book s "
         "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
         "JOIN stock_part p ON p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND "
-        "s.final = 1 AND COALESCE(s.batel, 0) = 0 AND COALESCE(s.by_pass, 0) = 0 AND s.%1 <= ?%2%3 "
+        "s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND (s.by_pass = 0 OR s.by_pass IS NULL) AND s.%1 <= ?%2%3 "
         "GROUP BY TRIM(sr.part)"_s.arg(d.quote(u"date"_s), lines, items),
         pv);
     QHash<QString, int> bought_row;
@@ -226,7 +226,7 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
         u"SELECT TRIM(sr.part) AS part, s.%1 AS date, sr.fee FROM sale_book s JOIN sale_book_radif sr ON "
         "sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
         "p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND s.final = 1 AND "
-        "COALESCE(s.batel, 0) = 0%2"_s.arg(d.quote(u"date"_s), items),
+        "(s.batel = 0 OR s.batel IS NULL)%2"_s.arg(d.quote(u"date"_s), items),
         pv);
     // Per item: the sum and count of the line fees of each month and of the year.
     struct sums {
@@ -290,7 +290,7 @@ db::row_set requests_against_purchases(db::connection& c, int company, const req
     const QString bought =
         u"SELECT l.request_number, TRIM(l.part) AS part, SUM(l.quantity) AS kharid FROM sale_book_radif l"
         " JOIN sale_book h ON h.serial = l.serial AND h.no_sanad = l.no_sanad AND h.company = l.company"
-        " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND COALESCE(h.batel, 0) = 0 AND COALESCE(h.by_pass, 0) = 0"
+        " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND (h.batel = 0 OR h.batel IS NULL) AND (h.by_pass = 0 OR h.by_pass IS NULL)"
         " GROUP BY l.request_number, TRIM(l.part)"_s.arg(fin);
     b.push_back(company);
     b.push_back(company);

@@ -325,7 +325,7 @@ db::row_set run_ras_details(db::connection& c, int company, report_side side, co
                 u"n.check_hasab = k.number_check LEFT JOIN nagad_bank b ON b.company = n.company AND b.serial = n.bank "
                 u"LEFT JOIN file_person f ON f.company = n.company AND f.serial = n.person WHERE k.company = ? AND "
                 u"k.{year} = ? "
-                u"AND COALESCE(k.no_kharid_zavlin, 0) = 0 AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
+                u"AND COALESCE(k.no_kharid_zavlin, 0) = 0 AND (n.batel = 0 OR n.batel IS NULL) AND n.final = '1' AND "
                 u"TRIM(COALESCE(%2, '')) = ?")
                 .arg(person_name(d, u"f"_s), key,
                      db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),

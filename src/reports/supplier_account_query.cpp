@@ -47,7 +47,7 @@ QHash<QString, received_paid> link_sums(db::connection& c, int company, const su
         u"SELECT TRIM(COALESCE(k.kharid, '')) AS kharid, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS "
         "situation, COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount FROM nagad_sanad_factor k JOIN nagad_sanad n "
         "ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND n.check_hasab = "
-        "k.number_check WHERE k.company = ? AND k.%1 = ? AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND "
+        "k.number_check WHERE k.company = ? AND k.%1 = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.final = '1' AND "
         "n.%2 <= ?"_s.arg(d.quote(u"year"_s), d.quote(u"date"_s)),
         {company, year, o.date_to});
     QHash<QString, received_paid> out;
@@ -71,7 +71,7 @@ struct return_row {
 std::vector<return_row> returns_of(db::connection& c, int company, int kind, const QString& date_to) {
     const db::row_set rows = c.query(
         u"SELECT TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor, sum_amount_f FROM sale_book "
-        "WHERE company = ? AND no_sanad = ? AND final = 1 AND COALESCE(batel, 0) = 0 AND %1 <= ?"_s.arg(
+        "WHERE company = ? AND no_sanad = ? AND final = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s.arg(
             c.sql().quote(u"date"_s)),
         {company, kind, date_to});
     std::vector<return_row> out;
@@ -113,7 +113,7 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
                   u"AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN "
                   u"file_person f "
                   u"ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
-                  u"COALESCE(s.money_ok, 0) = 0 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%3 <= ? GROUP BY "
+                  u"COALESCE(s.money_ok, 0) = 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%3 <= ? GROUP BY "
                   u"f.{family}, "
                   u"f.{name}, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.{family}, f.{name}, f.laghab")
             .arg(person_name(d, u"f"_s), deductions, date),
@@ -122,7 +122,7 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     // their numbers the next year's returns.
     const db::row_set keys = c.query(
         u"SELECT serial, TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor FROM sale_book "
-        "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND COALESCE(batel, 0) = 0 AND %1 <= ?"_s.arg(
+        "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s.arg(
             date),
         {company, o.date_to});
     QHash<QString, QStringList> serials_of;
@@ -182,7 +182,7 @@ namespace {
 db::row_set invoice_rows(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
     const db::dialect& d = c.sql();
     const supplier_options& o = f.options;
-    QString where = u"s.company = ? AND s.no_sanad = 2 AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND s.%1 <= ?"_s.arg(
+    QString where = u"s.company = ? AND s.no_sanad = 2 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(
         d.quote(u"date"_s));
     db::binds values = {company, o.date_to};
     if (!f.person.trimmed().isEmpty()) {
@@ -303,7 +303,7 @@ unsettled_result run_unsettled_returns(db::connection& c, int company, const set
     const db::dialect& d = c.sql();
     const supplier_options& o = f.options;
     const QString date = d.quote(u"date"_s);
-    QString where = u"s.company = ? AND s.no_sanad IN (6, 8) AND COALESCE(s.batel, 0) = 0 AND s.final = 1 AND "
+    QString where = u"s.company = ? AND s.no_sanad IN (6, 8) AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND "
                     "s.%1 <= ?"_s.arg(date);
     db::binds values = {company, o.date_to};
     if (!f.person.trimmed().isEmpty()) {
@@ -329,7 +329,7 @@ unsettled_result run_unsettled_returns(db::connection& c, int company, const set
         "COALESCE(n.situation, 0) AS situation, COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount FROM "
         "nagad_sanad_factor k JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = "
         "k.no_sanad AND n.check_hasab = k.number_check WHERE k.company = ? AND k.no_kharid_zavlin = -1 AND k.%1 IN "
-        "(0, -1) AND COALESCE(n.batel, 0) = 0 AND n.final = '1' AND n.%2 <= ?"_s.arg(d.quote(u"year"_s), date),
+        "(0, -1) AND (n.batel = 0 OR n.batel IS NULL) AND n.final = '1' AND n.%2 <= ?"_s.arg(d.quote(u"year"_s), date),
         {company, o.date_to});
     QHash<QString, received_paid> sums;  // "serial\tyear"
     for (int i = 0; i < links.record_count(); ++i) {
@@ -408,7 +408,7 @@ db::row_set run_supplier_returns(db::connection& c, int company, const QString& 
             "TRIM(f.serial) AS person, f.no_person AS no_person, COALESCE(s.money_ok, 0) AS money_ok, "
             "TRIM(COALESCE(s.date_pool, '')) AS date_pool, TRIM(COALESCE(f.char_name, '')) AS char_name, "
             "s.sum_amount_f AS sum_amount_f FROM sale_book s JOIN file_person f ON f.company = s.company AND "
-            "f.serial = s.person WHERE s.company = ? AND s.no_sanad = ? AND COALESCE(s.batel, 0) = 0 AND s.final = 1 "
+            "f.serial = s.person WHERE s.company = ? AND s.no_sanad = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 "
             "AND s.%1 <= ? AND s.person = ? AND TRIM(COALESCE(s.factor, '')) = ?"_s.arg(d.quote(u"date"_s),
                                                                                      person_name(d, u"f"_s)),
             {company, kind, o.date_to, person.trimmed(), factor.trimmed()});
@@ -453,7 +453,7 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
             "no_kharid_zavlin, k.%3 AS link_year, TRIM(COALESCE(k.kharid, '')) AS kharid_sanad, %4 AS bank_name, "
             "TRIM(COALESCE(n.person, '')) AS person FROM nagad_sanad n JOIN nagad_bank b ON b.company = n.company AND "
             "b.serial = n.bank JOIN nagad_sanad_factor k ON k.company = n.company AND k.serial = n.serial AND "
-            "k.no_sanad = n.no_sanad AND k.number_check = n.check_hasab WHERE n.company = ? AND COALESCE(n.batel, 0) = 0 "
+            "k.no_sanad = n.no_sanad AND k.number_check = n.check_hasab WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) "
             "AND n.final = '1' AND n.%2 <= ? AND k.%3 = ? AND TRIM(COALESCE(k.kharid, '')) = ?"_s.arg(
                 d.quote(u"no"_s), d.quote(u"date"_s), d.quote(u"year"_s),
                 db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),

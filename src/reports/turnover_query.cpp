@@ -537,8 +537,8 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
            << sum(u"%1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"line_amount"_s, {d2});
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
-    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND "
-                    "COALESCE(s.by_pass, 0) = 0"_s,
+    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
+                    "(s.by_pass = 0 OR s.by_pass IS NULL)"_s,
                     {company, sale ? 1 : 2});
     // Sales select the lines by their own date, purchases by the document's; the figures count
     // the lines dated up to D2 on both sides.

@@ -16,10 +16,15 @@
 // nowhere.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/cardex_query.h"
+#include "reports/comparison_query.h"
 #include "reports/turnover_query.h"
 #include "test_db.h"
 
@@ -309,6 +314,41 @@ TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_bala
     EXPECT_TRUE(r.lines.empty());
     EXPECT_EQ(r.max_fee, u"0"_s);
     EXPECT_EQ(r.middle_fee, u"0"_s);
+}
+
+TEST_P(turnover_test, an_empty_cancellation_or_pass_mark_counts_as_no_mark_in_the_cardex_and_place_turnovers) {
+    // Each read as one text of all its values, with the marks stored as 0 and then as NULL.
+    auto text_of = [](const db::row_set& rows) {
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i)
+            for (const QVariant& v : rows.row_at(i)) out << v.toString();
+        return out.join(u'|');
+    };
+    cardex_filters cf;
+    cf.date_from = u"1403/02/01"_s;
+    cf.date_to = u"1403/12/29"_s;
+    turn_filters tf;
+    tf.date_from = u"1403/02/01"_s;
+    tf.date_to = u"1403/12/29"_s;
+    const std::vector<std::pair<const char*, std::function<QString()>>> reads = {
+        {"cardex items", [&] { return text_of(reports::cardex_items(conn(), 1, cf)); }},
+        {"cardex", [&] { return text_of(reports::cardex_movements(conn(), 1, cf, u"P1"_s).lines); }},
+        {"by warehouse", [&] { return text_of(reports::run_place_turnover(conn(), 1, tf, turn_key::stock).rows); }},
+        {"by buyer", [&] { return text_of(reports::run_place_turnover(conn(), 1, tf, turn_key::person).rows); }},
+        {"by centre", [&] { return text_of(reports::run_place_turnover(conn(), 1, tf, turn_key::center).rows); }},
+        {"months", [&] {
+             const reports::month_totals m = reports::scale_month_final(conn(), 1, reports::report_side::sale, true);
+             return QStringList(m.amount.begin(), m.amount.end()).join(u'|') + u'/' +
+                    QStringList(m.f_amount.begin(), m.f_amount.end()).join(u'|');
+         }}};
+    std::vector<QString> marked;
+    for (const auto& [name, read] : reads) marked.push_back(read());
+    conn().exec(u"UPDATE sale_book SET batel = NULL, by_pass = NULL WHERE batel = 0"_s);
+    for (size_t k = 0; k < reads.size(); ++k) {
+        SCOPED_TRACE(reads[k].first);
+        EXPECT_FALSE(marked[k].isEmpty());
+        EXPECT_EQ(reads[k].second(), marked[k]);
+    }
 }
 
 TEST_P(turnover_test, purchase_cardex_lists_final_purchase_lines) {
