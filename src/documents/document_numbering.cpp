@@ -6,6 +6,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/index_columns.h"
 #include "platform/db/transaction.h"
 
 namespace documents {
@@ -56,14 +57,30 @@ QString range_end(const reference_number& n, std::optional<qint64> up_to, db::bi
     return QStringLiteral(" AND %1 <= ?").arg(n.in_range);
 }
 
+// The columns one reference's statements change.
+QStringList changed_columns(const serial_reference& r, bool move_followers) {
+    QStringList out{r.column};
+    if (move_followers && !r.follower.isEmpty()) out << r.follower;
+    return out;
+}
+
+// The indexed columns of every table the references name.
+db::index_columns reference_indexes(db::connection& c, const document_kind& kind) {
+    QStringList tables;
+    for (const serial_reference& r : kind.references)
+        if (!tables.contains(r.table, Qt::CaseInsensitive)) tables << r.table;
+    return db::index_columns(c, tables);
+}
+
 // Moves every serial of one reference above `above` (and up to `up_to` when given) down by one.
-void shift_rows(db::connection& c, const serial_reference& r, int company, qint64 above,
-                std::optional<qint64> up_to, bool move_followers) {
+void shift_rows(db::connection& c, const db::index_columns& ix, const serial_reference& r, int company,
+                qint64 above, std::optional<qint64> up_to, bool move_followers) {
     const db::dialect& d = c.sql();
     const reference_number n = number_of(c, r);
     QString moved = d.quote(r.column) + QStringLiteral(" = ") + serial_down(c, r);
     if (move_followers && !r.follower.isEmpty())
         moved += QStringLiteral(", %1 = %2").arg(d.quote(r.follower), follower_down(c, r));
+    moved += ix.restated(r.table, changed_columns(r, move_followers));
     db::binds b;
     QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 > ?").arg(n.in_range);
     b.push_back(above);
@@ -74,8 +91,8 @@ void shift_rows(db::connection& c, const serial_reference& r, int company, qint6
 // Closes the gap of `serial` in one reference, for the later serials up to `up_to` when given:
 // its rows of `serial` are deleted and the later ones moved down, or, when the rows stay, their
 // link cleared and the later ones moved down in the same pass.
-void close_gap(db::connection& c, const serial_reference& r, int company, qint64 serial, std::optional<qint64> up_to,
-               bool move_followers) {
+void close_gap(db::connection& c, const db::index_columns& ix, const serial_reference& r, int company, qint64 serial,
+               std::optional<qint64> up_to, bool move_followers) {
     const db::dialect& d = c.sql();
     const reference_number n = number_of(c, r);
     if (r.action == serial_reference::on_delete::remove) {
@@ -83,7 +100,7 @@ void close_gap(db::connection& c, const serial_reference& r, int company, qint64
         const QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 = ?").arg(n.value);
         b.push_back(serial);
         c.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.quote(r.table), where), b);
-        shift_rows(c, r, company, serial, up_to, move_followers);
+        shift_rows(c, ix, r, company, serial, up_to, move_followers);
         return;
     }
     db::binds b{serial};
@@ -95,6 +112,7 @@ void close_gap(db::connection& c, const serial_reference& r, int company, qint64
                      .arg(d.quote(r.follower), n.value, follower_down(c, r));
         b.push_back(serial);
     }
+    moved += ix.restated(r.table, changed_columns(r, move_followers));
     QString where = reference_scope(d, r, company, b) + QStringLiteral(" AND %1 >= ?").arg(n.in_range);
     b.push_back(serial);
     where += range_end(n, up_to, b);
@@ -107,7 +125,9 @@ void delete_under_both_locks(db::connection& c, const document_kind& kind, int c
                              bool move_followers, const std::function<void()>& checks) {
     lock_document_serials(c, kind, company);
     if (checks) checks();
-    for (const serial_reference& r : kind.references) close_gap(c, r, company, serial, std::nullopt, move_followers);
+    const db::index_columns ix = reference_indexes(c, kind);
+    for (const serial_reference& r : kind.references)
+        close_gap(c, ix, r, company, serial, std::nullopt, move_followers);
 }
 
 // How long a delete that moved the stored documents waits for the numbering lock before it undoes
@@ -155,11 +175,12 @@ void delete_with_renumbering(db::connection& c, const document_kind& kind, int c
         // Every document up to the last stored one is committed: a save holds the numbering lock
         // until its commit, and no other work moves serials while the renumbering lock is held.
         const qint64 last = std::max(serial, last_document_serial(c, kind, company));
-        for (const serial_reference& r : kind.references) close_gap(c, r, company, serial, last, move_followers);
+        const db::index_columns ix = reference_indexes(c, kind);
+        for (const serial_reference& r : kind.references) close_gap(c, ix, r, company, serial, last, move_followers);
         if (db::lock_serials_within(c, key, numbering_lock_wait_ms)) {
             // The documents saved meanwhile, above the last one stored before.
             for (const serial_reference& r : kind.references)
-                shift_rows(c, r, company, last, std::nullopt, move_followers);
+                shift_rows(c, ix, r, company, last, std::nullopt, move_followers);
             stored_first.commit();
             return;
         }
@@ -216,6 +237,7 @@ void renumber_documents(db::connection& c, const document_kind& kind, int compan
     const qint64 references = qint64(kind.references.size());
     qint64 moved = 0;
     if (progress) progress(0, references);
+    const db::index_columns ix = reference_indexes(c, kind);
     for (const serial_reference& r : kind.references) {
         const QString table = d.quote(r.table);
         const QString column = d.quote(r.column);
@@ -224,8 +246,8 @@ void renumber_documents(db::connection& c, const document_kind& kind, int compan
         const QString value = r.serial_as_text ? QStringLiteral("CAST(%1 AS VARCHAR(20))").arg(lookup) : lookup;
         db::binds b;
         const QString scope = reference_scope(d, r, company, b);
-        c.exec(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 AND %5 IN (SELECT %6 FROM %7)")
-                   .arg(table, column, value, scope, number, old_col, map),
+        c.exec(QStringLiteral("UPDATE %1 SET %2 = %3%4 WHERE %5 AND %6 IN (SELECT %7 FROM %8)")
+                   .arg(table, column, value, ix.restated(r.table, {r.column}), scope, number, old_col, map),
                b);
         if (progress) progress(++moved, references);
     }

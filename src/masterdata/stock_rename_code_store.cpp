@@ -4,6 +4,7 @@
 
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
+#include "platform/db/index_columns.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -123,12 +124,16 @@ void stock_rename_code_store::apply(const stock_rename_request& r) {
         const QString new_code = r.new_code.trimmed();
         // Tables of suite members that this database does not hold are passed over.
         const QSet<QString> columns = d.all_columns(cn);
+        QStringList tables;
+        for (const auto& [table, column] : item_code_columns()) tables << QString::fromLatin1(table);
+        // The item's lines of a year rewritten: see index_columns.
+        const db::index_columns indexed(cn, tables);
         for (const auto& [table, column] : item_code_columns()) {
             const QString t = QString::fromLatin1(table);
             const QString col = QString::fromLatin1(column);
             if (!columns.contains(t + QLatin1Char('.') + col)) continue;
-            QString sql = QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ? AND %2 = ?")
-                              .arg(d.quote(t), d.quote(col), q(cn, "company"));
+            QString sql = QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %4 = ? AND %2 = ?")
+                              .arg(d.quote(t), d.quote(col), indexed.restated(t, {col}), q(cn, "company"));
             if (t == QLatin1String("pictures")) sql += QStringLiteral(" AND %1 = 40").arg(q(cn, "no_sanad"));
             cn.exec(sql, {new_code, ctx_.company, old_code});
         }

@@ -6,6 +6,7 @@
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/index_columns.h"
 #include "platform/db/transaction.h"
 
 namespace masterdata::base_data {
@@ -42,14 +43,16 @@ int widen_codes(const master_context& ctx, const cost_side& side) {
     db::connection& c = ctx.c();
     const QStringList tables = tables_with_text_column(c, side.ref_column);
     const auto& d = c.sql();
+    db::transaction tx(c);
+    // Every line of a year rewritten: see index_columns.
+    const db::index_columns indexed(c, tables + QStringList{side.table});
     auto widen = [&](const QString& table, const QString& column) {
-        return c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4 = ? AND LENGTH(RTRIM(%2)) = 3")
+        return c.exec_count(QStringLiteral("UPDATE %1 SET %2 = %3%4 WHERE %5 = ? AND LENGTH(RTRIM(%2)) = 3")
                                 .arg(q(c, table), q(c, column),
                                      d.concat({QStringLiteral("'00'"), QStringLiteral("RTRIM(%1)").arg(q(c, column))}),
-                                     q(c, QStringLiteral("company"))),
+                                     indexed.restated(table, {column}), q(c, QStringLiteral("company"))),
                             {ctx.company});
     };
-    db::transaction tx(c);
     for (const QString& t : tables)
         if (!widening_excluded_tables().contains(t) && t != side.table) widen(t, side.ref_column);
     const int n = widen(side.table, side.code_column);
