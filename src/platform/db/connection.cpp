@@ -1037,7 +1037,19 @@ void connection::exec_script(const QString& script) {
 }
 
 bool connection::table_exists(const QString& table) {
-    return dialect_->relations(*this).contains(table.toLower());
+    const QString name = table.toLower();
+    // A server keeps hundreds of relations: one under its own lower-case name is found by the
+    // catalogue's name index instead of a read of them all (a catalogue scan, on every print).
+    // Any other answer, a table whose name was quoted in mixed case among them, comes from the list.
+    if (kind() == backend::postgres && !name.isEmpty()) {
+        const row_set found = query(
+            QStringLiteral("SELECT 1 FROM pg_class c WHERE c.relname = ? AND c.relkind IN ('r','v','m','p','f') AND "
+                           "(c.relnamespace = pg_my_temp_schema() OR c.relnamespace = "
+                           "(SELECT n.oid FROM pg_namespace n WHERE n.nspname = current_schema()))"),
+            {name});
+        if (!found.empty()) return true;
+    }
+    return dialect_->relations(*this).contains(name);
 }
 
 bool connection::column_exists(const QString& table, const QString& column) {

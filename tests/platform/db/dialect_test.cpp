@@ -29,6 +29,27 @@ TEST_P(dialect_test, probes_are_case_insensitive_and_count_views_and_work_tables
     EXPECT_FALSE(database().open()->table_exists(QStringLiteral("tmp_sms")));
 }
 
+TEST_P(dialect_test, a_table_is_found_by_any_case_of_its_name_and_nothing_else_passes_for_one) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE stock_part (code INTEGER)"));
+    c.exec(QStringLiteral("CREATE TABLE %1 (code INTEGER)").arg(c.kind() == db::backend::postgres
+                                                                    ? QStringLiteral("\"Mixed_Case\"")
+                                                                    : QStringLiteral("Mixed_Case")));
+    c.exec(QStringLiteral("CREATE INDEX ix_part_code ON stock_part (code)"));
+    c.exec(QStringLiteral("CREATE TEMP TABLE tmp_work (code INTEGER)"));
+    const struct {
+        const char* name;
+        bool found;
+    } cases[] = {{"stock_part", true}, {"Stock_Part", true},  {"mixed_case", true}, {"MIXED_CASE", true},
+                 {"tmp_work", true},   {"ix_part_code", false}, {"stock", false},    {"", false}};
+    for (const auto& x : cases) EXPECT_EQ(c.table_exists(QString::fromLatin1(x.name)), x.found) << x.name;
+    // Asked again (the look-up kept prepared) and after the table is gone.
+    EXPECT_TRUE(c.table_exists(QStringLiteral("stock_part")));
+    c.exec(QStringLiteral("DROP TABLE stock_part"));
+    EXPECT_FALSE(c.table_exists(QStringLiteral("stock_part")));
+    EXPECT_FALSE(database().open()->table_exists(QStringLiteral("tmp_work")));
+}
+
 TEST_P(dialect_test, upsert_inserts_then_updates_with_reserved_names) {
     db::connection& c = conn();
     const auto& d = c.sql();
