@@ -1,6 +1,5 @@
 #include "reports/cardex_query.h"
 
-#include <optional>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -107,11 +106,8 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // to plan than to run): its period is an expression no index serves, so the item's index is
     // the plan for every period. The purchase cardex is planned for its own period: a plan made
     // for any period would read the line date index over the whole period beside the item's.
-    std::vector<db::row_set> read = [&] {
-        std::optional<db::reused_plans> plans;
-        if (sale) plans.emplace(c);
-        return c.query_all({{opening_sql, before.values()}, {sql, period.values()}});
-    }();
+    const std::vector<std::pair<QString, db::binds>> reads = {{opening_sql, before.values()}, {sql, period.values()}};
+    const std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
     const db::row_set& opening = read[0];
     const db::row_set& raw = read[1];
     core::exact_total run_quantity, run_amount;

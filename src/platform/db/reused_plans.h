@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 
 namespace db {
-
-class connection;
 
 // Lets PostgreSQL plan each statement run while it lives once, for any of its values, and run it
 // on that plan again with new values, and puts the connection's own setting back when it ends:
@@ -15,6 +18,11 @@ class connection;
 // plan). SQLite keeps its prepared statements' plans already: nothing changes there.
 class reused_plans {
 public:
+    // Reads of connection::query_all run as while a reused_plans lives, in their one round trip:
+    // the setting is changed before them and put back after them in the same round trip (a read
+    // that fails undoes the change with the rest of that round trip).
+    static std::vector<row_set> query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads);
+
     explicit reused_plans(connection& c);
     ~reused_plans();
     reused_plans(const reused_plans&) = delete;

@@ -53,6 +53,41 @@ TEST_P(reused_plans_test, plans_once_while_it_lives_and_puts_the_choice_back) {
     }
 }
 
+// The reads given together run on plans made once, in their round trip, and the connection's own
+// choice is back after them, also when one of them fails.
+TEST_P(reused_plans_test, reads_given_together_run_on_plans_made_once_and_leave_the_choice_as_it_was) {
+    db::connection& c = conn();
+    const QString read_mode = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    const QString bad = QStringLiteral("SELECT missing_column FROM missing_table");
+    if (c.kind() != db::backend::postgres) {
+        const std::vector<db::row_set> r =
+            db::reused_plans::query_all(c, {{QStringLiteral("SELECT 1 + ?"), {1}}, {QStringLiteral("SELECT 3"), {}}});
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].value_at(0, 0).toInt(), 2);
+        EXPECT_EQ(r[1].value_at(0, 0).toInt(), 3);
+        return;
+    }
+    for (const char* before : {"auto", "force_custom_plan", "force_generic_plan"}) {
+        const QString was = QString::fromLatin1(before);
+        SCOPED_TRACE(before);
+        set_mode(was);
+        const std::vector<db::row_set> r =
+            db::reused_plans::query_all(c, {{QStringLiteral("SELECT 1 + ?"), {1}}, {read_mode, {}}});
+        ASSERT_EQ(r.size(), 2u);
+        EXPECT_EQ(r[0].value_at(0, 0).toInt(), 2);
+        EXPECT_EQ(r[1].value_at(0, 0).toString(), QStringLiteral("force_generic_plan"));
+        EXPECT_EQ(mode(), was);
+        EXPECT_THROW(db::reused_plans::query_all(c, {{read_mode, {}}, {bad, {}}}), db::db_error);
+        EXPECT_EQ(mode(), was);
+        {
+            db::transaction tr(c);
+            EXPECT_THROW(db::reused_plans::query_all(c, {{read_mode, {}}, {bad, {}}}), db::db_error);
+            tr.rollback();
+        }
+        EXPECT_EQ(mode(), was);
+    }
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(reused_plans_test);
