@@ -82,7 +82,10 @@ int block_of_kind(int kind) {
 // A serial in a statement text: decimal, with a leading space of its own.
 QString serial_text(const QVariant& v) { return u" "_s + QString::number(v.toLongLong()); }
 
-void add_trade_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
+using read = std::pair<QString, db::binds>;
+
+// The reads of the trade blocks: the person's document lines, then their additions and deductions.
+std::vector<read> trade_reads(db::connection& c, int company, const statement_options& o) {
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
     // The unary plus on the final mark keeps SQLite off the final mark's indexes (nearly every
     // document is final), so that the person's documents are found through the person index.
@@ -90,7 +93,8 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
         u"h.company = ? AND (h.batel = 0 OR h.batel IS NULL) AND +h.%2 = 1 AND h.no_sanad IN (1, 2, 5, 6, 7, 8)"
         " AND h.%1 <= ? AND h.person = ?"_s.arg(date, fin);
     // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
-    const db::row_set lines = c.query(
+    std::vector<read> reads;
+    reads.emplace_back(
         u"SELECT h.no_sanad, h.serial, h.factor, h.%1 AS doc_date, h.sum_amount_f, r.radif, r.fee, r.quantity, r.amount,"
         " r.takhfif, r.takhfif_s, r.sum_takhfif_row, p.name AS part_name, p.unit"
         " FROM sale_book h JOIN sale_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = ?"
@@ -98,15 +102,20 @@ void add_trade_rows(db::connection& c, int company, const statement_options& o, 
         " WHERE %2 AND (h.no_sanad <> 1 OR CAST(r.quantity AS NUMERIC) > 0)"
         " ORDER BY CASE WHEN h.no_sanad = 1 THEN 0 WHEN h.no_sanad IN (5, 7) THEN 1 WHEN h.no_sanad = 2 THEN 2 ELSE 3 END,"
         " h.serial, h.no_sanad, r.radif"_s.arg(date, header_where),
-        {company, company, company, o.date, o.person.trimmed()});
+        db::binds{company, company, company, o.date, o.person.trimmed()});
     // The additions and deductions of the person's documents, each under its own document.
-    const db::row_set adds = c.query(
+    reads.emplace_back(
         u"SELECT a.factor, a.no_sanad, a.amount, m.name FROM sale_sanad_add_menus a"
         " JOIN sale_add_menus m ON m.serial = a.serial AND m.company = ?"
         " JOIN sale_book h ON h.serial = a.factor AND h.no_sanad = a.no_sanad AND h.company = ?"
         " WHERE a.company = ? AND (a.no_sanad IN (1, 5, 7) OR COALESCE(a.tik, 0) = 0) AND %1"
         " ORDER BY a.factor, a.no_sanad, a.serial"_s.arg(header_where),
-        {company, company, company, company, o.date, o.person.trimmed()});
+        db::binds{company, company, company, company, o.date, o.person.trimmed()});
+    return reads;
+}
+
+// The trade blocks' rows from the reads of trade_reads.
+void add_trade_rows(const db::row_set& lines, const db::row_set& adds, std::vector<QVector<QVariant>>& out) {
     QHash<QString, std::vector<std::pair<QString, double>>> additions;
     for (int i = 0; i < adds.record_count(); ++i)
         additions[adds.value_at(i, u"no_sanad"_s).toString() + u':' + QString::number(adds.value_at(i, u"factor"_s).toLongLong())]
@@ -218,8 +227,8 @@ QString block_condition(treasury_block b, bool linked, db::binds& binds, int wit
 // lines, so that no block reads every treasury document of its kind. A link that two branches
 // find comes twice; the caller lists each link once. Rows carry their block (`block`) and come
 // in the blocks' order, each by treasury serial and line.
-db::row_set linked_treasury_rows(db::connection& c, int company, const statement_options& o, const QString& row_columns,
-                                 const QString& bank) {
+read linked_treasury_read(db::connection& c, int company, const statement_options& o, const QString& row_columns,
+                          const QString& bank) {
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s), year = c.sql().quote(u"year"_s);
     const int with = o.with_sanad ? 1 : 0;
     db::binds binds{company, o.date, o.person.trimmed(), company, company, company, company};
@@ -237,7 +246,7 @@ db::row_set linked_treasury_rows(db::connection& c, int company, const statement
     // Cheques match their own link; cash documents every link of the document. The links come
     // first in the join (SQLite keeps the order of a cross join) and find their lines by the
     // company, kind and serial index.
-    return c.query(
+    return read(
         u"WITH open_docs AS (SELECT no_sanad, TRIM(factor) AS factor, TRIM(CAST(serial AS varchar(20))) AS serial"
         " FROM sale_book WHERE company = ? AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
         " AND %1 <= ? AND person = ? AND no_sanad IN (1, 2, 5, 7)),"
@@ -256,8 +265,8 @@ db::row_set linked_treasury_rows(db::connection& c, int company, const statement
 }
 
 // The treasury rows of the person's own documents, block `tb`, by treasury serial and line.
-db::row_set person_treasury_rows(db::connection& c, int company, const statement_options& o, treasury_block tb,
-                                 const QString& row_columns, const QString& bank) {
+read person_treasury_read(db::connection& c, int company, const statement_options& o, treasury_block tb,
+                          const QString& row_columns, const QString& bank) {
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s);
     const QString person = o.person.trimmed();
     const int with = o.with_sanad ? 1 : 0;
@@ -276,7 +285,7 @@ db::row_set person_treasury_rows(db::connection& c, int company, const statement
     binds.insert(binds.end(), {company, o.date});
     // The unary plus on the company keeps SQLite off the company and kind index, which would read
     // every treasury document of the kind, so that the person's are found through the person index.
-    return c.query(u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
+    return read(u"SELECT %1, %2, n.zavlin, n.kharid FROM nagad_sanad n LEFT JOIN nagad_bank b ON b.serial = n.bank"
                    " AND b.company = ? WHERE %3 AND %4 AND +n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%5 = '1'"
                    " AND n.%6 <= ? ORDER BY n.serial, n.radif"_s.arg(row_columns, bank, kinds, whose, fin, date),
                    binds);
@@ -334,23 +343,39 @@ QVector<QVariant> treasury_row(const db::row_set& rows, int i, treasury_block tb
     return r;
 }
 
-void add_treasury_rows(db::connection& c, int company, const statement_options& o, std::vector<QVector<QVariant>>& out) {
+const treasury_block treasury_blocks[] = {cash_receipts, cash_payments, cheque_receipts, cheque_payments};
+
+// The reads of the treasury blocks: one per block for the person's own documents, else the one
+// of the links.
+std::vector<read> treasury_reads(db::connection& c, int company, const statement_options& o) {
     const QString bank = db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s) +
                          u" AS bank_name, b.serial AS bank_serial"_s;
     const QString row_columns = u"n.serial, n.no_sanad, n.situation, n.%1 AS doc_date, n.fish, n.check_hasab, n.number_check,"
                                 " n.babat, n.%2 AS doc_no, n.resead_date, n.money_res, n.money_pay"_s
                                     .arg(c.sql().quote(u"date"_s), c.sql().quote(u"no"_s));
+    std::vector<read> reads;
+    if (o.by_person)
+        for (treasury_block tb : treasury_blocks) reads.push_back(person_treasury_read(c, company, o, tb, row_columns, bank));
+    else
+        reads.push_back(linked_treasury_read(c, company, o, row_columns, bank));
+    return reads;
+}
+
+// The treasury blocks' rows from the reads of treasury_reads, starting at `first`.
+void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, const statement_options& o,
+                       std::vector<QVector<QVariant>>& out) {
     // Each block's rows are numbered from the block's own base.
     auto block_base = [](treasury_block tb) { return qint64(4 + int(tb) + 1) * statement_block_width; };
     if (o.by_person) {
-        for (treasury_block tb : {cash_receipts, cash_payments, cheque_receipts, cheque_payments}) {
-            const db::row_set rows = person_treasury_rows(c, company, o, tb, row_columns, bank);
+        size_t k = first;
+        for (treasury_block tb : treasury_blocks) {
+            const db::row_set& rows = read_rows[k++];
             qint64 n = block_base(tb);
             for (int i = 0; i < rows.record_count(); ++i) out.push_back(treasury_row(rows, i, tb, n++, true));
         }
         return;
     }
-    const db::row_set rows = linked_treasury_rows(c, company, o, row_columns, bank);
+    const db::row_set& rows = read_rows[first];
     const int block = rows.column_index(u"block"_s);
     int current = -1;
     qint64 n = 0;
@@ -398,10 +423,14 @@ db::row_set buyer_statement(db::connection& c, int company, const statement_opti
     std::vector<QVector<QVariant>> rows;
     {
         // One person's documents, asked for again and again with another person: each read is
-        // planned once (PostgreSQL spent more on planning their joins than on running them).
-        db::reused_plans plans(c);
-        add_trade_rows(c, company, o, rows);
-        add_treasury_rows(c, company, o, rows);
+        // planned once (PostgreSQL spent more on planning their joins than on running them), and
+        // all of them go in one round trip.
+        std::vector<read> reads = trade_reads(c, company, o);
+        const std::vector<read> treasury = treasury_reads(c, company, o);
+        reads.insert(reads.end(), treasury.begin(), treasury.end());
+        const std::vector<db::row_set> read_rows = db::reused_plans::query_all(c, reads);
+        add_trade_rows(read_rows[0], read_rows[1], rows);
+        add_treasury_rows(read_rows, 2, o, rows);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
         const QString da = a[c_date1].toString(), db_ = b[c_date1].toString();
