@@ -154,6 +154,22 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
 }
 
+// The entry grid and the review's grid of a purchase request take no more in a typed text cell
+// than the stored line's column holds.
+TEST_P(kharid_request_screen_test, a_typed_line_cell_takes_no_more_than_its_stored_column) {
+    purchase::kharid_request_screen entry(session);
+    purchase::kharid_request_view review(session, 1);
+    const std::pair<const char*, int> lengths[] = {
+        {"part", 20}, {"center", 5}, {"projeh", 5}, {"gharar", 20}, {"description", 100}, {"dish_serial", 50}};
+    for (QWidget* screen : {static_cast<QWidget*>(&entry), static_cast<QWidget*>(&review)}) {
+        SCOPED_TRACE(screen->objectName().toStdString());
+        auto* lines = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+        ASSERT_NE(lines, nullptr);
+        for (const auto& [column, length] : lengths)
+            EXPECT_EQ(lines->column(QString::fromLatin1(column)).max_length, length) << column;
+    }
+}
+
 TEST_P(kharid_request_screen_test, the_search_picture_and_referral_tabs) {
     db::connection& c = conn();
     c.exec(QStringLiteral(
