@@ -278,11 +278,12 @@ QString clock_text(const QString& now) {
 }  // namespace
 
 std::pair<QString, std::vector<QVariant>> server_clock_read(const db::connection& c) {
-    // Date and time of one reading of the server's clock, as local wall-clock text.
-    return {c.kind() == db::backend::sqlite
-                ? QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')")
-                : QStringLiteral("SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS')"),
-            {}};
+    // Date and time of one reading of the server's clock, as local wall-clock text. PostgreSQL
+    // gets the pattern as a value, so that the read is prepared once and run again by every save
+    // (a statement without values is parsed anew each time it is sent).
+    if (c.kind() == db::backend::sqlite)
+        return {QStringLiteral("SELECT strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime')"), {}};
+    return {QStringLiteral("SELECT to_char(clock_timestamp(), ?)"), {QStringLiteral("YYYY-MM-DD HH24:MI:SS")}};
 }
 
 void keep_server_clock(db::connection& c, const db::row_set& read) {
@@ -294,7 +295,8 @@ QString server_now_jalali(db::connection& c) {
     // Inside a transaction the clock is read once: every row one save writes carries the same
     // moment.
     if (const QVariant kept = c.remembered(clock_memo); kept.isValid()) return kept.toString();
-    const QString text = clock_text(c.scalar(server_clock_read(c).first).toString());
+    const auto [sql, values] = server_clock_read(c);
+    const QString text = clock_text(c.scalar(sql, values).toString());
     c.remember(clock_memo, text);
     return text;
 }
