@@ -167,7 +167,8 @@ TEST_P(row_batch_test, rows_of_a_large_batch_read_back_as_rows_inserted_one_by_o
 
 // A row the server refuses in a batch that goes by COPY fails the batch, and the transaction
 // stays doomed even when the caller carries on to its commit: the commit throws and no row of
-// the batch is written. Inside a nested unit only that unit is lost.
+// the batch is written. Inside a nested unit only that unit is lost. A batch copied as the first
+// write of its transaction is undone with it.
 TEST_P(row_batch_test, a_refused_row_fails_the_transaction_even_when_the_caller_carries_on) {
     db::connection& c = conn();
     c.exec(head() + QStringLiteral(" VALUES ") + row(), {1, 0, 0, 0, 0.0, 0, QStringLiteral("kept"), true, QVariant()});
@@ -175,28 +176,32 @@ TEST_P(row_batch_test, a_refused_row_fails_the_transaction_even_when_the_caller_
     struct failure_case {
         const char* what;
         int rows;   // rows added; the batch sends the first part itself past 100,000 values
-        int taken;  // the row that takes id 1 again
+        int taken;  // the row that takes id 1 again; 0: none, a statement after the batch does
         bool nested;
     };
     const std::vector<failure_case> cases = {
         {"refused at the flush", 2000, 2000, false},
         {"refused in a part sent while rows are added", 15000, 10, false},
         {"inside a nested unit", 2000, 1500, true},
+        {"refused after the copy", 2000, 0, false},
     };
     for (const failure_case& f : cases) {
         SCOPED_TRACE(f.what);
         db::transaction tx(c);
-        c.exec(QStringLiteral("UPDATE t SET v_note = ? WHERE id = 1"), {QStringLiteral("outer")});
         bool threw = false;
         {
             std::unique_ptr<db::transaction> inner;
-            if (f.nested) inner = std::make_unique<db::transaction>(c);
+            if (f.nested) {
+                c.exec(QStringLiteral("UPDATE t SET v_note = ? WHERE id = 1"), {QStringLiteral("outer")});
+                inner = std::make_unique<db::transaction>(c);
+            }
             try {
                 db::row_batch batch(c, head(), row());
                 for (int i = 1; i <= f.rows; ++i)
                     batch.add({i == f.taken ? 1 : i + 1, 1, 2, qint64(3), 4.5, QStringLiteral("5"),
                                QStringLiteral("سطر"), true, QVariant()});
                 batch.flush();
+                if (f.taken == 0) c.exec(QStringLiteral("INSERT INTO t (id) VALUES (?)"), {1});
             } catch (const db::db_error&) {
                 threw = true;
             }
