@@ -418,14 +418,15 @@ discount_result discounts_named_once(db::connection& c, int company, const where
                 c.query(headers_sql + u" AND NOT "_s + p.has_lines(), w.values).take_rows();
         buyers = buyers_from_headers({&invoices, &without_lines});
     }
+    // The invoices' buyers are among the buyers summed from them; their agents and centres are
+    // few codes, each met again and again.
     QSet<QString> persons, centres;
+    for (int i = 0; i < buyers.record_count(); ++i)
+        if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
     for (const QVector<QVariant>& row : invoices) {
-        if (!row[3].isNull()) persons.insert(row[3].toString());
         if (!row[4].isNull()) persons.insert(row[4].toString());
         if (!row[8].isNull()) centres.insert(row[8].toString());
     }
-    for (int i = 0; i < buyers.record_count(); ++i)
-        if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
     const QHash<QString, QString> person_names =
         texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
     const QHash<QString, QString> centre_names =
