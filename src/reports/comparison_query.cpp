@@ -290,40 +290,50 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     struct item {
         QString code, name;
         core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only
+        QString read_name;  // the name as read last, before trimming
     };
-    if (!summed_here) {
-        sums.reserve(size_t(raw.record_count()));
+    // A year of ten thousand items gives a hundred thousand item and month sums: each is found
+    // by hashing its code as read (the code is trimmed once per code, not once per sum), and
+    // each figure is read once.
+    std::vector<item> items;
+    QHash<QString, int> by_code, by_read_code;
+    auto add = [&](const QString& read_code, const QString& read_name, int m, const core::exact_total& quantity,
+                   const core::exact_total& amount) {
+        auto place = by_read_code.constFind(read_code);
+        if (place == by_read_code.cend()) {
+            const QString code = read_code.trimmed();
+            auto found = by_code.constFind(code);
+            if (found == by_code.cend()) {
+                found = by_code.insert(code, int(items.size()));
+                items.push_back({code, {}, {}, {}, {}});
+            }
+            place = by_read_code.insert(read_code, *found);
+        }
+        item& it = items[size_t(*place)];
+        if (it.read_name.isNull() || read_name != it.read_name) {
+            it.read_name = read_name;
+            it.name = read_name.trimmed();
+        }
+        it.quantity[0] += quantity;
+        it.amount[0] += amount;
+        if (m >= 1 && m <= 12) {
+            it.quantity[m] += quantity;
+            it.amount[m] += amount;
+        }
+    };
+    if (summed_here) {
+        for (const month_sum& r : sums) add(r.code, r.name, r.month, r.quantity, r.amount);
+        sums = {};
+    } else {
         for (int i = 0; i < raw.record_count(); ++i) {
             const QVector<QVariant>& r = raw.row_at(i);
-            month_sum m{r[0].toString(), r[1].toString(), r[2].toString().toInt(), {}, {}};
-            m.quantity.add(r[3]);
-            m.amount.add(r[4]);
-            sums.push_back(std::move(m));
+            core::exact_total quantity, amount;
+            quantity.add(r[3]);
+            amount.add(r[4]);
+            add(r[0].toString(), r[1].toString(), r[2].toString().toInt(), quantity, amount);
         }
         raw = {};
     }
-    // A year of ten thousand items gives a hundred thousand item and month sums: each is found
-    // by hashing its code, and each figure is read once.
-    std::vector<item> items;
-    QHash<QString, int> by_code;
-    for (const month_sum& r : sums) {
-        const QString code = r.code.trimmed();
-        auto found = by_code.constFind(code);
-        if (found == by_code.cend()) {
-            found = by_code.insert(code, int(items.size()));
-            items.push_back({code, {}, {}, {}});
-        }
-        item& it = items[size_t(*found)];
-        it.name = r.name.trimmed();
-        const int m = r.month;
-        it.quantity[0] += r.quantity;
-        it.amount[0] += r.amount;
-        if (m >= 1 && m <= 12) {
-            it.quantity[m] += r.quantity;
-            it.amount[m] += r.amount;
-        }
-    }
-    sums = {};
     // Centres and buyers by code; items by name, then code, below. (The items are large: their
     // places are sorted, not the items.)
     std::vector<int> by_place(items.size());
