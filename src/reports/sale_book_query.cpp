@@ -150,12 +150,14 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 }
 
 // The book's statement over the lines that pass `where`, in date, serial and line order.
-// `whole`: every line is read at once (no page). On PostgreSQL the invoices' lines with their
-// items are then found first, on their own, and the names of the buyer, the agent, the warehouse
-// and the centre joined to what they found: planned as one join of all seven tables, the search
-// for the best order of the joins cost three times the reading of a few dozen lines, every time.
-// A page keeps the one join, whose plan stops after the page's lines.
-QString book_sql(const db::dialect& d, const report_filter& where, bool whole = false) {
+// `few`: every line of one buyer's book is read at once (no page). On PostgreSQL the invoices'
+// lines with their items are then found first, on their own, and the names of the buyer, the
+// agent, the warehouse and the centre joined to what they found: planned as one join of all seven
+// tables, the search for the best order of the joins cost three times the reading of a few dozen
+// lines, every time. A book of many buyers (a year's whole book) keeps the one join: joining the
+// names to the found lines made the server sort the wide rows after the joins, a third slower over
+// a year's lines. A page keeps the one join too, whose plan stops after the page's lines.
+QString book_sql(const db::dialect& d, const report_filter& where, bool few = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -226,7 +228,7 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool whole = 
             .arg(h);
     };
     QStringList select;
-    if (!whole || d.kind() != db::backend::postgres) {
+    if (!few || d.kind() != db::backend::postgres) {
         for (const column& c : cols) select << c.expr;
         return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(
             select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
@@ -439,7 +441,10 @@ db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filte
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     sale_book_result out;
-    out.lines = c.query(book_sql(c.sql(), where, true), where.values());
+    // One buyer's book is a few dozen lines, whose reading costs less than planning one join of
+    // every table.
+    const bool few = !f.person.trimmed().isEmpty();
+    out.lines = c.query(book_sql(c.sql(), where, few), where.values());
     out.line_count = out.lines.record_count();
     out.items = per_item_summary(out.lines);
     out.totals = book_totals(out.lines);
