@@ -42,7 +42,7 @@ TEST(schema_declarations, steps_hold_the_expected_tables_and_indexes) {
     EXPECT_EQ(schema::step_tables(4).size(), 12u);
     size_t indexes = 0;
     for (const auto& t : schema::step_tables(3)) indexes += t.indexes.size();
-    EXPECT_EQ(indexes, 333u);  // with the treasury documents' (company, no_sanad, serial)
+    EXPECT_EQ(indexes, 332u);  // with the treasury documents' (company, no_sanad, serial)
     // One spelling per table across the steps.
     QSet<QString> names;
     for (const auto* t : all_declared()) {

@@ -202,6 +202,23 @@ TEST_P(schema_upgrade, the_warehouse_lines_lose_their_one_column_indexes) {
         EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
 }
 
+// A database made when the trade documents had an index on the final mark alone loses it at login;
+// PostgreSQL also loses the one by final mark, company, kind and date, which the summary index
+// leads with, and SQLite keeps it. The wider indexes stay.
+TEST_P(schema_upgrade, the_trade_documents_lose_the_indexes_that_wider_ones_lead_with) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    c.exec(QStringLiteral("CREATE INDEX \"sale_book__final\" ON \"sale_book\" (\"final\")"));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const QSet<QString> indexes = c.sql().indexes(c);
+    EXPECT_FALSE(indexes.contains(QStringLiteral("sale_book__final")));
+    EXPECT_EQ(indexes.contains(QStringLiteral("sale_book__final_company_kind_date")),
+              c.kind() == db::backend::sqlite);
+    for (const char* kept : {"sale_book__summary", "sale_book__final_company_kind", "sale_book__serial",
+                             "sale_book__date", "sale_book__factor"})
+        EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
+}
+
 // A line's fixed-width item code finds its item through an index on either back-end: on
 // PostgreSQL the comparison casts the item's varying-width code, which the item-code index
 // alone cannot serve. The planner is kept off whole-table reads, which a few rows would favour.
