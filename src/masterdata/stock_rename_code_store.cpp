@@ -135,7 +135,9 @@ void stock_rename_code_store::apply(const stock_rename_request& r) {
             QString sql = QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %4 = ? AND %2 = ?")
                               .arg(d.quote(t), d.quote(col), indexed.restated(t, {col}), q(cn, "company"));
             if (t == QLatin1String("pictures")) sql += QStringLiteral(" AND %1 = 40").arg(q(cn, "no_sanad"));
-            cn.exec(sql, {new_code, ctx_.company, old_code});
+            // Nothing reads the rows back before the commit: on PostgreSQL the seventy updates go
+            // to the server together instead of a round trip each.
+            cn.exec_later(sql, {new_code, ctx_.company, old_code});
         }
         attach = QStringLiteral(" تغيير كد كالا از ") + old_code + QStringLiteral(" به ") + new_code;
     } else {

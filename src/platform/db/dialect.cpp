@@ -123,9 +123,15 @@ public:
     }
     QSet<QString> all_columns(connection& c) const override {
         QSet<QString> out;
-        QSqlQuery q = c.exec(
-            QStringLiteral("SELECT lower(table_name) || '.' || lower(column_name) FROM information_schema.columns "
-                           "WHERE table_schema IN (current_schema(), " TEMP_SCHEMA ")"));
+        // The catalogue itself rather than the standard's view of it, which costs twice as much to
+        // read (a change of a code asks before every rewrite): the same tables, views and columns,
+        // those the user may see.
+        QSqlQuery q = c.exec(QStringLiteral(
+            "SELECT lower(c.relname) || '.' || lower(a.attname) FROM pg_attribute a "
+            "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE (n.nspname = current_schema() OR n.oid = pg_my_temp_schema()) AND c.relkind IN ('r','v','f','p') "
+            "AND a.attnum > 0 AND NOT a.attisdropped "
+            "AND (pg_has_role(c.relowner, 'USAGE') OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"));
         while (q.next()) out.insert(q.value(0).toString());
         return out;
     }
