@@ -94,13 +94,6 @@ QString unique_name() {
     return QStringLiteral("zavlin_%1").arg(connection_counter.fetchAndAddRelaxed(1));
 }
 
-bool is_sqlite_file(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    if (f.size() == 0) return true;  // an empty file becomes a database on first write
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 QString message_missing_year(const QString& name) {
     return QStringLiteral("پایگاه داده این سال مالی وجود ندارد: %1").arg(name);
 }
@@ -223,8 +216,14 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         const QString path = params.sqlite_path();
         const QFileInfo info(path);
         if (!info.exists() && !params.create_if_missing) throw db_error(message_missing_year(info.fileName()));
-        if (info.exists() && (!info.isFile() || !is_sqlite_file(path)))
-            throw db_error(message_not_a_database(info.fileName()));
+        // The file is never opened here to look at its header: the locks SQLite holds on a
+        // database file belong to the process, and closing any other descriptor of that file
+        // drops them all, those of this process's open connections included. Another program
+        // closing the file then takes itself for its last user and removes the write-ahead log
+        // and its index under those connections, which from then on neither see the others'
+        // writes nor let them see their own. A file that is no database fails the first read
+        // (prepare_session) instead.
+        if (info.exists() && !info.isFile()) throw db_error(message_not_a_database(info.fileName()));
         if (!info.exists()) QDir().mkpath(info.absolutePath());
         skip_sqlite_memory_statistics();
         c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name_);

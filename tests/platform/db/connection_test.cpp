@@ -4,11 +4,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <functional>
 #include <sqlite3.h>
+
 #include <limits>
 #include <vector>
 
@@ -648,6 +650,48 @@ TEST(connection_open_test, bad_sqlite_files_are_refused_untouched) {
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), b.content) << b.what;
         }
+    }
+}
+
+// Another program writes into the file while the session's connection is open, after this
+// process has opened (and closed) a second connection to it, as a report that reads on a
+// helper connection does. The other program must not take itself for the file's last user when
+// it closes: it would remove the write-ahead log and its index under the session's connection,
+// which would then go on with a log of its own that no one else sees, and never see the other
+// program's rows.
+TEST(connection_open_test, another_programs_writes_are_seen_after_a_second_connection_came_and_went) {
+    QTemporaryDir dir;
+    db::connection_params p;
+    p.folder = dir.path();
+    p.create_if_missing = true;
+    p = p.for_year(1405);
+    const QString path = p.sqlite_path();
+    auto session = db::connection::open(p);
+    session->exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+    session->exec(QStringLiteral("INSERT INTO t VALUES (?)"), {1});
+    {
+        auto helper = db::connection::open(p);
+        EXPECT_EQ(helper->scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 1);
+    }
+    // The other program: a process of its own, started afresh (a fork would share this
+    // process's record of the locks it holds).
+    auto write_elsewhere = [&](int value) {
+        QProcess other;
+        other.start(QStringLiteral("python3"),
+                    {QStringLiteral("-c"),
+                     QStringLiteral("import sqlite3, sys\n"
+                                    "c = sqlite3.connect(sys.argv[1], timeout=5)\n"
+                                    "c.execute('INSERT INTO t VALUES (?)', (int(sys.argv[2]),))\n"
+                                    "c.commit()\n"
+                                    "c.close()\n"),
+                     path, QString::number(value)});
+        return other.waitForFinished(30000) && other.exitStatus() == QProcess::NormalExit && other.exitCode() == 0;
+    };
+    for (int value : {2, 3}) {
+        ASSERT_TRUE(write_elsewhere(value)) << value;
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-wal"))) << value;
+        EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-shm"))) << value;
+        EXPECT_EQ(session->scalar(QStringLiteral("SELECT MAX(a) FROM t")).toInt(), value);
     }
 }
 
