@@ -515,16 +515,7 @@ void cheque_screen::tab_shown(int index) {
 }
 
 void cheque_screen::use_review_mode(const review_context& review) {
-    auto* reply = new review_reply_panel(session(), kind_, review, this);
-    reply->set_shown(shown_serial());
-    // A review opened from the cartable on its own document logs that it was seen.
-    guarded(QStringLiteral("load"),
-            [&] {
-                if (!review.empty())
-                    review_store(treasury_context::from(session()))
-                        .log_viewing(kind_, review.kind_text, review.document, review.sender, shown_serial());
-            });
-    setAttribute(Qt::WA_DeleteOnClose);
+    review_reply_panel* reply = start_review(review);
     const review_kind& k = review_kind_of(kind_);
     setObjectName(k.screen);
     setWindowTitle(QStringLiteral("بررسي ") + k.words.trimmed().section(QLatin1Char(' '), 0, 2) +
@@ -534,17 +525,11 @@ void cheque_screen::use_review_mode(const review_context& review) {
         {"mno_dollar", "mNO_DOLLAR"}, {"moein_list_vaghozar", "moein_list_vagozar"}, {"SSFrame4", receipt() ? "SSFrame4" : "SSFrame5"}};
     for (const auto& [from, to] : names)
         if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(from))) w->setObjectName(QString::fromLatin1(to));
-    // One document is reviewed: no search, no list; the reply sits in the automation tab.
+    place_review_reply(reply, search_->page(), results_->parentWidget(), automation_.referrals->parentWidget());
     QTabWidget* tabs = document_tabs();
-    for (QWidget* page : {search_->page(), results_->parentWidget()}) tabs->removeTab(tabs->indexOf(page));
     tabs->setTabText(0, receipt() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs->setTabText(tabs->indexOf(pictures_->page()), QStringLiteral(" تصوير "));
-    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
-    if (!receipt()) inner->setTabText(0, QStringLiteral("اطلاعات پايه"));
-    QWidget* automation = automation_.referrals->parentWidget();
-    inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
-    static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
-    if (auto* review = findChild<QPushButton*>(QStringLiteral("m_review"))) review->hide();
+    if (!receipt()) findChild<QTabWidget*>(QStringLiteral("SSTab2"))->setTabText(0, QStringLiteral("اطلاعات پايه"));
     // The reviewer of a cheque payment sets the approval marks and the delivery, each by its
     // right (the write checks it again); on a cheque receipt they only show.
     QList<QWidget*> kept{reply};

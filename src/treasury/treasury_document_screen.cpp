@@ -4,11 +4,14 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QBoxLayout>
 #include <QTabWidget>
 
 #include "library/session_state.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
+#include "treasury/review/review_reply_panel.h"
+#include "treasury/review/review_store.h"
 #include "treasury/treasury_screen_parts.h"
 
 namespace treasury {
@@ -80,6 +83,29 @@ void treasury_document_screen::follow_amount_focus(QObject* watched, QEvent* e, 
 
 QString treasury_document_screen::delete_question_text() const {
     return treasury_delete_question();
+}
+
+review_reply_panel* treasury_document_screen::start_review(const review_context& review) {
+    auto* reply = new review_reply_panel(session(), kind_, review, this);
+    reply->set_shown(shown_serial());
+    guarded(QStringLiteral("load"),
+            [&] {
+                if (!review.empty())
+                    review_store(treasury_context::from(session()))
+                        .log_viewing(kind_, review.kind_text, review.document, review.sender, shown_serial());
+            });
+    setAttribute(Qt::WA_DeleteOnClose);
+    return reply;
+}
+
+void treasury_document_screen::place_review_reply(review_reply_panel* reply, QWidget* search, QWidget* results,
+                                                  QWidget* automation) {
+    QTabWidget* tabs = document_tabs();
+    for (QWidget* page : {search, results}) tabs->removeTab(tabs->indexOf(page));
+    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
+    static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
+    if (auto* b = findChild<QPushButton*>(QStringLiteral("m_review"))) b->hide();
 }
 
 }  // namespace treasury

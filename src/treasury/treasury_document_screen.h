@@ -23,6 +23,9 @@ class QPushButton;
 
 namespace treasury {
 
+class review_reply_panel;
+struct review_context;
+
 class treasury_document_screen : public documents::document_screen {
     Q_OBJECT
 public:
@@ -58,6 +61,13 @@ protected:
     // Refills the description box with the standard descriptions, keeping what is typed.
     void refill_descriptions();
     void follow_amount_focus(QObject* watched, QEvent* e, QLineEdit* money, QLineEdit* currency, QLineEdit* rate);
+    // A review of the document shown: the reply panel over it, the viewing logged when the
+    // cartable opened it on its own document, and the screen gone once closed.
+    review_reply_panel* start_review(const review_context& review);
+    // The review's tabs: one document is reviewed, so no search (`search`) and no list
+    // (`results`); the reply sits on top of the automation tab (`automation`, in the inner tabs
+    // `SSTab2`) and the review button is hidden.
+    void place_review_reply(review_reply_panel* reply, QWidget* search, QWidget* results, QWidget* automation);
     QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
 

@@ -119,28 +119,12 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
 }
 
 void cash_screen::use_review_mode(const review_context& review) {
-    auto* reply = new review_reply_panel(session(), kind_, review, this);
-    reply->set_shown(shown_serial());
-    // A review opened from the cartable on its own document logs that it was seen.
-    guarded(QStringLiteral("load"),
-            [&] {
-                if (!review.empty())
-                    review_store(treasury_context::from(session()))
-                        .log_viewing(kind_, review.kind_text, review.document, review.sender, shown_serial());
-            });
-    setAttribute(Qt::WA_DeleteOnClose);
+    review_reply_panel* reply = start_review(review);
     setObjectName(review_kind_of(kind_).screen);
     // The review names its header as its own design does.
     if (QWidget* header = findChild<QWidget*>(QStringLiteral("SSFrame4"))) header->setObjectName(QStringLiteral("SSFrame2"));
-    // One document is reviewed: no search, no list; the reply sits in the automation tab.
-    QTabWidget* tabs = document_tabs();
-    for (QWidget* page : {search_->page(), results_->parentWidget()}) tabs->removeTab(tabs->indexOf(page));
-    tabs->setTabText(tabs->indexOf(pictures_->page()), QStringLiteral("تصوير "));
-    auto* inner = findChild<QTabWidget*>(QStringLiteral("SSTab2"));
-    QWidget* automation = automation_.referrals->parentWidget();
-    inner->setTabText(inner->indexOf(automation), QStringLiteral("اتوماسيون / تاييد سند"));
-    static_cast<QBoxLayout*>(automation->layout())->insertWidget(0, reply);
-    if (auto* b = findChild<QPushButton*>(QStringLiteral("m_review"))) b->hide();
+    place_review_reply(reply, search_->page(), results_->parentWidget(), automation_.referrals->parentWidget());
+    document_tabs()->setTabText(document_tabs()->indexOf(pictures_->page()), QStringLiteral("تصوير "));
     // The approval marks only show on a cash document's review.
     use_read_only_mode({reply});
 }
