@@ -797,7 +797,12 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
 
     // A result the driver left unread would refuse the query; libpq's PQexec drops it the same way.
     while (PGresult* left = PQgetResult(pg)) PQclear(left);
-    piped = piped && PQenterPipelineMode(pg) == 1;
+    // One read of a statement prepared before, with nothing held and nothing closing: its run goes
+    // alone, outside a pipeline. A pipeline costs it an empty statement in front (below) and the
+    // server a statement more to answer, on the small look-ups a screen asks one at a time.
+    // Outside a pipeline libpq clears the driver's single-row mode itself for every new statement.
+    const bool alone = piped && parts.size() == 1 && parts.front().values && parts.front().read == 0;
+    piped = piped && !alone && PQenterPipelineMode(pg) == 1;
     // Leaves pipeline mode on every way out, once the server has answered all that was sent.
     struct pipeline {
         PGconn* pg;
@@ -847,6 +852,11 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             fail({}, message, first_sql);
         }
         pipe.synced = true;
+    } else if (alone) {
+        const part& p = parts.front();
+        if (PQsendQueryPrepared(pg, p.name.constData(), int(given.front().size()), given.front().data(), nullptr,
+                                nullptr, 0) != 1)
+            fail({}, QString::fromUtf8(PQerrorMessage(pg)), first_sql);
     } else {
         QByteArray text;
         for (const part& p : parts) {

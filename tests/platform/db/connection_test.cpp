@@ -447,6 +447,47 @@ TEST_P(connection_test, reads_asked_together_match_reads_one_by_one) {
     tx.commit();
 }
 
+// A read run again with new values, alone (nothing held, nothing sent with it), keeps every row
+// whatever ran before it through the driver, and a failure of it throws, dooms its transaction and
+// leaves the statement to run again after the rollback.
+TEST_P(connection_test, a_read_run_again_alone_keeps_its_rows_and_its_failures) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    for (int i = 1; i <= 5; ++i)
+        c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, QStringLiteral("v%1").arg(i)});
+    const QString read = QStringLiteral("SELECT a, b, 12 / a AS q FROM t WHERE a >= ? ORDER BY a");
+    auto texts = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << r.value_at(i, 0).toString() + QLatin1Char(':') + r.value_at(i, 1).toString() + QLatin1Char(':') +
+                       r.value_at(i, 2).toString();
+        return out;
+    };
+    EXPECT_EQ(texts(c.query(read, {4})), (QStringList{QStringLiteral("4:v4:3"), QStringLiteral("5:v5:2")}));
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The driver's own reads, a row at a time, in between.
+        QSqlQuery q = c.exec(QStringLiteral("SELECT b FROM t WHERE a <= ? ORDER BY a"), {3});
+        int driver_rows = 0;
+        while (q.next()) ++driver_rows;
+        EXPECT_EQ(driver_rows, 3);
+        // One left with rows unread.
+        QSqlQuery unfinished = c.exec(QStringLiteral("SELECT b FROM t WHERE a >= ? ORDER BY a"), {1});
+        ASSERT_TRUE(unfinished.next());
+        EXPECT_EQ(texts(c.query(read, {3})),
+                  (QStringList{QStringLiteral("3:v3:4"), QStringLiteral("4:v4:3"), QStringLiteral("5:v5:2")}));
+        EXPECT_EQ(c.query(read, {9}).record_count(), 0);
+    }
+    c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {0, QStringLiteral("zero")});
+    if (c.kind() == db::backend::postgres) {  // SQLite answers a division by zero with null
+        db::transaction tx(c);
+        EXPECT_THROW(c.query(read, {0}), db::db_error);
+        EXPECT_THROW(tx.commit(), db::db_error);
+    }
+    EXPECT_EQ(texts(c.query(read, {5})), (QStringList{QStringLiteral("5:v5:2")}));
+    EXPECT_EQ(c.transaction_depth(), 0);
+}
+
 TEST_P(connection_test, a_long_statement_stops_at_the_command_time_out) {
     db::connection& c = conn();
     c.set_timeout(1);
