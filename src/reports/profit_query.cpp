@@ -197,10 +197,11 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     // invoice lines and after the invoices and their issues, so the pairs are made and summed by
     // hashing; an invoice amount counts only beside an issue line, and the HAVING drops the items
     // without a pair. SQLite walks the indexes from the invoices either way, and the inner join
-    // costs it less.
+    // costs it less. The issue lines' company is bound rather than taken from the invoice, so that
+    // the server hashes the issue lines by document and item alone.
     const bool outer = c.kind() == db::backend::postgres;
     const QString pairing =
-        outer ? u"LEFT JOIN stock_book_radif br ON br.company = s.company AND br.serial = s.sanad_stock AND "
+        outer ? u"LEFT JOIN stock_book_radif br ON br.company = ? AND br.serial = s.sanad_stock AND "
                 "br.no_sanad = 2 AND br.part = sr.part"_s
               : u"JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND "
                 "br.no_sanad = b.no_sanad AND br.part = sr.part"_s;
@@ -276,6 +277,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         }
         return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
     }
+    values.insert(values.begin(), company);  // the issue lines' company, in the pairing
     values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
     // A year's lines: PostgreSQL scans, pairs and sums them on several cores, SQLite sorts them

@@ -134,6 +134,31 @@ TEST_P(profit_test, items_count_each_pair_of_an_invoice_line_and_an_issue_line) 
     EXPECT_EQ(totals(r), u"4000 4013 -13"_s);
 }
 
+// Lines of the issue's serial and item that belong to another company or another kind of stock
+// document, and invoice lines of another company, count nowhere.
+TEST_P(profit_test, items_pair_only_lines_of_the_invoice_and_its_issue) {
+    db::connection& c = conn();
+    struct stray {
+        const char* table;
+        qint64 serial;
+        int kind, company;
+    };
+    for (const stray& l : {stray{"stock_book_radif", 14, 2, 2}, stray{"stock_book_radif", 14, 3, 1},
+                           stray{"sale_book_radif", 4, 1, 2}, stray{"sale_book_radif", 4, 5, 1}}) {
+        if (QLatin1String(l.table) == QLatin1String("stock_book_radif"))
+            c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (?, ?, 'P3', 7000, ?)"_s,
+                   {l.serial, l.kind, l.company});
+        else
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                   "VALUES (?, ?, 1, 'P3', 1, 9000, 9000, ?)"_s,
+                   {l.serial, l.kind, l.company});
+    }
+    const reports::profit_result r = reports::run_profit(c, 1, year(), profit_key::part);
+    EXPECT_EQ(figures(r.rows, u"number"_s, u"P3"_s), u"1800 1833 -1.83 -33"_s);
+    EXPECT_EQ(figures(r.rows, u"number"_s, u"P1"_s), u"1800 1900 -5.56 -100"_s);
+    EXPECT_EQ(totals(r), u"3600 3733 -133"_s);
+}
+
 TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
     profit_filters f = year();
     f.only_agent = true;
