@@ -1,6 +1,7 @@
 #include "reports/comparison_query.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
@@ -147,6 +149,115 @@ std::vector<month_sum> summed_month_lines(db::connection& c, int company, month_
     return rows;
 }
 
+// PostgreSQL: how a figure of the lines is summed per key and month. A whole number of at most
+// 64 bits, or a decimal of at most 18 digits and 2 places (the line quantity, and the amount
+// before it was widened to whole rials) as a whole number of hundredths, is summed in parts that
+// are each below 2^31 on every line (its units above and below 10^9, and 10^18 for whole
+// numbers): the server adds them as 64-bit integers on every core and hands them on as they
+// are, where a decimal sum is written out by each core and read back for every key and month
+// before the last sum. A figure of any other type is summed as a decimal.
+struct line_figure {
+    QStringList sums;             // the SQL of each part's sum, over the lines `sr`
+    std::vector<__int128> units;  // millionths per unit of each part; 0: a decimal sum read as it is
+};
+
+line_figure summed_figure(const QString& column, const QString& type) {
+    static const QRegularExpression decimal(u"^numeric\\(([0-9]+),([0-9]+)\\)$"_s);
+    constexpr __int128 million = 1000000;
+    line_figure out;
+    if (type == u"bigint"_s || type == u"integer"_s || type == u"smallint"_s) {
+        out.sums = {u"SUM(CAST(%1 / 1000000000000000000 AS integer))"_s.arg(column),
+                    u"SUM(CAST(%1 / 1000000000 % 1000000000 AS integer))"_s.arg(column),
+                    u"SUM(CAST(%1 % 1000000000 AS integer))"_s.arg(column)};
+        out.units = {million * 1000000000 * 1000000000, million * 1000000000, million};
+        return out;
+    }
+    const QRegularExpressionMatch m = decimal.match(type);
+    if (m.hasMatch() && m.captured(1).toInt() <= 18 && m.captured(2).toInt() <= 2) {
+        const QString hundredths = u"CAST(%1 * 100 AS bigint)"_s.arg(column);
+        out.sums = {u"SUM(CAST(%1 / 1000000000 AS integer))"_s.arg(hundredths),
+                    u"SUM(CAST(%1 % 1000000000 AS integer))"_s.arg(hundredths)};
+        out.units = {million / 100 * 1000000000, million / 100};
+        return out;
+    }
+    out.sums = {u"SUM(%1)"_s.arg(column)};
+    out.units = {0};
+    return out;
+}
+
+// The sums of a month read: the line quantity, the amount and, net of the line discount, the
+// discount of each line that has an amount (a line of no amount adds no discount either, as the
+// difference of the two would not). The parts of each, in that order, are the columns f0, f1, ...
+struct month_figures_sql {
+    std::vector<line_figure> figures;
+    QString inner;  // the sums over the lines `sr`, named f0, f1, ...
+    QString outer;  // the same columns of the grouped lines `x`
+};
+
+// `parts`: the figures summed in parts where their type allows it, for a read of many keys and
+// months (items, buyers); otherwise each as a decimal, for a read of few (centres), whose last
+// sum costs little and whose lines are cheaper summed whole.
+month_figures_sql month_line_sums(db::connection& c, bool net, bool parts) {
+    // The columns' types as the schema has them now (the amount was widened to whole rials).
+    QHash<QString, QString> types;
+    if (parts) {
+        const db::row_set read = c.query(
+            u"SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE a.attrelid = "
+            "to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname IN (?, ?, ?)"_s,
+            {u"sale_book_radif"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif_row"_s});
+        for (int i = 0; i < read.record_count(); ++i)
+            types.insert(read.value_at(i, 0).toString(), read.value_at(i, 1).toString());
+    }
+    month_figures_sql out;
+    out.figures.push_back(summed_figure(u"sr.quantity"_s, types.value(u"quantity"_s)));
+    out.figures.push_back(summed_figure(u"sr.amount"_s, types.value(u"amount"_s)));
+    if (net) {
+        out.figures.push_back(
+            summed_figure(u"(CASE WHEN sr.amount IS NULL THEN 0 ELSE COALESCE(sr.sum_takhfif_row, 0) END)"_s,
+                          types.value(u"sum_takhfif_row"_s)));
+    }
+    QStringList inner, outer;
+    for (const line_figure& f : out.figures)
+        for (const QString& sum : f.sums) {
+            const QString name = u"f%1"_s.arg(inner.size());
+            inner << sum + u" AS "_s + name;
+            outer << u"x.%1 AS %1"_s.arg(name);
+        }
+    out.inner = inner.join(u", "_s);
+    out.outer = outer.join(u", "_s);
+    return out;
+}
+
+// The figure of the parts of `f` read from `row` from column `at` on, moving `at` past them
+// (NULL, for no line, counts as 0).
+core::exact_total read_figure(const line_figure& f, const QVector<QVariant>& row, int& at) {
+    core::exact_total t;
+    __int128 units = 0;
+    for (const __int128 u : f.units) {
+        const QVariant& v = row[at++];
+        if (u == 0)
+            t.add(v);
+        else
+            units += __int128(v.toLongLong()) * u;
+    }
+    t.add_units(units);
+    return t;
+}
+
+// A code as PostgreSQL compares a char column with another text: without its blanks at the end.
+QString without_trailing_blanks(const QString& code) {
+    qsizetype n = code.size();
+    while (n > 0 && code[n - 1] == u' ') --n;
+    return n == code.size() ? code : code.left(n);
+}
+
+// The text of a value read as text, without copying it (another value is converted into `spare`).
+const QString& text_of(const QVariant& v, QString& spare) {
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    spare = v.toString();
+    return spare;
+}
+
 }  // namespace
 
 QString stored_month_name(int month) { return month >= 1 && month <= 12 ? stored_names[month - 1] : QString(); }
@@ -199,7 +310,6 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     const bool sale = f.side == report_side::sale;
     auto text = [](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
     const QString month = u"SUBSTR(sr.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
-    const QString amount = f.with_takhfif ? u"(sr.amount - COALESCE(sr.sum_takhfif_row, 0))"_s : u"sr.amount"_s;
     report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s});
     // The cancellation mark without COALESCE, which PostgreSQL cannot estimate (see the turnover).
     where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s,
@@ -253,24 +363,41 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     }
     std::vector<month_sum> sums;
     db::row_set raw;
+    QHash<QString, QStringList> item_names;  // PostgreSQL per item: the names of each code
+    const month_figures_sql figures = summed_here ? month_figures_sql{} : month_line_sums(c, f.with_takhfif, key != month_key::center);
     if (summed_here) {
         sums = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
                                  item_filter.values());
     } else if (item_level) {
-        db::binds values = where.values();
-        values.push_back(company);
-        values.insert(values.end(), item_filter.values().begin(), item_filter.values().end());
-        // A year's lines grouped per item and month, on several cores. The rows are ordered here
-        // afterwards.
-        db::parallel_read cores(c);
-        raw = c.query(
-            u"SELECT x.k AS k, %1 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
-            "SELECT sr.part AS k, %2 AS m, SUM(sr.quantity) AS quantity, SUM(%3) AS amount "
-            "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
-            "AND sr.company = s.company AND %4 GROUP BY sr.part, %2) x "
-            "JOIN stock_part p ON p.company = ? AND p.number = x.k WHERE %5"_s.arg(name_sql, month, amount,
-                                                                              where.where(d), item_filter.where(d)),
-            values);
+        // A year's lines summed per item code as stored and month, on several cores, and the
+        // items apart: each item's name is found here once per code, not joined to each of its
+        // sums. With a filter on the items only the sums of items that pass it are read.
+        QString sums_sql =
+            u"SELECT sr.part AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial "
+            "AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 GROUP BY sr.part, %1"_s.arg(
+                month, figures.inner, where.where(d));
+        db::binds sums_values = where.values();
+        db::binds item_values{company};
+        item_values.insert(item_values.end(), item_filter.values().begin(), item_filter.values().end());
+        if (!item_filter.empty()) {
+            sums_sql = u"SELECT x.* FROM (%1) x WHERE EXISTS (SELECT 1 FROM stock_part p WHERE p.company = ? AND "
+                       "p.number = x.k AND %2)"_s.arg(sums_sql, item_filter.where(d));
+            sums_values.insert(sums_values.end(), item_values.begin(), item_values.end());
+        }
+        const QString items_sql =
+            u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
+        std::vector<db::row_set> read;
+        {
+            db::parallel_read cores(c);
+            read = c.query_all({{sums_sql, sums_values}, {items_sql, item_values}});
+        }
+        raw = std::move(read[0]);
+        // The item rows by their code as the join compares it, blanks at the end dropped; a code
+        // of two rows counts each of its sums once per row, as the join did.
+        for (int i = 0; i < read[1].record_count(); ++i) {
+            const QVector<QVariant>& r = read[1].row_at(i);
+            if (!r[0].isNull()) item_names[without_trailing_blanks(r[0].toString())].append(r[1].toString());
+        }
     } else {
         // The lines are summed per stored code and month first and each centre or buyer is
         // joined once per sum, not once per line; the sums of codes that trim alike are added
@@ -279,65 +406,108 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         // the rows are ordered here afterwards.
         db::parallel_read cores(c);
         raw = c.query(
-            u"SELECT %1 AS k, %2 AS name, x.m AS m, x.quantity AS quantity, x.amount AS amount FROM ("
-            "SELECT s.company AS c, %3 AS code, %4 AS m, SUM(sr.quantity) AS quantity, SUM(%5) AS amount "
+            u"SELECT %1 AS k, x.m AS m, %3, %2 AS name FROM ("
+            "SELECT s.company AS c, %4 AS code, %5 AS m, %6 "
             "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
             "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-            "AND %6 GROUP BY s.company, %3, %4) x%7"_s.arg(text(u"x.code"_s), name_sql, code, month, amount,
-                                                        where.where(d), join),
+            "AND %7 GROUP BY s.company, %4, %5) x%8"_s.arg(text(u"x.code"_s), name_sql, figures.outer, code, month,
+                                                        figures.inner, where.where(d), join),
             where.values());
     }
+    // A month's two figures side by side, so that a sum added to them touches one cache line.
+    struct alignas(64) month_figures {
+        core::exact_total quantity, amount;
+    };
     struct item {
         QString code, name;
-        core::exact_total quantity[13], amount[13];  // [0]: the year; lines of no month count there only
-        QString read_name;  // the name as read last, before trimming
+        month_figures month[13];  // [0]: lines of no month, which count in the year only
+        QString read_name;  // the name as read last, trimmed once all are read
     };
     // A year of ten thousand items gives a hundred thousand item and month sums: each is found
     // by hashing its code as read (the code is trimmed once per code, not once per sum), and
     // each figure is read once.
     std::vector<item> items;
     QHash<QString, int> by_code, by_read_code;
-    auto add = [&](const QString& read_code, const QString& read_name, int m, const core::exact_total& quantity,
-                   const core::exact_total& amount) {
+    auto place_of = [&](const QString& read_code) {
         auto place = by_read_code.constFind(read_code);
         if (place == by_read_code.cend()) {
             const QString code = read_code.trimmed();
             auto found = by_code.constFind(code);
             if (found == by_code.cend()) {
                 found = by_code.insert(code, int(items.size()));
-                items.push_back({code, {}, {}, {}, {}});
+                items.push_back({code, {}, {}, {}});
             }
             place = by_read_code.insert(read_code, *found);
         }
-        item& it = items[size_t(*place)];
-        if (it.read_name.isNull() || read_name != it.read_name) {
-            it.read_name = read_name;
-            it.name = read_name.trimmed();
-        }
-        it.quantity[0] += quantity;
-        it.amount[0] += amount;
-        if (m >= 1 && m <= 12) {
-            it.quantity[m] += quantity;
-            it.amount[m] += amount;
-        }
+        return *place;
+    };
+    auto add_at = [&](int place, int m, const core::exact_total& quantity, const core::exact_total& amount) {
+        month_figures& to = items[size_t(place)].month[m >= 1 && m <= 12 ? m : 0];
+        to.quantity += quantity;
+        to.amount += amount;
     };
     if (summed_here) {
-        for (const month_sum& r : sums) add(r.code, r.name, r.month, r.quantity, r.amount);
+        for (const month_sum& r : sums) {
+            const int place = place_of(r.code);
+            items[size_t(place)].read_name = r.name;
+            add_at(place, r.month, r.quantity, r.amount);
+        }
         sums = {};
     } else {
+        // Per item, each code as read with its place and its item rows' names (none: no item row
+        // has the code, and its sums are left out). Of the names of an item, the last one read
+        // is shown, as when each sum came with its name.
+        struct read_code {
+            int place = -1;
+            const QStringList* names = nullptr;
+        };
+        QHash<QString, read_code> codes;
+        if (item_level) {
+            // At most one item per code of the item rows.
+            items.reserve(size_t(item_names.size()));
+            codes.reserve(item_names.size());
+            by_code.reserve(item_names.size());
+            by_read_code.reserve(item_names.size());
+        }
+        const int name_at = item_level ? -1 : raw.column_index(u"name"_s);
+        QString spare_code, spare_month;
         for (int i = 0; i < raw.record_count(); ++i) {
             const QVector<QVariant>& r = raw.row_at(i);
-            core::exact_total quantity, amount;
-            quantity.add(r[3]);
-            amount.add(r[4]);
-            add(r[0].toString(), r[1].toString(), r[2].toString().toInt(), quantity, amount);
+            int at = 2;
+            const core::exact_total quantity = read_figure(figures.figures[0], r, at);
+            core::exact_total amount = read_figure(figures.figures[1], r, at);
+            if (f.with_takhfif) amount.add_units(-read_figure(figures.figures[2], r, at).units());
+            const int m = text_of(r[1], spare_month).toInt();
+            if (name_at >= 0) {
+                const int place = place_of(r[0].toString());
+                items[size_t(place)].read_name = r[name_at].toString();
+                add_at(place, m, quantity, amount);
+                continue;
+            }
+            if (r[0].isNull()) continue;  // a line of no item code joins no item
+            const QString& code = text_of(r[0], spare_code);
+            auto known = codes.constFind(code);
+            if (known == codes.cend()) {
+                const auto found = item_names.constFind(without_trailing_blanks(code));
+                read_code k;
+                if (found != item_names.cend()) {
+                    k = {place_of(code), &*found};
+                    items[size_t(k.place)].read_name = found->constLast();
+                }
+                known = codes.insert(code, k);
+            }
+            if (!known->names) continue;
+            for (qsizetype n = 0; n < known->names->size(); ++n) add_at(known->place, m, quantity, amount);
         }
         raw = {};
     }
     // Centres and buyers by code; items by name, then code, below. (The items are large: their
     // places are sorted, not the items.)
     std::vector<int> by_place(items.size());
-    for (size_t k = 0; k < items.size(); ++k) by_place[k] = int(k);
+    for (size_t k = 0; k < items.size(); ++k) {
+        by_place[k] = int(k);
+        items[k].name = items[k].read_name.trimmed();
+    }
     std::sort(by_place.begin(), by_place.end(), [&](int x, int y) { return items[size_t(x)].code < items[size_t(y)].code; });
     QStringList columns;
     if (key == month_key::person) {
@@ -353,20 +523,27 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     }
     const QString zero = u"0"_s;
     auto shown = [&](const core::exact_total& t) { return t.is_zero() ? zero : absolute_text(t.decimal_text()); };
-    std::vector<std::pair<QString, QVector<QVariant>>> rows;
-    rows.reserve(items.size());
-    for (const int place : by_place) {
-        const item& it = items[size_t(place)];
-        QVector<QVariant> row;
-        row.reserve(columns.size());
-        if (key != month_key::person) {
-            for (int m = 1; m <= 12; ++m) row << shown(it.quantity[m]);
-            row << shown(it.quantity[0]);
+    // Ten thousand items of twenty-six figures: their rows are written on a few cores at once.
+    std::vector<std::pair<QString, QVector<QVariant>>> rows(items.size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) {
+            const item& it = items[size_t(by_place[size_t(k)])];
+            month_figures year = it.month[0];
+            for (int m = 1; m <= 12; ++m) {
+                year.quantity += it.month[m].quantity;
+                year.amount += it.month[m].amount;
+            }
+            QVector<QVariant> row;
+            row.reserve(columns.size());
+            if (key != month_key::person) {
+                for (int m = 1; m <= 12; ++m) row << shown(it.month[m].quantity);
+                row << shown(year.quantity);
+            }
+            for (int m = 1; m <= 12; ++m) row << shown(it.month[m].amount);
+            row << shown(year.amount) << it.code << it.name;
+            rows[size_t(k)] = {key == month_key::part ? it.name + QChar(0) + it.code : QString(), std::move(row)};
         }
-        for (int m = 1; m <= 12; ++m) row << shown(it.amount[m]);
-        row << shown(it.amount[0]) << it.code << it.name;
-        rows.push_back({key == month_key::part ? it.name + QChar(0) + it.code : QString(), std::move(row)});
-    }
+    });
     std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::vector<QVector<QVariant>> out;
     out.reserve(rows.size());

@@ -7,6 +7,7 @@
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <map>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
@@ -199,6 +200,124 @@ TEST_P(comparison_test, month_by_centre_buyer_and_purchase_line_filters) {
         pc.set(m);
         r = reports::scale_month_rows(c, 1, m, month_key::part);
         EXPECT_EQ(r.record_count() ? r.value_at(0, u"month3_1"_s).toString() : QString(), QString::fromUtf8(pc.month3));
+    }
+}
+
+// Month sums per item and per buyer kept exact: fractions, a decimal amount of fifteen digits and,
+// once the amount is widened to whole rials, amounts near the 64-bit limit whose sum is beyond it;
+// the items joined as the database compares their codes (a leading blank counts), an item code of
+// two item rows counted once per row, a line of no item code or of an unknown one left out, a
+// line of no amount adding no discount, and lines of no readable month counted in the year only.
+TEST_P(comparison_test, month_sums_stay_exact_and_join_the_items_as_the_codes_compare) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s});
+    const QString date = c.sql().quote(u"date"_s);
+    for (const auto& [number, name] : {std::pair{u"P1"_s, u"پيچ"_s}, std::pair{u"P2"_s, u"مهره"_s},
+                                       std::pair{u" P3"_s, u"واشر"_s}, std::pair{u"P4"_s, u"الف"_s},
+                                       std::pair{u"P4"_s, u"ب"_s}, std::pair{u""_s, u"خالي"_s},
+                                       std::pair{u"P5"_s, u"مهره بزرگ"_s}})
+        masterdata_test::add_item(c, number, name, 1);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1003', 'کريمي', 'رضا', '', 1)"_s);
+    auto sale = [&](int serial, const QString& day) {
+        header(c, serial, 1, day, 0);
+        c.exec(u"UPDATE sale_book SET person = '1003' WHERE serial = ? AND no_sanad = 1"_s, {serial});
+    };
+    int radif = 0;
+    auto add_line = [&](int serial, const QVariant& day, const QVariant& part, const QString& quantity,
+                        const QVariant& amount, qint64 takhfif) {
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, sum_takhfif_row, "
+               "company) VALUES (?, 1, ?, ?, ?, ?, ?, ?, 1)"_s.arg(date),
+               {serial, ++radif, day, part, quantity, amount, takhfif});
+    };
+    const QVariant none;
+    sale(20, u"03/10"_s);
+    add_line(20, u"1403/03/10"_s, u"P2"_s, u"0.25"_s, u"1234.56"_s, 100);
+    add_line(20, u"1403/03/10"_s, u"P2"_s, u"1.5"_s, u"9999999999999.99"_s, 0);
+    add_line(20, u"1403/03/10"_s, u"P2"_s, u"1"_s, u"9999999999999.99"_s, 0);
+    add_line(20, u"1403/03/10"_s, u"P2"_s, u"1"_s, none, 50);          // no amount: no discount either
+    add_line(20, u"1403/03/10"_s, u" P3"_s, u"2"_s, u"500"_s, 0);
+    add_line(20, u"1403/03/10"_s, u"P3"_s, u"1"_s, u"77"_s, 0);         // no item row has "P3"
+    add_line(20, u"1403/03/10"_s, u"P4"_s, u"1"_s, u"10"_s, 0);         // two item rows
+    add_line(20, u"1403/03/10"_s, none, u"1"_s, u"5"_s, 0);             // no item code
+    add_line(20, u"1403/03/10"_s, u"P9"_s, u"1"_s, u"1"_s, 0);          // no item row
+    sale(21, u"04/01"_s);
+    add_line(21, u"    /  /  "_s, u"P2"_s, u"1"_s, u"1"_s, 0);          // no month
+    add_line(21, none, u"P2"_s, u"1"_s, u"2"_s, 0);                     // no date
+    add_line(21, u"1403/04/01"_s, u"P2"_s, u"0.01"_s, u"0.01"_s, 0);
+
+    using reports::month_key;
+    reports::month_filters f;
+    auto by_code = [](const db::row_set& r) {
+        std::map<QString, int> rows;
+        for (int i = 0; i < r.record_count(); ++i) rows[r.value_at(i, u"part"_s).toString()] = i;
+        return rows;
+    };
+    db::row_set r = reports::scale_month_by_item(c, 1, f);
+    std::map<QString, int> at = by_code(r);
+    ASSERT_EQ(at.size(), 4u);
+    for (const char* left_out : {"", "P9"}) EXPECT_EQ(at.count(QString::fromUtf8(left_out)), 0u) << left_out;
+    struct expected {
+        const char* part;
+        const char* column;
+        const char* value;
+    };
+    const expected cases[] = {
+        {"P2", "month3", "3.75"},
+        {"P2", "month3_1", "20000000001234.54"},
+        {"P2", "month4", "0.01"},
+        {"P2", "month4_1", "0.01"},
+        {"P2", "sum_end", "5.76"},
+        {"P2", "sum_end_1", "20000000001237.55"},
+        {"P2", "name", "مهره"},
+        {"P3", "month3", "2"},
+        {"P3", "month3_1", "500"},
+        {"P3", "name", "واشر"},
+        {"P4", "month3", "2"},
+        {"P4", "month3_1", "20"},
+        {"P1", "month1_1", "7000"},
+    };
+    for (const expected& e : cases) {
+        SCOPED_TRACE(std::string(e.part) + " " + e.column);
+        ASSERT_EQ(at.count(QString::fromUtf8(e.part)), 1u);
+        EXPECT_EQ(r.value_at(at[QString::fromUtf8(e.part)], QString::fromUtf8(e.column)).toString(),
+                  QString::fromUtf8(e.value));
+    }
+    f.with_takhfif = true;
+    r = reports::scale_month_by_item(c, 1, f);
+    at = by_code(r);
+    EXPECT_EQ(r.value_at(at[u"P2"_s], u"month3_1"_s).toString(), u"20000000001134.54"_s);
+    EXPECT_EQ(r.value_at(at[u"P2"_s], u"month3"_s).toString(), u"3.75"_s);
+    // The buyer's lines of known items: each line joins its item rows.
+    r = reports::scale_month_rows(c, 1, {}, month_key::person);
+    int buyer = -1;
+    for (int i = 0; i < r.record_count(); ++i)
+        if (r.value_at(i, u"person"_s).toString() == u"1003"_s) buyer = i;
+    ASSERT_GE(buyer, 0);
+    EXPECT_EQ(r.value_at(buyer, u"month3"_s).toString(), u"20000000001754.54"_s);
+    EXPECT_EQ(r.value_at(buyer, u"sum_end"_s).toString(), u"20000000001757.55"_s);
+
+    // The amount widened to whole rials, as the schema's upgrade leaves it.
+    c.exec(u"DELETE FROM sale_book_radif WHERE serial IN (20, 21)"_s);
+    if (GetParam() == db::backend::postgres) c.exec(u"ALTER TABLE sale_book_radif ALTER COLUMN amount TYPE bigint"_s);
+    sale(30, u"05/01"_s);
+    add_line(30, u"1403/05/01"_s, u"P5"_s, u"1"_s, qint64(9000000000000000000), 1);
+    add_line(30, u"1403/05/01"_s, u"P5"_s, u"2.5"_s, qint64(8999999999999999999), 2);
+    add_line(30, u"1403/05/01"_s, u"P5"_s, u"1"_s, qint64(-7), 0);
+    f = {};
+    r = reports::scale_month_by_item(c, 1, f);
+    at = by_code(r);
+    ASSERT_EQ(at.count(u"P5"_s), 1u);
+    EXPECT_EQ(r.value_at(at[u"P5"_s], u"month5"_s).toString(), u"4.5"_s);
+    EXPECT_EQ(r.value_at(at[u"P5"_s], u"month5_1"_s).toString(), u"17999999999999999992"_s);
+    f.with_takhfif = true;
+    r = reports::scale_month_by_item(c, 1, f);
+    at = by_code(r);
+    EXPECT_EQ(r.value_at(at[u"P5"_s], u"month5_1"_s).toString(), u"17999999999999999989"_s);
+    r = reports::scale_month_rows(c, 1, {}, month_key::person);
+    for (int i = 0; i < r.record_count(); ++i) {
+        if (r.value_at(i, u"person"_s).toString() == u"1003"_s) {
+            EXPECT_EQ(r.value_at(i, u"month5"_s).toString(), u"17999999999999999992"_s);
+        }
     }
 }
 
