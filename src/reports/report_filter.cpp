@@ -50,6 +50,17 @@ QString report_filter::column_sql(const db::dialect& d, const QString& column) c
 }
 
 QString report_filter::where(const db::dialect& d) const {
+    const QStringList out = clauses(d);
+    return out.isEmpty() ? QStringLiteral("1 = 1") : out.join(QStringLiteral(" AND "));
+}
+
+QString report_filter::where_unindexed(const db::dialect& d) const {
+    QStringList out = clauses(d);
+    for (QString& clause : out) clause = QLatin1Char('(') + clause + QStringLiteral(") IS TRUE");
+    return out.isEmpty() ? QStringLiteral("1 = 1") : out.join(QStringLiteral(" AND "));
+}
+
+QStringList report_filter::clauses(const db::dialect& d) const {
     QStringList out;
     for (const part& p : parts_) {
         if (p.column.isEmpty()) {
@@ -74,7 +85,7 @@ QString report_filter::where(const db::dialect& d) const {
                 break;
         }
     }
-    return out.isEmpty() ? QStringLiteral("1 = 1") : out.join(QStringLiteral(" AND "));
+    return out;
 }
 
 int report_filter::written_length() const {

@@ -35,6 +35,11 @@ public:
     bool empty() const { return parts_.empty(); }
     // The clauses joined by AND, each column quoted for the dialect; "1 = 1" when there is none.
     QString where(const db::dialect& d) const;
+    // The same clauses with the same values, each asked as one truth value ("(...) IS TRUE"),
+    // which keeps the rows where() keeps but which no index serves: for a statement whose plan is
+    // made once for any of its values and finds its rows by a key of its own, where an index
+    // on a period would be taken for a width that the plan cannot know.
+    QString where_unindexed(const db::dialect& d) const;
     const db::binds& values() const { return values_; }
     // How long the condition is when written out as a text with its values in it: a text value
     // as a quoted literal whose own quotes are doubled, the whole then quoted again as one
@@ -50,6 +55,7 @@ private:
         int count = 1;  // values of an in_list clause
     };
     QString column_sql(const db::dialect& d, const QString& column) const;
+    QStringList clauses(const db::dialect& d) const;
 
     QStringList columns_;
     QStringList numeric_;

@@ -12,6 +12,7 @@
 #include "reports/line_sums.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/reused_plans.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 
@@ -140,6 +141,11 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
 
 namespace {
 
+// The invoices of one buyer whose book is read on a plan made once for any buyer (see
+// run_sale_book); the lines of a few dozen invoices are read by them at once, while the book of a
+// buyer of hundreds is better planned for its own values.
+constexpr int keyed_invoices_limit = 50;
+
 // A line's item code (`sr.part`, or `column` of a grouped row) as compared with the item's code.
 // PostgreSQL reads the line's fixed-width code as a varying text, its padding dropped as SQLite
 // keeps the code: the item's code then stands alone in the comparison and its index finds the
@@ -157,7 +163,7 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 // lines, every time. A book of many buyers (a year's whole book) keeps the one join: joining the
 // names to the found lines made the server sort the wide rows after the joins, a third slower over
 // a year's lines. A page keeps the one join too, whose plan stops after the page's lines.
-QString book_sql(const db::dialect& d, const report_filter& where, bool few = false) {
+QString book_sql(const db::dialect& d, const report_filter& where, bool few = false, bool keyed = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -243,9 +249,19 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
             select << col(u"x"_s, c.name);
         }
     }
+    // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and the
+    // rest of the condition is asked of them, their lines and items as truth values that no index
+    // serves.
+    const QString condition =
+        keyed ? db::named(d, u"s.{company} = ? AND s.{person} = ? AND (SELECT COUNT(*) FROM (SELECT 1 FROM {sale_book} g "
+                             u"WHERE g.{company} = ? AND g.{person} = ? LIMIT %1) g) <= %2 AND %3%4")
+                    .arg(keyed_invoices_limit + 1)
+                    .arg(keyed_invoices_limit)
+                    .arg(line_keys, where.where_unindexed(d))
+              : line_keys + where.where(d);
     // OFFSET 0 keeps the inner read a statement of its own, planned alone.
-    return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4%5 OFFSET 0) x %6 ORDER BY %7"_s.arg(
-        select.join(u", "_s), inner.join(u", "_s), lines, line_keys, where.where(d), names_of(u"x"_s),
+    return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4 OFFSET 0) x %5 ORDER BY %6"_s.arg(
+        select.join(u", "_s), inner.join(u", "_s), lines, condition, names_of(u"x"_s),
         db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
 }
 
@@ -443,8 +459,18 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
     sale_book_result out;
     // One buyer's book is a few dozen lines, whose reading costs less than planning one join of
     // every table.
-    const bool few = !f.person.trimmed().isEmpty();
-    out.lines = c.query(book_sql(c.sql(), where, few), where.values());
+    const QString person = f.person.trimmed();
+    const bool few = !person.isEmpty();
+    if (few && c.kind() == db::backend::postgres) {
+        // Planned alone, the finding of the lines still cost the server more than their reading,
+        // every time: a buyer of a few invoices has his book read on a plan made once for any
+        // buyer, by his invoices. A buyer of more (counted first, once) reads nothing there and
+        // has his book planned for its values, as has a book that finds nothing.
+        db::binds values{company, person, company, person};
+        values.insert(values.end(), where.values().begin(), where.values().end());
+        out.lines = std::move(db::reused_plans::query_all(c, {{book_sql(c.sql(), where, true, true), values}}).front());
+    }
+    if (out.lines.empty()) out.lines = c.query(book_sql(c.sql(), where, few), where.values());
     out.line_count = out.lines.record_count();
     out.items = per_item_summary(out.lines);
     out.totals = book_totals(out.lines);

@@ -5,6 +5,7 @@
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/reused_plans.h"
 #include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString too_long_text = u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s;
+
+// The invoices of one buyer that the search reads on a plan made once for any buyer (see
+// search_invoices); a buyer of more is searched on a plan made for his values.
+constexpr int keyed_invoices_limit = 200;
 
 // The base condition as the search writes it before the filters.
 const QString base_condition = u" s.no_sanad = 1 and sr.no_sanad = 1 "_s;
@@ -203,10 +208,10 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
         select << u"p.%1"_s.arg(q(QString::fromLatin1(col)));
     // One row per invoice however many of its lines match: the lines are a test, not a join.
     const bool postgres = d.kind() == db::backend::postgres;
+    const QString lines_of = db::named(d, u"EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{serial} = s.{serial} AND "
+                                          u"sr.{company} = s.{company} AND sr.{no_sanad} = 1 AND %1%2)");
     const QString lines_test =
-        db::named(d, u"EXISTS (SELECT 1 FROM {sale_book_radif} sr WHERE sr.{serial} = s.{serial} AND "
-                     u"sr.{company} = s.{company} AND sr.{no_sanad} = 1 AND %1%2)")
-            .arg(cond.lines.where(d),
+        QString(lines_of).arg(cond.lines.where(d),
                  // Without a condition on the lines their test is asked of each invoice found
                  // (OFFSET 0 keeps it from being planned as a join); with one, the lines may be
                  // where the search best starts.
@@ -228,6 +233,31 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
     db::binds values{company};
     for (const QVariant& v : cond.header.values()) values.push_back(v);
     for (const QVariant& v : cond.lines.values()) values.push_back(v);
+    if (postgres && !f.person.trimmed().isEmpty()) {
+        // A buyer's invoices: even planned alone, the finding and the joins of the names cost the
+        // server several times what the reading of a few invoices does, on every search. Keyed
+        // by the buyer, a plan made once fits every search of a buyer of a few invoices: it finds
+        // them by the buyer's index and tests the rest of the condition on each (asked as one
+        // truth value, no other index is considered, such as the date's, whose period a plan made
+        // once cannot weigh). A buyer of more invoices than that reads nothing here (the count
+        // runs first, once), and the search is planned for its values, as it is when nothing is
+        // found.
+        const QString keyed_where =
+            db::named(d, u"WHERE s.{company} = ? AND s.{person} = ? AND (SELECT COUNT(*) FROM (SELECT 1 FROM "
+                         u"{sale_book} g WHERE g.{company} = ? AND g.{person} = ? LIMIT %1) g) <= %2 AND "
+                         u"(s.{no_sanad} = 1) IS TRUE AND %3 AND (%4) IS TRUE")
+                .arg(keyed_invoices_limit + 1)
+                .arg(keyed_invoices_limit)
+                .arg(cond.header.where_unindexed(d), QString(lines_of).arg(cond.lines.where_unindexed(d), QString()));
+        const QString keyed =
+            db::named(d, u"SELECT %1 FROM (SELECT s.* FROM {sale_book} s %2 OFFSET 0) s %3 ORDER BY s.{serial}")
+                .arg(select.join(u", "_s), keyed_where, names);
+        const QString person = f.person.trimmed();
+        db::binds keyed_values{company, person, company, person};
+        keyed_values.insert(keyed_values.end(), values.begin() + 1, values.end());
+        db::row_set rows = std::move(db::reused_plans::query_all(c, {{keyed, keyed_values}}).front());
+        if (!rows.empty()) return rows;
+    }
     return c.query(sql, values);
 }
 

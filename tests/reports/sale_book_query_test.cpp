@@ -225,6 +225,74 @@ TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pa
     EXPECT_EQ(reports::run_sale_book(conn(), 1, buyer).lines.record_count(), 2 * once);
 }
 
+// One buyer's book is read by his invoices on PostgreSQL, and as the paged book reads it when he
+// has many: it lists what the paged book lists for him under every filter, a mark left empty,
+// other kinds, companies and unfinished invoices of his included, however many invoices he has.
+TEST_P(sale_book_test, one_buyers_book_lists_what_the_paged_book_lists_for_him) {
+    auto rows = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList values;
+            for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
+            out << values.join(u'|');
+        }
+        return out;
+    };
+    // Invoice 1 has no printed number, invoice 2 no cancellation mark; a centre and an agent.
+    conn().exec(QStringLiteral("UPDATE sale_book SET factor = NULL WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET batel = NULL, person_sale = '1001' WHERE serial = 2 AND "
+                               "no_sanad = 1 AND company = 1"));
+    const std::pair<const char*, std::function<void(sale_book_filters&)>> cases[] = {
+        {"year", [](sale_book_filters&) {}},
+        {"goods only", [](sale_book_filters& f) { f.only_goods = true; }},
+        {"a quantity bound", [](sale_book_filters& f) { f.quantity_from = QStringLiteral("1"); }},
+        {"a printed number bound", [](sale_book_filters& f) { f.factor_from = QStringLiteral("1"); }},
+        {"not cancelled", [](sale_book_filters& f) { f.un_batel = true; }},
+        {"part of the period", [](sale_book_filters& f) { f.date_to = QStringLiteral("1403/02/28"); }},
+        {"a warehouse and an agent",
+         [](sale_book_filters& f) {
+             f.stock = QStringLiteral("2");
+             f.agent = QStringLiteral("1001");
+         }},
+        {"a pro-forma book", [](sale_book_filters& f) { f.kind = 3; }},
+    };
+    auto compare = [&](const char* buyer, int least) {
+        SCOPED_TRACE(buyer);
+        int listed = 0;
+        for (const auto& [name, set] : cases) {
+            SCOPED_TRACE(name);
+            sale_book_filters f = year();
+            set(f);
+            f.person = QString::fromLatin1(buyer);
+            const db::row_set book = reports::run_sale_book(conn(), 1, f).lines;
+            const db::row_set paged = reports::sale_book_lines(conn(), 1, f, 0, -1);
+            EXPECT_EQ(book.columns(), paged.columns());
+            EXPECT_EQ(rows(book), rows(paged));
+            listed += book.record_count();
+        }
+        EXPECT_GE(listed, least);
+    };
+    compare("1001", 4);
+    compare("1002", 4);
+    // A buyer of a few hundred invoices, each of one line, and his lines one by one.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "company) SELECT serial + 100, no_sanad, factor, date, final, person, stock, center, "
+                               "company FROM sale_book WHERE serial = 2 AND no_sanad = 1 AND company = 1"));
+    for (int copies = 1; copies < 300; copies *= 2)
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                                   "company) SELECT serial + ?, no_sanad, factor, date, final, person, stock, center, "
+                                   "company FROM sale_book WHERE serial > 100 AND no_sanad = 1 AND company = 1"),
+                    {copies});
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                               "sum_takhfif_row, sum_mandeh, sum_arzesh_row, company) SELECT s.serial, 1, 1, s.date, "
+                               "'P3', 2, 100, 200, 0, 200, 0, 1 FROM sale_book s WHERE s.serial > 100 AND "
+                               "s.no_sanad = 1 AND s.company = 1"));
+    sale_book_filters all = year();
+    all.person = QStringLiteral("1002");
+    EXPECT_EQ(reports::run_sale_book(conn(), 1, all).lines.record_count(), 2 + 512);
+    compare("1002", 4 * 512);
+}
+
 TEST_P(sale_book_test, default_period_follows_the_first_and_last_invoice) {
     const reports::document_dates d = reports::first_and_last_dates(conn(), 1, reports::report_side::sale);
     EXPECT_EQ(d.min_date, QStringLiteral("1403/01/10"));

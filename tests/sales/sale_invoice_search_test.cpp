@@ -11,6 +11,8 @@
 #include "platform/db/connection.h"
 #include "test_db.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class sale_invoice_search_test : public test_db::backend_test {
@@ -148,6 +150,77 @@ TEST_P(sale_invoice_search_test, an_invoice_without_lines_is_never_found_and_a_f
     EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
 }
 
+// A search by buyer finds, in the same order and with the same names, what the same search finds
+// without him among his invoices, whatever else it asks, a mark left empty included, however many
+// invoices the buyer has (on PostgreSQL a buyer of a few is searched by his invoices).
+TEST_P(sale_invoice_search_test, a_buyers_search_finds_his_invoices_among_what_the_search_finds) {
+    set(1, "factor = NULL");
+    set(3, "batel = NULL");
+    auto rows = [](const db::row_set& r, const QString& person) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            if (!person.isEmpty() && r.value_at(i, QStringLiteral("person")).toString().trimmed() != person) continue;
+            QStringList values;
+            for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
+            out << values.join(u'|');
+        }
+        return out;
+    };
+    const std::pair<const char*, std::function<void(sales::invoice_search_filters&)>> cases[] = {
+        {"nothing else", [](auto&) {}},
+        {"a period",
+         [](auto& f) {
+             f.date_from = QStringLiteral("1403/06/01");
+             f.date_to = QStringLiteral("1403/07/10");
+         }},
+        {"a printed number bound", [](auto& f) { f.factor_from = QStringLiteral("1"); }},
+        {"not cancelled", [](auto& f) { f.un_batel = true; }},
+        {"a line quantity bound", [](auto& f) { f.quantity_from = QStringLiteral("3"); }},
+        {"an item pattern", [](auto& f) { f.part_pattern = QStringLiteral("P%"); }},
+        {"with a tax number", [](auto& f) { f.with_tax = true; }},
+        {"a warehouse", [](auto& f) { f.stock = QStringLiteral("1"); }},
+    };
+    auto compare = [&](const char* buyer, int least) {
+        SCOPED_TRACE(buyer);
+        int listed = 0;
+        for (const auto& [name, fill] : cases) {
+            SCOPED_TRACE(name);
+            sales::invoice_search_filters f;
+            fill(f);
+            const db::row_set everyone = sales::search_invoices(conn(), 1, f);
+            f.person = QString::fromLatin1(buyer);
+            const db::row_set his = sales::search_invoices(conn(), 1, f);
+            EXPECT_EQ(his.columns(), everyone.columns());
+            EXPECT_EQ(rows(his, {}), rows(everyone, f.person));
+            listed += his.record_count();
+        }
+        EXPECT_GE(listed, least);
+    };
+    compare("1001", 4);
+    compare("1002", 4);
+    compare("999", 0);  // a buyer the company does not have
+    // The buyer of invoice 2 with a few hundred invoices more, copies of it with all its lines.
+    auto copy = [&](const QString& table, const QString& from_serial, const QString& where) {
+        QStringList cols, values;
+        const db::row_set none = conn().query(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+        for (const QString& col : none.columns()) {
+            cols << db::quoted(conn(), col);
+            values << (col == QStringLiteral("serial") ? from_serial : u"x."_s + db::quoted(conn(), col));
+        }
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                        .arg(table, cols.join(u", "_s), values.join(u", "_s), where));
+    };
+    copy(u"sale_book"_s, u"x.serial + 100"_s, u"sale_book x WHERE x.serial = 2 AND x.company = 1"_s);
+    for (int copies = 1; copies < 300; copies *= 2)
+        copy(u"sale_book"_s, u"x.serial + %1"_s.arg(copies), u"sale_book x WHERE x.serial > 100 AND x.company = 1"_s);
+    copy(u"sale_book_radif"_s, u"s.serial"_s,
+         u"sale_book_radif x CROSS JOIN sale_book s WHERE x.serial = 2 AND x.company = 1 AND s.serial > 100 AND "
+         u"s.company = 1"_s);
+    sales::invoice_search_filters his;
+    his.person = QStringLiteral("1002");
+    EXPECT_EQ(sales::search_invoices(conn(), 1, his).record_count(), 1 + 512);
+    compare("1002", 4 * 512);
+}
 TEST_P(sale_invoice_search_test, unreadable_values_and_long_conditions_are_refused) {
     struct refused_case {
         std::function<void(sales::invoice_search_filters&)> fill;
