@@ -219,6 +219,64 @@ TEST_P(schema_upgrade, the_trade_documents_lose_the_indexes_that_wider_ones_lead
         EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
 }
 
+// On PostgreSQL the summary index is keyed by the final mark, company, kind, date and serial and
+// carries the other columns, and the lines lose the index on their date; SQLite keeps both as
+// they were. A summary read still comes from the index alone, in the order of its keys.
+TEST_P(schema_upgrade, postgres_keys_the_summary_index_by_five_columns_and_drops_the_line_date_index) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const QSet<QString> indexes = c.sql().indexes(c);
+    const bool postgres = c.kind() == db::backend::postgres;
+    EXPECT_TRUE(indexes.contains(QStringLiteral("sale_book__summary")));
+    EXPECT_EQ(indexes.contains(QStringLiteral("sale_book_radif__date")), !postgres);
+    for (const char* kept : {"sale_book_radif__serial", "sale_book_radif__part"})
+        EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
+    if (!postgres) return;
+    const db::row_set shape = c.query(
+        QStringLiteral("SELECT i.indnkeyatts, i.indnatts FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                       "WHERE x.relname = 'sale_book__summary'"));
+    ASSERT_EQ(shape.record_count(), 1);
+    EXPECT_EQ(shape.value_at(0, 0).toInt(), 5);
+    EXPECT_EQ(shape.value_at(0, 1).toInt(), 24);
+    const db::row_set keys =
+        c.query(QStringLiteral("SELECT a.attname FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                               "CROSS JOIN generate_series(0, 4) AS k(n) "
+                               "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = i.indkey[k.n] "
+                               "WHERE x.relname = 'sale_book__summary' ORDER BY k.n"));
+    QStringList names;
+    for (int i = 0; i < keys.record_count(); ++i) names << keys.value_at(i, 0).toString();
+    EXPECT_EQ(names.join(u','), QStringLiteral("final,company,no_sanad,date,serial"));
+
+    // Two documents of one date in the reverse order of their serials, and one of another kind:
+    // the summary's read by period comes from the index alone, by date and then serial.
+    for (const auto& [serial, date] :
+         std::vector<std::pair<int, const char*>>{{2, "1403/01/05"}, {1, "1403/01/05"}, {3, "1403/01/04"}})
+        c.exec(QStringLiteral("INSERT INTO sale_book (serial, company, no_sanad, final, \"date\", factor, person) "
+                              "VALUES (?, 1, 1, 1, ?, ?, 'p')"),
+               {serial, QString::fromLatin1(date), QString::number(serial * 10)});
+    c.exec(QStringLiteral(
+        "INSERT INTO sale_book (serial, company, no_sanad, final, \"date\") VALUES (1, 1, 3, 1, '1403/01/05')"));
+    c.exec(QStringLiteral("VACUUM ANALYZE sale_book"));
+    c.exec(QStringLiteral("SET enable_seqscan = off"));
+    c.exec(QStringLiteral("SET enable_bitmapscan = off"));
+    const QString read = QStringLiteral(
+        "SELECT serial, factor FROM sale_book WHERE final = 1 AND company = 1 AND no_sanad = 1 "
+        "AND \"date\" BETWEEN '1403/01/01' AND '1403/01/31' ORDER BY \"date\", serial");
+    const db::row_set plan = c.query(QStringLiteral("EXPLAIN ") + read);
+    QString text;
+    for (int i = 0; i < plan.record_count(); ++i) text += plan.value_at(i, 0).toString() + u'\n';
+    EXPECT_TRUE(text.contains(QStringLiteral("Index Only Scan using sale_book__summary"))) << qPrintable(text);
+    EXPECT_FALSE(text.contains(QStringLiteral("Sort"))) << qPrintable(text);
+    const db::row_set rows = c.query(read);
+    QStringList got;
+    for (int i = 0; i < rows.record_count(); ++i)
+        got << rows.value_at(i, 0).toString() + u':' + rows.value_at(i, 1).toString().trimmed();
+    EXPECT_EQ(got.join(u','), QStringLiteral("3:30,1:10,2:20"));
+    c.exec(QStringLiteral("RESET enable_seqscan"));
+    c.exec(QStringLiteral("RESET enable_bitmapscan"));
+}
+
 // A line's fixed-width item code finds its item through an index on either back-end: on
 // PostgreSQL the comparison casts the item's varying-width code, which the item-code index
 // alone cannot serve. The planner is kept off whole-table reads, which a few rows would favour.
