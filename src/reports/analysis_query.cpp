@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -13,6 +14,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -324,27 +326,57 @@ db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<
             takhfif.add(row[5]);
             takhfif_s.add(row[6]);
         }
+        void add(const sums& o) {
+            amount += o.amount;
+            amount_f += o.amount_f;
+            takhfif += o.takhfif;
+            takhfif_s += o.takhfif_s;
+        }
     };
-    // Each code found by hashing, the codes ordered once at the end.
+    // Each code found by hashing, the codes ordered once at the end. A year's invoices are summed
+    // in parts at once, each part on its own, and the parts added (exact sums: the order of
+    // adding changes nothing).
     QHash<QString, int> by_code;
     std::vector<sums> found;
     std::optional<sums> no_code;
+    std::mutex adding;
     for (const std::vector<QVector<QVariant>>* list : lists)
-        for (const QVector<QVariant>& row : *list) {
-            if (row[3].isNull()) {
+        db::in_row_parts(qsizetype(list->size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
+            QHash<QString, int> codes_here;
+            std::vector<sums> found_here;
+            std::optional<sums> no_code_here;
+            for (qsizetype i = from; i < to; ++i) {
+                const QVector<QVariant>& row = (*list)[size_t(i)];
+                if (row[3].isNull()) {
+                    if (!no_code_here) no_code_here.emplace();
+                    no_code_here->add(row);
+                    continue;
+                }
+                const QString code = row[3].toString();
+                auto at = codes_here.constFind(code);
+                if (at == codes_here.cend()) {
+                    at = codes_here.insert(code, int(found_here.size()));
+                    found_here.emplace_back();
+                    found_here.back().person = row[3];
+                }
+                found_here[size_t(*at)].add(row);
+            }
+            const std::lock_guard<std::mutex> hold(adding);
+            if (no_code_here) {
                 if (!no_code) no_code.emplace();
-                no_code->add(row);
-                continue;
+                no_code->add(*no_code_here);
             }
-            const QString code = row[3].toString();
-            auto at = by_code.constFind(code);
-            if (at == by_code.cend()) {
-                at = by_code.insert(code, int(found.size()));
-                found.emplace_back();
-                found.back().person = row[3];
+            for (auto it = codes_here.cbegin(); it != codes_here.cend(); ++it) {
+                auto at = by_code.constFind(it.key());
+                sums& mine = found_here[size_t(it.value())];
+                if (at == by_code.cend()) {
+                    by_code.insert(it.key(), int(found.size()));
+                    found.push_back(std::move(mine));
+                } else {
+                    found[size_t(*at)].add(mine);
+                }
             }
-            found[size_t(*at)].add(row);
-        }
+        });
     std::vector<std::pair<std::string, int>> order;
     order.reserve(found.size());
     for (auto it = by_code.cbegin(); it != by_code.cend(); ++it) order.emplace_back(it.key().toStdString(), it.value());
@@ -423,9 +455,20 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     QSet<QString> persons, centres;
     for (int i = 0; i < buyers.record_count(); ++i)
         if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
-    for (const QVector<QVariant>& row : invoices) {
-        if (!row[4].isNull()) persons.insert(row[4].toString());
-        if (!row[8].isNull()) centres.insert(row[8].toString());
+    {
+        // A year's invoices in parts at once, each part gathering its own codes.
+        std::mutex gathered;
+        db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
+            QSet<QString> agents_here, centres_here;
+            for (qsizetype i = from; i < to; ++i) {
+                const QVector<QVariant>& row = invoices[size_t(i)];
+                if (!row[4].isNull()) agents_here.insert(row[4].toString());
+                if (!row[8].isNull()) centres_here.insert(row[8].toString());
+            }
+            const std::lock_guard<std::mutex> hold(gathered);
+            persons.unite(agents_here);
+            centres.unite(centres_here);
+        });
     }
     const QHash<QString, QString> person_names =
         texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
@@ -435,12 +478,43 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     auto name_of = [&](const QVariant& code) {
         return code.isNull() ? no_person : person_names.value(code.toString(), no_person);
     };
-    for (QVector<QVariant>& row : invoices) {
-        const QString centre = row[8].isNull() ? QString() : centre_names.value(row[8].toString());
-        row[8] = name_of(row[3]);
-        row[9] = name_of(row[4]);
-        row[10] = centre;
-    }
+    // The invoices get their names in parts at once: each part only reads the names and writes
+    // its own rows. The texts met on most rows (the agents' and centres' names, the name of a
+    // code no row holds) are each part's own copies, so that the parts do not all count their
+    // uses on one shared counter.
+    db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
+        const QString nobody(no_person.constData(), no_person.size());
+        auto own = [](const QString& t) { return t.isNull() ? QString() : QString(t.constData(), t.size()); };
+        QHash<QString, QString> agents_here, centres_here;
+        auto buyer_of = [&](const QVariant& code) {
+            if (code.isNull()) return nobody;
+            const auto found = person_names.constFind(code.toString());
+            return found == person_names.cend() ? nobody : *found;
+        };
+        for (qsizetype i = from; i < to; ++i) {
+            QVector<QVariant>& row = invoices[size_t(i)];
+            QString centre;
+            if (!row[8].isNull()) {
+                const QString code = row[8].toString();
+                auto at = centres_here.constFind(code);
+                if (at == centres_here.cend()) at = centres_here.insert(code, own(centre_names.value(code)));
+                centre = *at;
+            }
+            QString agent = nobody;
+            if (!row[4].isNull()) {
+                const QString code = row[4].toString();
+                auto at = agents_here.constFind(code);
+                if (at == agents_here.cend()) {
+                    const auto found = person_names.constFind(code);
+                    at = agents_here.insert(code, found == person_names.cend() ? nobody : own(*found));
+                }
+                agent = *at;
+            }
+            row[8] = buyer_of(row[3]);
+            row[9] = agent;
+            row[10] = centre;
+        }
+    });
     out.invoices = db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_takhfif"_s,
                                 u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s,
                                 u"center_name"_s},

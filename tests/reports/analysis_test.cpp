@@ -2,6 +2,8 @@
 // back-ends.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "book_fixture.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -207,6 +209,73 @@ TEST_P(analysis_test, discount_views_leave_out_cancelled_and_unfinished_invoices
         expect_decimal(r.buyers.value_at(i, QStringLiteral("sum_takhfif")), buyers[i].takhfif);
         EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person_name")).toString(), buyers[i].name);
     }
+}
+
+// Enough invoices for the views to be made in several parts at once: each invoice keeps its own
+// buyer's, agent's and centre's names, and each buyer sums every one of his invoices, with lines
+// or without, once.
+TEST_P(analysis_test, discount_views_of_many_invoices_name_and_sum_each_invoice_once) {
+    db::connection& c = conn();
+    constexpr qint64 first = 1000, count = 15000;
+    const QString numbers = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) ")
+                                .arg(first)
+                                .arg(first + count - 1);
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, person_sale, "
+                          "stock, center, sum_amount, sum_amount_f, sum_takhfif, company) ") +
+           numbers +
+           QStringLiteral("SELECT i, 1, CAST(i AS varchar(20)), '1403/06/01', 1, 0, CASE i % 4 WHEN 0 THEN '1001' "
+                          "WHEN 1 THEN '1002' WHEN 2 THEN '7777' ELSE '' END, CASE i % 3 WHEN 0 THEN '1001' WHEN 1 "
+                          "THEN '' ELSE '7777' END, '1', CASE i % 3 WHEN 0 THEN '01' WHEN 1 THEN '99' ELSE '' END, "
+                          "2 * i, i, i % 10, 1 FROM n"));
+    // Every fifth invoice has no lines.
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                          "company) ") +
+           numbers + QStringLiteral("SELECT i, 1, 1, '1403/06/01', 'P1', 1, 1, 1, 1 FROM n WHERE i % 5 <> 0"));
+    const reports::discount_result r = reports::run_sale_discounts(c, 1, year());
+
+    const QString ahmadi = QStringLiteral("احمدي علي "), rezaei = QStringLiteral("رضايي مينا "),
+                  none = QStringLiteral("  ");
+    ASSERT_EQ(r.invoices.record_count(), 2 + count * 4 / 5);
+    int wrong = 0;
+    qint64 last = 0;
+    for (int i = 2; i < r.invoices.record_count(); ++i) {
+        const qint64 serial = r.invoices.value_at(i, QStringLiteral("serial")).toLongLong();
+        const QString buyer[] = {ahmadi, rezaei, none, none}, agent[] = {ahmadi, none, none},
+                      centre[] = {QStringLiteral("مرکز"), QString(), QString()};
+        const bool right = serial > last && serial % 5 != 0 &&
+                           r.invoices.value_at(i, QStringLiteral("person_name")).toString() == buyer[serial % 4] &&
+                           r.invoices.value_at(i, QStringLiteral("person_sale_name")).toString() == agent[serial % 3] &&
+                           r.invoices.value_at(i, QStringLiteral("center_name")).toString() == centre[serial % 3];
+        if (!right && ++wrong <= 3) ADD_FAILURE() << "invoice " << serial;
+        last = serial;
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // The fixture's buyers before these invoices, then each code's invoices: sum_amount_f is the
+    // serial, sum_amount twice the serial.
+    std::map<QString, std::pair<qint64, qint64>> expected = {{QStringLiteral("1001"), {7080, 7000}},
+                                                             {QStringLiteral("1002"), {5097, 4800}}};
+    const char* codes[] = {"1001", "1002", "7777", ""};
+    for (qint64 i = first; i < first + count; ++i) {
+        auto& [amount_f, amount] = expected[QString::fromLatin1(codes[i % 4])];
+        amount_f += i;
+        amount += 2 * i;
+    }
+    ASSERT_EQ(r.buyers.record_count(), int(expected.size()));
+    for (int i = 0; i < r.buyers.record_count(); ++i) {
+        const QString code = r.buyers.value_at(i, QStringLiteral("person")).toString();
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_TRUE(expected.count(code));
+        expect_decimal(r.buyers.value_at(i, QStringLiteral("sum_amount_f")),
+                       QByteArray::number(expected[code].first).constData());
+        expect_decimal(r.buyers.value_at(i, QStringLiteral("sum_amount")),
+                       QByteArray::number(expected[code].second).constData());
+        EXPECT_EQ(r.buyers.value_at(i, QStringLiteral("person_name")).toString(),
+                  code == QStringLiteral("1001") ? ahmadi : code == QStringLiteral("1002") ? rezaei : none);
+    }
+    // In code order, the empty code first.
+    EXPECT_EQ(r.buyers.value_at(0, QStringLiteral("person")).toString(), QString());
+    EXPECT_EQ(r.buyers.value_at(3, QStringLiteral("person")).toString(), QStringLiteral("7777"));
 }
 
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
