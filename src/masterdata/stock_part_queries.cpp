@@ -2,6 +2,7 @@
 
 #include "masterdata/master_context.h"
 #include "platform/db/connection.h"
+#include "platform/db/index_order.h"
 #include "platform/db/sql_text.h"
 
 namespace masterdata {
@@ -93,7 +94,10 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
 
 db::row_set list_part(db::connection& c, int company) {
     const auto& d = c.sql();
-    return c.query(
+    // Read in the order of the name index: the whole list sorted by the server's collation took
+    // twice as long on PostgreSQL.
+    return db::query_in_index_order(
+        c,
         db::named(
             d,
             u"SELECT {number}, {name}, {tabag}, {band}, {unit} FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),
