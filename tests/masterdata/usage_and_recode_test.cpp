@@ -60,6 +60,41 @@ TEST_P(item_usage_test, first_use_in_table_order_is_named) {
     EXPECT_EQ(hit->message, QStringLiteral(" كد كالا در اسناد اعلاميه فروش محصولات داراي گردش ميباشد "));
 }
 
+// A check asks only the tables and views this database holds, the connection's own temporary
+// tables among them; another connection's temporary table, another schema's table and a name no
+// table bears are passed over without an error.
+TEST_P(item_usage_test, checks_only_tables_this_database_and_connection_hold) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TEMP TABLE work_rows (part VARCHAR(20), company INTEGER)"));
+    c.exec(QStringLiteral("CREATE VIEW part_view AS SELECT %1 FROM %2").arg(q("number"), q("stock_part")));
+    const auto other = database().open();
+    other->exec(QStringLiteral("CREATE TEMP TABLE other_rows (part VARCHAR(20))"));
+    QStringList absent{QStringLiteral("other_rows"), QStringLiteral("no_such_table"), QStringLiteral("odd\"name")};
+    if (kind() == db::backend::postgres) {
+        c.exec(QStringLiteral("CREATE SCHEMA elsewhere"));
+        c.exec(QStringLiteral("CREATE TABLE elsewhere.elsewhere_rows (part VARCHAR(20))"));
+        absent << QStringLiteral("elsewhere_rows");
+    }
+    const QStringList there{QStringLiteral("stock_part"), QStringLiteral("Sale_Book"), QStringLiteral("work_rows"),
+                            QStringLiteral("part_view")};
+    const QSet<QString> present = present_tables(c, there + absent + QStringList{QStringLiteral("stock_part")});
+    for (const QString& t : there) EXPECT_TRUE(present.contains(t.toLower())) << t.toStdString();
+    for (const QString& t : absent) EXPECT_FALSE(present.contains(t)) << t.toStdString();
+
+    auto lookup = [&](const QString& table) {
+        return usage_lookup{{table},
+                            QStringLiteral("SELECT part FROM %1 WHERE company = ? AND part = ?").arg(table),
+                            QStringLiteral("ck"),
+                            usage::text(table)};
+    };
+    c.exec(QStringLiteral("INSERT INTO work_rows (part, company) VALUES ('100', 1)"));
+    const auto hit = find_first_use(c, {lookup(QStringLiteral("no_such_table")), lookup(QStringLiteral("work_rows"))},
+                                    QStringLiteral("100"), 1);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->table, QStringLiteral("work_rows"));
+    EXPECT_FALSE(find_first_use(c, {lookup(QStringLiteral("no_such_table"))}, QStringLiteral("100"), 1));
+}
+
 TEST_P(item_usage_test, similar_items_mixes_and_forecast_kinds) {
     // A budget forecast of a kind other than 1 to 3 is no use; the check goes on to the contracts.
     insert("bojeh_stock", {"part", "no_sanad", "company"}, {QStringLiteral("100"), 9, 1});
