@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "masterdata/catalogue_probes.h"
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/index_columns.h"
@@ -122,16 +123,22 @@ void stock_rename_code_store::apply(const stock_rename_request& r) {
     QString attach;
     if (r.code_mode) {
         const QString new_code = r.new_code.trimmed();
-        // Tables of suite members that this database does not hold are passed over.
-        const QSet<QString> columns = d.all_columns(cn);
+        // Tables of suite members that this database does not hold are passed over, and so are
+        // those that hold no row at all.
+        std::vector<std::pair<QString, QString>> all;
+        for (const auto& [table, column] : item_code_columns())
+            all.emplace_back(QString::fromLatin1(table), QString::fromLatin1(column));
+        const QSet<QString> columns = written_columns(cn, all);
+        std::vector<std::pair<QString, QString>> written;
         QStringList tables;
-        for (const auto& [table, column] : item_code_columns()) tables << QString::fromLatin1(table);
+        for (const auto& [t, col] : all)
+            if (columns.contains(t + QLatin1Char('.') + col)) {
+                written.emplace_back(t, col);
+                if (!tables.contains(t)) tables << t;
+            }
         // The item's lines of a year rewritten: see index_columns.
         const db::index_columns indexed(cn, tables);
-        for (const auto& [table, column] : item_code_columns()) {
-            const QString t = QString::fromLatin1(table);
-            const QString col = QString::fromLatin1(column);
-            if (!columns.contains(t + QLatin1Char('.') + col)) continue;
+        for (const auto& [t, col] : written) {
             QString sql = QStringLiteral("UPDATE %1 SET %2 = ?%3 WHERE %4 = ? AND %2 = ?")
                               .arg(d.quote(t), d.quote(col), indexed.restated(t, {col}), q(cn, "company"));
             if (t == QLatin1String("pictures")) sql += QStringLiteral(" AND %1 = 40").arg(q(cn, "no_sanad"));

@@ -2,34 +2,10 @@
 
 #include <QSet>
 
+#include "masterdata/catalogue_probes.h"
 #include "platform/db/connection.h"
-#include "platform/db/row_set.h"
 
 namespace masterdata {
-
-QSet<QString> present_tables(db::connection& c, const QStringList& tables) {
-    if (c.kind() != db::backend::postgres) return c.sql().relations(c);
-    QSet<QString> out, asked;
-    QStringList names;  // as elements of an array's text
-    for (const QString& t : tables) {
-        QString n = t.toLower();
-        if (asked.contains(n)) continue;
-        asked.insert(n);
-        n.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-        names << QLatin1Char('"') + n + QLatin1Char('"');
-    }
-    if (names.isEmpty()) return out;
-    // Each name looked up where the list of every relation looks (the schema of the database's
-    // tables and the connection's own temporary ones): that list, read and planned on the
-    // server's catalogue, cost as much as all the look-ups of a check together.
-    const db::row_set r = c.query(
-        QStringLiteral("SELECT v.n FROM unnest(CAST(? AS text[])) AS v(n) "
-                       "WHERE to_regclass(quote_ident(current_schema()) || '.' || quote_ident(v.n)) IS NOT NULL "
-                       "OR to_regclass('pg_temp.' || quote_ident(v.n)) IS NOT NULL"),
-        {QLatin1Char('{') + names.join(QLatin1Char(',')) + QLatin1Char('}')});
-    for (int i = 0; i < r.record_count(); ++i) out.insert(r.value_at(i, 0).toString());
-    return out;
-}
 
 std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usage_lookup>& lookups,
                                         const QString& code, int company) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -34,10 +33,6 @@ struct usage_hit {
     QString table;    // the first table of the lookup that found the use
     QString message;  // the text to show (may be empty)
 };
-
-// Which of `tables` this database holds (lower-case names; tables and views of the database's
-// schema and the connection's own temporary ones). SQLite may answer with more names than asked.
-QSet<QString> present_tables(db::connection& c, const QStringList& tables);
 
 // Runs the lookups in order and returns the first use, or nullopt when the code is used nowhere.
 std::optional<usage_hit> find_first_use(db::connection& c, const std::vector<usage_lookup>& lookups,

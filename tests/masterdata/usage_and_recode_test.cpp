@@ -1,7 +1,11 @@
+#include <optional>
+
 #include "library/refusal.h"
+#include "masterdata/catalogue_probes.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_rename_code_store.h"
+#include "platform/db/transaction.h"
 #include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "test_db.h"
@@ -62,8 +66,8 @@ TEST_P(item_usage_test, first_use_in_table_order_is_named) {
 
 // A check asks only the tables and views this database holds, the connection's own temporary
 // tables among them; another connection's temporary table, another schema's table and a name no
-// table bears are passed over without an error.
-TEST_P(item_usage_test, checks_only_tables_this_database_and_connection_hold) {
+// table bears are passed over without an error. A change of a code finds its columns the same way.
+TEST_P(item_usage_test, checks_only_tables_and_columns_this_database_and_connection_hold) {
     db::connection& c = conn();
     c.exec(QStringLiteral("CREATE TEMP TABLE work_rows (part VARCHAR(20), company INTEGER)"));
     c.exec(QStringLiteral("CREATE VIEW part_view AS SELECT %1 FROM %2").arg(q("number"), q("stock_part")));
@@ -80,6 +84,40 @@ TEST_P(item_usage_test, checks_only_tables_this_database_and_connection_hold) {
     const QSet<QString> present = present_tables(c, there + absent + QStringList{QStringLiteral("stock_part")});
     for (const QString& t : there) EXPECT_TRUE(present.contains(t.toLower())) << t.toStdString();
     for (const QString& t : absent) EXPECT_FALSE(present.contains(t)) << t.toStdString();
+
+    // Columns likewise, a dropped one not among them; on PostgreSQL only those of tables that
+    // hold rows, written by this transaction or by another one not committed yet.
+    c.exec(QStringLiteral("ALTER TABLE work_rows ADD COLUMN gone INTEGER"));
+    c.exec(QStringLiteral("ALTER TABLE work_rows DROP COLUMN gone"));
+    c.exec(QStringLiteral("CREATE TABLE empty_rows (part VARCHAR(20))"));
+    c.exec(QStringLiteral("CREATE TABLE pending_rows (part VARCHAR(20))"));
+    std::optional<db::transaction> other_tr;  // on SQLite it would hold the only write lock
+    if (kind() == db::backend::postgres) {
+        other_tr.emplace(*other);
+        other->exec(QStringLiteral("INSERT INTO pending_rows (part) VALUES ('100')"));
+    }
+    db::transaction tr(c);
+    sale_line(1, 9, 1, 0);
+    std::vector<std::pair<QString, QString>> asked{{QStringLiteral("stock_part"), QStringLiteral("number")},
+                                                   {QStringLiteral("Sale_Book"), QStringLiteral("SERIAL")},
+                                                   {QStringLiteral("part_view"), QStringLiteral("number")},
+                                                   {QStringLiteral("empty_rows"), QStringLiteral("part")},
+                                                   {QStringLiteral("stock_part"), QStringLiteral("no_such_column")},
+                                                   {QStringLiteral("work_rows"), QStringLiteral("gone")}};
+    if (kind() == db::backend::postgres) asked.emplace_back(QStringLiteral("pending_rows"), QStringLiteral("part"));
+    for (const QString& t : absent) asked.emplace_back(t, QStringLiteral("part"));
+    const QSet<QString> columns = written_columns(c, asked);
+    for (const char* name : {"stock_part.number", "sale_book.serial", "part_view.number"})
+        EXPECT_TRUE(columns.contains(QString::fromLatin1(name))) << name;
+    if (kind() == db::backend::postgres) {
+        EXPECT_TRUE(columns.contains(QStringLiteral("pending_rows.part")));
+        EXPECT_FALSE(columns.contains(QStringLiteral("empty_rows.part")));
+    }
+    for (const char* name : {"stock_part.no_such_column", "work_rows.gone"})
+        EXPECT_FALSE(columns.contains(QString::fromLatin1(name))) << name;
+    for (const QString& t : absent) EXPECT_FALSE(columns.contains(t + QStringLiteral(".part"))) << t.toStdString();
+    tr.rollback();
+    if (other_tr) other_tr->rollback();
 
     auto lookup = [&](const QString& table) {
         return usage_lookup{{table},
