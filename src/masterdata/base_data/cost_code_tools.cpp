@@ -26,11 +26,19 @@ QStringList tables_with_text_column(db::connection& c, const QString& column) {
                                   "(upper(p.type) LIKE '%CHAR%' OR upper(p.type) LIKE '%TEXT%')"),
                    {column.toLower()});
     } else {
+        // The catalogue itself rather than the standard's views of it, which the server took
+        // 9 ms to plan and read in a database of five tables, and more the more tables it holds:
+        // the same base tables of the schema (not the connection's temporary ones) with a column
+        // of that name of a text type or a domain over one, among those the user may see.
         r = c.exec(QStringLiteral(
-                       "SELECT lower(c.table_name) FROM information_schema.columns c JOIN information_schema.tables t "
-                       "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
-                       "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = current_schema() "
-                       "AND lower(c.column_name) = ? AND c.data_type IN ('character varying', 'character', 'text')"),
+                       "SELECT lower(c.relname) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                       "JOIN pg_type y ON y.oid = a.atttypid "
+                       "WHERE c.relnamespace = (SELECT n.oid FROM pg_namespace n WHERE n.nspname = current_schema()) "
+                       "AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped AND lower(a.attname) = ? "
+                       "AND (CASE WHEN y.typtype = 'd' THEN y.typbasetype ELSE y.oid END) "
+                       "IN ('varchar'::regtype, 'bpchar'::regtype, 'text'::regtype) "
+                       "AND (pg_has_role(c.relowner, 'USAGE') "
+                       "OR has_column_privilege(c.oid, a.attnum, 'SELECT, INSERT, UPDATE, REFERENCES'))"),
                    {column.toLower()});
     }
     while (r.next()) out << r.value(0).toString();

@@ -477,4 +477,44 @@ TEST_P(base_data_test, sales_settings_accounts_must_be_listed_and_the_tax_id_cha
     EXPECT_EQ(sale_settings_store::load(conn(), 1).hafez_maliat, QStringLiteral("A1B2C3"));
 }
 
+// The tables a widening rewrites on PostgreSQL are those the standard's views of the catalogue
+// list: base tables of the schema with a text column of that name (in any letter case, of a
+// domain over a text type too), and no view, temporary or other schema's table, dropped column
+// or column of another type.
+class widening_tables_test : public base_data_test {};
+
+TEST_P(widening_tables_test, are_the_tables_the_standard_views_list) {
+    db::connection& c = conn();
+    for (const char* sql : {
+             "CREATE DOMAIN code_text AS varchar(5)",
+             "CREATE TABLE w_char (center char(3), company int)",
+             "CREATE TABLE w_text (center text)",
+             "CREATE TABLE w_domain (center code_text)",
+             "CREATE TABLE w_upper (\"Center\" varchar(5))",
+             "CREATE TABLE w_number (center int)",
+             "CREATE TABLE w_dropped (center varchar(5), other int)",
+             "ALTER TABLE w_dropped DROP COLUMN center",
+             "CREATE TABLE w_parts (center varchar(5), company int) PARTITION BY LIST (company)",
+             "CREATE TABLE w_parts_1 PARTITION OF w_parts FOR VALUES IN (1)",
+             "CREATE VIEW w_view AS SELECT center FROM w_text",
+             "CREATE TEMP TABLE w_temp (center varchar(5))",
+             "CREATE SCHEMA w_elsewhere",
+             "CREATE TABLE w_elsewhere.w_other (center varchar(5))",
+         })
+        c.exec(QString::fromLatin1(sql));
+    QStringList standard;
+    const db::row_set r = c.query(
+        QStringLiteral("SELECT lower(c.table_name) FROM information_schema.columns c JOIN information_schema.tables t "
+                       "ON t.table_schema = c.table_schema AND t.table_name = c.table_name "
+                       "WHERE t.table_type = 'BASE TABLE' AND c.table_schema = current_schema() "
+                       "AND lower(c.column_name) = 'center' "
+                       "AND c.data_type IN ('character varying', 'character', 'text') ORDER BY 1"));
+    for (int i = 0; i < r.record_count(); ++i) standard << r.value_at(i, 0).toString();
+    for (const char* t : {"w_char", "w_text", "w_domain", "w_upper", "w_parts", "w_parts_1", "sale_book_radif"})
+        EXPECT_TRUE(standard.contains(QString::fromLatin1(t))) << t;
+    EXPECT_EQ(tables_with_text_column(c, QStringLiteral("center")), standard);
+}
+
 ZAVLIN_BOTH_BACKENDS(base_data_test);
+// The standard's views of the catalogue are PostgreSQL's.
+INSTANTIATE_TEST_SUITE_P(db, widening_tables_test, testing::Values(db::backend::postgres), test_db::backend_label);
