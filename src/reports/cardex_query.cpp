@@ -1,6 +1,8 @@
 #include "reports/cardex_query.h"
 
 
+#include <QHash>
+
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
@@ -10,6 +12,47 @@
 using namespace Qt::StringLiterals;
 
 namespace reports {
+
+namespace {
+
+// The names of the rows of a look-up table (code, name) by their code as stored.
+QHash<QString, QStringList> names_by_code(const db::row_set& table) {
+    QHash<QString, QStringList> out;
+    for (int i = 0; i < table.record_count(); ++i) {
+        const QVector<QVariant>& r = table.row_at(i);
+        if (!r[0].isNull()) out[r[0].toString()].append(r[1].toString());
+    }
+    return out;
+}
+
+// The cardex lines with stock_name and center_name after their other columns: the names of the
+// line's warehouse (`stock`) and centre (`center`) rows as the joins gave them, compared as
+// stored; a line is listed once for each pair of its rows, and once with an empty name where a
+// row is missing.
+db::row_set with_names(const db::row_set& lines, const db::row_set& stocks, const db::row_set& centres) {
+    const QHash<QString, QStringList> stock_names = names_by_code(stocks), centre_names = names_by_code(centres);
+    const QStringList none{QString()};
+    auto names_of = [&](const QHash<QString, QStringList>& names, const QVariant& code) -> const QStringList& {
+        if (code.isNull()) return none;
+        const auto found = names.constFind(code.toString());
+        return found == names.cend() ? none : *found;
+    };
+    const int st = lines.column_index(u"stock"_s), cn = lines.column_index(u"center"_s);
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(lines.record_count()));
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const QVector<QVariant>& r = lines.row_at(i);
+        for (const QString& stock : names_of(stock_names, r[st]))
+            for (const QString& centre : names_of(centre_names, r[cn])) {
+                QVector<QVariant> row = r;
+                row << (stock.isNull() ? u""_s : stock) << (centre.isNull() ? u""_s : centre);
+                rows.push_back(std::move(row));
+            }
+    }
+    return db::row_set(lines.columns() + QStringList{u"stock_name"_s, u"center_name"_s}, std::move(rows));
+}
+
+}  // namespace
 
 db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f) {
     using op = report_filter::op;
@@ -84,6 +127,17 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
                                                          text(a + u'.' + d.quote(u"laghab"_s)));
     };
     const report_filter period = condition(f.date_from, f.date_to, false);
+    // PostgreSQL: the warehouses' and centres' names are found here, from their rows read beside
+    // the lines. Planned once for any item (see below), the plan takes the item's lines for one
+    // and joins every line to each row of those small tables in turn, which cost more than the
+    // lines themselves; the buyers and sellers are still found line by line through their index.
+    const bool names_here = c.kind() == db::backend::postgres;
+    const QString names_sql = names_here ? QString()
+                                         : u", %1 AS stock_name, %2 AS center_name"_s.arg(
+                                               text(u"k."_s + d.quote(u"name"_s)), text(u"cn.center_name"_s));
+    const QString names_joins = names_here ? QString()
+                                           : u"LEFT JOIN stock_stock k ON k.company = s.company AND k.serial = s.stock "
+                                             "LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = sr.center "_s;
     // A line whose buyer or warehouse row is missing is still listed (with an empty name), so
     // that the totals and the running balance hold every line.
     const QString sql =
@@ -91,24 +145,29 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         "s.%1 AS %1, s.factor AS factor, TRIM(sr.part) AS part, sr.quantity AS quantity, sr.fee AS fee, "
         "sr.amount AS amount, sr.sum_takhfif_row AS sum_takhfif_row, sr.sum_mandeh AS sum_mandeh, "
         "sr.center AS center, sr.lot_number AS lot_number, s.stock AS stock, %2 AS person_name, "
-        "%3 AS person_sale_name, %4 AS stock_name, %5 AS center_name "
-        "FROM sale_book_radif sr CROSS JOIN sale_book s "
+        "%3 AS person_sale_name%4 FROM sale_book_radif sr CROSS JOIN sale_book s "
         "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person "
-        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale "
-        "LEFT JOIN stock_stock k ON k.company = s.company AND k.serial = s.stock "
-        "LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = sr.center "
+        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale %5"
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
         "ORDER BY s.%1, s.serial, s.no_sanad, sr.radif"_s.arg(date, person_name(u"f"_s), person_name(u"a"_s),
-                                                              text(u"k."_s + d.quote(u"name"_s)),
-                                                              text(u"cn.center_name"_s), period.where(d));
+                                                              names_sql, names_joins, period.where(d));
     // One item's lines, asked for again and again with another item, the opening and the period
     // read together. The sales cardex is planned once (the joins of the names cost PostgreSQL more
     // to plan than to run): its period is an expression no index serves, so the item's index is
     // the plan for every period. The purchase cardex is planned for its own period: a plan made
     // for any period would read the line date index over the whole period beside the item's.
-    const std::vector<std::pair<QString, db::binds>> reads = {{opening_sql, before.values()}, {sql, period.values()}};
-    const std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
+    std::vector<std::pair<QString, db::binds>> reads = {{opening_sql, before.values()}, {sql, period.values()}};
+    if (names_here) {
+        reads.push_back({u"SELECT k.serial, %1 FROM stock_stock k WHERE k.company = ?"_s.arg(
+                             text(u"k."_s + d.quote(u"name"_s))),
+                         {company}});
+        reads.push_back(
+            {u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s)),
+             {company}});
+    }
+    std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
     const db::row_set& opening = read[0];
+    if (names_here) read[1] = with_names(read[1], read[2], read[3]);
     const db::row_set& raw = read[1];
     core::exact_total run_quantity, run_amount;
     if (!opening.empty()) {

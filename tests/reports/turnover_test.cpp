@@ -16,6 +16,8 @@
 // nowhere.
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -314,6 +316,41 @@ TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_bala
     EXPECT_TRUE(r.lines.empty());
     EXPECT_EQ(r.max_fee, u"0"_s);
     EXPECT_EQ(r.middle_fee, u"0"_s);
+}
+
+// Each cardex line names its warehouse and centre as the joins of the line to their rows do:
+// a missing row gives an empty name and the line is still counted, a code of two rows lists the
+// line once for each, another company's row is no match, and names are trimmed.
+TEST_P(turnover_test, cardex_names_each_lines_warehouse_and_centre_from_their_rows) {
+    db::connection& c = conn();
+    c.exec(u"UPDATE sale_book_radif SET center = '01' WHERE serial = 2 AND no_sanad = 1 AND company = 1"_s);
+    c.exec(u"UPDATE sale_book_radif SET center = '02' WHERE serial = 4 AND no_sanad = 1 AND company = 1"_s);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار يك دوم', 1)"_s);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('9', 'انبار ديگر', 2)"_s);
+    c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('02', '  دوم  ', 1)"_s);
+    header(c, 6, 1, u"1403/04/01"_s, u"1001"_s, u"9"_s);
+    line(c, 6, 1, u"P1"_s, 1, 1000, 1000);
+    cardex_filters f;
+    f.date_from = u"1403/02/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const reports::cardex_result r = reports::cardex_movements(c, 1, f, u"P1"_s);
+    ASSERT_EQ(r.lines.record_count(), 4);
+    auto at = [&](int row, const char* column) { return r.lines.value_at(row, QString::fromLatin1(column)).toString(); };
+    EXPECT_EQ(at(0, "serial"), u"2"_s);
+    EXPECT_EQ(at(0, "stock_name"), u"انبار دو"_s);
+    EXPECT_EQ(at(0, "center_name"), u"مرکز"_s);
+    EXPECT_EQ(at(1, "serial"), u"4"_s);
+    EXPECT_EQ(at(2, "serial"), u"4"_s);
+    EXPECT_EQ(QSet<QString>({at(1, "stock_name"), at(2, "stock_name")}), QSet<QString>({u"انبار يك"_s, u"انبار يك دوم"_s}));
+    EXPECT_EQ(at(1, "center_name"), u"دوم"_s);
+    EXPECT_EQ(at(2, "center_name"), u"دوم"_s);
+    EXPECT_EQ(at(3, "serial"), u"6"_s);
+    EXPECT_EQ(at(3, "stock_name"), u""_s);
+    EXPECT_EQ(at(3, "center_name"), u""_s);
+    EXPECT_EQ(at(3, "person_name"), at(3, "person_name").trimmed());
+    EXPECT_EQ(at(3, "running_quantity"), u"9"_s);  // opening 2, then 3, 1.5 twice and 1
+    EXPECT_EQ(r.quantity, u"7"_s);
+    EXPECT_EQ(r.amount, u"7900"_s);
 }
 
 TEST_P(turnover_test, an_empty_cancellation_or_pass_mark_counts_as_no_mark_in_the_cardex_and_place_turnovers) {
