@@ -16,10 +16,6 @@ const QString tuple_cost = QStringLiteral("parallel_tuple_cost");
 // neither as a hash table (the planner then sorts all the lines, on disk) nor sorted.
 const QString step_memory = QStringLiteral("work_mem");
 const QString least_step_memory = QStringLiteral("32MB");
-// Compiling a plan's expressions to machine code: the server does it in every process of a
-// parallel plan, each time the statement runs, and for a year's lines it takes longer (some
-// 50 to 70 ms a process) than the expressions take to run as they are.
-const QString compiled = QStringLiteral("jit");
 
 void set(connection& c, const QString& name, const QString& value) {
     if (c.kind() == backend::sqlite)
@@ -48,11 +44,6 @@ parallel_read::parallel_read(connection& c, int workers) : c_(c) {
         const QString before = setting(step_memory);
         set(c, step_memory, least_step_memory);
         before_.emplace_back(step_memory, before);
-    }
-    // Turned off while the object lives.
-    if (const QString before = setting(compiled); before != QStringLiteral("off")) {
-        set(c, compiled, QStringLiteral("off"));
-        before_.emplace_back(compiled, before);
     }
     // Lowered to a tenth of the defaults, never raised.
     for (const auto& [name, value] : {std::pair{setup_cost, 100.0}, std::pair{tuple_cost, 0.01}}) {

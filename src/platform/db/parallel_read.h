@@ -17,9 +17,7 @@ class connection;
 // sum to per item, takes them for one per invoice, and so judged that moving each worker's partial
 // sums costs more than scanning the year on one core (three times as slow). Each step may also
 // take 32 MB (work_mem) before it spills to disk, never less than the server allows: enough to
-// hash a year's lines per item and month in memory. PostgreSQL compiles no expressions to machine
-// code meanwhile (jit): for a year's lines the compiling, done again in every worker each time,
-// took longer than it saved. The rows are the same either way. Not for a
+// hash a year's lines per item and month in memory. The rows are the same either way. Not for a
 // statement whose ORDER BY leaves ties: their order may come out differently.
 class parallel_read {
 public:

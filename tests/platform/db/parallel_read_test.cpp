@@ -55,23 +55,6 @@ TEST_P(parallel_read_test, gives_each_step_memory_enough_while_it_lives_only) {
     }
 }
 
-// PostgreSQL compiles no expressions to machine code while the object lives, whether the
-// server would have or not, and compiles again afterwards where it did before.
-TEST_P(parallel_read_test, compiles_no_expressions_while_it_lives_only) {
-    db::connection& c = conn();
-    if (c.kind() != db::backend::postgres) return;  // SQLite compiles nothing
-    auto compiled = [&] { return c.scalar(QStringLiteral("SELECT current_setting('jit')")).toString(); };
-    for (const char* before : {"on", "off"}) {
-        SCOPED_TRACE(before);
-        c.exec(QStringLiteral("SET jit = %1").arg(QLatin1String(before)));
-        {
-            db::parallel_read cores(c);
-            EXPECT_EQ(compiled(), QStringLiteral("off"));
-        }
-        EXPECT_EQ(compiled(), QLatin1String(before));
-    }
-}
-
 // A statement that fails inside leaves nothing changed behind it, whether it ran on its own or
 // inside a transaction that is then rolled back; one that commits keeps the old cap too.
 TEST_P(parallel_read_test, puts_the_cap_back_after_a_failure_and_inside_transactions) {
