@@ -10,6 +10,18 @@
 
 namespace {
 
+// Every row as one text of its values in column order; sorted, for reads whose order differs.
+QStringList row_texts(const db::row_set& r, bool sorted = false) {
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList values;
+        for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
+        out << values.join(u'|');
+    }
+    if (sorted) out.sort();
+    return out;
+}
+
 using reports::sale_book_filters;
 
 class sale_book_test : public test_db::backend_test {
@@ -188,16 +200,6 @@ TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pa
                                "'1403/02/20', 'P3', 1, 700, 700, 0, 700, 63, '01', 1)"));
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company) VALUES ('1002', 'رضايي', "
                                "'مينا', 1)"));
-    auto rows = [](const db::row_set& r) {
-        QStringList out;
-        for (int i = 0; i < r.record_count(); ++i) {
-            QStringList values;
-            for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
-            out << values.join(u'|');
-        }
-        out.sort();
-        return out;
-    };
     const std::pair<const char*, std::function<void(sale_book_filters&)>> cases[] = {
         {"year", [](sale_book_filters&) {}},
         {"buyer listed twice", [](sale_book_filters& f) { f.person = QStringLiteral("1002"); }},
@@ -210,7 +212,7 @@ TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pa
         const db::row_set whole = reports::run_sale_book(conn(), 1, f).lines;
         const db::row_set paged = reports::sale_book_lines(conn(), 1, f, 0, -1);
         EXPECT_EQ(whole.columns(), paged.columns());
-        EXPECT_EQ(rows(whole), rows(paged));
+        EXPECT_EQ(row_texts(whole, true), row_texts(paged, true));
         EXPECT_GT(whole.record_count(), 0);
     }
     sale_book_filters f = year();
@@ -229,15 +231,6 @@ TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pa
 // has many: it lists what the paged book lists for him under every filter, a mark left empty,
 // other kinds, companies and unfinished invoices of his included, however many invoices he has.
 TEST_P(sale_book_test, one_buyers_book_lists_what_the_paged_book_lists_for_him) {
-    auto rows = [](const db::row_set& r) {
-        QStringList out;
-        for (int i = 0; i < r.record_count(); ++i) {
-            QStringList values;
-            for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
-            out << values.join(u'|');
-        }
-        return out;
-    };
     // Invoice 1 has no printed number, invoice 2 no cancellation mark; a centre and an agent.
     conn().exec(QStringLiteral("UPDATE sale_book SET factor = NULL WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book SET batel = NULL, person_sale = '1001' WHERE serial = 2 AND "
@@ -267,7 +260,7 @@ TEST_P(sale_book_test, one_buyers_book_lists_what_the_paged_book_lists_for_him) 
             const db::row_set book = reports::run_sale_book(conn(), 1, f).lines;
             const db::row_set paged = reports::sale_book_lines(conn(), 1, f, 0, -1);
             EXPECT_EQ(book.columns(), paged.columns());
-            EXPECT_EQ(rows(book), rows(paged));
+            EXPECT_EQ(row_texts(book), row_texts(paged));
             listed += book.record_count();
         }
         EXPECT_GE(listed, least);
