@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 
 namespace accounting {
 
@@ -29,6 +30,38 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
     const QString date = c.sql().quote(n("date"));
     const QString fin = c.sql().quote(n("final"));
     const QString year = c.sql().quote(n("year"));
+    const bool postgres = c.kind() == db::backend::postgres;
+    // The unsettled invoices and returns that links name (not the whole year's): a link counts
+    // once per buyer of an unsettled invoice (or return) of its number, however many such
+    // documents he has.
+    // SQLite: only the numbers that some link of the kind carries are looked up (through the
+    // invoice number index), instead of walking every invoice in buyer order. The invoices are
+    // reached from the links through that index, never by a join of two derived lists: SQLite
+    // may then take one list for a few rows and scan it once per link (45 s at 30,000 links).
+    const QString settled_sqlite = QStringLiteral(
+        " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
+        " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+        " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = -1)),"
+        " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN sale_book i ON i.factor = k.zavlin"
+        " WHERE k.no_kharid_zavlin = 0 AND i.company = ? AND i.no_sanad = 1"
+        " AND (i.money_ok = 0 OR i.money_ok IS NULL) AND (i.batel = 0 OR i.batel IS NULL) AND i.%1 <= ?"
+        " AND NOT EXISTS (SELECT 1 FROM sale_book e WHERE e.factor = i.factor AND e.person = i.person"
+        " AND e.serial < i.serial AND e.company = ? AND e.no_sanad = 1 AND (e.money_ok = 0 OR e.money_ok IS NULL)"
+        " AND (e.batel = 0 OR e.batel IS NULL) AND e.%1 <= ?)"
+        " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
+        " WHERE k.no_kharid_zavlin = -1),").arg(date, year);
+    // PostgreSQL: one read of the invoices and returns gives each buyer and number once, and one
+    // hash join matches them to the links (an invoice to a link of kind 0, a return to one of
+    // kind -1); looked up link by link, twice each, they took a third of the statement's time.
+    // The links are then named once, so the server reads them inside the statement's plan.
+    const QString settled_postgres = QStringLiteral(
+        " named AS (SELECT DISTINCT person, factor, no_sanad FROM sale_book WHERE company = ? AND no_sanad IN (1, 7)"
+        " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+        " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0"
+        " AND no_kharid_zavlin IN (0, -1))),"
+        " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN named i ON i.factor = k.zavlin"
+        " AND i.no_sanad = CASE WHEN k.no_kharid_zavlin = 0 THEN 1 ELSE 7 END WHERE k.no_kharid_zavlin IN (0, -1)),")
+                                        .arg(date, year);
     const QString sql =
         QStringLiteral(
             "WITH opened AS ("
@@ -49,23 +82,7 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " CASE WHEN t.p = 1 OR (t.e = 1 AND l.vagozar = 1) THEN l.amount ELSE 0 END AS pay"
             " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
             " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0),"
-            // The unsettled invoices and returns that links name (not the whole year's): only the
-            // numbers that some link of the kind carries are looked up (through the invoice
-            // number index), instead of walking every invoice in buyer order. A link counts once
-            // per buyer of an unsettled invoice of its number. The invoices are reached from the
-            // links through that index, never by a join of two derived lists: SQLite may then
-            // take one list for a few rows and scan it once per link (45 s at 30,000 links).
-            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
-            " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = -1)),"
-            " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN sale_book i ON i.factor = k.zavlin"
-            " WHERE k.no_kharid_zavlin = 0 AND i.company = ? AND i.no_sanad = 1"
-            " AND (i.money_ok = 0 OR i.money_ok IS NULL) AND (i.batel = 0 OR i.batel IS NULL) AND i.%1 <= ?"
-            " AND NOT EXISTS (SELECT 1 FROM sale_book e WHERE e.factor = i.factor AND e.person = i.person"
-            " AND e.serial < i.serial AND e.company = ? AND e.no_sanad = 1 AND (e.money_ok = 0 OR e.money_ok IS NULL)"
-            " AND (e.batel = 0 OR e.batel IS NULL) AND e.%1 <= ?)"
-            " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
-            " WHERE k.no_kharid_zavlin = -1),"
+            "%5"
             " per_person AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM settled GROUP BY person)"
             " SELECT CAST(o.amount - COALESCE(p.res, 0) + COALESCE(p.pay, 0) - ABS(COALESCE(r.amount, 0)) - o.menus AS bigint)"
             " AS sum_mandeh,"
@@ -76,12 +93,24 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
             " LEFT JOIN returned r ON r.person = o.person LEFT JOIN per_person p ON p.person = o.person"
             " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
-            .arg(date, year, fin, QString::fromLatin1(line_kinds));
+            .arg(date, year, fin, QString::fromLatin1(line_kinds), postgres ? settled_postgres : settled_sqlite);
     const int with = f.with_sanad ? 1 : 0;
-    return c.query(sql, {company, f.date, company, f.date,
-                         // the treasury lines, the links, the returns named, the invoices named, the persons
-                         with, with, company, f.date, company, company, f.date, company, company, f.date, company,
-                         f.date, company});
+    db::binds values{company, f.date, company, f.date,
+                     // the treasury lines, the links
+                     with, with, company, f.date, company};
+    if (postgres) {
+        // the invoices and returns named
+        values.insert(values.end(), {company, f.date, company});
+    } else {
+        // the returns named, the invoices named
+        values.insert(values.end(), {company, f.date, company, company, f.date, company, f.date});
+    }
+    values.push_back(company);  // the persons
+    if (!postgres) return c.query(sql, values);
+    // The year's invoices are read twice over (their sums per buyer, and the numbers the links
+    // name): on several cores each.
+    const db::parallel_read parallel(c);
+    return c.query(sql, values);
 }
 
 db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f) {

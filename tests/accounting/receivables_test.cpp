@@ -125,6 +125,54 @@ TEST_P(receivables_test, debtors_from_sales_and_treasury_documents) {
     EXPECT_EQ(accounting::debtors_list(conn(), 1, f).record_count(), 0);
 }
 
+TEST_P(receivables_test, a_link_counts_once_for_each_buyer_of_the_unsettled_documents_of_its_number) {
+    db::connection& c = conn();
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40")}, {q("family"), q("زماني")}});
+    const QVariantMap later{{q("date"), q("1402/05/10")}};
+    auto with = [&](QVariantMap more) {
+        for (auto it = later.begin(); it != later.end(); ++it) more.insert(it.key(), it.value());
+        return more;
+    };
+    // G1: two unsettled invoices of buyer 20 and one of buyer 40.
+    invoice(21, 1, q("20"), q("G1"), 1000, later);
+    invoice(22, 1, q("20"), q("G1"), 1000, later);
+    invoice(23, 1, q("40"), q("G1"), 500, later);
+    // G2 settled, G5 cancelled: their links count nowhere.
+    invoice(24, 1, q("40"), q("G2"), 700, with({{q("money_ok"), 1}}));
+    invoice(28, 1, q("20"), q("G5"), 900, with({{q("batel"), 1}}));
+    // G3: a return of buyer 20 and an invoice of buyer 40 under the same number.
+    invoice(25, 7, q("20"), q("G3"), -200, later);
+    invoice(26, 1, q("40"), q("G3"), 300, later);
+    // G4: an invoice not final, left out of the buyer's invoices but still settled by its link.
+    invoice(27, 1, q("40"), q("G4"), 400, with({{q("final"), 0}}));
+    const struct {
+        qint64 serial;
+        int kind;
+        const char* factor;
+        qint64 amount;
+        int no_kharid_zavlin, year;
+    } links[] = {
+        {200, 1, "G1", 100, 0, 0},  // once for 20, once for 40
+        {201, 1, "G2", 50, 0, 0},
+        {202, 1, "G3", 30, 0, 0},   // the invoice of 40, not the return of 20
+        {203, 2, "G3", 20, -1, 0},  // the return of 20, not the invoice of 40
+        {204, 1, "G4", 40, 0, 0},
+        {205, 1, "G5", 60, 0, 0},
+        {206, 1, "G1", 70, 0, 1},  // another year's link
+    };
+    for (const auto& l : links) {
+        treasury(l.serial, l.kind, {}, 0);
+        link(l.serial, l.kind, {}, q(l.factor), l.amount,
+             {{q("no_kharid_zavlin"), l.no_kharid_zavlin}, {q("year"), l.year}});
+    }
+    accounting::debtors_filter f;
+    f.date = q("1402/06/30");
+    // 20: 4,000 − 100 + (600 + 20) − 200; 40: 800 − (100 + 30 + 40).
+    EXPECT_EQ(debtors(accounting::debtors_list(c, 1, f)),
+              (QStringList{q("10: 5500 10000 500 1000 3300 300"), q("20: 4320 4000 0 200 100 620"),
+                           q("40: 630 800 0 0 170 0")}));
+}
+
 TEST_P(receivables_test, debtors_from_the_ledger_and_one_buyers_ledger) {
     db::row_set all = accounting::ledger_debtors(conn(), 1, q("1402/06/30"));
     ASSERT_EQ(all.record_count(), 1);  // 5002 nets to 0
