@@ -91,8 +91,12 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
         bool reading = false;  // told to read: the others no longer wait for this part
         try {
             // The time-out is set before the statement is prepared: preparing reads the schema,
-            // which may meet a checkpoint or the log's recovery of another connection.
-            if (!p.record(sqlite3_open_v2(file.constData(), &p.h, SQLITE_OPEN_READONLY, nullptr)) &&
+            // which may meet a checkpoint or the log's recovery of another connection. The handle
+            // is only ever used by one thread at a time (this one, then the caller's to close it),
+            // so it goes without the library's lock, which every step and every value read of a
+            // row would otherwise take and give back.
+            if (!p.record(sqlite3_open_v2(file.constData(), &p.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                          nullptr)) &&
                 !p.record(sqlite3_busy_timeout(p.h, 5000)) &&
                 !p.record(sqlite3_prepare_v2(p.h, text.constData(), int(text.size()), &p.s, nullptr))) {
                 if (timeout > 0) p.deadline = QDeadlineTimer(qint64(timeout) * 1000);
