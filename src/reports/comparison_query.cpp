@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/core/exact_total.h"
@@ -35,19 +36,31 @@ QString kinds_clause(report_side side, bool with_returns) {
 }
 
 
-// One sum of the grouped read: the key's code and name as read, the month (0 for a line of no
-// month or an unreadable one) and the figures.
-struct month_sum {
+// The month slot of a date's month digits (SUBSTR(date, 6, 2)) as QString::toInt reads them:
+// 1 to 12, or 0 for anything else (no month, a blank, a month past 12).
+int month_slot(std::string_view month) {
+    int m = 0;
+    if (month.size() == 2 && month[0] >= '0' && month[0] <= '9' && month[1] >= '0' && month[1] <= '9')
+        m = (month[0] - '0') * 10 + (month[1] - '0');
+    else
+        m = utf8_text(month).toInt();
+    return m >= 1 && m <= 12 ? m : 0;
+}
+
+// The summed lines of one key as read: its code, the name it shows (of the last of its rows),
+// how many rows of the items, centres or buyers it joins (each of its lines counts once per
+// row), and its figures per month slot ([0]: lines of no month, which count in the year only).
+struct month_sums {
     QString code, name;
-    int month = 0;
-    core::exact_total quantity, amount;
+    qsizetype rows = 1;
+    __int128 quantity[13] = {}, amount[13] = {};
 };
 
-// SQLite: the rows of the grouped read (k, name, m, quantity, amount) summed here while the lines
-// are stepped through, the items, centres and buyers looked up once per key (see the turnover).
-std::vector<month_sum> summed_month_lines(db::connection& c, int company, month_key key, bool net, const QString& line_where,
-                               const db::binds& line_values, const QString& item_where,
-                               const db::binds& item_values) {
+// SQLite: the lines summed here per key and month while they are stepped through, the items,
+// centres and buyers looked up once per key (see the turnover), each key's months side by side.
+std::vector<month_sums> summed_month_lines(db::connection& c, int company, month_key key, bool net,
+                                           const QString& line_where, const db::binds& line_values,
+                                           const QString& item_where, const db::binds& item_values) {
     const db::dialect& d = c.sql();
     const QString name = d.quote(u"name"_s);
     auto text = [](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
@@ -72,16 +85,10 @@ std::vector<month_sum> summed_month_lines(db::connection& c, int company, month_
                                  {company});
     }
     struct sums {
-        std::string code, month;
-        bool dated = false;
-        __int128 quantity = 0, amount = 0;
-    };
-    struct summed {
-        std::unordered_map<std::string, sums> by_key;
-        std::string k;
+        __int128 quantity[13] = {}, amount[13] = {};
     };
     // The year's invoices in parts at once, each part summed on its own and the parts added.
-    std::vector<summed> parts(db::read_slices);
+    std::vector<std::unordered_map<std::string, sums>> parts(db::read_slices);
     db::each_row_in_slices(
         c,
         u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
@@ -89,64 +96,63 @@ std::vector<month_sum> summed_month_lines(db::connection& c, int company, month_
         "AND %3"_s.arg(d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header, line_where),
         line_values, u"sale_book"_s, u"s.rowid"_s, [&](int part_of, const db::streamed_row& r) {
             if (r.is_null(0)) return;
-            summed& mine = parts[size_t(part_of)];
             const std::string_view part = r.text(0);
             const auto item = items.find(std::string(part));
             if (item == items.end()) return;
             const std::string_view code = item_level ? part : r.text(5);
             // SUBSTR(date, 6, 2): the month of a date written as digits.
-            const bool dated = !r.is_null(1);
-            const std::string_view month =
-                dated ? r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2) : std::string_view();
-            std::string& k = mine.k;
-            k.assign(code);
-            k += '\0';
-            k += dated ? '1' : '0';
-            k.append(month);
-            auto [it, fresh] = mine.by_key.try_emplace(k);
-            if (fresh) it->second = {std::string(code), std::string(month), dated, 0, 0};
+            const int m = r.is_null(1) ? 0 : month_slot(r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2));
+            auto& mine = parts[size_t(part_of)];
+            auto found = mine.find(std::string(code));
+            if (found == mine.end()) found = mine.try_emplace(std::string(code)).first;
+            sums& to = found->second;
             const auto times = item_level ? 1 : qsizetype(item->second.size());
             __int128 v = 0;
-            if (r.units(2, v)) it->second.quantity += v * times;
+            if (r.units(2, v)) to.quantity[m] += v * times;
             if (r.units(3, v)) {
                 __int128 cut = 0;
                 if (net && r.units(4, cut)) v -= cut;
-                it->second.amount += v * times;
+                to.amount[m] += v * times;
             }
         });
-    std::unordered_map<std::string, sums> by_key = std::move(parts[0].by_key);
+    std::unordered_map<std::string, sums> by_code = std::move(parts[0]);
     for (size_t n = 1; n < parts.size(); ++n)
-        for (auto& [key_text, t] : parts[n].by_key) {
-            auto [it, fresh] = by_key.try_emplace(key_text, t);
+        for (auto& [code, t] : parts[n]) {
+            auto [it, fresh] = by_code.try_emplace(code, t);
             if (fresh) continue;
-            it->second.quantity += t.quantity;
-            it->second.amount += t.amount;
-        }
-    std::vector<month_sum> rows;
-    rows.reserve(by_key.size());
-    for (const auto& [unused, s] : by_key) {
-        month_sum m;
-        m.month = s.dated ? utf8_text(s.month).toInt() : 0;
-        m.quantity.add_units(s.quantity);
-        m.amount.add_units(s.amount);
-        if (item_level) {
-            m.code = utf8_text(s.code);
-            for (const auto& item : items.at(s.code)) {
-                m.name = utf8_text(item[0]);
-                rows.push_back(m);
+            for (int m = 0; m < 13; ++m) {
+                it->second.quantity[m] += t.quantity[m];
+                it->second.amount[m] += t.amount[m];
             }
-            continue;
         }
-        // A document whose centre or buyer has no row is not counted.
-        const auto found = named.find(s.code);
-        if (found == named.end()) continue;
-        m.code = utf8_text(trim_blanks(s.code));
-        for (const auto& n : found->second) {
-            m.name = utf8_text(n[0]);
-            rows.push_back(m);
+    parts.clear();
+    // In the codes' order, so that of codes that trim alike the name shown is always the same.
+    std::vector<const std::pair<const std::string, sums>*> ordered;
+    ordered.reserve(by_code.size());
+    for (const auto& entry : by_code) ordered.push_back(&entry);
+    std::sort(ordered.begin(), ordered.end(), [](const auto* x, const auto* y) { return x->first < y->first; });
+    std::vector<month_sums> out;
+    out.reserve(ordered.size());
+    for (const auto* entry : ordered) {
+        const std::string& code = entry->first;
+        const std::vector<std::vector<std::string>>* rows = nullptr;
+        if (item_level) {
+            rows = &items.at(code);
+        } else {
+            // A document whose centre or buyer has no row is not counted.
+            const auto found = named.find(code);
+            if (found == named.end()) continue;
+            rows = &found->second;
         }
+        month_sums m;
+        m.code = utf8_text(item_level ? std::string_view(code) : trim_blanks(code));
+        m.name = utf8_text(rows->back()[0]);
+        m.rows = qsizetype(rows->size());
+        std::copy(std::begin(entry->second.quantity), std::end(entry->second.quantity), m.quantity);
+        std::copy(std::begin(entry->second.amount), std::end(entry->second.amount), m.amount);
+        out.push_back(std::move(m));
     }
-    return rows;
+    return out;
 }
 
 // PostgreSQL: how a figure of the lines is summed per key and month. A whole number of at most
@@ -361,7 +367,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         join = u" JOIN file_person f ON f.company = x.c AND f.serial = x.code"_s;
         break;
     }
-    std::vector<month_sum> sums;
+    std::vector<month_sums> sums;
     db::row_set raw;
     QHash<QString, QStringList> item_names;  // PostgreSQL per item: the names of each code
     const month_figures_sql figures = summed_here ? month_figures_sql{} : month_line_sums(c, f.with_takhfif, key != month_key::center);
@@ -447,10 +453,18 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         to.amount += amount;
     };
     if (summed_here) {
-        for (const month_sum& r : sums) {
+        items.reserve(sums.size());
+        by_code.reserve(qsizetype(sums.size()));
+        by_read_code.reserve(qsizetype(sums.size()));
+        for (const month_sums& r : sums) {
             const int place = place_of(r.code);
-            items[size_t(place)].read_name = r.name;
-            add_at(place, r.month, r.quantity, r.amount);
+            item& to = items[size_t(place)];
+            to.read_name = r.name;
+            for (int m = 0; m < 13; ++m)
+                for (qsizetype n = 0; n < r.rows; ++n) {
+                    to.month[m].quantity.add_units(r.quantity[m]);
+                    to.month[m].amount.add_units(r.amount[m]);
+                }
         }
         sums = {};
     } else {

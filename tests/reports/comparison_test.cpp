@@ -321,6 +321,72 @@ TEST_P(comparison_test, month_sums_stay_exact_and_join_the_items_as_the_codes_co
     }
 }
 
+// Many invoices, each date's invoices spread over the whole book (so that a read in parts meets
+// every item and buyer in each part; the fixture's P1 has no item row here): each line counts in its date's month, a date of no
+// readable month (past 12, 00, blank, none) only in the year, and a line of an item stored
+// twice once per item row, per item and per buyer alike.
+TEST_P(comparison_test, month_sums_add_every_invoice_of_the_book_in_its_dates_month) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s});
+    masterdata_test::add_item(c, u"P5"_s, u"پيچ"_s, 1);
+    masterdata_test::add_item(c, u"P6"_s, u"مهره"_s, 1);
+    masterdata_test::add_item(c, u"P6"_s, u"مهره"_s, 1);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1003', 'کريمي', 'رضا', '', 1)"_s);
+    const QString date = c.sql().quote(u"date"_s);
+    // Each date's P5 lines carry an amount of its own power of ten.
+    const QVariant dates[] = {u"1403/01/05"_s, u"1403/12/29"_s, u"1403/13/01"_s, u"1403/00/10"_s,
+                              u"    /  /  "_s, QVariant(), u"1403/07/01"_s};
+    constexpr int rounds = 4;
+    int serial = 100;
+    for (int r = 0; r < rounds; ++r)
+        for (int k = 0; k < int(std::size(dates)); ++k) {
+            ++serial;
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, person, company) VALUES (?, 1, ?, 1, '1003', 1)"_s
+                       .arg(date),
+                   {serial, u"1403/01/01"_s});
+            qint64 amount = 1;
+            for (int i = 0; i < k; ++i) amount *= 10;
+            int radif = 0;
+            for (const auto& [part, a] : {std::pair{u"P5"_s, amount}, std::pair{u"P6"_s, qint64(1)}})
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+                       "VALUES (?, 1, ?, ?, ?, 1, ?, 1)"_s.arg(date),
+                       {serial, ++radif, dates[k], part, a});
+        }
+    const db::row_set items = reports::scale_month_by_item(c, 1, {});
+    std::map<QString, int> at;
+    for (int i = 0; i < items.record_count(); ++i) at[items.value_at(i, u"part"_s).toString()] = i;
+    ASSERT_EQ(at.size(), 2u);
+    const db::row_set buyers = reports::scale_month_rows(c, 1, {}, reports::month_key::person);
+    int buyer = -1;
+    for (int i = 0; i < buyers.record_count(); ++i)
+        if (buyers.value_at(i, u"person"_s).toString() == u"1003"_s) buyer = i;
+    ASSERT_GE(buyer, 0);
+    struct expected {
+        const char* part;  // empty: the buyer's row
+        const char* column;
+        const char* value;
+    };
+    const expected cases[] = {
+        {"P5", "month1", "4"},        {"P5", "month1_1", "4"},         {"P5", "month12_1", "40"},
+        {"P5", "month7_1", "4000000"}, {"P5", "month2_1", "0"},         {"P5", "sum_end", "28"},
+        {"P5", "sum_end_1", "4444444"}, {"P6", "month1", "8"},          {"P6", "month12_1", "8"},
+        {"P6", "sum_end", "56"},       {"P6", "sum_end_1", "56"},       {"P6", "name", "مهره"},
+        {"", "month1", "12"},          {"", "month12", "48"},           {"", "month7", "4000008"},
+        {"", "sum_end", "4444500"},
+    };
+    for (const expected& e : cases) {
+        SCOPED_TRACE(std::string(e.part) + " " + e.column);
+        const QString part = QString::fromUtf8(e.part);
+        const QString column = QString::fromUtf8(e.column);
+        if (part.isEmpty()) {
+            EXPECT_EQ(buyers.value_at(buyer, column).toString(), QString::fromUtf8(e.value));
+            continue;
+        }
+        ASSERT_EQ(at.count(part), 1u);
+        EXPECT_EQ(items.value_at(at[part], column).toString(), QString::fromUtf8(e.value));
+    }
+}
+
 // By buyer attribute and by centre over 1403: invoice 1 (goods 7000, final 7700) and the return
 // (-1100) belong to buyer 1001 of province "تهران" and centre 01; invoice 2 (3300) to buyer 1002
 // of "فارس" and centre 02, which has no centre row.
