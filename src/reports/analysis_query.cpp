@@ -393,6 +393,31 @@ db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<
                        std::move(rows));
 }
 
+// The invoices in serial order, as ORDER BY serial gives them (PostgreSQL: a missing serial
+// last). The server is not asked for the order: its cores would each sort their share of the
+// year's invoices and the leader merge them one row at a time, which took longer than the read.
+std::vector<QVector<QVariant>> in_serial_order(std::vector<QVector<QVariant>> rows) {
+    struct key {
+        bool missing;
+        qint64 serial;
+        size_t at;
+    };
+    std::vector<key> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariant& serial = rows[i][0];
+        keys[i] = {serial.isNull(), serial.isNull() ? 0 : serial.toLongLong(), i};
+    }
+    auto before = [](const key& a, const key& b) {
+        return a.missing != b.missing ? b.missing : a.serial < b.serial;
+    };
+    if (std::is_sorted(keys.begin(), keys.end(), before)) return rows;
+    std::stable_sort(keys.begin(), keys.end(), before);
+    std::vector<QVector<QVariant>> out;
+    out.reserve(rows.size());
+    for (const key& k : keys) out.push_back(std::move(rows[k.at]));
+    return out;
+}
+
 // The three views with the names of the buyers, agents and centres looked up once per code
 // rather than joined to every invoice (a year's invoices carried a hundred thousand copies of a
 // few thousand names), and the buyers summed from the invoices read for the per-invoice view. A
@@ -437,12 +462,12 @@ discount_result discounts_named_once(db::connection& c, int company, const where
             // A year's invoices and their lines, each step with memory enough to sort or hash
             // them without spilling to disk.
             const db::parallel_read cores(c);
-            read = c.query_all({{headers_sql + u" AND "_s + p.has_lines() + by_serial, w.values},
+            read = c.query_all({{headers_sql + u" AND "_s + p.has_lines(), w.values},
                                 {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
                                 {items_sql, w.values},
                                 {names_sql, {company}}});
         }
-        invoices = read[0].take_rows();
+        invoices = in_serial_order(read[0].take_rows());
         out.items = named_items(read[2], read[3]);
         std::vector<QVector<QVariant>> without_lines;
         if (read[1].value_at(0, 0).toLongLong() != qint64(invoices.size()))

@@ -278,6 +278,33 @@ TEST_P(analysis_test, discount_views_of_many_invoices_name_and_sum_each_invoice_
     EXPECT_EQ(r.buyers.value_at(3, QStringLiteral("person")).toString(), QStringLiteral("7777"));
 }
 
+// Invoices stored out of serial order (as renumbering and late saves leave them) are listed in
+// serial order all the same, each once.
+TEST_P(analysis_test, discount_views_list_invoices_stored_out_of_order_by_serial) {
+    db::connection& c = conn();
+    constexpr qint64 first = 500, count = 3001;
+    // Serial first + (7k mod count) for the k-th row written: every serial once, in a scattered order.
+    const QString scattered =
+        QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < %1) ")
+            .arg(count - 1);
+    const QString serial = QStringLiteral("%1 + (7 * k) % %2").arg(first).arg(count);
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, "
+                          "center, sum_amount, sum_amount_f, sum_takhfif, company) ") +
+           scattered +
+           QStringLiteral("SELECT %1, 1, 'f', '1403/06/01', 1, 0, '1001', '1', '01', 10, 10, 1, 1 FROM n").arg(serial));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                          "company) ") +
+           scattered + QStringLiteral("SELECT %1, 1, 1, '1403/06/01', 'P1', 1, 1, 1, 1 FROM n").arg(serial));
+    const reports::discount_result r = reports::run_sale_discounts(c, 1, year());
+    // The fixture's invoices 1 and 2, then these.
+    ASSERT_EQ(r.invoices.record_count(), 2 + count);
+    qint64 expected = first;
+    for (int i = 2; i < r.invoices.record_count(); ++i, ++expected)
+        ASSERT_EQ(r.invoices.value_at(i, QStringLiteral("serial")).toLongLong(), expected) << "row " << i;
+    EXPECT_EQ(r.invoices.value_at(0, QStringLiteral("serial")).toLongLong(), 1);
+    EXPECT_EQ(r.invoices.value_at(1, QStringLiteral("serial")).toLongLong(), 2);
+}
+
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
     auto purchase = [&](qint64 serial, const char* in_out, qint64 tax, qint64 sayer) {
         conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, in_out, "
