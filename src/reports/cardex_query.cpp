@@ -2,11 +2,19 @@
 
 
 #include <QHash>
+#include <algorithm>
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -71,6 +79,46 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     report_filter items({u"p.tabag"_s, u"p.band"_s});
     if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag);
     if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group);
+    db::binds item_values{company};
+    item_values.insert(item_values.end(), items.values().begin(), items.values().end());
+    if (c.kind() == db::backend::sqlite) {
+        // The codes of the period's lines gathered while the lines are read in parts at once (one
+        // core stepped through the year's lines and sorted their codes to drop the repeats), and
+        // the items of each trimmed code found here: the greatest name and unit of its rows, as
+        // SQLite compares texts (byte by byte), NULL below every text.
+        std::vector<std::unordered_set<std::string>> parts(db::read_slices);
+        db::each_row_in_slices(
+            c,
+            u"SELECT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %1"_s.arg(where.where(d)),
+            where.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+                if (!r.is_null(0)) parts[size_t(slice)].emplace(r.text(0));
+            });
+        for (size_t n = 1; n < parts.size(); ++n) parts[0].merge(parts[n]);
+        const line_lookup item_rows = read_line_lookup(
+            c,
+            u"SELECT p.number, p.%1, p.unit FROM stock_part p WHERE p.company = ? AND %2"_s.arg(d.quote(u"name"_s),
+                                                                                            items.where(d)),
+            item_values);
+        struct named {
+            std::string name, unit;
+        };
+        std::map<std::string, named, std::less<>> by_number;
+        for (const std::string& part : parts[0]) {
+            const auto found = item_rows.find(part);
+            if (found == item_rows.end()) continue;
+            named& to = by_number[std::string(trim_blanks(part))];
+            for (const std::vector<std::string>& row : found->second) {
+                to.name = std::max(to.name, row[0]);
+                to.unit = std::max(to.unit, row[1]);
+            }
+        }
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(by_number.size());
+        for (const auto& [number, n] : by_number)
+            rows.push_back({utf8_text(number), utf8_text(trim_blanks(n.name)), utf8_text(trim_blanks(n.unit))});
+        return db::row_set({u"number"_s, u"name"_s, u"unit"_s}, std::move(rows));
+    }
     // The codes of the period's lines first, each item looked up once per code rather than once
     // per line (the same list: a code's lines meet the same item rows either way).
     const QString sql =
@@ -80,7 +128,7 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
         "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %3 "
         "GROUP BY TRIM(x.part) ORDER BY TRIM(x.part)"_s.arg(d.quote(u"name"_s), where.where(d), items.where(d));
     db::binds values = where.values();
-    values.insert(values.end(), items.values().begin(), items.values().end());
+    values.insert(values.end(), item_values.begin() + 1, item_values.end());
     return c.query(sql, values);
 }
 

@@ -318,6 +318,43 @@ TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_bala
     EXPECT_EQ(r.middle_fee, u"0"_s);
 }
 
+// The cardex's item list over many invoices: a code is listed once however many lines and
+// invoices carry it (the first and the last invoice each hold a code of their own), codes that
+// trim alike make one row with the greatest name and unit of their item rows (an empty one
+// below any other), and codes of no item row or no code at all are left out.
+TEST_P(turnover_test, cardex_items_list_each_trimmed_code_once_with_its_greatest_name_and_unit) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, u"P7"_s, u"ب"_s);
+    masterdata_test::add_item(c, u" P7"_s, u"الف"_s);
+    masterdata_test::add_item(c, u"P8"_s, u"ج"_s);
+    c.exec(u"UPDATE stock_part SET unit = '' WHERE number = 'P7'"_s);
+    c.exec(u"INSERT INTO stock_part (number, %1, unit, company) VALUES ('P8', '', 'کيلو', 1)"_s.arg(
+        c.sql().quote(u"name"_s)));
+    constexpr int invoices = 40;
+    for (int i = 0; i < invoices; ++i) {
+        const qint64 serial = 100 + i;
+        header(c, serial, 1, u"1403/05/%1"_s.arg(i % 28 + 1, 2, 10, QChar(u'0')), u"1001"_s, u"1"_s);
+        const QString code = i == 0 ? u" P7"_s : i == invoices - 1 ? u"P8"_s : u"P7"_s;
+        line(c, serial, 1, code, 1, 10, 10);
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, amount, company) VALUES "
+               "(?, 1, 2, 'Q1', 1, 1, 1), (?, 1, 3, NULL, 1, 1, 1)"_s,
+               {serial, serial});
+    }
+    cardex_filters f;
+    f.date_from = u"1403/02/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const db::row_set items = reports::cardex_items(c, 1, f);
+    QStringList listed;
+    for (int i = 0; i < items.record_count(); ++i) {
+        const QString number = items.value_at(i, u"number"_s).toString();
+        listed << number;
+        if (number == u"P7"_s || number == u"P8"_s)
+            listed.last() += u" "_s + items.value_at(i, u"name"_s).toString() + u"/"_s +
+                             items.value_at(i, u"unit"_s).toString();
+    }
+    EXPECT_EQ(listed.join(u", "_s), u"P1, P3, P7 ب/عدد, P8 ج/کيلو"_s);
+}
+
 // Each cardex line names its warehouse and centre as the joins of the line to their rows do:
 // a missing row gives an empty name and the line is still counted, a code of two rows lists the
 // line once for each, another company's row is no match, and names are trimmed.
