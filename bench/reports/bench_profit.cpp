@@ -2,7 +2,9 @@
 // its accounting-final warehouse issue valued at four fifths of the invoice. profit_ms: the
 // per-item profit of the whole year with its totals; profit_invoice_ms: the per-invoice list of
 // the year. Each figure is the best of three runs. SQLite, and PostgreSQL where the test
-// cluster runs ("pg_" figures).
+// cluster runs ("pg_" figures). A database kept by an earlier run (ZAVLIN_BENCH_KEEP) is read again
+// without writing it anew when ZAVLIN_BENCH_REUSE_SQLITE names its file or ZAVLIN_BENCH_REUSE_PG its
+// database on the test cluster (no insert figure then).
 // Goals: profit_ms <= 500, profit_invoice_ms <= 500.
 
 #include <QCoreApplication>
@@ -10,7 +12,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <QFileInfo>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "bench_support.h"
@@ -42,8 +46,43 @@ double best_of_three(const std::function<void()>& f) {
     return best;
 }
 
+std::optional<db::connection_params> reused_database(db::backend kind) {
+    const QString name = qEnvironmentVariable(kind == db::backend::sqlite ? "ZAVLIN_BENCH_REUSE_SQLITE"
+                                                                          : "ZAVLIN_BENCH_REUSE_PG");
+    if (name.isEmpty()) return std::nullopt;
+    db::connection_params p = bench::database_server(kind);
+    if (kind == db::backend::sqlite) {
+        const QFileInfo file(name);
+        p.folder = file.absolutePath();
+        p.database = file.fileName();
+    } else {
+        p.database = name;
+    }
+    return p;
+}
+
+void measure(db::connection& c, int company, figures& f) {
+    reports::profit_filters pf;
+    pf.date_from = QStringLiteral("1403/01/01");
+    pf.date_to = QStringLiteral("1403/12/29");
+    f.profit_ms = best_of_three([&] {
+        const reports::profit_result r = reports::run_profit(c, company, pf, reports::profit_key::part);
+        f.items = r.rows.record_count();
+        f.total_profit = r.totals.profit;
+    });
+    f.invoice_ms = best_of_three([&] {
+        const reports::profit_result r = reports::run_profit(c, company, pf, reports::profit_key::factor);
+        f.invoices = r.rows.record_count();
+    });
+}
+
 figures run(db::backend kind, const QString& folder) {
     figures f;
+    if (const std::optional<db::connection_params> reused = reused_database(kind)) {
+        auto conn = db::connection::open(*reused);
+        measure(*conn, bench::trade_options{}.company, f);
+        return f;
+    }
     const db::connection_params p = bench::fresh_database(kind, folder);
     {
         auto conn = db::connection::open(p);
@@ -79,19 +118,7 @@ figures run(db::backend kind, const QString& folder) {
         }
         f.insert_ms = t.nsecsElapsed() / 1e6;
         c.exec(QStringLiteral("ANALYZE"));
-
-        reports::profit_filters pf;
-        pf.date_from = QStringLiteral("1403/01/01");
-        pf.date_to = QStringLiteral("1403/12/29");
-        f.profit_ms = best_of_three([&] {
-            const reports::profit_result r = reports::run_profit(c, cat.company, pf, reports::profit_key::part);
-            f.items = r.rows.record_count();
-            f.total_profit = r.totals.profit;
-        });
-        f.invoice_ms = best_of_three([&] {
-            const reports::profit_result r = reports::run_profit(c, cat.company, pf, reports::profit_key::factor);
-            f.invoices = r.rows.record_count();
-        });
+        measure(c, cat.company, f);
     }
     bench::drop_database(p);
     return f;
@@ -99,7 +126,7 @@ figures run(db::backend kind, const QString& folder) {
 
 void print(const char* prefix, const figures& f) {
     const std::string pre(prefix);
-    bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");
+    if (f.insert_ms > 0) bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");  // not when reused
     bench::print((pre + "profit_ms").c_str(), f.profit_ms, "ms", bench::at_most(500));
     bench::print((pre + "profit_items").c_str(), f.items);
     bench::print((pre + "profit_invoice_ms").c_str(), f.invoice_ms, "ms", bench::at_most(500));

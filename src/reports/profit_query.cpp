@@ -4,12 +4,14 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
 #include <map>
+#include <mutex>
 #include <string>
 
 using namespace Qt::StringLiterals;
@@ -122,31 +124,47 @@ key_sql key_of(profit_key key, const db::dialect& d) {
 }
 
 // Appends darcad and sum_sood to rows ending in sum_factor and sum_amount (kept as exact texts),
-// and sums the totals over every row.
-profit_result finish(const db::row_set& raw, bool drop_empty_key) {
+// and sums the totals over every row. A year's invoices are worked on in parts at once, each row
+// in place where it was read (read with room for the two values more).
+profit_result finish(db::row_set raw, bool drop_empty_key) {
     profit_result out;
-    core::exact_total sales, cost;
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(raw.record_count()));
-    const int n = int(raw.columns().size());
-    for (int i = 0; i < raw.record_count(); ++i) {
-        QVector<QVariant> row = raw.row_at(i);
-        // Each sum read once; its text, the margin and the profit all come from the same units.
-        core::exact_total a, b;
-        a.add(row[n - 2]);
-        b.add(row[n - 1]);
-        sales += a;
-        cost += b;
-        if (drop_empty_key && row[0].toString().trimmed().isEmpty()) continue;
-        for (int j = 0; j < n - 2; ++j)
-            if (row[j].typeId() == QMetaType::QString) row[j] = row[j].toString().trimmed();
-        row[n - 2] = a.decimal_text();
-        row[n - 1] = b.decimal_text();
-        row.push_back(margin_of(a.units(), b.units(), core::rounding::half_away, false));
-        row.push_back(difference(a.units(), b.units()));
-        rows.push_back(std::move(row));
-    }
     QStringList columns = raw.columns();
+    const int n = int(columns.size());
+    std::vector<QVector<QVariant>> rows = raw.take_rows();
+    std::vector<char> dropped(rows.size(), 0);
+    core::exact_total sales, cost;
+    std::mutex adding;
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(n + 2), [&](qsizetype from, qsizetype to) {
+        core::exact_total part_sales, part_cost;
+        for (qsizetype i = from; i < to; ++i) {
+            QVector<QVariant>& row = rows[size_t(i)];
+            // Each sum read once; its text, the margin and the profit all come from the same units.
+            core::exact_total a, b;
+            a.add(row[n - 2]);
+            b.add(row[n - 1]);
+            part_sales += a;
+            part_cost += b;
+            if (drop_empty_key && row[0].toString().trimmed().isEmpty()) {
+                dropped[size_t(i)] = 1;
+                continue;
+            }
+            for (int j = 0; j < n - 2; ++j)
+                if (row[j].typeId() == QMetaType::QString) row[j] = row[j].toString().trimmed();
+            row[n - 2] = a.decimal_text();
+            row[n - 1] = b.decimal_text();
+            row.push_back(margin_of(a.units(), b.units(), core::rounding::half_away, false));
+            row.push_back(difference(a.units(), b.units()));
+        }
+        const std::lock_guard lock(adding);
+        sales += part_sales;
+        cost += part_cost;
+    });
+    if (drop_empty_key) {
+        size_t kept = 0;
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (!dropped[i]) rows[kept++] = std::move(rows[i]);
+        rows.resize(kept);
+    }
     columns[n - 2] = u"sum_factor"_s;
     columns[n - 1] = u"sum_amount"_s;
     columns << u"darcad"_s << u"sum_sood"_s;
@@ -184,7 +202,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                                                             where.where(d));
         if (grouped) sql += u" GROUP BY "_s + k.group.join(u", "_s);
         sql += u" ORDER BY "_s + k.order;
-        return finish(c.query(sql, where.values()), key == profit_key::ostan || key == profit_key::city);
+        return finish(c.query(sql, where.values(), 2), key == profit_key::ostan || key == profit_key::city);
     }
     // Items: each invoice line against the lines of the same item on the invoice's issue; an
     // item missing on either side counts on neither. (An item on several lines of one document
@@ -282,11 +300,11 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     values.insert(values.end(), items.values().begin(), items.values().end());
     // A year's lines: PostgreSQL scans, pairs and sums them on several cores, SQLite sorts them
     // for the grouping on helper threads (item codes are unique: the order has no ties to shuffle).
-    const db::row_set raw = [&] {
+    db::row_set raw = [&] {
         db::parallel_read cores(c);
-        return c.query(sql, values);
+        return c.query(sql, values, 2);
     }();
-    return finish(raw, false);
+    return finish(std::move(raw), false);
 }
 
 db::row_set run_profit_invoices(db::connection& c, int company, const profit_filters& f, profit_key key,

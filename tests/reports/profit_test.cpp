@@ -2,6 +2,9 @@
 // back-ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "profit_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/best_sellers_query.h"
@@ -28,13 +31,16 @@ protected:
         f.date_to = u"1403/12/29"_s;
         return f;
     }
-    // "sales cost margin profit" of the row whose `column` is `key`.
+    // "sales cost margin profit" of the row at `i`.
+    static QString figures_at(const db::row_set& rows, int i) {
+        return QStringList{rows.value_at(i, u"sum_factor"_s).toString(), rows.value_at(i, u"sum_amount"_s).toString(),
+                           rows.value_at(i, u"darcad"_s).toString(), rows.value_at(i, u"sum_sood"_s).toString()}
+            .join(u' ');
+    }
+    // The same of the row whose `column` is `key`.
     static QString figures(const db::row_set& rows, const QString& column, const QString& key) {
         for (int i = 0; i < rows.record_count(); ++i)
-            if (rows.value_at(i, column).toString() == key)
-                return QStringList{rows.value_at(i, u"sum_factor"_s).toString(), rows.value_at(i, u"sum_amount"_s).toString(),
-                                   rows.value_at(i, u"darcad"_s).toString(), rows.value_at(i, u"sum_sood"_s).toString()}
-                    .join(u' ');
+            if (rows.value_at(i, column).toString() == key) return figures_at(rows, i);
         return u"(no row)"_s;
     }
     static QString totals(const reports::profit_result& r) {
@@ -199,6 +205,84 @@ TEST_P(profit_test, the_invoice_list_of_a_row_includes_by_pass_invoices_but_not_
     EXPECT_EQ(serials(profit_key::center, u"02"_s), u"4:-333"_s);
     const db::row_set rows = reports::run_profit_invoices(conn(), 1, year(), profit_key::person, u"1001"_s);
     EXPECT_EQ(rows.value_at(0, u"person_sale_name"_s).toString(), u"كريمي علي"_s);
+}
+
+// A year of company 2: invoice i (1 to 30,000) of buyer Q(i mod 25,000) on day 15 of month
+// i mod 9 + 1, sold for 100 × (i mod 50 + 1) and issued at four fifths, five quarters or the same
+// (i mod 3). Buyer Qk lives in city Ck, or in none when k is a multiple of ten. Enough rows that
+// the rows are made in parts; the months do not follow the serials.
+TEST_P(profit_test, a_year_of_rows_keeps_every_row_in_order_with_its_figures_and_the_totals) {
+    db::connection& c = conn();
+    constexpr int invoices = 30000, buyers = 25000;
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT %1 UNION ALL SELECT k + 1 FROM n WHERE k < %2) "_s;
+    c.exec(numbers.arg(0).arg(buyers - 1) +
+           u"INSERT INTO file_person (serial, family, name, laghab, char_name, ostan, city, no_person, company) "
+           "SELECT 'Q' || k, 'F' || k, '', '', 'x', '', CASE WHEN k % 10 = 0 THEN '' ELSE 'C' || k END, 1, 2 FROM n"_s);
+    const QString day = u"'1403/0' || (k % 9 + 1) || '/15'"_s;
+    c.exec(numbers.arg(1).arg(invoices) +
+           u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, center, "
+           "sanad_stock, sum_amount, company) SELECT k, 1, '', %2, 1, 0, 0, 'Q' || (k % %3), '', '', k + 100000, "
+           "100 * (k % 50 + 1), 2 FROM n"_s.arg(date, day).arg(buyers));
+    c.exec(numbers.arg(1).arg(invoices) +
+           u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+           "SELECT k + 100000, 2, %2, 1, 1, 0, (CASE k % 3 WHEN 0 THEN 80 WHEN 1 THEN 125 ELSE 100 END) * "
+           "(k % 50 + 1), 2 FROM n"_s.arg(date, day));
+    auto sales = [](qint64 i) { return 100 * (i % 50 + 1); };
+    auto cost = [](qint64 i) { return (i % 3 == 0 ? 80 : i % 3 == 1 ? 125 : 100) * (i % 50 + 1); };
+    qint64 all_sales = 0, all_cost = 0;
+    for (qint64 i = 1; i <= invoices; ++i) {
+        all_sales += sales(i);
+        all_cost += cost(i);
+    }
+    const QString all = u"%1 %2 %3"_s.arg(all_sales).arg(all_cost).arg(all_sales - all_cost);
+
+    const reports::profit_result r = reports::run_profit(c, 2, year(), profit_key::factor);
+    std::vector<qint64> order;
+    for (qint64 i = 1; i <= invoices; ++i) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(), [](qint64 a, qint64 b) { return a % 9 < b % 9; });
+    ASSERT_EQ(r.rows.record_count(), invoices);
+    int wrong = 0;
+    for (int at = 0; at < invoices && wrong < 5; ++at) {
+        const qint64 i = order[size_t(at)];
+        const QString expected = u"%1 Q%2 %3 %4 %5 %6"_s.arg(i).arg(i % buyers).arg(sales(i)).arg(cost(i))
+                                     .arg(i % 3 == 0 ? u"20"_s : i % 3 == 1 ? u"-25"_s : u"0"_s)
+                                     .arg(sales(i) - cost(i));
+        const QString got = r.rows.value_at(at, u"serial"_s).toString() + u' ' +
+                            r.rows.value_at(at, u"person"_s).toString() + u' ' + figures_at(r.rows, at);
+        if (got != expected) {
+            ++wrong;
+            ADD_FAILURE() << "row " << at << ": " << got.toStdString() << " instead of " << expected.toStdString();
+        }
+    }
+    EXPECT_EQ(totals(r), all);
+
+    // By city: the buyers without one count in the totals only.
+    const reports::profit_result cities = reports::run_profit(c, 2, year(), profit_key::city);
+    EXPECT_EQ(cities.rows.record_count(), buyers - buyers / 10);
+    EXPECT_EQ(totals(cities), all);
+    QString previous;
+    wrong = 0;
+    for (int at = 0; at < cities.rows.record_count() && wrong < 5; ++at) {
+        const QString city = cities.rows.value_at(at, u"city"_s).toString();
+        const qint64 k = city.mid(1).toLongLong();
+        qint64 a = 0, b = 0;
+        for (qint64 i = k; i <= invoices; i += buyers)
+            if (i > 0) {
+                a += sales(i);
+                b += cost(i);
+            }
+        const QString expected = u"%1 %2 %3 %4"_s.arg(a).arg(b).arg(reports::profit_margin(QString::number(a),
+                                                                                        QString::number(b)))
+                                     .arg(a - b);
+        const QString got = figures_at(cities.rows, at);
+        if (!city.startsWith(u'C') || k % 10 == 0 || city <= previous || got != expected) {
+            ++wrong;
+            ADD_FAILURE() << "row " << at << ": " << city.toStdString() << " " << got.toStdString() << " after "
+                          << previous.toStdString();
+        }
+        previous = city;
+    }
 }
 
 TEST_P(profit_test, the_months_hold_their_invoices_whatever_the_period) {
