@@ -62,32 +62,46 @@ struct linked_line {
 // order: an invoice's links are only summed, exactly. (The marks are tested without COALESCE:
 // PostgreSQL cannot estimate a COALESCE test, takes it to keep almost no link and then finds each
 // link's document by a look-up of its own instead of joining the two lists by hashing.)
-QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int company, report_side side, int year) {
+// The read, whose values are the company and the year.
+QString linked_lines_sql(const db::connection& c, report_side side) {
     const QString key = side == report_side::sale ? u"k.zavlin"_s : u"k.kharid"_s;
-    const db::row_set rows = c.query(
-        u"SELECT TRIM(COALESCE(%1, '')) AS invoice, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
-        "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
-        "resead_date FROM nagad_sanad_factor k JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial "
-        "AND n.no_sanad = k.no_sanad AND n.check_hasab = k.number_check WHERE k.company = ? AND k.%2 = ? AND "
-        "(k.no_kharid_zavlin = 0 OR k.no_kharid_zavlin IS NULL) AND (n.batel = 0 OR n.batel IS NULL) AND "
-        "n.final = '1'"_s.arg(key, c.sql().quote(u"year"_s)),
-        {company, year});
+    return u"SELECT TRIM(COALESCE(%1, '')) AS invoice, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS situation, "
+           "COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount, n.vosol_date AS vosol_date, n.resead_date AS "
+           "resead_date FROM nagad_sanad_factor k JOIN nagad_sanad n ON n.company = k.company AND n.serial = k.serial "
+           "AND n.no_sanad = k.no_sanad AND n.check_hasab = k.number_check WHERE k.company = ? AND k.%2 = ? AND "
+           "(k.no_kharid_zavlin = 0 OR k.no_kharid_zavlin IS NULL) AND (n.batel = 0 OR n.batel IS NULL) AND "
+           "n.final = '1'"_s.arg(key, c.sql().quote(u"year"_s));
+}
+
+// The counted links of that read: the rows are converted in parts at once, then put into the
+// table in their order.
+QHash<QString, std::vector<linked_line>> linked_lines(const db::row_set& rows) {
     QHash<QString, std::vector<linked_line>> out;
     const int no_sanad = rows.column_index(u"no_sanad"_s), situation = rows.column_index(u"situation"_s),
               vagozar = rows.column_index(u"vagozar"_s), amount = rows.column_index(u"amount"_s),
               vosol = rows.column_index(u"vosol_date"_s), resead = rows.column_index(u"resead_date"_s),
               invoice = rows.column_index(u"invoice"_s);
-    for (int i = 0; i < rows.record_count(); ++i) {
-        linked_line l;
-        l.no_sanad = rows.value_at(i, no_sanad).toInt();
-        l.situation = rows.value_at(i, situation).toInt();
-        l.vagozar = rows.value_at(i, vagozar).toInt();
-        if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) continue;
-        l.amount = units_of(rows.value_at(i, amount));
-        l.settle_date = rows.value_at(i, l.no_sanad <= 2 ? vosol : resead).toString().trimmed();
-        out[rows.value_at(i, invoice).toString()].push_back(l);
-    }
+    std::vector<std::optional<linked_line>> made(size_t(rows.record_count()));
+    db::in_row_parts(rows.record_count(), db::rows_per_part(7), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QVector<QVariant>& row = rows.row_at(int(i));
+            linked_line l;
+            l.no_sanad = row[no_sanad].toInt();
+            l.situation = row[situation].toInt();
+            l.vagozar = row[vagozar].toInt();
+            if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) continue;
+            l.amount = units_of(row[amount]);
+            l.settle_date = row[l.no_sanad <= 2 ? vosol : resead].toString().trimmed();
+            made[size_t(i)] = std::move(l);
+        }
+    });
+    for (int i = 0; i < rows.record_count(); ++i)
+        if (made[size_t(i)]) out[rows.row_at(i)[invoice].toString()].push_back(std::move(*made[size_t(i)]));
     return out;
+}
+
+QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int company, report_side side, int year) {
+    return linked_lines(c.query(linked_lines_sql(c, side), {company, year}));
 }
 
 }  // namespace
@@ -150,45 +164,59 @@ struct invoice_list {
 
 bool by_serial(const invoice_row& a, const invoice_row& b) { return a.serial < b.serial; }
 
-invoice_list invoices_named_once(db::connection& c, int company, const report_filter& where, const QString& date) {
+// The read of the period's invoices, in no order (it is made below), for invoices_named_once.
+QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date) {
+    return u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
+           "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS "
+           "date_pool, s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, "
+           "0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(date,
+                                                                                                      where.where(d));
+}
+
+// The invoices of a read of invoices_sql with their buyers and agents. A year's invoices are
+// gathered and converted in parts at once.
+invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers) {
     const db::dialect& d = c.sql();
-    // A year's invoices: PostgreSQL may scan them on several cores (their order is made below).
-    std::optional<db::parallel_read> cores;
-    if (c.kind() == db::backend::postgres) cores.emplace(c);
-    const db::row_set headers = c.query(
-        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
-        "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
-        "s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + "
-        "COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(date,
-                                                                                                where.where(d)),
-        where.values());
-    cores.reset();
+    const qsizetype count = headers.record_count();
+    const qsizetype per_part = db::rows_per_part(9);
     QSet<QString> codes;
-    for (int i = 0; i < headers.record_count(); ++i)
-        for (const int k : {3, 4})
-            if (!headers.row_at(i)[k].isNull()) codes.insert(headers.row_at(i)[k].toString());
+    {
+        std::mutex gathered;
+        db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+            QSet<QString> here;
+            for (qsizetype i = from; i < to; ++i)
+                for (const int k : {3, 4})
+                    if (!headers.row_at(int(i))[k].isNull()) here.insert(headers.row_at(int(i))[k].toString());
+            const std::lock_guard<std::mutex> hold(gathered);
+            codes.unite(here);
+        });
+    }
     invoice_list out;
     out.persons = rows_by_code(c, company, u"file_person"_s, u"serial"_s,
                                {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
     const auto& persons = out.persons;
-    out.rows.reserve(size_t(headers.record_count()));
-    for (int i = 0; i < headers.record_count(); ++i) {
-        const QVector<QVariant>& h = headers.row_at(i);
-        const auto buyer = h[3].isNull() ? persons.cend() : persons.constFind(h[3].toString());
-        if (buyer == persons.cend()) continue;
-        const auto agent = h[4].isNull() ? persons.cend() : persons.constFind(h[4].toString());
-        invoice_row r;
-        r.serial = h[0].toLongLong();
-        r.factor = h[1].toString();
-        r.invoice_date = h[2].toString().trimmed();
-        r.person = h[5].toString();
-        r.date_pool = h[6].toString();
-        r.total = units_of(h[7]);
-        r.menus = units_of(h[8]);
-        r.buyer = &*buyer;
-        if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
-        out.rows.push_back(std::move(r));
-    }
+    std::vector<invoice_row> made(static_cast<size_t>(count));
+    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QVector<QVariant>& h = headers.row_at(int(i));
+            const auto buyer = h[3].isNull() ? persons.cend() : persons.constFind(h[3].toString());
+            if (buyer == persons.cend()) continue;
+            const auto agent = h[4].isNull() ? persons.cend() : persons.constFind(h[4].toString());
+            invoice_row& r = made[size_t(i)];
+            r.serial = h[0].toLongLong();
+            r.factor = h[1].toString();
+            r.invoice_date = h[2].toString().trimmed();
+            r.person = h[5].toString();
+            r.date_pool = h[6].toString();
+            r.total = units_of(h[7]);
+            r.menus = units_of(h[8]);
+            r.buyer = &*buyer;
+            if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
+        }
+    });
+    out.rows.reserve(made.size());
+    for (invoice_row& r : made)
+        if (r.buyer) out.rows.push_back(std::move(r));
     // In serial order, sorted here: the database sorted every invoice's values to give them so.
     if (!std::is_sorted(out.rows.begin(), out.rows.end(), by_serial))
         std::stable_sort(out.rows.begin(), out.rows.end(), by_serial);
@@ -208,8 +236,17 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    const invoice_list invoices = invoices_named_once(c, company, where, date);
-    const QHash<QString, std::vector<linked_line>> lines = linked_lines(c, company, f.side, 0);
+    // The invoices and this year's links in one round trip (PostgreSQL), which may each be read
+    // on several cores; the invoices' rows are made while the server reads the links.
+    std::vector<db::row_set> read;
+    {
+        std::optional<db::parallel_read> cores;
+        if (c.kind() == db::backend::postgres) cores.emplace(c);
+        read = c.query_all({{invoices_sql(d, where, date), where.values()},
+                            {linked_lines_sql(c, f.side), {company, 0}}});
+    }
+    const invoice_list invoices = invoices_named_once(c, company, read[0]);
+    const QHash<QString, std::vector<linked_line>> lines = linked_lines(read[1]);
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);
 

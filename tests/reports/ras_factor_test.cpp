@@ -3,6 +3,8 @@
 // The fixture: profit_fixture.h (fill_ras).
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "profit_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/ras_factor_query.h"
@@ -123,6 +125,51 @@ TEST_P(ras_factor_test, a_year_of_invoices_is_listed_by_serial_whatever_their_da
     EXPECT_EQ(r.sum_factor, u"2802200"_s);  // 2,002,200 + 8,000 × 100
     EXPECT_EQ(r.sum_menus, u"80200"_s);     // 200 + 8,000 × 10
     EXPECT_EQ(r.sum_ras, u"30.5"_s);
+}
+
+TEST_P(ras_factor_test, a_year_of_links_weighs_each_invoice_by_its_own_counted_lines) {
+    // Enough invoices and links to be made in several parts at once. Invoice i (serial and
+    // printed number i) of 1000 is settled half by cash 10 + i % 10 days later and half by a
+    // returned cheque, which does not count; every thousandth one has a buyer no row holds.
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers = u"WITH RECURSIVE n(i) AS (SELECT 100000 UNION ALL SELECT i + 1 FROM n WHERE i < 108999) "_s;
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+           "menus, date_pool, company) "_s.arg(date) +
+           numbers +
+           u"SELECT i, 1, CAST(i AS varchar(20)), '1402/02/01', CASE WHEN i % 1000 = 7 THEN '9999' ELSE '1001' END, "
+           "'1002', 1, 0, 1000, 0, '    /  /  ', 1 FROM n"_s);
+    for (const auto& [kind, situation, check] : {std::tuple{1, 0, "''"}, std::tuple{3, 4, "'C' || CAST(i AS varchar(20))"}})
+        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, resead_date, "
+               "vosol_date, company) "_s.arg(date) +
+                   numbers +
+                   u"SELECT i, %1, %2, 0, '1', %3, '1402/02/01', '1402/02/' || CAST(11 + i % 10 AS varchar(2)), "
+                   "'1402/02/' || CAST(11 + i % 10 AS varchar(2)), 1 FROM n"_s.arg(kind).arg(QString::fromLatin1(check))
+                       .arg(situation));
+    c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, zavlin, kharid, amount, %1, "
+           "no_kharid_zavlin, vagozar, company) "_s.arg(c.sql().quote(u"year"_s)) +
+           numbers +
+           u"SELECT i, 1, '', CAST(i AS varchar(20)), '', 500, 0, 0, 0, 1 FROM n UNION ALL SELECT i, 3, 'C' || "
+           "CAST(i AS varchar(20)), CAST(i AS varchar(20)), '', 500, 0, 0, 0, 1 FROM n"_s);
+    const reports::ras_result r = reports::run_ras_factor(c, 1, period(report_side::sale), 1402);
+    ASSERT_EQ(r.rows.record_count(), 4 + 9000 - 9);
+    int wrong = 0;
+    qint64 expected = 100000;
+    for (int i = 4; i < r.rows.record_count(); ++i, ++expected) {
+        if (expected % 1000 == 7) ++expected;
+        const qint64 serial = r.rows.value_at(i, u"serial"_s).toLongLong();
+        // 500 of 1000 for 10 + i % 10 days.
+        const QString ras = QString::number((10 + expected % 10) / 2.0);
+        const bool right = serial == expected && r.rows.value_at(i, u"ras"_s).toString() == ras &&
+                           r.rows.value_at(i, u"person_sale_name"_s).toString() == u"كاظمي رضا"_s;
+        if (!right && ++wrong <= 3)
+            ADD_FAILURE() << "row " << i << ": serial " << serial << " ras "
+                          << r.rows.value_at(i, u"ras"_s).toString().toStdString();
+    }
+    EXPECT_EQ(wrong, 0);
+    // The fixture's 30.5, then 900 invoices of each ending 0 to 9 (5 to 9.5) but the nine left
+    // out, which end in 7 (8.5 each).
+    EXPECT_EQ(r.sum_ras, u"65204"_s);
 }
 
 TEST_P(ras_factor_test, only_settled_invoices_keep_those_whose_paid_lines_equal_the_net_amount) {
