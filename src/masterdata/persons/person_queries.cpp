@@ -31,46 +31,46 @@ const QStringList& contains_columns() {
 
 namespace {
 
-void add_indicator(const db::connection& c, QStringList& where, db::binds& b, const indicator_range& r) {
+// The tests of one indicator range, each with its values.
+std::vector<std::pair<QString, db::binds>> indicator_tests(const db::connection& c, const indicator_range& r) {
+    std::vector<std::pair<QString, db::binds>> out;
     const QString type = r.shakhes.trimmed(), from = r.from.trimmed(), to = r.to.trimmed();
-    if (type.isEmpty()) return;
+    if (type.isEmpty()) return out;
     const QString exists = db::named(c,
                                      u"EXISTS (SELECT 1 FROM {file_shakhes} s WHERE s.{company} = p.{company} AND "
                                      "s.{person} = p.{serial} AND s.{shakhes} = ? AND s.{description} %1 ?)");
     if (from != to) {
-        if (!from.isEmpty()) {
-            where << exists.arg(QStringLiteral(">="));
-            b.push_back(type);
-            b.push_back(from);
-        }
-        if (!to.isEmpty()) {
-            where << exists.arg(QStringLiteral("<="));
-            b.push_back(type);
-            b.push_back(to);
-        }
+        if (!from.isEmpty()) out.push_back({exists.arg(QStringLiteral(">=")), {type, from}});
+        if (!to.isEmpty()) out.push_back({exists.arg(QStringLiteral("<=")), {type, to}});
     } else if (!from.isEmpty()) {
-        where << exists.arg(QStringLiteral("="));
-        b.push_back(type);
-        b.push_back(from);
+        out.push_back({exists.arg(QStringLiteral("=")), {type, from}});
     }
+    return out;
 }
 
-void flag(QStringList& where, int state, const QString& column) {
-    if (state == 1) where << QStringLiteral("p.\"%1\" <> ''").arg(column);
-    if (state == 0) where << QStringLiteral("p.\"%1\" = ''").arg(column);
-}
+// One test of the search: its text, its values, and whether it reads only the person's own row.
+struct person_test {
+    QString sql;
+    db::binds values;
+    bool own_row;
+};
 
 }  // namespace
 
 db::row_set file_person_list(db::connection& c, person_kind kind, int company, const person_filter& f,
                              const QStringList& indicator_captions) {
-    QStringList where{QStringLiteral("p.\"no_person\" = ?")};
-    db::binds b{int(kind)};
+    std::vector<person_test> tests;
+    const auto own = [&](const QString& sql, db::binds values = {}) {
+        tests.push_back({sql, std::move(values), true});
+    };
+    const auto other = [&](const QString& sql, db::binds values = {}) {
+        tests.push_back({sql, std::move(values), false});
+    };
+    const person_test of_kind{QStringLiteral("p.\"no_person\" = ?"), {int(kind)}, false};
     for (auto it = f.equals.begin(); it != f.equals.end(); ++it) {
         if (!equals_columns().contains(it.key())) throw std::invalid_argument("person filter: unknown column");
         if (it.value().trimmed().isEmpty()) continue;
-        where << QStringLiteral("p.%1 = ?").arg(c.sql().quote(it.key()));
-        b.push_back(it.value().trimmed());
+        own(QStringLiteral("p.%1 = ?").arg(c.sql().quote(it.key())), {it.value().trimmed()});
     }
     // "Contains": a text without Latin letters is looked for by position, which SQLite does
     // about twice as fast as LIKE over a large table and which means the same for such text;
@@ -80,13 +80,12 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         const bool latin =
             std::any_of(value.begin(), value.end(), [](QChar ch) { return ch.unicode() < 128 && ch.isLetter(); });
         if (latin) {
-            where << QStringLiteral("%1 %2 ? ESCAPE '\\'")
-                         .arg(column, pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE"));
-            b.push_back(db::contains_pattern(value));
+            own(QStringLiteral("%1 %2 ? ESCAPE '\\'")
+                    .arg(column, pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE")),
+                {db::contains_pattern(value)});
         } else {
-            where
-                << QStringLiteral("%1(%2, ?) > 0").arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), column);
-            b.push_back(value);
+            own(QStringLiteral("%1(%2, ?) > 0").arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), column),
+                {value});
         }
     };
     for (auto it = f.contains.begin(); it != f.contains.end(); ++it) {
@@ -95,61 +94,76 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         contains(QStringLiteral("p.") + c.sql().quote(it.key()), it.value().trimmed());
     }
     if (!f.member_name.trimmed().isEmpty()) {
-        where << db::named(c,
-                           u"EXISTS (SELECT 1 FROM {file_person_member} m WHERE m.{company} = p.{company} AND "
-                           "m.{serial} = p.{serial} AND (m.{name} LIKE ? ESCAPE '\\' OR m.{family} LIKE ? "
-                           "ESCAPE '\\'))");
-        b.push_back(db::contains_pattern(f.member_name.trimmed()));
-        b.push_back(db::contains_pattern(f.member_name.trimmed()));
+        other(db::named(c,
+                        u"EXISTS (SELECT 1 FROM {file_person_member} m WHERE m.{company} = p.{company} AND "
+                        "m.{serial} = p.{serial} AND (m.{name} LIKE ? ESCAPE '\\' OR m.{family} LIKE ? "
+                        "ESCAPE '\\'))"),
+              {db::contains_pattern(f.member_name.trimmed()), db::contains_pattern(f.member_name.trimmed())});
     }
-    if (f.active == 0) where << QStringLiteral("p.\"active\" = 0");
-    if (f.active == 1) where << QStringLiteral("p.\"active\" = 1");
-    add_indicator(c, where, b, f.indicator1);
-    add_indicator(c, where, b, f.indicator2);
-    flag(where, f.has_fax, QStringLiteral("fax2"));
-    flag(where, f.has_mail, QStringLiteral("e_mail"));
-    flag(where, f.has_mobile, QStringLiteral("mobile"));
-    if (!f.code.trimmed().isEmpty()) {
-        where << QStringLiteral("p.\"serial\" = ?");
-        b.push_back(f.code.trimmed());
-    }
+    if (f.active == 0) own(QStringLiteral("p.\"active\" = 0"));
+    if (f.active == 1) own(QStringLiteral("p.\"active\" = 1"));
+    for (const indicator_range* r : {&f.indicator1, &f.indicator2})
+        for (auto& [sql, values] : indicator_tests(c, *r)) other(sql, std::move(values));
+    const auto flag = [&](int state, const QString& column) {
+        if (state == 1) own(QStringLiteral("p.\"%1\" <> ''").arg(column));
+        if (state == 0) own(QStringLiteral("p.\"%1\" = ''").arg(column));
+    };
+    flag(f.has_fax, QStringLiteral("fax2"));
+    flag(f.has_mail, QStringLiteral("e_mail"));
+    flag(f.has_mobile, QStringLiteral("mobile"));
+    if (!f.code.trimmed().isEmpty()) own(QStringLiteral("p.\"serial\" = ?"), {f.code.trimmed()});
     if (!f.tel.trimmed().isEmpty()) {
-        where << db::named(c,
-                           u"EXISTS (SELECT 1 FROM {file_person_tel} t WHERE t.{company} = p.{company} AND "
-                           "t.{serial} = p.{serial} AND t.{tel} = ?)");
-        b.push_back(f.tel.trimmed());
+        other(db::named(c,
+                        u"EXISTS (SELECT 1 FROM {file_person_tel} t WHERE t.{company} = p.{company} AND "
+                        "t.{serial} = p.{serial} AND t.{tel} = ?)"),
+              {f.tel.trimmed()});
     }
     if (!f.part.trimmed().isEmpty()) {
-        where << db::named(c,
-                           u"EXISTS (SELECT 1 FROM {file_person_part} i WHERE i.{company} = p.{company} AND "
-                           "i.{serial} = p.{serial} AND i.{part} = ?)");
-        b.push_back(f.part.trimmed());
+        other(db::named(c,
+                        u"EXISTS (SELECT 1 FROM {file_person_part} i WHERE i.{company} = p.{company} AND "
+                        "i.{serial} = p.{serial} AND i.{part} = ?)"),
+              {f.part.trimmed()});
     }
-    if (!f.date_from.trimmed().isEmpty() && f.date_from != empty_date) {
-        where << QStringLiteral("p.\"date\" >= ?");
-        b.push_back(f.date_from);
-    }
-    if (!f.date_to.trimmed().isEmpty() && f.date_to != empty_date) {
-        where << QStringLiteral("p.\"date\" <= ?");
-        b.push_back(f.date_to);
-    }
+    if (!f.date_from.trimmed().isEmpty() && f.date_from != empty_date)
+        own(QStringLiteral("p.\"date\" >= ?"), {f.date_from});
+    if (!f.date_to.trimmed().isEmpty() && f.date_to != empty_date) own(QStringLiteral("p.\"date\" <= ?"), {f.date_to});
     if (!f.group.trimmed().isEmpty()) {
-        where << db::named(c,
-                           u"EXISTS (SELECT 1 FROM {file_collection} g WHERE g.{company} = p.{company} AND "
-                           "g.{serial} = ? AND g.{person} = p.{serial})");
-        b.push_back(code_number(f.group));
+        other(db::named(c,
+                        u"EXISTS (SELECT 1 FROM {file_collection} g WHERE g.{company} = p.{company} AND "
+                        "g.{serial} = ? AND g.{person} = p.{serial})"),
+              {code_number(f.group)});
     }
-    where << QStringLiteral("p.\"company\" = ?");
-    b.push_back(company);
+    const person_test of_company{QStringLiteral("p.\"company\" = ?"), {company}, false};
 
-    const QString condition = where.join(QStringLiteral(" AND "));
+    // The tests written out in order, with their values.
+    db::binds b;
+    const auto written = [&b](const std::vector<const person_test*>& list) {
+        QStringList where;
+        for (const person_test* t : list) {
+            where << t->sql;
+            b.insert(b.end(), t->values.begin(), t->values.end());
+        }
+        return where.join(QStringLiteral(" AND "));
+    };
+    std::vector<const person_test*> inner, outer{&of_kind};
+    for (const person_test& t : tests) (pg && t.own_row ? inner : outer).push_back(&t);
+    outer.push_back(&of_company);
+    // PostgreSQL tests the conditions of one level in the order of its own cost estimates, in
+    // which the kind and the company come first; the table holds no index on either, so every
+    // row of the table was unpacked up to the company, its 35th column, before a name was
+    // compared. The tests of the person's own columns therefore run first, on their own
+    // (OFFSET 0 keeps them apart), and the kind, the company and the look-ups of other tables
+    // on the rows they keep.
+    QString from = db::named(c, u"{file_person} p");
+    if (!inner.empty()) from = db::named(c, u"(SELECT * FROM {file_person} p WHERE %1 OFFSET 0) p").arg(written(inner));
+    const QString condition = written(outer);
     // Ordered by an expression of the code, so that SQLite filters the table and sorts the
     // matches instead of walking the whole code index and fetching every row through it.
     const db::row_set persons =
         c.query(db::named(c,
-                          u"SELECT p.*, p.{fax1} || '-' || p.{fax2} || '-' || p.{fax3} AS {fax} FROM {file_person} p "
-                          "WHERE %1 ORDER BY p.{serial} || ''")
-                    .arg(condition),
+                          u"SELECT p.*, p.{fax1} || '-' || p.{fax2} || '-' || p.{fax3} AS {fax} FROM %1 "
+                          "WHERE %2 ORDER BY p.{serial} || ''")
+                    .arg(from, condition),
                 b);
 
     // The phones of rows 0 to 4 and the indicator values of the listed persons, read for the

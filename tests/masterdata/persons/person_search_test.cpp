@@ -125,6 +125,63 @@ TEST_P(person_search_test, legal_criteria_and_groups) {
     EXPECT_EQ(find(in_group), QStringList{"00002"});
 }
 
+TEST_P(person_search_test, tests_of_the_row_combine_with_the_kind_the_company_and_the_look_ups) {
+    // Persons like 00001 that the kind or the company keeps out, and 00009 of the name alone.
+    person_store other_company(persons_test::context(conn(), 2), person_kind::natural);
+    person_record twin = persons_test::person("1", "محمدعلي", "رضايي");
+    twin.city = "تهران";
+    twin.phones = {{"333", "", 0}};
+    other_company.save(twin, std::nullopt);
+    other_company.save(persons_test::person("4", "", "رضايي نو"), std::nullopt);
+    person_store legal(persons_test::context(conn()), person_kind::legal);
+    person_record firm = persons_test::person("5", "", "رضايي و شرکا", person_kind::legal);
+    firm.phones = {{"333", "", 0}};
+    legal.save(firm, std::nullopt);
+    for (const char* values : {"'00007', 'رضايي', 1, NULL", "'00008', 'رضايي', NULL, 1", "'00009', 'رضايي', 1, 1"})
+        conn().exec(QStringLiteral("INSERT INTO \"file_person\" (\"serial\", \"family\", \"no_person\", \"company\") "
+                                   "VALUES (%1)")
+                        .arg(QString::fromUtf8(values)));
+
+    const auto named = [](const char* family) {
+        person_filter f;
+        f.contains.insert("family", QString::fromUtf8(family));
+        return f;
+    };
+    person_filter with_phone = named("رضايي"), with_city = named("رضايي"), with_code = named("رضايي"),
+                  code_elsewhere = named("رضايي");
+    with_phone.tel = "333";
+    with_city.equals.insert("city", "تهران");
+    with_code.code = "00001";
+    code_elsewhere.code = "00002";
+    struct {
+        const char* label;
+        person_filter f;
+        person_kind kind;
+        int company;
+        QStringList expect;
+    } cases[] = {
+        {"a name", named("رضايي"), person_kind::natural, 1, {"00001", "00009"}},
+        {"a name and a phone", with_phone, person_kind::natural, 1, {"00001"}},
+        {"a name and a city", with_city, person_kind::natural, 1, {"00001"}},
+        {"a name and its code", with_code, person_kind::natural, 1, {"00001"}},
+        {"a name and another code", code_elsewhere, person_kind::natural, 1, {}},
+        {"a name nobody bears", named("زارع"), person_kind::natural, 1, {}},
+        {"a name among legal persons", with_phone, person_kind::legal, 1, {"00005"}},
+        {"a name in the other company", named("رضايي"), person_kind::natural, 2, {"00001", "00004"}},
+        {"a name and a phone there", with_phone, person_kind::natural, 2, {"00001"}},
+        {"nothing", person_filter{}, person_kind::natural, 1, {"00001", "00002", "00009"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(codes_of_rows(file_person_list(conn(), c.kind, c.company, c.f)), c.expect) << c.label;
+
+    // Every column of the person and the fax text come as without a condition on the row.
+    const db::row_set all = file_person_list(conn(), person_kind::natural, 1, {});
+    const db::row_set one = file_person_list(conn(), person_kind::natural, 1, with_code);
+    ASSERT_EQ(one.record_count(), 1);
+    EXPECT_EQ(one.columns(), all.columns());
+    EXPECT_EQ(one.row_at(0), all.row_at(0));
+}
+
 TEST_P(person_search_test, result_rows_carry_fax_phones_and_indicator_columns) {
     db::row_set r = file_person_list(conn(), person_kind::natural, 1, {}, {"رنگ", "امتياز"});
     ASSERT_EQ(r.record_count(), 2);
