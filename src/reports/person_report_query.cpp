@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
@@ -316,14 +319,54 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
     report_filter items({});
     if (!f.tabag.trimmed().isEmpty()) items.add_fixed(u"TRIM(p.tabag) = ?"_s, {f.tabag.trimmed()});
     if (!f.group.trimmed().isEmpty()) items.add_fixed(u"TRIM(p.band) = ?"_s, {f.group.trimmed()});
+    const QStringList columns = {u"number"_s, u"name"_s, u"unit"_s};
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite keeps a distinct list by sorting, and sorting a year's lines took most of the
+        // list's time: the lines are stepped through once, from the invoices (CROSS JOIN keeps
+        // SQLite's order) in parts at once, and their stored codes gathered; each code is then
+        // matched with the company's items as the join compares them (the stored texts, exactly).
+        // The rows are those of the statement below: the same distinct texts, by code, then name
+        // and unit, as SQLite orders texts.
+        std::vector<std::unordered_set<std::string>> parts(db::read_slices);
+        db::each_row_in_slices(
+            c,
+            u"SELECT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.company = s.company AND "
+            "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND %1"_s.arg(w.where(d)),
+            w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+                if (r.is_null(0)) return;  // a line without a code joins no item
+                std::unordered_set<std::string>& mine = parts[size_t(slice)];
+                const std::string_view code = r.text(0);
+                if (mine.find(std::string(code)) == mine.end()) mine.emplace(code);
+            });
+        std::unordered_set<std::string> codes = std::move(parts[0]);
+        for (size_t n = 1; n < parts.size(); ++n) codes.merge(parts[n]);
+        std::set<std::tuple<std::string, std::string, std::string>> found;
+        c.each_row(u"SELECT p.number, TRIM(COALESCE(p.%1, '')), TRIM(COALESCE(p.unit, '')) FROM stock_part p WHERE "
+                   "p.company = ? AND %2"_s.arg(d.quote(u"name"_s), items.where(d)),
+                   [&] {
+                       db::binds v{company};
+                       v.insert(v.end(), items.values().begin(), items.values().end());
+                       return v;
+                   }(),
+                   [&](const db::streamed_row& r) {
+                       if (r.is_null(0) || !codes.count(std::string(r.text(0)))) return;
+                       found.emplace(std::string(trim_blanks(r.text(0))), std::string(r.text(1)), std::string(r.text(2)));
+                   });
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(found.size());
+        for (const auto& [number, name, unit] : found) rows.push_back({utf8_text(number), utf8_text(name), utf8_text(unit)});
+        return db::row_set(columns, std::move(rows));
+    }
     // The codes of the period's lines first, each item looked up once per code rather than once
-    // per line (the same list: a code's lines meet the same item rows either way).
+    // per line (the same list: a code's lines meet the same item rows either way). A year's lines,
+    // on several cores.
     db::binds values = w.values();
     values.insert(values.end(), items.values().begin(), items.values().end());
+    const db::parallel_read cores(c);
     return c.query(u"SELECT DISTINCT TRIM(x.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
                    "TRIM(COALESCE(p.unit, '')) AS unit FROM (SELECT DISTINCT s.company, sr.part %2 WHERE %3) x "
                    "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %4 "
-                   "ORDER BY TRIM(x.part)"_s.arg(d.quote(u"name"_s), lines_from, w.where(d), items.where(d)),
+                   "ORDER BY 1, 2, 3"_s.arg(d.quote(u"name"_s), lines_from, w.where(d), items.where(d)),
                    values);
 }
 

@@ -206,6 +206,49 @@ TEST_P(person_report_test, the_itemised_report_lists_items_then_persons_then_the
     EXPECT_EQ(table(reports::person_item_items(conn(), 1, k), {u"number"_s}), u"P2"_s);
 }
 
+TEST_P(person_report_test, the_itemised_items_list_each_item_row_of_a_counted_line_once) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    auto doc = [&](qint64 serial, int kind, const QVariant& batel, int company) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, company) "
+               "VALUES (?, ?, 'x', '1403/03/01', '1001', '1', 0, ?, ?)"_s.arg(date),
+               {serial, kind, batel, company});
+    };
+    auto line = [&](qint64 serial, int kind, const QVariant& part, int company) {
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
+               "VALUES (?, ?, 1, '1403/03/01', ?, 1, 1, 1, ?)"_s.arg(date),
+               {serial, kind, part, company});
+    };
+    auto item = [&](const QString& number, const QString& name, int company) {
+        c.exec(u"INSERT INTO stock_part (number, %1, unit, company) VALUES (?, ?, 'عدد', ?)"_s.arg(c.sql().quote(u"name"_s)),
+               {number, name, company});
+    };
+    // P2 has a second item row of another name, P3 a second row the same as its first; P9's code
+    // begins with a blank on the line and on the item.
+    item(u"P2"_s, u"آ P2"_s, 1);
+    item(u"P3"_s, u"كالا P3"_s, 1);
+    for (const char* code : {"P5", "P6", "P7", "P8"}) item(QString::fromLatin1(code), u"كالا "_s + code, 1);
+    item(u" P9"_s, u"نه"_s, 1);
+    item(u"P1"_s, u"غريبه"_s, 2);  // another company's item of P1's code
+    doc(20, 1, QVariant(), 1);       // no cancellation mark: counts
+    for (const QVariant& part : {QVariant(u"P5"_s), QVariant(u" P9"_s), QVariant(u"ZZ"_s), QVariant()})
+        line(20, 1, part, 1);
+    doc(21, 1, 1, 1);  // cancelled
+    line(21, 1, u"P8"_s, 1);
+    doc(22, 1, 0, 2);  // another company's
+    line(22, 1, u"P7"_s, 2);
+    line(22, 1, u"P1"_s, 2);
+    doc(23, 7, 0, 1);  // a return
+    line(23, 7, u"P6"_s, 1);
+    reports::person_item_filters f;
+    f.from = u"1403/01/01"_s;
+    f.to = u"1403/03/31"_s;
+    EXPECT_EQ(table(reports::person_item_items(c, 1, f), {u"number"_s, u"name"_s, u"unit"_s}),
+              u"P1 كالا P1 عدد; P2 آ P2 عدد; P2 كالا P2 عدد; P3 كالا P3 عدد; P5 كالا P5 عدد; P9 نه عدد"_s);
+    f.group = u"none"_s;
+    EXPECT_EQ(table(reports::person_item_items(c, 1, f), {u"number"_s}), u""_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(person_report_test);
 
 class currency_test : public test_db::backend_test {
