@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
@@ -67,55 +68,110 @@ void fill_rules(db::connection& c, const bench::trade_catalogue& cat) {
     t.commit();
 }
 
+// A company's year filled as `fill` leaves it, before any run. For study, a database filled by
+// an earlier run can be run again without filling it anew: ZAVLIN_BENCH_KEEP keeps a copy of the
+// filled year beside the database (named "<name>_filled", a file of that name on SQLite), and
+// ZAVLIN_BENCH_REUSE_PG (a database of the test cluster) or ZAVLIN_BENCH_REUSE_SQLITE (a file)
+// names such a copy: the run works on a fresh copy of it, which is dropped after.
+void fill(db::connection& c) {
+    schema::run_sequence(c, schema::caller::rebuild);
+    const bench::trade_catalogue cat = bench::fill_trade_data(c, {});
+    std::vector<bench::trade_invoice> invoices;
+    invoices.reserve(invoice_count);
+    for (int i = 0; i < invoice_count; ++i)
+        invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
+    bench::insert_invoices(c, cat, invoices);
+    {
+        // The agents of the invoices, and the line amounts after discount.
+        db::transaction t(c);
+        db::statement agent(c, QStringLiteral("UPDATE sale_book SET person_sale = ?, person_sale2 = ?"
+                                              " WHERE company = ? AND no_sanad = 1 AND serial = ?"));
+        for (int i = 0; i < invoice_count; ++i) {
+            const QString second = i % 3 == 0 ? cat.persons[std::size_t((i / 3) % agents)].serial : QStringLiteral("");
+            agent.exec({cat.persons[std::size_t(i % agents)].serial, second, cat.company, i + 1});
+        }
+        c.exec(QStringLiteral("UPDATE sale_book_radif SET sum_mandeh = amount - takhfif WHERE company = ?"),
+               {cat.company});
+        t.commit();
+    }
+    fill_rules(c, cat);
+    // Writing the agents rewrote every invoice row; on PostgreSQL the old versions stay until a
+    // vacuum, which on a working server runs long before anyone computes a year's commissions.
+    c.exec(c.kind() == db::backend::postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+}
+
+QString filled_copy(const db::connection_params& p) {
+    return p.kind == db::backend::sqlite ? p.sqlite_path() + QStringLiteral("_filled")
+                                         : p.database + QStringLiteral("_filled");
+}
+
+// Copies a database of the test cluster (no connection may be open to `from`).
+void copy_database(const QString& from, const QString& to) {
+    db::connection::open(bench::database_server(db::backend::postgres))
+        ->exec(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(to, from));
+}
+
+// The database the run works on: a fresh copy of a reused one, or a new one filled here.
+db::connection_params prepare(db::backend kind, const QString& folder) {
+    const QString reused =
+        qEnvironmentVariable(kind == db::backend::sqlite ? "ZAVLIN_BENCH_REUSE_SQLITE" : "ZAVLIN_BENCH_REUSE_PG");
+    if (!reused.isEmpty()) {
+        db::connection_params p = bench::database_server(kind);
+        if (kind == db::backend::sqlite) {
+            p.folder = folder;
+            p.database = QStringLiteral("reused.sqlite");
+            QFile::remove(p.sqlite_path());
+            if (!QFile::copy(reused, p.sqlite_path()))
+                throw db::db_error(QStringLiteral("cannot copy %1").arg(reused));
+        } else {
+            p.database = QStringLiteral("reused_%1").arg(QCoreApplication::applicationPid());
+            copy_database(reused, p.database);
+        }
+        return p;
+    }
+    const db::connection_params p = bench::fresh_database(kind, folder);
+    fill(*db::connection::open(p));
+    if (!qEnvironmentVariableIsEmpty("ZAVLIN_BENCH_KEEP")) {
+        if (kind == db::backend::sqlite)
+            QFile::copy(p.sqlite_path(), filled_copy(p));
+        else
+            copy_database(p.database, filled_copy(p));
+        std::fprintf(stderr, "kept the filled year as %s\n", qPrintable(filled_copy(p)));
+    }
+    return p;
+}
+
 figures run(db::backend kind, const QString& folder) {
     figures f;
-    const db::connection_params p = bench::fresh_database(kind, folder);
+    const db::connection_params p = prepare(kind, folder);
+    const bool reused = p.database.startsWith(QStringLiteral("reused"));
     {
         auto conn = db::connection::open(p);
         db::connection& c = *conn;
-        schema::run_sequence(c, schema::caller::rebuild);
-        const bench::trade_catalogue cat = bench::fill_trade_data(c, {});
-        std::vector<bench::trade_invoice> invoices;
-        invoices.reserve(invoice_count);
-        for (int i = 0; i < invoice_count; ++i)
-            invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
-        bench::insert_invoices(c, cat, invoices);
-        {
-            // The agents of the invoices, and the line amounts after discount.
-            db::transaction t(c);
-            db::statement agent(c, QStringLiteral("UPDATE sale_book SET person_sale = ?, person_sale2 = ?"
-                                                  " WHERE company = ? AND no_sanad = 1 AND serial = ?"));
-            for (int i = 0; i < invoice_count; ++i) {
-                const QString second =
-                    i % 3 == 0 ? cat.persons[std::size_t((i / 3) % agents)].serial : QStringLiteral("");
-                agent.exec({cat.persons[std::size_t(i % agents)].serial, second, cat.company, i + 1});
-            }
-            c.exec(QStringLiteral("UPDATE sale_book_radif SET sum_mandeh = amount - takhfif WHERE company = ?"),
-                   {cat.company});
-            t.commit();
-        }
-        fill_rules(c, cat);
-        // Writing the agents rewrote every invoice row; on PostgreSQL the old versions stay until a
-        // vacuum, which on a working server runs long before anyone computes a year's commissions.
-        c.exec(c.kind() == db::backend::postgres ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
-
+        const int company = 1;
         const salesmgmt::activity_user user{1, QStringLiteral("محک")};
         const rights_guard may_run{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
         salesmgmt::commission_run_request r{QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"),
                                             salesmgmt::commission_method::first, false};
         QElapsedTimer t;
         t.start();
-        f.invoices = salesmgmt::run_commission(c, cat.company, may_run, r, user);
+        f.invoices = salesmgmt::run_commission(c, company, may_run, r, user);
         f.run_ms = t.nsecsElapsed() / 1e6;
         f.commission_total =
-            c.scalar(QStringLiteral("SELECT sum(porsant1 + porsant2) FROM sale_book WHERE company = ?"), {cat.company})
+            c.scalar(QStringLiteral("SELECT sum(porsant1 + porsant2) FROM sale_book WHERE company = ?"), {company})
                 .toLongLong();
         r.method = salesmgmt::commission_method::second;
         t.restart();
-        salesmgmt::run_commission(c, cat.company, may_run, r, user);
+        salesmgmt::run_commission(c, company, may_run, r, user);
         f.run_second_ms = t.nsecsElapsed() / 1e6;
     }
-    bench::drop_database(p);
+    if (reused && kind == db::backend::postgres)
+        db::connection::open(bench::database_server(kind))
+            ->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(p.database));
+    else if (reused)
+        QFile::remove(p.sqlite_path());
+    else
+        bench::drop_database(p);
     return f;
 }
 

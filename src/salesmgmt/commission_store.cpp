@@ -44,6 +44,9 @@ struct run_invoice {
     commission_invoice inv;
     std::array<qint64, 4> stored{};
     bool stored_null = false;  // a figure is stored as NULL (written as its number by the run)
+    QString row_id;            // PostgreSQL: where the row read lies (its ctid)
+    // The four figures to write, once computed; nothing when they stay as stored.
+    std::optional<std::array<qint64, 4>> written;
 };
 
 // A PostgreSQL array literal of whole numbers, "{1,2,3}", bound as one value.
@@ -59,11 +62,51 @@ QString array_text(const std::vector<qint64>& values) {
     return out;
 }
 
+// A PostgreSQL array literal of row places, "{"(0,1)","(0,2)"}", bound as one value.
+QString row_id_array_text(const std::vector<QString>& values) {
+    QString out;
+    out.reserve(qsizetype(values.size()) * 12 + 2);
+    out += QLatin1Char('{');
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        out += QLatin1Char('"') + values[i] + QLatin1Char('"');
+    }
+    out += QLatin1Char('}');
+    return out;
+}
+
+// The figures of a block of invoices as the PostgreSQL statement that writes them takes them:
+// bound arrays of the rows' places, their serials and each of the four figures.
+struct commission_block {
+    db::binds values;
+    int rows = 0;
+};
+
+commission_block make_block(const std::vector<run_invoice>& invoices) {
+    std::vector<QString> row_ids;
+    std::array<std::vector<qint64>, 5> columns;  // serials, then each of the four figures
+    for (const run_invoice& ri : invoices) {
+        if (!ri.written) continue;
+        row_ids.push_back(ri.row_id);
+        columns[0].push_back(ri.inv.serial);
+        for (std::size_t i = 0; i < 4; ++i) columns[i + 1].push_back((*ri.written)[i]);
+    }
+    commission_block out;
+    out.rows = int(row_ids.size());
+    if (out.rows == 0) return out;
+    out.values.reserve(columns.size() + 1);
+    out.values.push_back(row_id_array_text(row_ids));
+    for (const std::vector<qint64>& column : columns) out.values.push_back(array_text(column));
+    return out;
+}
+
 // Writes the run's commissions into the invoices. SQLite runs one statement per invoice, which
-// costs no round trip there; PostgreSQL takes a block of invoices per statement, as five bound
-// arrays (serials and the four figures) joined to the invoices by serial: a statement of a few
-// parameters that plans in a fraction of a millisecond, where one row of placeholders per
-// invoice cost more to parse and plan than to write.
+// costs no round trip there; PostgreSQL one statement per block of invoices, whose values are
+// a few bound arrays (make_block): a statement that plans in a fraction of a millisecond, where
+// one row of placeholders per invoice cost more to parse and plan than to write. Each row is
+// found by the place it was read at, which costs the server no index search, and only while it
+// still holds the invoice of that serial; when a row of the block is not found there (another
+// user's write has moved it since), the block is written again by serial.
 class commission_writer {
 public:
     commission_writer(db::connection& c, int company) : c_(c), company_(company) {
@@ -73,49 +116,51 @@ public:
                                   " WHERE no_sanad = 1 AND company = ? AND serial = ?"));
     }
 
+    // SQLite: one invoice.
     void add(qint64 serial, const std::array<qint64, 4>& porsant) {
-        if (one_) {
-            one_->exec({porsant[0], porsant[1], porsant[2], porsant[3], company_, serial});
-            return;
-        }
-        held_[0].push_back(serial);
-        for (std::size_t i = 0; i < 4; ++i) held_[i + 1].push_back(porsant[i]);
-        if (held_[0].size() >= block) flush();
+        one_->exec({porsant[0], porsant[1], porsant[2], porsant[3], company_, serial});
     }
 
-    void flush() {
-        if (held_[0].empty()) return;
-        db::binds b;
-        b.reserve(held_.size() + 1);
-        for (std::vector<qint64>& column : held_) {
-            b.push_back(array_text(column));
-            column.clear();
-        }
-        b.push_back(company_);
-        c_.exec(QStringLiteral("UPDATE sale_book AS h SET porsant1 = v.p1, porsant2 = v.p2, porsant3 = v.p3,"
-                               " porsant4 = v.p4 FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]),"
-                               " CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]))"
-                               " AS v (serial, p1, p2, p3, p4)"
-                               " WHERE h.no_sanad = 1 AND h.company = ? AND h.serial = v.serial"),
-                b);
+    // PostgreSQL: a block.
+    void write(commission_block block) {
+        if (block.rows == 0) return;
+        block.values.push_back(company_);
+        const QString set =
+            QStringLiteral("UPDATE sale_book AS h SET porsant1 = v.p1, porsant2 = v.p2, porsant3 = v.p3, porsant4 = v.p4");
+        const int written = c_.exec_count(
+            set + QStringLiteral(" FROM unnest(CAST(? AS TID[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]),"
+                                 " CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]))"
+                                 " AS v (row_id, serial, p1, p2, p3, p4) WHERE h.ctid = v.row_id AND"
+                                 " h.serial = v.serial AND h.no_sanad = 1 AND h.company = ?"),
+            block.values);
+        if (written == block.rows) return;
+        block.values.erase(block.values.begin());
+        c_.exec(set + QStringLiteral(" FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]),"
+                                     " CAST(? AS BIGINT[]), CAST(? AS BIGINT[])) AS v (serial, p1, p2, p3, p4)"
+                                     " WHERE h.no_sanad = 1 AND h.company = ? AND h.serial = v.serial"),
+                block.values);
     }
 
 private:
-    static constexpr std::size_t block = 5000;  // invoices per statement (PostgreSQL)
     db::connection& c_;
     int company_;
     std::unique_ptr<db::statement> one_;
-    std::array<std::vector<qint64>, 5> held_;  // serials, then each of the four figures
 };
 
-// The run's invoices of one batch, in serial order.
-using invoice_batch = std::vector<run_invoice>;
+// The run's invoices of one batch, in serial order, and once computed (PostgreSQL) the bound
+// values of the statement that writes their figures.
+struct invoice_batch {
+    std::vector<run_invoice> invoices;
+    commission_block block;
+};
 
-// Reads the run's invoices ahead of the computation (PostgreSQL), in two threads of their own,
-// each on a connection of its own, while the run's own connection writes the figures of the
-// batches before: one reads batch after batch of the invoices' headers, in serial order and all
-// from one snapshot of the database, and after the first batch the number of the run's
-// invoices; the other reads the lines the computation needs of each batch the first has read.
+// Reads and computes the run's invoices ahead of their writes (PostgreSQL), in two threads of
+// their own, each on a connection of its own, while the run's own connection writes the figures
+// of the batches before: one reads batch after batch of the invoices' headers (and what else its
+// reading step reads of them), in serial order and all from one snapshot of the database, and
+// after the first batch the number of the run's invoices; the other takes each batch the first
+// has read through its second step (the rest of what the computation reads, and the
+// computation).
 // The lines of the invoices read stay as they are meanwhile: the run holds the invoices'
 // renumbering lock, which every write to a stored invoice takes. It keeps at most `ahead`
 // batches read and not yet taken; a failure of its reads is thrown to the run. When the
@@ -125,7 +170,7 @@ using invoice_batch = std::vector<run_invoice>;
 class batch_reader {
 public:
     // The batch of the invoices after serial `after` (at most batch_size of them, all when fewer
-    // are left), without their lines.
+    // are left), with what the first step reads of them; the second step finishes the batch.
     using header_read = std::function<invoice_batch(db::connection&, qint64 after)>;
     using lines_read = std::function<void(db::connection&, invoice_batch&)>;
     using count_read = std::function<std::size_t(db::connection&)>;
@@ -270,13 +315,13 @@ private:
                     if (stop_ || failure_) return;
                 }
                 invoice_batch b = headers_(*own, after);
-                const std::size_t got = b.size();
+                const std::size_t got = b.invoices.size();
                 const bool last = got < batch_size;
-                if (!b.empty()) after = b.back().inv.serial;
+                if (got > 0) after = b.invoices.back().inv.serial;
                 if (!by_thread) lines_(*own, b);
                 {
                     std::lock_guard<std::mutex> hold(m_);
-                    if (!b.empty()) (by_thread ? headed_ : batches_).push_back(std::move(b));
+                    if (got > 0) (by_thread ? headed_ : batches_).push_back(std::move(b));
                     if (last) {
                         headers_done_ = true;
                         if (!by_thread) finished_ = true;
@@ -436,7 +481,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     // slice's serials and its bound values after the company. SQLite binds each serial;
     // PostgreSQL takes the whole batch as one bound array, since a statement of hundreds of
     // placeholders costs it more to plan than to run.
-    auto for_each_slice = [&](const invoice_batch& batch, const std::vector<std::size_t>& which,
+    auto for_each_slice = [&](const std::vector<run_invoice>& batch, const std::vector<std::size_t>& which,
                               const std::function<void(const QString&, db::binds, std::size_t, std::size_t)>& read) {
         const std::size_t slice = as_array ? batch_size : lines_per_query;
         for (std::size_t from = 0; from < which.size(); from += slice) {
@@ -466,12 +511,13 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         run_where += QStringLiteral(" AND coalesce(h.porsant1, 0) = 0 AND coalesce(h.porsant2, 0) = 0 AND"
                                     " coalesce(h.porsant3, 0) = 0 AND coalesce(h.porsant4, 0) = 0");
     const db::binds run_values{company, r.date_from, r.date_to};
+    // On PostgreSQL each row's place (ctid) too, by which the write finds it.
     const QString header_columns = QStringLiteral(
         "h.serial, h.batel, h.money_ok, h.person_sale, h.person_sale2, h.person_sale3, h.person_sale4, h.sum_amount,"
         " h.sum_takhfif, h.sum_takhfif_s, h.sum_amount_f, h.by_pass_amount, h.by_pass_amount_f, h.porsant1,"
-        " h.porsant2, h.porsant3, h.porsant4");
+        " h.porsant2, h.porsant3, h.porsant4%1").arg(as_array ? QStringLiteral(", h.ctid") : QString());
     auto headers = [&](const db::row_set& rows) {
-        invoice_batch out;
+        std::vector<run_invoice> out;
         out.reserve(std::size_t(rows.record_count()));
         for (int at = 0; at < rows.record_count(); ++at) {
             const QVector<QVariant>& q = rows.row_at(at);
@@ -491,21 +537,45 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                 ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
                 ri.stored_null = ri.stored_null || q[13 + i].isNull();
             }
+            if (as_array) ri.row_id = q[17].toString();
             out.push_back(std::move(ri));
         }
         return out;
     };
 
-    // The lines of the invoices of a batch whose commission reads them, and the total quantity
-    // of those that read only that, read on `rc` into the batch.
-    auto read_lines = [&](db::connection& rc, invoice_batch& batch) {
-        std::vector<std::size_t> with_lines, with_quantity;
+    // The total quantity of the invoices of a batch whose commission reads only that of their
+    // lines, read on `rc` into the batch.
+    auto read_quantities = [&](db::connection& rc, std::vector<run_invoice>& batch) {
+        std::vector<std::size_t> with_quantity;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (rules.needs_lines(batch[i].inv, r.method))
-                with_lines.push_back(i);
-            else if (rules.needs_quantity(batch[i].inv, r.method))
+            if (!rules.needs_lines(batch[i].inv, r.method) && rules.needs_quantity(batch[i].inv, r.method))
                 with_quantity.push_back(i);
         }
+        for (std::size_t i : with_quantity) batch[i].inv.total_quantity = 0;
+        for_each_slice(batch, with_quantity, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
+            const db::row_set rows =
+                rc.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
+                                        " AND no_sanad = 1 AND %1 GROUP BY serial ORDER BY serial")
+                             .arg(serials),
+                         b);
+            std::size_t at = from;
+            for (int k = 0; k < rows.record_count(); ++k) {
+                const QVector<QVariant>& q = rows.row_at(k);
+                const qint64 serial = q[0].toLongLong();
+                while (at < to && batch[with_quantity[at]].inv.serial < serial) ++at;
+                if (at == to || batch[with_quantity[at]].inv.serial != serial) continue;
+                batch[with_quantity[at]].inv.total_quantity = h(q[1]);
+            }
+        });
+    };
+
+    // The lines of the invoices of a batch whose commission reads them, read on `rc` into the
+    // batch; then each invoice's figures. Each invoice's four columns are written; a slot without
+    // an agent keeps its value.
+    auto read_lines_and_compute = [&](db::connection& rc, std::vector<run_invoice>& batch) {
+        std::vector<std::size_t> with_lines;
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            if (rules.needs_lines(batch[i].inv, r.method)) with_lines.push_back(i);
         for_each_slice(batch, with_lines, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             QString sql;
             if (r.method == commission_method::second) {
@@ -548,28 +618,21 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                 batch[with_lines[at]].inv.lines.push_back(std::move(l));
             }
         });
-        for (std::size_t i : with_quantity) batch[i].inv.total_quantity = 0;
-        for_each_slice(batch, with_quantity, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
-            const db::row_set rows =
-                rc.query(QStringLiteral("SELECT serial, sum(quantity) FROM sale_book_radif WHERE company = ?"
-                                        " AND no_sanad = 1 AND %1 GROUP BY serial ORDER BY serial")
-                             .arg(serials),
-                         b);
-            std::size_t at = from;
-            for (int k = 0; k < rows.record_count(); ++k) {
-                const QVector<QVariant>& q = rows.row_at(k);
-                const qint64 serial = q[0].toLongLong();
-                while (at < to && batch[with_quantity[at]].inv.serial < serial) ++at;
-                if (at == to || batch[with_quantity[at]].inv.serial != serial) continue;
-                batch[with_quantity[at]].inv.total_quantity = h(q[1]);
-            }
-        });
+        for (run_invoice& ri : batch) {
+            const auto earned = rules.invoice_commission(ri.inv, r.method);
+            std::array<qint64, 4> values{};
+            for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? *earned[s] : ri.stored[s];
+            // An invoice whose four figures stay as stored is not written again: on PostgreSQL
+            // every rewritten row costs an entry in each of the table's indexes.
+            if (ri.stored_null || values != ri.stored) ri.written = values;
+        }
     };
 
-    // PostgreSQL: the invoices are read batch by batch on a second connection while this one
-    // writes, so the first batch is computed as soon as it is read, not after the whole list.
-    // Otherwise (SQLite, or no second connection) the list is read here at once and each batch's
-    // lines before its computation.
+    // PostgreSQL: the invoices are read and computed batch by batch on two more connections while
+    // this one writes, so the first batch is written as soon as it is read, not after the whole
+    // list; the headers' connection reads the quantities too, the other the lines, so that each
+    // reads a batch in less time than its write takes. Otherwise (SQLite, or no second
+    // connection) the list is read here at once and each batch's lines before its computation.
     std::optional<batch_reader> reader;
     if (as_array) {
         reader.emplace(
@@ -577,14 +640,19 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             [&](db::connection& rc, qint64 after) {
                 db::binds b = run_values;
                 b.push_back(after);
-                return headers(
-                    rc.query(d.limit(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 AND h.serial > ? ORDER BY"
-                                                    " h.serial")
-                                         .arg(header_columns, run_where),
-                                     int(batch_size)),
-                             b));
+                invoice_batch batch{headers(rc.query(
+                    d.limit(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 AND h.serial > ? ORDER BY h.serial")
+                                .arg(header_columns, run_where),
+                            int(batch_size)),
+                    b)),
+                                    {}};
+                read_quantities(rc, batch.invoices);
+                return batch;
             },
-            read_lines,
+            [&](db::connection& rc, invoice_batch& batch) {
+                read_lines_and_compute(rc, batch.invoices);
+                batch.block = make_block(batch.invoices);
+            },
             [&](db::connection& rc) {
                 return std::size_t(
                     rc.scalar(QStringLiteral("SELECT count(*) FROM sale_book h WHERE %1").arg(run_where), run_values)
@@ -595,18 +663,18 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     std::vector<invoice_batch> own_batches;
     std::optional<qint64> total;
     if (!reader) {
-        invoice_batch all = headers(
+        std::vector<run_invoice> all = headers(
             c.query(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 ORDER BY h.serial").arg(header_columns, run_where),
                     run_values));
         total = qint64(all.size());
         for (std::size_t first = 0; first < all.size(); first += batch_size) {
             const auto from = all.begin() + std::ptrdiff_t(first);
-            own_batches.emplace_back(std::make_move_iterator(from),
-                                     std::make_move_iterator(from + std::ptrdiff_t(std::min(batch_size, all.size() - first))));
+            own_batches.push_back({{std::make_move_iterator(from),
+                                    std::make_move_iterator(from + std::ptrdiff_t(std::min(batch_size, all.size() - first)))},
+                                   {}});
         }
     }
 
-    // Each invoice's four columns are written; a slot without an agent keeps its value.
     commission_writer update(c, company);
     qint64 done = 0;
     for (std::size_t k = 0;; ++k) {
@@ -618,18 +686,16 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         } else {
             if (k == own_batches.size()) break;
             batch = std::move(own_batches[k]);
-            read_lines(c, batch);
+            read_quantities(c, batch.invoices);
+            read_lines_and_compute(c, batch.invoices);
+            if (as_array) batch.block = make_block(batch.invoices);
         }
-        for (run_invoice& ri : batch) {
-            const auto earned = rules.invoice_commission(ri.inv, r.method);
-            std::array<qint64, 4> values{};
-            for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? *earned[s] : ri.stored[s];
-            // An invoice whose four figures stay as stored is not written again: on PostgreSQL
-            // every rewritten row costs an entry in each of the table's indexes.
-            if (ri.stored_null || values != ri.stored) update.add(ri.inv.serial, values);
-        }
-        update.flush();
-        done += qint64(batch.size());
+        if (as_array)
+            update.write(std::move(batch.block));
+        else
+            for (const run_invoice& ri : batch.invoices)
+                if (ri.written) update.add(ri.inv.serial, *ri.written);
+        done += qint64(batch.invoices.size());
         if (!total) total = qint64(reader->invoice_count());
         if (progress) progress(done, *total);
     }

@@ -253,6 +253,30 @@ TEST_P(commission_store_test, a_run_waits_for_a_delete_that_moves_the_invoice_se
     EXPECT_EQ(porsant(2), (std::array<qint64, 4>{14000, 14000, 0, 0}));
 }
 
+// Another user rewrites invoices of a later batch while the run writes its first (a remark, which
+// takes no lock of the run): the run still writes their figures, into the rows as rewritten, and
+// the other user's change stays.
+TEST_P(commission_store_test, invoices_rewritten_by_another_user_during_the_run_get_their_figures) {
+    if (kind() != db::backend::postgres) return;  // SQLite: the run's write transaction excludes the other writer
+    for (int serial = 10; serial < 4510; ++serial)
+        invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000 + serial, 0);
+    auto other = database().open();
+    const std::vector<int> rewritten{2500, 2501, 4509};
+    int reports = 0;
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user,
+                                        [&](qint64, qint64) {
+                                            if (++reports != 1) return;
+                                            for (int serial : rewritten)
+                                                other->exec(QStringLiteral("UPDATE sale_book SET attach = 'بعدي'"
+                                                                           " WHERE company = 1 AND serial = ?"),
+                                                            {serial});
+                                        }),
+              4503);
+    for (int serial : {10, 2499, 2500, 2501, 2502, 4508, 4509})  // 2% rounded, no half among them
+        EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{((100000 + serial) * 2 + 50) / 100, 0, 0, 0})) << serial;
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("attach = 'بعدي'")), 3);
+}
+
 TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
     const auto defaults = salesmgmt::read_commission_run_defaults(conn(), 2);
     EXPECT_EQ(defaults.last_factor, QStringLiteral("0"));
