@@ -159,15 +159,26 @@ QString unnamed_use(const cost_side& side) {
     return for_side(side, QStringLiteral("كد مركز در اسناد اين بخش داراي گردش ميباشد ... سند شماره"));
 }
 
+// Tables that index the company as well as the centre and the project codes. PostgreSQL, asked
+// about a table loaded since its last statistics run, combines both indexes and so reads every
+// entry of the company's (nearly the whole table) to find a code that the code's own index finds
+// at once; there the company is tested on the rows the code's index finds. Those come in the
+// order the table holds them either way, so the first row found is the same.
+bool indexes_company_and_code(const QString& table) {
+    return table == QStringLiteral("hasab_sanad_radif") || table == QStringLiteral("bojeh_takhsis");
+}
+
 usage_lookup simple_probe(db::connection& c, const cost_side& side, const probe& p) {
     const auto& d = c.sql();
     QStringList cols;
     if (p.by_kind) cols << d.quote(QStringLiteral("no_sanad"));
     if (!p.append.isEmpty()) cols << d.quote(p.append);
     if (cols.isEmpty()) cols << d.quote(QStringLiteral("company"));
+    const bool by_code = d.kind() == db::backend::postgres && indexes_company_and_code(p.table);
     usage_lookup l;
     l.tables = {p.table};
-    l.sql = d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+    l.sql = d.limit((by_code ? QStringLiteral("SELECT %1 FROM %2 WHERE (%3 = ?) IS TRUE AND %4 = ?")
+                             : QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"))
                         .arg(cols.join(QStringLiteral(", ")), d.quote(p.table), d.quote(QStringLiteral("company")),
                              d.quote(side.ref_column)),
                     1);

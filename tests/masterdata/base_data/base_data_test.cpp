@@ -10,6 +10,7 @@
 #include "masterdata/base_data/sale_settings.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -186,6 +187,41 @@ TEST_P(base_data_test, usage_check_names_the_first_use_in_probe_order) {
     const auto p = find_cost_use(conn(), projeh_side(), QStringLiteral("201"), 1);
     ASSERT_TRUE(p.has_value());
     EXPECT_EQ(p->message, QStringLiteral("كد پروژه در اطلاعات دوخت داراي گردش ميباشد ... سند شماره3"));
+}
+
+TEST_P(base_data_test, usage_check_of_voucher_lines_names_the_first_line_the_table_holds) {
+    // A table just filled, among other codes, before any statistics run: lines of the code of
+    // another company and of none come first, then the company's in an order other than serial.
+    {
+        db::transaction tx(conn());
+        for (int i = 0; i < 400; ++i)
+            use_in("hasab_sanad_radif", i % 2 ? "center" : "projeh", QString::number(300 + i % 50),
+                   {{"serial", 1000 + i}});
+        use_in("hasab_sanad_radif", "center", QStringLiteral("101"), {{"serial", 1}}, 2);
+        conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('101', '201', 2, NULL)")
+                        .arg(q("hasab_sanad_radif"), q("center"), q("projeh"), q("serial"), q("company")));
+        for (int serial : {9, 4, 7}) {
+            use_in("hasab_sanad_radif", "center", QStringLiteral("101"), {{"serial", serial}});
+            use_in("hasab_sanad_radif", "projeh", QStringLiteral("201"), {{"serial", serial}});
+        }
+        tx.commit();
+    }
+    struct {
+        const cost_side& side;
+        const char* code;
+        int company;
+        QString expect;  // empty: no use
+    } cases[] = {
+        {center_side(), "101", 1, QStringLiteral("كد مركز در حسابداري مالي داراي گردش ميباشد ... سند شماره9")},
+        {projeh_side(), "201", 1, QStringLiteral("كد پروژه در حسابداري مالي داراي گردش ميباشد ... سند شماره9")},
+        {center_side(), "101", 2, QStringLiteral("كد مركز در حسابداري مالي داراي گردش ميباشد ... سند شماره1")},
+        {projeh_side(), "201", 2, QString()},
+        {center_side(), "102", 1, QString()},
+    };
+    for (const auto& c : cases) {
+        const auto hit = find_cost_use(conn(), c.side, QString::fromLatin1(c.code), c.company);
+        EXPECT_EQ((hit ? hit->message : QString()).toStdString(), c.expect.toStdString()) << c.code << " " << c.company;
+    }
 }
 
 TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_used) {
