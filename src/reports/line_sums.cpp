@@ -17,6 +17,28 @@ line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::bi
     return out;
 }
 
+code_places::code_places(const line_lookup& lookup) {
+    entries_.reserve(lookup.size());
+    size_t width = 16;
+    while (width < lookup.size() * 2) width *= 2;
+    slots_.assign(width, 0);
+    mask_ = width - 1;
+    for (const auto& entry : lookup) {
+        size_t at = std::hash<std::string_view>{}(entry.first) & mask_;
+        while (slots_[at] != 0) at = (at + 1) & mask_;
+        entries_.push_back(&entry);
+        slots_[at] = int(entries_.size());
+    }
+}
+
+int code_places::find(std::string_view code) const {
+    for (size_t at = std::hash<std::string_view>{}(code) & mask_;; at = (at + 1) & mask_) {
+        const int place = slots_[at] - 1;
+        if (place < 0) return -1;
+        if (entries_[size_t(place)]->first == code) return place;
+    }
+}
+
 std::string_view trim_blanks(std::string_view t) {
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);

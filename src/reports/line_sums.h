@@ -23,6 +23,24 @@ namespace reports {
 using line_lookup = std::unordered_map<std::string, std::vector<std::vector<std::string>>>;
 line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::binds& values);
 
+// The codes of a lookup by their place (0 to size() - 1): an open-addressed table of views of the
+// lookup's own codes, which the parts of a sliced read ask at once (it is never changed after it
+// is built, and the lookup must outlive it). One probe of a flat table per line, where the
+// lookup's own buckets are a chain of nodes spread over the memory.
+class code_places {
+public:
+    explicit code_places(const line_lookup& lookup);
+    int size() const { return int(entries_.size()); }
+    // The place of `code`, or -1 when the lookup has no such code.
+    int find(std::string_view code) const;
+    const line_lookup::value_type& entry(int place) const { return *entries_[size_t(place)]; }
+
+private:
+    std::vector<const line_lookup::value_type*> entries_;
+    std::vector<int> slots_;  // an entry's place + 1; 0: free
+    size_t mask_ = 0;
+};
+
 // The text without its blanks at either end, as SQL's TRIM gives it.
 std::string_view trim_blanks(std::string_view t);
 QString utf8_text(std::string_view t);

@@ -130,8 +130,9 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
     if (key == turn_key::stock) header = u"s.stock"_s;
     if (key == turn_key::person) header = u"s.person"_s;
     if (key == turn_key::center) header = u"s.center"_s;
+    // (The discounts are read only for amounts net of them.)
     QStringList columns{u"sr.part"_s, u"sr."_s + q(u"date"_s), u"sr.quantity"_s, u"sr.amount"_s,
-                        u"sr.takhfif"_s, u"sr.takhfif_s"_s};
+                        net ? u"sr.takhfif"_s : u"NULL"_s, net ? u"sr.takhfif_s"_s : u"NULL"_s};
     if (!header.isEmpty()) columns << header;
     if (!line_value.isEmpty()) columns << u"sr."_s + line_value;
     if (attributes) columns << u"sr.dish"_s << u"sr.dish_serial"_s;
@@ -145,6 +146,19 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
         std::string k;
     };
     std::vector<summed> parts(db::read_slices);
+    // The keys of the item alone (item, class, group): each part sums its lines by the item's
+    // place, found with one probe of a flat table instead of two hashed look-ups of the code.
+    const code_places item_places(items);
+    const bool by_place = item_level && line_value.isEmpty() && !attributes;
+    struct placed {
+        std::vector<bucket_sums> sums;
+        std::vector<char> seen;
+    };
+    std::vector<placed> dense(by_place ? db::read_slices : 0);
+    for (placed& p : dense) {
+        p.sums.resize(size_t(item_places.size()));
+        p.seen.assign(size_t(item_places.size()), 0);
+    }
     db::each_row_in_slices(
         c,
         u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
@@ -152,8 +166,8 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
         line_values, u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
             if (r.is_null(0)) return;
             const std::string_view part = r.text(0);
-            const auto item = items.find(std::string(part));
-            if (item == items.end()) return;
+            const int place = item_places.find(part);
+            if (place < 0) return;
             int bucket = 0;
             __int128 quantity = 0, amount = 0, gross = 0;
             const bool has_quantity = r.units(2, quantity);
@@ -170,6 +184,17 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
                 __int128 cut = 0;
                 if (r.units(4, cut)) amount -= cut;
                 if (r.units(5, cut)) amount -= cut;
+            }
+            if (by_place) {
+                placed& mine = dense[size_t(slice)];
+                mine.seen[size_t(place)] = 1;
+                bucket_sums& sums = mine.sums[size_t(place)];
+                sums.q[bucket] += quantity;
+                if (has_amount) {
+                    sums.a[bucket] += amount;
+                    sums.g[bucket] += gross;
+                }
+                return;
             }
             summed& mine = parts[size_t(slice)];
             std::string& k = mine.k;
@@ -194,7 +219,7 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
             bucket_sums& sums = it->second.sums;
             // A line of an item listed twice counts twice, as the join counts it (the
             // item-level keys join the items to the summed lines, below).
-            const auto times = item_level ? 1 : qsizetype(item->second.size());
+            const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
             sums.q[bucket] += quantity * times;
             if (has_amount) {
                 sums.a[bucket] += amount * times;
@@ -207,6 +232,20 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
             auto [it, fresh] = by_line.try_emplace(key_text, std::move(line));
             if (!fresh) it->second.sums.add(line.sums);
         }
+    for (int place = 0; by_place && place < item_places.size(); ++place) {
+        summed_key line;
+        bool seen = false;
+        for (const placed& p : dense) {
+            if (!p.seen[size_t(place)]) continue;
+            seen = true;
+            line.sums.add(p.sums[size_t(place)]);
+        }
+        if (!seen) continue;
+        const std::string& code = item_places.entry(place).first;
+        line.parts.push_back(code);
+        by_line.emplace(code, std::move(line));
+    }
+    dense.clear();
 
     // What the key's rows take from the header's value.
     line_lookup named;

@@ -239,6 +239,48 @@ TEST_P(turnover_test, every_key_leaves_out_lines_of_unknown_items_and_keeps_the_
     }
 }
 
+// The item's keys over many invoices (each part of a read in parts meets P7; P8, an item of two
+// rows, is only on the first invoice and P9 only on the last): every line counts once under its
+// item, class and group, a line of an item of two rows twice.
+TEST_P(turnover_test, item_keys_add_every_invoice_of_the_book) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, u"P7"_s, u"كالا 7"_s);
+    masterdata_test::add_item(c, u"P8"_s, u"كالا 8"_s);
+    masterdata_test::add_item(c, u"P8"_s, u"كالا 8"_s);
+    masterdata_test::add_item(c, u"P9"_s, u"كالا 9"_s);
+    c.exec(u"UPDATE stock_part SET tabag = 'ج', band = 'G1' WHERE number IN ('P7', 'P8')"_s);
+    c.exec(u"UPDATE stock_part SET tabag = 'د', band = 'G1' WHERE number = 'P9'"_s);
+    constexpr int invoices = 40;
+    for (int i = 0; i < invoices; ++i) {
+        const qint64 serial = 100 + i;
+        // Even invoices before the period, odd ones within it.
+        header(c, serial, 1, i % 2 == 0 ? u"1403/01/10"_s : u"1403/05/10"_s, u"1001"_s, u"1"_s);
+        line(c, serial, 1, u"P7"_s, 1, 10, 10);
+        if (i == 0) line(c, serial, 1, u"P8"_s, 1, 5, 5);
+        if (i == invoices - 1) line(c, serial, 1, u"P9"_s, 1, 3, 3);
+    }
+    struct key_case {
+        turn_key key;
+        const char* column;
+        const char* value;
+        const char* figures;
+    };
+    const key_case cases[] = {
+        {turn_key::part, "part", "P7", "20 20 0 40 | 200 200 0 400"},
+        {turn_key::part, "part", "P8", "2 0 0 2 | 10 0 0 10"},
+        {turn_key::part, "part", "P9", "0 1 0 1 | 0 3 0 3"},
+        {turn_key::tabag, "tabag", "ج", "22 20 0 42 | 210 200 0 410"},
+        {turn_key::tabag, "tabag", "د", "0 1 0 1 | 0 3 0 3"},
+        {turn_key::band, "band", "G1", "22 21 0 43 | 210 203 0 413"},
+    };
+    for (const key_case& k : cases) {
+        SCOPED_TRACE(std::string(k.column) + " " + k.value);
+        const reports::turn_result r = reports::run_turnover(c, 1, period(), k.key);
+        EXPECT_EQ(figures(r.rows, QString::fromLatin1(k.column), QString::fromUtf8(k.value)),
+                  QString::fromUtf8(k.figures));
+    }
+}
+
 // Keys in the order SQL gives texts (bytes: capitals, small letters, then Persian), and
 // fractional quantities summed exactly.
 TEST_P(turnover_test, rows_follow_the_key_order_and_fractions_add_up_exactly) {
