@@ -87,8 +87,20 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
     struct sums {
         __int128 quantity[13] = {}, amount[13] = {};
     };
-    // The year's invoices in parts at once, each part summed on its own and the parts added.
+    // The year's invoices in parts at once, each part summed on its own and the parts added:
+    // per item, by the item's place (one probe of a flat table per line); per centre or buyer,
+    // by the document's code.
     std::vector<std::unordered_map<std::string, sums>> parts(db::read_slices);
+    const code_places item_places(items);
+    struct placed {
+        std::vector<sums> by_place;
+        std::vector<char> seen;
+    };
+    std::vector<placed> dense(item_level ? db::read_slices : 0);
+    for (placed& p : dense) {
+        p.by_place.resize(size_t(item_places.size()));
+        p.seen.assign(size_t(item_places.size()), 0);
+    }
     db::each_row_in_slices(
         c,
         u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
@@ -96,17 +108,24 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
         "AND %3"_s.arg(d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header, line_where),
         line_values, u"sale_book"_s, u"s.rowid"_s, [&](int part_of, const db::streamed_row& r) {
             if (r.is_null(0)) return;
-            const std::string_view part = r.text(0);
-            const auto item = items.find(std::string(part));
-            if (item == items.end()) return;
-            const std::string_view code = item_level ? part : r.text(5);
+            const int place = item_places.find(r.text(0));
+            if (place < 0) return;
             // SUBSTR(date, 6, 2): the month of a date written as digits.
             const int m = r.is_null(1) ? 0 : month_slot(r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2));
-            auto& mine = parts[size_t(part_of)];
-            auto found = mine.find(std::string(code));
-            if (found == mine.end()) found = mine.try_emplace(std::string(code)).first;
-            sums& to = found->second;
-            const auto times = item_level ? 1 : qsizetype(item->second.size());
+            sums* at = nullptr;
+            if (item_level) {
+                placed& mine = dense[size_t(part_of)];
+                mine.seen[size_t(place)] = 1;
+                at = &mine.by_place[size_t(place)];
+            } else {
+                auto& mine = parts[size_t(part_of)];
+                const std::string_view code = r.text(5);
+                auto found = mine.find(std::string(code));
+                if (found == mine.end()) found = mine.try_emplace(std::string(code)).first;
+                at = &found->second;
+            }
+            sums& to = *at;
+            const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
             __int128 v = 0;
             if (r.units(2, v)) to.quantity[m] += v * times;
             if (r.units(3, v)) {
@@ -115,6 +134,20 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
                 to.amount[m] += v * times;
             }
         });
+    for (int place = 0; item_level && place < item_places.size(); ++place) {
+        sums total;
+        bool seen = false;
+        for (const placed& p : dense) {
+            if (!p.seen[size_t(place)]) continue;
+            seen = true;
+            for (int m = 0; m < 13; ++m) {
+                total.quantity[m] += p.by_place[size_t(place)].quantity[m];
+                total.amount[m] += p.by_place[size_t(place)].amount[m];
+            }
+        }
+        if (seen) parts[0].emplace(item_places.entry(place).first, total);
+    }
+    dense.clear();
     std::unordered_map<std::string, sums> by_code = std::move(parts[0]);
     for (size_t n = 1; n < parts.size(); ++n)
         for (auto& [code, t] : parts[n]) {
