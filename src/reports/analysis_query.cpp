@@ -3,16 +3,17 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -194,54 +195,100 @@ QHash<QString, QString> texts_by_code(db::connection& c, int company, const QStr
     return out;
 }
 
-// The discount analysis's lines per item on SQLite, which groups only by sorting: the lines are
-// stepped through once from the invoices and summed per stored code, and the items looked up
-// once per code. The rows of the grouped statement: code order, a code's lines counted once per
-// item row of its code, an unknown code named ''. The same pass finds which invoices have lines:
-// their serials are put into `with_lines`.
-db::row_set discount_items_stepped(db::connection& c, int company, const where_clause& w,
-                                   std::unordered_set<qint64>& with_lines) {
+// The discount analysis on SQLite, which groups only by sorting: the year's invoices are stepped
+// through once with their lines (LEFT JOIN keeps SQLite's order: each invoice, then its lines), in
+// parts at once. Each invoice's columns of the per-invoice view (`columns`) are taken once,
+// into `invoices` when it has lines and into `without_lines` otherwise; its lines are summed per
+// stored code and the items looked up once per code. The items' rows are those of the grouped
+// statement: code order, a code's lines counted once per item row of its code, an unknown code
+// named ''. The invoices come in serial order, those of one serial in the order of their rows
+// (as the serial's index gives them).
+db::row_set discount_walk(db::connection& c, int company, const where_clause& w, const QString& columns,
+                          std::vector<QVector<QVariant>>& invoices, std::vector<QVector<QVariant>>& without_lines) {
     struct sums {
         __int128 quantity = 0, amount = 0, takhfif = 0, takhfif_s = 0;
     };
+    struct header {
+        qint64 rowid = 0, serial = 0;
+        bool lines = false;
+        QVector<QVariant> row;
+    };
+    // Stored codes, looked up by the text the library hands over without a copy.
+    struct text_hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+    };
+    using by_text = std::unordered_map<std::string, sums, text_hash, std::equal_to<>>;
     struct summed {
-        std::map<std::string, sums> by_code;
+        by_text by_code;
         sums no_code;
         bool any_no_code = false;
-        // The serials of the part's invoices with lines; an invoice's lines come one after another.
-        std::vector<qint64> serials;
+        std::vector<header> headers;
+        std::vector<db::column_texts> texts;
     };
-    // The year's invoices in parts at once, each part summed on its own and the parts added.
+    const int header_columns = int(columns.count(u',')) + 1;
     std::vector<summed> parts(db::read_slices);
     db::each_row_in_slices(
         c,
-        u"SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s, s.serial FROM sale_book s CROSS JOIN "
-        "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-        "AND "_s + w.sql,
+        u"SELECT "_s + columns +
+            u", s.rowid, sr.rowid, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s LEFT JOIN "
+            "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+            "WHERE "_s +
+            w.sql,
         w.values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
             summed& mine = parts[size_t(part)];
+            const int at = header_columns;
             __int128 v = 0;
-            if (r.units(5, v)) {
-                const qint64 serial = qint64(v / 1000000);
-                if (mine.serials.empty() || mine.serials.back() != serial) mine.serials.push_back(serial);
+            r.units(at, v);
+            const qint64 rowid = qint64(v / 1000000);
+            if (mine.headers.empty() || mine.headers.back().rowid != rowid) {
+                if (mine.texts.empty()) mine.texts.resize(size_t(header_columns));
+                header h;
+                h.rowid = rowid;
+                if (r.units(0, v)) h.serial = qint64(v / 1000000);
+                h.row.reserve(header_columns);
+                for (int i = 0; i < header_columns; ++i) h.row.append(r.value(i, mine.texts[size_t(i)]));
+                mine.headers.push_back(std::move(h));
             }
+            if (r.is_null(at + 1)) return;  // an invoice without lines
+            mine.headers.back().lines = true;
             sums* t = &mine.no_code;
-            if (r.is_null(0))
+            if (r.is_null(at + 2)) {
                 mine.any_no_code = true;
-            else
-                t = &mine.by_code[std::string(r.text(0))];
-            if (r.units(1, v)) t->quantity += v;
-            if (r.units(2, v)) t->amount += v;
-            if (r.units(3, v)) t->takhfif += v;
-            if (r.units(4, v)) t->takhfif_s += v;
+            } else {
+                const std::string_view code = r.text(at + 2);
+                auto found = mine.by_code.find(code);
+                if (found == mine.by_code.end()) found = mine.by_code.emplace(std::string(code), sums{}).first;
+                t = &found->second;
+            }
+            if (r.units(at + 3, v)) t->quantity += v;
+            if (r.units(at + 4, v)) t->amount += v;
+            if (r.units(at + 5, v)) t->takhfif += v;
+            if (r.units(at + 6, v)) t->takhfif_s += v;
         });
+    // The parts cover consecutive ranges of rows: their invoices, one after another, are in the
+    // order of their rows; a part's own may come in the order of an index.
+    std::vector<header*> with;
+    for (summed& part : parts)
+        for (header& h : part.headers) {
+            if (h.lines)
+                with.push_back(&h);
+            else
+                without_lines.push_back(std::move(h.row));
+        }
+    auto before = [](const header* a, const header* b) {
+        return a->serial != b->serial ? a->serial < b->serial : a->rowid < b->rowid;
+    };
+    if (!std::is_sorted(with.begin(), with.end(), before)) std::sort(with.begin(), with.end(), before);
+    invoices.reserve(with.size());
+    for (header* h : with) invoices.push_back(std::move(h->row));
     auto add_to = [](sums& all, const sums& t) {
         all.quantity += t.quantity;
         all.amount += t.amount;
         all.takhfif += t.takhfif;
         all.takhfif_s += t.takhfif_s;
     };
-    std::map<std::string, sums> by_code = std::move(parts[0].by_code);
+    by_text by_code = std::move(parts[0].by_code);
     sums no_code = parts[0].no_code;
     bool any_no_code = parts[0].any_no_code;
     for (size_t k = 1; k < parts.size(); ++k) {
@@ -249,7 +296,6 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
         add_to(no_code, parts[k].no_code);
         any_no_code = any_no_code || parts[k].any_no_code;
     }
-    for (const summed& s : parts) with_lines.insert(s.serials.begin(), s.serials.end());
     const line_lookup items =
         read_line_lookup(c, u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s, {company});
     std::vector<QVector<QVariant>> rows;
@@ -263,9 +309,14 @@ db::row_set discount_items_stepped(db::connection& c, int company, const where_c
                         exact_units_text(t.takhfif * times), exact_units_text(t.takhfif_s * times), utf8_text(name)});
     };
     if (any_no_code) add(QVariant(), no_code, nullptr);
-    for (const auto& [code, t] : by_code) {
-        const auto found = items.find(code);
-        add(utf8_text(code), t, found == items.end() ? nullptr : &found->second);
+    // In code order, as SQLite orders texts.
+    std::vector<const by_text::value_type*> order;
+    order.reserve(by_code.size());
+    for (const auto& code : by_code) order.push_back(&code);
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* code : order) {
+        const auto found = items.find(code->first);
+        add(utf8_text(code->first), code->second, found == items.end() ? nullptr : &found->second);
     }
     return db::row_set({u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s},
                        std::move(rows));
@@ -326,71 +377,69 @@ db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<
             takhfif.add(row[5]);
             takhfif_s.add(row[6]);
         }
-        void add(const sums& o) {
-            amount += o.amount;
-            amount_f += o.amount_f;
-            takhfif += o.takhfif;
-            takhfif_s += o.takhfif_s;
-        }
     };
-    // Each code found by hashing, the codes ordered once at the end. A year's invoices are summed
-    // in parts at once, each part on its own, and the parts added (exact sums: the order of
-    // adding changes nothing).
-    QHash<QString, int> by_code;
-    std::vector<sums> found;
-    std::optional<sums> no_code;
-    std::mutex adding;
+    std::vector<const QVector<QVariant>*> rows;
     for (const std::vector<QVector<QVariant>>* list : lists)
-        db::in_row_parts(qsizetype(list->size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
-            QHash<QString, int> codes_here;
-            std::vector<sums> found_here;
-            std::optional<sums> no_code_here;
-            for (qsizetype i = from; i < to; ++i) {
-                const QVector<QVariant>& row = (*list)[size_t(i)];
+        for (const QVector<QVariant>& row : *list) rows.push_back(&row);
+    const auto code_of = [](const QVariant& v, QString& spare) -> const QString& {
+        if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+        spare = v.toString();
+        return spare;
+    };
+    // A year's invoices are summed on several cores, each taking the buyers of its own share of
+    // the codes (by their hash, found in parts at once beforehand): no two cores sum the same
+    // buyer, and nothing is merged afterwards (a year's invoices summed in parts by rows, each
+    // part then merged into the whole, took longer than summing them on one core). The buyer
+    // without a code is the first share's.
+    constexpr int shares = 8;
+    std::vector<unsigned char> share(rows.size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(2), [&](qsizetype from, qsizetype to) {
+        QString spare;
+        for (qsizetype i = from; i < to; ++i) {
+            const QVariant& person = (*rows[size_t(i)])[3];
+            share[size_t(i)] = person.isNull() ? 0 : static_cast<unsigned char>(qHash(code_of(person, spare)) % shares);
+        }
+    });
+    std::vector<std::vector<sums>> found(shares);
+    std::optional<sums> no_code;
+    db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
+        QString spare;
+        for (qsizetype k = from; k < to; ++k) {
+            QHash<QString, int> index;
+            std::vector<sums>& mine = found[size_t(k)];
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (share[i] != k) continue;
+                const QVector<QVariant>& row = *rows[i];
                 if (row[3].isNull()) {
-                    if (!no_code_here) no_code_here.emplace();
-                    no_code_here->add(row);
+                    if (!no_code) no_code.emplace();
+                    no_code->add(row);
                     continue;
                 }
-                const QString code = row[3].toString();
-                auto at = codes_here.constFind(code);
-                if (at == codes_here.cend()) {
-                    at = codes_here.insert(code, int(found_here.size()));
-                    found_here.emplace_back();
-                    found_here.back().person = row[3];
+                const QString& code = code_of(row[3], spare);
+                auto at = index.constFind(code);
+                if (at == index.cend()) {
+                    at = index.insert(code, int(mine.size()));
+                    mine.emplace_back();
+                    mine.back().person = row[3];
                 }
-                found_here[size_t(*at)].add(row);
+                mine[size_t(*at)].add(row);
             }
-            const std::lock_guard<std::mutex> hold(adding);
-            if (no_code_here) {
-                if (!no_code) no_code.emplace();
-                no_code->add(*no_code_here);
-            }
-            for (auto it = codes_here.cbegin(); it != codes_here.cend(); ++it) {
-                auto at = by_code.constFind(it.key());
-                sums& mine = found_here[size_t(it.value())];
-                if (at == by_code.cend()) {
-                    by_code.insert(it.key(), int(found.size()));
-                    found.push_back(std::move(mine));
-                } else {
-                    found[size_t(*at)].add(mine);
-                }
-            }
-        });
-    std::vector<std::pair<std::string, int>> order;
-    order.reserve(found.size());
-    for (auto it = by_code.cbegin(); it != by_code.cend(); ++it) order.emplace_back(it.key().toStdString(), it.value());
-    std::sort(order.begin(), order.end());
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(found.size() + 1);
+        }
+    });
+    std::vector<std::pair<std::string, const sums*>> order;
+    for (const std::vector<sums>& mine : found)
+        for (const sums& t : mine) order.emplace_back(t.person.toString().toStdString(), &t);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QVector<QVariant>> out;
+    out.reserve(order.size() + 1);
     auto add = [&](const sums& t) {
-        rows.push_back({t.person, t.amount.decimal_text(), t.amount_f.decimal_text(), t.takhfif.decimal_text(),
-                        t.takhfif_s.decimal_text()});
+        out.push_back({t.person, t.amount.decimal_text(), t.amount_f.decimal_text(), t.takhfif.decimal_text(),
+                       t.takhfif_s.decimal_text()});
     };
     if (no_code) add(*no_code);
-    for (const auto& [code, k] : order) add(found[size_t(k)]);
+    for (const auto& [code, t] : order) add(*t);
     return db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s},
-                       std::move(rows));
+                       std::move(out));
 }
 
 // The invoices in serial order, as ORDER BY serial gives them (PostgreSQL: a missing serial
@@ -432,21 +481,16 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     discount_result out;
     // The per-invoice view's columns, the centre's code where the names come (8 to 10) and the
     // invoice's sales amount for the buyers (9): the rows get their names in place.
-    const QString headers_sql =
-        db::named(c, u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, "
-                     u"s.sum_takhfif_s, s.sum_amount_f, s.{center}, s.sum_amount, NULL FROM {sale_book} s WHERE "_s) +
-        w.sql;
-    const QString by_serial = u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
+    const QString header_columns =
+        db::named(c, u"s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, s.sum_takhfif_s, "
+                     u"s.sum_amount_f, s.{center}, s.sum_amount, NULL"_s);
+    const QString headers_sql = u"SELECT "_s + header_columns + u" FROM "_s + p.q(u"sale_book"_s) + u" s WHERE "_s + w.sql;
     std::vector<QVector<QVariant>> invoices;
     db::row_set buyers;
     if (c.kind() == db::backend::sqlite) {
-        std::unordered_set<qint64> with_lines;
-        out.items = discount_items_stepped(c, company, w, with_lines);
-        invoices = c.query(headers_sql + by_serial, w.values).take_rows();
-        buyers = buyers_from_headers({&invoices});
-        std::erase_if(invoices, [&](const QVector<QVariant>& row) {
-            return row[0].isNull() || !with_lines.count(row[0].toLongLong());
-        });
+        std::vector<QVector<QVariant>> without_lines;
+        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines);
+        buyers = buyers_from_headers({&invoices, &without_lines});
     } else {
         // The lines are summed per item code and each code is named here, from the company's
         // items read beside them, rather than joining the items to the sums and grouping again.

@@ -305,6 +305,42 @@ TEST_P(analysis_test, discount_views_list_invoices_stored_out_of_order_by_serial
     EXPECT_EQ(r.invoices.value_at(1, QStringLiteral("serial")).toLongLong(), 2);
 }
 
+// An invoice header stored twice counts twice, as the joins of the views count it: it is listed
+// twice, its lines are summed twice per item and each copy counts for its buyer (here the empty
+// code, which comes first).
+TEST_P(analysis_test, discount_views_count_an_invoice_stored_twice_each_for_its_own_buyer) {
+    db::connection& c = conn();
+    const reports::discount_result before = reports::run_sale_discounts(c, 1, year());
+    core::exact_total lines;
+    lines.add(c.scalar(QStringLiteral("SELECT SUM(amount) FROM sale_book_radif WHERE serial = 2 AND no_sanad = 1 AND "
+                                      "company = 1")));
+    ASSERT_FALSE(lines.is_zero());
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, center, "
+                          "sum_amount, sum_amount_f, sum_takhfif, company) VALUES (2, 1, '102', '1403/07/01', 1, 0, "
+                          "'', '1', '01', 40, 44, 4, 1)"));
+    const reports::discount_result r = reports::run_sale_discounts(c, 1, year());
+    ASSERT_EQ(r.invoices.record_count(), 3);
+    QStringList serials, names;
+    for (int i = 0; i < 3; ++i) {
+        serials << r.invoices.value_at(i, QStringLiteral("serial")).toString();
+        names << r.invoices.value_at(i, QStringLiteral("person_name")).toString();
+    }
+    EXPECT_EQ(serials.join(u' '), QStringLiteral("1 2 2"));
+    EXPECT_EQ(names.count(QStringLiteral("  ")), 1);  // the copy without a buyer
+    core::exact_total expected;
+    expected.add_text(column_total(before.items, QStringLiteral("amount")));
+    expected += lines;
+    EXPECT_EQ(column_total(r.items, QStringLiteral("amount")), expected.decimal_text());
+    ASSERT_EQ(r.buyers.record_count(), before.buyers.record_count() + 1);
+    EXPECT_EQ(r.buyers.value_at(0, QStringLiteral("person")).toString(), QString());
+    expect_decimal(r.buyers.value_at(0, QStringLiteral("sum_amount_f")), "44");
+    expect_decimal(r.buyers.value_at(0, QStringLiteral("sum_takhfif")), "4");
+    EXPECT_EQ(r.buyers.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("  "));
+    for (int i = 0; i < before.buyers.record_count(); ++i)
+        EXPECT_EQ(r.buyers.value_at(i + 1, QStringLiteral("sum_amount_f")).toString(),
+                  before.buyers.value_at(i, QStringLiteral("sum_amount_f")).toString());
+}
+
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
     auto purchase = [&](qint64 serial, const char* in_out, qint64 tax, qint64 sayer) {
         conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, in_out, "

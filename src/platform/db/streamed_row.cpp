@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "platform/core/exact_total.h"
+#include "platform/db/driver_values.h"
 
 namespace db {
 
@@ -46,6 +47,28 @@ bool plain_units(std::string_view t, __int128& out) {
 }  // namespace
 
 int streamed_row::columns() const { return sqlite3_column_count(st(s_)); }
+
+QVariant streamed_row::value(int i, column_texts& texts) const {
+    sqlite3_value* v = sqlite3_column_value(st(s_), i);
+    switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_value_int64(v)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_value_double(v));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_value_blob(v));
+            const int size = sqlite3_value_bytes(v);
+            return size == 0 ? QVariant(QByteArray()) : QVariant(QByteArray(bytes, size));
+        }
+        default: {
+            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            const int size = sqlite3_value_bytes(v);
+            return size == 0 ? texts.text("", 0) : texts.text(bytes, size);
+        }
+    }
+}
 
 bool streamed_row::is_null(int i) const { return sqlite3_column_type(st(s_), i) == SQLITE_NULL; }
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 #include <string_view>
 
 namespace db {
+
+class column_texts;
 
 // The current row of a read that connection::each_row steps through (SQLite): its values as the
 // library holds them, valid only while the call that was handed the row runs.
@@ -20,6 +23,10 @@ public:
     // The exact value in millionths, as core::exact_total reads a database value: false (and 0)
     // for NULL and for a text that is not a number.
     bool units(int i, __int128& out) const;
+    // The value as connection::query reads it (a whole number as qlonglong, a real as double,
+    // NULL as a null text, a blob as QByteArray, anything else as text), its text shared through
+    // `texts` (the column's own, of the caller's thread).
+    QVariant value(int i, column_texts& texts) const;
 
 private:
     void* s_;

@@ -16,6 +16,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/db_settings.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/streamed_row.h"
@@ -898,6 +899,7 @@ TEST(connection_each_row_test, stepped_values_read_as_the_row_sets_values) {
         c.exec(QStringLiteral("INSERT INTO t (k, v, n) VALUES (?, ?, ?)"), {qlonglong(i), values[i], values[i]});
     const db::row_set rows = c.query(QStringLiteral("SELECT v, n FROM t ORDER BY k"));
     int at = 0;
+    std::vector<db::column_texts> texts(2);
     c.each_row(QStringLiteral("SELECT v, n, TRIM(v) FROM t WHERE k >= ? ORDER BY k"), {0},
                [&](const db::streamed_row& r) {
                    SCOPED_TRACE(rows.value_at(at, 0).toString().toStdString());
@@ -910,6 +912,13 @@ TEST(connection_each_row_test, stepped_values_read_as_the_row_sets_values) {
                    }
                    EXPECT_EQ(r.is_null(0), rows.value_at(at, 0).isNull());
                    EXPECT_EQ(std::string(r.trimmed(0)), std::string(r.text(2)));
+                   // And each value as the row set made it: the same type, null or not, and value.
+                   for (int col = 0; col < 2; ++col) {
+                       const QVariant v = r.value(col, texts[size_t(col)]), expected = rows.value_at(at, col);
+                       EXPECT_EQ(v.metaType(), expected.metaType()) << col;
+                       EXPECT_EQ(v.isNull(), expected.isNull()) << col;
+                       EXPECT_EQ(v, expected) << col;
+                   }
                    ++at;
                });
     EXPECT_EQ(at, int(values.size()));
