@@ -437,6 +437,25 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             const QVector<QVariant>& r = read[1].row_at(i);
             if (!r[0].isNull()) item_names[without_trailing_blanks(r[0].toString())].append(r[1].toString());
         }
+    } else if (key == month_key::person) {
+        // Per buyer as per item: the lines summed per buyer code as stored and month, and the
+        // buyers apart, each buyer's name made once (not for each of his months' sums) and found
+        // here by the code as the join compares it (the codes are varying texts: as they are).
+        const QString sums_sql =
+            u"SELECT s.person AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON "
+            "p.company = sr.company AND p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "
+            "sr.company = s.company AND %3 GROUP BY s.person, %1"_s.arg(month, figures.inner, where.where(d));
+        const QString persons_sql = u"SELECT f.serial, %1 FROM file_person f WHERE f.company = ?"_s.arg(name_sql);
+        std::vector<db::row_set> read;
+        {
+            db::parallel_read cores(c);
+            read = c.query_all({{sums_sql, where.values()}, {persons_sql, {company}}});
+        }
+        raw = std::move(read[0]);
+        for (int i = 0; i < read[1].record_count(); ++i) {
+            const QVector<QVariant>& r = read[1].row_at(i);
+            if (!r[0].isNull()) item_names[r[0].toString()].append(r[1].toString());
+        }
     } else {
         // The lines are summed per stored code and month first and each centre or buyer is
         // joined once per sum, not once per line; the sums of codes that trim alike are added
@@ -509,14 +528,15 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             const QStringList* names = nullptr;
         };
         QHash<QString, read_code> codes;
-        if (item_level) {
-            // At most one item per code of the item rows.
+        if (item_level || key == month_key::person) {
+            // At most one item (buyer) per code of their rows.
             items.reserve(size_t(item_names.size()));
             codes.reserve(item_names.size());
             by_code.reserve(item_names.size());
             by_read_code.reserve(item_names.size());
         }
-        const int name_at = item_level ? -1 : raw.column_index(u"name"_s);
+        const bool names_apart = item_level || key == month_key::person;
+        const int name_at = names_apart ? -1 : raw.column_index(u"name"_s);
         QString spare_code, spare_month;
         for (int i = 0; i < raw.record_count(); ++i) {
             const QVector<QVariant>& r = raw.row_at(i);
@@ -535,7 +555,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             const QString& code = text_of(r[0], spare_code);
             auto known = codes.constFind(code);
             if (known == codes.cend()) {
-                const auto found = item_names.constFind(without_trailing_blanks(code));
+                const auto found = item_names.constFind(item_level ? without_trailing_blanks(code) : code);
                 read_code k;
                 if (found != item_names.cend()) {
                     k = {place_of(code), &*found};

@@ -387,6 +387,36 @@ TEST_P(comparison_test, month_sums_add_every_invoice_of_the_book_in_its_dates_mo
     }
 }
 
+// Per buyer, each buyer's sums join his rows as the codes compare: a code of two rows counts
+// twice, a code of none is left out, and codes that differ only by blanks at their ends each
+// join their own row and are shown as one trimmed buyer.
+TEST_P(comparison_test, month_by_buyer_joins_each_buyers_rows_as_the_codes_compare) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s});
+    masterdata_test::add_item(c, u"P5"_s, u"پيچ"_s, 1);
+    for (const QString& serial : {u"2001"_s, u"2001"_s, u"2003"_s, u"2003 "_s})
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES (?, 'کريمي', 'رضا', '', 1)"_s,
+               {serial});
+    const QString date = c.sql().quote(u"date"_s);
+    int serial = 300;
+    for (const auto& [person, amount] : {std::pair{u"2001"_s, 10}, std::pair{u"2002"_s, 100},
+                                         std::pair{u"2003"_s, 1000}, std::pair{u"2003 "_s, 10000}}) {
+        ++serial;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, person, company) VALUES (?, 1, '1403/06/01', 1, ?, 1)"_s
+                   .arg(date),
+               {serial, person});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "VALUES (?, 1, 1, '1403/06/01', 'P5', 1, ?, 1)"_s.arg(date),
+               {serial, amount});
+    }
+    const db::row_set r = reports::scale_month_rows(c, 1, {}, reports::month_key::person);
+    QStringList rows;
+    for (int i = 0; i < r.record_count(); ++i)
+        rows << r.value_at(i, u"person"_s).toString() + u" "_s + r.value_at(i, u"month6"_s).toString() + u" "_s +
+                    r.value_at(i, u"sum_end"_s).toString() + u" "_s + r.value_at(i, u"person_name"_s).toString();
+    EXPECT_EQ(rows.join(u", "_s), u"2001 20 20 کريمي رضا, 2003 11000 11000 کريمي رضا"_s);
+}
+
 // By buyer attribute and by centre over 1403: invoice 1 (goods 7000, final 7700) and the return
 // (-1100) belong to buyer 1001 of province "تهران" and centre 01; invoice 2 (3300) to buyer 1002
 // of "فارس" and centre 02, which has no centre row.
