@@ -3,6 +3,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -10,6 +11,9 @@
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -175,6 +179,94 @@ profit_result finish(db::row_set raw, bool drop_empty_key) {
     return out;
 }
 
+// Two texts in the order of their UTF-8 bytes, as SQLite compares texts: by code point, so the
+// surrogates of a character past U+FFFF come after U+E000 to U+FFFF.
+int utf8_order(QStringView a, QStringView b) {
+    auto point_order = [](int u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int x = a[i].unicode(), y = b[i].unicode();
+        if (x != y) return point_order(x) < point_order(y) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// Two values as connection::query reads them from SQLite, in the order of its ORDER BY: NULL,
+// then numbers by value, then texts, then blobs by their bytes.
+int sqlite_order(const QVariant& a, const QVariant& b) {
+    auto rank = [](const QVariant& v) {
+        switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Double: return 1;
+            case QMetaType::QByteArray: return 3;
+            case QMetaType::QString: return static_cast<const QString*>(v.constData())->isNull() ? 0 : 2;
+            default: return 0;
+        }
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    switch (ra) {
+        case 1:
+            if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+                const qlonglong x = a.toLongLong(), y = b.toLongLong();
+                return x < y ? -1 : x > y ? 1 : 0;
+            } else {
+                const double x = a.toDouble(), y = b.toDouble();
+                return x < y ? -1 : x > y ? 1 : 0;
+            }
+        case 2:
+            return utf8_order(*static_cast<const QString*>(a.constData()), *static_cast<const QString*>(b.constData()));
+        case 3: {
+            const QByteArray &x = *static_cast<const QByteArray*>(a.constData()),
+                             &y = *static_cast<const QByteArray*>(b.constData());
+            const int c = std::memcmp(x.constData(), y.constData(), size_t(std::min(x.size(), y.size())));
+            return c != 0 ? c : x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+        }
+        default: return 0;
+    }
+}
+
+// The invoice rows of `sql` (SQLite; its select list that of the invoice key, no ORDER BY), read
+// in parts at once with room for two values more, and put in order of date and serial as the
+// statement's ORDER BY would (rows of the same date and serial in the order read). One core
+// takes about half a second over a year's invoices, their issues and buyers.
+db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::binds& values) {
+    const QStringList columns = {u"serial"_s, u"sanad_stock"_s, u"factor"_s,     u"date"_s,      u"person"_s,
+                                 u"person_name"_s, u"char_name"_s, u"sum_factor"_s, u"sum_amount"_s};
+    constexpr int date = 3, serial = 0;
+    const int n = int(columns.size());
+    using row = QVector<QVariant>;
+    std::vector<std::vector<row>> parts(db::read_slices);
+    std::vector<std::vector<db::column_texts>> texts(db::read_slices, std::vector<db::column_texts>(size_t(n)));
+    db::each_row_in_slices(c, sql, values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
+        row values_read;
+        values_read.reserve(n + 2);
+        for (int i = 0; i < n; ++i) values_read.append(r.value(i, texts[size_t(part)][size_t(i)]));
+        parts[size_t(part)].push_back(std::move(values_read));
+    });
+    auto before = [](const row* a, const row* b) {
+        const int by_date = sqlite_order((*a)[date], (*b)[date]);
+        return by_date != 0 ? by_date < 0 : sqlite_order((*a)[serial], (*b)[serial]) < 0;
+    };
+    // Each part comes in the order of the date index already, as a rule; the parts are then
+    // merged, the earlier part first among equals.
+    std::vector<const row*> order;
+    for (const std::vector<row>& part : parts) {
+        std::vector<const row*> next;
+        next.reserve(part.size());
+        for (const row& r : part) next.push_back(&r);
+        if (!std::is_sorted(next.begin(), next.end(), before)) std::stable_sort(next.begin(), next.end(), before);
+        std::vector<const row*> merged;
+        merged.reserve(order.size() + next.size());
+        std::merge(order.begin(), order.end(), next.begin(), next.end(), std::back_inserter(merged), before);
+        order = std::move(merged);
+    }
+    std::vector<row> rows;
+    rows.reserve(order.size());
+    for (const row* r : order) rows.push_back(std::move(*const_cast<row*>(r)));
+    return db::row_set(columns, std::move(rows));
+}
+
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
 
@@ -200,6 +292,8 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                << (grouped ? u"SUM(b.sum_amount)"_s : u"b.sum_amount"_s) + u" AS sum_amount"_s;
         QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
                                                             where.where(d));
+        if (key == profit_key::factor && c.kind() == db::backend::sqlite)
+            return finish(invoices_in_slices(c, sql, where.values()), false);
         if (grouped) sql += u" GROUP BY "_s + k.group.join(u", "_s);
         sql += u" ORDER BY "_s + k.order;
         return finish(c.query(sql, where.values(), 2), key == profit_key::ostan || key == profit_key::city);

@@ -7,6 +7,7 @@
 
 #include "profit_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "reports/best_sellers_query.h"
 #include "reports/profit_query.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -78,6 +79,24 @@ TEST_P(profit_test, each_invoice_with_a_final_issue_is_listed_with_its_profit) {
     f.date_from = u"1403/02/10"_s;
     f.date_to = u"1403/03/05"_s;
     EXPECT_EQ(totals(reports::run_profit(conn(), 1, f, profit_key::factor)), u"2003 1502 501"_s);
+}
+
+// Inside a transaction the list holds its own uncommitted invoice, in date order.
+TEST_P(profit_test, the_invoice_list_inside_a_transaction_holds_its_rows_in_date_order) {
+    db::connection& c = conn();
+    db::transaction tr(c);
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, center, "
+           "sanad_stock, sum_amount, company) VALUES (40, 1, '140', '1403/01/05', 1, 0, 0, '1003', '', '01', 41, 80, 1)"_s
+               .arg(date));
+    c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) VALUES "
+           "(41, 2, '1403/01/05', 1, 1, 0, 60, 1)"_s.arg(date));
+    const reports::profit_result r = reports::run_profit(c, 1, year(), profit_key::factor);
+    QStringList serials;
+    for (int i = 0; i < r.rows.record_count(); ++i) serials << r.rows.value_at(i, u"serial"_s).toString();
+    EXPECT_EQ(serials.join(u','), u"40,1,2,3,4,5"_s);
+    EXPECT_EQ(figures(r.rows, u"serial"_s, u"40"_s), u"80 60 25 20"_s);
+    EXPECT_EQ(totals(r), u"5083 4794 289"_s);
 }
 
 TEST_P(profit_test, grouped_rows_sum_their_invoices_and_take_the_margin_of_the_sums) {
