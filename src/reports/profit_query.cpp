@@ -80,46 +80,51 @@ struct key_sql {
     QString joins;
     QStringList select;  // "expr AS name"
     QStringList group;
-    QString order;
+    QString order;  // of the invoice rows
+    QString by;     // the invoice column a group's invoices share (grouped keys)
 };
 
+// The joins and columns of a key over the invoice rows `s` (the invoice key) or over `x`, the
+// invoices' sums by company and the key's invoice column (the grouped keys).
 key_sql key_of(profit_key key, const db::dialect& d) {
-    const QString buyer = u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s;
+    const QString buyer = u" JOIN file_person f ON f.company = x.company AND f.serial = x.person"_s;
     const QString text = u"TRIM(COALESCE(%1, ''))"_s;
     const QString date = u"s."_s + d.quote(u"date"_s);
     switch (key) {
     case profit_key::factor:
-        return {buyer,
+        return {u" JOIN file_person f ON f.company = s.company AND f.serial = s.person"_s,
                 {u"s.serial AS serial"_s, u"s.sanad_stock AS sanad_stock"_s, text.arg(u"s.factor"_s) + u" AS factor"_s,
                  date + u" AS "_s + d.quote(u"date"_s), text.arg(u"s.person"_s) + u" AS person"_s,
                  name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s},
                 {},
-                date + u", s.serial"_s};
+                date + u", s.serial"_s,
+                {}};
     case profit_key::person:
     case profit_key::agent: {
         const bool agent = key == profit_key::agent;
         QStringList select = {text.arg(u"f.serial"_s) + u" AS serial"_s, u"f.no_person AS no_person"_s};
         QStringList group = {text.arg(u"f.serial"_s), u"f.no_person"_s, name_of(d, u"f"_s), text.arg(u"f.char_name"_s)};
         if (!agent) {
-            select << text.arg(u"s.person"_s) + u" AS person"_s;
-            group << text.arg(u"s.person"_s);
+            select << text.arg(u"x.person"_s) + u" AS person"_s;
+            group << text.arg(u"x.person"_s);
         }
         select << name_of(d, u"f"_s) + u" AS person_name"_s << text.arg(u"f.char_name"_s) + u" AS char_name"_s;
-        return {agent ? u" JOIN file_person f ON f.company = s.company AND f.serial = s.person_sale"_s : buyer, select,
-                group, text.arg(u"f.serial"_s)};
+        return {agent ? u" JOIN file_person f ON f.company = x.company AND f.serial = x.person_sale"_s : buyer, select,
+                group, {}, agent ? u"person_sale"_s : u"person"_s};
     }
     case profit_key::ostan:
     case profit_key::city: {
         const QString column = key == profit_key::ostan ? u"ostan"_s : u"city"_s;
         const QString e = text.arg(u"f."_s + column);
-        return {buyer, {e + u" AS "_s + column}, {e}, e};
+        return {buyer, {e + u" AS "_s + column}, {e}, {}, u"person"_s};
     }
     case profit_key::center: {
         const QString name = text.arg(u"cn.center_name"_s), code = text.arg(u"cn.center_code"_s);
-        return {u" JOIN center cn ON cn.company = s.company AND cn.center_code = s.center"_s,
+        return {u" JOIN center cn ON cn.company = x.company AND cn.center_code = x.center"_s,
                 {name + u" AS center_name"_s, code + u" AS center"_s},
                 {name, code},
-                name};
+                {},
+                u"center"_s};
     }
     case profit_key::part:
         break;
@@ -287,15 +292,24 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     if (key != profit_key::part) {
         const key_sql k = key_of(key, d);
         QStringList select = k.select;
-        const bool grouped = !k.group.isEmpty();
-        select << (grouped ? u"SUM(s.sum_amount)"_s : u"s.sum_amount"_s) + u" AS sum_factor"_s
-               << (grouped ? u"SUM(b.sum_amount)"_s : u"b.sum_amount"_s) + u" AS sum_amount"_s;
-        QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
-                                                            where.where(d));
-        if (key == profit_key::factor && c.kind() == db::backend::sqlite)
-            return finish(invoices_in_slices(c, sql, where.values()), false);
-        if (grouped) sql += u" GROUP BY "_s + k.group.join(u", "_s);
-        sql += u" ORDER BY "_s + k.order;
+        if (k.group.isEmpty()) {
+            select << u"s.sum_amount AS sum_factor"_s << u"b.sum_amount AS sum_amount"_s;
+            const QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
+                                                                      where.where(d));
+            if (c.kind() == db::backend::sqlite) return finish(invoices_in_slices(c, sql, where.values()), false);
+            return finish(c.query(sql + u" ORDER BY "_s + k.order, where.values(), 2), false);
+        }
+        // The invoices are summed by the column that names their group's row first, and that row
+        // joined to the sums of its codes only: a year's invoices come to a buyer's or centre's
+        // few thousand sums, and the server neither joins nor sorts the invoices one by one by
+        // the group's texts. A code's sums count once for each row it joins, as its invoices did.
+        // The rows come in the order of every group column, as grouping by them sorted them.
+        select << u"SUM(x.sales) AS sum_factor"_s << u"SUM(x.cost) AS sum_amount"_s;
+        const QString sums =
+            u"SELECT s.company AS company, s.%1 AS %1, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
+            "WHERE %3 GROUP BY s.company, s.%1"_s.arg(k.by, invoices_and_issues, where.where(d));
+        const QString sql = u"SELECT %1 FROM (%2) x%3 GROUP BY %4 ORDER BY %4"_s.arg(select.join(u", "_s), sums, k.joins,
+                                                                                   k.group.join(u", "_s));
         return finish(c.query(sql, where.values(), 2), key == profit_key::ostan || key == profit_key::city);
     }
     // Items: each invoice line against the lines of the same item on the invoice's issue; an

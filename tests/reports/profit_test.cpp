@@ -131,6 +131,50 @@ TEST_P(profit_test, grouped_rows_sum_their_invoices_and_take_the_margin_of_the_s
     }
 }
 
+// Buyer 1002's person row stored twice, alike; buyer "1003 " (a trailing blank) a row of its own
+// beside 1003's, alike once trimmed, with invoice 13 (centre 02, 500) whose issue has no sum. A
+// code's invoices count once per row it joins; rows alike once trimmed are one group.
+TEST_P(profit_test, grouped_rows_count_a_code_once_per_row_it_joins_and_join_rows_alike_once_trimmed) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, ostan, city, no_person, company) "
+           "SELECT serial, family, name, laghab, char_name, ostan, city, no_person, company FROM file_person "
+           "WHERE serial = '1002'"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, ostan, city, no_person, company) "
+           "SELECT '1003 ', family, name, laghab, char_name, ostan, city, no_person, company FROM file_person "
+           "WHERE serial = '1003'"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, center, "
+           "sanad_stock, sum_amount, company) VALUES (13, 1, '113', '1403/09/01', 1, 0, 0, '1003 ', '', '02', 43, "
+           "500, 1)"_s.arg(date));
+    c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) VALUES "
+           "(43, 2, '1403/09/01', 1, 1, 0, NULL, 1)"_s.arg(date));
+    struct group_case {
+        profit_key key;
+        const char* column;
+        std::vector<std::pair<const char*, const char*>> rows;  // key value, figures, in order
+        const char* totals;
+    };
+    const group_case cases[] = {
+        {profit_key::person, "serial",
+         {{"1001", "3000 2400 20 600"}, {"1002", "2006 2670 -33.1 -664"}, {"1003", "1500 999 33.4 501"}},
+         "6506 6069 437"},
+        {profit_key::agent, "serial", {{"2001", "4000 3733 6.68 267"}}, "4000 3733 267"},
+        {profit_key::ostan, "ostan", {{"تهران", "3000 2400 20 600"}, {"فارس", "2006 2670 -33.1 -664"}}, "6506 6069 437"},
+        // In the order of the centres' names.
+        {profit_key::center, "center", {{"02", "1503 1335 11.18 168"}, {"01", "4100 3449 15.88 651"}}, "5603 4784 819"},
+    };
+    for (const group_case& g : cases) {
+        SCOPED_TRACE(g.column);
+        const reports::profit_result r = reports::run_profit(c, 1, year(), g.key);
+        QStringList got, expected;
+        for (int i = 0; i < r.rows.record_count(); ++i)
+            got << r.rows.value_at(i, QString::fromLatin1(g.column)).toString() + u": "_s + figures_at(r.rows, i);
+        for (const auto& [key, figures] : g.rows) expected << QString::fromUtf8(key) + u": "_s + QString::fromUtf8(figures);
+        EXPECT_EQ(got.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString());
+        EXPECT_EQ(totals(r).toStdString(), g.totals);
+    }
+}
+
 // Invoice 30 against its issue 31: two P2 lines (100, 200) against one (120), one P1 line (50)
 // against two (30, 10), and a P3 line (300) that the issue lacks. Each pair of lines of an item
 // counts once: P2 300 / 240, P1 100 / 40 more; the P3 line counts nowhere, though P3 counts on
