@@ -1,5 +1,6 @@
 #include "salesmgmt/commission_store.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <condition_variable>
@@ -26,6 +27,13 @@ namespace {
 
 // Invoices computed per batch: their lines are read with one query.
 constexpr std::size_t batch_size = 2000;
+// The batches of the invoices read ahead (PostgreSQL) start smaller and make up the first whole
+// batch together, so that the first figures are written before a whole batch is read; the run's
+// progress is reported after each whole batch's worth of invoices.
+constexpr std::array<std::size_t, 3> first_batches{250, 750, 1000};
+std::size_t read_ahead_batch(std::size_t k) {
+    return k < first_batches.size() ? first_batches[k] : batch_size;
+}
 // Invoices whose lines one query reads (each serial a bound value).
 constexpr std::size_t lines_per_query = 400;
 
@@ -161,23 +169,26 @@ struct invoice_batch {
 // after the first batch the number of the run's invoices; the other takes each batch the first
 // has read through its second step (the rest of what the computation reads, and the
 // computation).
+// A third thread counts the run's invoices on a connection of its own, in the headers' snapshot,
+// while the first batches are read and written.
 // The lines of the invoices read stay as they are meanwhile: the run holds the invoices'
 // renumbering lock, which every write to a stored invoice takes. It keeps at most `ahead`
 // batches read and not yet taken; a failure of its reads is thrown to the run. When the
 // headers' connection cannot be opened (a server at its connection limit), it reads nothing and
 // the run reads every batch itself; without the lines' connection, the headers' thread reads
-// the lines too. Closing it stops the reads still to come.
+// the lines too, and without the count's, counts too. Closing it stops the reads still to come.
 class batch_reader {
 public:
-    // The batch of the invoices after serial `after` (at most batch_size of them, all when fewer
+    // The batch of the invoices after serial `after` (at most `limit` of them, all when fewer
     // are left), with what the first step reads of them; the second step finishes the batch.
-    using header_read = std::function<invoice_batch(db::connection&, qint64 after)>;
+    using header_read = std::function<invoice_batch(db::connection&, qint64 after, std::size_t limit)>;
     using lines_read = std::function<void(db::connection&, invoice_batch&)>;
     using count_read = std::function<std::size_t(db::connection&)>;
 
     batch_reader(const db::connection_params& p, header_read headers, lines_read lines, count_read count)
         : headers_(std::move(headers)), lines_(std::move(lines)), count_read_(std::move(count)) {
         lines_thread_ = std::thread([this, p] { read_lines(p); });
+        count_thread_ = std::thread([this, p] { count_invoices(p); });
         thread_ = std::thread([this, p] { read_headers(p); });
     }
     ~batch_reader() {
@@ -188,6 +199,7 @@ public:
         changed_.notify_all();
         thread_.join();
         lines_thread_.join();
+        count_thread_.join();
     }
     batch_reader(const batch_reader&) = delete;
     batch_reader& operator=(const batch_reader&) = delete;
@@ -227,7 +239,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t ahead = 2;
+    static constexpr std::size_t ahead = 3;
 
     void fail() {
         {
@@ -235,6 +247,52 @@ private:
             if (!failure_) failure_ = std::current_exception();
         }
         changed_.notify_all();
+    }
+
+    void counted(std::size_t n) {
+        {
+            std::lock_guard<std::mutex> hold(m_);
+            if (counted_) return;
+            count_ = n;
+            counted_ = true;
+        }
+        changed_.notify_all();
+    }
+
+    // The count of the run's invoices, in the snapshot the headers' thread hands over.
+    void count_invoices(const db::connection_params& p) {
+        std::unique_ptr<db::connection> own;
+        try {
+            own = db::connection::open(p);
+        } catch (...) {
+            own.reset();
+        }
+        QString snapshot;
+        {
+            std::unique_lock<std::mutex> hold(m_);
+            count_answered_ = true;
+            count_connected_ = own != nullptr;
+            changed_.notify_all();
+            if (!own) return;
+            changed_.wait(hold, [&] { return stop_ || failure_ || counted_ || !snapshot_.isEmpty(); });
+            if (stop_ || failure_ || counted_) return;
+            snapshot = snapshot_;
+        }
+        try {
+            db::transaction t(*own);
+            own->exec(QStringLiteral("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ, READ ONLY"));
+            // The server's own name of the snapshot: digits, letters A to F and hyphens.
+            own->exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
+            counted(count_read_(*own));
+        } catch (...) {
+            // The snapshot ends with the headers' reads: a run that short has been counted by them.
+            bool done = false;
+            {
+                std::lock_guard<std::mutex> hold(m_);
+                done = counted_;
+            }
+            if (!done) fail();
+        }
     }
 
     // The lines of each batch the headers' thread hands over, in order.
@@ -292,11 +350,12 @@ private:
             return;
         }
         try {
-            bool by_thread = false;
+            bool by_thread = false, counted_by_thread = false;
             {
                 std::unique_lock<std::mutex> hold(m_);
-                changed_.wait(hold, [&] { return lines_answered_; });
+                changed_.wait(hold, [&] { return lines_answered_ && count_answered_; });
                 by_thread = lines_by_thread_ = lines_connected_;
+                counted_by_thread = count_connected_;
                 connected_ = true;
             }
             changed_.notify_all();
@@ -307,16 +366,29 @@ private:
             // Each batch is planned for its own starting serial: a plan made once for any serial
             // sorts the whole period's invoices to take a batch.
             own->exec(QStringLiteral("SET LOCAL plan_cache_mode = force_custom_plan"));
+            if (counted_by_thread) {
+                const QString snapshot = own->scalar(QStringLiteral("SELECT pg_export_snapshot()")).toString();
+                static const QRegularExpression name(QStringLiteral("^[0-9A-Fa-f-]+$"));
+                if (!name.match(snapshot).hasMatch()) throw db::db_error(QStringLiteral("snapshot name"));
+                {
+                    std::lock_guard<std::mutex> hold(m_);
+                    snapshot_ = snapshot;
+                }
+                changed_.notify_all();
+            }
             qint64 after = 0;
+            std::size_t read = 0;
             for (std::size_t k = 0;; ++k) {
                 {
                     std::unique_lock<std::mutex> hold(m_);
                     changed_.wait(hold, [&] { return stop_ || failure_ || k < taken_count_ + ahead; });
                     if (stop_ || failure_) return;
                 }
-                invoice_batch b = headers_(*own, after);
+                const std::size_t limit = read_ahead_batch(k);
+                invoice_batch b = headers_(*own, after, limit);
                 const std::size_t got = b.invoices.size();
-                const bool last = got < batch_size;
+                const bool last = got < limit;
+                read += got;
                 if (got > 0) after = b.invoices.back().inv.serial;
                 if (!by_thread) lines_(*own, b);
                 {
@@ -328,18 +400,14 @@ private:
                     }
                 }
                 changed_.notify_all();
-                if (k == 0) {
-                    // Counted once the first batch is on its way: the run computes and writes it
-                    // meanwhile, and needs the count only to report its progress.
-                    const std::size_t n = last ? got : count_read_(*own);
-                    {
-                        std::lock_guard<std::mutex> hold(m_);
-                        count_ = n;
-                        counted_ = true;
-                    }
-                    changed_.notify_all();
+                if (last) {
+                    counted(read);
+                    return;
                 }
-                if (last) return;
+                // Without a connection to count on, counted here once the smaller first batches
+                // are on their way: the run computes and writes them meanwhile, and needs the
+                // count only to report its progress, after the first whole batch's worth.
+                if (!counted_by_thread && k + 1 == first_batches.size()) counted(count_read_(*own));
             }
         } catch (...) {
             fail();
@@ -356,8 +424,10 @@ private:
     std::size_t count_ = 0, taken_count_ = 0;
     bool connected_ = false, counted_ = false, finished_ = false, stop_ = false, unconnected_ = false;
     bool lines_answered_ = false, lines_connected_ = false, lines_by_thread_ = true, headers_done_ = false;
+    bool count_answered_ = false, count_connected_ = false;
+    QString snapshot_;  // the headers' snapshot, for the count
     std::exception_ptr failure_;
-    std::thread lines_thread_, thread_;
+    std::thread lines_thread_, count_thread_, thread_;
 };
 
 }  // namespace
@@ -637,13 +707,13 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     if (as_array) {
         reader.emplace(
             c.params(),
-            [&](db::connection& rc, qint64 after) {
+            [&](db::connection& rc, qint64 after, std::size_t limit) {
                 db::binds b = run_values;
                 b.push_back(after);
                 invoice_batch batch{headers(rc.query(
                     d.limit(QStringLiteral("SELECT %1 FROM sale_book h WHERE %2 AND h.serial > ? ORDER BY h.serial")
                                 .arg(header_columns, run_where),
-                            int(batch_size)),
+                            int(limit)),
                     b)),
                                     {}};
                 read_quantities(rc, batch.invoices);
@@ -676,7 +746,12 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     }
 
     commission_writer update(c, company);
-    qint64 done = 0;
+    qint64 done = 0, reported = 0;
+    auto report = [&] {
+        if (!total) total = qint64(reader->invoice_count());
+        reported = done;
+        progress(done, *total);
+    };
     for (std::size_t k = 0;; ++k) {
         invoice_batch batch;
         if (reader) {
@@ -696,10 +771,9 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             for (const run_invoice& ri : batch.invoices)
                 if (ri.written) update.add(ri.inv.serial, *ri.written);
         done += qint64(batch.invoices.size());
-        if (!total) total = qint64(reader->invoice_count());
-        if (progress) progress(done, *total);
+        if (progress && done % qint64(batch_size) == 0) report();
     }
-    if (reader && !total) total = qint64(reader->invoice_count());
+    if (progress && done > reported) report();
     reader.reset();
 
     log_sales_activity(c, company, u, QStringLiteral("محاسبه پورسانت"),

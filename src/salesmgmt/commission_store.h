@@ -42,7 +42,8 @@ struct commission_run_request {
 };
 
 // Runs over the final sales invoices of the period in serial order; `progress` (when set) is told
-// the invoices done and their count after each batch. Returns the number of invoices read.
+// the invoices done and their count after every 2,000 invoices and after the last. Returns the
+// number of invoices read.
 // Everything, the activity row included, is written in one transaction: on a failure nothing is
 // changed and the database error is thrown. While it runs, no delete moves the serials of the
 // invoices (it waits for a delete under way). Only for a user who may change sales data
