@@ -90,28 +90,6 @@ QString streamed_row::qstring(int i) const {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
-QVariant streamed_row::value(int i, column_texts& texts) const {
-    sqlite3_value* v = sqlite3_column_value(st(s_), i);
-    switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-            return QVariant(qlonglong(sqlite3_value_int64(v)));
-        case SQLITE_FLOAT:
-            return QVariant(sqlite3_value_double(v));
-        case SQLITE_NULL:
-            return QVariant(QMetaType::fromType<QString>());
-        case SQLITE_BLOB: {
-            const int size = sqlite3_value_bytes(v);
-            return size == 0 ? QVariant(QByteArray())
-                             : QVariant(QByteArray(static_cast<const char*>(sqlite3_value_blob(v)), size));
-        }
-        default: {
-            const auto* bytes = reinterpret_cast<const char*>(sqlite3_value_text(v));
-            const int size = sqlite3_value_bytes(v);
-            return size == 0 ? texts.text("", 0) : texts.text(bytes, qsizetype(size));
-        }
-    }
-}
-
 bool streamed_row::units(int i, __int128& out) const {
     out = 0;
     switch (sqlite3_column_type(st(s_), i)) {

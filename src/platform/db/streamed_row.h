@@ -20,9 +20,6 @@ public:
     // The text trimmed of blanks at both ends, as SQL's TRIM(COALESCE(x, '')) gives it.
     std::string_view trimmed(int i) const;
     QString qstring(int i) const;
-    // The value as connection::query makes it (see sqlite_rows), its text shared through
-    // `texts`, the column's own for the caller's thread.
-    QVariant value(int i, column_texts& texts) const;
     // The exact value in millionths, as core::exact_total reads a database value: false (and 0)
     // for NULL and for a text that is not a number.
     bool units(int i, __int128& out) const;
