@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <mutex>
 #include <optional>
+#include <tuple>
 
 #include "library/jalali_calendar.h"
 #include "platform/core/exact_total.h"
@@ -12,6 +13,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/row_parts.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
 #include "platform/db/sql_text.h"
@@ -151,8 +154,10 @@ namespace {
 // buyer no person row holds is left out; an agent no row holds is named ''.
 struct invoice_row {
     qint64 serial = 0;
+    qint64 rowid = 0;  // SQLite: the header's row, which orders invoices of one serial
     QString factor, invoice_date, person, date_pool;
     __int128 total = 0, menus = 0;
+    QString buyer_code, agent_code;  // as stored; null when none
     const QVector<QVariant>* buyer = nullptr;  // name, no_person, char_name
     QString agent_name;
 };
@@ -162,19 +167,70 @@ struct invoice_list {
     QHash<QString, QVector<QVariant>> persons;  // what the rows' buyer pointers point into
 };
 
-bool by_serial(const invoice_row& a, const invoice_row& b) { return a.serial < b.serial; }
-
-// The read of the period's invoices, in no order (it is made below), for invoices_named_once.
-QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date) {
-    return u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
-           "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS "
-           "date_pool, s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, "
-           "0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(date,
-                                                                                                      where.where(d));
+// The rows with a buyer in serial order (those of one serial in the order of their rows, then as
+// they came), sorted here: the database sorted every invoice's values to give them so. Their
+// keys are sorted and each row moved once.
+std::vector<invoice_row> named_in_serial_order(std::vector<invoice_row>& rows) {
+    std::vector<std::tuple<qint64, qint64, size_t>> keys;
+    keys.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].buyer) keys.emplace_back(rows[i].serial, rows[i].rowid, i);
+    if (!std::is_sorted(keys.begin(), keys.end())) std::sort(keys.begin(), keys.end());
+    std::vector<invoice_row> out;
+    out.reserve(keys.size());
+    for (const auto& [serial, rowid, at] : keys) out.push_back(std::move(rows[at]));
+    return out;
 }
 
-// The invoices of a read of invoices_sql with their buyers and agents. A year's invoices are
-// gathered and converted in parts at once.
+// The read of the period's invoices, in no order (it is made below), for invoices_named_once;
+// `with_row`: the header's row number first.
+QString invoices_sql(const db::dialect& d, const report_filter& where, const QString& date, bool with_row = false) {
+    return (with_row ? u"SELECT s.rowid AS header_row, "_s : u"SELECT "_s) +
+           u"s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, %1 AS invoice_date, s.person AS buyer, "
+           "s.person_sale AS agent, TRIM(COALESCE(s.person, '')) AS person, TRIM(COALESCE(s.date_pool, '')) AS "
+           "date_pool, s.sum_amount_f AS sum_amount_f, COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, "
+           "0) + COALESCE(s.pish, 0) + COALESCE(s.menus, 0) AS sum_menus FROM sale_book s WHERE %2"_s.arg(
+               date, where.where(d));
+}
+
+// SQLite: the invoices stepped through (invoice_rows_stepped) with their buyers and agents. A
+// year's invoices are gathered and named in parts at once.
+invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_row> rows) {
+    const db::dialect& d = c.sql();
+    const qsizetype count = qsizetype(rows.size());
+    const qsizetype per_part = db::rows_per_part(9);
+    QSet<QString> codes;
+    {
+        std::mutex gathered;
+        db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+            QSet<QString> here;
+            for (qsizetype i = from; i < to; ++i)
+                for (const QString* code : {&rows[size_t(i)].buyer_code, &rows[size_t(i)].agent_code})
+                    if (!code->isNull()) here.insert(*code);
+            const std::lock_guard<std::mutex> hold(gathered);
+            codes.unite(here);
+        });
+    }
+    invoice_list out;
+    out.persons = rows_by_code(c, company, u"file_person"_s, u"serial"_s,
+                               {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+    const auto& persons = out.persons;
+    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            invoice_row& r = rows[size_t(i)];
+            const auto buyer = r.buyer_code.isNull() ? persons.cend() : persons.constFind(r.buyer_code);
+            if (buyer == persons.cend()) continue;
+            r.buyer = &*buyer;
+            const auto agent = r.agent_code.isNull() ? persons.cend() : persons.constFind(r.agent_code);
+            if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
+        }
+    });
+    out.rows = named_in_serial_order(rows);
+    return out;
+}
+
+// PostgreSQL: the invoices of a read of invoices_sql with their buyers and agents, gathered,
+// converted and named in parts at once.
 invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers) {
     const db::dialect& d = c.sql();
     const qsizetype count = headers.record_count();
@@ -214,13 +270,34 @@ invoice_list invoices_named_once(db::connection& c, int company, const db::row_s
             if (agent != persons.cend()) r.agent_name = (*agent)[0].toString().trimmed();
         }
     });
-    out.rows.reserve(made.size());
-    for (invoice_row& r : made)
-        if (r.buyer) out.rows.push_back(std::move(r));
-    // In serial order, sorted here: the database sorted every invoice's values to give them so.
-    if (!std::is_sorted(out.rows.begin(), out.rows.end(), by_serial))
-        std::stable_sort(out.rows.begin(), out.rows.end(), by_serial);
+    out.rows = named_in_serial_order(made);
     return out;
+}
+
+// SQLite: the rows of invoices_sql stepped through in parts at once, each part converting its
+// own, in the order of the headers' rows (one read on one core took a third of the report).
+std::vector<invoice_row> invoice_rows_stepped(db::connection& c, const QString& sql, const db::binds& values) {
+    std::vector<std::vector<invoice_row>> parts(db::read_slices);
+    db::each_row_in_slices(c, sql, values, u"sale_book"_s, u"s.rowid"_s,
+                           [&](int part, const db::streamed_row& h) {
+                               invoice_row r;
+                               __int128 v = 0;
+                               if (h.units(0, v)) r.rowid = qint64(v / 1000000);
+                               if (h.units(1, v)) r.serial = qint64(v / 1000000);
+                               r.factor = h.qstring(2);
+                               if (!h.is_null(3)) r.invoice_date = h.qstring(3).trimmed();
+                               if (!h.is_null(4)) r.buyer_code = h.qstring(4);
+                               if (!h.is_null(5)) r.agent_code = h.qstring(5);
+                               r.person = h.qstring(6);
+                               r.date_pool = h.qstring(7);
+                               if (h.units(8, v)) r.total = v;
+                               if (h.units(9, v)) r.menus = v;
+                               parts[size_t(part)].push_back(std::move(r));
+                           });
+    std::vector<invoice_row> rows = std::move(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k)
+        rows.insert(rows.end(), std::make_move_iterator(parts[k].begin()), std::make_move_iterator(parts[k].end()));
+    return rows;
 }
 
 }  // namespace
@@ -238,15 +315,22 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
     // The invoices and this year's links in one round trip (PostgreSQL), which may each be read
     // on several cores; the invoices' rows are made while the server reads the links.
-    std::vector<db::row_set> read;
-    {
-        std::optional<db::parallel_read> cores;
-        if (c.kind() == db::backend::postgres) cores.emplace(c);
-        read = c.query_all({{invoices_sql(d, where, date), where.values()},
-                            {linked_lines_sql(c, f.side), {company, 0}}});
+    invoice_list invoices;
+    QHash<QString, std::vector<linked_line>> lines;
+    if (c.kind() == db::backend::sqlite) {
+        invoices = invoices_named_once(
+            c, company, invoice_rows_stepped(c, invoices_sql(d, where, date, true), where.values()));
+        lines = linked_lines(c, company, f.side, 0);
+    } else {
+        std::vector<db::row_set> read;
+        {
+            const db::parallel_read cores(c);
+            read = c.query_all({{invoices_sql(d, where, date), where.values()},
+                                {linked_lines_sql(c, f.side), {company, 0}}});
+        }
+        lines = linked_lines(read[1]);
+        invoices = invoices_named_once(c, company, read[0]);
     }
-    const invoice_list invoices = invoices_named_once(c, company, read[0]);
-    const QHash<QString, std::vector<linked_line>> lines = linked_lines(read[1]);
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);
 

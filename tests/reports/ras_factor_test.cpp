@@ -172,6 +172,18 @@ TEST_P(ras_factor_test, a_year_of_links_weighs_each_invoice_by_its_own_counted_l
     EXPECT_EQ(r.sum_ras, u"65204"_s);
 }
 
+TEST_P(ras_factor_test, an_invoice_stored_twice_is_listed_twice_each_with_its_own_buyer) {
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, person_sale, final, batel, sum_amount_f, "
+                "menus, date_pool, company) VALUES (2, 1, '502', '1402/03/10', '1001', '', 1, 0, 300, 0, '    /  /  ', 1)"_s
+                    .arg(conn().sql().quote(u"date"_s)));
+    const reports::ras_result r = reports::run_ras_factor(conn(), 1, period(report_side::sale), 1402);
+    EXPECT_EQ(column(r.rows, u"serial"_s), u"1 2 2 3 4"_s);
+    QStringList twice = {r.rows.value_at(1, u"person"_s).toString(), r.rows.value_at(2, u"person"_s).toString()};
+    twice.sort();
+    EXPECT_EQ(twice.join(u' '), u"1001 1002"_s);
+    EXPECT_EQ(r.sum_factor, u"2002500"_s);
+}
+
 TEST_P(ras_factor_test, only_settled_invoices_keep_those_whose_paid_lines_equal_the_net_amount) {
     ras_filters f = period(report_side::sale);
     f.only_ok = true;
