@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
@@ -97,6 +98,15 @@ QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
     return out;
 }
 
+// A period of more than some weeks within one year, or of two years.
+bool long_period(const summary_filters& f) {
+    constexpr int least_days = 28;
+    QString from = f.date_from, to = f.date_to;
+    if (from.trimmed().size() != 10 || to.trimmed().size() != 10) return false;
+    if (from.left(4) != to.left(4)) return from < to;
+    return days_between_jalali(from, to) >= least_days;
+}
+
 }  // namespace
 
 summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
@@ -126,17 +136,49 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         return v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData()) : v.toString();
     };
 
+    // The persons the documents name, as buyer or as agent: a few are read by their codes, in
+    // batches; many are read with the company's whole list in one statement, which costs less
+    // than looking each one up.
+    const QString named = db::named(
+        d,
+        u"SELECT f.{serial}, TRIM(TRIM(COALESCE(f.{family}, '')) || ' ' || TRIM(COALESCE(f.{name}, '')) || ' ' || "
+        u"TRIM(COALESCE(f.{laghab}, ''))), TRIM(COALESCE(f.{ostan}, '')), TRIM(COALESCE(f.{city}, '')), "
+        u"TRIM(COALESCE(f.{address}, '')), TRIM(COALESCE(f.{economy}, '')), TRIM(COALESCE(f.{shenaseh}, '')) "
+        u"FROM {file_person} f WHERE f.{company} = ?");
+    auto names_sql = [&](const QString& table, const QString& key, const QString& name) {
+        return u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(q(key), text(table, name), q(table), q(u"company"_s));
+    };
+    const QString stocks_sql = names_sql(u"stock_stock"_s, u"serial"_s, u"name"_s);
+    const QString centres_sql = names_sql(u"center"_s, u"center_code"_s, u"center_name"_s);
+    // On PostgreSQL a summary of more than some weeks reads the company's persons, warehouses and
+    // centres in the round trip of its documents, which the server then reads while the program
+    // makes the documents' rows: such a summary names more persons than are worth looking up by
+    // their codes, but for a company of few. The list read so is only used as it would have been
+    // read after the documents (below).
+    std::optional<db::row_set> early_persons, early_stocks, early_centres;
     // Read in the order of the summary index (kind, then date), which the database reads the
     // rows from without a sort, and put in serial order here: the database would sort whole rows
     // of twenty columns, the program sorts their serials. The order asked for also makes
     // PostgreSQL's planner take the index rather than read the whole table.
     std::vector<QVector<QVariant>> rows;
     {
-        std::vector<QVector<QVariant>> read =
-            c.query(db::named(d, u"SELECT %1 FROM {sale_book} s WHERE %2 ORDER BY s.{no_sanad}, s.{date}")
-                        .arg(select.join(u", "_s), where.where(d)),
-                    where.values(), names)
-                .take_rows();
+        const QString sql = db::named(d, u"SELECT %1%3 FROM {sale_book} s WHERE %2 ORDER BY s.{no_sanad}, s.{date}")
+                                .arg(select.join(u", "_s), where.where(d));
+        std::vector<QVector<QVariant>> read;
+        if (c.kind() == db::backend::postgres && long_period(f)) {
+            // A read among several is made without room for the names: its rows come with empty
+            // values in their places instead, filled below.
+            std::vector<db::row_set> got = c.query_all({{sql.arg(QString(u", NULL"_s).repeated(names)), where.values()},
+                                                        {named, {company}},
+                                                        {stocks_sql, {company}},
+                                                        {centres_sql, {company}}});
+            read = got[0].take_rows();
+            early_persons = std::move(got[1]);
+            early_stocks = std::move(got[2]);
+            early_centres = std::move(got[3]);
+        } else {
+            read = c.query(sql.arg(QString()), where.values(), names).take_rows();
+        }
         std::vector<std::pair<qint64, int>> order;
         order.reserve(read.size());
         for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].toLongLong(), int(i));
@@ -158,21 +200,12 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         whole_list = codes.size() > 5 * batch;
     }
 
-    // The persons the documents name, as buyer or as agent.
     struct person_row {
         QVariant name, ostan, city, address, economy, shenaseh;
     };
     QHash<QString, person_row> persons;
-    // A few persons are read by their codes, in batches; many are read with the company's
-    // whole list in one statement, which costs less than looking each one up.
-    const QString named = db::named(
-        d,
-        u"SELECT f.{serial}, TRIM(TRIM(COALESCE(f.{family}, '')) || ' ' || TRIM(COALESCE(f.{name}, '')) || ' ' || "
-        u"TRIM(COALESCE(f.{laghab}, ''))), TRIM(COALESCE(f.{ostan}, '')), TRIM(COALESCE(f.{city}, '')), "
-        u"TRIM(COALESCE(f.{address}, '')), TRIM(COALESCE(f.{economy}, '')), TRIM(COALESCE(f.{shenaseh}, '')) "
-        u"FROM {file_person} f WHERE f.{company} = ?");
     auto keep_persons = [&](const QString& sql, const db::binds& values) {
-        const db::row_set p = c.query(sql, values);
+        const db::row_set p = early_persons && sql == named ? std::move(*early_persons) : c.query(sql, values);
         persons.reserve(persons.size() + p.record_count());
         for (int i = 0; i < p.record_count(); ++i) {
             const QVector<QVariant>& r = p.row_at(i);
@@ -191,17 +224,15 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
                          values);
         }
     }
-    auto names_of = [&](const QString& table, const QString& key, const QString& name) {
+    auto names_of = [&](const QString& sql, std::optional<db::row_set>& early) {
         QHash<QString, QVariant> out;
         if (rows.empty()) return out;
-        const db::row_set r = c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(q(key), text(table, name), q(table),
-                                                                               q(u"company"_s)),
-                                      {company});
+        const db::row_set r = early ? std::move(*early) : c.query(sql, {company});
         for (int i = 0; i < r.record_count(); ++i) out.insert(r.value_at(i, 0).toString(), r.value_at(i, 1));
         return out;
     };
-    const QHash<QString, QVariant> stocks = names_of(u"stock_stock"_s, u"serial"_s, u"name"_s);
-    const QHash<QString, QVariant> centres = names_of(u"center"_s, u"center_code"_s, u"center_name"_s);
+    const QHash<QString, QVariant> stocks = names_of(stocks_sql, early_stocks);
+    const QHash<QString, QVariant> centres = names_of(centres_sql, early_centres);
 
     // A document whose buyer, agent, warehouse or centre has no row is still listed, with
     // empty names. The totals are added up here, while each row is at hand. The rows are filled
@@ -223,15 +254,19 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             const auto a = persons.constFind(code(read[agent]));
             const auto s = stocks_here.constFind(code(read[stock]));
             const auto z = centres_here.constFind(code(read[center]));
-            r.append(buyer.name);
-            r.append(a == persons.cend() ? empty : a->name);
-            r.append(s == stocks_here.cend() ? empty : *s);
-            r.append(z == centres_here.cend() ? empty : *z);
-            r.append(buyer.ostan);
-            r.append(buyer.city);
-            r.append(buyer.address);
-            r.append(buyer.economy);
-            r.append(buyer.shenaseh);
+            const QVariant named_here[] = {buyer.name,
+                                           a == persons.cend() ? empty : a->name,
+                                           s == stocks_here.cend() ? empty : *s,
+                                           z == centres_here.cend() ? empty : *z,
+                                           buyer.ostan,
+                                           buyer.city,
+                                           buyer.address,
+                                           buyer.economy,
+                                           buyer.shenaseh};
+            if (r.size() == first_name)
+                for (const QVariant& v : named_here) r.append(v);
+            else
+                for (int k = 0; k < names; ++k) r[first_name + k] = named_here[k];
         }
         const std::lock_guard lock(sums_lock);
         sums += part;

@@ -118,6 +118,78 @@ TEST_P(doc_summary_test, a_long_year_lists_every_invoice_with_its_names_and_tota
     EXPECT_EQ(r.totals.arzesh, u"477"_s);
 }
 
+// The same invoices summed over a period of some days and over a season give the same rows,
+// names and all: with more than a thousand persons named (the company's whole list of persons
+// read) and with a few (read by their codes), beside an invoice of no buyer while a person of no
+// code exists, and one whose buyer has no row.
+TEST_P(doc_summary_test, a_season_names_its_invoices_as_a_few_days_do) {
+    constexpr int count = 1200;
+    conn().exec(u"INSERT INTO file_person (serial, family, name, city, company) WITH RECURSIVE n(k) AS (SELECT 1 "
+                u"UNION ALL SELECT k + 1 FROM n WHERE k < ?) SELECT CAST(5000 + k AS VARCHAR(10)), "
+                u"'خانواده ' || CAST(k AS VARCHAR(10)), 'نام', 'شهر ' || CAST(k % 7 AS VARCHAR(10)), 1 FROM n"_s,
+                {count});
+    conn().exec(u"INSERT INTO file_person (serial, family, company) VALUES ('', 'بی کد', 1)"_s);
+    // Invoice k: buyer 5000 + k, every third one an agent, warehouse 1 or 2; the first ten and the
+    // two below in warehouse 3.
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, person_sale, stock, center, "
+                u"sum_amount, sum_amount_f, company) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
+                u"WHERE k < ?) SELECT 2000 + k, 1, CAST(2000 + k AS VARCHAR(10)), CASE WHEN k % 2 = 0 THEN '1403/08/03' "
+                u"ELSE '1403/08/17' END, 1, CAST(5000 + k AS VARCHAR(10)), CASE WHEN k % 3 = 0 THEN "
+                u"CAST(5001 + k AS VARCHAR(10)) ELSE '' END, CASE WHEN k <= 10 THEN '3' WHEN k % 2 = 0 THEN '1' ELSE "
+                u"'2' END, '01', k, k, 1 FROM n"_s,
+                {count});
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, sum_amount, "
+                u"sum_amount_f, company) VALUES (3300, 1, '3300', '1403/08/05', 1, '', '3', '01', 1, 1, 1), "
+                u"(3301, 1, '3301', '1403/08/06', 1, '9999', '3', '01', 1, 1, 1)"_s);
+    // Every value of every row, with its type.
+    auto listed = [&](const QString& from, const QString& to, const QString& stock) {
+        reports::summary_filters f = year();
+        f.date_from = from;
+        f.date_to = to;
+        f.stock = stock;
+        const reports::summary_result r = reports::run_sale_summary(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.rows.record_count(); ++i) {
+            QStringList values;
+            for (const QVariant& v : r.rows.row_at(i)) values << QString::number(v.typeId()) + u':' + v.toString();
+            out << values.join(u'|');
+        }
+        return std::pair{out, r.totals.amount};
+    };
+    for (const QString& stock : {QString(), u"3"_s}) {
+        SCOPED_TRACE(stock.isEmpty() ? "every warehouse" : "warehouse 3");
+        const auto days = listed(u"1403/08/01"_s, u"1403/08/20"_s, stock);
+        const auto season = listed(u"1403/07/01"_s, u"1403/09/30"_s, stock);
+        ASSERT_EQ(days.first.size(), stock.isEmpty() ? count + 2 : 12);
+        EXPECT_EQ(season.first, days.first);
+        EXPECT_EQ(season.second, days.second);
+    }
+    // Some of the names, as the documents name them.
+    reports::summary_filters f = year();
+    f.date_from = u"1403/07/01"_s;
+    f.date_to = u"1403/09/30"_s;
+    const db::row_set rows = reports::run_sale_summary(conn(), 1, f).rows;
+    ASSERT_EQ(rows.record_count(), count + 2);
+    ASSERT_EQ(rows.columns().size(), 29);
+    for (const int k : {1, 3, 10, 600, 1000, count}) {
+        SCOPED_TRACE(k);
+        const int i = k - 1;
+        EXPECT_EQ(rows.value_at(i, u"serial"_s).toLongLong(), 2000 + k);
+        EXPECT_EQ(rows.value_at(i, u"person_name"_s).toString(), u"خانواده %1 نام"_s.arg(k));
+        EXPECT_EQ(rows.value_at(i, u"city"_s).toString(), u"شهر %1"_s.arg(k % 7));
+        // The last one's agent has no row.
+        if (k % 3 == 0) {
+            EXPECT_EQ(rows.value_at(i, u"person_sale_name"_s).toString(),
+                      k < count ? u"خانواده %1 نام"_s.arg(k + 1) : QString());
+        }
+        EXPECT_EQ(rows.value_at(i, u"stock_name"_s).toString(),
+                  k <= 10 ? QString() : k % 2 == 0 ? u"انبار يك"_s : u"انبار دو"_s);
+        EXPECT_EQ(rows.value_at(i, u"center_name"_s).toString(), u"مرکز"_s);
+    }
+    EXPECT_EQ(rows.value_at(count + 1, u"serial"_s).toLongLong(), 3301);
+    EXPECT_EQ(rows.value_at(count + 1, u"person_name"_s).toString(), QString());
+}
+
 TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_to_their_document) {
     conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
                                "sum_amount, sum_amount_f, company) VALUES (1, 2, 'K1', '1403/04/01', 1, '1002', '1', "
