@@ -76,9 +76,11 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
     // about twice as fast as LIKE over a large table and which means the same for such text;
     // a text with Latin letters keeps the case-blind pattern match.
     const bool pg = c.kind() == db::backend::postgres;
+    bool by_text = false;  // a text looked for inside a column
     const auto contains = [&](const QString& column, const QString& value) {
         const bool latin =
             std::any_of(value.begin(), value.end(), [](QChar ch) { return ch.unicode() < 128 && ch.isLetter(); });
+        by_text = true;
         if (latin) {
             own(QStringLiteral("%1 %2 ? ESCAPE '\\'")
                     .arg(column, pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE")),
@@ -146,14 +148,16 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
         return where.join(QStringLiteral(" AND "));
     };
     std::vector<const person_test*> inner, outer{&of_kind};
-    for (const person_test& t : tests) (pg && t.own_row ? inner : outer).push_back(&t);
+    for (const person_test& t : tests) (pg && by_text && t.own_row ? inner : outer).push_back(&t);
     outer.push_back(&of_company);
     // PostgreSQL tests the conditions of one level in the order of its own cost estimates, in
-    // which the kind and the company come first; the table holds no index on either, so every
-    // row of the table was unpacked up to the company, its 35th column, before a name was
-    // compared. The tests of the person's own columns therefore run first, on their own
-    // (OFFSET 0 keeps them apart), and the kind, the company and the look-ups of other tables
-    // on the rows they keep.
+    // which the kind and the company come before a text looked for inside a column; the table
+    // holds no index on either, so every row of the table was unpacked up to the company, its
+    // 35th column, before a name was compared. With such a text, the tests of the person's own
+    // columns therefore run first, on their own (OFFSET 0 keeps them apart), and the kind, the
+    // company and the look-ups of other tables on the rows they keep. Without one the search
+    // stays one level: a list of nearly every person (the active ones, say) is then read and
+    // sorted by several processes at once, which the separate level would keep to one.
     QString from = db::named(c, u"{file_person} p");
     if (!inner.empty()) from = db::named(c, u"(SELECT * FROM {file_person} p WHERE %1 OFFSET 0) p").arg(written(inner));
     const QString condition = written(outer);
