@@ -135,17 +135,21 @@ public:
         block.values.push_back(company_);
         const QString set =
             QStringLiteral("UPDATE sale_book AS h SET porsant1 = v.p1, porsant2 = v.p2, porsant3 = v.p3, porsant4 = v.p4");
+        // The arrays are taken apart in the select list, in step, which hands their rows straight
+        // to the join; unnest() in FROM would first store them all.
+        const QString figures = QStringLiteral(
+            " unnest(CAST(? AS BIGINT[])) AS serial, unnest(CAST(? AS BIGINT[])) AS p1,"
+            " unnest(CAST(? AS BIGINT[])) AS p2, unnest(CAST(? AS BIGINT[])) AS p3, unnest(CAST(? AS BIGINT[])) AS p4");
         const int written = c_.exec_count(
-            set + QStringLiteral(" FROM unnest(CAST(? AS TID[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]),"
-                                 " CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]))"
-                                 " AS v (row_id, serial, p1, p2, p3, p4) WHERE h.ctid = v.row_id AND"
-                                 " h.serial = v.serial AND h.no_sanad = 1 AND h.company = ?"),
+            set + QStringLiteral(" FROM (SELECT unnest(CAST(? AS TID[])) AS row_id,%1) AS v WHERE h.ctid = v.row_id AND"
+                                 " h.serial = v.serial AND h.no_sanad = 1 AND h.company = ?")
+                      .arg(figures),
             block.values);
         if (written == block.rows) return;
         block.values.erase(block.values.begin());
-        c_.exec(set + QStringLiteral(" FROM unnest(CAST(? AS BIGINT[]), CAST(? AS BIGINT[]), CAST(? AS BIGINT[]),"
-                                     " CAST(? AS BIGINT[]), CAST(? AS BIGINT[])) AS v (serial, p1, p2, p3, p4)"
-                                     " WHERE h.no_sanad = 1 AND h.company = ? AND h.serial = v.serial"),
+        c_.exec(set + QStringLiteral(" FROM (SELECT%1) AS v WHERE h.no_sanad = 1 AND h.company = ? AND"
+                                     " h.serial = v.serial")
+                          .arg(figures),
                 block.values);
     }
 
