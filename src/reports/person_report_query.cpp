@@ -70,19 +70,86 @@ db::row_set person_detail_persons(db::connection& c, int company, const person_d
     report_filter w({});
     detail_where(w, d, company, f);
     if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const QStringList columns = {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s};
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite groups only by sorting, and it sorted a year's documents, each joined to its
+        // person, by texts made from the person's name: the documents are stepped through once
+        // in parts at once and summed per stored code, and the persons looked up once per code.
+        // The rows are those of the grouped statement below (its LEFT JOIN: a code no person row
+        // holds is one with an empty name): the same keys, sums and order, ties by kind of person.
+        std::vector<std::unordered_map<std::string, __int128>> parts(db::read_slices);
+        std::vector<std::optional<__int128>> without_code(db::read_slices);
+        db::each_row_in_slices(c, u"SELECT s.person, s.sum_amount_f FROM sale_book s WHERE %1"_s.arg(w.where(d)),
+                               w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+                                   __int128 v = 0;
+                                   const bool number = r.units(1, v);
+                                   if (r.is_null(0)) {
+                                       auto& t = without_code[size_t(slice)];
+                                       t = t.value_or(0) + (number ? v : 0);
+                                       return;
+                                   }
+                                   parts[size_t(slice)][std::string(r.text(0))] += number ? v : 0;
+                               });
+        std::unordered_map<std::string, __int128> by_code = std::move(parts[0]);
+        for (size_t n = 1; n < parts.size(); ++n)
+            for (const auto& [code, t] : parts[n]) by_code[code] += t;
+        const line_lookup persons = read_line_lookup(
+            c, u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
+                   .arg(name_of(d)),
+            {company});
+        struct total {
+            __int128 sum = 0;
+            qint64 no_person = 0;
+            bool any_no_person = false;
+        };
+        // By name, then code (a missing one first), then kind of person.
+        std::map<std::tuple<std::string, bool, std::string, std::string>, total> keyed;
+        auto add = [&](const std::string& name, bool coded, std::string_view code, const std::string& kind,
+                       __int128 sum, const std::string* no_person) {
+            total& k = keyed[{name, coded, std::string(trim_blanks(code)), kind}];
+            k.sum += sum;
+            if (no_person && !no_person->empty()) {
+                const qint64 n = QByteArray::fromStdString(*no_person).toLongLong();
+                k.no_person = k.any_no_person ? std::max(k.no_person, n) : n;
+                k.any_no_person = true;
+            }
+        };
+        const std::string none;
+        for (const std::optional<__int128>& t : without_code)
+            if (t) add(none, false, {}, none, *t, nullptr);
+        for (const auto& [code, t] : by_code) {
+            const auto found = persons.find(code);
+            if (found == persons.end()) {
+                add(none, true, code, none, t, nullptr);
+                continue;
+            }
+            for (const std::vector<std::string>& person : found->second) add(person[0], true, code, person[1], t, &person[2]);
+        }
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(keyed.size());
+        for (const auto& [key, t] : keyed)
+            rows.push_back({utf8_text(std::get<2>(key)), utf8_text(std::get<0>(key)), int(t.no_person),
+                            utf8_text(std::get<3>(key)), exact_units_text(t.sum)});
+        return db::row_set(columns, std::move(rows));
+    }
+    // The documents are summed per buyer code first, and the buyers' names made once per code
+    // rather than once per document (the same sums: a code's documents meet the same person rows
+    // either way). A year's documents, on several cores.
+    std::optional<db::parallel_read> cores(std::in_place, c);
     const db::row_set raw = c.query(
-        u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(s.sum_amount_f) AS sum_amount_f FROM sale_book s "
-        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %2 "
-        "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(name_of(d),
-                                                                                                      w.where(d)),
+        u"SELECT TRIM(x.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(x.sum_amount_f) AS sum_amount_f FROM (SELECT s.company, "
+        "s.person, SUM(s.sum_amount_f) AS sum_amount_f FROM sale_book s WHERE %2 GROUP BY s.company, s.person) x "
+        "LEFT JOIN file_person f ON f.company = x.company AND f.serial = x.person "
+        "GROUP BY TRIM(x.person), %1, TRIM(COALESCE(f.char_name, '')) "
+        "ORDER BY %1, TRIM(x.person), TRIM(COALESCE(f.char_name, ''))"_s.arg(name_of(d), w.where(d)),
         w.values());
+    cores.reset();
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
         rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
                         raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4))});
-    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s},
-                       std::move(rows));
+    return db::row_set(columns, std::move(rows));
 }
 
 db::row_set person_detail_documents(db::connection& c, int company, const person_detail_filters& f,

@@ -80,6 +80,38 @@ TEST_P(person_report_test, the_detail_totals_each_person_under_the_kind_cancel_a
     EXPECT_EQ(reports::person_detail_persons(conn(), 1, f).record_count(), 0);
 }
 
+// Each code is named as its person rows name it: a code no row holds by an empty name, a code of
+// two rows of one name once with its documents counted twice, a code of two names once per name;
+// a code stored with a blank before it is listed with the code it then reads as.
+TEST_P(person_report_test, the_detail_lists_each_code_as_its_person_rows_name_it) {
+    db::connection& c = conn();
+    auto person = [&](const QString& code, const QString& family, const QString& letter, int kind) {
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
+               "VALUES (?, ?, 'علي', '', ?, ?, 1)"_s,
+               {code, family, letter, kind});
+    };
+    person(u"4001"_s, u"زارع"_s, u"ز"_s, 1);
+    person(u"4001"_s, u"زارع"_s, u"ز"_s, 3);
+    person(u"5001"_s, u"بابايي"_s, u"ب"_s, 1);
+    person(u"5001"_s, u"يزدي"_s, u"ي"_s, 1);
+    person(u" 1002"_s, u"رضايي"_s, u"ر"_s, 2);
+    auto doc = [&](qint64 serial, const QString& code, qint64 total, const QVariant& final_total) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, by_pass, sum_amount, "
+               "sum_amount_f, company) VALUES (?, 1, 'x', '1403/03/01', ?, '1', 1, 0, 0, ?, ?, 1)"_s.arg(
+                   c.sql().quote(u"date"_s)),
+               {serial, code, total, final_total});
+    };
+    doc(30, u"3001"_s, 50, 50);
+    doc(31, u"4001"_s, 20, 20);
+    doc(32, u"4001"_s, 10, 0);
+    doc(33, u"5001"_s, 80, 80);
+    doc(34, u" 1002"_s, 60, 60);
+    EXPECT_EQ(table(reports::person_detail_persons(c, 1, detail()),
+                    {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s}),
+              u"3001  0  50; 1001 احمدي علي 1 ا 1590; 5001 بابايي علي 1 ب 80; 1002 رضايي علي 2 ر 760; "
+              "4001 زارع علي 3 ز 40; 5001 يزدي علي 1 ي 80"_s);
+}
+
 TEST_P(person_report_test, the_detail_drills_down_to_documents_lines_and_additions) {
     // A line of no quantity, written "0.00", is neither sold nor returned.
     conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
