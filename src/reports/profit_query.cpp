@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -353,12 +352,20 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         // SQLite groups only by sorting the year's pairs: they are summed per item here while
         // stepped through, and the items looked up once each (the rows the statement gives, in
         // its order: item codes compared as bytes, as SQLite orders texts).
+        db::binds iv{company};
+        iv.insert(iv.end(), items.values().begin(), items.values().end());
+        const line_lookup named = read_line_lookup(
+            c, u"SELECT p.number, TRIM(p.%1), TRIM(p.number) FROM stock_part p WHERE p.company = ? AND %2"_s.arg(
+                   name, items.where(d)),
+            iv);
+        // Each part sums its pairs by the item's place among the company's (chosen) items, found
+        // with one probe of a flat table; a code that names no such item counts nowhere.
+        const code_places places(named);
         struct sums {
             __int128 sales = 0, cost = 0;
-            bool any_sales = false, any_cost = false;
+            bool seen = false, any_sales = false, any_cost = false;
         };
-        // The year's invoices in parts at once, each part summed on its own and the parts added.
-        std::vector<std::map<std::string, sums>> parts(db::read_slices);
+        std::vector<std::vector<sums>> parts(db::read_slices, std::vector<sums>(size_t(places.size())));
         db::each_row_in_slices(
             c,
             u"SELECT sr.part, sr.amount, br.o_amount FROM %1 JOIN sale_book_radif sr ON sr.company = s.company "
@@ -366,7 +373,10 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                 invoices_and_issues, pairing, where.where(d), lines.where(d)),
             values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
                 if (r.is_null(0)) return;
-                sums& t = parts[size_t(part)][std::string(r.text(0))];
+                const int place = places.find(r.text(0));
+                if (place < 0) return;
+                sums& t = parts[size_t(part)][size_t(place)];
+                t.seen = true;
                 __int128 v = 0;
                 if (r.units(1, v)) {
                     t.sales += v;
@@ -377,26 +387,26 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                     t.any_cost = true;
                 }
             });
-        std::map<std::string, sums> by_part = std::move(parts[0]);
-        for (size_t k = 1; k < parts.size(); ++k)
-            for (const auto& [code, t] : parts[k]) {
-                sums& all = by_part[code];
+        std::vector<sums> by_place = std::move(parts[0]);
+        std::vector<int> order;
+        for (int place = 0; place < places.size(); ++place) {
+            sums& all = by_place[size_t(place)];
+            for (size_t k = 1; k < parts.size(); ++k) {
+                const sums& t = parts[k][size_t(place)];
                 all.sales += t.sales;
                 all.cost += t.cost;
+                all.seen = all.seen || t.seen;
                 all.any_sales = all.any_sales || t.any_sales;
                 all.any_cost = all.any_cost || t.any_cost;
             }
-        db::binds iv{company};
-        iv.insert(iv.end(), items.values().begin(), items.values().end());
-        const line_lookup named = read_line_lookup(
-            c, u"SELECT p.number, TRIM(p.%1), TRIM(p.number) FROM stock_part p WHERE p.company = ? AND %2"_s.arg(
-                   name, items.where(d)),
-            iv);
+            if (all.seen) order.push_back(place);
+        }
+        std::sort(order.begin(), order.end(),
+                  [&](int a, int b) { return places.entry(a).first < places.entry(b).first; });
         std::vector<QVector<QVariant>> rows;
-        for (const auto& [part, t] : by_part) {
-            const auto found = named.find(part);
-            if (found == named.end()) continue;
-            for (const auto& item : found->second)
+        for (const int place : order) {
+            const sums& t = by_place[size_t(place)];
+            for (const auto& item : places.entry(place).second)
                 rows.push_back({utf8_text(item[0]), utf8_text(item[1]),
                                 t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant(),
                                 t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant()});

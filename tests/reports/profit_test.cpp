@@ -228,6 +228,24 @@ TEST_P(profit_test, items_pair_only_lines_of_the_invoice_and_its_issue) {
     EXPECT_EQ(totals(r), u"3600 3733 -133"_s);
 }
 
+// An item stored twice has a row for each, both with its pairs' sums; pairs of a code that names
+// no item of the company count nowhere, not even in the totals.
+TEST_P(profit_test, items_give_a_row_per_item_row_and_nothing_for_unknown_codes) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, u"P3"_s, u"كالا P3 دوم"_s);
+    masterdata_test::add_item(c, u"P9"_s, u"كالا ديگر"_s, 2);
+    c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+           "VALUES (4, 1, 2, 'P9', 1, 700, 700, 1)"_s);
+    c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (14, 2, 'P9', 600, 1)"_s);
+    const reports::profit_result r = reports::run_profit(c, 1, year(), profit_key::part);
+    QStringList rows;
+    for (int i = 0; i < r.rows.record_count(); ++i)
+        rows << r.rows.value_at(i, u"number"_s).toString() + u": "_s + figures_at(r.rows, i);
+    EXPECT_EQ(rows.join(u", "_s).toStdString(),
+              "P1: 1800 1900 -5.56 -100, P3: 1800 1833 -1.83 -33, P3: 1800 1833 -1.83 -33");
+    EXPECT_EQ(totals(r).toStdString(), "5400 5566 -166");
+}
+
 TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
     profit_filters f = year();
     f.only_agent = true;
