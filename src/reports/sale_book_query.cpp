@@ -240,6 +240,20 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
             select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
             db::named(d, u"s.{date}, s.{serial}, sr.{radif}"));
     }
+    if (keyed) {
+        // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and
+        // the rest of the condition is asked of them, their lines and items as truth values that
+        // no index serves. The plan is made once, so the one join costs no search each time; the
+        // names are joined to the invoices before their lines (the order written, which the
+        // planner keeps for joins it cannot tell apart), once per invoice instead of once per line.
+        for (const column& c : cols) select << c.expr;
+        return db::named(d, u"SELECT %1 FROM {sale_book} s %2 CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON "
+                            u"t.{number} = %3 AND t.{company} = s.{company} WHERE s.{company} = ? AND s.{person} = ? "
+                            u"AND (SELECT COUNT(*) FROM (SELECT 1 FROM {sale_book} g WHERE g.{company} = ? AND "
+                            u"g.{person} = ? LIMIT %4) g) <= %5 AND %6%7 ORDER BY s.{date}, s.{serial}, sr.{radif}")
+            .arg(select.join(u", "_s), names_of(u"s"_s), line_item_code(d), QString::number(keyed_invoices_limit + 1),
+                 QString::number(keyed_invoices_limit), line_keys, where.where_unindexed(d));
+    }
     QStringList inner;
     for (const column& c : cols) {
         if (c.named) {
@@ -249,16 +263,7 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
             select << col(u"x"_s, c.name);
         }
     }
-    // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and the
-    // rest of the condition is asked of them, their lines and items as truth values that no index
-    // serves.
-    const QString condition =
-        keyed ? db::named(d, u"s.{company} = ? AND s.{person} = ? AND (SELECT COUNT(*) FROM (SELECT 1 FROM {sale_book} g "
-                             u"WHERE g.{company} = ? AND g.{person} = ? LIMIT %1) g) <= %2 AND %3%4")
-                    .arg(keyed_invoices_limit + 1)
-                    .arg(keyed_invoices_limit)
-                    .arg(line_keys, where.where_unindexed(d))
-              : line_keys + where.where(d);
+    const QString condition = line_keys + where.where(d);
     // OFFSET 0 keeps the inner read a statement of its own, planned alone.
     return u"SELECT %1 FROM (SELECT %2 FROM %3 WHERE %4 OFFSET 0) x %5 ORDER BY %6"_s.arg(
         select.join(u", "_s), inner.join(u", "_s), lines, condition, names_of(u"x"_s),

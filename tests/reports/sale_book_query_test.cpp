@@ -235,6 +235,14 @@ TEST_P(sale_book_test, one_buyers_book_lists_what_the_paged_book_lists_for_him) 
     conn().exec(QStringLiteral("UPDATE sale_book SET factor = NULL WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book SET batel = NULL, person_sale = '1001' WHERE serial = 2 AND "
                                "no_sanad = 1 AND company = 1"));
+    // A copy of invoice 1, of a centre and a warehouse that have no row.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "company) SELECT 9, no_sanad, '109', date, final, person, '9', '77', company FROM "
+                               "sale_book WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                               "sum_takhfif_row, sum_mandeh, sum_arzesh_row, company) SELECT 9, no_sanad, radif, date, "
+                               "part, quantity, fee, amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, company FROM "
+                               "sale_book_radif WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
     const std::pair<const char*, std::function<void(sale_book_filters&)>> cases[] = {
         {"year", [](sale_book_filters&) {}},
         {"goods only", [](sale_book_filters& f) { f.only_goods = true; }},
