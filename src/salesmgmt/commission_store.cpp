@@ -160,10 +160,12 @@ private:
 };
 
 // The run's invoices of one batch, in serial order, and once computed (PostgreSQL) the bound
-// values of the statement that writes their figures.
+// values of the statement that writes their figures; the invoices themselves are then let go
+// of on the thread that computed them, so that the run's own thread only writes.
 struct invoice_batch {
     std::vector<run_invoice> invoices;
     commission_block block;
+    std::size_t count = 0;  // the batch's invoices
 };
 
 // Reads and computes the run's invoices ahead of their writes (PostgreSQL), in two threads of
@@ -726,6 +728,8 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             [&](db::connection& rc, invoice_batch& batch) {
                 read_lines_and_compute(rc, batch.invoices);
                 batch.block = make_block(batch.invoices);
+                batch.count = batch.invoices.size();
+                std::vector<run_invoice>().swap(batch.invoices);
             },
             [&](db::connection& rc) {
                 return std::size_t(
@@ -768,13 +772,14 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             read_quantities(c, batch.invoices);
             read_lines_and_compute(c, batch.invoices);
             if (as_array) batch.block = make_block(batch.invoices);
+            batch.count = batch.invoices.size();
         }
         if (as_array)
             update.write(std::move(batch.block));
         else
             for (const run_invoice& ri : batch.invoices)
                 if (ri.written) update.add(ri.inv.serial, *ri.written);
-        done += qint64(batch.invoices.size());
+        done += qint64(batch.count);
         if (progress && done % qint64(batch_size) == 0) report();
     }
     if (progress && done > reported) report();
