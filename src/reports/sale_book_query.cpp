@@ -7,11 +7,13 @@
 #include <string>
 #include <unordered_map>
 
+#include "library/jalali_calendar.h"
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "platform/db/reused_plans.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -270,6 +272,17 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
         db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
 }
 
+// A period of more than some weeks (or of two years, or with no lower bound); an empty end finds
+// nothing.
+bool long_period(const QString& from, const QString& to) {
+    constexpr int least_days = 28;
+    if (to.trimmed().size() != 10) return false;
+    if (from.trimmed().size() != 10) return true;
+    if (from.left(4) != to.left(4)) return from < to;
+    QString first = from, second = to;
+    return days_between_jalali(first, second) >= least_days;
+}
+
 // The per-item rows and the totals of every line that passes `where`, summed by the database.
 // Quantities and fees hold two decimals: they are summed as whole hundredths, which both
 // back-ends add exactly.
@@ -438,7 +451,14 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
     const report_filter where = sale_book_condition(f, company);
     const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty() || f.only_goods ||
                          f.only_services;
-    book_sums sums = sum_book(c, where, by_item, company);
+    book_sums sums = [&] {
+        // A book of more than some weeks sums most of a year's lines per item: PostgreSQL then
+        // puts more cores on the join and the sums (the rows are grouped into a map by code, so
+        // their order does not matter).
+        std::optional<db::parallel_read> parallel;
+        if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) parallel.emplace(c);
+        return sum_book(c, where, by_item, company);
+    }();
     sale_book_result out;
     out.lines = sale_book_lines(c, company, f, 0, sale_book_page_rows);
     out.items = std::move(sums.items);
