@@ -152,7 +152,10 @@ const commission_rule* commission_rules::rule_for(const std::vector<commission_r
     const auto& index = &rules == &first_ ? first_by_person_ : second_by_person_;
     auto it = index.constFind(agent.trimmed());
     if (it == index.constEnd()) return nullptr;
-    const QString own = slot_text(slot), all = all_slots_text();
+    // The texts of the four slots made once: a run asks for every slot of every invoice.
+    static const std::array<QString, 4> slot_texts{slot_text(1), slot_text(2), slot_text(3), slot_text(4)};
+    const QString own = slot >= 1 && slot <= 4 ? slot_texts[std::size_t(slot - 1)] : slot_text(slot);
+    const QString all = all_slots_text();
     const commission_rule* best = nullptr;
     for (std::size_t i : *it) {
         const commission_rule& r = rules[i];

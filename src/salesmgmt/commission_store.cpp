@@ -53,6 +53,7 @@ struct run_invoice {
     std::array<qint64, 4> stored{};
     bool stored_null = false;  // a figure is stored as NULL (written as its number by the run)
     QString row_id;            // PostgreSQL: where the row read lies (its ctid)
+    bool reads_lines = false;  // its commission reads its lines
     // The four figures to write, once computed; nothing when they stay as stored.
     std::optional<std::array<qint64, 4>> written;
 };
@@ -614,6 +615,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                 ri.stored_null = ri.stored_null || q[13 + i].isNull();
             }
             if (as_array) ri.row_id = q[17].toString();
+            ri.reads_lines = rules.needs_lines(inv, r.method);
             out.push_back(std::move(ri));
         }
         return out;
@@ -624,7 +626,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     auto read_quantities = [&](db::connection& rc, std::vector<run_invoice>& batch) {
         std::vector<std::size_t> with_quantity;
         for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (!rules.needs_lines(batch[i].inv, r.method) && rules.needs_quantity(batch[i].inv, r.method))
+            if (!batch[i].reads_lines && rules.needs_quantity(batch[i].inv, r.method))
                 with_quantity.push_back(i);
         }
         for (std::size_t i : with_quantity) batch[i].inv.total_quantity = 0;
@@ -651,7 +653,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     auto read_lines_and_compute = [&](db::connection& rc, std::vector<run_invoice>& batch) {
         std::vector<std::size_t> with_lines;
         for (std::size_t i = 0; i < batch.size(); ++i)
-            if (rules.needs_lines(batch[i].inv, r.method)) with_lines.push_back(i);
+            if (batch[i].reads_lines) with_lines.push_back(i);
         for_each_slice(batch, with_lines, [&](const QString& serials, db::binds b, std::size_t from, std::size_t to) {
             QString sql;
             if (r.method == commission_method::second) {
