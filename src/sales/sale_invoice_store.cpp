@@ -166,11 +166,22 @@ std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, in
 struct before_new_invoice {
     std::optional<std::pair<QString, QString>> last;
     std::optional<QString> first_open;
+    // Asked for a number the system gives: the number that follows the last invoice's (its whole
+    // number + 1; none when the last invoice's number is not a whole number, or there is no
+    // invoice) and the serial of the first invoice carrying it (0 none), as invoice_with reads it.
+    std::optional<std::pair<QString, qint64>> next_number_holder;
+
+    // The serial of the invoice holding `number` as read, when the read asked about `number`.
+    std::optional<qint64> holder_of(const QString& number) const {
+        if (!next_number_holder || next_number_holder->first != number) return std::nullopt;
+        return next_number_holder->second;
+    }
 };
 
 // The read of before_new_invoice, run under the numbering lock beside the read of the last
 // serial: invoice `last` is the company's last stored invoice, read as the highest serial.
-std::pair<QString, db::binds> before_new_invoice_read(const db::connection& c, int company) {
+// `next_number`: with the holder of the number that follows the last invoice's.
+std::pair<QString, db::binds> before_new_invoice_read(const db::connection& c, int company, bool next_number) {
     const db::dialect& d = c.sql();
     // The first open invoice is looked for once; its serial tells "none" from a stored empty number.
     const QString first_open =
@@ -179,13 +190,28 @@ std::pair<QString, db::binds> before_new_invoice_read(const db::connection& c, i
                           u"%1 = 0 ORDER BY {serial}")
                     .arg(fields::number_expression(d, n("final"), field_kind::integer)),
                 1);
+    db::binds values;
+    QString holder;
+    if (next_number) {
+        const QString number =
+            QStringLiteral("CAST(%1 + 1 AS VARCHAR(20))")
+                .arg(documents::whole_number_expression(c, QStringLiteral("l.") + d.quote(n("factor"))));
+        holder = QStringLiteral(", %1, (%2)").arg(
+            number, d.limit(db::named(d,
+                                      u"SELECT s.{serial} FROM {sale_book} s WHERE s.{company} = ? AND "
+                                      u"s.{no_sanad} = ? AND s.{factor} = %1 ORDER BY s.{serial}")
+                                .arg(number),
+                            1));
+        values = {company, sale_invoice_kind};
+    }
+    values.insert(values.end(), {company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind});
     return {db::named(d,
-                      u"SELECT l.{date}, l.{factor}, l.{serial}, f.{factor}, f.{serial} FROM (SELECT 1 AS one) o "
+                      u"SELECT l.{date}, l.{factor}, l.{serial}, f.{factor}, f.{serial}%2 FROM (SELECT 1 AS one) o "
                       u"LEFT JOIN {sale_book} l ON l.{company} = ? AND l.{no_sanad} = ? AND l.{serial} = (SELECT "
                       u"MAX(m.{serial}) FROM {sale_book} m WHERE m.{company} = ? AND m.{no_sanad} = ?) "
                       u"LEFT JOIN (%1) f ON 1 = 1")
-                .arg(first_open),
-            {company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind}};
+                .arg(first_open, holder),
+            values};
 }
 
 before_new_invoice before_new_invoice_of(const db::row_set& r) {
@@ -193,6 +219,8 @@ before_new_invoice before_new_invoice_of(const db::row_set& r) {
     if (r.empty()) return out;
     if (!r.value_at(0, 2).isNull()) out.last = std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
     if (!r.value_at(0, 4).isNull()) out.first_open = r.value_at(0, 3).toString();
+    if (r.columns().size() > 5 && !r.value_at(0, 5).isNull())
+        out.next_number_holder = std::make_pair(r.value_at(0, 5).toString(), r.value_at(0, 6).toLongLong());
     return out;
 }
 
@@ -211,17 +239,27 @@ qint64 largest_number(db::connection& c, int company, const std::optional<std::p
         .toLongLong();
 }
 
+// The read of the serial of the company's first invoice whose `column` equals `value`.
+std::pair<QString, db::binds> invoice_with_read(const db::connection& c, int company, const char* column,
+                                                const QString& value) {
+    const db::dialect& d = c.sql();
+    return {d.limit(db::named(d,
+                              u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND %1 = ? "
+                              u"ORDER BY {serial}")
+                        .arg(d.quote(n(column))),
+                    1),
+            {company, sale_invoice_kind, value}};
+}
+
+// The serial that read found (0 when none).
+qint64 invoice_found(const db::row_set& r) {
+    return r.empty() ? 0 : r.value_at(0, 0).toLongLong();
+}
+
 // The serial of the company's first invoice whose `column` equals `value` (0 when none).
 qint64 invoice_with(db::connection& c, int company, const char* column, const QString& value) {
-    const db::dialect& d = c.sql();
-    return c
-        .scalar(d.limit(db::named(d,
-                                  u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND %1 = ? "
-                                  u"ORDER BY {serial}")
-                            .arg(d.quote(n(column))),
-                        1),
-                {company, sale_invoice_kind, value})
-        .toLongLong();
+    const auto [sql, values] = invoice_with_read(c, company, column, value);
+    return invoice_found(c.query(sql, values));
 }
 
 }  // namespace
@@ -515,6 +553,13 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
             qint64 serial = 0;
             std::optional<std::pair<QString, QString>> last_stored;
             std::optional<QString> first_open;  // the number of the first invoice not final
+            // The checks of a duplicate printed number and tax number, and what they found when
+            // read already (the serial of the invoice holding the number, 0 none).
+            const bool number_checked = settings.sale.factor_repead == 1 &&
+                                        (is_new || screen.factor.trimmed() != request.loaded_factor.trimmed());
+            const bool taxid_checked = !screen.taxid.trimmed().isEmpty() &&
+                                       (is_new || screen.taxid.trimmed() != request.loaded_taxid.trimmed());
+            std::optional<qint64> number_holder, taxid_holder;
             if (is_new) {
                 // Under the numbering lock, in one round trip on PostgreSQL: the last serial, the
                 // server's clock that every log row of the save carries, and the date and number of
@@ -522,20 +567,35 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                 // (which keeps this one from being stored final).
                 const bool want_last = settings.sale.factor_tolid != 0 || settings.sale.control_date == 1 ||
                                        settings.sale.control_factor == 1;
+                // With them the checks against other invoices: the tax number's, and the printed
+                // number's, of the number typed or of the one that follows the last invoice's.
                 const db::serial_key key = kind().serial_key(company);
+                const bool number_given = settings.sale.factor_tolid != 0;  // implies want_last
                 std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key), server_clock_read(c)};
-                if (want_last || auto_final) reads.push_back(before_new_invoice_read(c, company));
+                const size_t before_at = reads.size();
+                if (want_last || auto_final)
+                    reads.push_back(before_new_invoice_read(c, company, number_checked && number_given));
+                const size_t number_at = reads.size();
+                if (number_checked && !number_given)
+                    reads.push_back(invoice_with_read(c, company, "factor", screen.factor.trimmed()));
+                const size_t taxid_at = reads.size();
+                if (taxid_checked) reads.push_back(invoice_with_read(c, company, "taxid", screen.taxid.trimmed()));
                 const std::vector<db::row_set> got = db::lock_and_read(c, {key}, reads);
                 serial = db::next_serial_of(got[0]);
                 keep_server_clock(c, got[1]);
+                before_new_invoice before;
                 if (want_last || auto_final) {
-                    before_new_invoice before = before_new_invoice_of(got[2]);
-                    if (want_last) last_stored = std::move(before.last);
-                    first_open = std::move(before.first_open);
+                    before = before_new_invoice_of(got[before_at]);
+                    if (want_last) last_stored = before.last;
+                    first_open = before.first_open;
                 }
-                if (settings.sale.factor_tolid != 0)
+                if (number_given)
                     screen.factor = QString::number(
                         serial == 1 ? 1 : largest_number(c, company, last_stored, settings.sale.control_factor == 1) + 1);
+                if (number_checked)
+                    number_holder = number_given ? before.holder_of(screen.factor.trimmed())
+                                                 : std::optional<qint64>(invoice_found(got[number_at]));
+                if (taxid_checked) taxid_holder = invoice_found(got[taxid_at]);
             } else {
                 // The server's clock for the log rows, read before the invoices' locks: they are
                 // held for as few round trips as can be.
@@ -577,13 +637,13 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                 }
             }
             // Duplicate printed number and tax number.
-            if (settings.sale.factor_repead == 1 &&
-                (is_new || screen.factor.trimmed() != request.loaded_factor.trimmed()))
-                if (const qint64 other = invoice_with(c, company, "factor", screen.factor.trimmed()))
+            if (number_checked)
+                if (const qint64 other =
+                        number_holder ? *number_holder : invoice_with(c, company, "factor", screen.factor.trimmed()))
                     throw refusal(texts::duplicate_number + QString::number(other), n("mfactor"));
-            if (!screen.taxid.trimmed().isEmpty() &&
-                (is_new || screen.taxid.trimmed() != request.loaded_taxid.trimmed()))
-                if (const qint64 other = invoice_with(c, company, "taxid", screen.taxid.trimmed()))
+            if (taxid_checked)
+                if (const qint64 other =
+                        taxid_holder ? *taxid_holder : invoice_with(c, company, "taxid", screen.taxid.trimmed()))
                     throw refusal(texts::duplicate_taxid + QString::number(other), n("mtaxid"));
             // A new invoice is stored final only while no earlier invoice is still not final.
             bool stored_final = is_new && auto_final;

@@ -217,6 +217,9 @@ TEST_P(sale_invoice_store_test, order_and_duplicate_checks) {
         {"number used before", "2", "1403/05/20", "", duplicate_number + "2", "mfactor"},
         {"tax number used before", "7", "1403/05/20", "T-9", duplicate_taxid + "2", "mtaxid"},
         {"dated before the last invoice", "7", "1403/05/19", "", date_before_last, "MDATE"},
+        // Several at once: the first in the order of the checks refuses.
+        {"number and tax number used before", "2", "1403/05/20", "T-9", duplicate_number + "2", "mfactor"},
+        {"dated before the last invoice, number used before", "2", "1403/05/19", "T-9", date_before_last, "MDATE"},
     };
     for (const auto& c : cases) {
         sales::sale_invoice inv = sale_test::sample_invoice(3);
@@ -243,6 +246,73 @@ TEST_P(sale_invoice_store_test, order_and_duplicate_checks) {
     out = save_edit(*second, [](const QString&) { return true; });
     ASSERT_TRUE(out.refused);
     EXPECT_EQ(out.refused->message(), previous_date_later);
+}
+
+// The number the system gives a new invoice is checked against the numbers stored, whatever the
+// last invoice's number looks like and whether the numbers follow the serials or not.
+TEST_P(sale_invoice_store_test, a_given_number_held_by_another_invoice_is_refused) {
+    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+    struct number_case {
+        const char* what;
+        QString held, middle, last;  // the numbers of invoices 1, 2 and 3
+        int control_factor;
+        QString refused_by, given;  // the serial refusing the save, or the number given
+    };
+    const number_case cases[] = {
+        {"after a plain number", "6", "2", "5", 1, "1", ""},
+        {"after a number in blanks", "6", "2", " 5 ", 1, "1", ""},
+        {"after a signed number", "6", "2", "+5", 1, "1", ""},
+        {"after a number in Persian digits", "6", "2", QStringLiteral("۵"), 1, "1", ""},
+        {"after a number followed by letters", "6", "2", "5x", 1, "1", ""},
+        {"the next number free", "7", "2", "5", 1, "", "6"},
+        // Numbers that need not follow the serials continue from the largest.
+        {"after the largest, the next of the last held", "6", "9", "5", 0, "", "10"},
+    };
+    setting("factor_tolid = 1, factor_repead = 1");
+    for (const auto& c : cases) {
+        setting(c.control_factor == 1 ? "control_factor = 1" : "control_factor = 0");
+        for (const auto& [serial, number] : {std::pair{1, c.held}, std::pair{2, c.middle}, std::pair{3, c.last}})
+            conn().exec(QStringLiteral("UPDATE sale_book SET factor = ? WHERE company = 1 AND no_sanad = 1 AND "
+                                       "serial = ?"),
+                        {number, serial});
+        const qint64 vouchers = count(conn(), QStringLiteral("hasab_sanad"));
+        const sales::save_outcome out = save(sale_test::sample_invoice(4));
+        if (!c.refused_by.isEmpty()) {
+            ASSERT_TRUE(out.refused) << c.what;
+            EXPECT_EQ(out.refused->message(), duplicate_number + c.refused_by) << c.what;
+            EXPECT_EQ(out.refused->focus(), QStringLiteral("mfactor")) << c.what;
+            EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 3) << c.what;
+            EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), vouchers) << c.what;
+            continue;
+        }
+        ASSERT_TRUE(out.saved()) << c.what << (out.refused ? out.refused->message().toStdString() : std::string());
+        EXPECT_EQ(out.serial, 4) << c.what;
+        EXPECT_EQ(out.factor, c.given) << c.what;
+        EXPECT_EQ(text("SELECT factor FROM sale_book WHERE company = 1 AND no_sanad = 1 AND serial = 4"), c.given)
+            << c.what;
+        conn().exec(QStringLiteral("DELETE FROM sale_book WHERE company = 1 AND no_sanad = 1 AND serial = 4"));
+    }
+}
+
+// A read that fails among those made under the numbering lock leaves nothing of the save, and
+// the next save numbers on from the last stored invoice.
+TEST_P(sale_invoice_store_test, a_failed_read_under_the_numbering_lock_leaves_nothing_written) {
+    ASSERT_EQ(save_new(1), 1);
+    const qint64 vouchers = count(conn(), QStringLiteral("hasab_sanad"));
+    conn().exec(QStringLiteral("ALTER TABLE sale_book RENAME COLUMN taxid TO taxid_gone"));
+    sales::sale_invoice inv = sale_test::sample_invoice(2);
+    inv.taxid = QStringLiteral("T-1");
+    EXPECT_THROW(save(inv), db::db_error);
+    EXPECT_EQ(conn().transaction_depth(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), vouchers);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'درج'")), 1);
+    conn().exec(QStringLiteral("ALTER TABLE sale_book RENAME COLUMN taxid_gone TO taxid"));
+    const sales::save_outcome out = save(inv);
+    ASSERT_TRUE(out.saved());
+    EXPECT_EQ(out.serial, 2);
+    EXPECT_EQ(text("SELECT taxid FROM sale_book WHERE company = 1 AND serial = 2"), QStringLiteral("T-1"));
 }
 
 TEST_P(sale_invoice_store_test, an_edit_keeps_its_serial_and_the_columns_of_other_subsystems) {
