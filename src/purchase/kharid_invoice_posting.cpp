@@ -46,19 +46,30 @@ money share(money a, core::rate part, core::rate whole) {
 
 }  // namespace
 
+std::pair<QString, std::vector<QVariant>> kharid_vendor_read(const db::connection& c, const kharid_invoice& inv) {
+    const db::dialect& d = c.sql();
+    const db::quoter q(d);
+    return {d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
+                        .arg(q("hasab"), q("file_person"), q("company"), q("serial")),
+                    1),
+            {inv.header.company, inv.header.person.trimmed()}};
+}
+
 std::vector<documents::voucher_line_request> kharid_voucher_lines(
     db::connection& c, const kharid_invoice& inv, const masterdata::base_data::kharid_settings& settings,
     const kharid_facts& facts) {
+    if (inv.header.sum_amount.is_zero()) throw voucher_refusal(texts::voucher_no_amount);
+    const auto [sql, values] = kharid_vendor_read(c, inv);
+    return kharid_voucher_lines(c, inv, settings, facts, c.query(sql, values));
+}
+
+std::vector<documents::voucher_line_request> kharid_voucher_lines(
+    db::connection& c, const kharid_invoice& inv, const masterdata::base_data::kharid_settings& settings,
+    const kharid_facts& facts, const db::row_set& vendor) {
     const db::dialect& d = c.sql();
-    const db::quoter q(d);
     const sales::sale_invoice& h = inv.header;
     const int company = h.company;
     if (h.sum_amount.is_zero()) throw voucher_refusal(texts::voucher_no_amount);
-
-    const db::row_set vendor = c.query(d.limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
-                                                   .arg(q("hasab"), q("file_person"), q("company"), q("serial")),
-                                               1),
-                                       {company, h.person.trimmed()});
     if (vendor.empty()) throw voucher_refusal(texts::voucher_no_vendor, n("person_list"));
     const QString vendor_detail = vendor.value_at(0, 0).toString().trimmed();
     if (vendor_detail.isEmpty()) throw voucher_refusal(texts::voucher_no_vendor_detail, n("person_list"));

@@ -12,6 +12,8 @@
 //   auto s = slips->write(conn, purchase::kharid_receipt_request(invoice, khadamat, bills, user, user_serial));
 
 #include <QString>
+#include <QVariant>
+#include <utility>
 #include <vector>
 
 #include "documents/stock_slip_writer.h"
@@ -23,6 +25,7 @@
 
 namespace db {
 class connection;
+class row_set;
 class write_group;
 }  // namespace db
 
@@ -37,6 +40,12 @@ namespace purchase {
 std::vector<documents::voucher_line_request> kharid_voucher_lines(
     db::connection& c, const kharid_invoice& inv, const masterdata::base_data::kharid_settings& settings,
     const kharid_facts& facts);
+// The same with the vendor's row read already, for a caller that reads it beside reads of its
+// own: `vendor` holds the rows of kharid_vendor_read.
+std::pair<QString, std::vector<QVariant>> kharid_vendor_read(const db::connection& c, const kharid_invoice& inv);
+std::vector<documents::voucher_line_request> kharid_voucher_lines(
+    db::connection& c, const kharid_invoice& inv, const masterdata::base_data::kharid_settings& settings,
+    const kharid_facts& facts, const db::row_set& vendor);
 
 // The voucher request for the stored invoice (its serial fixed): the lines that are a pure debit
 // in order, then those that are a pure credit in order (lines with both amounts 0 are left out),

@@ -144,18 +144,25 @@ struct receipt_settings {
     QString last_receipt_date;
 };
 
-receipt_settings stock_settings(db::connection& c, int company) {
-    receipt_settings s;
+// The date of the company's last warehouse receipt.
+QString last_receipt_read(const db::dialect& d) {
+    return QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
+        .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")), d.quote(n("no_sanad")));
+}
+
+// The read of stock_settings, for a caller that runs it beside reads of its own.
+std::pair<QString, db::binds> stock_settings_read(const db::connection& c, int company) {
     const db::dialect& d = c.sql();
-    const QString last_receipt = QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 1")
-                                     .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")),
-                                          d.quote(n("no_sanad")));
-    const db::row_set r = c.query(
-        db::named(d, u"SELECT {anbar_gardan}, {barg}, {control_date}, (%1) FROM {stock_setup} WHERE {company} = ?")
-            .arg(last_receipt),
-        {company, company});
+    return {db::named(d, u"SELECT {anbar_gardan}, {barg}, {control_date}, (%1) FROM {stock_setup} WHERE {company} = ?")
+                .arg(last_receipt_read(d)),
+            {company, company}};
+}
+
+// The warehouse settings from the rows of stock_settings_read.
+receipt_settings stock_settings_of(db::connection& c, int company, const db::row_set& r) {
+    receipt_settings s;
     if (r.empty()) {
-        s.last_receipt_date = c.scalar(last_receipt, {company}).toString();
+        s.last_receipt_date = c.scalar(last_receipt_read(c.sql()), {company}).toString();
         return s;
     }
     s.setup.anbar_gardan = r.value_at(0, 0).toLongLong();
@@ -538,27 +545,54 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
 
         bool is_new = request.new_invoice;
         for (;;) {
-            // The vendor's invoice number is his own per invoice.
-            if (settings.factor_repead == 1 && (is_new || h.factor.trimmed() != request.loaded_factor.trimmed() ||
-                                                h.person.trimmed() != request.loaded_person.trimmed())) {
-                const db::row_set other =
-                    c.query(d.limit(db::named(d,
-                                              u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = "
-                                              u"? AND {factor} = ? AND {person} = ? ORDER BY {serial}"),
-                                    1),
-                            {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()});
-                if (!other.empty())
-                    throw refusal(texts::duplicate_factor + other.value_at(0, 0).toString(), n("mfactor"));
+            // What the save reads before the numbering lock, in one round trip on PostgreSQL: the
+            // invoice holding the vendor's number, the vendor's account and the warehouse settings
+            // of what a new invoice posts, and the bills of materials of its goods (read whether
+            // or not the warehouse settings let a receipt be written; used only when they do).
+            // Their answers are taken in the order of the checks that use them.
+            const bool number_checked =
+                settings.factor_repead == 1 && (is_new || h.factor.trimmed() != request.loaded_factor.trimmed() ||
+                                                h.person.trimmed() != request.loaded_person.trimmed());
+            const bool voucher_read = is_new && auto_final && settings.auto_hasab == 1 && !h.sum_amount.is_zero();
+            const bool stock_read = is_new && auto_final && settings.auto_rasead == 1;
+            std::vector<std::pair<QString, db::binds>> reads;
+            if (number_checked)
+                reads.push_back({d.limit(db::named(d,
+                                                   u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
+                                                   u"{no_sanad} = ? AND {factor} = ? AND {person} = ? ORDER BY {serial}"),
+                                         1),
+                                 {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()}});
+            const size_t vendor_at = reads.size();
+            if (voucher_read) reads.push_back(kharid_vendor_read(c, screen));
+            const size_t stock_at = reads.size();
+            if (stock_read) reads.push_back(stock_settings_read(c, company));
+            sales::slip_item_rows bill_rows;
+            std::vector<sales::item_code_read> bill_reads;
+            QStringList goods;
+            sales::sale_setup bill_setup;
+            bill_setup.product = settings.product;
+            if (stock_read && ctx_.slips) {
+                for (const kharid_line& l : screen.lines)
+                    if (const sales::item_facts* item = facts.item(l.part.trimmed()); item && item->khadamat == 0)
+                        bill_rows.in_stock.insert(l.part.trimmed());
+                goods = QStringList(bill_rows.in_stock.begin(), bill_rows.in_stock.end());
+                bill_reads = sales::slip_bill_reads(company, bill_setup, bill_rows);
             }
+            const std::vector<db::row_set> got = sales::for_item_codes_together(c, bill_reads, goods, reads);
+
+            // The vendor's invoice number is his own per invoice.
+            if (number_checked && !got[0].empty())
+                throw refusal(texts::duplicate_factor + got[0].value_at(0, 0).toString(), n("mfactor"));
             // What a new invoice posts, prepared before anything is written.
             std::vector<documents::voucher_line_request> voucher_lines;
             if (is_new && auto_final && settings.auto_hasab == 1)
-                voucher_lines = kharid_voucher_lines(c, screen, settings, facts);
+                voucher_lines = voucher_read ? kharid_voucher_lines(c, screen, settings, facts, got[vendor_at])
+                                             : kharid_voucher_lines(c, screen, settings, facts);
             bool receipt_wanted = false;
             sales::stock_setup stock;
             sales::slip_item_facts receipt_facts;
-            if (is_new && auto_final && settings.auto_rasead == 1) {
-                const receipt_settings read = stock_settings(c, company);
+            if (stock_read) {
+                const receipt_settings read = stock_settings_of(c, company, got[stock_at]);
                 stock = read.setup;
                 if (stock.anbar_gardan == 1) {
                     out.notices << texts::stock_count_announced;
@@ -568,7 +602,8 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                         const QString& last = read.last_receipt_date;
                         if (!last.isEmpty() && last > h.date) throw refusal(texts::date_before_last_receipt);
                     }
-                    if (ctx_.slips) receipt_facts = read_receipt_item_facts(c, screen, settings, facts);
+                    if (ctx_.slips)
+                        receipt_facts = sales::slip_item_facts_from(c, company, std::move(bill_rows), bill_setup);
                 }
             }
             const kharid_rates rates = invoice_rates(screen, facts);

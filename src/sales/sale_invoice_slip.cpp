@@ -111,6 +111,11 @@ std::vector<item_code_read> slip_item_reads(int company, const sale_setup& setup
     return reads;
 }
 
+std::vector<item_code_read> slip_bill_reads(int company, const sale_setup& setup, slip_item_rows& into) {
+    if (setup.product == 1) return {};
+    return {bills_read(company, into.first_level)};
+}
+
 slip_item_facts slip_item_facts_from(db::connection& c, int company, slip_item_rows rows, const sale_setup& setup) {
     slip_item_facts f;
     f.in_stock = std::move(rows.in_stock);

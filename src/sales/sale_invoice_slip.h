@@ -57,6 +57,10 @@ struct slip_item_rows {
 };
 std::vector<item_code_read> slip_item_reads(int company, const sale_setup& setup, slip_item_rows& into);
 slip_item_facts slip_item_facts_from(db::connection& c, int company, slip_item_rows rows, const sale_setup& setup);
+// The same for a caller that knows already which of its items are held in stock (puts them in
+// `into.in_stock`): the read of their bills alone (none under the setting `product` 1), to run
+// over those items, then slip_item_facts_from; as read_slip_item_facts with `in_stock` reads them.
+std::vector<item_code_read> slip_bill_reads(int company, const sale_setup& setup, slip_item_rows& into);
 
 // The issue slip request of the stored invoice (its serial fixed, its number as the user typed it,
 // which the usage-log text shows). A line issues goods when its

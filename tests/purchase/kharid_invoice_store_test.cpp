@@ -224,6 +224,16 @@ TEST_P(kharid_store_test, refusals_write_nothing) {
          [](auto& i) { i.header.date = QStringLiteral("1403/05/19"); }, "control_date = 0, auto_rasead = 1",
          receipt_date},
         {"a vendor without detail account", [](auto&) {}, nullptr, no_vendor_detail},
+        // Several at once: the first in the order of the checks refuses.
+        {"a vendor without detail account, a date before the last receipt",
+         [](auto& i) { i.header.date = QStringLiteral("1403/05/19"); }, "control_date = 0, auto_rasead = 1",
+         no_vendor_detail},
+        {"the vendor's invoice number again, a vendor without detail account, a date before the last receipt",
+         [](auto& i) {
+             i.header.factor = QStringLiteral("F-1");
+             i.header.date = QStringLiteral("1403/05/19");
+         },
+         "factor_repead = 1", duplicate_factor + QStringLiteral("1")},
     };
     for (const refusal_case& c : cases) {
         if (c.setup) setting(c.setup);
