@@ -113,7 +113,8 @@ invoice_items read_invoice_items(db::connection& c, int company, const sale_invo
     if (stock_checked) reads.push_back(products_read(c, company, out.products));
     if (by_warehouse) reads.push_back(warehouse_stocks_read(c, company, inv.stock.trimmed(), moved));
     if (ctx.new_invoice) reads.push_back(points_read(c, company, out.points));
-    for_item_codes_together(c, reads, parts);
+    // Each a look-up of the items through their index, whatever the items: planned once.
+    for_item_codes_together(c, reads, parts, {}, true);
     for (auto& [part, m] : moved)
         if (!out.products.contains(part)) out.stock.emplace(part, m);
     return out;

@@ -7,6 +7,7 @@
 
 #include "library/sale_price_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/reused_plans.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "sales/sale_invoice_rules.h"
@@ -79,7 +80,8 @@ void for_item_codes(db::connection& c, int company, const QString& sql, const QS
 
 std::vector<db::row_set> for_item_codes_together(db::connection& c, const std::vector<item_code_read>& reads,
                                                  QStringList codes,
-                                                 const std::vector<std::pair<QString, db::binds>>& others) {
+                                                 const std::vector<std::pair<QString, db::binds>>& others,
+                                                 bool reused_plans) {
     codes = distinct_codes(std::move(codes));
     if (codes.isEmpty() || codes.size() > codes_per_read) {
         for (const item_code_read& r : reads) read_in_chunks(c, r, codes);
@@ -89,7 +91,8 @@ std::vector<db::row_set> for_item_codes_together(db::connection& c, const std::v
     statements.reserve(reads.size() + others.size());
     for (const item_code_read& r : reads) statements.push_back(read_for(r, codes));
     statements.insert(statements.end(), others.begin(), others.end());
-    std::vector<db::row_set> got = c.query_all(statements);
+    std::vector<db::row_set> got =
+        reused_plans ? db::reused_plans::query_all(c, statements) : c.query_all(statements);
     for (size_t k = 0; k < reads.size(); ++k)
         for (int i = 0; i < got[k].record_count(); ++i) reads[k].row(got[k], i);
     got.erase(got.begin(), got.begin() + std::ptrdiff_t(reads.size()));

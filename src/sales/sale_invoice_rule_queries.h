@@ -52,10 +52,12 @@ struct item_code_read {
 };
 // Runs several such reads for the same trimmed, distinct codes, as for_item_codes runs one, and
 // `others`, reads of their own, as connection::query_all runs them, answering their rows: all in
-// one round trip on PostgreSQL while the codes fit one chunk of bound values.
+// one round trip on PostgreSQL while the codes fit one chunk of bound values. `reused_plans`:
+// PostgreSQL plans them once for any values (db::reused_plans), for reads whose plan fits every
+// list of codes (a look-up of each code through its index).
 std::vector<db::row_set> for_item_codes_together(
     db::connection& c, const std::vector<item_code_read>& reads, QStringList codes,
-    const std::vector<std::pair<QString, std::vector<QVariant>>>& others = {});
+    const std::vector<std::pair<QString, std::vector<QVariant>>>& others = {}, bool reused_plans = false);
 
 
 // The `final` flag of the stored invoice with this serial, "0" when there is none.

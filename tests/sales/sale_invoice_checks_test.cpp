@@ -348,6 +348,10 @@ TEST_P(sale_checks_test, stock_in_the_warehouse_and_the_company) {
     movement(6, 1, QStringLiteral("2"), 1, 0, QStringLiteral("B"), 50, 0);
     item(QStringLiteral("B"), 8, 2);
     item(QStringLiteral("N"), 0, 0);  // never moved
+    // The checks read on plans kept for any items (PostgreSQL) and leave the connection's own
+    // setting as it was, after a pass and after a refusal alike.
+    const QString plans = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    const QString plans_before = GetParam() == db::backend::postgres ? conn().scalar(plans).toString() : QString();
 
     const QString wh1 = QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ");
     const QString wh = QStringLiteral(" موجودي كالا در اين انبار منفي ميشود ");
@@ -383,6 +387,9 @@ TEST_P(sale_checks_test, stock_in_the_warehouse_and_the_company) {
         const QString first =
             (c.blank_before_line ? QStringLiteral(" خطا در خط ") : QStringLiteral("خطا در خط ")) + QStringLiteral("1");
         EXPECT_EQ(refusal_of(inv, s, ctx), c.message.isEmpty() ? QString() : first + cr2 + c.message);
+        if (GetParam() == db::backend::postgres) {
+            EXPECT_EQ(conn().scalar(plans).toString(), plans_before);
+        }
     }
 
     // Editing a line of an item that never moved in the warehouse is refused with all stock,
