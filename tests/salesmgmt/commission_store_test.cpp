@@ -207,6 +207,30 @@ TEST_P(commission_store_test, a_run_of_whole_batches_reports_each_batch_with_the
     EXPECT_EQ(porsant(4006), (std::array<qint64, 4>{2000, 0, 0, 0}));
 }
 
+// Runs whose invoices end exactly where a batch read ahead ends, or one after: every invoice gets
+// its figures, and the last report gives the run's count.
+TEST_P(commission_store_test, runs_ending_at_a_batch_boundary_compute_every_invoice) {
+    int next = 10;
+    for (const int size : {250, 251, 1000, 2000, 2001}) {
+        for (; next - 7 < size; ++next)  // 3 invoices of the month besides these
+            invoice(next, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000, 0);
+        std::vector<std::pair<qint64, qint64>> reports;
+        EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user,
+                                            [&](qint64 done, qint64 total) { reports.emplace_back(done, total); }),
+                  size);
+        ASSERT_FALSE(reports.empty()) << size;
+        EXPECT_EQ(reports.back(), (std::pair<qint64, qint64>{size, size}));
+        for (const auto& [done, total] : reports) EXPECT_EQ(total, size) << done;
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("final = 1 AND date >= '1403/02/01' AND date <= '1403/02/31'"
+                                                        " AND coalesce(porsant1, 0) = 0")),
+                  0)
+            << size;
+        EXPECT_EQ(porsant(next - 1), (std::array<qint64, 4>{2000, 0, 0, 0})) << size;
+        conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 0 WHERE serial >= 10"));
+    }
+}
+
 // Stopped from its progress report after its first block of invoices is written, the run leaves
 // every invoice and the activity log as they were.
 TEST_P(commission_store_test, a_run_stopped_from_its_progress_report_leaves_everything_as_before) {
