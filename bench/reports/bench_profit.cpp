@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <QFileInfo>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,21 +45,6 @@ double best_of_three(const std::function<void()>& f) {
     return best;
 }
 
-std::optional<db::connection_params> reused_database(db::backend kind) {
-    const QString name = qEnvironmentVariable(kind == db::backend::sqlite ? "ZAVLIN_BENCH_REUSE_SQLITE"
-                                                                          : "ZAVLIN_BENCH_REUSE_PG");
-    if (name.isEmpty()) return std::nullopt;
-    db::connection_params p = bench::database_server(kind);
-    if (kind == db::backend::sqlite) {
-        const QFileInfo file(name);
-        p.folder = file.absolutePath();
-        p.database = file.fileName();
-    } else {
-        p.database = name;
-    }
-    return p;
-}
-
 void measure(db::connection& c, int company, figures& f) {
     reports::profit_filters pf;
     pf.date_from = QStringLiteral("1403/01/01");
@@ -78,7 +62,7 @@ void measure(db::connection& c, int company, figures& f) {
 
 figures run(db::backend kind, const QString& folder) {
     figures f;
-    if (const std::optional<db::connection_params> reused = reused_database(kind)) {
+    if (const std::optional<db::connection_params> reused = bench::reused_database(kind)) {
         auto conn = db::connection::open(*reused);
         measure(*conn, bench::trade_options{}.company, f);
         return f;

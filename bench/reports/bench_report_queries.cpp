@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -244,24 +243,6 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
 std::vector<std::string> only;
 
 // Prints each query's best of two runs; answers the slowest.
-// A database kept by an earlier run (ZAVLIN_BENCH_KEEP) to read again without writing it anew, for
-// study: ZAVLIN_BENCH_REUSE_SQLITE names the SQLite file, ZAVLIN_BENCH_REUSE_PG the PostgreSQL
-// database on the test cluster.
-std::optional<db::connection_params> reused_database(db::backend kind) {
-    const QString name = qEnvironmentVariable(kind == db::backend::sqlite ? "ZAVLIN_BENCH_REUSE_SQLITE"
-                                                                          : "ZAVLIN_BENCH_REUSE_PG");
-    if (name.isEmpty()) return std::nullopt;
-    db::connection_params p = bench::database_server(kind);
-    if (kind == db::backend::sqlite) {
-        const QFileInfo file(name);
-        p.folder = file.absolutePath();
-        p.database = file.fileName();
-    } else {
-        p.database = name;
-    }
-    return p;
-}
-
 // The catalogue of a reused database: its company and items.
 bench::trade_catalogue read_catalogue(db::connection& c) {
     bench::trade_catalogue cat;
@@ -272,7 +253,7 @@ bench::trade_catalogue read_catalogue(db::connection& c) {
 }
 
 double run(db::backend kind, const QString& folder, const std::string& prefix) {
-    const std::optional<db::connection_params> reused = reused_database(kind);
+    const std::optional<db::connection_params> reused = bench::reused_database(kind);
     const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
     double slowest = 0;
     {

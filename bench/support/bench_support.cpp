@@ -86,4 +86,19 @@ void drop_database(const db::connection_params& p) {
     test_cluster::drop_database(p.database);
 }
 
+std::optional<db::connection_params> reused_database(db::backend kind) {
+    const QString name = qEnvironmentVariable(kind == db::backend::sqlite ? "ZAVLIN_BENCH_REUSE_SQLITE"
+                                                                          : "ZAVLIN_BENCH_REUSE_PG");
+    if (name.isEmpty()) return std::nullopt;
+    db::connection_params p = database_server(kind);
+    if (kind == db::backend::sqlite) {
+        const QFileInfo file(name);
+        p.folder = file.absolutePath();
+        p.database = file.fileName();
+    } else {
+        p.database = name;
+    }
+    return p;
+}
+
 }  // namespace bench

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,5 +71,9 @@ void drop_database(const db::connection_params& p);
 // The server part of the parameters (no database named): how another process of a benchmark
 // reaches the database that fresh_database made.
 db::connection_params database_server(db::backend kind);
+// A database kept by an earlier run (ZAVLIN_BENCH_KEEP) to read again without writing it anew, for
+// study: ZAVLIN_BENCH_REUSE_SQLITE names the SQLite file, ZAVLIN_BENCH_REUSE_PG the PostgreSQL
+// database on the test cluster; none when the variable is not set.
+std::optional<db::connection_params> reused_database(db::backend kind);
 
 }  // namespace bench

@@ -92,15 +92,7 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
     // by the document's code.
     std::vector<std::unordered_map<std::string, sums>> parts(db::read_slices);
     const code_places item_places(items);
-    struct placed {
-        std::vector<sums> by_place;
-        std::vector<char> seen;
-    };
-    std::vector<placed> dense(item_level ? db::read_slices : 0);
-    for (placed& p : dense) {
-        p.by_place.resize(size_t(item_places.size()));
-        p.seen.assign(size_t(item_places.size()), 0);
-    }
+    sums_by_place<sums> dense(item_level ? db::read_slices : 0, item_places.size());
     db::each_row_in_slices(
         c,
         u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
@@ -114,9 +106,7 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
             const int m = r.is_null(1) ? 0 : month_slot(r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2));
             sums* at = nullptr;
             if (item_level) {
-                placed& mine = dense[size_t(part_of)];
-                mine.seen[size_t(place)] = 1;
-                at = &mine.by_place[size_t(place)];
+                at = &dense.at(part_of, place);
             } else {
                 auto& mine = parts[size_t(part_of)];
                 const std::string_view code = r.text(5);
@@ -136,15 +126,12 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
         });
     for (int place = 0; item_level && place < item_places.size(); ++place) {
         sums total;
-        bool seen = false;
-        for (const placed& p : dense) {
-            if (!p.seen[size_t(place)]) continue;
-            seen = true;
+        const bool seen = dense.add_parts(place, [&total](const sums& p) {
             for (int m = 0; m < 13; ++m) {
-                total.quantity[m] += p.by_place[size_t(place)].quantity[m];
-                total.amount[m] += p.by_place[size_t(place)].amount[m];
+                total.quantity[m] += p.quantity[m];
+                total.amount[m] += p.amount[m];
             }
-        }
+        });
         if (seen) parts[0].emplace(item_places.entry(place).first, total);
     }
     dense.clear();

@@ -41,6 +41,42 @@ private:
     size_t mask_ = 0;
 };
 
+// The sums of each part of a sliced read by the item's place among code_places, with the places
+// each part's lines reached: `at(part, place)` gives that part's sums there and marks the place
+// reached, `add_parts(place, add)` calls `add` with the sums of every part that reached it, in
+// the parts' order, and tells whether any did. Each part touches only its own sums. With no parts
+// (0), it holds nothing.
+template <class Sums>
+class sums_by_place {
+public:
+    sums_by_place(int parts, int places)
+        : sums_(size_t(parts), std::vector<Sums>(size_t(places))),
+          reached_(size_t(parts), std::vector<char>(size_t(places), 0)) {}
+    Sums& at(int part, int place) {
+        reached_[size_t(part)][size_t(place)] = 1;
+        return sums_[size_t(part)][size_t(place)];
+    }
+    template <class Add>
+    bool add_parts(int place, Add add) const {
+        bool any = false;
+        for (size_t part = 0; part < sums_.size(); ++part) {
+            if (!reached_[part][size_t(place)]) continue;
+            any = true;
+            add(sums_[part][size_t(place)]);
+        }
+        return any;
+    }
+    // Lets go of every part's sums.
+    void clear() {
+        sums_.clear();
+        reached_.clear();
+    }
+
+private:
+    std::vector<std::vector<Sums>> sums_;
+    std::vector<std::vector<char>> reached_;
+};
+
 // The text without its blanks at either end, as SQL's TRIM gives it.
 std::string_view trim_blanks(std::string_view t);
 QString utf8_text(std::string_view t);

@@ -150,15 +150,7 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
     // place, found with one probe of a flat table instead of two hashed look-ups of the code.
     const code_places item_places(items);
     const bool by_place = item_level && line_value.isEmpty() && !attributes;
-    struct placed {
-        std::vector<bucket_sums> sums;
-        std::vector<char> seen;
-    };
-    std::vector<placed> dense(by_place ? db::read_slices : 0);
-    for (placed& p : dense) {
-        p.sums.resize(size_t(item_places.size()));
-        p.seen.assign(size_t(item_places.size()), 0);
-    }
+    sums_by_place<bucket_sums> dense(by_place ? db::read_slices : 0, item_places.size());
     db::each_row_in_slices(
         c,
         u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
@@ -186,9 +178,7 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
                 if (r.units(5, cut)) amount -= cut;
             }
             if (by_place) {
-                placed& mine = dense[size_t(slice)];
-                mine.seen[size_t(place)] = 1;
-                bucket_sums& sums = mine.sums[size_t(place)];
+                bucket_sums& sums = dense.at(slice, place);
                 sums.q[bucket] += quantity;
                 if (has_amount) {
                     sums.a[bucket] += amount;
@@ -234,13 +224,7 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
         }
     for (int place = 0; by_place && place < item_places.size(); ++place) {
         summed_key line;
-        bool seen = false;
-        for (const placed& p : dense) {
-            if (!p.seen[size_t(place)]) continue;
-            seen = true;
-            line.sums.add(p.sums[size_t(place)]);
-        }
-        if (!seen) continue;
+        if (!dense.add_parts(place, [&line](const bucket_sums& p) { line.sums.add(p); })) continue;
         const std::string& code = item_places.entry(place).first;
         line.parts.push_back(code);
         by_line.emplace(code, std::move(line));
