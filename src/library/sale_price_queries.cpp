@@ -30,16 +30,12 @@ core::money percent_of_amount(core::money amount, core::rate percent) {
 
 namespace {
 
-// The distinct item codes of the lines, as `IN (?, ...)` marks and their values.
-QString item_marks(const std::vector<sale_line_query>& lines, db::binds& b) {
-    QStringList seen, marks;
-    for (const sale_line_query& l : lines) {
-        if (seen.contains(l.item)) continue;
-        seen << l.item;
-        marks << QStringLiteral("?");
-        b.push_back(l.item);
-    }
-    return marks.join(QStringLiteral(", "));
+// The distinct item codes of the lines, in the order of the lines.
+QStringList distinct_items(const std::vector<sale_line_query>& lines) {
+    QStringList seen;
+    for (const sale_line_query& l : lines)
+        if (!seen.contains(l.item)) seen << l.item;
+    return seen;
 }
 
 // A stored text as SQL compares it: null stays apart from the empty text.
@@ -69,27 +65,29 @@ struct read_result {
 
 enum read_what { read_prices = 1, read_discounts = 2 };
 
-// The announcement rows of the lines' items from the price table (with the items' own prices)
-// and/or the discount table, all in one statement: a document's look-up is one round trip, and
-// the statement's text depends only on the count of its items and on which conditions the lines
-// share, so the connection's kept statement serves it again without a new prepare.
-read_result read_rows(db::connection& c, int company, int what, const std::vector<sale_line_query>& lines) {
-    const auto& d = c.sql();
+// What the text of a document's reading depends on besides the tables read: the count of its
+// distinct items and, for the buyer, the agent and the date, whether all lines share one and
+// whether that one is empty.
+enum shared_value { differs = 0, shared_empty = 1, shared_given = 2 };
+
+struct reading_shape {
+    int what = 0;
+    int items = 0;
+    shared_value customer = differs, agent = differs, date = differs;
+
+    quint64 key() const {
+        return quint64(what) | quint64(customer) << 2 | quint64(agent) << 4 | quint64(date) << 6 | quint64(items) << 8;
+    }
+};
+
+// The statement of a reading of that shape: the price announcement rows of the lines' items with
+// the items' own prices, and/or the discount announcement rows, in one statement. Its `?` take
+// the values read_rows binds, in their order.
+QString reading_text(const db::dialect& d, const reading_shape& s) {
     const db::quoter q(d);
-    db::binds items;
-    const QString marks = item_marks(lines, items);
-    // The lines of one document share its date, buyer and agent: those conditions narrow the
-    // rows read already (the choice among them is made below, line by line, all the same).
-    auto common = [&lines](QString sale_line_query::*field) -> std::optional<QString> {
-        const QString first = (lines.front().*field).trimmed();
-        for (const sale_line_query& l : lines)
-            if ((l.*field).trimmed() != first) return std::nullopt;
-        return first;
-    };
-    const auto customer = common(&sale_line_query::customer), agent = common(&sale_line_query::agent);
-    const bool same_date = std::all_of(lines.begin(), lines.end(),
-                                       [&lines](const sale_line_query& l) { return l.date == lines.front().date; });
-    db::binds b;
+    QStringList mark_list;
+    for (int i = 0; i < s.items; ++i) mark_list << QStringLiteral("?");
+    const QString marks = mark_list.join(QStringLiteral(", "));
     QStringList parts;
     // The discount columns the price rows lack: typed, so that the branches of the union agree
     // on PostgreSQL (two untyped nulls would make a text column).
@@ -102,56 +100,99 @@ read_result read_rows(db::connection& c, int company, int what, const std::vecto
         sql += discount ? QStringLiteral(", %1, %2, %3, %4").arg(q("fee"), q("money1"), q("money2"), q("darsad"))
                         : QStringLiteral(", %1, %2, %2, %2").arg(q("fee"), no_number);
         sql += db::named(d, u" FROM %1 WHERE {batel} = 0 AND {company} = ? AND {part} IN (%2)").arg(q(table), marks);
-        b.push_back(company);
-        b.insert(b.end(), items.begin(), items.end());
         return sql;
     };
-    if (what & read_prices) {
+    if (s.what & read_prices) {
         QString sql = head(0, "sale_price", false);
-        if (customer && !customer->isEmpty()) {
-            sql += QStringLiteral(" AND %1 = ?").arg(q("person"));
-            b.push_back(*customer);
-        }
-        if (agent && !agent->isEmpty()) {
-            sql += QStringLiteral(" AND %1 = ?").arg(q("person_sale"));
-            b.push_back(*agent);
-        }
-        if (same_date && !empty_date(lines.front().date)) {
-            sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("date1"), q("date2"));
-            b.push_back(lines.front().date);
-            b.push_back(lines.front().date);
-        }
+        if (s.customer == shared_given) sql += QStringLiteral(" AND %1 = ?").arg(q("person"));
+        if (s.agent == shared_given) sql += QStringLiteral(" AND %1 = ?").arg(q("person_sale"));
+        if (s.date == shared_given) sql += QStringLiteral(" AND %1 <= ? AND %2 >= ?").arg(q("date1"), q("date2"));
         parts << sql;
         // The items' own prices, for the lines no announcement prices.
         parts << db::named(d,
                            u"SELECT 1, {number}, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, {price}, %2, %2, %2"
                            u" FROM {stock_part} WHERE {company} = ? AND {number} IN (%1)")
                      .arg(marks, no_number);
-        b.push_back(company);
-        b.insert(b.end(), items.begin(), items.end());
     }
-    if (what & read_discounts) {
+    if (s.what & read_discounts) {
         QString sql = head(2, "sale_takhfif", true);
-        if (customer) {
-            sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person"));
-            b.push_back(*customer);
-        }
-        if (agent) {
-            sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person_sale"));
-            b.push_back(*agent);
-        }
-        if (same_date) {
+        if (s.customer != differs) sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person"));
+        if (s.agent != differs) sql += QStringLiteral(" AND (%1 = ? OR coalesce(%1, '') = '')").arg(q("person_sale"));
+        if (s.date != differs)
             sql += QStringLiteral(" AND coalesce(%1, '') <= ?"
                                   " AND (CASE WHEN trim(coalesce(%2, '')) IN ('', '/  /') THEN '9999/99/99' ELSE %2 END)"
                                   " >= ?")
                        .arg(q("date1"), q("date2"));
+        parts << sql;
+    }
+    return parts.join(QStringLiteral(" UNION ALL "));
+}
+
+// The text of a reading of that shape, made once per shape and thread: a screen that prices one
+// line after another reads with the same few texts again and again.
+QString reading_text_of(const db::dialect& d, const reading_shape& s) {
+    thread_local QHash<quint64, QString> kept[2];  // by back-end
+    QHash<quint64, QString>& texts = kept[d.kind() == db::backend::sqlite ? 0 : 1];
+    // A document of very many items makes a text of its own; the kept texts stay few.
+    if (texts.size() >= 256) texts.clear();
+    auto it = texts.find(s.key());
+    if (it == texts.end()) it = texts.insert(s.key(), reading_text(d, s));
+    return *it;
+}
+
+// The announcement rows of the lines' items from the price table (with the items' own prices)
+// and/or the discount table, all in one statement: a document's look-up is one round trip, and
+// the statement's text depends only on the count of its items and on which conditions the lines
+// share, so the connection's kept statement serves it again without a new prepare.
+read_result read_rows(db::connection& c, int company, int what, const std::vector<sale_line_query>& lines) {
+    const QStringList items = distinct_items(lines);
+    // The lines of one document share its date, buyer and agent: those conditions narrow the
+    // rows read already (the choice among them is made below, line by line, all the same).
+    auto common = [&lines](QString sale_line_query::*field) -> std::optional<QString> {
+        const QString first = (lines.front().*field).trimmed();
+        for (const sale_line_query& l : lines)
+            if ((l.*field).trimmed() != first) return std::nullopt;
+        return first;
+    };
+    const auto customer = common(&sale_line_query::customer), agent = common(&sale_line_query::agent);
+    const bool same_date = std::all_of(lines.begin(), lines.end(),
+                                       [&lines](const sale_line_query& l) { return l.date == lines.front().date; });
+    auto shared = [](const std::optional<QString>& v, bool empty) {
+        return !v ? differs : empty ? shared_empty : shared_given;
+    };
+    reading_shape shape;
+    shape.what = what;
+    shape.items = int(items.size());
+    shape.customer = shared(customer, customer && customer->isEmpty());
+    shape.agent = shared(agent, agent && agent->isEmpty());
+    shape.date = !same_date ? differs : empty_date(lines.front().date) ? shared_empty : shared_given;
+    // The values in the order of the text's marks.
+    db::binds b;
+    auto company_and_items = [&] {
+        b.push_back(company);
+        for (const QString& item : items) b.push_back(item);
+    };
+    if (what & read_prices) {
+        company_and_items();
+        if (shape.customer == shared_given) b.push_back(*customer);
+        if (shape.agent == shared_given) b.push_back(*agent);
+        if (shape.date == shared_given) {
             b.push_back(lines.front().date);
             b.push_back(lines.front().date);
         }
-        parts << sql;
+        company_and_items();
+    }
+    if (what & read_discounts) {
+        company_and_items();
+        if (shape.customer != differs) b.push_back(*customer);
+        if (shape.agent != differs) b.push_back(*agent);
+        if (shape.date != differs) {
+            b.push_back(lines.front().date);
+            b.push_back(lines.front().date);
+        }
     }
     // Read through the connection's kept statements (prepared once per text).
-    const db::row_set r = c.query(parts.join(QStringLiteral(" UNION ALL ")), b);
+    const db::row_set r = c.query(reading_text_of(c.sql(), shape), b);
     read_result out;
     for (int i = 0; i < r.record_count(); ++i) {
         auto v = [&r, i](int column) { return r.value_at(i, column); };

@@ -17,24 +17,25 @@ protected:
                                {QStringLiteral("P1"), 5000, 1});
     }
     void price(const QString& person, const QString& agent, double fee, double q1, double q2, const QString& d1,
-               const QString& d2, const QString& date, qint64 serial, int batel = 0) {
+               const QString& d2, const QString& date, qint64 serial, int batel = 0,
+               const QString& part = QStringLiteral("P1")) {
         library_tables::insert(conn(), QStringLiteral("sale_price"),
                                {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("company"),
                                 QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("person"),
                                 QStringLiteral("person_sale"), QStringLiteral("date1"), QStringLiteral("date2"),
                                 QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
-                               {QStringLiteral("P1"), fee, 1, q1, q2, person, agent, d1, d2, date, serial, batel});
+                               {part, fee, 1, q1, q2, person, agent, d1, d2, date, serial, batel});
     }
     void discount(const QString& person, const QString& agent, double fee, double darsad, double q1, double q2,
-                  double m1, double m2, const QString& d1, const QString& d2, qint64 serial, int batel = 0) {
+                  double m1, double m2, const QString& d1, const QString& d2, qint64 serial, int batel = 0,
+                  const QString& part = QStringLiteral("P1")) {
         library_tables::insert(
             conn(), QStringLiteral("sale_takhfif"),
             {QStringLiteral("part"), QStringLiteral("fee"), QStringLiteral("darsad"), QStringLiteral("company"),
              QStringLiteral("quantity1"), QStringLiteral("quantity2"), QStringLiteral("money1"),
              QStringLiteral("money2"), QStringLiteral("person"), QStringLiteral("person_sale"), QStringLiteral("date1"),
              QStringLiteral("date2"), QStringLiteral("date"), QStringLiteral("serial"), QStringLiteral("batel")},
-            {QStringLiteral("P1"), fee, darsad, 1, q1, q2, m1, m2, person, agent, d1, d2, QStringLiteral("1403/01/01"),
-             serial, batel});
+            {part, fee, darsad, 1, q1, q2, m1, m2, person, agent, d1, d2, QStringLiteral("1403/01/01"), serial, batel});
     }
     sale_line_query line(const QString& customer, const QString& agent, double quantity, qint64 amount = 0,
                          const QString& date = QStringLiteral("1403/05/01")) {
@@ -127,6 +128,67 @@ TEST_P(sale_price_queries_test, amount_per_unit_times_a_fractional_quantity_is_e
     discount(QStringLiteral("C9"), QString(), 2, 0, 0.5, 1.5, 0, 0, e, e, 8);
     EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C9"), {}, QStringLiteral("0.75"), 1000)).rials(), 2);
     EXPECT_EQ(lookup_discount(conn(), 1, line(QStringLiteral("C9"), {}, QStringLiteral("1.6"), 1000)).rials(), 0);  // out of range
+}
+
+TEST_P(sale_price_queries_test, a_document_read_at_once_prices_each_line_as_alone) {
+    // The reading of a document narrows its rows by the buyer, agent and date its lines share;
+    // lines that differ in them, read together, in any grouping, get what each gets alone.
+    library_tables::insert(conn(), QStringLiteral("stock_part"),
+                           {QStringLiteral("number"), QStringLiteral("price"), QStringLiteral("company")},
+                           {QStringLiteral("P2"), 2000, 1});
+    const QString d1 = QStringLiteral("1403/01/01"), d2 = QStringLiteral("1403/12/29"), day = d1;
+    price(QString(), QString(), 4000, 0, 100, d1, d2, day, 1);
+    price(QStringLiteral("C1"), QString(), 3800, 0, 100, d1, d2, day, 2);
+    price(QStringLiteral("C3"), QStringLiteral("A1"), 3600, 0, 100, d1, d2, day, 3);
+    price(QStringLiteral("C2"), QString(), 2500, 0, 100, QStringLiteral("1403/05/01"), QStringLiteral("1403/05/31"),
+          day, 4, 0, QStringLiteral("P2"));
+    discount(QString(), QString(), 0, 10, 0, 0, 0, 0, e, e, 1);
+    discount(QStringLiteral("C2"), QString(), 30, 0, 0, 0, 0, 0, e, e, 2, 0, QStringLiteral("P2"));
+    discount(QStringLiteral("C3"), QStringLiteral("A1"), 0, 20, 0, 0, 0, 0, QStringLiteral("1403/05/01"), e, 3);
+
+    struct line_case {
+        sale_line_query q;
+        qint64 price, discount;
+    };
+    auto of = [this](const char* customer, const char* agent, const char* item, double quantity, qint64 amount,
+                     const QString& date) {
+        sale_line_query q = line(QString::fromLatin1(customer), QString::fromLatin1(agent), quantity, amount, date);
+        q.item = QString::fromLatin1(item);
+        return q;
+    };
+    const std::vector<line_case> lines{
+        {of("C3", "A1", "P1", 2, 1000, QStringLiteral("1403/05/01")), 3600, 200},
+        {of("C1", "", "P1", 2, 1000, QStringLiteral("1403/05/01")), 3800, 100},
+        {of("", "", "P1", 500, 3000, QStringLiteral("1403/05/01")), 5000, 300},  // out of every quantity range
+        {of("C2", "", "P2", 2, 1000, QStringLiteral("1403/05/10")), 2500, 60},
+        {of("C2", "", "P2", 2, 1000, QStringLiteral("1403/06/01")), 2000, 60},  // after the announcement
+        {of("", "", "P1", 2, 1000, e), 3600, 100},
+        {of("C1", "", "P2", 2, 1000, QStringLiteral("1403/05/01")), 2000, 0},
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lookup_sale_price(conn(), 1, lines[i].q).rials(), lines[i].price) << "line " << i;
+        EXPECT_EQ(lookup_discount(conn(), 1, lines[i].q).rials(), lines[i].discount) << "line " << i;
+    }
+    // Groups by what their lines share: nothing, the buyer, the agent, the date, or all of them.
+    const std::vector<std::vector<std::size_t>> groups{{0, 1}, {3, 4}, {1, 2}, {2, 5}, {1, 3},
+                                                       {1, 6}, {3, 6}, {6, 1}, {5},    {0, 1, 2, 3, 4, 5, 6}};
+    for (const std::vector<std::size_t>& group : groups) {
+        std::vector<sale_line_query> qs;
+        for (std::size_t i : group) qs.push_back(lines[i].q);
+        const std::vector<core::money> prices = lookup_sale_prices(conn(), 1, qs);
+        const std::vector<core::money> discounts = lookup_discounts(conn(), 1, qs);
+        const std::vector<priced_line> priced = lookup_priced_lines(conn(), 1, qs);
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const line_case& l = lines[group[k]];
+            EXPECT_EQ(prices[k].rials(), l.price) << "line " << group[k] << " of " << group.size();
+            EXPECT_EQ(discounts[k].rials(), l.discount) << "line " << group[k] << " of " << group.size();
+            // The whole-document reading takes the discount on quantity × the price it found.
+            sale_line_query on_price = l.q;
+            on_price.line_amount = *core::money::from_rials(l.price).times(l.q.quantity);
+            EXPECT_EQ(priced[k].fee.rials(), l.price) << "line " << group[k];
+            EXPECT_EQ(priced[k].discount, lookup_discount(conn(), 1, on_price)) << "line " << group[k];
+        }
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_price_queries_test);
