@@ -414,7 +414,9 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
         std::vector<db::row_set> read;
         {
-            db::parallel_read cores(c);
+            // On every worker allowed: a year's lines lie in their dates' order, so each worker
+            // meets few months of an item and the last sums, on one core, grow little with them.
+            db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
             read = c.query_all({{sums_sql, sums_values}, {items_sql, item_values}});
         }
         raw = std::move(read[0]);
@@ -435,7 +437,8 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         const QString persons_sql = u"SELECT f.serial, %1 FROM file_person f WHERE f.company = ?"_s.arg(name_sql);
         std::vector<db::row_set> read;
         {
-            db::parallel_read cores(c);
+            // As per item: each worker meets the buyers of a few months.
+            db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
             read = c.query_all({{sums_sql, where.values()}, {persons_sql, {company}}});
         }
         raw = std::move(read[0]);

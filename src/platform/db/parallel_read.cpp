@@ -1,6 +1,7 @@
 #include "platform/db/parallel_read.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 
@@ -16,6 +17,8 @@ const QString tuple_cost = QStringLiteral("parallel_tuple_cost");
 // neither as a hash table (the planner then sorts all the lines, on disk) nor sorted.
 const QString step_memory = QStringLiteral("work_mem");
 const QString least_step_memory = QStringLiteral("32MB");
+// The table size from which the planner gives a scan a worker, and one more for every tripling.
+const QString scan_size = QStringLiteral("min_parallel_table_scan_size");
 
 void set(connection& c, const QString& name, const QString& value) {
     if (c.kind() == backend::sqlite)
@@ -26,7 +29,7 @@ void set(connection& c, const QString& name, const QString& value) {
 
 }  // namespace
 
-parallel_read::parallel_read(connection& c, int workers) : c_(c) {
+parallel_read::parallel_read(connection& c, int workers, const QString& table) : c_(c) {
     auto setting = [&](const QString& name) {
         return c.kind() == backend::sqlite ? c.scalar(QStringLiteral("PRAGMA threads")).toString()
                                            : c.scalar(QStringLiteral("SELECT current_setting(?)"), {name}).toString();
@@ -44,6 +47,22 @@ parallel_read::parallel_read(connection& c, int workers) : c_(c) {
         const QString before = setting(step_memory);
         set(c, step_memory, least_step_memory);
         before_.emplace_back(step_memory, before);
+    }
+    // Lowered to the table's size over 3^(workers - 1), in whole pages of 8 kB (at least one; the
+    // server would round a size between two pages to the nearer), never raised.
+    if (!table.isEmpty() && workers > 1) {
+        qint64 tripled = 1;
+        for (int w = 1; w < workers; ++w) tripled *= 3;
+        const row_set sizes = c.query(
+            QStringLiteral("SELECT GREATEST(1, COALESCE(pg_relation_size(to_regclass(?)), 0) / 8192 / ?) * 8, "
+                           "pg_size_bytes(current_setting(?)) / 1024"),
+            {table, tripled, scan_size});
+        const qint64 wanted_kb = sizes.value_at(0, 0).toLongLong();
+        if (wanted_kb < sizes.value_at(0, 1).toLongLong()) {
+            const QString before = setting(scan_size);
+            set(c, scan_size, QStringLiteral("%1kB").arg(wanted_kb));
+            before_.emplace_back(scan_size, before);
+        }
     }
     // Lowered to a tenth of the defaults, never raised.
     for (const auto& [name, value] : {std::pair{setup_cost, 100.0}, std::pair{tuple_cost, 0.01}}) {

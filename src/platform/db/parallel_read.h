@@ -19,9 +19,19 @@ class connection;
 // take 32 MB (work_mem) before it spills to disk, never less than the server allows: enough to
 // hash a year's lines per item and month in memory. The rows are the same either way. Not for a
 // statement whose ORDER BY leaves ties: their order may come out differently.
+//
+// `table`: the scan of that table (a year's lines) is planned with all `workers` (never fewer than
+// the planner would give it). PostgreSQL adds a worker only for every tripling of a table's size
+// over min_parallel_table_scan_size (8 MB), so that a year of a million lines got four at most,
+// where a read that sums a year's lines into many groups (per item and month, per buyer) runs its
+// scan, join and first sums on every worker it is given, and only its last sums on one core. The
+// threshold is lowered to the table's size over 3^(workers - 1): not further, so that the small
+// tables joined to it (the items) are not split among the workers in its place, each worker then
+// meeting every key. The server's own limits on the workers of all sessions still hold.
+inline constexpr int year_workers = 8;  // the workers of such a read
 class parallel_read {
 public:
-    explicit parallel_read(connection& c, int workers = 4);
+    explicit parallel_read(connection& c, int workers = 4, const QString& table = {});
     ~parallel_read();
     parallel_read(const parallel_read&) = delete;
     parallel_read& operator=(const parallel_read&) = delete;

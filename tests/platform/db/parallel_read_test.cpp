@@ -1,5 +1,8 @@
 #include "platform/db/parallel_read.h"
 
+#include <string>
+
+#include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
 
@@ -111,6 +114,52 @@ TEST_P(parallel_read_test, lowers_the_costs_of_parallel_plans_while_it_lives_onl
         }
         EXPECT_DOUBLE_EQ(cost("parallel_setup_cost"), r.setup_before);
         EXPECT_DOUBLE_EQ(cost("parallel_tuple_cost"), r.tuple_before);
+    }
+}
+
+// PostgreSQL: the scan of a table named is planned with every worker asked for while the object
+// lives (the planner gives a table of some 2.5 MB none of its own), and the size from which the
+// planner adds a worker is put back afterwards; a server set lower keeps its own size.
+TEST_P(parallel_read_test, plans_a_named_tables_scan_with_every_worker_while_it_lives_only) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::postgres) return;  // SQLite plans no workers
+    c.exec(QStringLiteral("CREATE TABLE year_lines (n bigint, t varchar(100))"));
+    c.exec(QStringLiteral("INSERT INTO year_lines SELECT g, repeat('x', 100) FROM generate_series(1, 20000) g"));
+    c.exec(QStringLiteral("ANALYZE year_lines"));
+    // Every plan with workers costs less than one without, so that the planner gives as many as it may.
+    c.exec(QStringLiteral("SET parallel_setup_cost = 0"));
+    c.exec(QStringLiteral("SET parallel_tuple_cost = 0"));
+    auto planned = [&] {
+        const db::row_set plan = c.query(QStringLiteral("EXPLAIN SELECT count(*) FROM year_lines"));
+        for (int i = 0; i < plan.record_count(); ++i) {
+            const QString line = plan.value_at(i, 0).toString().trimmed();
+            if (line.startsWith(QLatin1String("Workers Planned: "))) return line.section(u' ', -1).toInt();
+        }
+        return 0;
+    };
+    auto size = [&] {
+        return c.scalar(QStringLiteral("SELECT current_setting('min_parallel_table_scan_size')")).toString();
+    };
+    struct row {
+        const char* before;
+        int workers, during;
+    };
+    for (const row r : {row{"8MB", 3, 3}, row{"8MB", 6, 6}, row{"8kB", 3, 6}}) {
+        SCOPED_TRACE(std::string(r.before) + " " + std::to_string(r.workers));
+        c.exec(QStringLiteral("SET min_parallel_table_scan_size = '%1'").arg(QLatin1String(r.before)));
+        c.exec(QStringLiteral("SET max_parallel_workers_per_gather = 6"));
+        const int alone = planned();
+        {
+            // Without a table the size stays as it is.
+            db::parallel_read unnamed(c, r.workers);
+            EXPECT_EQ(planned(), alone);
+        }
+        {
+            db::parallel_read cores(c, r.workers, QStringLiteral("year_lines"));
+            EXPECT_EQ(planned(), r.during);
+        }
+        EXPECT_EQ(size(), QLatin1String(r.before));
+        EXPECT_EQ(planned(), alone);
     }
 }
 
