@@ -510,51 +510,82 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         }
         sums = {};
     } else {
-        // Per item, each code as read with its place and its item rows' names (none: no item row
-        // has the code, and its sums are left out). Of the names of an item, the last one read
-        // is shown, as when each sum came with its name.
-        struct read_code {
-            int place = -1;
-            const QStringList* names = nullptr;
-        };
-        QHash<QString, read_code> codes;
         if (item_level || key == month_key::person) {
             // At most one item (buyer) per code of their rows.
             items.reserve(size_t(item_names.size()));
-            codes.reserve(item_names.size());
             by_code.reserve(item_names.size());
             by_read_code.reserve(item_names.size());
-        }
-        const bool names_apart = item_level || key == month_key::person;
-        const int name_at = names_apart ? -1 : raw.column_index(u"name"_s);
-        QString spare_code, spare_month;
-        for (int i = 0; i < raw.record_count(); ++i) {
-            const QVector<QVariant>& r = raw.row_at(i);
-            int at = 2;
-            const core::exact_total quantity = read_figure(figures.figures[0], r, at);
-            core::exact_total amount = read_figure(figures.figures[1], r, at);
-            if (f.with_takhfif) amount.add_units(-read_figure(figures.figures[2], r, at).units());
-            const int m = text_of(r[1], spare_month).toInt();
-            if (name_at >= 0) {
+            // Per item (buyer), each sum's figures and its code's rows (none: no row has the
+            // code, and the sum is left out) are found on a few threads at once, which only read
+            // the sums and the rows; each code is then placed where it is first read, in the order
+            // read, and the sums are added to their places on a few threads again, each adding
+            // those of places of its own. (One after another, the year's hundred thousand sums
+            // were looked up and added on one core.)
+            struct read_sum {
+                const QStringList* names = nullptr;
+                int month = 0, place = -1;
+                core::exact_total quantity, amount;
+            };
+            std::vector<read_sum> read(size_t(raw.record_count()));
+            db::in_row_parts(qsizetype(read.size()), db::rows_per_part(raw.columns().size()),
+                             [&](qsizetype from, qsizetype to) {
+                                 QString spare_code, spare_month;
+                                 for (qsizetype i = from; i < to; ++i) {
+                                     const QVector<QVariant>& r = raw.row_at(int(i));
+                                     if (r[0].isNull()) continue;  // a line of no item code joins no item
+                                     const QString& code = text_of(r[0], spare_code);
+                                     const auto found =
+                                         item_names.constFind(item_level ? without_trailing_blanks(code) : code);
+                                     if (found == item_names.cend()) continue;
+                                     read_sum& sum = read[size_t(i)];
+                                     sum.names = &*found;
+                                     int at = 2;
+                                     sum.quantity = read_figure(figures.figures[0], r, at);
+                                     sum.amount = read_figure(figures.figures[1], r, at);
+                                     if (f.with_takhfif)
+                                         sum.amount.add_units(-read_figure(figures.figures[2], r, at).units());
+                                     sum.month = text_of(r[1], spare_month).toInt();
+                                 }
+                             });
+            // Each code's rows are placed by the first code read that finds them, in the order
+            // read, and name their item then with the last of their names (of an item's codes
+            // that trim alike, the one read last names it).
+            std::unordered_map<const QStringList*, int> placed;
+            placed.reserve(size_t(item_names.size()));
+            QString spare_code;
+            for (size_t i = 0; i < read.size(); ++i) {
+                read_sum& sum = read[i];
+                if (!sum.names) continue;
+                const auto [at, fresh] = placed.try_emplace(sum.names, -1);
+                if (fresh) {
+                    at->second = place_of(text_of(raw.row_at(int(i))[0], spare_code));
+                    items[size_t(at->second)].read_name = sum.names->constLast();
+                }
+                sum.place = at->second;
+            }
+            // A code of two rows counts each of its sums once per row, as the join did.
+            constexpr int shares = 8;
+            db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
+                for (const read_sum& sum : read) {
+                    if (!sum.names || sum.place % shares < from || sum.place % shares >= to) continue;
+                    for (qsizetype n = 0; n < sum.names->size(); ++n)
+                        add_at(sum.place, sum.month, sum.quantity, sum.amount);
+                }
+            });
+        } else {
+            // Per centre: each sum with its centre's name, the name of the last one read shown.
+            const int name_at = raw.column_index(u"name"_s);
+            QString spare_month;
+            for (int i = 0; i < raw.record_count(); ++i) {
+                const QVector<QVariant>& r = raw.row_at(i);
+                int at = 2;
+                const core::exact_total quantity = read_figure(figures.figures[0], r, at);
+                core::exact_total amount = read_figure(figures.figures[1], r, at);
+                if (f.with_takhfif) amount.add_units(-read_figure(figures.figures[2], r, at).units());
                 const int place = place_of(r[0].toString());
                 items[size_t(place)].read_name = r[name_at].toString();
-                add_at(place, m, quantity, amount);
-                continue;
+                add_at(place, text_of(r[1], spare_month).toInt(), quantity, amount);
             }
-            if (r[0].isNull()) continue;  // a line of no item code joins no item
-            const QString& code = text_of(r[0], spare_code);
-            auto known = codes.constFind(code);
-            if (known == codes.cend()) {
-                const auto found = item_names.constFind(item_level ? without_trailing_blanks(code) : code);
-                read_code k;
-                if (found != item_names.cend()) {
-                    k = {place_of(code), &*found};
-                    items[size_t(k.place)].read_name = found->constLast();
-                }
-                known = codes.insert(code, k);
-            }
-            if (!known->names) continue;
-            for (qsizetype n = 0; n < known->names->size(); ++n) add_at(known->place, m, quantity, amount);
         }
         raw = {};
     }

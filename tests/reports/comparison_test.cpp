@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <map>
+#include <set>
+#include <string>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
@@ -384,6 +386,59 @@ TEST_P(comparison_test, month_sums_add_every_invoice_of_the_book_in_its_dates_mo
         }
         ASSERT_EQ(at.count(part), 1u);
         EXPECT_EQ(items.value_at(at[part], column).toString(), QString::fromUtf8(e.value));
+    }
+}
+
+// A year of many items and buyers (each of 1,500 items and buyers sold in every month, eighteen
+// thousand item and month sums, more than one part of the reading takes): every sum lands in its
+// own item's (buyer's) month and nowhere else. Item (buyer) i's line of month m has the amount
+// 1000 * i + m and the quantity i; buyer i buys item i.
+TEST_P(comparison_test, month_sums_of_many_items_and_buyers_each_land_in_their_own_month) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s});
+    constexpr int count = 1500;
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers =
+        u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "_s.arg(count);
+    c.exec(numbers + u"INSERT INTO stock_part (number, %1, unit, company) SELECT 'Q' || i, 'كالا ' || i, "
+                     "'عدد', 1 FROM n"_s.arg(c.sql().quote(u"name"_s)));
+    c.exec(numbers + u"INSERT INTO file_person (serial, family, name, laghab, company) SELECT 'B' || i, "
+                     "'خريدار', '' || i, '', 1 FROM n"_s);
+    c.exec(numbers + u"INSERT INTO sale_book (serial, no_sanad, %1, final, person, company) SELECT 1000 + i, 1, "
+                     "'1403/01/01', 1, 'B' || i, 1 FROM n"_s.arg(date));
+    c.exec(numbers + u", m(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM m WHERE k < 12) "
+                     "INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+                     "SELECT 1000 + i, 1, k, CASE WHEN k < 10 THEN '1403/0' ELSE '1403/' END || k || '/15', 'Q' || i, "
+                     "i, 1000 * i + k, 1 FROM n CROSS JOIN m"_s.arg(date));
+    const db::row_set items = reports::scale_month_by_item(c, 1, {});
+    const db::row_set buyers = reports::scale_month_rows(c, 1, {}, reports::month_key::person);
+    struct read {
+        const db::row_set& rows;
+        const char* key;
+        const char* prefix;
+        const char* amounts;  // the amount columns' suffix
+    };
+    for (const read& r : {read{items, "part", "Q", "_1"}, read{buyers, "person", "B", ""}}) {
+        SCOPED_TRACE(r.key);
+        int wrong = 0;
+        std::set<int> seen;
+        for (int row = 0; row < r.rows.record_count(); ++row) {
+            const QString key = r.rows.value_at(row, QString::fromLatin1(r.key)).toString();
+            const int i = key.mid(1).toInt();
+            if (!key.startsWith(QLatin1String(r.prefix)) || !seen.insert(i).second) ++wrong;
+            for (int m = 1; m <= 12; ++m) {
+                const QString column = u"month%1"_s.arg(m);
+                const QString amount = r.rows.value_at(row, column + QLatin1String(r.amounts)).toString();
+                if (amount != QString::number(1000LL * i + m)) ++wrong;
+                // The items' quantities beside.
+                if (std::string(r.prefix) == "Q" && r.rows.value_at(row, column).toString() != QString::number(i))
+                    ++wrong;
+            }
+            const QString year = r.rows.value_at(row, u"sum_end%1"_s.arg(QLatin1String(r.amounts))).toString();
+            if (year != QString::number(12000LL * i + 78)) ++wrong;
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(int(seen.size()), count);
     }
 }
 
