@@ -1,7 +1,6 @@
 #include "reports/comparison_query.h"
 
 #include <QHash>
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <set>
@@ -175,42 +174,6 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
     return out;
 }
 
-// PostgreSQL: how a figure of the lines is summed per key and month. A whole number of at most
-// 64 bits, or a decimal of at most 18 digits and 2 places (the line quantity, and the amount
-// before it was widened to whole rials) as a whole number of hundredths, is summed in parts that
-// are each below 2^31 on every line (its units above and below 10^9, and 10^18 for whole
-// numbers): the server adds them as 64-bit integers on every core and hands them on as they
-// are, where a decimal sum is written out by each core and read back for every key and month
-// before the last sum. A figure of any other type is summed as a decimal.
-struct line_figure {
-    QStringList sums;             // the SQL of each part's sum, over the lines `sr`
-    std::vector<__int128> units;  // millionths per unit of each part; 0: a decimal sum read as it is
-};
-
-line_figure summed_figure(const QString& column, const QString& type) {
-    static const QRegularExpression decimal(u"^numeric\\(([0-9]+),([0-9]+)\\)$"_s);
-    constexpr __int128 million = 1000000;
-    line_figure out;
-    if (type == u"bigint"_s || type == u"integer"_s || type == u"smallint"_s) {
-        out.sums = {u"SUM(CAST(%1 / 1000000000000000000 AS integer))"_s.arg(column),
-                    u"SUM(CAST(%1 / 1000000000 % 1000000000 AS integer))"_s.arg(column),
-                    u"SUM(CAST(%1 % 1000000000 AS integer))"_s.arg(column)};
-        out.units = {million * 1000000000 * 1000000000, million * 1000000000, million};
-        return out;
-    }
-    const QRegularExpressionMatch m = decimal.match(type);
-    if (m.hasMatch() && m.captured(1).toInt() <= 18 && m.captured(2).toInt() <= 2) {
-        const QString hundredths = u"CAST(%1 * 100 AS bigint)"_s.arg(column);
-        out.sums = {u"SUM(CAST(%1 / 1000000000 AS integer))"_s.arg(hundredths),
-                    u"SUM(CAST(%1 % 1000000000 AS integer))"_s.arg(hundredths)};
-        out.units = {million / 100 * 1000000000, million / 100};
-        return out;
-    }
-    out.sums = {u"SUM(%1)"_s.arg(column)};
-    out.units = {0};
-    return out;
-}
-
 // The sums of a month read: the line quantity, the amount and, net of the line discount, the
 // discount of each line that has an amount (a line of no amount adds no discount either, as the
 // difference of the two would not). The parts of each, in that order, are the columns f0, f1, ...
@@ -226,14 +189,7 @@ struct month_figures_sql {
 month_figures_sql month_line_sums(db::connection& c, bool net, bool parts) {
     // The columns' types as the schema has them now (the amount was widened to whole rials).
     QHash<QString, QString> types;
-    if (parts) {
-        const db::row_set read = c.query(
-            u"SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE a.attrelid = "
-            "to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname IN (?, ?, ?)"_s,
-            {u"sale_book_radif"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif_row"_s});
-        for (int i = 0; i < read.record_count(); ++i)
-            types.insert(read.value_at(i, 0).toString(), read.value_at(i, 1).toString());
-    }
+    if (parts) types = column_types(c, u"sale_book_radif"_s, {u"quantity"_s, u"amount"_s, u"sum_takhfif_row"_s});
     month_figures_sql out;
     out.figures.push_back(summed_figure(u"sr.quantity"_s, types.value(u"quantity"_s)));
     out.figures.push_back(summed_figure(u"sr.amount"_s, types.value(u"amount"_s)));

@@ -1,5 +1,7 @@
 #include "reports/line_sums.h"
 
+#include <QRegularExpression>
+
 #include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
 #include "platform/db/streamed_row.h"
@@ -79,6 +81,50 @@ QString exact_units_text(__int128 units) {
     core::exact_total t;
     t.add_units(units);
     return t.decimal_text();
+}
+
+line_figure summed_figure(const QString& column, const QString& type) {
+    static const QRegularExpression decimal(QStringLiteral("^numeric\\(([0-9]+),([0-9]+)\\)$"));
+    constexpr __int128 million = 1000000;
+    line_figure out;
+    if (type == QLatin1String("bigint") || type == QLatin1String("integer") || type == QLatin1String("smallint")) {
+        out.sums = {QStringLiteral("SUM(CAST(%1 / 1000000000000000000 AS integer))").arg(column),
+                    QStringLiteral("SUM(CAST(%1 / 1000000000 % 1000000000 AS integer))").arg(column),
+                    QStringLiteral("SUM(CAST(%1 % 1000000000 AS integer))").arg(column)};
+        out.units = {million * 1000000000 * 1000000000, million * 1000000000, million};
+        return out;
+    }
+    const QRegularExpressionMatch m = decimal.match(type);
+    if (m.hasMatch() && m.captured(1).toInt() <= 18 && m.captured(2).toInt() <= 2) {
+        const QString hundredths = QStringLiteral("CAST(%1 * 100 AS bigint)").arg(column);
+        out.sums = {QStringLiteral("SUM(CAST(%1 / 1000000000 AS integer))").arg(hundredths),
+                    QStringLiteral("SUM(CAST(%1 % 1000000000 AS integer))").arg(hundredths)};
+        out.units = {million / 100 * 1000000000, million / 100};
+        return out;
+    }
+    out.sums = {QStringLiteral("SUM(%1)").arg(column)};
+    out.units = {0};
+    return out;
+}
+
+QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns) {
+    QHash<QString, QString> out;
+    if (columns.isEmpty()) return out;
+    QStringList marks;
+    db::binds values{table};
+    for (const QString& column : columns) {
+        marks << QStringLiteral("?");
+        values.push_back(column);
+    }
+    const db::row_set read =
+        c.query(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE "
+                               "a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname "
+                               "IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                values);
+    for (int i = 0; i < read.record_count(); ++i)
+        out.insert(read.value_at(i, 0).toString(), read.value_at(i, 1).toString());
+    return out;
 }
 
 }  // namespace reports

@@ -90,4 +90,21 @@ QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, c
 // An exact decimal text ("12.5", "-3", "0") of a sum in millionths.
 QString exact_units_text(__int128 units);
 
+// PostgreSQL: how a figure of a year's lines is summed per key. A whole number of at most 64
+// bits, or a decimal of at most 18 digits and 2 places (the line quantity, and the amount before
+// it was widened to whole rials) as a whole number of hundredths, is summed in parts that are each
+// below 2^31 on every line (its units above and below 10^9, and 10^18 for whole numbers): the
+// server adds them as 64-bit integers on every core and hands them on as they are, where a
+// decimal sum is written out by each core and read back for every key before the last sum. A
+// figure of any other type is summed as a decimal.
+struct line_figure {
+    QStringList sums;             // the SQL of each part's sum, over the lines `sr`
+    std::vector<__int128> units;  // millionths per unit of each part; 0: a decimal sum read as it is
+};
+// The figure `column` (SQL over the lines) of the type `type`, as format_type() names it.
+line_figure summed_figure(const QString& column, const QString& type);
+// The types of `columns` of `table` as the schema has them now, as format_type() names them
+// ("bigint", "numeric(18,2)"), by column name; a column the table lacks is left out.
+QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns);
+
 }  // namespace reports

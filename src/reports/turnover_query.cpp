@@ -325,10 +325,6 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
                                : u"sr.amount"_s;
     const QString d1 = f.date_from, d2 = f.date_to;
     db::binds values;
-    auto sum = [&](const QString& when, const QString& what, const QString& name, const db::binds& v) {
-        values.insert(values.end(), v.begin(), v.end());
-        return u"SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3"_s.arg(when, what, name);
-    };
     const key_sql k = key_of(key, d);
     // Keys of the item (the item, its class or group, and the breakdowns of its lines) sum the
     // lines per item first and look the items up once per item, not once per line.
@@ -340,25 +336,15 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     QStringList select = item_level ? QStringList{u"sr.part AS part"_s} : k.select;
     if (!line_value.isEmpty()) select << u"TRIM(COALESCE(sr.%1, '')) AS %1"_s.arg(line_value);
     if (attributes) select << u"TRIM(COALESCE(sr.dish, '')) AS dish"_s << u"TRIM(COALESCE(sr.dish_serial, '')) AS dish_serial"_s;
-    if (item_level) {
-        // Each line falls in one bucket: 1 sold before the period, 2 sold within it, 3 returned,
-        // 4 neither (no quantity), 0 after the period. The lines are summed per item and bucket,
-        // and the buckets are spread into the eight figures per key afterwards.
-        // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
-        select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN CAST(sr.quantity AS NUMERIC) > 0 THEN (CASE WHEN %1 < ? THEN 1 "
-                  "ELSE 2 END) WHEN CAST(sr.quantity AS NUMERIC) < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date)
-               << u"SUM(sr.quantity) AS q"_s << u"SUM(%1) AS a"_s.arg(amount) << u"SUM(sr.amount) AS g"_s;
-        values.insert(values.end(), {d2, d1});
-    } else
-    select << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 < ?"_s.arg(line_date), u"sr.quantity"_s, u"f_quantity"_s, {d1})
-           << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"o_quantity"_s,
-                  {d1, d2})
-           << sum(u"CAST(sr.quantity AS NUMERIC) < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.quantity"_s, u"I_quantity"_s, {d2})
-           << sum(u"%1 <= ?"_s.arg(line_date), u"sr.quantity"_s, u"quantity"_s, {d2})
-           << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 < ?"_s.arg(line_date), amount, u"f_amount"_s, {d1})
-           << sum(u"CAST(sr.quantity AS NUMERIC) > 0 AND %1 >= ? AND %1 <= ?"_s.arg(line_date), amount, u"o_amount"_s, {d1, d2})
-           << sum(u"CAST(sr.quantity AS NUMERIC) < 0 AND %1 <= ?"_s.arg(line_date), u"-sr.amount"_s, u"I_amount"_s, {d2})
-           << sum(u"%1 <= ?"_s.arg(line_date), amount, u"amount"_s, {d2});
+    // Each line falls in one bucket: 1 sold before the period, 2 sold within it, 3 returned, 4
+    // neither (no quantity), 0 after the period. The lines are summed per key (the item, or the
+    // header's code) and bucket, and the buckets are spread into the eight figures per key
+    // afterwards: three sums a line instead of eight conditional ones.
+    // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
+    select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN CAST(sr.quantity AS NUMERIC) > 0 THEN (CASE WHEN %1 < ? THEN 1 "
+              "ELSE 2 END) WHEN CAST(sr.quantity AS NUMERIC) < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date);
+    values.insert(values.end(), {d2, d1});
+    if (item_level) select << u"SUM(sr.quantity) AS q"_s << u"SUM(%1) AS a"_s.arg(amount) << u"SUM(sr.amount) AS g"_s;
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
                          u"sr.expire_date"_s, u"sr.tolid_date"_s, u"sr.dish"_s, u"sr.dish_serial"_s});
@@ -416,6 +402,10 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         u"FROM sale_book s CROSS JOIN sale_book_radif sr%1 "
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s;
     QString sql;
+    // Keys of the header: the figures in the order of figure_columns, each as the parts of its
+    // sums (below).
+    line_figure quantity_sums, gross_sums, net_sums;
+    std::vector<const line_figure*> parted;
     if (item_level) {
         QStringList outer = k.select;
         auto spread = [](const QString& buckets, const QString& what, const QString& name) {
@@ -439,12 +429,54 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         // A key of the header (buyer, warehouse, centre): the lines are summed per stored code
         // first, and the names looked up once per code rather than once per line. The sums are
         // named `s` with the header's company and code, so the key's joins read them unchanged.
+        // Each of the three figures is summed in whole-number parts where its type allows it
+        // (see summed_figure): the server's cores then hand on 64-bit sums for the last sum,
+        // instead of writing out eight decimals per code for it to read back. The parts are
+        // spread into the eight figures on the server and added up here.
         const QString header = key == turn_key::person ? u"person"_s : key == turn_key::stock ? u"stock"_s : u"center"_s;
+        const QHash<QString, QString> types =
+            column_types(c, u"sale_book_radif"_s, {u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s});
+        auto whole = [&](const QString& column) {
+            const QString t = types.value(column);
+            return t == u"bigint"_s || t == u"integer"_s || t == u"smallint"_s;
+        };
+        quantity_sums = summed_figure(u"sr.quantity"_s, types.value(u"quantity"_s));
+        gross_sums = summed_figure(u"sr.amount"_s, types.value(u"amount"_s));
+        const bool net = amount != u"sr.amount"_s;
+        // Net of the discounts: a whole number where the amount and both discounts are.
+        net_sums = net ? summed_figure(amount, whole(u"amount"_s) && whole(u"takhfif"_s) && whole(u"takhfif_s"_s)
+                                                   ? u"bigint"_s
+                                                   : QString())
+                       : gross_sums;
+        QStringList inner = select.mid(k.select.size());
+        auto add_parts = [&](const line_figure& f, const QString& name) {
+            for (qsizetype i = 0; i < f.sums.size(); ++i) inner << f.sums[i] + u" AS "_s + name + QString::number(i);
+        };
+        add_parts(quantity_sums, u"q"_s);
+        add_parts(gross_sums, u"g"_s);
+        if (net) add_parts(net_sums, u"a"_s);
+        const QString a = net ? u"a"_s : u"g"_s;
+        // The figures in the order of figure_columns: their buckets, sign and summed figure.
+        const struct {
+            const char* buckets;
+            bool negated;
+            const line_figure* sums;
+            QString name;
+        } spread[] = {{"1", false, &quantity_sums, u"q"_s},       {"2", false, &quantity_sums, u"q"_s},
+                      {"3", true, &quantity_sums, u"q"_s},        {"1, 2, 3", false, &quantity_sums, u"q"_s},
+                      {"1", false, &net_sums, a},                 {"2", false, &net_sums, a},
+                      {"3", true, &gross_sums, u"g"_s},           {"1, 2, 3, 4", false, &net_sums, a}};
         QStringList outer = k.select;
-        for (const QString& n : figure_columns) outer << u"SUM(s.%1) AS %1"_s.arg(n);
-        sql = u"SELECT %1 FROM (SELECT s.company AS company, s.%2 AS %2, %3 %4 GROUP BY s.company, s.%2) s%5 "
-              "GROUP BY %6 ORDER BY %7"_s.arg(
-                  outer.join(u", "_s), header, select.mid(k.select.size()).join(u", "_s),
+        for (const auto& figure : spread) {
+            parted.push_back(figure.sums);
+            const QString sign = figure.negated ? u"-"_s : QString();
+            for (qsizetype i = 0; i < figure.sums->sums.size(); ++i)
+                outer << u"SUM(CASE WHEN s.turn_bucket IN (%1) THEN %2s.%3 ELSE 0 END)"_s.arg(
+                    QLatin1String(figure.buckets), sign, figure.name + QString::number(i));
+        }
+        sql = u"SELECT %1 FROM (SELECT s.company AS company, s.%2 AS %2, %3 %4 GROUP BY s.company, s.%2, turn_bucket) "
+              "s%5 GROUP BY %6 ORDER BY %7"_s.arg(
+                  outer.join(u", "_s), header, inner.join(u", "_s),
                   from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s,
                                  where.where(d)),
                   k.joins, k.group.join(u", "_s), k.order);
@@ -454,9 +486,44 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     // several cores. Every order but the one by item alone (beside dishes) leaves no ties.
     db::row_set raw = [&] {
         std::optional<db::parallel_read> cores;
-        if (key != turn_key::part_dish) cores.emplace(c);
+        // By header code on every worker allowed: each worker meets the codes of a few months.
+        if (!item_level)
+            cores.emplace(c, db::year_workers, u"sale_book_radif"_s);
+        else if (key != turn_key::part_dish)
+            cores.emplace(c);
         return c.query(sql, values);
     }();
+    if (!parted.empty()) {
+        // The key's columns as read, trimmed, and each figure added up from its parts.
+        const int keys = int(k.select.size());
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(size_t(raw.record_count()));
+        for (int i = 0; i < raw.record_count(); ++i) {
+            const QVector<QVariant>& r = raw.row_at(i);
+            QVector<QVariant> row;
+            row.reserve(keys + int(parted.size()));
+            for (int j = 0; j < keys; ++j) row << r[j].toString().trimmed();
+            int at = keys;
+            for (const line_figure* figure : parted) {
+                core::exact_total t;
+                for (const __int128 unit : figure->units) {
+                    const QVariant& v = r[at++];
+                    if (unit == 0) {
+                        t.add(v);
+                        continue;
+                    }
+                    core::exact_total part;  // a whole number of the part's units
+                    part.add(v);
+                    t.add_units(part.units() / 1000000 * unit);
+                }
+                row << t.decimal_text();
+            }
+            rows.push_back(std::move(row));
+        }
+        out.rows = db::row_set(raw.columns().mid(0, keys) + figure_columns, std::move(rows));
+        out.totals = turnover_totals(out.rows);
+        return out;
+    }
     // Exact decimals whatever the back-end returned (binary numbers on SQLite, numerics on the
     // server); a figure with nothing to count is 0.
     std::vector<QVector<QVariant>> rows;

@@ -184,12 +184,16 @@ TEST_P(turnover_test, purchase_line_after_the_period_keeps_its_keys_row_of_zeros
                  {turn_key::part_lot, "lot_number", "L9"},
                  {turn_key::tabag, "tabag", "ب"},
                  {turn_key::stock, "stock", "2"}};
-    for (const auto& k : cases) {
-        SCOPED_TRACE(k.column);
-        const reports::turn_result r = reports::run_turnover(conn(), 1, f, k.key);
-        EXPECT_EQ(figures(r.rows, QString::fromLatin1(k.column), QString::fromUtf8(k.value)), u"0 0 0 0 | 0 0 0 0"_s);
-        EXPECT_EQ(r.totals.amount, u"6100"_s);
-    }
+    // Also when the period starts after it ends (the line, before the start, is still after D2).
+    for (const QString& start : {u"1403/01/01"_s, u"1403/08/01"_s})
+        for (const auto& k : cases) {
+            SCOPED_TRACE(std::string(k.column) + " from " + start.toStdString());
+            f.date_from = start;
+            const reports::turn_result r = reports::run_turnover(conn(), 1, f, k.key);
+            EXPECT_EQ(figures(r.rows, QString::fromLatin1(k.column), QString::fromUtf8(k.value)),
+                      u"0 0 0 0 | 0 0 0 0"_s);
+            EXPECT_EQ(r.totals.amount, u"6100"_s);
+        }
 }
 
 TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_centre) {
@@ -221,6 +225,49 @@ TEST_P(turnover_test, grouped_turnovers_add_up_per_class_warehouse_buyer_and_cen
     EXPECT_EQ(stocks.rows.value_at(1, u"stock_name"_s).toString(), u"انبار دو"_s);
     const reports::turn_result persons = reports::run_turnover(conn(), 1, period(), turn_key::person);
     EXPECT_EQ(persons.rows.value_at(0, u"person_name"_s).toString(), u"احمدي علي"_s);
+}
+
+// The turnovers by buyer and by centre add large figures exactly, gross and net of the line
+// discounts: invoice 6 (1403/04/01, buyer 1001) sells P2 23456789.75 for 9876543210123 less the
+// discounts 1000000000 and 7, and return 3 (1403/05/01, buyer 1001) takes back P2 1 for
+// -5000000000 less a discount of 3, which the returned amount, gross, leaves out. (Quantities in
+// hundredths and amounts beyond 2^31 and 10^9.)
+TEST_P(turnover_test, grouped_turnovers_add_large_figures_exactly_gross_and_net) {
+    db::connection& c = conn();
+    header(c, 6, 1, u"1403/04/01"_s, u"1001"_s, u"1"_s);
+    line(c, 6, 1, u"P2"_s, 1, 1, 1);
+    header(c, 3, 7, u"1403/05/01"_s, u"1001"_s, u"1"_s);
+    line(c, 3, 7, u"P2"_s, -1, 1, -1);
+    c.exec(u"UPDATE sale_book_radif SET quantity = ?, amount = ?, takhfif = ?, takhfif_s = ? WHERE no_sanad = 1 AND "
+           "serial = 6 AND company = 1"_s,
+           {u"23456789.75"_s, qint64(9876543210123), qint64(1000000000), qint64(7)});
+    c.exec(u"UPDATE sale_book_radif SET amount = ?, takhfif = 3 WHERE no_sanad = 7 AND serial = 3 AND company = 1"_s,
+           {qint64(-5000000000)});
+    struct grouped_case {
+        turn_key key;
+        const char* column;
+        const char* value;
+        bool net;
+        const char* figures;
+    };
+    const grouped_case cases[] = {
+        {turn_key::person, "person", "1001", false,
+         "3 23456789.75 1 23456791.75 | 7000 9876543210123 5000000000 9871543217123"},
+        {turn_key::person, "person", "1001", true,
+         "3 23456789.75 1 23456791.75 | 6900 9875543210116 5000000000 9870543217013"},
+        {turn_key::center, "center", "01", false,
+         "3 23456794.75 2 23456795.75 | 7000 9876543216723 5000001100 9871543222623"},
+        {turn_key::center, "center", "01", true,
+         "3 23456794.75 2 23456795.75 | 6900 9875543216716 5000001100 9870543222513"},
+    };
+    for (const grouped_case& g : cases) {
+        SCOPED_TRACE(std::string(g.column) + (g.net ? " net" : " gross"));
+        turn_filters f = period();
+        f.with_takhfif = g.net;
+        const reports::turn_result r = reports::run_turnover(c, 1, f, g.key);
+        EXPECT_EQ(figures(r.rows, QString::fromLatin1(g.column), QString::fromUtf8(g.value)),
+                  QString::fromUtf8(g.figures));
+    }
 }
 
 // A line whose item has no row counts under no key, and the item filters hold under every key.
