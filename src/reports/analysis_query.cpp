@@ -14,8 +14,8 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/parallel_read.h"
 #include "platform/db/row_parts.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -501,18 +501,16 @@ discount_result discounts_named_once(db::connection& c, int company, const where
             p.lines_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
         const QString names_sql = u"SELECT %1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(
             p.q(u"number"_s), p.text(u"t"_s, u"name"_s), p.q(u"stock_part"_s), p.q(u"company"_s));
-        std::vector<db::row_set> read;
-        {
-            // A year's invoices and their lines, each step with memory enough to sort or hash
-            // them without spilling to disk.
-            const db::parallel_read cores(c);
-            read = c.query_all({{headers_sql + u" AND "_s + p.has_lines(), w.values},
-                                {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
-                                {items_sql, w.values},
-                                {names_sql, {company}}});
-        }
+        // A year's invoices and their lines, each step with memory enough to sort or hash them
+        // without spilling to disk; the items' sums, the longest read, beside the others.
+        std::vector<db::row_set> read =
+            db::query_beside(c,
+                             {{headers_sql + u" AND "_s + p.has_lines(), w.values},
+                              {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
+                              {names_sql, {company}}},
+                             {{items_sql, w.values}});
         invoices = in_serial_order(read[0].take_rows());
-        out.items = named_items(read[2], read[3]);
+        out.items = named_items(read[3], read[2]);
         std::vector<QVector<QVariant>> without_lines;
         if (read[1].value_at(0, 0).toLongLong() != qint64(invoices.size()))
             without_lines =

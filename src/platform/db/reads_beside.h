@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace db {
+
+using reads = std::vector<std::pair<QString, binds>>;
+
+// Two lists of reads of a year's documents at once (PostgreSQL): `here` on `c` itself, as
+// query_all() reads them, and `beside` on a second connection to the same database, opened for
+// them in a thread of its own and closed after them. The server runs a connection's statements
+// one after another, each on a few cores; a report whose reads take a few tenths of a second
+// each then waits for their sum rather than for the longest. Answers the rows of `here`, then
+// those of `beside`, each remembering `c` as its source. Every read runs with the settings of
+// parallel_read (on both connections; those of `c` are put back after). Each read sees the
+// database as committed when it begins, as query_all()'s reads outside a transaction do.
+// Inside a transaction (whose uncommitted writes only `c` sees) and on SQLite, every read runs
+// on `c`, `here` first. A failure of either list throws, that of `here` first, once both ended.
+std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside);
+
+}  // namespace db
