@@ -20,9 +20,16 @@ std::vector<row_set> query_beside(connection& c, const reads& here, const reads&
     // a connection; it is opened while `c` already reads.
     std::vector<row_set> besides;
     std::exception_ptr failed_beside;
+    bool opened = false;
     std::thread other([&, params = c.params()] {
+        std::unique_ptr<connection> second;
         try {
-            const std::unique_ptr<connection> second = connection::open(params);
+            second = connection::open(params);
+        } catch (...) {
+            return;  // a server that takes no more connections: `c` reads these too, afterwards
+        }
+        opened = true;
+        try {
             const parallel_read cores(*second);
             besides = second->query_all(beside);
         } catch (...) {
@@ -39,6 +46,10 @@ std::vector<row_set> query_beside(connection& c, const reads& here, const reads&
     other.join();
     if (failed_here) std::rethrow_exception(failed_here);
     if (failed_beside) std::rethrow_exception(failed_beside);
+    if (!opened) {
+        const parallel_read cores(c);
+        besides = c.query_all(beside);
+    }
     for (size_t i = 0; i < besides.size(); ++i) {
         besides[i].remember_source(&c, beside[i].first, beside[i].second);
         out.push_back(std::move(besides[i]));

@@ -19,8 +19,9 @@ using reads = std::vector<std::pair<QString, binds>>;
 // those of `beside`, each remembering `c` as its source. Every read runs with the settings of
 // parallel_read (on both connections; those of `c` are put back after). Each read sees the
 // database as committed when it begins, as query_all()'s reads outside a transaction do.
-// Inside a transaction (whose uncommitted writes only `c` sees) and on SQLite, every read runs
-// on `c`, `here` first. A failure of either list throws, that of `here` first, once both ended.
+// Inside a transaction (whose uncommitted writes only `c` sees), on SQLite and when the server
+// refuses the second connection (one past its limit), every read runs on `c`, `here` first. A
+// failing read of either list throws, that of `here` first, once both lists ended.
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside);
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "platform/db/reads_beside.h"
 
 #include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <QThread>
 
 #include "platform/db/transaction.h"
@@ -118,6 +119,30 @@ TEST_P(reads_beside_test, a_failure_of_either_list_throws_and_leaves_the_connect
         EXPECT_EQ(c.scalar(cap).toString(), before);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
     }
+}
+
+// PostgreSQL: a login that may hold one connection only reads both lists on it.
+TEST_P(reads_beside_test, a_server_that_refuses_a_second_connection_reads_both_lists_on_the_first) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    const QString role = QStringLiteral("one_connection_%1").arg(QRandomGenerator::global()->generate());
+    c.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'only-one' CONNECTION LIMIT 1").arg(role));
+    c.exec(QStringLiteral("GRANT SELECT ON lines TO %1").arg(role));
+    db::reads all = here_reads;
+    all.insert(all.end(), beside_reads.begin(), beside_reads.end());
+    const std::vector<db::row_set> expected = c.query_all(all);
+    {
+        db::connection_params p = database().params();
+        p.login = role;
+        p.password = QStringLiteral("only-one");
+        p.password_alt.clear();
+        const std::unique_ptr<db::connection> only = db::connection::open(p);
+        const std::vector<db::row_set> got = db::query_beside(*only, here_reads, beside_reads);
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(texts(got[i]), texts(expected[i])) << i;
+    }
+    c.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+    c.exec(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 }  // namespace
