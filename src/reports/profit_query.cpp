@@ -416,10 +416,12 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     values.insert(values.begin(), company);  // the issue lines' company, in the pairing
     values.push_back(company);
     values.insert(values.end(), items.values().begin(), items.values().end());
-    // A year's lines: PostgreSQL scans, pairs and sums them on several cores, SQLite sorts them
-    // for the grouping on helper threads (item codes are unique: the order has no ties to shuffle).
+    // A year's lines: PostgreSQL scans, pairs and sums them per item on every worker of such a
+    // read, and adds the workers' few thousand sums per item on one core (item codes are unique:
+    // the order has no ties to shuffle); on four workers the scans, the hashing of a year's pairs
+    // and the first sums took most of a second.
     db::row_set raw = [&] {
-        db::parallel_read cores(c);
+        db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
         return c.query(sql, values, 2);
     }();
     return finish(std::move(raw), false);
