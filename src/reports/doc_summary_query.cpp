@@ -107,6 +107,30 @@ bool long_period(const summary_filters& f) {
     return days_between_jalali(from, to) >= least_days;
 }
 
+// Where a long period is cut into the parts it is read in (see run_sale_summary): the first
+// days of some of the months that begin inside it, evenly apart, as the texts the dates are
+// compared with; none for a period inside one month. Any texts would do: the parts are the
+// dates below the first, between two consecutive ones and from the last on.
+QStringList period_bounds(const QString& from, const QString& to) {
+    constexpr int most_parts = 4;
+    QStringList starts;
+    int year = from.left(4).toInt(), month = from.mid(5, 2).toInt();
+    const int last_year = to.left(4).toInt(), last_month = to.mid(5, 2).toInt();
+    if (month < 1 || month > 12) return starts;
+    for (;;) {
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+        if (year > last_year || (year == last_year && month > last_month)) break;
+        starts << u"%1/%2/01"_s.arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    }
+    const qsizetype parts = std::min<qsizetype>(most_parts, starts.size() + 1);
+    QStringList out;
+    for (qsizetype k = 1; k < parts; ++k) out << starts[k * (starts.size() + 1) / parts - 1];
+    return out;
+}
+
 }  // namespace
 
 summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f) {
@@ -162,21 +186,48 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     // PostgreSQL's planner take the index rather than read the whole table.
     std::vector<QVector<QVariant>> rows;
     {
-        const QString sql = db::named(d, u"SELECT %1%3 FROM {sale_book} s WHERE %2 ORDER BY s.{no_sanad}, s.{date}")
+        const QString sql = db::named(d, u"SELECT %1 FROM {sale_book} s WHERE %2%3 ORDER BY s.{no_sanad}, s.{date}")
                                 .arg(select.join(u", "_s), where.where(d));
         std::vector<QVector<QVariant>> read;
         if (c.kind() == db::backend::postgres && long_period(f) && !f.returns && f.person.trimmed().isEmpty() &&
             f.agent.trimmed().isEmpty()) {
-            // A read among several is made without room for the names: its rows come with empty
-            // values in their places instead, filled below.
-            std::vector<db::row_set> got = c.query_all({{sql.arg(QString(u", NULL"_s).repeated(names)), where.values()},
-                                                        {named, {company}},
-                                                        {stocks_sql, {company}},
-                                                        {centres_sql, {company}}});
-            read = got[0].take_rows();
-            early_persons = std::move(got[1]);
-            early_stocks = std::move(got[2]);
-            early_centres = std::move(got[3]);
+            // The period's documents are asked as a few reads of consecutive parts of it, in date
+            // order, one after another in the round trip: the rows of each part are made as soon
+            // as it has come, while the server sends the next, instead of all of them after the
+            // last one has come. Together the parts are the whole period in its order.
+            const QStringList bounds = period_bounds(f.date_from, f.date_to);
+            const QString date = db::named(d, u"s.{date}");
+            std::vector<std::pair<QString, db::binds>> reads;
+            for (qsizetype k = 0; k <= bounds.size(); ++k) {
+                QString part;
+                db::binds values = where.values();
+                if (k > 0) {
+                    part += u" AND %1 >= ?"_s.arg(date);
+                    values.push_back(bounds[k - 1]);
+                }
+                if (k < bounds.size()) {
+                    part += u" AND %1 < ?"_s.arg(date);
+                    values.push_back(bounds[k]);
+                }
+                reads.push_back({sql.arg(part), std::move(values)});
+            }
+            reads.push_back({named, {company}});
+            reads.push_back({stocks_sql, {company}});
+            reads.push_back({centres_sql, {company}});
+            std::vector<db::row_set> got = c.query_all(reads, names);
+            const size_t parts = size_t(bounds.size()) + 1;
+            for (size_t k = 0; k < parts; ++k) {
+                std::vector<QVector<QVariant>> taken = got[k].take_rows();
+                if (read.empty()) {
+                    read = std::move(taken);
+                } else {
+                    read.insert(read.end(), std::make_move_iterator(taken.begin()),
+                                std::make_move_iterator(taken.end()));
+                }
+            }
+            early_persons = std::move(got[parts]);
+            early_stocks = std::move(got[parts + 1]);
+            early_centres = std::move(got[parts + 2]);
         } else {
             read = c.query(sql.arg(QString()), where.values(), names).take_rows();
         }
@@ -264,10 +315,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
                                            buyer.address,
                                            buyer.economy,
                                            buyer.shenaseh};
-            if (r.size() == first_name)
-                for (const QVariant& v : named_here) r.append(v);
-            else
-                for (int k = 0; k < names; ++k) r[first_name + k] = named_here[k];
+            for (const QVariant& v : named_here) r.append(v);
         }
         const std::lock_guard lock(sums_lock);
         sums += part;

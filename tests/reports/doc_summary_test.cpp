@@ -1,6 +1,10 @@
 // The sales document summary against the hand-worked fixture, on both back-ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "book_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/doc_summary_query.h"
@@ -188,6 +192,58 @@ TEST_P(doc_summary_test, a_season_names_its_invoices_as_a_few_days_do) {
     }
     EXPECT_EQ(rows.value_at(count + 1, u"serial"_s).toLongLong(), 3301);
     EXPECT_EQ(rows.value_at(count + 1, u"person_name"_s).toString(), QString());
+}
+
+// A long period may be read in parts of whole months: an invoice dated on the first day of a
+// month, on the days around it or on either end of the period is listed once, in serial order
+// (here the reverse of the date order), and counted once in the totals.
+TEST_P(doc_summary_test, a_long_period_lists_each_invoice_once_whatever_month_it_falls_in) {
+    struct dated {
+        qint64 serial;
+        QString date;
+        qint64 amount;
+    };
+    // The fixture's three final invoices and their amounts (SetUp).
+    std::vector<dated> invoices = {{1, u"1403/01/10"_s, 7000}, {2, u"1403/02/15"_s, 4800}, {4, u"1403/02/01"_s, 500}};
+    qint64 serial = 5000;
+    for (int year : {1402, 1403})
+        for (int month = 1; month <= 12; ++month)
+            for (const char* day : {"01", "02", "29", "30"}) {
+                const QString date = u"%1/%2/%3"_s.arg(year).arg(month, 2, 10, QChar(u'0')).arg(QLatin1String(day));
+                invoices.push_back({serial, date, serial});
+                conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                            u"sum_amount, sum_amount_f, company) VALUES (?, 1, ?, ?, 1, '1001', '1', '01', ?, 0, 1)"_s,
+                            {serial, QString::number(serial), date, serial});
+                --serial;
+            }
+    const struct {
+        const char *from, *to;
+    } periods[] = {
+        {"1403/01/01", "1403/12/29"},  // a year
+        {"1402/11/15", "1403/02/30"},  // into the next year
+        {"1403/05/02", "1403/06/29"},  // one month begins inside it
+        {"1403/05/29", "1403/06/30"},  // a month's first day, its last days
+        {"1403/07/01", "1403/07/30"},  // inside one month
+    };
+    for (const auto& p : periods) {
+        SCOPED_TRACE(std::string(p.from) + " - " + p.to);
+        reports::summary_filters f;
+        f.date_from = QString::fromLatin1(p.from);
+        f.date_to = QString::fromLatin1(p.to);
+        std::vector<qint64> expected;
+        qint64 total = 0;
+        for (const dated& d : invoices)
+            if (d.date >= f.date_from && d.date <= f.date_to) {
+                expected.push_back(d.serial);
+                total += d.amount;
+            }
+        std::sort(expected.begin(), expected.end());
+        const reports::summary_result r = reports::run_sale_summary(conn(), 1, f);
+        std::vector<qint64> listed;
+        for (int i = 0; i < r.rows.record_count(); ++i) listed.push_back(r.rows.value_at(i, u"serial"_s).toLongLong());
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(r.totals.amount, QString::number(total));
+    }
 }
 
 TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_to_their_document) {

@@ -987,11 +987,11 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     return out;
 }
 
-std::vector<row_set> connection::query_all(const std::vector<std::pair<QString, binds>>& reads) {
-    if (kind() == backend::postgres) return run_postgres(reads);
+std::vector<row_set> connection::query_all(const std::vector<std::pair<QString, binds>>& reads, int room) {
+    if (kind() == backend::postgres) return run_postgres(reads, {}, room);
     std::vector<row_set> out;
     out.reserve(reads.size());
-    for (const auto& [sql, values] : reads) out.push_back(query(sql, values));
+    for (const auto& [sql, values] : reads) out.push_back(query(sql, values, room));
     return out;
 }
 

@@ -107,8 +107,8 @@ public:
     // grouping would sort them all first). A failure throws as query() does.
     void each_row(const QString& sql, const binds& values, const std::function<void(const streamed_row&)>& each);
     // Several reads of query() whose values are known together, as query() would read them one
-    // after another; one round trip on PostgreSQL.
-    std::vector<row_set> query_all(const std::vector<std::pair<QString, binds>>& reads);
+    // after another, each row made with `room` as query() makes it; one round trip on PostgreSQL.
+    std::vector<row_set> query_all(const std::vector<std::pair<QString, binds>>& reads, int room = 0);
 
     // Transaction depth kept by `transaction`; nested transactions use savepoints.
     int transaction_depth() const { return depth_; }
