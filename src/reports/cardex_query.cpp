@@ -11,8 +11,6 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
-#include "platform/db/sliced_read.h"
-#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/report_filter.h"
@@ -86,15 +84,11 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
         // core stepped through the year's lines and sorted their codes to drop the repeats), and
         // the items of each trimmed code found here: the greatest name and unit of its rows, as
         // SQLite compares texts (byte by byte), NULL below every text.
-        std::vector<std::unordered_set<std::string>> parts(db::read_slices);
-        db::each_row_in_slices(
+        const std::unordered_set<std::string> codes = distinct_texts_in_slices(
             c,
             u"SELECT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
             "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %1"_s.arg(where.where(d)),
-            where.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
-                if (!r.is_null(0)) parts[size_t(slice)].emplace(r.text(0));
-            });
-        for (size_t n = 1; n < parts.size(); ++n) parts[0].merge(parts[n]);
+            where.values(), u"sale_book"_s, u"s.rowid"_s);
         const line_lookup item_rows = read_line_lookup(
             c,
             u"SELECT p.number, p.%1, p.unit FROM stock_part p WHERE p.company = ? AND %2"_s.arg(d.quote(u"name"_s),
@@ -104,7 +98,7 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
             std::string name, unit;
         };
         std::map<std::string, named, std::less<>> by_number;
-        for (const std::string& part : parts[0]) {
+        for (const std::string& part : codes) {
             const auto found = item_rows.find(part);
             if (found == item_rows.end()) continue;
             named& to = by_number[std::string(trim_blanks(part))];

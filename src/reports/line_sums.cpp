@@ -4,6 +4,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 
 namespace reports {
@@ -125,6 +126,20 @@ QHash<QString, QString> column_types(db::connection& c, const QString& table, co
     for (int i = 0; i < read.record_count(); ++i)
         out.insert(read.value_at(i, 0).toString(), read.value_at(i, 1).toString());
     return out;
+}
+
+std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, const QString& sql,
+                                                         const db::binds& values, const QString& table,
+                                                         const QString& alias) {
+    std::vector<std::unordered_set<std::string>> parts(db::read_slices);
+    db::each_row_in_slices(c, sql, values, table, alias, [&](int slice, const db::streamed_row& r) {
+        if (r.is_null(0)) return;
+        std::unordered_set<std::string>& mine = parts[size_t(slice)];
+        const std::string_view text = r.text(0);
+        if (mine.find(std::string(text)) == mine.end()) mine.emplace(text);
+    });
+    for (size_t n = 1; n < parts.size(); ++n) parts[0].merge(parts[n]);
+    return std::move(parts[0]);
 }
 
 }  // namespace reports

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -76,6 +77,13 @@ private:
     std::vector<std::vector<Sums>> sums_;
     std::vector<std::vector<char>> reached_;
 };
+
+// The distinct texts of the first column of `sql` (a NULL left out), read over `table` as `alias`
+// in parts at once as db::each_row_in_slices reads (SQLite keeps a distinct list by sorting, and
+// sorting a year's lines took most of such a list's time).
+std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, const QString& sql,
+                                                         const db::binds& values, const QString& table,
+                                                         const QString& alias);
 
 // The text without its blanks at either end, as SQL's TRIM gives it.
 std::string_view trim_blanks(std::string_view t);

@@ -394,19 +394,12 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
         // matched with the company's items as the join compares them (the stored texts, exactly).
         // The rows are those of the statement below: the same distinct texts, by code, then name
         // and unit, as SQLite orders texts.
-        std::vector<std::unordered_set<std::string>> parts(db::read_slices);
-        db::each_row_in_slices(
+        // A line without a code joins no item.
+        const std::unordered_set<std::string> codes = distinct_texts_in_slices(
             c,
             u"SELECT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.company = s.company AND "
             "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND %1"_s.arg(w.where(d)),
-            w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
-                if (r.is_null(0)) return;  // a line without a code joins no item
-                std::unordered_set<std::string>& mine = parts[size_t(slice)];
-                const std::string_view code = r.text(0);
-                if (mine.find(std::string(code)) == mine.end()) mine.emplace(code);
-            });
-        std::unordered_set<std::string> codes = std::move(parts[0]);
-        for (size_t n = 1; n < parts.size(); ++n) codes.merge(parts[n]);
+            w.values(), u"sale_book"_s, u"s.rowid"_s);
         std::set<std::tuple<std::string, std::string, std::string>> found;
         c.each_row(u"SELECT p.number, TRIM(COALESCE(p.%1, '')), TRIM(COALESCE(p.unit, '')) FROM stock_part p WHERE "
                    "p.company = ? AND %2"_s.arg(d.quote(u"name"_s), items.where(d)),
