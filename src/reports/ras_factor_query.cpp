@@ -193,27 +193,33 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
                date, where.where(d));
 }
 
+// The buyers and agents of `count` invoices by their codes: `add(i, codes)` puts invoice i's
+// codes in `codes`; the invoices are gathered in parts at once and each person is read once.
+template <class Add>
+QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, qsizetype count, qsizetype per_part,
+                                                Add add) {
+    QSet<QString> codes;
+    std::mutex gathered;
+    db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
+        QSet<QString> here;
+        for (qsizetype i = from; i < to; ++i) add(i, here);
+        const std::lock_guard<std::mutex> hold(gathered);
+        codes.unite(here);
+    });
+    return rows_by_code(c, company, u"file_person"_s, u"serial"_s,
+                        {person_name(c.sql(), u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+}
+
 // SQLite: the invoices stepped through (invoice_rows_stepped) with their buyers and agents. A
 // year's invoices are gathered and named in parts at once.
 invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_row> rows) {
-    const db::dialect& d = c.sql();
     const qsizetype count = qsizetype(rows.size());
     const qsizetype per_part = db::rows_per_part(9);
-    QSet<QString> codes;
-    {
-        std::mutex gathered;
-        db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
-            QSet<QString> here;
-            for (qsizetype i = from; i < to; ++i)
-                for (const QString* code : {&rows[size_t(i)].buyer_code, &rows[size_t(i)].agent_code})
-                    if (!code->isNull()) here.insert(*code);
-            const std::lock_guard<std::mutex> hold(gathered);
-            codes.unite(here);
-        });
-    }
     invoice_list out;
-    out.persons = rows_by_code(c, company, u"file_person"_s, u"serial"_s,
-                               {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+    out.persons = persons_named(c, company, count, per_part, [&](qsizetype i, QSet<QString>& here) {
+        for (const QString* code : {&rows[size_t(i)].buyer_code, &rows[size_t(i)].agent_code})
+            if (!code->isNull()) here.insert(*code);
+    });
     const auto& persons = out.persons;
     db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
@@ -232,24 +238,13 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
 // PostgreSQL: the invoices of a read of invoices_sql with their buyers and agents, gathered,
 // converted and named in parts at once.
 invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers) {
-    const db::dialect& d = c.sql();
     const qsizetype count = headers.record_count();
     const qsizetype per_part = db::rows_per_part(9);
-    QSet<QString> codes;
-    {
-        std::mutex gathered;
-        db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
-            QSet<QString> here;
-            for (qsizetype i = from; i < to; ++i)
-                for (const int k : {3, 4})
-                    if (!headers.row_at(int(i))[k].isNull()) here.insert(headers.row_at(int(i))[k].toString());
-            const std::lock_guard<std::mutex> hold(gathered);
-            codes.unite(here);
-        });
-    }
     invoice_list out;
-    out.persons = rows_by_code(c, company, u"file_person"_s, u"serial"_s,
-                               {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+    out.persons = persons_named(c, company, count, per_part, [&](qsizetype i, QSet<QString>& here) {
+        for (const int k : {3, 4})
+            if (!headers.row_at(int(i))[k].isNull()) here.insert(headers.row_at(int(i))[k].toString());
+    });
     const auto& persons = out.persons;
     std::vector<invoice_row> made(static_cast<size_t>(count));
     db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
