@@ -49,16 +49,13 @@ int account_code_width(db::connection& c, int company) {
     return w.isValid() && !w.isNull() ? w.toInt() : 3;
 }
 
-documents::voucher_number voucher_store::write(db::connection& c, const documents::voucher_request& r) {
-    require_transaction(c);
-    documents::voucher_number n;
-    if (r.lines.empty()) return n;
-    const db::dialect& d = c.sql();
+namespace {
 
-    // The numbers, under the numbering lock of the company's vouchers: the serial and the
-    // tracking number count all the company's vouchers; the running number counts those of the date.
-    // With them the date (the given one, else the latest voucher's), the running number of that
-    // date and the width of the account codes: the lock and the reads in one round trip.
+// The numbering lock of the company's vouchers, and what a voucher reads under it: the last
+// serial and tracking number, and with them the date (the given one, else the latest voucher's),
+// the running number of that date and the width of the account codes.
+db::locks_and_reads voucher_numbering(const db::connection& c, const documents::voucher_request& r) {
+    const db::dialect& d = c.sql();
     const db::serial_key serial_key = voucher_key(r.company, QStringLiteral("serial"));
     const db::serial_key paygir_key = voucher_key(r.company, QStringLiteral("paygir"));
     const QString date_col = d.quote(QStringLiteral("date"));
@@ -75,8 +72,28 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                                 "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
                      .arg(date_col, width_sql),
                  {r.company, empty_date, r.company, r.company}};
-    const std::vector<db::row_set> read = db::lock_and_read(
-        c, {serial_key}, {db::last_serial_read(c, serial_key), db::last_serial_read(c, paygir_key), facts});
+    return {{serial_key}, {db::last_serial_read(c, serial_key), db::last_serial_read(c, paygir_key), facts}};
+}
+
+}  // namespace
+
+db::locks_and_reads voucher_store::numbering_ahead(const db::connection& c, const documents::voucher_request& r) const {
+    if (r.lines.empty()) return {};
+    return voucher_numbering(c, r);
+}
+
+documents::voucher_number voucher_store::write(db::connection& c, const documents::voucher_request& r) {
+    require_transaction(c);
+    documents::voucher_number n;
+    if (r.lines.empty()) return n;
+    const db::dialect& d = c.sql();
+
+    // The numbers, under the numbering lock of the company's vouchers: the serial and the
+    // tracking number count all the company's vouchers; the running number counts those of the date.
+    // The lock and the reads in one round trip (none when the document took them ahead).
+    const QString date_col = d.quote(QStringLiteral("date"));
+    const db::locks_and_reads numbering = voucher_numbering(c, r);
+    const std::vector<db::row_set> read = db::lock_and_read(c, numbering.keys, numbering.reads);
     const db::row_set& found = read[2];
     const QVariant w = found.value_at(0, 1);
     const int width = !w.isNull() ? w.toInt() : 3;

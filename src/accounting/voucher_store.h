@@ -21,6 +21,7 @@ account_code_parts split_account_code(const QString& moein, const QString& taf, 
 class voucher_store : public documents::voucher_writer {
 public:
     documents::voucher_number write(db::connection& c, const documents::voucher_request& request) override;
+    db::locks_and_reads numbering_ahead(const db::connection& c, const documents::voucher_request& request) const override;
     bool remove(db::connection& c, int company, qint64 serial) override;
 };
 

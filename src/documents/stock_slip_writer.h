@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/money.h"
+#include "platform/db/numbering_steps.h"
 
 namespace db {
 class connection;
@@ -107,6 +108,15 @@ public:
     // usage-log row when asked, and the stamp of the item list. A request without lines writes
     // nothing and answers a zero number.
     virtual slip_number write(db::connection& c, const slip_request& request) = 0;
+
+    // The numbering locks write() takes for `request` and what it reads under them, for a
+    // document that takes them in a round trip of its own beforehand (db::lock_and_read's
+    // `later`); empty when the writer names none.
+    virtual db::locks_and_reads numbering_ahead(const db::connection& c, const slip_request& request) const {
+        (void)c;
+        (void)request;
+        return {};
+    }
 
     // Writes many slips as write() writes each, in this order, numbered one after the other; for
     // a batch of documents. A writer may do it in fewer statements; the rows are the same.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/money.h"
+#include "platform/db/numbering_steps.h"
 
 namespace db {
 class connection;
@@ -90,6 +91,15 @@ public:
     // Numbers and writes one voucher (header, lines, the action-log row and, when asked, the
     // usage-log row). A request without lines writes nothing and answers a zero number.
     virtual voucher_number write(db::connection& c, const voucher_request& request) = 0;
+
+    // The numbering locks write() takes for `request` and what it reads under them, for a
+    // document that takes them in a round trip of its own beforehand (db::lock_and_read's
+    // `later`); empty when the writer names none.
+    virtual db::locks_and_reads numbering_ahead(const db::connection& c, const voucher_request& request) const {
+        (void)c;
+        (void)request;
+        return {};
+    }
 
     // Removes the company's voucher with this serial: its header and its lines. Serials of other
     // vouchers stay as they are. Answers whether a voucher was there.

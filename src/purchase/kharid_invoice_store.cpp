@@ -11,6 +11,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering_steps.h"
+#include "platform/db/reused_plans.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -621,7 +622,21 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                 const auto before = earlier_read(c, company, settings.control_date == 1, stored_final);
                 std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key), server_clock_read(c)};
                 if (before) reads.push_back(*before);
-                const std::vector<db::row_set> got = db::lock_renumbering_serials_and_read(c, key, reads);
+                // And on PostgreSQL the numbering locks and reads of the voucher and the receipt a
+                // new final invoice posts, after the invoices' locks (the order the writers take them
+                // in): the writers find them read. Taken too when an earlier invoice not final keeps
+                // this one from being stored final; the locks are then held to the end for nothing.
+                std::vector<db::locks_and_reads> posting;
+                if (c.kind() == db::backend::postgres && stored_final) {
+                    if (!voucher_lines.empty() && ctx_.vouchers)
+                        posting.push_back(ctx_.vouchers->numbering_ahead(
+                            c, kharid_voucher_request(screen, voucher_lines, ctx_.user_name, ctx_.user_serial)));
+                    if (receipt_wanted && ctx_.slips)
+                        posting.push_back(ctx_.slips->numbering_ahead(
+                            c, kharid_receipt_request(screen, khadamat, receipt_facts, stock.barg, ctx_.user_name,
+                                                      ctx_.user_serial)));
+                }
+                const std::vector<db::row_set> got = db::lock_renumbering_serials_and_read(c, key, reads, posting);
                 serial = db::next_serial_of(got[0]);
                 keep_server_clock(c, got[1]);
                 if (before) earlier = earlier_of(got[2], settings.control_date == 1, stored_final);
@@ -723,9 +738,11 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             // A receipt written with the invoice stamped the item list already, in this transaction.
             if (!receipt) update_tables_status(c, n("stock_part"), company);
 
-            // The invoice as stored, read with the commit (one round trip on PostgreSQL).
+            // The invoice as stored, read with the commit (one round trip on PostgreSQL), by plans
+            // made once for any invoice.
             out.identity = documents::identity_from_reads(
-                kind(), serial, tx.commit_after(documents::document_identity_reads(c, kind(), company, serial)));
+                kind(), serial,
+                db::reused_plans::commit_after(c, tx, documents::document_identity_reads(c, kind(), company, serial)));
             out.serial = serial;
             out.hasab = w.header.hasab;
             out.sanad_stock = w.header.sanad_stock;

@@ -12,6 +12,7 @@
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering_steps.h"
+#include "platform/db/reused_plans.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -580,7 +581,20 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                     reads.push_back(invoice_with_read(c, company, "factor", screen.factor.trimmed()));
                 const size_t taxid_at = reads.size();
                 if (taxid_checked) reads.push_back(invoice_with_read(c, company, "taxid", screen.taxid.trimmed()));
-                const std::vector<db::row_set> got = db::lock_and_read(c, {key}, reads);
+                // And on PostgreSQL the numbering locks and reads of the voucher and the slip a new
+                // final invoice posts, after the invoices' lock (the order the writers take them in):
+                // the writers find them read. Taken too when an earlier invoice not final keeps this
+                // one from being stored final; the locks are then held to the end for nothing.
+                std::vector<db::locks_and_reads> posting;
+                if (c.kind() == db::backend::postgres && auto_final) {
+                    if (!voucher_lines.empty() && ctx_.vouchers)
+                        posting.push_back(ctx_.vouchers->numbering_ahead(
+                            c, sale_voucher_request(screen, voucher_lines, ctx_.user_name, ctx_.user_serial)));
+                    if (slip_wanted && ctx_.slips)
+                        posting.push_back(ctx_.slips->numbering_ahead(
+                            c, sale_slip_request(screen, ctx_.user_name, ctx_.user_serial, slip_facts)));
+                }
+                const std::vector<db::row_set> got = db::lock_and_read(c, {key}, reads, posting);
                 serial = db::next_serial_of(got[0]);
                 keep_server_clock(c, got[1]);
                 before_new_invoice before;
@@ -714,9 +728,11 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
             rows.run();
 
             if (request.within) request.within(c, serial);
-            // The invoice as stored, read with the commit (one round trip on PostgreSQL).
+            // The invoice as stored, read with the commit (one round trip on PostgreSQL), by plans
+            // made once for any invoice.
             out.identity = documents::identity_from_reads(
-                kind(), serial, tx.commit_after(documents::document_identity_reads(c, kind(), company, serial)));
+                kind(), serial,
+                db::reused_plans::commit_after(c, tx, documents::document_identity_reads(c, kind(), company, serial)));
             out.serial = serial;
             out.factor = w.factor;
             out.hasab = w.hasab;

@@ -129,6 +129,31 @@ qint64 next_sheet_number(db::connection& c, int company, documents::slip_kind ki
     return c.scalar(sql, values).toLongLong();
 }
 
+namespace {
+
+// The numbering locks of a slip and what it reads under them. The sheet numbers of some settings
+// count the slips of both kinds, so every slip of the company is numbered under the company's
+// lock first, then its serial under its kind's; under both the last serial and, unless the
+// request gives it, the sheet number.
+db::locks_and_reads slip_numbering(const db::connection& c, const documents::slip_request& r) {
+    db::serial_key all_slips;
+    all_slips.table = QStringLiteral("stock_book");
+    all_slips.company = r.company;
+    db::serial_key key = all_slips;
+    key.kind_column = QStringLiteral("no_sanad");
+    key.kind = kind_code(r.kind);
+    db::locks_and_reads out{{all_slips, key}, {db::last_serial_read(c, key)}};
+    if (!r.barg) out.reads.push_back(next_sheet_number_read(r.company, r.kind, r.in_out, r.stock));
+    return out;
+}
+
+}  // namespace
+
+db::locks_and_reads stock_slip_store::numbering_ahead(const db::connection& c, const documents::slip_request& r) const {
+    if (r.lines.empty()) return {};
+    return slip_numbering(c, r);
+}
+
 documents::slip_number stock_slip_store::write(db::connection& c, const documents::slip_request& r) {
     require_transaction(c);
     documents::slip_number n;
@@ -137,18 +162,10 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     const bool issue = r.kind == documents::slip_kind::issue;
     const int kind = kind_code(r.kind);
 
-    // The sheet numbers of some settings count the slips of both kinds, so every slip of the
-    // company is numbered under the company's lock first, then its serial under its kind's.
-    // Both locks, then the serial and the sheet number, in one go.
-    db::serial_key all_slips;
-    all_slips.table = QStringLiteral("stock_book");
-    all_slips.company = r.company;
-    db::serial_key key = all_slips;
-    key.kind_column = QStringLiteral("no_sanad");
-    key.kind = kind;
-    std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key)};
-    if (!r.barg) reads.push_back(next_sheet_number_read(r.company, r.kind, r.in_out, r.stock));
-    const std::vector<db::row_set> read = db::lock_and_read(c, {all_slips, key}, reads);
+    // Both locks, then the serial and the sheet number, in one go (none when the document took
+    // them ahead).
+    const db::locks_and_reads numbering = slip_numbering(c, r);
+    const std::vector<db::row_set> read = db::lock_and_read(c, numbering.keys, numbering.reads);
     n.serial = db::next_serial_of(read[0]);
     n.barg = r.barg ? *r.barg : read[1].value_at(0, 0).toLongLong();
 

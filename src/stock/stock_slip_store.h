@@ -8,6 +8,7 @@ namespace stock {
 class stock_slip_store : public documents::stock_slip_writer {
 public:
     documents::slip_number write(db::connection& c, const documents::slip_request& request) override;
+    db::locks_and_reads numbering_ahead(const db::connection& c, const documents::slip_request& request) const override;
     // The same rows in a few statements per table: serials numbered once under the lock and then
     // counted on, the items' quantities moved once per item, the item list stamped once.
     std::vector<documents::slip_number> write_many(db::connection& c,

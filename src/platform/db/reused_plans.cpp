@@ -1,6 +1,7 @@
 #include "platform/db/reused_plans.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 
 namespace db {
 
@@ -13,8 +14,7 @@ const QString kept_mode = QStringLiteral("zavlin.plan_cache_mode_before");
 
 }  // namespace
 
-std::vector<row_set> reused_plans::query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads) {
-    if (c.kind() != backend::postgres) return c.query_all(reads);
+std::vector<std::pair<QString, binds>> reused_plans::around(const std::vector<std::pair<QString, binds>>& reads) {
     std::vector<std::pair<QString, binds>> all;
     all.reserve(reads.size() + 2);
     // The inner read runs before the outer changes.
@@ -23,8 +23,28 @@ std::vector<row_set> reused_plans::query_all(connection& c, const std::vector<st
                    {kept_mode, mode, generic, mode}});
     all.insert(all.end(), reads.begin(), reads.end());
     all.push_back({QStringLiteral("SELECT set_config(?, current_setting(?), false)"), {mode, kept_mode}});
-    std::vector<row_set> read = c.query_all(all);
+    return all;
+}
+
+namespace {
+
+// The rows of the reads among what a round trip of reused_plans::around answered.
+std::vector<row_set> inner(std::vector<row_set> read) {
     return std::vector<row_set>(std::make_move_iterator(read.begin() + 1), std::make_move_iterator(read.end() - 1));
+}
+
+}  // namespace
+
+std::vector<row_set> reused_plans::query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads) {
+    if (c.kind() != backend::postgres) return c.query_all(reads);
+    return inner(c.query_all(around(reads)));
+}
+
+std::vector<row_set> reused_plans::commit_after(connection& c, transaction& tx,
+                                                const std::vector<std::pair<QString, binds>>& reads) {
+    if (c.kind() != backend::postgres) return tx.commit_after(reads);
+    // A read that fails undoes the change with the rest of the unit.
+    return inner(tx.commit_after(around(reads)));
 }
 
 reused_plans::reused_plans(connection& c) : c_(c) {

@@ -9,6 +9,8 @@
 
 namespace db {
 
+class transaction;
+
 // Lets PostgreSQL plan each statement run while it lives once, for any of its values, and run it
 // on that plan again with new values, and puts the connection's own setting back when it ends:
 // for the small reads of one document or one item that a person runs again and again with
@@ -22,6 +24,14 @@ public:
     // the setting is changed before them and put back after them in the same round trip (a read
     // that fails undoes the change with the rest of that round trip).
     static std::vector<row_set> query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads);
+    // The reads of transaction::commit_after (the unit's last reads, sent with its held writes and
+    // its commit) run as while a reused_plans lives, in that one round trip.
+    static std::vector<row_set> commit_after(connection& c, transaction& tx,
+                                             const std::vector<std::pair<QString, binds>>& reads);
+    // PostgreSQL: `reads` between the statements that change the setting and put it back, for a
+    // caller that sends them in a round trip of its own; the rows of the first and the last of
+    // what it answers are not the reads'.
+    static std::vector<std::pair<QString, binds>> around(const std::vector<std::pair<QString, binds>>& reads);
 
     explicit reused_plans(connection& c);
     ~reused_plans();

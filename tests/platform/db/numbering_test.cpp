@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/db/numbering_steps.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
@@ -134,6 +135,63 @@ TEST_P(numbering_test, a_client_waiting_too_long_for_the_lock_gets_a_clear_messa
     EXPECT_EQ(other->transaction_depth(), 0);
     holder.rollback();
     EXPECT_EQ(save_document(*other), 1);  // usable again once the lock is free
+}
+
+// A save that takes the numbering locks and reads of the writers it runs afterwards (its voucher's,
+// its slip's) in its own round trip: it gets its own rows, each writer then gets exactly the rows of
+// its own reads, once, and every lock is held to the end of the save. A read that differs in
+// anything, or a second call after the writer wrote, reads what is stored.
+TEST_P(numbering_test, locks_and_reads_taken_for_later_writers_answer_each_writer_once) {
+    make_book(conn());
+    db::connection& c = conn();
+    for (int i = 0; i < 3; ++i) save_document(c, 1);
+    save_document(c, 3);
+    const QString count = QStringLiteral("SELECT COUNT(*), ? FROM sale_book WHERE company = ? AND no_sanad = ?");
+    const db::locks_and_reads first{{invoice_key(1)}, {db::last_serial_read(c, invoice_key(1)), {count, {QStringLiteral("یک"), 1, 1}}}};
+    const db::locks_and_reads second{{invoice_key(3)}, {db::last_serial_read(c, invoice_key(3))}};
+    auto other = database().open();
+    other->set_timeout(1);
+    {
+        db::transaction tx(c);
+        const std::vector<db::row_set> own =
+            db::lock_and_read(c, {invoice_key(2)}, {db::last_serial_read(c, invoice_key(2))}, {first, {}, second});
+        ASSERT_EQ(own.size(), 1u);
+        EXPECT_EQ(db::next_serial_of(own[0]), 1);
+        EXPECT_TRUE(db::holds_serials(c, invoice_key(2)));
+        if (kind() == db::backend::postgres) {  // SQLite: the write transaction is the lock
+            db::transaction wait(*other);
+            for (int k : {1, 3}) {
+                EXPECT_TRUE(db::holds_serials(c, invoice_key(k))) << k;
+                db::transaction step(*other);
+                EXPECT_FALSE(db::lock_serials_within(*other, invoice_key(k), 200)) << k;
+                step.rollback();
+            }
+        }
+        // The second writer first: each gets the rows of its own reads.
+        const std::vector<db::row_set> slip = db::lock_and_read(c, second.keys, second.reads);
+        ASSERT_EQ(slip.size(), 1u);
+        EXPECT_EQ(db::next_serial_of(slip[0]), 2);
+        // The same lock with a read of other values is read, not answered from what was kept.
+        const std::vector<db::row_set> other_values =
+            db::lock_and_read(c, first.keys, {{count, {QStringLiteral("دو"), 1, 3}}});
+        ASSERT_EQ(other_values.size(), 1u);
+        EXPECT_EQ(other_values[0].value_at(0, 0).toInt(), 1);
+        EXPECT_EQ(other_values[0].value_at(0, 1).toString(), QStringLiteral("دو"));
+        const std::vector<db::row_set> voucher = db::lock_and_read(c, first.keys, first.reads);
+        ASSERT_EQ(voucher.size(), 2u);
+        EXPECT_EQ(db::next_serial_of(voucher[0]), 4);
+        EXPECT_EQ(voucher[1].value_at(0, 0).toInt(), 3);
+        EXPECT_EQ(voucher[1].value_at(0, 1).toString(), QStringLiteral("یک"));
+        c.exec(QStringLiteral("INSERT INTO sale_book (company, no_sanad, serial) VALUES (?, ?, ?)"), {1, 1, 4});
+        // Once: the same call again reads the row just written.
+        EXPECT_EQ(db::next_serial_of(db::lock_and_read(c, first.keys, first.reads)[0]), 5);
+        tx.commit();
+    }
+    // Nothing is kept past the save, and its locks are free again.
+    db::transaction tx(*other);
+    EXPECT_EQ(db::next_serial_of(db::lock_and_read(*other, second.keys, second.reads)[0]), 2);
+    EXPECT_EQ(db::next_serial(*other, invoice_key(1)), 5);
+    tx.commit();
 }
 
 // A write to a stored document takes the renumbering lock and then the numbering lock in one go:

@@ -88,6 +88,52 @@ TEST_P(reused_plans_test, reads_given_together_run_on_plans_made_once_and_leave_
     }
 }
 
+// The last reads of a unit, sent with its held writes and its commit, run on plans made once and
+// see what the unit wrote; the choice is back after the commit, and after a read that fails, which
+// undoes the unit whole.
+TEST_P(reused_plans_test, the_last_reads_of_a_unit_run_on_plans_made_once_with_its_commit) {
+    db::connection& c = conn();
+    const QString read_mode = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    const QString bad = QStringLiteral("SELECT missing_column FROM missing_table");
+    c.exec(QStringLiteral("CREATE TABLE kept_rows (n INTEGER NOT NULL)"));
+    const QString insert = QStringLiteral("INSERT INTO kept_rows (n) VALUES (?)");
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM kept_rows WHERE n >= ?");
+    const bool pg = c.kind() == db::backend::postgres;
+    for (const char* before : {"auto", "force_custom_plan"}) {
+        const QString was = QString::fromLatin1(before);
+        SCOPED_TRACE(before);
+        if (pg) set_mode(was);
+        {
+            db::transaction tx(c);
+            c.exec_later(insert, {1});
+            c.exec_later(insert, {2});
+            std::vector<std::pair<QString, db::binds>> reads{{count, {1}}};
+            if (pg) reads.push_back({read_mode, {}});
+            const std::vector<db::row_set> r = db::reused_plans::commit_after(c, tx, reads);
+            ASSERT_EQ(r.size(), reads.size());
+            EXPECT_EQ(r[0].value_at(0, 0).toInt(), 2);
+            if (pg) {
+                EXPECT_EQ(r[1].value_at(0, 0).toString(), QStringLiteral("force_generic_plan"));
+            }
+            EXPECT_FALSE(tx.active());
+        }
+        if (pg) {
+            EXPECT_EQ(mode(), was);
+        }
+        {
+            db::transaction tx(c);
+            c.exec_later(insert, {3});
+            EXPECT_THROW(db::reused_plans::commit_after(c, tx, {{count, {1}}, {bad, {}}}), db::db_error);
+        }
+        EXPECT_EQ(c.transaction_depth(), 0);
+        if (pg) {
+            EXPECT_EQ(mode(), was);
+        }
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM kept_rows WHERE n = 3")).toInt(), 0);
+        c.exec(QStringLiteral("DELETE FROM kept_rows"));
+    }
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(reused_plans_test);
