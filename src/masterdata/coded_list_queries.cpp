@@ -1,21 +1,57 @@
 #include "masterdata/coded_list_queries.h"
 
+#include <algorithm>
+#include <numeric>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 
 namespace masterdata {
 
+namespace {
+
+// Whether `a` comes before `b` in the order of their characters (the order of their UTF-8 texts,
+// as SQLite compares them and PostgreSQL's "C" collation does): UTF-16 units compare the same,
+// but for a character past U+FFFF, whose first unit stands below U+E000.
+bool before_by_characters(QStringView a, QStringView b) {
+    auto rank = [](char16_t u) { return u < 0xD800 ? u : char16_t(u >= 0xE000 ? u - 0x800 : u + 0x2000); };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i]) return rank(a[i].unicode()) < rank(b[i].unicode());
+    return a.size() < b.size();
+}
+
+}  // namespace
+
 std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int company) {
     const auto& d = c.sql();
-    db::row_set rows = c.query(db::named(d,
-                                         u"SELECT {explain}, {radif}, {number} FROM {list_group} WHERE {code} = ? AND "
-                                         u"{company} = ? ORDER BY {radif}"),
-                               {kind, company});
+    // The entries in the order of their codes' characters, the same on both back-ends (see
+    // code_collation). PostgreSQL sends them as it finds them and they are put in that order
+    // here: its sort of a long list costs twice the reading of it (a language collation's sort
+    // five times), a sort of their codes here a fraction of that. Its entries without a code
+    // come last, as it orders them.
+    const bool postgres = c.kind() == db::backend::postgres;
+    const db::row_set rows = c.query(
+        db::named(d, u"SELECT {explain}, {radif}, {number} FROM {list_group} WHERE {code} = ? AND {company} = ?%1")
+            .arg(postgres ? QString() : db::named(d, u" ORDER BY {radif}")),
+        {kind, company});
+    std::vector<int> order(size_t(rows.record_count()));
+    std::iota(order.begin(), order.end(), 0);
+    if (postgres) {
+        std::vector<QString> codes(order.size());
+        for (const int i : order) codes[size_t(i)] = rows.row_at(i)[1].toString();
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
+            const bool none_x = rows.row_at(x)[1].isNull(), none_y = rows.row_at(y)[1].isNull();
+            if (none_x || none_y) return !none_x && none_y;
+            return before_by_characters(codes[size_t(x)], codes[size_t(y)]);
+        });
+    }
     std::vector<coded_list_entry> out;
-    for (int i = 0; i < rows.record_count(); ++i) {
-        out.push_back({rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed(),
-                       rows.value_at(i, 2).toString().trimmed()});
+    out.reserve(order.size());
+    for (const int i : order) {
+        const QVector<QVariant>& r = rows.row_at(i);
+        out.push_back({r[0].toString().trimmed(), r[1].toString().trimmed(), r[2].toString().trimmed()});
     }
     return out;
 }

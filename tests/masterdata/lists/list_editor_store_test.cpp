@@ -1,6 +1,7 @@
 #include "masterdata/lists/list_editor_store.h"
 
 #include "../masterdata_fixture.h"
+#include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/dollar_change_store.h"
 #include "masterdata/lists/list_defaults.h"
 #include "masterdata/lists/list_editor_config.h"
@@ -146,6 +147,28 @@ TEST_P(list_store_test, seeded_units_and_currencies_save_as_given) {
     EXPECT_TRUE(store().submit(editor("list_dollar"), money).saved());
     EXPECT_EQ(coded_list_texts(conn(), 20, 1).size(), 9);
     EXPECT_EQ(count(conn(), "list_group", "code = 20 AND radif = '0'"), 9);
+}
+
+TEST_P(list_store_test, coded_lists_read_in_the_order_of_their_codes_characters) {
+    // Codes that a language collation orders otherwise (it passes over "-" and "_" and puts small
+    // letters before capitals), and a character past U+FFFF after one below it: both back-ends
+    // give them in the order of their characters. An entry without a code comes where each
+    // back-end orders a missing value, first on SQLite and last on PostgreSQL.
+    const QString wide = QString::fromUtf8("\xF0\x9F\x98\x80"), presentation = QString(QChar(0xFB50));
+    const QStringList codes{"a1", "_b", wide, "10", "a-2", "B", presentation, "9", "A3", "-5"};
+    for (const QString& code : codes) masterdata_test::add_list_entry(conn(), 30, code, QStringLiteral("متن ") + code);
+    masterdata_test::add_list_entry(conn(), 30, QString(), QStringLiteral("بي کد"));
+    QStringList read;
+    for (const masterdata::coded_list_entry& e : masterdata::file_list_group(conn(), 30, 1))
+        read << e.radif + u'|' + e.explain;
+    QStringList ordered;
+    for (const QString& code : QStringList{"-5", "10", "9", "A3", "B", "_b", "a-2", "a1", presentation, wide})
+        ordered << code + QStringLiteral("|متن ") + code;
+    if (conn().kind() == db::backend::sqlite)
+        ordered.prepend(QStringLiteral("|بي کد"));
+    else
+        ordered.append(QStringLiteral("|بي کد"));
+    EXPECT_EQ(read, ordered);
 }
 
 TEST_P(list_store_test, description_lists_live_in_their_own_table) {
