@@ -39,13 +39,22 @@ std::vector<coded_list_entry> file_list_group(db::connection& c, int kind, int c
     std::vector<int> order(size_t(rows.record_count()));
     std::iota(order.begin(), order.end(), 0);
     if (postgres) {
-        std::vector<QString> codes(order.size());
-        for (const int i : order) codes[size_t(i)] = rows.row_at(i)[1].toString();
-        std::stable_sort(order.begin(), order.end(), [&](int x, int y) {
-            const bool none_x = rows.row_at(x)[1].isNull(), none_y = rows.row_at(y)[1].isNull();
-            if (none_x || none_y) return !none_x && none_y;
-            return before_by_characters(codes[size_t(x)], codes[size_t(y)]);
+        struct code_of {
+            QString code;
+            bool none;  // no code
+            int row;
+        };
+        std::vector<code_of> codes;
+        codes.reserve(order.size());
+        for (const int i : order) {
+            const QVariant& v = rows.row_at(i)[1];
+            codes.push_back({v.toString(), v.isNull(), i});
+        }
+        std::stable_sort(codes.begin(), codes.end(), [](const code_of& a, const code_of& b) {
+            if (a.none || b.none) return !a.none && b.none;
+            return before_by_characters(a.code, b.code);
         });
+        for (size_t k = 0; k < codes.size(); ++k) order[k] = codes[k].row;
     }
     std::vector<coded_list_entry> out;
     out.reserve(order.size());
