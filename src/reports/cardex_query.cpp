@@ -137,14 +137,17 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // per line (SQLite would otherwise walk every final document of the kind, through the
     // summary's index that leads with the final mark, company and kind, once per line).
     const QString period_date = sale ? u"(s.%1 || '')"_s.arg(date) : u"sr."_s + date;
-    auto condition = [&](const QString& from, const QString& to, bool before) {
+    enum class span { before, within, both };  // the lines before the period, within it, or either
+    auto condition = [&](const QString& from, const QString& to, span lines) {
         report_filter w({u"sr.part"_s, u"s.person"_s, u"s.stock"_s});
         w.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,
                     {company, sale ? 1 : 2, sale ? 5 : 6, sale ? 7 : 8});
-        if (before)
+        if (lines == span::before)
             w.add_fixed(u"%1 < ?"_s.arg(period_date), {from});
-        else
+        else if (lines == span::within)
             w.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(period_date), {from, to});
+        else
+            w.add_fixed(u"(%1 < ? OR %1 <= ?)"_s.arg(period_date), {from, to});
         w.add(u"sr.part"_s, op::eq, part.trimmed());
         // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
         w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
@@ -157,8 +160,15 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         u"FROM sale_book_radif sr CROSS JOIN sale_book s "
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND "_s;
     cardex_result out;
+    // PostgreSQL: the lines of the opening balance are read with those of the period, in one
+    // statement that finds the item's lines and their documents once (a statement of their own
+    // found them all again), each marked by whether it lies before the period, and they are
+    // summed here, exactly as the server sums them. The buyers and sellers are joined to the
+    // period's lines alone, so that an opening line counts once whatever their rows. SQLite
+    // sums the opening itself (its sums of decimal texts are its own).
+    const bool opening_here = c.kind() == db::backend::postgres;
     // The opening balance: the same lines of the year before the period.
-    const report_filter before = condition(f.date_from, {}, true);
+    const report_filter before = condition(f.date_from, {}, span::before);
     const QString opening_sql = u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "_s + from_lines +
                                 before.where(d);
 
@@ -168,7 +178,12 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
                                                          text(a + u'.' + d.quote(u"name"_s)),
                                                          text(a + u'.' + d.quote(u"laghab"_s)));
     };
-    const report_filter period = condition(f.date_from, f.date_to, false);
+    const report_filter period =
+        condition(f.date_from, f.date_to, opening_here ? span::both : span::within);
+    // The mark of an opening line (the last column), and the condition that joins a name to the
+    // period's lines only.
+    const QString opening_mark = opening_here ? u", %1 < ? AS before_period"_s.arg(period_date) : QString();
+    const QString within_only = opening_here ? u" AND %1 >= ?"_s.arg(period_date) : QString();
     // PostgreSQL: the warehouses' and centres' names are found here, from their rows read beside
     // the lines. Planned once for any item (see below), the plan takes the item's lines for one
     // and joins every line to each row of those small tables in turn, which cost more than the
@@ -187,18 +202,24 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         "s.%1 AS %1, s.factor AS factor, TRIM(sr.part) AS part, sr.quantity AS quantity, sr.fee AS fee, "
         "sr.amount AS amount, sr.sum_takhfif_row AS sum_takhfif_row, sr.sum_mandeh AS sum_mandeh, "
         "sr.center AS center, sr.lot_number AS lot_number, s.stock AS stock, %2 AS person_name, "
-        "%3 AS person_sale_name%4 FROM sale_book_radif sr CROSS JOIN sale_book s "
-        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person "
-        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale %5"
+        "%3 AS person_sale_name%4%7 FROM sale_book_radif sr CROSS JOIN sale_book s "
+        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person%8 "
+        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale%8 %5"
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
         "ORDER BY s.%1, s.serial, s.no_sanad, sr.radif"_s.arg(date, person_name(u"f"_s), person_name(u"a"_s),
-                                                              names_sql, names_joins, period.where(d));
+                                                              names_sql, names_joins, period.where(d), opening_mark,
+                                                              within_only);
+    db::binds values;
+    if (opening_here) values = {f.date_from, f.date_from, f.date_from};
+    values.insert(values.end(), period.values().begin(), period.values().end());
     // One item's lines, asked for again and again with another item, the opening and the period
     // read together. The sales cardex is planned once (the joins of the names cost PostgreSQL more
     // to plan than to run): its period is an expression no index serves, so the item's index is
     // the plan for every period. The purchase cardex is planned for its own period: a plan made
     // for any period would read the line date index over the whole period beside the item's.
-    std::vector<std::pair<QString, db::binds>> reads = {{opening_sql, before.values()}, {sql, period.values()}};
+    std::vector<std::pair<QString, db::binds>> reads;
+    if (!opening_here) reads.push_back({opening_sql, before.values()});
+    reads.push_back({sql, values});
     if (names_here) {
         reads.push_back({u"SELECT k.serial, %1 FROM stock_stock k WHERE k.company = ?"_s.arg(
                              text(u"k."_s + d.quote(u"name"_s))),
@@ -208,13 +229,32 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
              {company}});
     }
     std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
-    const db::row_set& opening = read[0];
-    if (names_here) read[1] = with_names(read[1], read[2], read[3]);
-    const db::row_set& raw = read[1];
     core::exact_total run_quantity, run_amount;
-    if (!opening.empty()) {
-        run_quantity.add(opening.value_at(0, 0));
-        run_amount.add(opening.value_at(0, 1));
+    db::row_set raw;
+    if (opening_here) {
+        // The opening lines summed, the period's lines kept without their mark.
+        const db::row_set& marked = read[0];
+        const int mark = int(marked.columns().size()) - 1;
+        const int qn = marked.column_index(u"quantity"_s), am = marked.column_index(u"amount"_s);
+        std::vector<QVector<QVariant>> within;
+        within.reserve(size_t(marked.record_count()));
+        for (int i = 0; i < marked.record_count(); ++i) {
+            const QVector<QVariant>& r = marked.row_at(i);
+            if (r[mark].toBool()) {
+                run_quantity.add(r[qn]);
+                run_amount.add(r[am]);
+                continue;
+            }
+            within.emplace_back(r.begin(), r.end() - 1);
+        }
+        raw = with_names(db::row_set(marked.columns().mid(0, mark), std::move(within)), read[1], read[2]);
+    } else {
+        const db::row_set& opening = read[0];
+        if (!opening.empty()) {
+            run_quantity.add(opening.value_at(0, 0));
+            run_amount.add(opening.value_at(0, 1));
+        }
+        raw = std::move(read[1]);
     }
     out.opening_quantity = run_quantity.decimal_text();
     out.opening_amount = run_amount.decimal_text();

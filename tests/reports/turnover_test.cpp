@@ -479,6 +479,47 @@ TEST_P(turnover_test, cardex_names_each_lines_warehouse_and_centre_from_their_ro
     EXPECT_EQ(r.amount, u"7900"_s);
 }
 
+// The opening balance holds each line before the period once, whatever rows its buyer and
+// warehouse have (here buyer 1001 and warehouse 1 have two each, which lists a line of the period
+// once for each pair), and nothing of the period; a period that ends before it begins lists no
+// line and opens with every line before its start.
+TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_period_none) {
+    db::connection& c = conn();
+    c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('1001', 'احمدي', 'رضا', 1)"_s);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار يك دوم', 1)"_s);
+    const struct {
+        const char *from, *to;
+        reports::report_side side;
+        bool returns;
+        const char *opening_quantity, *opening_amount, *serials, *last_running;
+    } cases[] = {
+        {"1403/02/01", "1403/12/29", reports::report_side::sale, false, "2", "2000", "2 4 4", "8"},
+        {"1403/01/10", "1403/02/15", reports::report_side::sale, false, "0", "0", "1 1 1 1 2", "11"},
+        {"1403/02/15", "1403/03/10", reports::report_side::sale, false, "2", "2000", "2 4 4", "8"},
+        {"1403/03/11", "1403/03/01", reports::report_side::sale, false, "6.5", "7100", "", ""},
+        {"1403/03/01", "1403/12/29", reports::report_side::sale, true, "-1", "-1000", "1", "-2"},
+        {"1403/02/01", "1403/12/29", reports::report_side::kharid, false, "4", "3600", "", ""},
+        {"1403/06/01", "1403/01/01", reports::report_side::kharid, true, "-1", "-900", "", ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.from) + " " + k.to + (k.returns ? " returns" : ""));
+        cardex_filters f;
+        f.side = k.side;
+        f.date_from = QString::fromLatin1(k.from);
+        f.date_to = QString::fromLatin1(k.to);
+        f.returns = k.returns;
+        const reports::cardex_result r = reports::cardex_movements(c, 1, f, u"P1"_s);
+        EXPECT_EQ(r.opening_quantity, QString::fromLatin1(k.opening_quantity));
+        EXPECT_EQ(r.opening_amount, QString::fromLatin1(k.opening_amount));
+        QStringList serials;
+        for (int i = 0; i < r.lines.record_count(); ++i) serials << r.lines.value_at(i, u"serial"_s).toString();
+        EXPECT_EQ(serials.join(u' '), QString::fromLatin1(k.serials));
+        const int last = r.lines.record_count() - 1;
+        EXPECT_EQ(last < 0 ? QString() : r.lines.value_at(last, u"running_quantity"_s).toString(),
+                  QString::fromLatin1(k.last_running));
+    }
+}
+
 TEST_P(turnover_test, an_empty_cancellation_or_pass_mark_counts_as_no_mark_in_the_cardex_and_place_turnovers) {
     // Each read as one text of all its values, with the marks stored as 0 and then as NULL.
     auto text_of = [](const db::row_set& rows) {
