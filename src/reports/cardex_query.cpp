@@ -147,7 +147,7 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         else if (lines == span::within)
             w.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(period_date), {from, to});
         else
-            w.add_fixed(u"(%1 < ? OR %1 <= ?)"_s.arg(period_date), {from, to});
+            w.add_fixed(u"(%1 < ? OR (%1 >= ? AND %1 <= ?))"_s.arg(period_date), {from, from, to});
         w.add(u"sr.part"_s, op::eq, part.trimmed());
         // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
         w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);

@@ -482,7 +482,7 @@ TEST_P(turnover_test, cardex_names_each_lines_warehouse_and_centre_from_their_ro
 // The opening balance holds each line before the period once, whatever rows its buyer and
 // warehouse have (here buyer 1001 and warehouse 1 have two each, which lists a line of the period
 // once for each pair), and nothing of the period; a period that ends before it begins lists no
-// line and opens with every line before its start.
+// line and opens with every line before its start; a period without a start holds nothing.
 TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_period_none) {
     db::connection& c = conn();
     c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('1001', 'احمدي', 'رضا', 1)"_s);
@@ -500,12 +500,14 @@ TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_perio
         {"1403/03/01", "1403/12/29", reports::report_side::sale, true, "-1", "-1000", "1", "-2"},
         {"1403/02/01", "1403/12/29", reports::report_side::kharid, false, "4", "3600", "", ""},
         {"1403/06/01", "1403/01/01", reports::report_side::kharid, true, "-1", "-900", "", ""},
+        {nullptr, "1403/12/29", reports::report_side::sale, false, "0", "0", "", ""},
+        {nullptr, "1403/12/29", reports::report_side::kharid, false, "0", "0", "", ""},
     };
     for (const auto& k : cases) {
-        SCOPED_TRACE(std::string(k.from) + " " + k.to + (k.returns ? " returns" : ""));
+        SCOPED_TRACE(std::string(k.from ? k.from : "no start") + " " + k.to + (k.returns ? " returns" : ""));
         cardex_filters f;
         f.side = k.side;
-        f.date_from = QString::fromLatin1(k.from);
+        if (k.from) f.date_from = QString::fromLatin1(k.from);
         f.date_to = QString::fromLatin1(k.to);
         f.returns = k.returns;
         const reports::cardex_result r = reports::cardex_movements(c, 1, f, u"P1"_s);
