@@ -271,6 +271,10 @@ db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::
     return db::row_set(columns, std::move(rows));
 }
 
+// The parts the item rows' pairs are read in at once (SQLite): each invoice line searches the
+// index of its issue's lines, and a year's pairs keep eight cores busy about as well as four.
+constexpr int pair_slices = 8;
+
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
 
@@ -365,7 +369,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
             __int128 sales = 0, cost = 0;
             bool seen = false, any_sales = false, any_cost = false;
         };
-        std::vector<std::vector<sums>> parts(db::read_slices, std::vector<sums>(size_t(places.size())));
+        std::vector<std::vector<sums>> parts(size_t(pair_slices), std::vector<sums>(size_t(places.size())));
         db::each_row_in_slices(
             c,
             u"SELECT sr.part, sr.amount, br.o_amount FROM %1 JOIN sale_book_radif sr ON sr.company = s.company "
@@ -386,7 +390,8 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                     t.cost += v;
                     t.any_cost = true;
                 }
-            });
+            },
+            pair_slices);
         std::vector<sums> by_place = std::move(parts[0]);
         std::vector<int> order;
         for (int place = 0; place < places.size(); ++place) {

@@ -63,20 +63,22 @@ int past_deadline(void* p) {
 }  // namespace
 
 void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
-                        const QString& alias, const std::function<void(int slice, const streamed_row&)>& each) {
+                        const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
+                        int slices) {
     auto whole = [&] { c.each_row(sql, values, [&](const streamed_row& r) { each(0, r); }); };
     const QString path = c.kind() == backend::sqlite ? c.params().sqlite_path() : QString();
-    if (c.kind() != backend::sqlite || c.transaction_depth() > 0 || path.isEmpty() || !QFileInfo(path).isFile())
+    if (c.kind() != backend::sqlite || c.transaction_depth() > 0 || path.isEmpty() || !QFileInfo(path).isFile() ||
+        slices < 2)
         return whole();
     const row_set span = c.query(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(c.sql().quote(table)));
     if (span.empty() || span.value_at(0, 0).isNull()) return whole();
     const qint64 lo = span.value_at(0, 0).toLongLong(), hi = span.value_at(0, 1).toLongLong();
-    const qint64 per = (hi - lo) / read_slices + 1;
+    const qint64 per = (hi - lo) / slices + 1;
     const QByteArray file = QFile::encodeName(path);
     const QByteArray text = (sql + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(alias)).toUtf8();
     const int timeout = c.timeout_seconds();
 
-    std::vector<part> parts(read_slices);
+    std::vector<part> parts(static_cast<size_t>(slices));
     meeting meet;
     auto begun = [&](part& p) {
         std::unique_lock lock(meet.m);
@@ -144,12 +146,12 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     qint64 before = version();
     std::vector<std::thread> threads;
     threads.reserve(parts.size());
-    for (int k = 0; k < read_slices; ++k) threads.emplace_back(run, k);
+    for (int k = 0; k < slices; ++k) threads.emplace_back(run, k);
     bool read = false;
     std::exception_ptr failure;  // of this connection's own statements
     for (int attempt = 0; attempt < 3 && !read; ++attempt) {
         std::unique_lock lock(meet.m);
-        meet.cv.wait(lock, [&] { return meet.begun == read_slices; });
+        meet.cv.wait(lock, [&] { return meet.begun == slices; });
         bool failed = false;
         for (const part& p : parts) failed = failed || p.failed();
         qint64 now = before;

@@ -9,10 +9,11 @@ namespace db {
 
 class streamed_row;
 
-// How many parts each_row_in_slices hands out: the `slice` numbers it passes are below this.
+// How many parts each_row_in_slices hands out unless told otherwise: the `slice` numbers it
+// passes are below this.
 inline constexpr int read_slices = 4;
 
-// A read over a year's lines in parts at once (SQLite): connection::each_row over `read_slices`
+// A read over a year's lines in parts at once (SQLite): connection::each_row over `slices`
 // consecutive ranges of the row numbers of `table`, read as `alias` in `sql`, each range on a
 // read-only handle of its own to the same file and in a thread of its own. SQLite steps through a
 // statement on one core only, and a year's lines take it most of a second.
@@ -23,8 +24,10 @@ inline constexpr int read_slices = 4;
 // call). Every part reads the same committed state of the file: when another client commits while
 // the parts begin their reads, they begin again. Inside an open transaction (whose uncommitted
 // writes only this connection sees), on PostgreSQL or for a database without a file, the whole
-// read runs on the connection itself as slice 0. A failure throws as each_row does.
+// read runs on the connection itself as slice 0, as it does for fewer than two slices. A failure
+// throws as each_row does.
 void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
-                        const QString& alias, const std::function<void(int slice, const streamed_row&)>& each);
+                        const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
+                        int slices = read_slices);
 
 }  // namespace db

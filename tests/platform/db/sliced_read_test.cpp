@@ -36,9 +36,9 @@ protected:
         }
         tr.commit();
     }
-    // The lines of the kind-1 documents, read in parts: each part's amounts.
-    std::vector<std::vector<qint64>> read_parts() {
-        std::vector<std::vector<qint64>> parts(db::read_slices);
+    // The lines of the kind-1 documents, read in `slices` parts: each part's amounts.
+    std::vector<std::vector<qint64>> read_parts(int slices = db::read_slices) {
+        std::vector<std::vector<qint64>> parts(size_t(std::max(slices, 1)));
         db::each_row_in_slices(*conn,
                                QStringLiteral("SELECT l.amount FROM h CROSS JOIN l WHERE l.serial = h.serial AND "
                                               "h.kind = ?"),
@@ -47,7 +47,8 @@ protected:
                                    __int128 v = 0;
                                    r.units(0, v);
                                    parts[size_t(part)].push_back(qint64(v / 1000000));  // whole amounts
-                               });
+                               },
+                               slices);
         return parts;
     }
     std::vector<qint64> whole() {
@@ -65,24 +66,31 @@ protected:
     std::unique_ptr<db::connection> conn;
 };
 
+// However many parts are asked for: one part (or none) reads alone on the connection.
 TEST_F(sliced_read_test, every_row_once_over_several_parts) {
-    const std::vector<std::vector<qint64>> parts = read_parts();
-    std::vector<qint64> all;
-    int used = 0;
-    for (const auto& p : parts) {
-        used += p.empty() ? 0 : 1;
-        all.insert(all.end(), p.begin(), p.end());
-    }
-    EXPECT_EQ(used, db::read_slices);
-    std::sort(all.begin(), all.end());
-    EXPECT_EQ(all, whole());
-    EXPECT_EQ(all.size(), size_t(667 * 3));
-    // Each part holds whole documents: no document's lines are split between two parts.
-    std::set<qint64> seen;
-    for (const auto& p : parts) {
-        std::set<qint64> mine;
-        for (qint64 a : p) mine.insert(a / 10);
-        for (qint64 s : mine) EXPECT_TRUE(seen.insert(s).second) << s;
+    struct row {
+        int slices, used;
+    };
+    for (const row r : {row{db::read_slices, db::read_slices}, row{3, 3}, row{8, 8}, row{13, 13}, row{1, 1}, row{0, 1}}) {
+        SCOPED_TRACE(r.slices);
+        const std::vector<std::vector<qint64>> parts = read_parts(r.slices);
+        std::vector<qint64> all;
+        int used = 0;
+        for (const auto& p : parts) {
+            used += p.empty() ? 0 : 1;
+            all.insert(all.end(), p.begin(), p.end());
+        }
+        EXPECT_EQ(used, r.used);
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(all, whole());
+        EXPECT_EQ(all.size(), size_t(667 * 3));
+        // Each part holds whole documents: no document's lines are split between two parts.
+        std::set<qint64> seen;
+        for (const auto& p : parts) {
+            std::set<qint64> mine;
+            for (qint64 a : p) mine.insert(a / 10);
+            for (qint64 s : mine) EXPECT_TRUE(seen.insert(s).second) << s;
+        }
     }
 }
 
