@@ -4,7 +4,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -343,13 +343,6 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
     if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group.trimmed());
     const QString name = d.quote(u"name"_s);
-    const QString sql =
-        u"SELECT TRIM(p.%1) AS name, TRIM(p.number) AS number, x.sales AS sum_factor, x.cost AS sum_amount FROM "
-        "(SELECT sr.part AS part, %6 AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
-        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %7 WHERE %3 "
-        "AND %4 GROUP BY sr.part%8) x JOIN stock_part p ON p.company = ? AND p.number = x.part WHERE %5 "
-        "ORDER BY p.number"_s.arg(name, invoices_and_issues, where.where(d), lines.where(d), items.where(d), sales,
-                                  pairing, paired);
     db::binds values = where.values();
     values.insert(values.end(), lines.values().begin(), lines.values().end());
     if (c.kind() == db::backend::sqlite) {
@@ -418,18 +411,76 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         }
         return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
     }
-    values.insert(values.begin(), company);  // the issue lines' company, in the pairing
-    values.push_back(company);
-    values.insert(values.end(), items.values().begin(), items.values().end());
-    // A year's lines: PostgreSQL scans, pairs and sums them per item on every worker of such a
-    // read, and adds the workers' few thousand sums per item on one core (item codes are unique:
-    // the order has no ties to shuffle); on four workers the scans, the hashing of a year's pairs
-    // and the first sums took most of a second.
-    db::row_set raw = [&] {
-        db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
-        return c.query(sql, values, 2);
-    }();
-    return finish(std::move(raw), false);
+    // PostgreSQL gives one statement eight workers at most, however many cores the machine has, and
+    // adds the workers' few thousand sums per item on one core at the end (most of a second for a
+    // year's pairs). They are read in two halves of the issues' serials at once instead, each on a
+    // connection of its own with workers of its own (query_beside), each half summing its items
+    // while the other one does: an invoice and the lines of its issue fall in the half of the
+    // issue's serial. The item rows are read after the first half, in the order of their codes as
+    // the server sorts them, and each takes the sums of its code from both halves (the code as the
+    // grouping compares it, without the blanks that pad it).
+    const db::row_set span = c.query(
+        u"SELECT MIN(b.serial), MAX(b.serial) FROM stock_book b WHERE b.company = ? AND b.no_sanad = 2"_s, {company});
+    const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+    const qint64 middle = first + (last - first) / 2;
+    const QString half =
+        u"SELECT sr.part AS part, %1 AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
+        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %3 AND br.serial BETWEEN ? "
+        "AND ? WHERE %4 AND %5 AND s.sanad_stock BETWEEN ? AND ? GROUP BY sr.part%6"_s.arg(
+            sales, invoices_and_issues, pairing, where.where(d), lines.where(d), paired);
+    auto issues_from = [&](qint64 from, qint64 to) {
+        db::binds v{company, from, to};  // the issue lines' company and serials, in the pairing
+        v.insert(v.end(), values.begin(), values.end());
+        v.push_back(from);
+        v.push_back(to);
+        return v;
+    };
+    db::binds iv{company};
+    iv.insert(iv.end(), items.values().begin(), items.values().end());
+    const QString item_rows =
+        u"SELECT TRIM(p.%1), TRIM(p.number), p.number FROM stock_part p WHERE p.company = ? AND %2 ORDER BY p.number"_s
+            .arg(name, items.where(d));
+    const std::vector<db::row_set> read =
+        db::query_beside(c, {{half, issues_from(first, middle)}, {item_rows, iv}}, {{half, issues_from(middle + 1, last)}});
+    auto code = [](const QVariant& v) {
+        QString t = v.toString();
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == u' ') --n;
+        t.truncate(n);
+        return t;
+    };
+    struct sums {
+        core::exact_total sales, cost;
+        bool any_sales = false, any_cost = false;
+    };
+    QHash<QString, sums> by_code;
+    for (const size_t k : {size_t(0), size_t(2)}) {
+        const db::row_set& r = read[k];
+        for (int i = 0; i < r.record_count(); ++i) {
+            const QVector<QVariant>& row = r.row_at(i);
+            if (row[0].isNull()) continue;  // pairs with no item: no item row joins them
+            sums& t = by_code[code(row[0])];
+            if (!row[1].isNull()) {
+                t.sales.add(row[1]);
+                t.any_sales = true;
+            }
+            if (!row[2].isNull()) {
+                t.cost.add(row[2]);
+                t.any_cost = true;
+            }
+        }
+    }
+    const db::row_set& named = read[1];
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(by_code.size()));
+    for (int i = 0; i < named.record_count(); ++i) {
+        const QVector<QVariant>& item = named.row_at(i);
+        const auto t = by_code.constFind(code(item[2]));
+        if (t == by_code.constEnd()) continue;
+        rows.push_back({item[0], item[1], t->any_sales ? QVariant(t->sales.decimal_text()) : QVariant(),
+                        t->any_cost ? QVariant(t->cost.decimal_text()) : QVariant()});
+    }
+    return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
 }
 
 db::row_set run_profit_invoices(db::connection& c, int company, const profit_filters& f, profit_key key,

@@ -246,6 +246,61 @@ TEST_P(profit_test, items_give_a_row_per_item_row_and_nothing_for_unknown_codes)
     EXPECT_EQ(totals(r).toStdString(), "5400 5566 -166");
 }
 
+// A year of invoices whose issues are numbered apart from them and spread over a wide range of
+// serials: every invoice's pairs count once, whichever serial its issue has (the first, the last
+// or one between), an item on two lines of an issue counts each invoice line twice, and an issue
+// line of an item the invoice lacks counts nowhere.
+TEST_P(profit_test, items_of_a_year_count_the_pairs_of_every_invoice_once) {
+    db::connection& c = conn();
+    constexpr int invoices = 3001, items = 7;
+    for (int i = 0; i < items; ++i) masterdata_test::add_item(c, u"K%1"_s.arg(i), u"كالا %1"_s.arg(i), 2);
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "_s.arg(invoices);
+    c.exec(numbers + u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, "
+                     "center, sanad_stock, sum_amount, company) SELECT k, 1, '', '1403/05/10', 1, 0, 0, '', '', '', "
+                     "500000 + 3 * k, 0, 2 FROM n"_s.arg(date));
+    c.exec(numbers + u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+                     "SELECT 500000 + 3 * k, 2, '1403/05/10', 1, 1, 0, 0, 2 FROM n"_s.arg(date));
+    // Each invoice: item k % 7 for 10k and item (k + 1) % 7 for 10k + 1.
+    for (const auto& [item, amount] : {std::pair{"k", "10 * k"}, {"k + 1", "10 * k + 1"}})
+        c.exec(numbers + u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                         "SELECT k, 1, 1, 'K' || ((%1) % 7), 1, %2, %2, 2 FROM n"_s.arg(QLatin1String(item),
+                                                                                      QLatin1String(amount)));
+    // Its issue: 7k and 3k for the two items, k more for the first item on every fifth issue, and
+    // 1000 for item (k + 3) % 7, which the invoice lacks.
+    struct line {
+        const char *item, *cost, *which;
+    };
+    for (const line& l : {line{"k", "7 * k", "1 = 1"}, line{"k + 1", "3 * k", "1 = 1"}, line{"k", "k", "k % 5 = 0"},
+                          line{"k + 3", "1000", "1 = 1"}})
+        c.exec(numbers + u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) "
+                         "SELECT 500000 + 3 * k, 2, 'K' || ((%1) % 7), %2, 2 FROM n WHERE %3"_s.arg(
+                             QLatin1String(l.item), QLatin1String(l.cost), QLatin1String(l.which)));
+    std::vector<qint64> sales(items, 0), cost(items, 0);
+    for (qint64 k = 1; k <= invoices; ++k) {
+        const bool twice = k % 5 == 0;
+        sales[size_t(k % 7)] += (twice ? 2 : 1) * 10 * k;
+        cost[size_t(k % 7)] += 7 * k + (twice ? k : 0);
+        sales[size_t((k + 1) % 7)] += 10 * k + 1;
+        cost[size_t((k + 1) % 7)] += 3 * k;
+    }
+    QStringList expected;
+    qint64 all_sales = 0, all_cost = 0;
+    for (int i = 0; i < items; ++i) {
+        expected << u"K%1 %2 %3 %4"_s.arg(i).arg(sales[size_t(i)]).arg(cost[size_t(i)]).arg(sales[size_t(i)] - cost[size_t(i)]);
+        all_sales += sales[size_t(i)];
+        all_cost += cost[size_t(i)];
+    }
+    const reports::profit_result r = reports::run_profit(c, 2, year(), profit_key::part);
+    QStringList got;
+    for (int i = 0; i < r.rows.record_count(); ++i)
+        got << r.rows.value_at(i, u"number"_s).toString() + u' ' + r.rows.value_at(i, u"sum_factor"_s).toString() +
+                   u' ' + r.rows.value_at(i, u"sum_amount"_s).toString() + u' ' +
+                   r.rows.value_at(i, u"sum_sood"_s).toString();
+    EXPECT_EQ(got.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString());
+    EXPECT_EQ(totals(r), u"%1 %2 %3"_s.arg(all_sales).arg(all_cost).arg(all_sales - all_cost));
+}
+
 TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
     profit_filters f = year();
     f.only_agent = true;
