@@ -17,8 +17,9 @@ using reads = std::vector<std::pair<QString, binds>>;
 // one after another, each on a few cores; a report whose reads take a few tenths of a second
 // each then waits for their sum rather than for the longest. Answers the rows of `here`, then
 // those of `beside`, each remembering `c` as its source. Every read runs with the settings of
-// parallel_read (on both connections; those of `c` are put back after). Each read sees the
-// database as committed when it begins, as query_all()'s reads outside a transaction do.
+// parallel_read (on both connections; those of `c` are put back after). Every read of both
+// lists sees the database as committed when the call began: one snapshot, taken in a read-only
+// transaction of `c` and shared with the second connection.
 // Inside a transaction (whose uncommitted writes only `c` sees), on SQLite and when the server
 // refuses the second connection (one past its limit), every read runs on `c`, `here` first. A
 // failing read of either list throws, that of `here` first, once both lists ended.

@@ -3,6 +3,9 @@
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QThread>
+#include <atomic>
+#include <future>
+#include <thread>
 
 #include "platform/db/transaction.h"
 #include "test_db.h"
@@ -119,6 +122,42 @@ TEST_P(reads_beside_test, a_failure_of_either_list_throws_and_leaves_the_connect
         EXPECT_EQ(c.scalar(cap).toString(), before);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
     }
+}
+
+// PostgreSQL: both lists read the database as it was when the call began. A row another client
+// commits while the second list waits (for a lock that client holds) is seen by neither list,
+// though the second list's count begins only after that commit.
+TEST_P(reads_beside_test, both_lists_read_the_database_as_it_was_when_the_call_began) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    const db::connection_params p = database().params();
+    std::promise<void> locked;
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        const std::unique_ptr<db::connection> w = db::connection::open(p);
+        w->exec(QStringLiteral("SELECT pg_advisory_lock(4711)"));
+        locked.set_value();
+        QDeadlineTimer patience(10000);
+        while (!patience.hasExpired() &&
+               w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                                        "AND objid = 4711"))
+                       .toInt() == 0)
+            QThread::msleep(5);
+        w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, 'LATE', 1)"));
+        written = true;
+        w->exec(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
+    });
+    locked.get_future().wait();
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
+    const std::vector<db::row_set> got = db::query_beside(
+        c, {{count, {}}}, {{QStringLiteral("SELECT pg_advisory_lock(4711) AS waited"), {}}, {count, {}}});
+    writer.join();
+    ASSERT_TRUE(written);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].value_at(0, 0).toInt(), 30);
+    EXPECT_EQ(got[2].value_at(0, 0).toInt(), 30);
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(c.scalar(count).toInt(), 31);
 }
 
 // PostgreSQL: a login that may hold one connection only reads both lists on it.
