@@ -12,6 +12,7 @@
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
@@ -197,7 +198,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             // last one has come. Together the parts are the whole period in its order.
             const QStringList bounds = period_bounds(f.date_from, f.date_to);
             const QString date = db::named(d, u"s.{date}");
-            std::vector<std::pair<QString, db::binds>> reads;
+            db::reads reads;
             for (qsizetype k = 0; k <= bounds.size(); ++k) {
                 QString part;
                 db::binds values = where.values();
@@ -211,11 +212,23 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
                 }
                 reads.push_back({sql.arg(part), std::move(values)});
             }
+            const size_t parts = reads.size();
+            // The server spends most of a part's time writing its rows out as texts, one statement
+            // after another on a connection: the later half of a year's parts is read on a second
+            // connection while the first half is read, in the same snapshot of the database
+            // (query_beside), instead of after it. A period of one part reads it alone, where
+            // opening a connection would cost more than it saves.
+            const size_t here = parts > 1 ? parts / 2 : parts;
+            db::reads beside(std::make_move_iterator(reads.begin() + qsizetype(here)),
+                             std::make_move_iterator(reads.end()));
+            reads.resize(here);
             reads.push_back({named, {company}});
             reads.push_back({stocks_sql, {company}});
             reads.push_back({centres_sql, {company}});
-            std::vector<db::row_set> got = c.query_all(reads, names);
-            const size_t parts = size_t(bounds.size()) + 1;
+            std::vector<db::row_set> got =
+                beside.empty() ? c.query_all(reads, names) : db::query_beside(c, reads, beside, names);
+            // The parts first, in their order, then the names.
+            std::rotate(got.begin() + qsizetype(here), got.begin() + qsizetype(here + 3), got.end());
             for (size_t k = 0; k < parts; ++k) {
                 std::vector<QVector<QVariant>> taken = got[k].take_rows();
                 if (read.empty()) {

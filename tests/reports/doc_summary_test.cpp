@@ -7,6 +7,7 @@
 
 #include "book_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "reports/doc_summary_query.h"
 #include "test_db.h"
 
@@ -244,6 +245,35 @@ TEST_P(doc_summary_test, a_long_period_lists_each_invoice_once_whatever_month_it
         EXPECT_EQ(listed, expected);
         EXPECT_EQ(r.totals.amount, QString::number(total));
     }
+}
+
+// A year read inside a unit of work lists the invoices written in it, in whatever part of the
+// year they fall, named after a buyer written in it too; once it is rolled back, they are gone.
+TEST_P(doc_summary_test, a_year_read_inside_a_unit_of_work_lists_what_it_wrote) {
+    auto serials = [&] {
+        const reports::summary_result r = reports::run_sale_summary(conn(), 1, year());
+        std::vector<qint64> out;
+        for (int i = 0; i < r.rows.record_count(); ++i) out.push_back(r.rows.value_at(i, u"serial"_s).toLongLong());
+        return std::pair{out, r};
+    };
+    {
+        db::transaction tr(conn());
+        conn().exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('7001', 'تازه', 'خريدار', 1)"_s);
+        qint64 serial = 60;
+        for (const char* date : {"1403/02/20", "1403/05/01", "1403/08/31", "1403/12/29"}) {
+            conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                        u"sum_amount, sum_amount_f, company) VALUES (?, 1, ?, ?, 1, '7001', '1', '01', 10, 10, 1)"_s,
+                        {serial, QString::number(serial), QString::fromLatin1(date)});
+            ++serial;
+        }
+        const auto [listed, r] = serials();
+        EXPECT_EQ(listed, (std::vector<qint64>{1, 2, 4, 60, 61, 62, 63}));
+        for (int i = 3; i < r.rows.record_count(); ++i)
+            EXPECT_EQ(r.rows.value_at(i, u"person_name"_s).toString(), u"تازه خريدار"_s) << i;
+        EXPECT_EQ(r.totals.amount, u"12340"_s);
+        tr.rollback();
+    }
+    EXPECT_EQ(serials().first, (std::vector<qint64>{1, 2, 4}));
 }
 
 TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_to_their_document) {

@@ -9,13 +9,13 @@
 
 namespace db {
 
-std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside) {
+std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room) {
     std::vector<row_set> out;
     if (c.kind() != backend::postgres || c.transaction_depth() > 0 || beside.empty() || here.empty()) {
         reads all = here;
         all.insert(all.end(), beside.begin(), beside.end());
         const parallel_read cores(c);
-        return c.query_all(all);
+        return c.query_all(all, room);
     }
     // Both lists read one snapshot of the database: `c` reads in a read-only transaction that
     // hands its snapshot to the second connection, so a document renumbered or saved while the
@@ -51,7 +51,7 @@ std::vector<row_set> query_beside(connection& c, const reads& here, const reads&
         try {
             {
                 const parallel_read cores(*second);
-                besides = second->query_all(beside);
+                besides = second->query_all(beside, room);
             }
             second->exec(QStringLiteral("COMMIT"));
         } catch (...) {
@@ -61,7 +61,7 @@ std::vector<row_set> query_beside(connection& c, const reads& here, const reads&
     std::exception_ptr failed_here;
     try {
         const parallel_read cores(c);
-        out = c.query_all(here);
+        out = c.query_all(here, room);
     } catch (...) {
         failed_here = std::current_exception();
     }
@@ -71,7 +71,7 @@ std::vector<row_set> query_beside(connection& c, const reads& here, const reads&
     if (!failed_here && !failed_beside && !opened) {
         try {
             const parallel_read cores(c);
-            besides = c.query_all(beside);
+            besides = c.query_all(beside, room);
         } catch (...) {
             failed_here = std::current_exception();
         }

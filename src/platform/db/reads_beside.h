@@ -23,6 +23,7 @@ using reads = std::vector<std::pair<QString, binds>>;
 // Inside a transaction (whose uncommitted writes only `c` sees), on SQLite and when the server
 // refuses the second connection (one past its limit), every read runs on `c`, `here` first. A
 // failing read of either list throws, that of `here` first, once both lists ended.
-std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside);
+// Each row is made with `room` for values added after it, as query_all() makes it.
+std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room = 0);
 
 }  // namespace db
