@@ -7,9 +7,11 @@
 #include <functional>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "platform/db/row_set.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_settings.h"
+#include "schema/schema_sequence.h"
 #include "test_db.h"
 
 namespace {
@@ -562,5 +564,81 @@ TEST_P(sale_checks_test, totals_read_announcements_and_tax_flags_of_the_company)
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_checks_test);
+
+// An item's stock in a warehouse on a database made by the whole schema sequence, with the
+// indexes it adds at login.
+class warehouse_stock_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        if (IsSkipped()) return;
+        schema::run_sequence(conn(), schema::caller::rebuild);
+    }
+};
+
+// The sums by item of one warehouse's documents that are not cancelled, final and not final
+// apart; on PostgreSQL read from the index by item and the documents' index by serial alone,
+// without the lines' or the documents' own rows.
+TEST_P(warehouse_stock_test, sums_the_warehouse_lines_from_the_indexes_alone) {
+    db::connection& c = conn();
+    struct line {
+        qint64 serial;
+        int kind;  // 1 receipt, 2 issue
+        const char* stock;
+        int final, batel;
+        const char* part;
+        double in, out;
+    };
+    // Item B in warehouse 1: final 10 in, 3 out; not final 4 in, 5 out; a cancelled receipt; a
+    // receipt in warehouse 2. Item C: one final receipt in warehouse 1. Item D: only in warehouse
+    // 2. An issue and a receipt share serial 7 and warehouse 1, of two kinds.
+    const std::vector<line> lines = {
+        {1, 1, "1", 1, 0, "B", 10, 0}, {2, 2, "1", 1, 0, "B", 0, 3},   {3, 1, "1", 0, 0, "B", 4, 0},
+        {4, 2, "1", 0, 0, "B", 0, 5},  {5, 1, "1", 1, 1, "B", 100, 0}, {6, 1, "2", 1, 0, "B", 50, 0},
+        {7, 1, "1", 1, 0, "C", 2, 0},  {7, 2, "1", 0, 0, "C", 0, 1},   {8, 1, "2", 1, 0, "D", 9, 0},
+    };
+    for (const line& l : lines) {
+        c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, stock, final, batel, company) "
+                              "VALUES (?, ?, ?, ?, ?, 1)"),
+               {l.serial, l.kind, QString::fromLatin1(l.stock), l.final, l.batel});
+        c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, company) "
+                              "VALUES (?, ?, ?, ?, ?, 1)"),
+               {l.serial, l.kind, QString::fromLatin1(l.part), l.in, l.out});
+    }
+    const QStringList parts{QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    const std::map<QString, sales::warehouse_movement> got = sales::warehouse_stocks(c, 1, QStringLiteral("1"), parts);
+    QStringList sums;
+    for (const auto& [part, m] : got)
+        sums << part + u':' + m.f_i_quantity.format() + u'/' + m.f_o_quantity.format() + u'/' +
+                    m.i_quantity.format() + u'/' + m.o_quantity.format();
+    EXPECT_EQ(sums.join(u' '), QStringLiteral("B:10/3/4/5 C:2/0/0/1"));
+    if (c.kind() != db::backend::postgres) return;
+
+    // The read as the checks send it, planned once the tables are vacuumed; the planner is kept
+    // off whole-table reads, which a few rows would favour.
+    std::map<QString, sales::warehouse_movement> unused;
+    const sales::item_code_read read = sales::warehouse_stocks_read(c, 1, QStringLiteral("1"), unused);
+    db::binds values = read.leading;
+    QStringList marks;
+    for (const QString& part : parts) {
+        values.push_back(part);
+        marks << QStringLiteral("?");
+    }
+    c.exec(QStringLiteral("VACUUM ANALYZE stock_book"));
+    c.exec(QStringLiteral("VACUUM ANALYZE stock_book_radif"));
+    c.exec(QStringLiteral("SET enable_seqscan = off"));
+    c.exec(QStringLiteral("SET enable_bitmapscan = off"));
+    const db::row_set plan = c.query(
+        QStringLiteral("EXPLAIN ") + read.sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + read.tail,
+        values);
+    c.exec(QStringLiteral("RESET enable_seqscan"));
+    c.exec(QStringLiteral("RESET enable_bitmapscan"));
+    QString text;
+    for (int i = 0; i < plan.record_count(); ++i) text += plan.value_at(i, 0).toString() + u'\n';
+    EXPECT_TRUE(text.contains(QStringLiteral("Index Only Scan using stock_book_radif__part_company"))) << qPrintable(text);
+    EXPECT_TRUE(text.contains(QStringLiteral("Index Only Scan using stock_book__serial"))) << qPrintable(text);
+}
+
+ZAVLIN_BOTH_BACKENDS(warehouse_stock_test);
 
 }  // namespace
