@@ -332,18 +332,11 @@ db::row_set named_items(db::row_set& sums, const db::row_set& items) {
         int rows = 0;
         QString name;
     };
-    auto key = [](const QVariant& code) {
-        QString t = code.toString();
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1] == u' ') --n;
-        t.truncate(n);
-        return t;
-    };
     QHash<QString, named> by_code;
     for (int i = 0; i < items.record_count(); ++i) {
         const QVector<QVariant>& row = items.row_at(i);
         if (row[0].isNull()) continue;
-        named& n = by_code[key(row[0])];
+        named& n = by_code[code_text(row[0])];
         const QString name = row[1].toString();
         const QByteArray bytes = name.toUtf8();
         if (n.rows == 0 || bytes > n.name.toUtf8()) n.name = name;
@@ -352,7 +345,7 @@ db::row_set named_items(db::row_set& sums, const db::row_set& items) {
     const QStringList columns = sums.columns();
     std::vector<QVector<QVariant>> rows = sums.take_rows();
     for (QVector<QVariant>& row : rows) {
-        const named n = row[0].isNull() ? named{} : by_code.value(key(row[0]));
+        const named n = row[0].isNull() ? named{} : by_code.value(code_text(row[0]));
         row[5] = n.rows > 0 ? n.name : u""_s;
         if (n.rows < 2) continue;
         for (int j = 1; j <= 4; ++j) {

@@ -50,6 +50,14 @@ std::string_view trim_blanks(std::string_view t) {
 
 QString utf8_text(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
 
+QString code_text(const QVariant& v) {
+    QString t = v.toString();
+    qsizetype n = t.size();
+    while (n > 0 && t[n - 1] == u' ') --n;
+    t.truncate(n);
+    return t;
+}
+
 QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,
                                                const QStringList& exprs, const QSet<QString>& codes) {
     QHash<QString, QVector<QVariant>> out;

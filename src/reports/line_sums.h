@@ -88,6 +88,9 @@ std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, cons
 // The text without its blanks at either end, as SQL's TRIM gives it.
 std::string_view trim_blanks(std::string_view t);
 QString utf8_text(std::string_view t);
+// A value's text without its blanks at the end: a code as it was typed, without the blanks a
+// fixed-width column pads it with.
+QString code_text(const QVariant& v);
 
 // The values of `exprs` (SQL over the alias `t`) of each row of the company's `table` whose `key`
 // column holds one of `codes`, by that code: read once per code rather than once per document

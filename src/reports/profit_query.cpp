@@ -442,13 +442,6 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
             .arg(name, items.where(d));
     const std::vector<db::row_set> read =
         db::query_beside(c, {{half, issues_from(first, middle)}, {item_rows, iv}}, {{half, issues_from(middle + 1, last)}});
-    auto code = [](const QVariant& v) {
-        QString t = v.toString();
-        qsizetype n = t.size();
-        while (n > 0 && t[n - 1] == u' ') --n;
-        t.truncate(n);
-        return t;
-    };
     struct sums {
         core::exact_total sales, cost;
         bool any_sales = false, any_cost = false;
@@ -459,7 +452,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         for (int i = 0; i < r.record_count(); ++i) {
             const QVector<QVariant>& row = r.row_at(i);
             if (row[0].isNull()) continue;  // pairs with no item: no item row joins them
-            sums& t = by_code[code(row[0])];
+            sums& t = by_code[code_text(row[0])];
             if (!row[1].isNull()) {
                 t.sales.add(row[1]);
                 t.any_sales = true;
@@ -475,7 +468,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     rows.reserve(size_t(by_code.size()));
     for (int i = 0; i < named.record_count(); ++i) {
         const QVector<QVariant>& item = named.row_at(i);
-        const auto t = by_code.constFind(code(item[2]));
+        const auto t = by_code.constFind(code_text(item[2]));
         if (t == by_code.constEnd()) continue;
         rows.push_back({item[0], item[1], t->any_sales ? QVariant(t->sales.decimal_text()) : QVariant(),
                         t->any_cost ? QVariant(t->cost.decimal_text()) : QVariant()});
