@@ -62,18 +62,18 @@ void run(db::backend kind, const QString& folder, const char* prefix, int count)
     auto conn = db::connection::open(p);
     // Runs `list` three times and prints its row count and best time as `name`_rows, `name`_ms.
     auto best_of_three = [&](const char* name, const std::function<db::row_set()>& list) {
-        qint64 best = -1;
+        double best = -1;
         int rows = 0;
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer t;
             t.start();
             const db::row_set r = list();
-            const qint64 ms = t.elapsed();
+            const double ms = double(t.nsecsElapsed()) / 1e6;
             rows = r.record_count();
             best = best < 0 ? ms : std::min(best, ms);
         }
         std::printf("%s%s_rows: %d\n", prefix, name, rows);
-        bench::print(std::string(prefix) + name + "_ms", double(best), "ms", bench::at_most(500));
+        bench::print(std::string(prefix) + name + "_ms", best, "ms", bench::at_most(500));
     };
     accounting::debtors_filter f;
     f.date = QStringLiteral("1403/12/29");
