@@ -63,38 +63,76 @@ bench::trade_catalogue fill(db::connection& c) {
     bench::insert_invoices(c, cat, invoices, stored);
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
-    db::transaction tr(c);
+    using write = std::pair<QString, db::binds>;
     // Each invoice's issue: the same serial, kind 2, its lines at four fifths of the sale.
-    c.exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
-                          "SELECT serial, 2, %1, 1, 1, 0, CAST(sum_amount * 4 / 5 AS BIGINT), company FROM sale_book "
-                          "WHERE company = ? AND no_sanad = 1")
-               .arg(date),
-           {cat.company});
-    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, o_amount, company) "
-                          "SELECT serial, 2, radif, part, amount * 4 / 5, company FROM sale_book_radif "
-                          "WHERE company = ? AND no_sanad = 1"),
-           {cat.company});
+    const write issues{
+        QStringLiteral("INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+                       "SELECT serial, 2, %1, 1, 1, 0, CAST(sum_amount * 4 / 5 AS BIGINT), company FROM sale_book "
+                       "WHERE company = ? AND no_sanad = 1")
+            .arg(date),
+        {cat.company}};
+    const write issue_lines{
+        QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, o_amount, company) "
+                       "SELECT serial, 2, radif, part, amount * 4 / 5, company FROM sale_book_radif "
+                       "WHERE company = ? AND no_sanad = 1"),
+        {cat.company}};
     // Each invoice's value-added tax as an applied addition.
-    c.exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (company, factor, serial, no_sanad, amount) "
-                          "SELECT company, serial, ?, 1, (sum_amount - sum_takhfif) * ? / 100 FROM sale_book "
-                          "WHERE company = ? AND no_sanad = 1"),
-           {cat.vat_serial, cat.vat_percent, cat.company});
+    const write taxes{
+        QStringLiteral("INSERT INTO sale_sanad_add_menus (company, factor, serial, no_sanad, amount) "
+                       "SELECT company, serial, ?, 1, (sum_amount - sum_takhfif) * ? / 100 FROM sale_book "
+                       "WHERE company = ? AND no_sanad = 1"),
+        {cat.vat_serial, cat.vat_percent, cat.company}};
     // Three invoices in ten are settled in part by a cash receipt or a cashed cheque of their own.
     const QString fin = d.quote(QStringLiteral("final")), no = d.quote(QStringLiteral("no"));
-    c.exec(
+    const write receipts{
         QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_res, check_hasab, "
                        "situation, %2, batel, %1) SELECT company, serial, CASE WHEN serial % 2 = 0 THEN 1 ELSE 3 END, "
                        "CASE WHEN serial % 2 = 0 THEN ? ELSE ? END, person, CAST(sum_amount_f / 2 AS bigint), "
                        "CASE WHEN serial % 2 = 0 THEN '' ELSE factor END, CASE WHEN serial % 2 = 0 THEN 0 ELSE 3 END, "
                        "'1', 0, %1 FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial % 10 < 3")
             .arg(date, fin, no),
-        {QStringLiteral("نقد"), QStringLiteral("چک"), cat.company});
-    c.exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount) "
-                          "SELECT company, serial, no_sanad, check_hasab, CAST(serial AS varchar(20)), money_res "
-                          "FROM nagad_sanad WHERE company = ?"),
-           {cat.company});
-    tr.commit();
-    c.exec(QStringLiteral("ANALYZE"));
+        {QStringLiteral("نقد"), QStringLiteral("چک"), cat.company}};
+    const write receipt_links{
+        QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount) "
+                       "SELECT company, serial, no_sanad, check_hasab, CAST(serial AS varchar(20)), money_res "
+                       "FROM nagad_sanad WHERE company = ?"),
+        {cat.company}};
+    const auto in_one_transaction = [](std::vector<write> writes) {
+        return [writes = std::move(writes)](db::connection& on) {
+            db::transaction tr(on);
+            for (const auto& [sql, values] : writes) on.exec(sql, values);
+            tr.commit();
+        };
+    };
+    if (c.kind() != db::backend::postgres) {
+        in_one_transaction({issues, issue_lines, taxes, receipts, receipt_links})(c);
+        c.exec(QStringLiteral("ANALYZE"));
+        return cat;
+    }
+    // On PostgreSQL the issue lines (read from the sale lines) go in beside the rest (read from
+    // the invoices, one after another: two scans of one table at once may each start where the
+    // other is, and give their rows in another order).
+    bench::write_beside(
+        c, {in_one_transaction({issue_lines}), in_one_transaction({issues, taxes, receipts, receipt_links})});
+    // Every table's statistics, as ANALYZE gathers them: the largest tables each on a connection
+    // of its own, the rest together.
+    const db::row_set tables = c.query(
+        QStringLiteral("SELECT c.oid::regclass::text FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'm', 'p') "
+                       "ORDER BY pg_catalog.pg_relation_size(c.oid) DESC, 1"));
+    constexpr int alone = 4;
+    std::vector<std::function<void(db::connection&)>> analyses;
+    QStringList rest;
+    for (int i = 0; i < tables.record_count(); ++i) {
+        const QString table = tables.value_at(i, 0).toString();
+        if (i < alone)
+            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
+        else
+            rest << table;
+    }
+    if (!rest.isEmpty())
+        analyses.push_back(
+            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
+    bench::write_beside(c, analyses);
     return cat;
 }
 

@@ -2,6 +2,10 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/db/connection.h"
 #include "platform/db/row_batch.h"
@@ -325,32 +329,106 @@ QString spread_date(qint64 index, qint64 count, int year) {
     return QStringLiteral("%1/%2/%3").arg(year).arg(month, 2, 10, QLatin1Char('0')).arg(d + 1, 2, 10, QLatin1Char('0'));
 }
 
+void write_beside(db::connection& c, const std::vector<std::function<void(db::connection&)>>& writes) {
+    if (c.kind() != db::backend::postgres || writes.size() < 2) {
+        for (const auto& write : writes) write(c);
+        return;
+    }
+    if (c.transaction_depth() > 0) throw std::logic_error("write_beside: the connection is inside a transaction");
+    // Qt's driver wants a connection used only in the thread that opened it.
+    std::vector<std::exception_ptr> failed(writes.size());
+    std::vector<std::thread> others;
+    others.reserve(writes.size() - 1);
+    for (size_t k = 1; k < writes.size(); ++k)
+        others.emplace_back([&, k, params = c.params()] {
+            try {
+                const std::unique_ptr<db::connection> own = db::connection::open(params);
+                writes[k](*own);
+            } catch (...) {
+                failed[k] = std::current_exception();
+            }
+        });
+    try {
+        writes[0](c);
+    } catch (...) {
+        failed[0] = std::current_exception();
+    }
+    for (std::thread& t : others) t.join();
+    for (const std::exception_ptr& e : failed)
+        if (e) std::rethrow_exception(e);
+}
+
+namespace {
+
+// The tables of stored invoices, each filled through a bulk_insert of its own.
+bulk_insert invoice_heads(db::connection& c) {
+    return bulk_insert(c, QStringLiteral("sale_book"),
+                       {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
+                        QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("in_out"),
+                        QStringLiteral("stock"), QStringLiteral("center"), QStringLiteral("person"),
+                        QStringLiteral("final"), QStringLiteral("sum_amount"), QStringLiteral("sum_amount_f"),
+                        QStringLiteral("sum_takhfif"), QStringLiteral("person_save"), QStringLiteral("sanad_stock")});
+}
+
+bulk_insert invoice_lines(db::connection& c) {
+    return bulk_insert(
+        c, QStringLiteral("sale_book_radif"),
+        {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"), QStringLiteral("radif"),
+         QStringLiteral("date"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("fee"),
+         QStringLiteral("amount"), QStringLiteral("takhfif"), QStringLiteral("center")});
+}
+
+void add_head(bulk_insert& heads, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial,
+              const stored_invoices& o) {
+    heads.add({cat.company, 1, serial, QString::number(serial), inv.date, QStringLiteral("فروش"), inv.stock, inv.center,
+               inv.person, 1, inv.sum_amount(), o.net_total ? inv.sum_amount() - inv.sum_takhfif() : 0,
+               inv.sum_takhfif(), QStringLiteral("محک"), o.own_issue ? serial : 0});
+}
+
+void add_lines(bulk_insert& rows, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial) {
+    qint64 radif = 1;
+    for (const trade_line& l : inv.lines)
+        rows.add(
+            {cat.company, 1, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif, inv.center});
+}
+
+}  // namespace
+
 void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::vector<trade_invoice>& invoices,
                      const stored_invoices& o) {
+    if (c.kind() == db::backend::postgres && c.transaction_depth() == 0) {
+        // The lines on `c` and the headers beside them, each table in a transaction of its own.
+        const auto lines = [&](db::connection& on) {
+            db::transaction tx(on);
+            {
+                bulk_insert rows = invoice_lines(on);
+                qint64 serial = o.first_serial;
+                for (const trade_invoice& inv : invoices) add_lines(rows, cat, inv, serial++);
+                rows.finish();
+            }
+            tx.commit();
+        };
+        const auto heads = [&](db::connection& on) {
+            db::transaction tx(on);
+            {
+                bulk_insert rows = invoice_heads(on);
+                qint64 serial = o.first_serial;
+                for (const trade_invoice& inv : invoices) add_head(rows, cat, inv, serial++, o);
+                rows.finish();
+            }
+            tx.commit();
+        };
+        write_beside(c, {lines, heads});
+        return;
+    }
     db::transaction tx(c);
     {
-        bulk_insert heads(c, QStringLiteral("sale_book"),
-                          {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
-                           QStringLiteral("factor"), QStringLiteral("date"), QStringLiteral("in_out"),
-                           QStringLiteral("stock"), QStringLiteral("center"), QStringLiteral("person"),
-                           QStringLiteral("final"), QStringLiteral("sum_amount"), QStringLiteral("sum_amount_f"),
-                           QStringLiteral("sum_takhfif"), QStringLiteral("person_save"),
-                           QStringLiteral("sanad_stock")});
-        bulk_insert rows(c, QStringLiteral("sale_book_radif"),
-                         {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
-                          QStringLiteral("radif"), QStringLiteral("date"), QStringLiteral("part"),
-                          QStringLiteral("quantity"), QStringLiteral("fee"), QStringLiteral("amount"),
-                          QStringLiteral("takhfif"), QStringLiteral("center")});
+        bulk_insert heads = invoice_heads(c);
+        bulk_insert rows = invoice_lines(c);
         qint64 serial = o.first_serial;
         for (const trade_invoice& inv : invoices) {
-            heads.add({cat.company, 1, serial, QString::number(serial), inv.date, QStringLiteral("فروش"), inv.stock,
-                       inv.center, inv.person, 1, inv.sum_amount(),
-                       o.net_total ? inv.sum_amount() - inv.sum_takhfif() : 0, inv.sum_takhfif(),
-                       QStringLiteral("محک"), o.own_issue ? serial : 0});
-            qint64 radif = 1;
-            for (const trade_line& l : inv.lines)
-                rows.add({cat.company, 1, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif,
-                          inv.center});
+            add_head(heads, cat, inv, serial, o);
+            add_lines(rows, cat, inv, serial);
             ++serial;
         }
         heads.finish();

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 #include "bench_support.h"
@@ -135,9 +136,18 @@ struct stored_invoices {
     bool own_issue = false;  // `sanad_stock` the invoice's own serial (an issue slip of that serial); else 0
 };
 
+// Runs `writes` at once on PostgreSQL, the first on `c` and each other on a connection of its own
+// to the same database, opened for it in a thread of its own and closed after it: the server runs
+// one connection's statements on one core, so that writes into different tables that need none
+// of one another's rows take as long as the longest rather than their sum. Each write ends its
+// own transactions, so `c` may not be inside one. On SQLite (one writer at a time) they run on
+// `c` one after another, in order. A failing write throws once all of them ended.
+void write_beside(db::connection& c, const std::vector<std::function<void(db::connection&)>>& writes);
+
 // Stores invoices straight into `sale_book` and `sale_book_radif` (final, without voucher or
-// slip), serials from `o.first_serial` on, in one transaction: data for benchmarks that read
-// invoices rather than save them.
+// slip), serials from `o.first_serial` on: data for benchmarks that read invoices rather than
+// save them. Each table in one transaction; on PostgreSQL, outside a transaction of `c`, the
+// headers go in beside the lines (write_beside).
 void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::vector<trade_invoice>& invoices,
                      const stored_invoices& o = {});
 
