@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -354,26 +357,44 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         // A year's lines summed per item code as stored and month, on several cores, and the
         // items apart: each item's name is found here once per code, not joined to each of its
         // sums. With a filter on the items only the sums of items that pass it are read.
+        // The year is read in two halves of the documents' serials at once, each on a connection
+        // of its own with workers of its own (query_beside): the server sums the workers' sums on
+        // one core at the end of a statement, and each half sums its own while the other one
+        // does. A code's sums of a month in both halves add up below as those of codes that trim
+        // alike do. Each half is bound by serials beyond any stored, so that every document
+        // falls in one.
         QString sums_sql =
             u"SELECT sr.part AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial "
-            "AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 GROUP BY sr.part, %1"_s.arg(
-                month, figures.inner, where.where(d));
-        db::binds sums_values = where.values();
+            "AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 AND s.serial > ? AND s.serial <= ? "
+            "GROUP BY sr.part, %1"_s.arg(month, figures.inner, where.where(d));
         db::binds item_values{company};
         item_values.insert(item_values.end(), item_filter.values().begin(), item_filter.values().end());
         if (!item_filter.empty()) {
             sums_sql = u"SELECT x.* FROM (%1) x WHERE EXISTS (SELECT 1 FROM stock_part p WHERE p.company = ? AND "
                        "p.number = x.k AND %2)"_s.arg(sums_sql, item_filter.where(d));
-            sums_values.insert(sums_values.end(), item_values.begin(), item_values.end());
         }
+        const db::row_set span = c.query(
+            u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
+            {company, sale ? 1 : 2, sale ? 7 : 8});
+        const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+        const qint64 middle = first + (last - first) / 2;
+        auto half = [&](qint64 above, qint64 up_to) {
+            db::binds v = where.values();
+            v.push_back(above);
+            v.push_back(up_to);
+            if (!item_filter.empty()) v.insert(v.end(), item_values.begin(), item_values.end());
+            return v;
+        };
         const QString items_sql =
             u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
-        std::vector<db::row_set> read;
+        std::vector<db::row_set> read =
+            db::query_beside(c, {{sums_sql, half(std::numeric_limits<qint64>::min(), middle)}, {items_sql, item_values}},
+                             {{sums_sql, half(middle, std::numeric_limits<qint64>::max())}});
         {
-            // On every worker allowed: a year's lines lie in their dates' order, so each worker
-            // meets few months of an item and the last sums, on one core, grow little with them.
-            db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
-            read = c.query_all({{sums_sql, sums_values}, {items_sql, item_values}});
+            std::vector<QVector<QVariant>> both = read[0].take_rows();
+            std::vector<QVector<QVariant>> later = read[2].take_rows();
+            both.insert(both.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+            read[0] = db::row_set(read[0].columns(), std::move(both));
         }
         raw = std::move(read[0]);
         // The item rows by their code as the join compares it, blanks at the end dropped; a code

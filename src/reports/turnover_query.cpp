@@ -1,6 +1,8 @@
 #include "reports/turnover_query.h"
 
 #include <QHash>
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -11,6 +13,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -310,6 +313,128 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
     }
     return db::row_set(names + figure_columns, std::move(rows));
 }
+
+// The turnover by item, class or group on PostgreSQL, read in two halves of the documents'
+// serials at once, each on a connection of its own (query_beside): the server gives one statement
+// four workers and sums the workers' sums per item and bucket on one core at the end; two halves
+// keep twice the workers busy and sum their halves side by side. Every figure is a sum of lines,
+// so a key's figures are those of its two halves added up.
+//
+// Each half lists every key of the items the filters keep (the items joined to the half's sums,
+// or to none), in the statement's order, and counts the sums it joined: both halves then list the
+// same keys in the same order, and a key whose lines fall in one half only keeps its place. A key
+// neither half joined to any sum has no row, as in the grouped statement over the whole year.
+// `figures`: the eight spread sums of the grouped lines `x`, `select` and `lines` the grouped
+// read of the lines (`values` their bound values).
+db::row_set turnover_in_halves(db::connection& c, int company, turn_key key, bool sale, const QStringList& figures,
+                               const QString& select, const QString& lines, const QString& inner_group,
+                               const db::binds& values, const QString& item_where, const db::binds& item_values) {
+    const db::dialect& d = c.sql();
+    const db::quoter q(d);
+    // The item's code as the lines' code compares with it (a char code), so that its groups and
+    // their order are those of the lines' codes joined to it.
+    const QString code = u"CAST(p.number AS bpchar)"_s;
+    QStringList keys, group;
+    QString order;
+    switch (key) {
+    case turn_key::part:
+        keys = {code + u" AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s))};
+        group = {code, u"p.%1"_s.arg(q(u"name"_s))};
+        order = code;
+        break;
+    case turn_key::tabag:
+    case turn_key::band: {
+        const QString e = u"TRIM(COALESCE(p.%1, ''))"_s.arg(key == turn_key::tabag ? u"tabag"_s : u"band"_s);
+        keys = {e + u" AS "_s + (key == turn_key::tabag ? u"tabag"_s : u"band"_s)};
+        group = {e};
+        order = e;
+        break;
+    }
+    default:
+        throw std::invalid_argument("turnover_in_halves: the key is an item, its class or its group");
+    }
+    const QString sql =
+        u"SELECT %1, %2, COUNT(x.part) AS sums_joined FROM stock_part p LEFT JOIN (SELECT %3 %4 AND s.serial > ? "
+        "AND s.serial <= ? GROUP BY %5) x ON x.part = p.number WHERE p.company = ? AND %6 GROUP BY %7 ORDER BY %8"_s
+            .arg(keys.join(u", "_s), figures.join(u", "_s), select, lines, inner_group, item_where,
+                 group.join(u", "_s), order);
+    // The documents of the side (its invoices and returns) split at the middle of their serials;
+    // each half is bound by serials beyond any stored, so that every document falls in one.
+    const db::row_set span = c.query(
+        u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
+        {company, sale ? 1 : 2, sale ? 7 : 8});
+    const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+    const qint64 middle = first + (last - first) / 2;
+    auto half = [&](qint64 above, qint64 up_to) {
+        db::binds v = values;
+        v.push_back(above);
+        v.push_back(up_to);
+        v.push_back(company);
+        v.insert(v.end(), item_values.begin(), item_values.end());
+        return v;
+    };
+    const std::vector<db::row_set> read =
+        db::query_beside(c, {{sql, half(std::numeric_limits<qint64>::min(), middle)}},
+                         {{sql, half(middle, std::numeric_limits<qint64>::max())}});
+    const db::row_set &a = read[0], &b = read[1];
+    const int key_count = int(keys.size()), figure_count = int(figures.size());
+    const int joined = key_count + figure_count;
+    auto key_text = [&](const QVector<QVariant>& row) {
+        QString t;
+        for (int j = 0; j < key_count; ++j) {
+            if (j > 0) t += QChar(0);
+            t += row[j].toString();
+        }
+        return t;
+    };
+    QHash<QString, int> in_b;
+    in_b.reserve(b.record_count());
+    for (int i = 0; i < b.record_count(); ++i) in_b.insert(key_text(b.row_at(i)), i);
+    std::vector<char> in_a(size_t(b.record_count()), 0);
+    std::vector<int> partner(size_t(a.record_count()), -1);
+    for (int i = 0; i < a.record_count(); ++i) {
+        const auto found = in_b.constFind(key_text(a.row_at(i)));
+        if (found == in_b.cend()) continue;
+        partner[size_t(i)] = *found;
+        in_a[size_t(*found)] = 1;
+    }
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(a.record_count()));
+    auto add = [&](const QVector<QVariant>* x, const QVector<QVariant>* y) {
+        const QVector<QVariant>& some = x ? *x : *y;
+        const qlonglong count = (x ? (*x)[joined].toLongLong() : 0) + (y ? (*y)[joined].toLongLong() : 0);
+        if (count == 0) return;
+        QVector<QVariant> row;
+        row.reserve(joined);
+        for (int j = 0; j < key_count; ++j) row << some[j].toString().trimmed();
+        for (int j = key_count; j < joined; ++j) {
+            core::exact_total t;
+            if (x) t.add((*x)[j]);
+            if (y) t.add((*y)[j]);
+            row << t.decimal_text();
+        }
+        rows.push_back(std::move(row));
+    };
+    // Both halves read one snapshot and list the same keys. Read one after the other (inside a
+    // unit of work), a key only the second lists comes after the keys listed before it by both.
+    int next_b = 0;
+    auto keys_of_b_alone = [&](int before) {
+        for (; next_b < before; ++next_b)
+            if (!in_a[size_t(next_b)]) add(nullptr, &b.row_at(next_b));
+    };
+    for (int i = 0; i < a.record_count(); ++i) {
+        const int j = partner[size_t(i)];
+        if (j < 0) {
+            add(&a.row_at(i), nullptr);
+            continue;
+        }
+        keys_of_b_alone(j);
+        add(&a.row_at(i), &b.row_at(j));
+        next_b = std::max(next_b, j + 1);
+    }
+    keys_of_b_alone(b.record_count());
+    return db::row_set(a.columns().mid(0, key_count) + figure_columns, std::move(rows));
+}
 }  // namespace
 
 turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
@@ -419,6 +544,14 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
         if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
         inner_group += u", turn_bucket"_s;
+        if (key == turn_key::part || key == turn_key::tabag || key == turn_key::band) {
+            turn_result out;
+            out.rows = turnover_in_halves(c, company, key, sale, outer.mid(k.select.size()), select.join(u", "_s),
+                                          from_lines.arg(QString(), where.where(d)), inner_group, values,
+                                          items.where(d), items.values());
+            out.totals = turnover_totals(out.rows);
+            return out;
+        }
         values.push_back(company);
         values.insert(values.end(), items.values().begin(), items.values().end());
         sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x JOIN stock_part p ON p.company = ? AND p.number = x.part "

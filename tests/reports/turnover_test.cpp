@@ -19,12 +19,14 @@
 #include <QSet>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "reports/cardex_query.h"
 #include "reports/comparison_query.h"
 #include "reports/turnover_query.h"
@@ -345,6 +347,143 @@ TEST_P(turnover_test, rows_follow_the_key_order_and_fractions_add_up_exactly) {
     EXPECT_EQ(order.join(u' '), u"P1 P10 P2 P3 p0 ب1"_s);
     EXPECT_EQ(figures(r.rows, u"part"_s, u"ب1"_s), u"0 0.3 0 0.3 | 0 300 0 300"_s);
     EXPECT_EQ(r.totals.quantity, u"9"_s);
+}
+
+// A company of its own whose invoices and returns are numbered 10 to 50, so that a read split at
+// the middle of the serials splits it at invoice 30 (on the first side of the split). A's lines
+// fall on both sides (invoices 20 and 40, the return 50), B's on invoice 10 only, C's on invoice
+// 50 only, D's on invoice 30 only; E has no line; the cancelled invoice 45 counts nowhere. C's
+// group and class sort first, so a key of the second side alone keeps its place among the
+// others. Period 1403/03/01 to 1403/12/29: invoices 10 and 20 come before it.
+TEST_P(turnover_test, item_keys_and_months_count_each_document_once_on_either_side_of_the_middle_serial) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    struct item_row {
+        const char* number;
+        const char* tabag;
+        const char* band;
+    };
+    for (const item_row& i : {item_row{"A", "T1", "G2"}, item_row{"B", "T1", "G3"}, item_row{"C", "T0", "G1"},
+                              item_row{"D", "T2", "G4"}, item_row{"E", "T3", "G0"}}) {
+        masterdata_test::add_item(c, QString::fromLatin1(i.number), u"كالا "_s + QString::fromLatin1(i.number), 3);
+        c.exec(u"UPDATE stock_part SET tabag = ?, band = ? WHERE number = ? AND company = 3"_s,
+               {QString::fromLatin1(i.tabag), QString::fromLatin1(i.band), QString::fromLatin1(i.number)});
+    }
+    struct document {
+        qint64 serial;
+        int kind;
+        const char* day;
+        int batel;
+        const char* part;
+        double quantity;
+        double amount;
+    };
+    const document documents[] = {
+        {10, 1, "1403/01/10", 0, "B", 2, 200},    {20, 1, "1403/02/10", 0, "A", 1, 1000},
+        {30, 1, "1403/04/10", 0, "D", 3, 30},     {40, 1, "1403/05/10", 0, "A", 2, 2000},
+        {45, 1, "1403/05/20", 1, "A", 9, 9000},   {50, 1, "1403/06/10", 0, "C", 4, 200},
+        {50, 7, "1403/06/20", 0, "A", -1, -1000},
+    };
+    for (const document& d : documents) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+               "VALUES (?, ?, ?, ?, 1, ?, '1001', '1', '01', 3)"_s.arg(date),
+               {d.serial, d.kind, QString::number(d.serial), QString::fromLatin1(d.day), d.batel});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+               "sum_takhfif_row, sum_mandeh, company) VALUES (?, ?, 1, ?, ?, ?, 0, ?, 0, 0, 3)"_s.arg(date),
+               {d.serial, d.kind, QString::fromLatin1(d.day), QString::fromLatin1(d.part), d.quantity, d.amount});
+    }
+
+    struct key_case {
+        turn_key key;
+        const char* column;
+        const char* tabag;  // the class filter ("": none)
+        // Each row's key and figures ("f_q o_q I_q q | f_a o_a I_a a"), in order, joined by "; ".
+        const char* rows;
+        const char* totals;
+    };
+    const key_case cases[] = {
+        {turn_key::part, "part", "",
+         "A 1 2 1 2 | 1000 2000 1000 2000; B 2 0 0 2 | 200 0 0 200; C 0 4 0 4 | 0 200 0 200; "
+         "D 0 3 0 3 | 0 30 0 30",
+         "3 9 1 11 1200 2230 1000 2430"},
+        {turn_key::band, "band", "",
+         "G1 0 4 0 4 | 0 200 0 200; G2 1 2 1 2 | 1000 2000 1000 2000; G3 2 0 0 2 | 200 0 0 200; "
+         "G4 0 3 0 3 | 0 30 0 30",
+         "3 9 1 11 1200 2230 1000 2430"},
+        {turn_key::tabag, "tabag", "",
+         "T0 0 4 0 4 | 0 200 0 200; T1 3 2 1 4 | 1200 2000 1000 2200; T2 0 3 0 3 | 0 30 0 30",
+         "3 9 1 11 1200 2230 1000 2430"},
+        {turn_key::band, "band", "T1", "G2 1 2 1 2 | 1000 2000 1000 2000; G3 2 0 0 2 | 200 0 0 200",
+         "3 2 1 4 1200 2000 1000 2200"},
+    };
+    turn_filters f;
+    f.date_from = u"1403/03/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    // Read on its own and inside a unit of work (where both halves are read on the one connection).
+    for (const bool in_unit : {false, true}) {
+        for (const key_case& k : cases) {
+            SCOPED_TRACE(std::string(k.column) + " " + k.tabag + (in_unit ? " in a unit of work" : ""));
+            f.tabag = QString::fromLatin1(k.tabag);
+            std::optional<db::transaction> unit;
+            if (in_unit) unit.emplace(c);
+            const reports::turn_result r = reports::run_turnover(c, 3, f, k.key);
+            unit.reset();
+            QStringList rows;
+            for (int i = 0; i < r.rows.record_count(); ++i) {
+                const QString key = r.rows.value_at(i, QString::fromLatin1(k.column)).toString();
+                rows << key + u' ' + figures(r.rows, QString::fromLatin1(k.column), key);
+            }
+            EXPECT_EQ(rows.join(u"; "_s), QString::fromLatin1(k.rows));
+            const reports::turn_totals& t = r.totals;
+            EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.i_quantity, t.quantity, t.f_amount, t.o_amount,
+                                   t.i_amount, t.amount})
+                          .join(u' '),
+                      QString::fromLatin1(k.totals));
+        }
+    }
+
+    // The months per item: "code month:quantity ... =year | month:amount ... =year" (months of no
+    // figure left out), in the rows' order.
+    struct month_case {
+        bool with_returns;
+        const char* group;
+        const char* rows;
+    };
+    const month_case months[] = {
+        {false, "",
+         "A 2:1 5:2 =3 | 2:1000 5:2000 =3000; B 1:2 =2 | 1:200 =200; C 6:4 =4 | 6:200 =200; D 4:3 =3 | 4:30 =30"},
+        {true, "",
+         "A 2:1 5:2 6:1 =2 | 2:1000 5:2000 6:1000 =2000; B 1:2 =2 | 1:200 =200; C 6:4 =4 | 6:200 =200; "
+         "D 4:3 =3 | 4:30 =30"},
+        {false, "G2", "A 2:1 5:2 =3 | 2:1000 5:2000 =3000"},
+    };
+    for (const bool in_unit : {false, true}) {
+        for (const month_case& m : months) {
+            SCOPED_TRACE(std::string("months ") + (m.with_returns ? "with returns " : "") + m.group +
+                         (in_unit ? " in a unit of work" : ""));
+            reports::month_filters mf;
+            mf.with_returns = m.with_returns;
+            mf.group = QString::fromLatin1(m.group);
+            std::optional<db::transaction> unit;
+            if (in_unit) unit.emplace(c);
+            const db::row_set r = reports::scale_month_by_item(c, 3, mf);
+            unit.reset();
+            QStringList rows;
+            for (int i = 0; i < r.record_count(); ++i) {
+                QStringList q, a;
+                for (int month = 1; month <= 12; ++month) {
+                    const QString quantity = r.value_at(i, u"month%1"_s.arg(month)).toString();
+                    const QString amount = r.value_at(i, u"month%1_1"_s.arg(month)).toString();
+                    if (quantity != u"0"_s) q << u"%1:%2"_s.arg(month).arg(quantity);
+                    if (amount != u"0"_s) a << u"%1:%2"_s.arg(month).arg(amount);
+                }
+                q << u"="_s + r.value_at(i, u"sum_end"_s).toString();
+                a << u"="_s + r.value_at(i, u"sum_end_1"_s).toString();
+                rows << r.value_at(i, u"part"_s).toString() + u' ' + q.join(u' ') + u" | "_s + a.join(u' ');
+            }
+            EXPECT_EQ(rows.join(u"; "_s), QString::fromLatin1(m.rows));
+        }
+    }
 }
 
 // Sales cardex of P1 from 1403/02/01: opening 2 / 2000 (invoice 1), then invoice 2 (3 / 3300)
