@@ -183,7 +183,9 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
     };
     std::vector<column> cols;
     auto own = [&](const QString& expr, const QString& name) { cols.push_back({expr, name, false}); };
-    auto named = [&](const QString& expr) { cols.push_back({expr, QString(), true}); };
+    auto named = [&](const QString& expr, const QString& name) {
+        cols.push_back({expr + u" AS "_s + name, name, true});
+    };
     own(col(u"t"_s, u"iran_code"_s), u"iran_code"_s);
     for (const char* n : {"quantity", "amount", "dollar"})
         own(u"ABS(sr.%1) AS %1"_s.arg(q(QString::fromLatin1(n))), QString::fromLatin1(n));
@@ -199,19 +201,19 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
         own(col(u"sr"_s, QString::fromLatin1(l)), QString::fromLatin1(l));
     own(u"s.%1 AS center_sale"_s.arg(q(u"center"_s)), u"center_sale"_s);
     own(u"sr.%1 AS center_center"_s.arg(q(u"center"_s)), u"center_center"_s);
-    named(u"%1 AS nagash1"_s.arg(text(u"p"_s, u"nagsh"_s)));
-    named(person_name(u"p"_s, u" "_s) + u" AS person_name"_s);
-    named(u"p.%1 AS no_person"_s.arg(q(u"no_person"_s)));
-    named(person_name(u"a"_s, u" "_s) + u" AS person_sale_name"_s);
-    named(u"a.%1 AS no_person_sale"_s.arg(q(u"no_person"_s)));
-    named(u"%1 AS post_code"_s.arg(text(u"p"_s, u"post_code"_s)));
-    named(u"%1 AS mobile"_s.arg(text(u"p"_s, u"mobile"_s)));
-    named(person_name(u"p"_s, u"  "_s) + u" AS person_name2"_s);
-    named(u"%1 AS person_family"_s.arg(text(u"p"_s, u"family"_s)));
-    named(u"%1 AS shenaseh"_s.arg(text(u"p"_s, u"shenaseh"_s)));
-    named(u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s)));
-    named(u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s)));
-    named(u"%1 AS station_name"_s.arg(text(u"cn"_s, u"center_name"_s)));
+    named(text(u"p"_s, u"nagsh"_s), u"nagash1"_s);
+    named(person_name(u"p"_s, u" "_s), u"person_name"_s);
+    named(u"p.%1"_s.arg(q(u"no_person"_s)), u"no_person"_s);
+    named(person_name(u"a"_s, u" "_s), u"person_sale_name"_s);
+    named(u"a.%1"_s.arg(q(u"no_person"_s)), u"no_person_sale"_s);
+    named(text(u"p"_s, u"post_code"_s), u"post_code"_s);
+    named(text(u"p"_s, u"mobile"_s), u"mobile"_s);
+    named(person_name(u"p"_s, u"  "_s), u"person_name2"_s);
+    named(text(u"p"_s, u"family"_s), u"person_family"_s);
+    named(text(u"p"_s, u"shenaseh"_s), u"shenaseh"_s);
+    named(text(u"w"_s, u"name"_s), u"stock_name"_s);
+    named(text(u"cn"_s, u"center_name"_s), u"center_name"_s);
+    named(text(u"cn"_s, u"center_name"_s), u"station_name"_s);
     own(u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)), u"part_name"_s);
     own(col(u"t"_s, u"khadamat"_s), u"khadamat"_s);
     own(col(u"t"_s, u"barcode"_s), u"barcode"_s);
@@ -245,16 +247,31 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
     if (keyed) {
         // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and
         // the rest of the condition is asked of them, their lines and items as truth values that
-        // no index serves. The plan is made once, so the one join costs no search each time; the
-        // names are joined to the invoices before their lines (the order written, which the
-        // planner keeps for joins it cannot tell apart), once per invoice instead of once per line.
-        for (const column& c : cols) select << c.expr;
-        return db::named(d, u"SELECT %1 FROM {sale_book} s %2 CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON "
-                            u"t.{number} = %3 AND t.{company} = s.{company} WHERE s.{company} = ? AND s.{person} = ? "
-                            u"AND (SELECT COUNT(*) FROM (SELECT 1 FROM {sale_book} g WHERE g.{company} = ? AND "
-                            u"g.{person} = ? LIMIT %4) g) <= %5 AND %6%7 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), names_of(u"s"_s), line_item_code(d), QString::number(keyed_invoices_limit + 1),
-                 QString::number(keyed_invoices_limit), line_keys, where.where_unindexed(d));
+        // no index serves. The plan is made once, so the one join costs no search each time.
+        // The names are worked out once per invoice that passes, in a read of their own beside it
+        // (OFFSET 0 keeps it apart) before its lines are joined: in the outer list, each trimmed
+        // and joined text would be made again for every line. Its one row of nothing keeps an
+        // invoice whose names have no row, and a name of two rows gives two, as the joins do.
+        // The buyer's code is looked up only while he has no more invoices than the plan is for,
+        // so a buyer of more finds none at once: a count that no row's condition holds would
+        // stand as a step of its own above the join, copying every line read.
+        QStringList names;
+        for (const column& c : cols) {
+            if (c.named) {
+                names << c.expr;
+                select << u"n."_s + q(c.name);
+            } else {
+                select << c.expr;
+            }
+        }
+        return db::named(d, u"SELECT %1 FROM {sale_book} s CROSS JOIN LATERAL (SELECT %2 FROM (SELECT 1) one %3 "
+                            u"OFFSET 0) n CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = %4 AND "
+                            u"t.{company} = s.{company} WHERE s.{company} = ? AND s.{person} = CASE WHEN (SELECT "
+                            u"COUNT(*) FROM (SELECT 1 FROM {sale_book} g WHERE g.{company} = ? AND g.{person} = ? "
+                            u"LIMIT %5) g) <= %6 THEN ? END AND %7%8 ORDER BY s.{date}, s.{serial}, sr.{radif}")
+            .arg(select.join(u", "_s), names.join(u", "_s), names_of(u"s"_s), line_item_code(d),
+                 QString::number(keyed_invoices_limit + 1), QString::number(keyed_invoices_limit), line_keys,
+                 where.where_unindexed(d));
     }
     QStringList inner;
     for (const column& c : cols) {
@@ -491,7 +508,7 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
         // every time: a buyer of a few invoices has his book read on a plan made once for any
         // buyer, by his invoices. A buyer of more (counted first, once) reads nothing there and
         // has his book planned for its values, as has a book that finds nothing.
-        db::binds values{company, person, company, person};
+        db::binds values{company, company, person, person};
         values.insert(values.end(), where.values().begin(), where.values().end());
         out.lines = std::move(db::reused_plans::query_all(c, {{book_sql(c.sql(), where, true, true), values}}).front());
     }
