@@ -1,4 +1,6 @@
 #include <QSqlQuery>
+#include <tuple>
+#include <vector>
 
 #include "catalogue_reader.h"
 #include "documents/document_numbering.h"
@@ -305,6 +307,54 @@ TEST_P(schema_upgrade, a_line_finds_its_item_through_an_index) {
     EXPECT_TRUE(plan.contains(c.kind() == db::backend::postgres ? QStringLiteral("stock_part__number_fixed")
                                                                  : QStringLiteral("SEARCH t")))
         << qPrintable(plan);
+}
+
+// On PostgreSQL the index by item code carries what one buyer's book shows of each line's item
+// (its name, unit, barcode and national code) and what the book filters it by (company, service
+// or goods), so the book's lines find their items in the index alone, once the table is vacuumed;
+// the code stays its only key. SQLite keeps the index as it was. Items of two companies share a
+// code, and the service among them is not listed.
+TEST_P(schema_upgrade, a_line_reads_what_the_book_shows_of_its_item_from_the_item_code_index) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    EXPECT_TRUE(c.sql().indexes(c).contains(QStringLiteral("stock_part__number")));
+    for (const auto& [company, name, service] :
+         std::vector<std::tuple<int, const char*, int>>{{1, "goods", 0}, {2, "other", 0}, {3, "service", 1}})
+        c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, barcode, iran_code, khadamat, company) "
+                              "VALUES ('0042', ?, 'u', 'b', 'i', ?, ?)"),
+               {QString::fromLatin1(name), service, company});
+    for (int company : {1, 3})
+        c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, "
+                              "company) VALUES (5, 1, ?, '0042', 1, 1, 1, ?)"),
+               {company, company});
+    const QString join = QStringLiteral(
+        "SELECT t.name, t.unit, t.barcode, t.iran_code FROM sale_book_radif sr JOIN stock_part t ON t.number = %1 "
+        "AND t.company = sr.company WHERE sr.serial = 5 AND t.khadamat = 0")
+                             .arg(c.kind() == db::backend::postgres ? QStringLiteral("CAST(sr.part AS varchar)")
+                                                                    : QStringLiteral("sr.part"));
+    const db::row_set items = c.query(join);
+    ASSERT_EQ(items.record_count(), 1);
+    QStringList item;
+    for (int k = 0; k < 4; ++k) item << items.value_at(0, k).toString().trimmed();
+    EXPECT_EQ(item.join(u','), QStringLiteral("goods,u,b,i"));
+    if (c.kind() != db::backend::postgres) return;
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT i.indnkeyatts FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                                      "WHERE x.relname = 'stock_part__number'"))
+                  .toInt(),
+              1);
+    // A few hundred more items of the company, so that their code, not their company, picks the item.
+    c.exec(QStringLiteral("INSERT INTO stock_part (number, name, company) SELECT LPAD(CAST(g AS varchar), 6, '0'), "
+                          "'n', 1 FROM generate_series(1000, 1400) g"));
+    c.exec(QStringLiteral("VACUUM ANALYZE stock_part"));
+    c.exec(QStringLiteral("SET enable_seqscan = off"));
+    c.exec(QStringLiteral("SET enable_bitmapscan = off"));
+    const db::row_set r = c.query(QStringLiteral("EXPLAIN ") + join);
+    c.exec(QStringLiteral("RESET enable_seqscan"));
+    c.exec(QStringLiteral("RESET enable_bitmapscan"));
+    QString plan;
+    for (int i = 0; i < r.record_count(); ++i) plan += r.value_at(i, 0).toString() + u'\n';
+    EXPECT_TRUE(plan.contains(QStringLiteral("Index Only Scan using stock_part__number on"))) << qPrintable(plan);
 }
 
 // PostgreSQL keeps statistics of the month of a line's date, which the monthly reports group by;
