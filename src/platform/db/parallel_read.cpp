@@ -1,5 +1,7 @@
 #include "platform/db/parallel_read.h"
 
+#include <algorithm>
+
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -12,6 +14,8 @@ namespace {
 const QString per_step = QStringLiteral("max_parallel_workers_per_gather");
 const QString setup_cost = QStringLiteral("parallel_setup_cost");
 const QString tuple_cost = QStringLiteral("parallel_tuple_cost");
+// A tenth of the server's defaults of the two.
+constexpr double least_setup_cost = 100.0, least_tuple_cost = 0.01;
 // The memory each step of a plan may take before it spills to disk: a year's lines summed per
 // item and month make some seventy thousand groups, which the server's default of 4 MB holds
 // neither as a hash table (the planner then sorts all the lines, on disk) nor sorted.
@@ -65,7 +69,7 @@ parallel_read::parallel_read(connection& c, int workers, const QString& table) :
         }
     }
     // Lowered to a tenth of the defaults, never raised.
-    for (const auto& [name, value] : {std::pair{setup_cost, 100.0}, std::pair{tuple_cost, 0.01}}) {
+    for (const auto& [name, value] : {std::pair{setup_cost, least_setup_cost}, std::pair{tuple_cost, least_tuple_cost}}) {
         const QString before = setting(name);
         if (before.toDouble() <= value) continue;
         set(c, name, QString::number(value));
@@ -80,6 +84,21 @@ parallel_read::~parallel_read() {
         // Only after a statement failed inside a transaction: PostgreSQL then refuses everything
         // until the rollback, and the rollback undoes the changes as well.
     }
+}
+
+std::pair<QString, binds> parallel_read_in_transaction(int workers, int sharing) {
+    // Each value raised or lowered as parallel_read does, and set to what it was where it stays.
+    return {QStringLiteral(
+                "SELECT set_config('max_parallel_workers_per_gather', "
+                "GREATEST(CAST(current_setting('max_parallel_workers_per_gather') AS INTEGER), "
+                "LEAST(?, CAST(current_setting('max_parallel_workers') AS INTEGER) / ?))::text, true), "
+                "set_config('work_mem', CASE WHEN pg_size_bytes(current_setting('work_mem')) < pg_size_bytes(?) "
+                "THEN ? ELSE current_setting('work_mem') END, true), "
+                "set_config('parallel_setup_cost', "
+                "LEAST(CAST(current_setting('parallel_setup_cost') AS DOUBLE PRECISION), ?)::text, true), "
+                "set_config('parallel_tuple_cost', "
+                "LEAST(CAST(current_setting('parallel_tuple_cost') AS DOUBLE PRECISION), ?)::text, true)"),
+            {workers, std::max(1, sharing), least_step_memory, least_step_memory, least_setup_cost, least_tuple_cost}};
 }
 
 }  // namespace db

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-namespace db {
+#include "platform/db/connection.h"
 
-class connection;
+namespace db {
 
 // Lets the back-end put several processor cores on the statements run while it lives, for a
 // read over most of a year's lines (a year's lines grouped by item), and puts the connection's
@@ -41,5 +41,14 @@ private:
     // Each setting changed, with its value before as the back-end writes it.
     std::vector<std::pair<QString, QString>> before_;
 };
+
+// PostgreSQL: the settings parallel_read(c, workers) makes (without a table), as one statement
+// that makes them for the rest of the transaction open on the connection that runs it: they end
+// with it, so nothing is put back (a read that opens a transaction of its own sends it beside
+// its first statements, in the same round trip). Of `sharing` connections that read at once,
+// each plans no more workers than its share of the server's parallel workers (but never fewer
+// than the server already allows): the server starts a step's workers only while it has any
+// left, and the connection that starts last would otherwise find none and read on one core.
+std::pair<QString, binds> parallel_read_in_transaction(int workers = 4, int sharing = 1);
 
 }  // namespace db

@@ -1,93 +1,156 @@
 #include "platform/db/reads_beside.h"
 
 #include <QRegularExpression>
+#include <algorithm>
+#include <condition_variable>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/db/parallel_read.h"
 
 namespace db {
 
-std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room) {
-    std::vector<row_set> out;
-    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || beside.empty() || here.empty()) {
-        reads all = here;
-        all.insert(all.end(), beside.begin(), beside.end());
-        const parallel_read cores(c);
-        return c.query_all(all, room);
-    }
-    // Both lists read one snapshot of the database: `c` reads in a read-only transaction that
-    // hands its snapshot to the second connection, so a document renumbered or saved while the
-    // two begin is counted by both lists or by neither (a report that splits one read into
-    // halves would otherwise count it twice or not at all). The snapshot's name is the server's
-    // own (hexadecimal digits and dashes), checked before it goes into the command that takes it.
-    c.exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+namespace {
+
+const QString begin_reading = QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+
+// Every list on `c`, one after another.
+std::vector<row_set> all_on(connection& c, const std::vector<reads>& lists, int room) {
+    reads all;
+    for (const reads& list : lists) all.insert(all.end(), list.begin(), list.end());
+    const parallel_read cores(c);
+    return c.query_all(all, room);
+}
+
+}  // namespace
+
+std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, int room) {
+    // The lists with reads in them, in order: the first is read on `c`, each other one on a
+    // connection of its own.
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (!lists[i].empty()) asked.push_back(i);
+    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2) return all_on(c, lists, room);
+    // Every list reads one snapshot of the database: `c` reads in a read-only transaction that
+    // hands its snapshot to the other connections, so a document renumbered or saved while they
+    // begin is counted by every list or by none (a report that splits one read into parts would
+    // otherwise count it twice or not at all). The transaction begins, names its snapshot and
+    // takes the settings of a parallel read in one round trip; they end with it. The snapshot's
+    // name is the server's own (hexadecimal digits and dashes), checked before it goes into the
+    // command that takes it.
+    const std::pair<QString, binds> cores = parallel_read_in_transaction(4, int(asked.size()));
     QString snapshot;
     try {
-        snapshot = c.scalar(QStringLiteral("SELECT pg_export_snapshot()")).toString();
+        snapshot = c.query_all({{begin_reading, {}}, {QStringLiteral("SELECT pg_export_snapshot()"), {}}, cores})[1]
+                       .value_at(0, 0)
+                       .toString();
     } catch (...) {
-        c.exec(QStringLiteral("ROLLBACK"));
+        try {
+            c.exec(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            // The connection is gone: the server ended the transaction with it.
+        }
         throw;
     }
     static const QRegularExpression snapshot_name(QStringLiteral("^[0-9A-Fa-f-]+$"));
-    const bool shareable = snapshot_name.match(snapshot).hasMatch();
-    // The second connection is opened and used in its own thread only, as Qt's driver requires of
-    // a connection; it is opened while `c` already reads.
-    std::vector<row_set> besides;
-    std::exception_ptr failed_beside;
-    bool opened = false;
-    std::thread other([&, params = c.params()] {
-        if (!shareable) return;  // read on `c`, in its snapshot, afterwards
-        std::unique_ptr<connection> second;
-        try {
-            second = connection::open(params);
-            second->exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
-            second->exec(QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot));
-        } catch (...) {
-            return;  // a server that takes no more connections: `c` reads these too, afterwards
+    const QString take_snapshot = QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot);
+    std::vector<std::vector<row_set>> got(lists.size());
+    std::vector<std::exception_ptr> failed(lists.size());
+    // The lists whose connection the server refused (one past its limit), read on `c` after its
+    // own; and the connections not yet open nor refused.
+    std::mutex m;
+    std::condition_variable settled;
+    std::vector<size_t> refused;
+    size_t opening = 0;
+    auto refuse = [&](size_t list) {
+        const std::lock_guard lock(m);
+        refused.push_back(list);
+        --opening;
+        settled.notify_one();
+    };
+    // Each other connection is opened and used in its own thread only, as Qt's driver requires of
+    // a connection; they are opened while `c` already reads. Each ends its transaction as it closes.
+    std::vector<std::thread> others;
+    others.reserve(asked.size() - 1);
+    for (size_t k = 1; k < asked.size(); ++k) {
+        const size_t list = asked[k];
+        if (!snapshot_name.match(snapshot).hasMatch()) {
+            refused.push_back(list);  // read on `c`, in its snapshot
+            continue;
         }
-        opened = true;
-        try {
-            {
-                const parallel_read cores(*second);
-                besides = second->query_all(beside, room);
-            }
-            second->exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            failed_beside = std::current_exception();
+        {
+            const std::lock_guard lock(m);
+            ++opening;
         }
-    });
-    std::exception_ptr failed_here;
+        try {
+            others.emplace_back([&, list, params = c.params()] {
+                std::unique_ptr<connection> own;
+                try {
+                    own = connection::open(params);
+                    own->query_all({{begin_reading, {}}, {take_snapshot, {}}, cores});
+                } catch (...) {
+                    refuse(list);
+                    return;
+                }
+                {
+                    const std::lock_guard lock(m);
+                    --opening;
+                    settled.notify_one();
+                }
+                try {
+                    got[list] = own->query_all(lists[list], room);
+                } catch (...) {
+                    failed[list] = std::current_exception();
+                }
+            });
+        } catch (const std::system_error&) {
+            refuse(list);  // no thread to read it in
+        }
+    }
+    auto read_here = [&](size_t list) {
+        try {
+            got[list] = c.query_all(lists[list], room);
+            return true;
+        } catch (...) {
+            failed[list] = std::current_exception();
+            return false;
+        }
+    };
+    // Once its own list is read, `c` reads those of the refused connections, in their order.
+    if (read_here(asked.front())) {
+        std::unique_lock lock(m);
+        settled.wait(lock, [&] { return opening == 0; });
+        std::vector<size_t> left = std::move(refused);
+        lock.unlock();
+        std::sort(left.begin(), left.end());
+        for (const size_t list : left)
+            if (!read_here(list)) break;
+    }
+    // The snapshot lives as long as the transaction that made it: `c` ends it only once every
+    // other connection has read.
+    for (std::thread& t : others) t.join();
+    const auto first_failure = std::find_if(failed.begin(), failed.end(), [](const auto& e) { return bool(e); });
     try {
-        const parallel_read cores(c);
-        out = c.query_all(here, room);
+        c.exec(first_failure != failed.end() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
     } catch (...) {
-        failed_here = std::current_exception();
+        if (first_failure == failed.end()) throw;
     }
-    // The snapshot lives as long as the transaction that made it: `c` ends it only once the
-    // second connection has read.
-    other.join();
-    if (!failed_here && !failed_beside && !opened) {
-        try {
-            const parallel_read cores(c);
-            besides = c.query_all(beside, room);
-        } catch (...) {
-            failed_here = std::current_exception();
+    if (first_failure != failed.end()) std::rethrow_exception(*first_failure);
+    std::vector<row_set> out;
+    for (size_t list = 0; list < lists.size(); ++list) {
+        for (size_t i = 0; i < got[list].size(); ++i) {
+            got[list][i].remember_source(&c, lists[list][i].first, lists[list][i].second);
+            out.push_back(std::move(got[list][i]));
         }
-    }
-    try {
-        c.exec(failed_here || failed_beside ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
-    } catch (...) {
-        if (!failed_here && !failed_beside) throw;
-    }
-    if (failed_here) std::rethrow_exception(failed_here);
-    if (failed_beside) std::rethrow_exception(failed_beside);
-    for (size_t i = 0; i < besides.size(); ++i) {
-        besides[i].remember_source(&c, beside[i].first, beside[i].second);
-        out.push_back(std::move(besides[i]));
     }
     return out;
+}
+
+std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room) {
+    return query_beside(c, std::vector<reads>{here, beside}, room);
 }
 
 }  // namespace db

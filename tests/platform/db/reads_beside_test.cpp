@@ -2,6 +2,7 @@
 
 #include <QDeadlineTimer>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <future>
@@ -182,6 +183,251 @@ TEST_P(reads_beside_test, a_server_that_refuses_a_second_connection_reads_both_l
     }
     c.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
     c.exec(QStringLiteral("DROP ROLE %1").arg(role));
+}
+
+// More than two lists, some of them empty: the rows of every list, in the order of the lists, are
+// those query_all gives for the same reads one after another, in or outside a transaction.
+TEST_P(reads_beside_test, answers_the_rows_of_any_number_of_lists_in_their_order) {
+    db::connection& c = conn();
+    const db::reads third = {{QStringLiteral("SELECT part, COUNT(*) AS n FROM lines GROUP BY part ORDER BY part"), {}}};
+    const db::reads fourth = {{QStringLiteral("SELECT MAX(amount) AS most FROM lines WHERE doc = ?"), {4}},
+                              {QStringLiteral("SELECT doc FROM lines WHERE part = ? ORDER BY amount"), {QStringLiteral("P3")}}};
+    const std::vector<std::vector<db::reads>> shapes = {
+        {here_reads, beside_reads, third},
+        {here_reads, beside_reads, third, fourth},
+        {here_reads, {}, fourth, {}, third},
+        {{}, third, fourth},
+        {fourth, {}, {}},
+        {third, here_reads, fourth, beside_reads, third, fourth},
+    };
+    for (size_t shape = 0; shape < shapes.size(); ++shape) {
+        const std::vector<db::reads>& lists = shapes[shape];
+        db::reads all;
+        for (const db::reads& list : lists) all.insert(all.end(), list.begin(), list.end());
+        const std::vector<db::row_set> expected = c.query_all(all);
+        for (const bool in_transaction : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "shape " << shape << (in_transaction ? ", in a transaction" : ""));
+            db::transaction tr(c);
+            if (!in_transaction) tr.commit();
+            const std::vector<db::row_set> got = db::query_beside(c, lists);
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(texts(got[i]), texts(expected[i])) << i;
+            if (in_transaction) tr.commit();
+            EXPECT_EQ(c.transaction_depth(), 0);
+        }
+    }
+}
+
+// PostgreSQL reads each list past the first on a connection of its own, and closes them all.
+TEST_P(reads_beside_test, each_list_past_the_first_reads_on_a_connection_of_its_own) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    auto open_connections = [&] {
+        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"))
+            .toInt();
+    };
+    const int before = open_connections();
+    const QString own = c.scalar(backend_of()).toString();
+    const std::vector<db::row_set> got =
+        db::query_beside(c, {{{backend_of(), {}}}, {{backend_of(), {}}}, {}, {{backend_of(), {}}}, {{backend_of(), {}}}});
+    ASSERT_EQ(got.size(), 4u);
+    QSet<QString> backends;
+    for (const db::row_set& r : got) backends.insert(r.value_at(0, 0).toString());
+    EXPECT_EQ(got[0].value_at(0, 0).toString(), own);
+    EXPECT_EQ(backends.size(), 4);
+    QDeadlineTimer patience(10000);
+    while (open_connections() > before && !patience.hasExpired()) QThread::msleep(10);
+    EXPECT_EQ(open_connections(), before);
+}
+
+// PostgreSQL: every list reads the database as it was when the call began. A row another client
+// commits while three later lists wait (for a lock that client holds) is seen by none of them,
+// though they count only after that commit.
+TEST_P(reads_beside_test, every_list_reads_the_database_as_it_was_when_the_call_began) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    const db::connection_params p = database().params();
+    constexpr int waiting = 3;
+    std::promise<void> locked;
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        const std::unique_ptr<db::connection> w = db::connection::open(p);
+        w->exec(QStringLiteral("SELECT pg_advisory_lock(4712)"));
+        locked.set_value();
+        QDeadlineTimer patience(10000);
+        while (!patience.hasExpired() &&
+               w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                                        "AND objid = 4712"))
+                       .toInt() < waiting)
+            QThread::msleep(5);
+        w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, 'LATE', 1)"));
+        written = true;
+        w->exec(QStringLiteral("SELECT pg_advisory_unlock(4712)"));
+    });
+    locked.get_future().wait();
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
+    const db::reads after_the_lock = {{QStringLiteral("SELECT pg_advisory_lock_shared(4712) AS waited"), {}}, {count, {}}};
+    const std::vector<db::row_set> got =
+        db::query_beside(c, {{{count, {}}}, after_the_lock, after_the_lock, after_the_lock});
+    writer.join();
+    ASSERT_TRUE(written);
+    ASSERT_EQ(got.size(), 7u);
+    for (const size_t i : {0u, 2u, 4u, 6u}) EXPECT_EQ(got[i].value_at(0, 0).toInt(), 30) << i;
+    EXPECT_EQ(c.transaction_depth(), 0);
+    EXPECT_EQ(c.scalar(count).toInt(), 31);
+}
+
+// PostgreSQL: the other connections read the snapshot the caller's connection began with, not
+// one of their own taken once they are open. Another client commits a row as soon as the first
+// list waits (for a lock that client holds), while the other connections are being opened: the
+// lists that count at once see the database without it too.
+TEST_P(reads_beside_test, the_other_connections_read_the_snapshot_the_first_one_began_with) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    const db::connection_params p = database().params();
+    std::promise<void> locked;
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        const std::unique_ptr<db::connection> w = db::connection::open(p);
+        w->exec(QStringLiteral("SELECT pg_advisory_lock(4713)"));
+        locked.set_value();
+        QDeadlineTimer patience(10000);
+        while (!patience.hasExpired() &&
+               w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
+                                        "AND objid = 4713"))
+                       .toInt() == 0)
+            QThread::msleep(1);
+        w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, 'EARLY', 1)"));
+        written = true;
+        w->exec(QStringLiteral("SELECT pg_advisory_unlock(4713)"));
+    });
+    locked.get_future().wait();
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
+    const std::vector<db::row_set> got = db::query_beside(
+        c, {{{QStringLiteral("SELECT pg_advisory_lock(4713) AS waited"), {}}, {count, {}}}, {{count, {}}}, {{count, {}}},
+            {{count, {}}}});
+    writer.join();
+    ASSERT_TRUE(written);
+    ASSERT_EQ(got.size(), 5u);
+    for (const size_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(got[i].value_at(0, 0).toInt(), 30) << i;
+    EXPECT_EQ(c.scalar(count).toInt(), 31);
+}
+
+// A failing read in any list, or in two, throws the failure of the earliest list once every list
+// ended, and leaves the connection as it was: usable, outside a transaction, with its own settings.
+TEST_P(reads_beside_test, a_failing_list_among_several_throws_the_earliest_failure_after_all_ended) {
+    db::connection& c = conn();
+    const bool server = c.kind() == db::backend::postgres;
+    const QString cap = server ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")
+                               : QStringLiteral("PRAGMA threads");
+    const QString before = c.scalar(cap).toString();
+    auto open_connections = [&] {
+        return server ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                "current_database()"))
+                            .toInt()
+                      : 0;
+    };
+    const int connections = open_connections();
+    auto bad = [](int list) {
+        return db::reads{{QStringLiteral("SELECT missing_%1 FROM lines").arg(list), {}}};
+    };
+    const struct {
+        std::vector<int> failing;
+        int thrown;
+    } cases[] = {{{0}, 0}, {{1}, 1}, {{2}, 2}, {{3}, 3}, {{1, 3}, 1}, {{0, 2}, 0}, {{3, 2}, 2}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << "failing lists " << testing::PrintToString(k.failing));
+        std::vector<db::reads> lists = {here_reads, beside_reads, here_reads, beside_reads};
+        for (const int list : k.failing) lists[size_t(list)] = bad(list);
+        try {
+            db::query_beside(c, lists);
+            ADD_FAILURE() << "no failure thrown";
+        } catch (const db::db_error& e) {
+            EXPECT_EQ(e.sql(), bad(k.thrown).front().first);
+        }
+        EXPECT_EQ(c.transaction_depth(), 0);
+        EXPECT_EQ(c.scalar(cap).toString(), before);
+        EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
+        QDeadlineTimer patience(10000);
+        while (open_connections() > connections && !patience.hasExpired()) QThread::msleep(10);
+        EXPECT_EQ(open_connections(), connections);
+    }
+}
+
+// PostgreSQL: a login that may hold only some of the connections reads the lists of those the
+// server refuses on the first one: with room for none, one or two more connections of four lists,
+// every list's rows come in order.
+TEST_P(reads_beside_test, the_lists_of_refused_connections_are_read_on_the_first) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    const std::vector<db::reads> lists = {here_reads, beside_reads, here_reads, beside_reads};
+    db::reads all;
+    for (const db::reads& list : lists) all.insert(all.end(), list.begin(), list.end());
+    const std::vector<db::row_set> expected = c.query_all(all);
+    for (const int limit : {1, 2, 3}) {
+        SCOPED_TRACE(testing::Message() << "connection limit " << limit);
+        const QString role = QStringLiteral("limited_%1").arg(QRandomGenerator::global()->generate());
+        c.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'a-few' CONNECTION LIMIT %2").arg(role).arg(limit));
+        c.exec(QStringLiteral("GRANT SELECT ON lines TO %1").arg(role));
+        {
+            db::connection_params p = database().params();
+            p.login = role;
+            p.password = QStringLiteral("a-few");
+            p.password_alt.clear();
+            const std::unique_ptr<db::connection> limited = db::connection::open(p);
+            const std::vector<db::row_set> got = db::query_beside(*limited, lists);
+            ASSERT_EQ(got.size(), expected.size());
+            for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(texts(got[i]), texts(expected[i])) << i;
+            std::vector<db::reads> who(4, {{backend_of(), {}}});
+            QSet<QString> backends;
+            for (const db::row_set& r : db::query_beside(*limited, who)) backends.insert(r.value_at(0, 0).toString());
+            // The server holds a login to its limit only roughly while several connections
+            // start at once; with the caller's connection its only one, it refuses every other.
+            if (limit == 1) {
+                EXPECT_EQ(backends.size(), 1);
+            }
+            EXPECT_EQ(limited->transaction_depth(), 0);
+        }
+        // The server ends the login's processes a moment after their clients closed them.
+        QDeadlineTimer patience(10000);
+        while (c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = ?"), {role}).toInt() > 0 &&
+               !patience.hasExpired())
+            QThread::msleep(10);
+        c.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+        c.exec(QStringLiteral("DROP ROLE %1").arg(role));
+    }
+}
+
+// Every list reads with the settings of a parallel read, on whichever connection it reads; of
+// several connections at once each plans its share of the server's eight parallel workers (four
+// at most, never fewer than its two), and the caller's connection has its own settings again after.
+TEST_P(reads_beside_test, every_list_reads_with_the_settings_of_a_parallel_read) {
+    db::connection& c = conn();
+    const bool server = c.kind() == db::backend::postgres;
+    const QString settings =
+        server ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather') || ' ' || "
+                                "current_setting('work_mem') || ' ' || current_setting('parallel_setup_cost') || ' ' || "
+                                "current_setting('parallel_tuple_cost') AS s")
+               : QStringLiteral("PRAGMA threads");
+    const QString before = c.scalar(settings).toString();
+    const struct {
+        int lists;
+        bool in_transaction;
+        const char* expected;  // on PostgreSQL
+    } cases[] = {{2, false, "4 32MB 100 0.01"}, {3, false, "2 32MB 100 0.01"}, {4, false, "2 32MB 100 0.01"},
+                 {4, true, "4 32MB 100 0.01"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(testing::Message() << k.lists << " lists" << (k.in_transaction ? ", in a transaction" : ""));
+        db::transaction tr(c);
+        if (!k.in_transaction) tr.commit();
+        const std::vector<db::row_set> got =
+            db::query_beside(c, std::vector<db::reads>(size_t(k.lists), {{settings, {}}}));
+        if (k.in_transaction) tr.commit();
+        ASSERT_EQ(got.size(), size_t(k.lists));
+        for (const db::row_set& r : got)
+            EXPECT_EQ(r.value_at(0, 0).toString(), server ? QString::fromLatin1(k.expected) : QStringLiteral("4"));
+        EXPECT_EQ(c.scalar(settings).toString(), before);
+    }
 }
 
 }  // namespace
