@@ -214,21 +214,19 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             }
             const size_t parts = reads.size();
             // The server spends most of a part's time writing its rows out as texts, one statement
-            // after another on a connection: the later half of a year's parts is read on a second
-            // connection while the first half is read, in the same snapshot of the database
-            // (query_beside), instead of after it. A period of one part reads it alone, where
-            // opening a connection would cost more than it saves.
-            const size_t here = parts > 1 ? parts / 2 : parts;
-            db::reads beside(std::make_move_iterator(reads.begin() + qsizetype(here)),
-                             std::make_move_iterator(reads.end()));
-            reads.resize(here);
-            reads.push_back({named, {company}});
-            reads.push_back({stocks_sql, {company}});
-            reads.push_back({centres_sql, {company}});
+            // after another on a connection: each part past the first is read on a connection of
+            // its own while the first one and the names are read, in the same snapshot of the
+            // database (query_beside), instead of after them. A period of one part reads it alone,
+            // where opening a connection would cost more than it saves.
+            std::vector<db::reads> lists;
+            for (auto& part : reads) lists.push_back({std::move(part)});
+            lists.front().push_back({named, {company}});
+            lists.front().push_back({stocks_sql, {company}});
+            lists.front().push_back({centres_sql, {company}});
             std::vector<db::row_set> got =
-                beside.empty() ? c.query_all(reads, names) : db::query_beside(c, reads, beside, names);
-            // The parts first, in their order, then the names.
-            std::rotate(got.begin() + qsizetype(here), got.begin() + qsizetype(here + 3), got.end());
+                lists.size() == 1 ? c.query_all(lists.front(), names) : db::query_beside(c, lists, names);
+            // The parts first, in their order, then the names (read after the first part).
+            std::rotate(got.begin() + 1, got.begin() + 4, got.end());
             for (size_t k = 0; k < parts; ++k) {
                 std::vector<QVector<QVariant>> taken = got[k].take_rows();
                 if (read.empty()) {

@@ -223,6 +223,7 @@ TEST_P(doc_summary_test, a_long_period_lists_each_invoice_once_whatever_month_it
         {"1403/01/01", "1403/12/29"},  // a year
         {"1402/11/15", "1403/02/30"},  // into the next year
         {"1403/05/02", "1403/06/29"},  // one month begins inside it
+        {"1403/05/02", "1403/07/29"},  // two months begin inside it
         {"1403/05/29", "1403/06/30"},  // a month's first day, its last days
         {"1403/07/01", "1403/07/30"},  // inside one month
     };
