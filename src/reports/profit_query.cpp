@@ -275,6 +275,11 @@ db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::
 // index of its issue's lines, and a year's pairs keep eight cores busy about as well as four.
 constexpr int pair_slices = 8;
 
+// The parts of the issues' serials the item rows' pairs are read in at once (PostgreSQL). Three
+// or four parts, each on a connection with fewer workers, were no faster than two: each part
+// scans the year's invoices and their lines again.
+constexpr int profit_issue_parts = 2;
+
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
 
@@ -285,6 +290,10 @@ QString profit_margin(const QString& sales, const QString& cost) {
 }
 
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key) {
+    return run_profit(c, company, f, key, profit_issue_parts);
+}
+
+profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int issue_parts) {
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     report_filter where({});
@@ -413,17 +422,16 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     }
     // PostgreSQL gives one statement eight workers at most, however many cores the machine has, and
     // adds the workers' few thousand sums per item on one core at the end (most of a second for a
-    // year's pairs). They are read in two halves of the issues' serials at once instead, each on a
-    // connection of its own with workers of its own (query_beside), each half summing its items
-    // while the other one does: an invoice and the lines of its issue fall in the half of the
-    // issue's serial. The item rows are read after the first half, in the order of their codes as
-    // the server sorts them, and each takes the sums of its code from both halves (the code as the
+    // year's pairs). They are read in parts of the issues' serials at once instead, each on a
+    // connection of its own with workers of its own (query_beside), each part summing its items
+    // while the others do: an invoice and the lines of its issue fall in the part of the issue's
+    // serial. The item rows are read after the first part, in the order of their codes as the
+    // server sorts them, and each takes the sums of its code from every part (the code as the
     // grouping compares it, without the blanks that pad it).
     const db::row_set span = c.query(
         u"SELECT MIN(b.serial), MAX(b.serial) FROM stock_book b WHERE b.company = ? AND b.no_sanad = 2"_s, {company});
     const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-    const qint64 middle = first + (last - first) / 2;
-    const QString half =
+    const QString part_sums =
         u"SELECT sr.part AS part, %1 AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
         "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %3 AND br.serial BETWEEN ? "
         "AND ? WHERE %4 AND %5 AND s.sanad_stock BETWEEN ? AND ? GROUP BY sr.part%6"_s.arg(
@@ -440,14 +448,24 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     const QString item_rows =
         u"SELECT TRIM(p.%1), TRIM(p.number), p.number FROM stock_part p WHERE p.company = ? AND %2 ORDER BY p.number"_s
             .arg(name, items.where(d));
-    const std::vector<db::row_set> read =
-        db::query_beside(c, {{half, issues_from(first, middle)}, {item_rows, iv}}, {{half, issues_from(middle + 1, last)}});
+    // Part k holds the serials from first + k * count / parts up to the next part's first; never
+    // more parts than serials.
+    const qint64 count = last - first + 1;
+    const int parts = int(std::clamp<qint64>(count, 1, std::max(1, issue_parts)));
+    std::vector<db::reads> lists(static_cast<size_t>(parts));
+    for (int k = 0; k < parts; ++k) {
+        const qint64 from = first + count * k / parts, to = first + count * (k + 1) / parts - 1;
+        lists[size_t(k)].push_back({part_sums, issues_from(from, to)});
+    }
+    lists.front().push_back({item_rows, iv});
+    const std::vector<db::row_set> read = db::query_beside(c, lists);
     struct sums {
         core::exact_total sales, cost;
         bool any_sales = false, any_cost = false;
     };
     QHash<QString, sums> by_code;
-    for (const size_t k : {size_t(0), size_t(2)}) {
+    for (size_t k = 0; k < read.size(); ++k) {
+        if (k == 1) continue;  // the item rows
         const db::row_set& r = read[k];
         for (int i = 0; i < r.record_count(); ++i) {
             const QVector<QVariant>& row = r.row_at(i);

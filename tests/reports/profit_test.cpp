@@ -301,6 +301,49 @@ TEST_P(profit_test, items_of_a_year_count_the_pairs_of_every_invoice_once) {
     EXPECT_EQ(totals(r), u"%1 %2 %3"_s.arg(all_sales).arg(all_cost).arg(all_sales - all_cost));
 }
 
+// The item rows of a year whose issues are numbered one after another, read in any number of
+// parts of the issues' serials: whichever serials begin and end a part, each invoice's pairs
+// count once (each invoice's amounts are a power of two, so a lost or doubled invoice shows), and
+// an issue line of an item its invoice lacks counts nowhere.
+TEST_P(profit_test, items_count_every_invoice_once_whatever_the_parts_of_the_issues) {
+    db::connection& c = conn();
+    constexpr int invoices = 13, items = 3;
+    for (int i = 0; i < items; ++i) masterdata_test::add_item(c, u"K%1"_s.arg(i), u"كالا %1"_s.arg(i), 2);
+    const QString date = c.sql().quote(u"date"_s);
+    std::vector<qint64> sales(items, 0), cost(items, 0);
+    for (int k = 1; k <= invoices; ++k) {
+        const qint64 amount = qint64(1) << k, issue = 700 + k;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, "
+               "center, sanad_stock, sum_amount, company) VALUES (?, 1, '', '1403/05/10', 1, 0, 0, '', '', '', ?, 0, 2)"_s
+                   .arg(date),
+               {k, issue});
+        c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+               "VALUES (?, 2, '1403/05/10', 1, 1, 0, 0, 2)"_s.arg(date),
+               {issue});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+               "VALUES (?, 1, 1, ?, 1, ?, ?, 2)"_s,
+               {k, u"K%1"_s.arg(k % items), amount, amount});
+        for (const auto& [item, value] : {std::pair{k % items, 3 * amount}, {(k + 1) % items, qint64(1000)}})
+            c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (?, 2, ?, ?, 2)"_s,
+                   {issue, u"K%1"_s.arg(item), value});
+        sales[size_t(k % items)] += amount;
+        cost[size_t(k % items)] += 3 * amount;
+    }
+    QStringList expected;
+    for (int i = 0; i < items; ++i)
+        expected << u"K%1 %2 %3 %4"_s.arg(i).arg(sales[size_t(i)]).arg(cost[size_t(i)]).arg(sales[size_t(i)] - cost[size_t(i)]);
+    for (const int parts : {1, 2, 3, 4, 5, 6, 7, 12, 13, 40}) {
+        SCOPED_TRACE(testing::Message() << parts << " parts");
+        const reports::profit_result r = reports::run_profit(c, 2, year(), profit_key::part, parts);
+        QStringList got;
+        for (int i = 0; i < r.rows.record_count(); ++i)
+            got << r.rows.value_at(i, u"number"_s).toString() + u' ' + r.rows.value_at(i, u"sum_factor"_s).toString() +
+                       u' ' + r.rows.value_at(i, u"sum_amount"_s).toString() + u' ' +
+                       r.rows.value_at(i, u"sum_sood"_s).toString();
+        EXPECT_EQ(got.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString());
+    }
+}
+
 TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
     profit_filters f = year();
     f.only_agent = true;
