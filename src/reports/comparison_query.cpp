@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/core/exact_total.h"
@@ -236,6 +238,11 @@ QString without_trailing_blanks(const QString& code) {
     return n == code.size() ? code : code.left(n);
 }
 
+// The UTF-16 units of a text, as a view.
+std::u16string_view units_of(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size())};
+}
+
 // The text of a value read as text, without copying it (another value is converted into `spare`).
 const QString& text_of(const QVariant& v, QString& spare) {
     if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
@@ -452,18 +459,20 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     // by hashing its code as read (the code is trimmed once per code, not once per sum), and
     // each figure is read once.
     std::vector<item> items;
+    std::jthread freeing;
     QHash<QString, int> by_code, by_read_code;
+    // The place of a trimmed code, made when it is new.
+    auto place_of_code = [&](const QString& code) {
+        auto found = by_code.constFind(code);
+        if (found == by_code.cend()) {
+            found = by_code.insert(code, int(items.size()));
+            items.emplace_back().code = code;
+        }
+        return *found;
+    };
     auto place_of = [&](const QString& read_code) {
         auto place = by_read_code.constFind(read_code);
-        if (place == by_read_code.cend()) {
-            const QString code = read_code.trimmed();
-            auto found = by_code.constFind(code);
-            if (found == by_code.cend()) {
-                found = by_code.insert(code, int(items.size()));
-                items.push_back({code, {}, {}, {}});
-            }
-            place = by_read_code.insert(read_code, *found);
-        }
+        if (place == by_read_code.cend()) place = by_read_code.insert(read_code, place_of_code(read_code.trimmed()));
         return *place;
     };
     auto add_at = [&](int place, int m, const core::exact_total& quantity, const core::exact_total& amount) {
@@ -491,19 +500,30 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             // At most one item (buyer) per code of their rows.
             items.reserve(size_t(item_names.size()));
             by_code.reserve(item_names.size());
-            by_read_code.reserve(item_names.size());
             // Per item (buyer), each sum's figures and its code's rows (none: no row has the
             // code, and the sum is left out) are found on a few threads at once, which only read
-            // the sums and the rows; each code is then placed where it is first read, in the order
-            // read, and the sums are added to their places on a few threads again, each adding
-            // those of places of its own. (One after another, the year's hundred thousand sums
-            // were looked up and added on one core.)
+            // the sums and the rows; then each code read is placed once, not once per sum, and the
+            // sums are added to their places on a few threads again. (One after another, the
+            // year's hundred thousand sums were looked up and added on one core.)
+            // The codes by number, found by their characters: a code read is looked up as a
+            // view of its text, its blanks at the end left out, not copied.
+            std::vector<const QString*> entry_code;
+            std::vector<const QStringList*> entry_names;
+            entry_code.reserve(size_t(item_names.size()));
+            entry_names.reserve(size_t(item_names.size()));
+            std::unordered_map<std::u16string_view, int> entry_by_code;
+            entry_by_code.reserve(size_t(item_names.size()));
+            for (auto e = item_names.cbegin(); e != item_names.cend(); ++e) {
+                entry_by_code.emplace(units_of(e.key()), int(entry_code.size()));
+                entry_code.push_back(&e.key());
+                entry_names.push_back(&e.value());
+            }
             struct read_sum {
-                const QStringList* names = nullptr;
-                int month = 0, place = -1;
+                int month = 0;
                 core::exact_total quantity, amount;
             };
             std::vector<read_sum> read(size_t(raw.record_count()));
+            std::vector<int> entry_of(read.size(), -1);  // the code of each sum; -1: no row has it
             db::in_row_parts(qsizetype(read.size()), db::rows_per_part(raw.columns().size()),
                              [&](qsizetype from, qsizetype to) {
                                  QString spare_code, spare_month;
@@ -511,11 +531,13 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                                      const QVector<QVariant>& r = raw.row_at(int(i));
                                      if (r[0].isNull()) continue;  // a line of no item code joins no item
                                      const QString& code = text_of(r[0], spare_code);
-                                     const auto found =
-                                         item_names.constFind(item_level ? without_trailing_blanks(code) : code);
-                                     if (found == item_names.cend()) continue;
+                                     std::u16string_view units = units_of(code);
+                                     if (item_level)
+                                         while (!units.empty() && units.back() == u' ') units.remove_suffix(1);
+                                     const auto found = entry_by_code.find(units);
+                                     if (found == entry_by_code.end()) continue;
+                                     entry_of[size_t(i)] = found->second;
                                      read_sum& sum = read[size_t(i)];
-                                     sum.names = &*found;
                                      int at = 2;
                                      sum.quantity = read_figure(figures.figures[0], r, at);
                                      sum.amount = read_figure(figures.figures[1], r, at);
@@ -524,29 +546,37 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                                      sum.month = text_of(r[1], spare_month).toInt();
                                  }
                              });
-            // Each code's rows are placed by the first code read that finds them, in the order
-            // read, and name their item then with the last of their names (of an item's codes
-            // that trim alike, the one read last names it).
-            std::unordered_map<const QStringList*, int> placed;
-            placed.reserve(size_t(item_names.size()));
-            QString spare_code;
-            for (size_t i = 0; i < read.size(); ++i) {
-                read_sum& sum = read[i];
-                if (!sum.names) continue;
-                const auto [at, fresh] = placed.try_emplace(sum.names, -1);
-                if (fresh) {
-                    at->second = place_of(text_of(raw.row_at(int(i))[0], spare_code));
-                    items[size_t(at->second)].read_name = sum.names->constLast();
-                }
-                sum.place = at->second;
+            // Each code's rows name their item with the last of their names; of an item's codes
+            // that trim alike, the one whose first sum is read last names it. Only the codes read
+            // are placed, each once.
+            std::vector<int> first_read(entry_code.size(), -1);
+            for (size_t i = 0; i < entry_of.size(); ++i) {
+                const int e = entry_of[i];
+                if (e >= 0 && first_read[size_t(e)] < 0) first_read[size_t(e)] = int(i);
             }
-            // A code of two rows counts each of its sums once per row, as the join did.
+            std::vector<int> entry_place(entry_code.size(), -1), named_by;
+            named_by.reserve(entry_code.size());
+            for (size_t e = 0; e < entry_code.size(); ++e) {
+                if (first_read[e] < 0) continue;
+                const int place = place_of_code(entry_code[e]->trimmed());
+                entry_place[e] = place;
+                if (size_t(place) == named_by.size()) named_by.push_back(-1);
+                if (first_read[e] > named_by[size_t(place)]) {
+                    named_by[size_t(place)] = first_read[e];
+                    items[size_t(place)].read_name = entry_names[e]->constLast();
+                }
+            }
+            // A code of two rows counts each of its sums once per row, as the join did. The sums
+            // are added on a few threads, each adding those of places of its own.
             constexpr int shares = 8;
             db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
-                for (const read_sum& sum : read) {
-                    if (!sum.names || sum.place % shares < from || sum.place % shares >= to) continue;
-                    for (qsizetype n = 0; n < sum.names->size(); ++n)
-                        add_at(sum.place, sum.month, sum.quantity, sum.amount);
+                for (size_t i = 0; i < read.size(); ++i) {
+                    const int e = entry_of[i];
+                    if (e < 0) continue;
+                    const int place = entry_place[size_t(e)];
+                    if (place % shares < from || place % shares >= to) continue;
+                    for (qsizetype n = 0; n < entry_names[size_t(e)]->size(); ++n)
+                        add_at(place, read[i].month, read[i].quantity, read[i].amount);
                 }
             });
         } else {
@@ -564,16 +594,29 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                 add_at(place, text_of(r[1], spare_month).toInt(), quantity, amount);
             }
         }
-        raw = {};
+        // The sums read are freed on a thread of their own while the rows are written.
+        try {
+            freeing = std::jthread([spent = std::move(raw)]() mutable { spent = db::row_set(); });
+        } catch (const std::system_error&) {
+            // No thread to be had: they were freed here.
+        }
     }
-    // Centres and buyers by code; items by name, then code, below. (The items are large: their
-    // places are sorted, not the items.)
+    // Centres and buyers by code; items by name, then code: by the name and the code joined by a
+    // NUL, which no two items share, as no two share a code. (The items are large: their places
+    // are sorted, not the items.)
+    const bool by_name = key == month_key::part;
     std::vector<int> by_place(items.size());
+    std::vector<QString> order(by_name ? items.size() : 0);
     for (size_t k = 0; k < items.size(); ++k) {
         by_place[k] = int(k);
         items[k].name = items[k].read_name.trimmed();
+        if (by_name) order[k] = items[k].name + QChar(0) + items[k].code;
     }
-    std::sort(by_place.begin(), by_place.end(), [&](int x, int y) { return items[size_t(x)].code < items[size_t(y)].code; });
+    if (by_name)
+        std::sort(by_place.begin(), by_place.end(), [&](int x, int y) { return order[size_t(x)] < order[size_t(y)]; });
+    else
+        std::sort(by_place.begin(), by_place.end(),
+                  [&](int x, int y) { return items[size_t(x)].code < items[size_t(y)].code; });
     QStringList columns;
     if (key == month_key::person) {
         // The buyers' amounts alone.
@@ -589,7 +632,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     const QString zero = u"0"_s;
     auto shown = [&](const core::exact_total& t) { return t.is_zero() ? zero : absolute_text(t.decimal_text()); };
     // Ten thousand items of twenty-six figures: their rows are written on a few cores at once.
-    std::vector<std::pair<QString, QVector<QVariant>>> rows(items.size());
+    std::vector<QVector<QVariant>> rows(items.size());
     db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
             const item& it = items[size_t(by_place[size_t(k)])];
@@ -606,14 +649,10 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             }
             for (int m = 1; m <= 12; ++m) row << shown(it.month[m].amount);
             row << shown(year.amount) << it.code << it.name;
-            rows[size_t(k)] = {key == month_key::part ? it.name + QChar(0) + it.code : QString(), std::move(row)};
+            rows[size_t(k)] = std::move(row);
         }
     });
-    std::stable_sort(rows.begin(), rows.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::vector<QVector<QVariant>> out;
-    out.reserve(rows.size());
-    for (auto& r : rows) out.push_back(std::move(r.second));
-    return db::row_set(columns, std::move(out));
+    return db::row_set(columns, std::move(rows));
 }
 
 const std::vector<buyer_attribute>& buyer_attributes() {

@@ -323,6 +323,30 @@ TEST_P(comparison_test, month_sums_stay_exact_and_join_the_items_as_the_codes_co
     }
 }
 
+// Per item the rows go by name, then by code: items of one name (blanks at its ends dropped) by
+// their codes as stored, a code's capital letters before its small ones, and a name before any
+// longer name it begins.
+TEST_P(comparison_test, month_by_item_rows_go_by_name_then_code) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s});
+    const QString date = c.sql().quote(u"date"_s);
+    int radif = 0;
+    for (const auto& [number, name] : {std::pair{u"K2"_s, u"ب"_s}, std::pair{u"K9"_s, u"مهره"_s},
+                                       std::pair{u"k1"_s, u"ب"_s}, std::pair{u"K0"_s, u"مهره بزرگ"_s},
+                                       std::pair{u"K4"_s, u"ب "_s}, std::pair{u"K3"_s, u"الف"_s},
+                                       std::pair{u"K1"_s, u" ب"_s}}) {
+        masterdata_test::add_item(c, number, name, 1);
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "VALUES (2, 1, ?, '1403/02/15', ?, 1, 10, 1)"_s.arg(date),
+               {100 + ++radif, number});
+    }
+    const db::row_set r = reports::scale_month_by_item(c, 1, {});
+    QStringList rows;
+    for (int i = 0; i < r.record_count(); ++i)
+        rows << r.value_at(i, u"name"_s).toString() + u" "_s + r.value_at(i, u"part"_s).toString();
+    EXPECT_EQ(rows.join(u", "_s), u"الف K3, ب K1, ب K2, ب K4, ب k1, مهره K9, مهره بزرگ K0"_s);
+}
+
 // Many invoices, each date's invoices spread over the whole book (so that a read in parts meets
 // every item and buyer in each part; the fixture's P1 has no item row here): each line counts in its date's month, a date of no
 // readable month (past 12, 00, blank, none) only in the year, and a line of an item stored
