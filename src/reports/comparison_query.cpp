@@ -9,8 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/core/exact_total.h"
@@ -459,7 +457,6 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     // by hashing its code as read (the code is trimmed once per code, not once per sum), and
     // each figure is read once.
     std::vector<item> items;
-    std::jthread freeing;
     QHash<QString, int> by_code, by_read_code;
     // The place of a trimmed code, made when it is new.
     auto place_of_code = [&](const QString& code) {
@@ -594,12 +591,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                 add_at(place, text_of(r[1], spare_month).toInt(), quantity, amount);
             }
         }
-        // The sums read are freed on a thread of their own while the rows are written.
-        try {
-            freeing = std::jthread([spent = std::move(raw)]() mutable { spent = db::row_set(); });
-        } catch (const std::system_error&) {
-            // No thread to be had: they were freed here.
-        }
+        raw = {};
     }
     // Centres and buyers by code; items by name, then code: by the name and the code joined by a
     // NUL, which no two items share, as no two share a code. (The items are large: their places
