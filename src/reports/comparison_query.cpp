@@ -378,11 +378,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             sums_sql = u"SELECT x.* FROM (%1) x WHERE EXISTS (SELECT 1 FROM stock_part p WHERE p.company = ? AND "
                        "p.number = x.k AND %2)"_s.arg(sums_sql, item_filter.where(d));
         }
-        const db::row_set span = c.query(
-            u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
-            {company, sale ? 1 : 2, sale ? 7 : 8});
-        const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-        const qint64 middle = first + (last - first) / 2;
+        const qint64 middle = middle_serial(c, company, sale);
         auto half = [&](qint64 above, qint64 up_to) {
             db::binds v = where.values();
             v.push_back(above);

@@ -9,6 +9,8 @@
 
 namespace reports {
 
+using namespace Qt::StringLiterals;
+
 line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::binds& values) {
     line_lookup out;
     c.each_row(sql, values, [&](const db::streamed_row& r) {
@@ -56,6 +58,14 @@ QString code_text(const QVariant& v) {
     while (n > 0 && t[n - 1] == u' ') --n;
     t.truncate(n);
     return t;
+}
+
+qint64 middle_serial(db::connection& c, int company, bool sale) {
+    const db::row_set span =
+        c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
+                {company, sale ? 1 : 2, sale ? 7 : 8});
+    const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+    return first + (last - first) / 2;
 }
 
 QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,

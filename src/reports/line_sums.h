@@ -98,6 +98,12 @@ QString code_text(const QVariant& v);
 QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,
                                                const QStringList& exprs, const QSet<QString>& codes);
 
+// The serial at the middle of the company's documents of one side (its invoices and returns, of
+// sales or, when `sale` is false, of purchases): where a read of their lines in two halves parts
+// them, the first half up to it and the second beyond it. Each half is then bound by serials beyond
+// any stored, so that a document saved after this read falls in one of them too.
+qint64 middle_serial(db::connection& c, int company, bool sale);
+
 // An exact decimal text ("12.5", "-3", "0") of a sum in millionths.
 QString exact_units_text(__int128 units);
 

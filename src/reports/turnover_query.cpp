@@ -360,11 +360,7 @@ db::row_set turnover_in_halves(db::connection& c, int company, turn_key key, boo
                  group.join(u", "_s), order);
     // The documents of the side (its invoices and returns) split at the middle of their serials;
     // each half is bound by serials beyond any stored, so that every document falls in one.
-    const db::row_set span = c.query(
-        u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
-        {company, sale ? 1 : 2, sale ? 7 : 8});
-    const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-    const qint64 middle = first + (last - first) / 2;
+    const qint64 middle = middle_serial(c, company, sale);
     auto half = [&](qint64 above, qint64 up_to) {
         db::binds v = values;
         v.push_back(above);

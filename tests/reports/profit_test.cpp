@@ -47,6 +47,15 @@ protected:
     static QString totals(const reports::profit_result& r) {
         return r.totals.sales + u' ' + r.totals.cost + u' ' + r.totals.profit;
     }
+    // Each item row as "code sales cost profit", in the rows' order.
+    static std::string item_sums(const reports::profit_result& r) {
+        QStringList got;
+        for (int i = 0; i < r.rows.record_count(); ++i)
+            got << r.rows.value_at(i, u"number"_s).toString() + u' ' + r.rows.value_at(i, u"sum_factor"_s).toString() +
+                       u' ' + r.rows.value_at(i, u"sum_amount"_s).toString() + u' ' +
+                       r.rows.value_at(i, u"sum_sood"_s).toString();
+        return got.join(u", "_s).toStdString();
+    }
 };
 
 TEST(profit_margin, is_worked_out_from_the_two_sums_to_two_places) {
@@ -292,12 +301,7 @@ TEST_P(profit_test, items_of_a_year_count_the_pairs_of_every_invoice_once) {
         all_cost += cost[size_t(i)];
     }
     const reports::profit_result r = reports::run_profit(c, 2, year(), profit_key::part);
-    QStringList got;
-    for (int i = 0; i < r.rows.record_count(); ++i)
-        got << r.rows.value_at(i, u"number"_s).toString() + u' ' + r.rows.value_at(i, u"sum_factor"_s).toString() +
-                   u' ' + r.rows.value_at(i, u"sum_amount"_s).toString() + u' ' +
-                   r.rows.value_at(i, u"sum_sood"_s).toString();
-    EXPECT_EQ(got.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString());
+    EXPECT_EQ(item_sums(r), expected.join(u", "_s).toStdString());
     EXPECT_EQ(totals(r), u"%1 %2 %3"_s.arg(all_sales).arg(all_cost).arg(all_sales - all_cost));
 }
 
@@ -334,13 +338,8 @@ TEST_P(profit_test, items_count_every_invoice_once_whatever_the_parts_of_the_iss
         expected << u"K%1 %2 %3 %4"_s.arg(i).arg(sales[size_t(i)]).arg(cost[size_t(i)]).arg(sales[size_t(i)] - cost[size_t(i)]);
     for (const int parts : {1, 2, 3, 4, 5, 6, 7, 12, 13, 40}) {
         SCOPED_TRACE(testing::Message() << parts << " parts");
-        const reports::profit_result r = reports::run_profit(c, 2, year(), profit_key::part, parts);
-        QStringList got;
-        for (int i = 0; i < r.rows.record_count(); ++i)
-            got << r.rows.value_at(i, u"number"_s).toString() + u' ' + r.rows.value_at(i, u"sum_factor"_s).toString() +
-                       u' ' + r.rows.value_at(i, u"sum_amount"_s).toString() + u' ' +
-                       r.rows.value_at(i, u"sum_sood"_s).toString();
-        EXPECT_EQ(got.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString());
+        EXPECT_EQ(item_sums(reports::run_profit(c, 2, year(), profit_key::part, parts)),
+                  expected.join(u", "_s).toStdString());
     }
 }
 

@@ -39,6 +39,46 @@ protected:
     }
 };
 
+// Another client: it takes the advisory lock `key` and, as soon as `waiting` connections wait
+// for that lock (or after ten seconds), commits a row of `part` into `lines` and lets the lock go.
+// It looks at the waiting connections every `poll_ms`.
+class committing_client {
+public:
+    committing_client(const db::connection_params& p, int key, int waiting, const QString& part, int poll_ms)
+        : thread_([this, p, key, waiting, part, poll_ms] {
+              const std::unique_ptr<db::connection> w = db::connection::open(p);
+              w->exec(QStringLiteral("SELECT pg_advisory_lock(%1)").arg(key));
+              locked_.set_value();
+              QDeadlineTimer patience(10000);
+              while (!patience.hasExpired() &&
+                     w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT "
+                                              "granted AND objid = %1")
+                                   .arg(key))
+                             .toInt() < waiting)
+                  QThread::msleep(poll_ms);
+              w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, ?, 1)"), {part});
+              written_ = true;
+              w->exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key));
+          }) {
+        locked_.get_future().wait();
+    }
+    committing_client(const committing_client&) = delete;
+    committing_client& operator=(const committing_client&) = delete;
+    ~committing_client() {
+        if (thread_.joinable()) thread_.join();
+    }
+    // Waits for the client to end: whether it committed its row.
+    bool committed() {
+        thread_.join();
+        return written_;
+    }
+
+private:
+    std::promise<void> locked_;
+    std::atomic<bool> written_{false};
+    std::thread thread_;
+};
+
 const db::reads here_reads = {
     {QStringLiteral("SELECT part, SUM(amount) AS amount FROM lines WHERE doc <> ? GROUP BY part ORDER BY part"), {3}},
     {QStringLiteral("SELECT COUNT(*) AS n FROM lines"), {}}};
@@ -132,28 +172,11 @@ TEST_P(reads_beside_test, both_lists_read_the_database_as_it_was_when_the_call_b
     if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
     db::connection& c = conn();
     const db::connection_params p = database().params();
-    std::promise<void> locked;
-    std::atomic<bool> written{false};
-    std::thread writer([&] {
-        const std::unique_ptr<db::connection> w = db::connection::open(p);
-        w->exec(QStringLiteral("SELECT pg_advisory_lock(4711)"));
-        locked.set_value();
-        QDeadlineTimer patience(10000);
-        while (!patience.hasExpired() &&
-               w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
-                                        "AND objid = 4711"))
-                       .toInt() == 0)
-            QThread::msleep(5);
-        w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, 'LATE', 1)"));
-        written = true;
-        w->exec(QStringLiteral("SELECT pg_advisory_unlock(4711)"));
-    });
-    locked.get_future().wait();
+    committing_client writer(p, 4711, 1, QStringLiteral("LATE"), 5);
     const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
     const std::vector<db::row_set> got = db::query_beside(
         c, {{count, {}}}, {{QStringLiteral("SELECT pg_advisory_lock(4711) AS waited"), {}}, {count, {}}});
-    writer.join();
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(writer.committed());
     ASSERT_EQ(got.size(), 3u);
     EXPECT_EQ(got[0].value_at(0, 0).toInt(), 30);
     EXPECT_EQ(got[2].value_at(0, 0).toInt(), 30);
@@ -248,29 +271,12 @@ TEST_P(reads_beside_test, every_list_reads_the_database_as_it_was_when_the_call_
     db::connection& c = conn();
     const db::connection_params p = database().params();
     constexpr int waiting = 3;
-    std::promise<void> locked;
-    std::atomic<bool> written{false};
-    std::thread writer([&] {
-        const std::unique_ptr<db::connection> w = db::connection::open(p);
-        w->exec(QStringLiteral("SELECT pg_advisory_lock(4712)"));
-        locked.set_value();
-        QDeadlineTimer patience(10000);
-        while (!patience.hasExpired() &&
-               w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
-                                        "AND objid = 4712"))
-                       .toInt() < waiting)
-            QThread::msleep(5);
-        w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, 'LATE', 1)"));
-        written = true;
-        w->exec(QStringLiteral("SELECT pg_advisory_unlock(4712)"));
-    });
-    locked.get_future().wait();
+    committing_client writer(p, 4712, waiting, QStringLiteral("LATE"), 5);
     const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
     const db::reads after_the_lock = {{QStringLiteral("SELECT pg_advisory_lock_shared(4712) AS waited"), {}}, {count, {}}};
     const std::vector<db::row_set> got =
         db::query_beside(c, {{{count, {}}}, after_the_lock, after_the_lock, after_the_lock});
-    writer.join();
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(writer.committed());
     ASSERT_EQ(got.size(), 7u);
     for (const size_t i : {0u, 2u, 4u, 6u}) EXPECT_EQ(got[i].value_at(0, 0).toInt(), 30) << i;
     EXPECT_EQ(c.transaction_depth(), 0);
@@ -285,29 +291,12 @@ TEST_P(reads_beside_test, the_other_connections_read_the_snapshot_the_first_one_
     if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
     db::connection& c = conn();
     const db::connection_params p = database().params();
-    std::promise<void> locked;
-    std::atomic<bool> written{false};
-    std::thread writer([&] {
-        const std::unique_ptr<db::connection> w = db::connection::open(p);
-        w->exec(QStringLiteral("SELECT pg_advisory_lock(4713)"));
-        locked.set_value();
-        QDeadlineTimer patience(10000);
-        while (!patience.hasExpired() &&
-               w->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND NOT granted "
-                                        "AND objid = 4713"))
-                       .toInt() == 0)
-            QThread::msleep(1);
-        w->exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (8, 'EARLY', 1)"));
-        written = true;
-        w->exec(QStringLiteral("SELECT pg_advisory_unlock(4713)"));
-    });
-    locked.get_future().wait();
+    committing_client writer(p, 4713, 1, QStringLiteral("EARLY"), 1);
     const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
     const std::vector<db::row_set> got = db::query_beside(
         c, {{{QStringLiteral("SELECT pg_advisory_lock(4713) AS waited"), {}}, {count, {}}}, {{count, {}}}, {{count, {}}},
             {{count, {}}}});
-    writer.join();
-    ASSERT_TRUE(written);
+    ASSERT_TRUE(writer.committed());
     ASSERT_EQ(got.size(), 5u);
     for (const size_t i : {1u, 2u, 3u, 4u}) EXPECT_EQ(got[i].value_at(0, 0).toInt(), 30) << i;
     EXPECT_EQ(c.scalar(count).toInt(), 31);
