@@ -32,6 +32,22 @@ protected:
             for (const QVariant& v : r.row_at(i)) out << (v.isNull() ? QStringLiteral("<null>") : v.toString());
         return out;
     }
+    // The connections open to the test's database (PostgreSQL), or 0.
+    int open_connections() {
+        return GetParam() == db::backend::postgres
+                   ? conn()
+                         .scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                "current_database()"))
+                         .toInt()
+                   : 0;
+    }
+    // Checks that `count` connections are left open: the server ends a closed connection's process
+    // a moment after the client closed it, so this waits for it (ten seconds at most).
+    void expect_open_connections(int count) {
+        QDeadlineTimer patience(10000);
+        while (open_connections() > count && !patience.hasExpired()) QThread::msleep(10);
+        EXPECT_EQ(open_connections(), count);
+    }
     // The server process that answers a read (PostgreSQL), or nothing.
     QString backend_of() const {
         return GetParam() == db::backend::postgres ? QStringLiteral("SELECT CAST(pg_backend_pid() AS TEXT) AS who")
@@ -111,19 +127,10 @@ TEST_P(reads_beside_test, answers_the_rows_of_both_lists_as_one_read_after_anoth
 TEST_P(reads_beside_test, reads_beside_on_a_connection_of_their_own_unless_a_transaction_is_open) {
     db::connection& c = conn();
     const bool server = c.kind() == db::backend::postgres;
-    auto open_connections = [&] {
-        return server ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                "current_database()"))
-                            .toInt()
-                      : 0;
-    };
     const int before = open_connections();
     std::vector<db::row_set> got = db::query_beside(c, {{backend_of(), {}}}, {{backend_of(), {}}});
     EXPECT_EQ(got[0].value_at(0, 0) != got[1].value_at(0, 0), server);
-    // The server ends the second connection's process a moment after the client closed it.
-    QDeadlineTimer patience(10000);
-    while (open_connections() > before && !patience.hasExpired()) QThread::msleep(10);
-    EXPECT_EQ(open_connections(), before);
+    expect_open_connections(before);
     {
         db::transaction tr(c);
         c.exec(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (9, 'NEW', 1)"));
@@ -245,10 +252,6 @@ TEST_P(reads_beside_test, answers_the_rows_of_any_number_of_lists_in_their_order
 TEST_P(reads_beside_test, each_list_past_the_first_reads_on_a_connection_of_its_own) {
     if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
     db::connection& c = conn();
-    auto open_connections = [&] {
-        return c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database()"))
-            .toInt();
-    };
     const int before = open_connections();
     const QString own = c.scalar(backend_of()).toString();
     const std::vector<db::row_set> got =
@@ -258,9 +261,7 @@ TEST_P(reads_beside_test, each_list_past_the_first_reads_on_a_connection_of_its_
     for (const db::row_set& r : got) backends.insert(r.value_at(0, 0).toString());
     EXPECT_EQ(got[0].value_at(0, 0).toString(), own);
     EXPECT_EQ(backends.size(), 4);
-    QDeadlineTimer patience(10000);
-    while (open_connections() > before && !patience.hasExpired()) QThread::msleep(10);
-    EXPECT_EQ(open_connections(), before);
+    expect_open_connections(before);
 }
 
 // PostgreSQL: every list reads the database as it was when the call began. A row another client
@@ -310,12 +311,6 @@ TEST_P(reads_beside_test, a_failing_list_among_several_throws_the_earliest_failu
     const QString cap = server ? QStringLiteral("SELECT current_setting('max_parallel_workers_per_gather')")
                                : QStringLiteral("PRAGMA threads");
     const QString before = c.scalar(cap).toString();
-    auto open_connections = [&] {
-        return server ? c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                "current_database()"))
-                            .toInt()
-                      : 0;
-    };
     const int connections = open_connections();
     auto bad = [](int list) {
         return db::reads{{QStringLiteral("SELECT missing_%1 FROM lines").arg(list), {}}};
@@ -337,9 +332,7 @@ TEST_P(reads_beside_test, a_failing_list_among_several_throws_the_earliest_failu
         EXPECT_EQ(c.transaction_depth(), 0);
         EXPECT_EQ(c.scalar(cap).toString(), before);
         EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
-        QDeadlineTimer patience(10000);
-        while (open_connections() > connections && !patience.hasExpired()) QThread::msleep(10);
-        EXPECT_EQ(open_connections(), connections);
+        expect_open_connections(connections);
     }
 }
 
