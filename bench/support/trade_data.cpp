@@ -138,9 +138,11 @@ void write_settings(db::connection& c, const trade_catalogue& cat, const trade_o
                 cat.tax_ledger, cat.vat_levy, cat.vat_tax});
 }
 
-// One receipt (`no_sanad` 1, final) per warehouse holding `opening_quantity` of every goods item.
-// The amount columns that a column upgrade left without a default are written as 0.
+// One receipt (`no_sanad` 1, final) per warehouse holding `opening_quantity` of every goods item;
+// none when it is 0. The amount columns that a column upgrade left without a default are written
+// as 0.
 void write_opening_stock(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    if (o.opening_quantity <= 0) return;
     bulk_insert heads(c, QStringLiteral("stock_book"),
                       {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
                        QStringLiteral("date"), QStringLiteral("in_out"), QStringLiteral("stock"), QStringLiteral("final"),
@@ -170,6 +172,60 @@ void write_opening_stock(db::connection& c, const trade_catalogue& cat, const tr
     }
     heads.finish();
     lines.finish();
+}
+
+void write_items(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    bulk_insert items(c, QStringLiteral("stock_part"),
+                      {QStringLiteral("company"), QStringLiteral("number"), QStringLiteral("name"),
+                       QStringLiteral("unit"), QStringLiteral("tabag"), QStringLiteral("price"),
+                       QStringLiteral("active"), QStringLiteral("active_stock"), QStringLiteral("active_sale"),
+                       QStringLiteral("khadamat"), QStringLiteral("f_quantity"), QStringLiteral("quantity"),
+                       QStringLiteral("band")});
+    for (size_t i = 0; i < cat.items.size(); ++i) {
+        const trade_item& it = cat.items[i];
+        const qint64 stock = it.service ? 0 : o.opening_quantity * qint64(cat.warehouses.size());
+        items.add({o.company, it.number, it.name, units[int(i % size_t(units.size()))],
+                   QStringLiteral("طبقه %1").arg(i % 20), it.price, 1, it.service ? 0 : 1, 1, it.service ? 1 : 0,
+                   stock, 0,
+                   o.groups > 0 ? QStringLiteral("گروه %1").arg(int(i % size_t(o.groups)) + 1) : blank});
+    }
+    items.finish();
+}
+
+void write_persons(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    bulk_insert persons(c, QStringLiteral("file_person"),
+                        {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("date"),
+                         QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("laghab"),
+                         QStringLiteral("city"), QStringLiteral("hasab"), QStringLiteral("active"),
+                         QStringLiteral("buyer"), QStringLiteral("seller"), QStringLiteral("no_person"),
+                         QStringLiteral("mobile")});
+    for (size_t i = 0; i < cat.persons.size(); ++i) {
+        const trade_person& p = cat.persons[i];
+        persons.add({o.company, p.serial, o.opening_date, p.name, p.family, blank,
+                     QStringLiteral("شهر %1").arg(i % 30), p.hasab, 1, 1, 0, 1,
+                     QStringLiteral("0912%1").arg(qint64(i) + 1, 7, 10, QLatin1Char('0'))});
+    }
+    persons.finish();
+}
+
+// The warehouses and the sales centres.
+void write_places(db::connection& c, const trade_catalogue& cat, const trade_options& o) {
+    bulk_insert stocks(c, QStringLiteral("stock_stock"),
+                       {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("name"),
+                        QStringLiteral("moein"), QStringLiteral("taf"), QStringLiteral("debit"),
+                        QStringLiteral("credit")});
+    for (size_t w = 0; w < cat.warehouses.size(); ++w)
+        stocks.add({o.company, cat.warehouses[w], QStringLiteral("انبار %1").arg(w + 1), cat.stock_ledger, blank,
+                    0, 0});
+    stocks.finish();
+
+    bulk_insert centers(c, QStringLiteral("center"),
+                        {QStringLiteral("company"), QStringLiteral("center_code"), QStringLiteral("center_name"),
+                         QStringLiteral("moein1"), QStringLiteral("taf1")});
+    for (size_t k = 0; k < cat.centers.size(); ++k)
+        centers.add({o.company, cat.centers[k], QStringLiteral("مركز فروش %1").arg(k + 1), cat.sales_ledger,
+                     padded(90001 + qint64(k), 5)});
+    centers.finish();
 }
 
 }  // namespace
@@ -218,60 +274,24 @@ trade_catalogue make_trade_catalogue(const trade_options& o) {
 
 trade_catalogue fill_trade_data(db::connection& c, const trade_options& o) {
     const trade_catalogue cat = make_trade_catalogue(o);
-    db::transaction tx(c);
-    {
-        bulk_insert items(c, QStringLiteral("stock_part"),
-                          {QStringLiteral("company"), QStringLiteral("number"), QStringLiteral("name"),
-                           QStringLiteral("unit"), QStringLiteral("tabag"), QStringLiteral("price"),
-                           QStringLiteral("active"), QStringLiteral("active_stock"), QStringLiteral("active_sale"),
-                           QStringLiteral("khadamat"), QStringLiteral("f_quantity"), QStringLiteral("quantity"),
-                           QStringLiteral("band")});
-        for (size_t i = 0; i < cat.items.size(); ++i) {
-            const trade_item& it = cat.items[i];
-            const qint64 stock = it.service ? 0 : o.opening_quantity * qint64(cat.warehouses.size());
-            items.add({o.company, it.number, it.name, units[int(i % size_t(units.size()))],
-                       QStringLiteral("طبقه %1").arg(i % 20), it.price, 1, it.service ? 0 : 1, 1, it.service ? 1 : 0,
-                       stock, 0,
-                       o.groups > 0 ? QStringLiteral("گروه %1").arg(int(i % size_t(o.groups)) + 1) : blank});
-        }
-        items.finish();
-
-        bulk_insert persons(c, QStringLiteral("file_person"),
-                            {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("date"),
-                             QStringLiteral("name"), QStringLiteral("family"), QStringLiteral("laghab"),
-                             QStringLiteral("city"), QStringLiteral("hasab"), QStringLiteral("active"),
-                             QStringLiteral("buyer"), QStringLiteral("seller"), QStringLiteral("no_person"),
-                             QStringLiteral("mobile")});
-        for (size_t i = 0; i < cat.persons.size(); ++i) {
-            const trade_person& p = cat.persons[i];
-            persons.add({o.company, p.serial, o.opening_date, p.name, p.family, blank,
-                         QStringLiteral("شهر %1").arg(i % 30), p.hasab, 1, 1, 0, 1,
-                         QStringLiteral("0912%1").arg(qint64(i) + 1, 7, 10, QLatin1Char('0'))});
-        }
-        persons.finish();
-
-        bulk_insert stocks(c, QStringLiteral("stock_stock"),
-                           {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("name"),
-                            QStringLiteral("moein"), QStringLiteral("taf"), QStringLiteral("debit"),
-                            QStringLiteral("credit")});
-        for (size_t w = 0; w < cat.warehouses.size(); ++w)
-            stocks.add({o.company, cat.warehouses[w], QStringLiteral("انبار %1").arg(w + 1), cat.stock_ledger, blank,
-                        0, 0});
-        stocks.finish();
-
-        bulk_insert centers(c, QStringLiteral("center"),
-                            {QStringLiteral("company"), QStringLiteral("center_code"), QStringLiteral("center_name"),
-                             QStringLiteral("moein1"), QStringLiteral("taf1")});
-        for (size_t k = 0; k < cat.centers.size(); ++k)
-            centers.add({o.company, cat.centers[k], QStringLiteral("مركز فروش %1").arg(k + 1), cat.sales_ledger,
-                         padded(90001 + qint64(k), 5)});
-        centers.finish();
-
-        write_accounts(c, cat, o);
-        write_settings(c, cat, o);
-        if (o.opening_quantity > 0) write_opening_stock(c, cat, o);
+    using part = void (*)(db::connection&, const trade_catalogue&, const trade_options&);
+    const auto in_one_transaction = [&cat, &o](std::vector<part> parts) {
+        return [&cat, &o, parts = std::move(parts)](db::connection& on) {
+            db::transaction tx(on);
+            for (const part write : parts) write(on, cat, o);
+            tx.commit();
+        };
+    };
+    if (c.kind() == db::backend::postgres && c.transaction_depth() == 0) {
+        // The server reads one connection's rows on one core: the large tables go in beside one
+        // another, each table still written by one connection in the order below.
+        write_beside(c, {in_one_transaction({write_places, write_settings, write_opening_stock}),
+                         in_one_transaction({write_items}), in_one_transaction({write_persons}),
+                         in_one_transaction({write_accounts})});
+        return cat;
     }
-    tx.commit();
+    in_one_transaction(
+        {write_items, write_persons, write_places, write_accounts, write_settings, write_opening_stock})(c);
     return cat;
 }
 

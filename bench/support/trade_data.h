@@ -3,8 +3,8 @@
 // Trade data for benchmarks: a company's items, persons, warehouses, sales centres, chart of
 // accounts and sales and stock settings, and invoices to save or to store straight away. Every
 // value follows from the seed, so two runs with the same options write the same rows on either
-// back-end. The master data goes in through the connection's bulk path (db::row_batch) inside one
-// transaction: 10,000 items and 10,000 persons take well under a second on SQLite.
+// back-end. The master data goes in through the connection's bulk path (db::row_batch): 10,000
+// items and 10,000 persons take well under a second on SQLite.
 //
 //   db::connection& c = ...;                  // a fiscal year the schema sequence has built
 //   const bench::trade_catalogue cat = bench::fill_trade_data(c, {});
@@ -95,8 +95,10 @@ struct trade_catalogue {
 // built (items `stock_part`, persons `file_person`, warehouses `stock_stock`, centres `center`,
 // the chart `hasab_hasab`, the value-added-tax entry of `sale_add_menus`, `sale_setup`,
 // `stock_setup`, `hasab_setup`, and an opening stock
-// receipt per warehouse in `stock_book`/`stock_book_radif`), in one transaction. The company's
-// earlier rows of those tables are not removed: call it once per company.
+// receipt per warehouse in `stock_book`/`stock_book_radif`), in one transaction; on PostgreSQL,
+// outside a transaction of `c`, the items, the persons and the chart each in a transaction of its
+// own, beside the rest (write_beside). The company's earlier rows of those tables are not
+// removed: call it once per company.
 trade_catalogue fill_trade_data(db::connection& c, const trade_options& o);
 // The catalogue fill_trade_data writes for `o`, without writing: what another client of the same
 // data picks its codes from.
