@@ -34,28 +34,50 @@ QHash<QString, QStringList> names_by_code(const db::row_set& table) {
 // The cardex lines with stock_name and center_name after their other columns: the names of the
 // line's warehouse (`stock`) and centre (`center`) rows as the joins gave them, compared as
 // stored; a line is listed once for each pair of its rows, and once with an empty name where a
-// row is missing.
-db::row_set with_names(const db::row_set& lines, const db::row_set& stocks, const db::row_set& centres) {
+// row is missing. A buyer's or seller's name read as NULL stands for an empty code, which the
+// statement does not look up line by line: the line is listed once for each of `blank_persons`
+// (the names of the rows of the empty code), or once with an empty name where there is none.
+// The lines are taken, each moved into place when it is listed once.
+db::row_set with_names(db::row_set lines, const QStringList& blank_persons, const db::row_set& stocks,
+                       const db::row_set& centres) {
     const QHash<QString, QStringList> stock_names = names_by_code(stocks), centre_names = names_by_code(centres);
     const QStringList none{QString()};
+    const QStringList& blank = blank_persons.isEmpty() ? none : blank_persons;
     auto names_of = [&](const QHash<QString, QStringList>& names, const QVariant& code) -> const QStringList& {
         if (code.isNull()) return none;
         const auto found = names.constFind(code.toString());
         return found == names.cend() ? none : *found;
     };
-    const int st = lines.column_index(u"stock"_s), cn = lines.column_index(u"center"_s);
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(lines.record_count()));
-    for (int i = 0; i < lines.record_count(); ++i) {
-        const QVector<QVariant>& r = lines.row_at(i);
-        for (const QString& stock : names_of(stock_names, r[st]))
-            for (const QString& centre : names_of(centre_names, r[cn])) {
-                QVector<QVariant> row = r;
-                row << (stock.isNull() ? u""_s : stock) << (centre.isNull() ? u""_s : centre);
-                rows.push_back(std::move(row));
-            }
+    auto text = [](const QString& name) { return name.isNull() ? u""_s : name; };
+    const int st = lines.column_index(u"stock"_s), cn = lines.column_index(u"center"_s),
+              buyer = lines.column_index(u"person_name"_s), seller = lines.column_index(u"person_sale_name"_s);
+    const QStringList columns = lines.columns() + QStringList{u"stock_name"_s, u"center_name"_s};
+    std::vector<QVector<QVariant>> taken = lines.take_rows(), rows;
+    rows.reserve(taken.size());
+    for (QVector<QVariant>& r : taken) {
+        const QStringList& buyers = r[buyer].isNull() ? blank : none;
+        const QStringList& sellers = r[seller].isNull() ? blank : none;
+        const QStringList& stocks_of = names_of(stock_names, r[st]);
+        const QStringList& centres_of = names_of(centre_names, r[cn]);
+        if (buyers.size() == 1 && sellers.size() == 1 && stocks_of.size() == 1 && centres_of.size() == 1) {
+            if (r[buyer].isNull()) r[buyer] = text(buyers.front());
+            if (r[seller].isNull()) r[seller] = text(sellers.front());
+            r << text(stocks_of.front()) << text(centres_of.front());
+            rows.push_back(std::move(r));
+            continue;
+        }
+        for (const QString& b : buyers)
+            for (const QString& a : sellers)
+                for (const QString& stock : stocks_of)
+                    for (const QString& centre : centres_of) {
+                        QVector<QVariant> row = r;
+                        if (row[buyer].isNull()) row[buyer] = text(b);
+                        if (row[seller].isNull()) row[seller] = text(a);
+                        row << text(stock) << text(centre);
+                        rows.push_back(std::move(row));
+                    }
     }
-    return db::row_set(lines.columns() + QStringList{u"stock_name"_s, u"center_name"_s}, std::move(rows));
+    return db::row_set(columns, std::move(rows));
 }
 
 }  // namespace
@@ -136,7 +158,11 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // finds each line's document by its serial rather than walking the period's documents once
     // per line (SQLite would otherwise walk every final document of the kind, through the
     // summary's index that leads with the final mark, company and kind, once per line).
-    const QString period_date = sale ? u"(s.%1 || '')"_s.arg(date) : u"sr."_s + date;
+    // PostgreSQL compares and orders the document's dates by their characters alone, as SQLite
+    // does: a database's language collation costs it a library call per comparison.
+    const bool pg = c.kind() == db::backend::postgres;
+    const QString by_characters = pg ? u" COLLATE \"C\""_s : QString();
+    const QString period_date = sale ? u"(s.%1 || '')%2"_s.arg(date, by_characters) : u"sr."_s + date;
     enum class span { before, within, both };  // the lines before the period, within it, or either
     auto condition = [&](const QString& from, const QString& to, span lines) {
         report_filter w({u"sr.part"_s, u"s.person"_s, u"s.stock"_s});
@@ -166,7 +192,7 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // summed here, exactly as the server sums them. The buyers and sellers are joined to the
     // period's lines alone, so that an opening line counts once whatever their rows. SQLite
     // sums the opening itself (its sums of decimal texts are its own).
-    const bool opening_here = c.kind() == db::backend::postgres;
+    const bool opening_here = pg;
     // The opening balance: the same lines of the year before the period.
     const report_filter before = condition(f.date_from, {}, span::before);
     const QString opening_sql = u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "_s + from_lines +
@@ -178,6 +204,16 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
                                                          text(a + u'.' + d.quote(u"name"_s)),
                                                          text(a + u'.' + d.quote(u"laghab"_s)));
     };
+    // PostgreSQL: an empty buyer or seller code (most sales have no seller) is not looked up line
+    // by line, a probe of the index that cost the server as much as the rest of the line: the
+    // rows of the empty code are read once beside the lines, and such a line's name comes as
+    // NULL and is found here (with_names).
+    auto code_of = [&](const QString& column) {
+        return pg ? u"NULLIF(s.%1, '')"_s.arg(column) : u"s."_s + column;
+    };
+    auto line_person = [&](const QString& a, const QString& column) {
+        return pg ? u"CASE WHEN s.%1 = '' THEN NULL ELSE %2 END"_s.arg(column, person_name(a)) : person_name(a);
+    };
     const report_filter period =
         condition(f.date_from, f.date_to, opening_here ? span::both : span::within);
     // The mark of an opening line (the last column), and the condition that joins a name to the
@@ -187,8 +223,9 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     // PostgreSQL: the warehouses' and centres' names are found here, from their rows read beside
     // the lines. Planned once for any item (see below), the plan takes the item's lines for one
     // and joins every line to each row of those small tables in turn, which cost more than the
-    // lines themselves; the buyers and sellers are still found line by line through their index.
-    const bool names_here = c.kind() == db::backend::postgres;
+    // lines themselves; the buyers and sellers of a code are still found line by line through
+    // their index.
+    const bool names_here = pg;
     const QString names_sql = names_here ? QString()
                                          : u", %1 AS stock_name, %2 AS center_name"_s.arg(
                                                text(u"k."_s + d.quote(u"name"_s)), text(u"cn.center_name"_s));
@@ -203,12 +240,14 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         "sr.amount AS amount, sr.sum_takhfif_row AS sum_takhfif_row, sr.sum_mandeh AS sum_mandeh, "
         "sr.center AS center, sr.lot_number AS lot_number, s.stock AS stock, %2 AS person_name, "
         "%3 AS person_sale_name%4%7 FROM sale_book_radif sr CROSS JOIN sale_book s "
-        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person%8 "
-        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = s.person_sale%8 %5"
+        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = %9%8 "
+        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = %10%8 %5"
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
-        "ORDER BY s.%1, s.serial, s.no_sanad, sr.radif"_s.arg(date, person_name(u"f"_s), person_name(u"a"_s),
-                                                              names_sql, names_joins, period.where(d), opening_mark,
-                                                              within_only);
+        "ORDER BY s.%1%11, s.serial, s.no_sanad, sr.radif"_s.arg(date, line_person(u"f"_s, u"person"_s),
+                                                                 line_person(u"a"_s, u"person_sale"_s), names_sql,
+                                                                 names_joins, period.where(d), opening_mark,
+                                                                 within_only, code_of(u"person"_s),
+                                                                 code_of(u"person_sale"_s), by_characters);
     db::binds values;
     if (opening_here) values = {f.date_from, f.date_from, f.date_from};
     values.insert(values.end(), period.values().begin(), period.values().end());
@@ -227,27 +266,32 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         reads.push_back(
             {u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s)),
              {company}});
+        reads.push_back({u"SELECT %1 FROM file_person f WHERE f.company = ? AND f.serial = ''"_s.arg(person_name(u"f"_s)),
+                         {company}});
     }
     std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
     core::exact_total run_quantity, run_amount;
     db::row_set raw;
     if (opening_here) {
         // The opening lines summed, the period's lines kept without their mark.
-        const db::row_set& marked = read[0];
+        db::row_set& marked = read[0];
         const int mark = int(marked.columns().size()) - 1;
         const int qn = marked.column_index(u"quantity"_s), am = marked.column_index(u"amount"_s);
-        std::vector<QVector<QVariant>> within;
-        within.reserve(size_t(marked.record_count()));
-        for (int i = 0; i < marked.record_count(); ++i) {
-            const QVector<QVariant>& r = marked.row_at(i);
+        const QStringList columns = marked.columns().mid(0, mark);
+        std::vector<QVector<QVariant>> lines = marked.take_rows(), within;
+        within.reserve(lines.size());
+        for (QVector<QVariant>& r : lines) {
             if (r[mark].toBool()) {
                 run_quantity.add(r[qn]);
                 run_amount.add(r[am]);
                 continue;
             }
-            within.emplace_back(r.begin(), r.end() - 1);
+            r.removeLast();
+            within.push_back(std::move(r));
         }
-        raw = with_names(db::row_set(marked.columns().mid(0, mark), std::move(within)), read[1], read[2]);
+        QStringList blank_persons;
+        for (int i = 0; i < read[3].record_count(); ++i) blank_persons << read[3].value_at(i, 0).toString();
+        raw = with_names(db::row_set(columns, std::move(within)), blank_persons, read[1], read[2]);
     } else {
         const db::row_set& opening = read[0];
         if (!opening.empty()) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -658,6 +659,55 @@ TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_perio
         const int last = r.lines.record_count() - 1;
         EXPECT_EQ(last < 0 ? QString() : r.lines.value_at(last, u"running_quantity"_s).toString(),
                   QString::fromLatin1(k.last_running));
+    }
+}
+
+// A line whose buyer or seller code is empty is named after the rows of the empty code as the
+// joins name it: none gives an empty name, two list the line once for each (a line with both
+// codes empty once for each pair), another company's row is no match, and an opening line of an
+// empty buyer still counts once. Invoice 6 has neither code, invoice 4 a seller, invoice 2 a buyer.
+TEST_P(turnover_test, cardex_names_an_empty_buyer_or_seller_code_after_the_rows_of_that_code) {
+    db::connection& c = conn();
+    header(c, 6, 1, u"1403/04/01"_s, u""_s, u"1"_s);
+    line(c, 6, 1, u"P1"_s, 1, 1000, 1000);
+    header(c, 7, 1, u"1403/01/20"_s, u""_s, u"1"_s);
+    line(c, 7, 1, u"P1"_s, 1, 500, 500);
+    c.exec(u"UPDATE sale_book SET person_sale = '1001' WHERE serial = 4 AND no_sanad = 1 AND company = 1"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('', 'ديگر', 'شركت', 2)"_s);
+    const struct {
+        std::vector<std::pair<const char*, const char*>> blank_rows;  // family, name
+        const char *lines, *quantity, *last_running;
+    } cases[] = {
+        {{}, "2 رضايي مينا/; 4 رضايي مينا/احمدي علي; 6 /", "5.5", "8.5"},
+        {{{"  بي  ", "نام"}}, "2 رضايي مينا/بي نام; 4 رضايي مينا/احمدي علي; 6 بي نام/بي نام", "5.5", "8.5"},
+        {{{"بي", "نام"}, {"ناشناس", ""}},
+         "2 رضايي مينا/بي نام; 2 رضايي مينا/ناشناس; 4 رضايي مينا/احمدي علي; 6 بي نام/بي نام; 6 بي نام/ناشناس; "
+         "6 ناشناس/بي نام; 6 ناشناس/ناشناس",
+         "11.5", "14.5"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.lines);
+        c.exec(u"DELETE FROM file_person WHERE serial = '' AND company = 1"_s);
+        for (const auto& [family, name] : k.blank_rows)
+            c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('', ?, ?, 1)"_s,
+                   {QString::fromUtf8(family), QString::fromUtf8(name)});
+        cardex_filters f;
+        f.date_from = u"1403/02/01"_s;
+        f.date_to = u"1403/12/29"_s;
+        const reports::cardex_result r = reports::cardex_movements(c, 1, f, u"P1"_s);
+        EXPECT_EQ(r.opening_quantity, u"3"_s);
+        EXPECT_EQ(r.opening_amount, u"2500"_s);
+        QStringList lines;
+        for (int i = 0; i < r.lines.record_count(); ++i)
+            lines << r.lines.value_at(i, u"serial"_s).toString() + u' ' +
+                         r.lines.value_at(i, u"person_name"_s).toString() + u'/' +
+                         r.lines.value_at(i, u"person_sale_name"_s).toString();
+        lines.sort();  // a line's listings come in any order
+        EXPECT_EQ(lines.join(u"; "_s).toStdString(), std::string(k.lines));
+        EXPECT_EQ(r.quantity, QString::fromUtf8(k.quantity));
+        ASSERT_FALSE(r.lines.empty());
+        EXPECT_EQ(r.lines.value_at(r.lines.record_count() - 1, u"running_quantity"_s).toString(),
+                  QString::fromUtf8(k.last_running));
     }
 }
 
