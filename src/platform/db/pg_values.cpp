@@ -6,6 +6,7 @@
 #include <QTime>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "platform/db/driver_values.h"
@@ -38,6 +39,36 @@ bool whole_number(const char* val, int size, quint64& n, bool& negative) {
 // Whole numbers up to this one are held by a double exactly, so converting one gives what
 // reading its digits as a real gives.
 constexpr quint64 exact_in_double = quint64(1) << 53;
+
+// The powers of ten a double holds exactly.
+constexpr double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Reads a decimal as the server writes a NUMERIC with a fraction ("-12.50"), when its digits
+// without the point make a whole number a double holds exactly: that number divided by the
+// power of ten of its fraction digits, both exact, is rounded once by the division, to the
+// double nearest the decimal, which is what the library's general reading gives. Anything else
+// (more digits, an exponent, NaN) is left to it.
+bool short_decimal(const char* val, int size, double& d) {
+    const bool negative = size > 0 && val[0] == '-';
+    int k = negative ? 1 : 0;
+    quint64 n = 0;
+    int digits = 0, fraction = -1;  // fraction: digits after the point, -1 before one is seen
+    for (; k < size; ++k) {
+        const char ch = val[k];
+        if (ch == '.' && fraction < 0 && digits > 0) {
+            fraction = 0;
+            continue;
+        }
+        if (ch < '0' || ch > '9' || ++digits > 19) return false;
+        n = n * 10 + quint64(ch - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    if (fraction <= 0 || n > exact_in_double || fraction >= int(std::size(exact_powers_of_ten))) return false;
+    d = double(n) / exact_powers_of_ten[fraction];
+    if (negative) d = -d;
+    return true;
+}
 
 }  // namespace
 
@@ -135,6 +166,8 @@ QVariant pg_value(const PGresult* r, int row, int column, pg_kind kind, QSql::Nu
             if (whole_number(val, size, n, negative) && n <= exact_in_double) {
                 ok = true;
                 d = negative ? -double(n) : double(n);
+            } else if (short_decimal(val, size, d)) {
+                ok = true;
             } else {
                 d = QByteArray::fromRawData(val, size).toDouble(&ok);
             }

@@ -12,9 +12,10 @@ namespace db {
 
 row_set::row_set(QStringList columns, std::vector<QVector<QVariant>> rows)
     : columns_(std::move(columns)), rows_(std::move(rows)), deleted_(rows_.size(), 0) {
-    // With two columns of one name (a join), the name means the first, as in SQL.
-    for (int i = 0; i < columns_.size(); ++i)
-        if (!index_.contains(columns_[i].toLower())) index_.insert(columns_[i].toLower(), i);
+    // With two columns of one name (a join), the name means the first, as in SQL: the names are
+    // placed from the last, the first of a name placed over the others.
+    index_.reserve(columns_.size());
+    for (qsizetype i = columns_.size() - 1; i >= 0; --i) index_.insert(columns_[i].toLower(), int(i));
     reset_view();
 }
 

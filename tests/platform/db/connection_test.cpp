@@ -587,6 +587,19 @@ TEST_P(connection_test, a_row_set_reads_the_values_the_driver_reads) {
          {30.5, true, QStringLiteral("it's \\ 'x' ستاره"), QDate(2024, 3, 20), qint64(-42), QString()}},
         {QStringLiteral("SELECT CAST(? AS TIMESTAMP) AS moment, CAST(? AS INTEGER) AS whole"),
          {QDateTime(QDate(2024, 3, 20), QTime(10, 15, 30)), 7}},
+        // Decimals of every shape the server writes: short ones, a negative zero, the widest a
+        // double holds as digits over a power of ten and just past it, more digits than 64 bits
+        // hold, the deepest fractions, and reals in long and exponent form.
+        {QStringLiteral("SELECT CAST('-0.00' AS NUMERIC(5,2)) AS negative_zero, CAST('0.10' AS NUMERIC(5,2)) AS tenth, "
+                        "CAST('-12345.67' AS NUMERIC(15,2)) AS amount, CAST('9007199254740.992' AS NUMERIC) AS widest, "
+                        "CAST('9007199254740.993' AS NUMERIC) AS past_widest, "
+                        "CAST('1234567890123456789.5' AS NUMERIC) AS many_digits, "
+                        "CAST('0.1234567890123456789' AS NUMERIC) AS long_fraction, "
+                        "CAST('0.0000000000000000000001' AS NUMERIC) AS deep_fraction, "
+                        "CAST('0.00000000000000000000001' AS NUMERIC) AS deeper_fraction, "
+                        "CAST('2.675' AS NUMERIC) AS between_doubles, CAST('0.30000000000000004' AS DOUBLE PRECISION) "
+                        "AS long_real, CAST('1e-7' AS DOUBLE PRECISION) AS small_real"),
+         {}},
         // A result large enough to be converted in several parts at once: every row once, in
         // its place, with the texts repeated across the parts' borders.
         {QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < ?) ") +
