@@ -181,6 +181,14 @@ bool wide_from_db(const QVariant& v, int scale, rounding mode, __int128& out) {
         // digits are kept that way), so it is read as text.
         const double d = v.toDouble();
         if (!std::isfinite(d)) return false;
+        // A whole number a double holds exactly is its own shortest text: taken as it is, as
+        // that text would be read (a PostgreSQL NUMERIC without a fraction comes as one).
+        if (std::fabs(d) < 9007199254740992.0 && d == std::trunc(d)) {
+            const __int128 units = __int128(qint64(std::fabs(d))) * pow10(scale);
+            if (units > wide_limit) return false;
+            out = d < 0 ? -units : units;
+            return true;
+        }
         char buf[64];
         const auto r = std::to_chars(buf, buf + sizeof buf, d);
         if (r.ec != std::errc()) return false;

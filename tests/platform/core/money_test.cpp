@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
+#include <vector>
 
 using core::money;
 using core::quantity;
@@ -73,6 +75,57 @@ TEST(money, reads_database_values_exactly) {
     EXPECT_EQ(money::from_db(QVariant(QStringLiteral("2.50001")))->rials(), 3);
     EXPECT_EQ(money::from_db(QVariant(QStringLiteral("2.9")), rounding::toward_zero)->rials(), 2);
     EXPECT_FALSE(money::from_db(QVariant(QStringLiteral("abc"))).has_value());
+}
+
+// A double holding a whole number (a NUMERIC without a fraction as PostgreSQL's rows give it)
+// is read as that number, at the edges of what a double holds exactly and of each type's range;
+// one with a fraction as its shortest decimal.
+TEST(money, reads_a_double_as_its_decimal) {
+    struct money_case {
+        double value;
+        std::optional<qint64> rials;
+    };
+    const std::vector<money_case> amounts = {
+        {0.0, 0},
+        {-0.0, 0},
+        {-7.0, -7},
+        {9007199254740991.0, 9007199254740991},    // the last whole number below 2^53
+        {9007199254740992.0, 9007199254740992},    // 2^53
+        {-9007199254740991.0, -9007199254740991},
+        {1e15, 1000000000000000},                  // its shortest text has an exponent
+        {9.2e18, 9200000000000000000},
+        {1e19, std::nullopt},                      // beyond 64 bits
+        {2.5, 2},                                  // halves to even
+        {-1234.75, -1235},
+    };
+    for (const money_case& c : amounts) {
+        SCOPED_TRACE(c.value);
+        const std::optional<money> m = money::from_db(QVariant(c.value));
+        ASSERT_EQ(m.has_value(), c.rials.has_value());
+        if (m) {
+            EXPECT_EQ(m->rials(), *c.rials);
+        }
+    }
+    struct quantity_case {
+        double value;
+        std::optional<qint64> units;
+    };
+    const std::vector<quantity_case> quantities = {
+        {1000.0, 1000000000},
+        {-3.0, -3000000},
+        {9223372036854.0, 9223372036854000000},  // the largest whole quantity
+        {9223372036855.0, std::nullopt},         // out of range
+        {9007199254740991.0, std::nullopt},
+        {0.25, 250000},
+    };
+    for (const quantity_case& c : quantities) {
+        SCOPED_TRACE(c.value);
+        const std::optional<quantity> q = quantity::from_db(QVariant(c.value));
+        ASSERT_EQ(q.has_value(), c.units.has_value());
+        if (q) {
+            EXPECT_EQ(q->units(), *c.units);
+        }
+    }
 }
 
 TEST(money, formats_with_grouping) {
