@@ -17,23 +17,42 @@ namespace {
 
 const QString begin_reading = QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
 
-// Every list on `c`, one after another.
-std::vector<row_set> all_on(connection& c, const std::vector<reads>& lists, int room) {
+// Every list on `c`, one after another, each handed to `each` (when given) once all are read.
+std::vector<row_set> all_on(connection& c, const std::vector<reads>& lists, const list_read& each, int room) {
     reads all;
     for (const reads& list : lists) all.insert(all.end(), list.begin(), list.end());
-    const parallel_read cores(c);
-    return c.query_all(all, room);
+    std::vector<row_set> out;
+    {
+        const parallel_read cores(c);
+        out = c.query_all(all, room);
+    }
+    if (!each) return out;
+    size_t at = 0;
+    for (size_t list = 0; list < lists.size(); ++list) {
+        if (lists[list].empty()) continue;
+        std::vector<row_set> rows(std::make_move_iterator(out.begin() + qsizetype(at)),
+                                  std::make_move_iterator(out.begin() + qsizetype(at + lists[list].size())));
+        each(list, rows);
+        rows.resize(lists[list].size());
+        for (size_t i = 0; i < rows.size(); ++i) out[at + i] = std::move(rows[i]);
+        at += lists[list].size();
+    }
+    return out;
 }
 
 }  // namespace
 
 std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, int room) {
+    return query_beside(c, lists, list_read(), room);
+}
+
+std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, const list_read& each, int room) {
     // The lists with reads in them, in order: the first is read on `c`, each other one on a
     // connection of its own.
     std::vector<size_t> asked;
     for (size_t i = 0; i < lists.size(); ++i)
         if (!lists[i].empty()) asked.push_back(i);
-    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2) return all_on(c, lists, room);
+    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2) return all_on(c, lists, each, room);
     // Every list reads one snapshot of the database: `c` reads in a read-only transaction that
     // hands its snapshot to the other connections, so a document renumbered or saved while they
     // begin is counted by every list or by none (a report that splits one read into parts would
@@ -102,6 +121,10 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
                 }
                 try {
                     got[list] = own->query_all(lists[list], room);
+                    if (each) {
+                        each(list, got[list]);
+                        got[list].resize(lists[list].size());
+                    }
                 } catch (...) {
                     failed[list] = std::current_exception();
                 }
@@ -113,6 +136,10 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
     auto read_here = [&](size_t list) {
         try {
             got[list] = c.query_all(lists[list], room);
+            if (each) {
+                each(list, got[list]);
+                got[list].resize(lists[list].size());
+            }
             return true;
         } catch (...) {
             failed[list] = std::current_exception();

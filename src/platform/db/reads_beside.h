@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,15 @@ using reads = std::vector<std::pair<QString, binds>>;
 // of the earliest list first, once every list ended.
 // Each row is made with `room` for values added after it, as query_all() makes it.
 std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, int room = 0);
+
+// The same, and `each` is called with the index of each list and its rows once they are read, on
+// the thread that read them, while the other lists may still be read: a caller that turns a long
+// list into figures of its own does so beside the others and may take the rows, leaving the list
+// empty in the answer. Calls for different lists may run at the same time (each must touch what
+// is its list's own); a list that was not read is never handed on. A call that throws fails its
+// list as a failing read does. Where every read runs on `c`, `each` is called there, in order.
+using list_read = std::function<void(size_t list, std::vector<row_set>& rows)>;
+std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, const list_read& each, int room = 0);
 
 // Two lists: `here` on `c`, `beside` on a second connection.
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room = 0);

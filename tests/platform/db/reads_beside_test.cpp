@@ -6,6 +6,9 @@
 #include <QThread>
 #include <atomic>
 #include <future>
+#include <map>
+#include <mutex>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/db/transaction.h"
@@ -377,6 +380,116 @@ TEST_P(reads_beside_test, the_lists_of_refused_connections_are_read_on_the_first
             QThread::msleep(10);
         c.exec(QStringLiteral("DROP OWNED BY %1").arg(role));
         c.exec(QStringLiteral("DROP ROLE %1").arg(role));
+    }
+}
+
+// Each list that holds reads is handed on once, with the rows query_all gives for its reads; the
+// rows it takes are left empty in the answer, the others are answered as read. PostgreSQL hands
+// the lists past the first on the threads that read them, outside a transaction; otherwise every
+// list is handed on on the caller's thread, in order.
+TEST_P(reads_beside_test, each_list_is_handed_on_once_with_its_rows_and_what_it_takes_is_left_empty) {
+    db::connection& c = conn();
+    const bool server = c.kind() == db::backend::postgres;
+    const db::reads third = {{QStringLiteral("SELECT part, COUNT(*) AS n FROM lines GROUP BY part ORDER BY part"), {}}};
+    const std::vector<db::reads> lists = {here_reads, {}, beside_reads, third};
+    db::reads all;
+    for (const db::reads& list : lists) all.insert(all.end(), list.begin(), list.end());
+    const std::vector<db::row_set> expected = c.query_all(all);
+    for (const bool in_transaction : {false, true}) {
+        SCOPED_TRACE(in_transaction ? "in a transaction" : "outside a transaction");
+        std::mutex m;
+        std::vector<size_t> order;
+        std::map<size_t, std::vector<QStringList>> handed;
+        std::map<size_t, std::thread::id> thread_of;
+        db::transaction tr(c);
+        if (!in_transaction) tr.commit();
+        const std::vector<db::row_set> got =
+            db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+                const std::lock_guard lock(m);
+                order.push_back(list);
+                thread_of[list] = std::this_thread::get_id();
+                for (const db::row_set& r : rows) handed[list].push_back(texts(r));
+                if (list == 2) rows[0] = db::row_set();  // the first rows of the list taken
+            });
+        if (in_transaction) tr.commit();
+        EXPECT_EQ(c.transaction_depth(), 0);
+        ASSERT_EQ(handed.size(), 3u);
+        const std::pair<size_t, size_t> first_read_of[] = {{0, 0}, {2, 2}, {3, 4}};
+        for (const auto& [list, first] : first_read_of) {
+            SCOPED_TRACE(testing::Message() << "list " << list);
+            ASSERT_EQ(handed[list].size(), lists[list].size());
+            for (size_t i = 0; i < lists[list].size(); ++i) EXPECT_EQ(handed[list][i], texts(expected[first + i])) << i;
+        }
+        ASSERT_EQ(got.size(), expected.size());
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(texts(got[i]), i == 2 ? QStringList() : texts(expected[i])) << i;
+        const bool apart = server && !in_transaction;
+        EXPECT_EQ(thread_of[0], std::this_thread::get_id());
+        for (const size_t list : {2u, 3u}) EXPECT_EQ(thread_of[list] != std::this_thread::get_id(), apart) << list;
+        if (!apart) {
+            EXPECT_EQ(order, (std::vector<size_t>{0, 2, 3}));
+        }
+    }
+}
+
+// PostgreSQL: a list is handed on as soon as it is read, while the others are still read. The
+// second list waits for a lock that only the handling of the first lets go (its reads give up
+// after ten seconds, failing the call); the rows of both come in order.
+TEST_P(reads_beside_test, a_list_is_handed_on_while_the_others_are_still_read) {
+    if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
+    db::connection& c = conn();
+    const std::unique_ptr<db::connection> holder = db::connection::open(database().params());
+    holder->exec(QStringLiteral("SELECT pg_advisory_lock(4714)"));
+    const QString count = QStringLiteral("SELECT COUNT(*) AS n FROM lines");
+    const db::reads after_the_lock = {{QStringLiteral("SELECT set_config('lock_timeout', '10s', true) AS waits"), {}},
+                                      {QStringLiteral("SELECT pg_advisory_lock_shared(4714) AS waited"), {}},
+                                      {count, {}}};
+    std::atomic<bool> let_go{false};
+    const std::vector<db::row_set> got =
+        db::query_beside(c, {{{count, {}}}, after_the_lock}, [&](size_t list, std::vector<db::row_set>&) {
+            if (list != 0) return;
+            holder->exec(QStringLiteral("SELECT pg_advisory_unlock(4714)"));  // the caller's thread
+            let_go = true;
+        });
+    EXPECT_TRUE(let_go);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0].value_at(0, 0).toInt(), 30);
+    EXPECT_EQ(got[3].value_at(0, 0).toInt(), 30);
+}
+
+// A list whose handling throws fails the call as a failing read of that list does: once every
+// list ended, with what the handling threw, the connection left as it was.
+TEST_P(reads_beside_test, a_list_whose_handling_throws_fails_the_call_after_all_ended) {
+    db::connection& c = conn();
+    const int connections = open_connections();
+    for (const size_t failing : {0u, 1u, 2u}) {
+        for (const bool in_transaction : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "list " << failing << (in_transaction ? ", in a transaction" : ""));
+            std::mutex m;
+            std::vector<size_t> handed;
+            db::transaction tr(c);
+            if (!in_transaction) tr.commit();
+            try {
+                db::query_beside(c, {here_reads, beside_reads, here_reads}, [&](size_t list, std::vector<db::row_set>&) {
+                    {
+                        const std::lock_guard lock(m);
+                        handed.push_back(list);
+                    }
+                    if (list == failing) throw std::runtime_error("list " + std::to_string(list));
+                });
+                ADD_FAILURE() << "no failure thrown";
+            } catch (const std::runtime_error& e) {
+                EXPECT_EQ(std::string(e.what()), "list " + std::to_string(failing));
+            }
+            // Read on the caller's connection one after another, the lists after the failing one
+            // are not handed on.
+            const bool apart = c.kind() == db::backend::postgres && !in_transaction;
+            EXPECT_EQ(handed.size(), apart ? 3u : failing + 1);
+            if (in_transaction) tr.commit();
+            EXPECT_EQ(c.transaction_depth(), 0);
+            EXPECT_EQ(c.scalar(QStringLiteral("SELECT COUNT(*) FROM lines")).toInt(), 30);
+            expect_open_connections(connections);
+        }
     }
 }
 
