@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -248,6 +249,129 @@ const QString& text_of(const QVariant& v, QString& spare) {
     return spare;
 }
 
+// The sums of one read per key and month (k, m, f0, f1, ...), in the order read, each with its
+// code: the number of its rows' code when they were read before it (`numbered`), otherwise its
+// code among the read's own codes, each hashed once per sum on the thread that read them, and
+// those few thousand codes looked up among the rows' codes afterwards, once each.
+struct read_sum {
+    int code = -1;  // -1: none (a line of no code joins no row, nor does a code of no row)
+    int month = 0;
+    core::exact_total quantity, amount;
+};
+struct code_sums {
+    bool numbered = false;
+    std::vector<QString> codes;              // each code as read, in the order first read
+    std::vector<std::u16string_view> units;  // its characters, those the join compares
+    // The place of each code's first sum among the rows read (of each code of the rows when
+    // `numbered`; -1: none read).
+    std::vector<qsizetype> first;
+    std::vector<read_sum> sums;
+};
+
+// The rows of the items (buyers) by their code as the join compares it, each code numbered once
+// all are read and found by its characters: a code read is looked up as a view of its text, not
+// copied. A code of two rows counts each of its sums once per row, as the join did.
+struct code_rows {
+    QHash<QString, QStringList> names;  // the names of each code's rows, in the order read
+    std::vector<const QString*> code;   // each code by its number
+    std::vector<const QStringList*> rows;
+    std::unordered_map<std::u16string_view, int> by_units;
+    // With `ranked`, each code's place in the order the items' rows go: by the name of its last
+    // row, then by the code, both trimmed, joined by a NUL, which no two items share, as no two
+    // share a code (codes that trim alike are one item, named by one of them).
+    std::vector<int> rank;
+
+    // Numbers the codes of `names`, which is not changed afterwards.
+    void number(bool ranked) {
+        code.reserve(size_t(names.size()));
+        rows.reserve(size_t(names.size()));
+        by_units.reserve(size_t(names.size()));
+        for (auto e = names.cbegin(); e != names.cend(); ++e) {
+            by_units.emplace(units_of(e.key()), int(code.size()));
+            code.push_back(&e.key());
+            rows.push_back(&e.value());
+        }
+        if (!ranked) return;
+        std::vector<QString> order(code.size());
+        std::vector<int> by_order(code.size());
+        for (size_t e = 0; e < code.size(); ++e) {
+            order[e] = rows[e]->constLast().trimmed() + QChar(0) + code[e]->trimmed();
+            by_order[e] = int(e);
+        }
+        std::sort(by_order.begin(), by_order.end(), [&](int x, int y) { return order[size_t(x)] < order[size_t(y)]; });
+        rank.resize(code.size());
+        for (size_t k = 0; k < by_order.size(); ++k) rank[size_t(by_order[k])] = int(k);
+    }
+    // The number of each code of `half` (read before the rows were numbered); -1: no row has it.
+    std::vector<int> numbers_of(const code_sums& half) const {
+        std::vector<int> out(half.units.size(), -1);
+        for (size_t k = 0; k < half.units.size(); ++k) {
+            const auto found = by_units.find(half.units[k]);
+            if (found != by_units.end()) out[k] = found->second;
+        }
+        return out;
+    }
+};
+
+// The sums of `raw`, with the numbers of `rows`' codes when they are given (numbered already).
+// `trim_end`: a code compares without its blanks at the end (a char column).
+code_sums sums_by_code(const db::row_set& raw, const month_figures_sql& figures, bool net, bool trim_end,
+                       const code_rows* rows) {
+    code_sums out;
+    out.numbered = rows != nullptr;
+    const qsizetype count = raw.record_count();
+    out.sums.resize(size_t(count));
+    auto code_units = [trim_end](const QString& code) {
+        std::u16string_view units = units_of(code);
+        if (trim_end)
+            while (!units.empty() && units.back() == u' ') units.remove_suffix(1);
+        return units;
+    };
+    // The figures (and the rows' numbers) on a few cores at once, which only read the rows.
+    db::in_row_parts(count, db::rows_per_part(raw.columns().size()), [&](qsizetype from, qsizetype to) {
+        QString spare_code, spare_month;
+        for (qsizetype i = from; i < to; ++i) {
+            const QVector<QVariant>& r = raw.row_at(int(i));
+            if (r[0].isNull()) continue;
+            read_sum& sum = out.sums[size_t(i)];
+            if (rows) {
+                const auto found = rows->by_units.find(code_units(text_of(r[0], spare_code)));
+                if (found == rows->by_units.end()) continue;
+                sum.code = found->second;
+            }
+            int at = 2;
+            sum.quantity = read_figure(figures.figures[0], r, at);
+            sum.amount = read_figure(figures.figures[1], r, at);
+            if (net) sum.amount.add_units(-read_figure(figures.figures[2], r, at).units());
+            sum.month = text_of(r[1], spare_month).toInt();
+        }
+    });
+    if (rows) {
+        out.first.assign(rows->code.size(), -1);
+        for (qsizetype i = count - 1; i >= 0; --i)
+            if (const int e = out.sums[size_t(i)].code; e >= 0) out.first[size_t(e)] = i;
+        return out;
+    }
+    // The codes one after another: each kept once, shared with the rows (not copied), so that
+    // its characters outlive them.
+    std::unordered_map<std::u16string_view, int> seen;
+    QString spare_code;
+    for (qsizetype i = 0; i < count; ++i) {
+        const QVector<QVariant>& r = raw.row_at(int(i));
+        if (r[0].isNull()) continue;
+        const QString& code = text_of(r[0], spare_code);
+        const std::u16string_view units = code_units(code);
+        const auto [found, fresh] = seen.try_emplace(units, int(out.codes.size()));
+        if (fresh) {
+            out.codes.push_back(code);
+            out.units.push_back(units);
+            out.first.push_back(i);
+        }
+        out.sums[size_t(i)].code = found->second;
+    }
+    return out;
+}
+
 }  // namespace
 
 QString stored_month_name(int month) { return month >= 1 && month <= 12 ? stored_names[month - 1] : QString(); }
@@ -351,9 +475,57 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         join = u" JOIN file_person f ON f.company = x.c AND f.serial = x.code"_s;
         break;
     }
+    // A month's two figures side by side, so that a sum added to them touches one cache line.
+    struct alignas(64) month_figures {
+        core::exact_total quantity, amount;
+    };
+    struct item {
+        QString code, name;
+        month_figures month[13];  // [0]: lines of no month, which count in the year only
+        QString read_name;  // the name as read last, trimmed once all are read
+    };
+    // A year of ten thousand items gives a hundred thousand item and month sums: each is found
+    // by hashing its code as read (the code is trimmed once per code, not once per sum), and
+    // each figure is read once.
+    std::vector<item> items;
+    QHash<QString, int> by_code, by_read_code;
+    // The place of a trimmed code, made when it is new.
+    auto place_of_code = [&](const QString& code) {
+        auto found = by_code.constFind(code);
+        if (found == by_code.cend()) {
+            found = by_code.insert(code, int(items.size()));
+            items.emplace_back().code = code;
+        }
+        return *found;
+    };
+    auto place_of = [&](const QString& read_code) {
+        auto place = by_read_code.constFind(read_code);
+        if (place == by_read_code.cend()) place = by_read_code.insert(read_code, place_of_code(read_code.trimmed()));
+        return *place;
+    };
+    auto add_at = [&](int place, int m, const core::exact_total& quantity, const core::exact_total& amount) {
+        month_figures& to = items[size_t(place)].month[m >= 1 && m <= 12 ? m : 0];
+        to.quantity += quantity;
+        to.amount += amount;
+    };
     std::vector<month_sums> sums;
     db::row_set raw;
-    QHash<QString, QStringList> item_names;  // PostgreSQL per item: the names of each code
+    // PostgreSQL per item or buyer: the rows by code, the sums read (of each half of the year per
+    // item) and, for a half read before the rows were numbered, the number of each of its codes.
+    code_rows item_rows;
+    std::vector<code_sums> read_halves;
+    std::vector<std::vector<int>> numbers_read;
+    // Each code of the rows is placed as soon as they are read: its item (buyer) made, shown
+    // only when any of its codes' sums is read, and named by the rows of one of them.
+    std::vector<int> entry_place;
+    std::vector<int> named_entry;  // the code whose rows name each item; -1: none read
+    auto place_codes = [&] {
+        items.reserve(item_rows.code.size());
+        by_code.reserve(qsizetype(item_rows.code.size()));
+        entry_place.resize(item_rows.code.size());
+        for (size_t e = 0; e < item_rows.code.size(); ++e) entry_place[e] = place_of_code(item_rows.code[e]->trimmed());
+        named_entry.assign(items.size(), -1);
+    };
     const month_figures_sql figures = summed_here ? month_figures_sql{} : month_line_sums(c, f.with_takhfif, key != month_key::center);
     if (summed_here) {
         sums = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
@@ -388,22 +560,33 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         };
         const QString items_sql =
             u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
-        std::vector<db::row_set> read =
-            db::query_beside(c, {{sums_sql, half(std::numeric_limits<qint64>::min(), middle)}, {items_sql, item_values}},
-                             {{sums_sql, half(middle, std::numeric_limits<qint64>::max())}});
-        {
-            std::vector<QVector<QVariant>> both = read[0].take_rows();
-            std::vector<QVector<QVariant>> later = read[2].take_rows();
-            both.insert(both.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
-            read[0] = db::row_set(read[0].columns(), std::move(both));
-        }
-        raw = std::move(read[0]);
-        // The item rows by their code as the join compares it, blanks at the end dropped; a code
-        // of two rows counts each of its sums once per row, as the join did.
-        for (int i = 0; i < read[1].record_count(); ++i) {
-            const QVector<QVariant>& r = read[1].row_at(i);
-            if (!r[0].isNull()) item_names[without_trailing_blanks(r[0].toString())].append(r[1].toString());
-        }
+        // Each half's sums are turned into figures on the thread that read them, while the other
+        // half may still be read. The first half's list reads the items too, which are numbered,
+        // ordered and placed there first; a half read after that finds its codes' numbers at once.
+        read_halves.resize(2);
+        numbers_read.resize(2);
+        std::atomic<bool> numbered{false};
+        db::query_beside(
+            c,
+            {{{sums_sql, half(std::numeric_limits<qint64>::min(), middle)}, {items_sql, item_values}},
+             {{sums_sql, half(middle, std::numeric_limits<qint64>::max())}}},
+            [&](size_t list, std::vector<db::row_set>& rows) {
+                if (list == 0) {
+                    // The item rows by their code as the join compares it, blanks at the end dropped.
+                    for (int i = 0; i < rows[1].record_count(); ++i) {
+                        const QVector<QVariant>& r = rows[1].row_at(i);
+                        if (!r[0].isNull())
+                            item_rows.names[without_trailing_blanks(r[0].toString())].append(r[1].toString());
+                    }
+                    rows[1] = db::row_set();
+                    item_rows.number(true);
+                    place_codes();
+                    numbered.store(true, std::memory_order_release);
+                }
+                const bool known = numbered.load(std::memory_order_acquire);
+                read_halves[list] = sums_by_code(rows[0], figures, f.with_takhfif, true, known ? &item_rows : nullptr);
+                rows[0] = db::row_set();
+            });
     } else if (key == month_key::person) {
         // Per buyer as per item: the lines summed per buyer code as stored and month, and the
         // buyers apart, each buyer's name made once (not for each of his months' sums) and found
@@ -419,11 +602,16 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
             read = c.query_all({{sums_sql, where.values()}, {persons_sql, {company}}});
         }
-        raw = std::move(read[0]);
         for (int i = 0; i < read[1].record_count(); ++i) {
             const QVector<QVariant>& r = read[1].row_at(i);
-            if (!r[0].isNull()) item_names[r[0].toString()].append(r[1].toString());
+            if (!r[0].isNull()) item_rows.names[r[0].toString()].append(r[1].toString());
         }
+        read[1] = db::row_set();
+        item_rows.number(false);
+        place_codes();
+        read_halves.push_back(sums_by_code(read[0], figures, f.with_takhfif, false, &item_rows));
+        read[0] = db::row_set();
+        numbers_read.emplace_back();
     } else {
         // The lines are summed per stored code and month first and each centre or buyer is
         // joined once per sum, not once per line; the sums of codes that trim alike are added
@@ -440,39 +628,6 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                                                         figures.inner, where.where(d), join),
             where.values());
     }
-    // A month's two figures side by side, so that a sum added to them touches one cache line.
-    struct alignas(64) month_figures {
-        core::exact_total quantity, amount;
-    };
-    struct item {
-        QString code, name;
-        month_figures month[13];  // [0]: lines of no month, which count in the year only
-        QString read_name;  // the name as read last, trimmed once all are read
-    };
-    // A year of ten thousand items gives a hundred thousand item and month sums: each is found
-    // by hashing its code as read (the code is trimmed once per code, not once per sum), and
-    // each figure is read once.
-    std::vector<item> items;
-    QHash<QString, int> by_code, by_read_code;
-    // The place of a trimmed code, made when it is new.
-    auto place_of_code = [&](const QString& code) {
-        auto found = by_code.constFind(code);
-        if (found == by_code.cend()) {
-            found = by_code.insert(code, int(items.size()));
-            items.emplace_back().code = code;
-        }
-        return *found;
-    };
-    auto place_of = [&](const QString& read_code) {
-        auto place = by_read_code.constFind(read_code);
-        if (place == by_read_code.cend()) place = by_read_code.insert(read_code, place_of_code(read_code.trimmed()));
-        return *place;
-    };
-    auto add_at = [&](int place, int m, const core::exact_total& quantity, const core::exact_total& amount) {
-        month_figures& to = items[size_t(place)].month[m >= 1 && m <= 12 ? m : 0];
-        to.quantity += quantity;
-        to.amount += amount;
-    };
     if (summed_here) {
         items.reserve(sums.size());
         by_code.reserve(qsizetype(sums.size()));
@@ -490,72 +645,43 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         sums = {};
     } else {
         if (item_level || key == month_key::person) {
-            // At most one item (buyer) per code of their rows.
-            items.reserve(size_t(item_names.size()));
-            by_code.reserve(item_names.size());
-            // Per item (buyer), each sum's figures and its code's rows (none: no row has the
-            // code, and the sum is left out) are found on a few threads at once, which only read
-            // the sums and the rows; then each code read is placed once, not once per sum, and the
-            // sums are added to their places on a few threads again. (One after another, the
-            // year's hundred thousand sums were looked up and added on one core.)
-            // The codes by number, found by their characters: a code read is looked up as a
-            // view of its text, its blanks at the end left out, not copied.
-            std::vector<const QString*> entry_code;
-            std::vector<const QStringList*> entry_names;
-            entry_code.reserve(size_t(item_names.size()));
-            entry_names.reserve(size_t(item_names.size()));
-            std::unordered_map<std::u16string_view, int> entry_by_code;
-            entry_by_code.reserve(size_t(item_names.size()));
-            for (auto e = item_names.cbegin(); e != item_names.cend(); ++e) {
-                entry_by_code.emplace(units_of(e.key()), int(entry_code.size()));
-                entry_code.push_back(&e.key());
-                entry_names.push_back(&e.value());
-            }
-            struct read_sum {
-                int month = 0;
-                core::exact_total quantity, amount;
+            // Per item (buyer), the sums were turned into figures as they were read, each with the
+            // number of its rows' code, or with its code among those of its half (sums_by_code),
+            // which is looked up among the rows' codes here (none: no row has the code, and its
+            // sums are left out), once per code read, not once per sum; the sums are added to
+            // their places on a few threads. (One after another, the year's hundred thousand sums
+            // were looked up and added on one core.)
+            for (size_t h = 0; h < read_halves.size(); ++h)
+                if (!read_halves[h].numbered) numbers_read[h] = item_rows.numbers_of(read_halves[h]);
+            const std::vector<const QString*>& entry_code = item_rows.code;
+            const std::vector<const QStringList*>& entry_names = item_rows.rows;
+            // The number of the rows' code of a sum of half `h`; -1: none.
+            auto number_of = [&](size_t h, const read_sum& sum) {
+                if (sum.code < 0 || read_halves[h].numbered) return sum.code;
+                return numbers_read[h][size_t(sum.code)];
             };
-            std::vector<read_sum> read(size_t(raw.record_count()));
-            std::vector<int> entry_of(read.size(), -1);  // the code of each sum; -1: no row has it
-            db::in_row_parts(qsizetype(read.size()), db::rows_per_part(raw.columns().size()),
-                             [&](qsizetype from, qsizetype to) {
-                                 QString spare_code, spare_month;
-                                 for (qsizetype i = from; i < to; ++i) {
-                                     const QVector<QVariant>& r = raw.row_at(int(i));
-                                     if (r[0].isNull()) continue;  // a line of no item code joins no item
-                                     const QString& code = text_of(r[0], spare_code);
-                                     std::u16string_view units = units_of(code);
-                                     if (item_level)
-                                         while (!units.empty() && units.back() == u' ') units.remove_suffix(1);
-                                     const auto found = entry_by_code.find(units);
-                                     if (found == entry_by_code.end()) continue;
-                                     entry_of[size_t(i)] = found->second;
-                                     read_sum& sum = read[size_t(i)];
-                                     int at = 2;
-                                     sum.quantity = read_figure(figures.figures[0], r, at);
-                                     sum.amount = read_figure(figures.figures[1], r, at);
-                                     if (f.with_takhfif)
-                                         sum.amount.add_units(-read_figure(figures.figures[2], r, at).units());
-                                     sum.month = text_of(r[1], spare_month).toInt();
-                                 }
-                             });
             // Each code's rows name their item with the last of their names; of an item's codes
-            // that trim alike, the one whose first sum is read last names it. Only the codes read
-            // are placed, each once.
-            std::vector<int> first_read(entry_code.size(), -1);
-            for (size_t i = 0; i < entry_of.size(); ++i) {
-                const int e = entry_of[i];
-                if (e >= 0 && first_read[size_t(e)] < 0) first_read[size_t(e)] = int(i);
+            // that trim alike, the one whose first sum is read last names it (the halves read one
+            // after the other). Only the items of codes read are shown.
+            std::vector<qsizetype> first_read(entry_code.size(), -1);
+            qsizetype before = 0;
+            for (size_t h = 0; h < read_halves.size(); ++h) {
+                const code_sums& half = read_halves[h];
+                for (size_t k = 0; k < half.first.size(); ++k) {
+                    const int e = half.numbered ? int(k) : numbers_read[h][k];
+                    if (e < 0 || half.first[k] < 0) continue;
+                    const qsizetype at = before + half.first[k];
+                    if (first_read[size_t(e)] < 0 || at < first_read[size_t(e)]) first_read[size_t(e)] = at;
+                }
+                before += qsizetype(half.sums.size());
             }
-            std::vector<int> entry_place(entry_code.size(), -1), named_by;
-            named_by.reserve(entry_code.size());
+            std::vector<qsizetype> named_by(items.size(), -1);
             for (size_t e = 0; e < entry_code.size(); ++e) {
                 if (first_read[e] < 0) continue;
-                const int place = place_of_code(entry_code[e]->trimmed());
-                entry_place[e] = place;
-                if (size_t(place) == named_by.size()) named_by.push_back(-1);
+                const int place = entry_place[e];
                 if (first_read[e] > named_by[size_t(place)]) {
                     named_by[size_t(place)] = first_read[e];
+                    named_entry[size_t(place)] = int(e);
                     items[size_t(place)].read_name = entry_names[e]->constLast();
                 }
             }
@@ -563,15 +689,17 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             // are added on a few threads, each adding those of places of its own.
             constexpr int shares = 8;
             db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
-                for (size_t i = 0; i < read.size(); ++i) {
-                    const int e = entry_of[i];
-                    if (e < 0) continue;
-                    const int place = entry_place[size_t(e)];
-                    if (place % shares < from || place % shares >= to) continue;
-                    for (qsizetype n = 0; n < entry_names[size_t(e)]->size(); ++n)
-                        add_at(place, read[i].month, read[i].quantity, read[i].amount);
-                }
+                for (size_t h = 0; h < read_halves.size(); ++h)
+                    for (const read_sum& sum : read_halves[h].sums) {
+                        const int e = number_of(h, sum);
+                        if (e < 0) continue;
+                        const int place = entry_place[size_t(e)];
+                        if (place % shares < from || place % shares >= to) continue;
+                        for (qsizetype n = 0; n < entry_names[size_t(e)]->size(); ++n)
+                            add_at(place, sum.month, sum.quantity, sum.amount);
+                    }
             });
+            read_halves = {};
         } else {
             // Per centre: each sum with its centre's name, the name of the last one read shown.
             const int name_at = raw.column_index(u"name"_s);
@@ -591,16 +719,25 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     }
     // Centres and buyers by code; items by name, then code: by the name and the code joined by a
     // NUL, which no two items share, as no two share a code. (The items are large: their places
-    // are sorted, not the items.)
+    // are sorted, not the items.) On PostgreSQL the item rows were ranked so as they were read:
+    // each item goes by the rank of the code that names it, whose name and trimmed code are the
+    // item's.
     const bool by_name = key == month_key::part;
-    std::vector<int> by_place(items.size());
-    std::vector<QString> order(by_name ? items.size() : 0);
+    const bool by_rank = by_name && !summed_here;
+    std::vector<int> by_place;
+    by_place.reserve(items.size());
+    std::vector<QString> order(by_name && !by_rank ? items.size() : 0);
     for (size_t k = 0; k < items.size(); ++k) {
-        by_place[k] = int(k);
+        if (!named_entry.empty() && named_entry[k] < 0) continue;  // no sum of its codes read
+        by_place.push_back(int(k));
         items[k].name = items[k].read_name.trimmed();
-        if (by_name) order[k] = items[k].name + QChar(0) + items[k].code;
+        if (by_name && !by_rank) order[k] = items[k].name + QChar(0) + items[k].code;
     }
-    if (by_name)
+    if (by_rank)
+        std::sort(by_place.begin(), by_place.end(), [&](int x, int y) {
+            return item_rows.rank[size_t(named_entry[size_t(x)])] < item_rows.rank[size_t(named_entry[size_t(y)])];
+        });
+    else if (by_name)
         std::sort(by_place.begin(), by_place.end(), [&](int x, int y) { return order[size_t(x)] < order[size_t(y)]; });
     else
         std::sort(by_place.begin(), by_place.end(),
@@ -620,7 +757,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     const QString zero = u"0"_s;
     auto shown = [&](const core::exact_total& t) { return t.is_zero() ? zero : absolute_text(t.decimal_text()); };
     // Ten thousand items of twenty-six figures: their rows are written on a few cores at once.
-    std::vector<QVector<QVariant>> rows(items.size());
+    std::vector<QVector<QVariant>> rows(by_place.size());
     db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
         for (qsizetype k = from; k < to; ++k) {
             const item& it = items[size_t(by_place[size_t(k)])];

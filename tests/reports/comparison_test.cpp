@@ -5,14 +5,19 @@
 // Year B: one invoice in month 1 (1000, final 1100).
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+#include <future>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "reports/attribute_book_query.h"
 #include "reports/comparison_query.h"
 #include "test_db.h"
@@ -464,6 +469,77 @@ TEST_P(comparison_test, month_sums_of_many_items_and_buyers_each_land_in_their_o
         EXPECT_EQ(wrong, 0);
         EXPECT_EQ(int(seen.size()), count);
     }
+}
+
+// Per item over both halves of the year's serials (invoice 10 below the middle serial 20, invoice
+// 30 above it): a code of two rows counts twice, a code of no row is left out, and of codes that
+// trim alike the one read in the later half names the item. On PostgreSQL the second half is also
+// read while another client holds the items (so that it is turned into figures before the items
+// are read and numbered), and its sums land as they do otherwise.
+TEST_P(comparison_test, month_by_item_over_both_halves_of_the_serials_whichever_is_read_first) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s});
+    for (const auto& [number, name] : {std::pair{u"R1"_s, u"الف"_s}, std::pair{u"R1"_s, u"الف"_s},
+                                       std::pair{u"R2"_s, u"ب"_s}, std::pair{u" R2"_s, u"پ"_s},
+                                       std::pair{u"R3"_s, u"ت"_s}})
+        masterdata_test::add_item(c, number, name, 1);
+    const QString date = c.sql().quote(u"date"_s);
+    struct line {
+        int serial;
+        const char* part;
+        int quantity;
+    };
+    int radif = 0;
+    for (const line& l : {line{10, " R2", 2}, line{10, "R1", 1}, line{30, "R1", 3}, line{30, "R2", 4},
+                          line{30, "R3", 5}, line{30, "R9", 7}}) {
+        const QString day = l.serial == 10 ? u"1403/02/01"_s : u"1403/05/01"_s;
+        if (c.scalar(u"SELECT COUNT(*) FROM sale_book WHERE serial = ?"_s, {l.serial}).toInt() == 0)
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, company) VALUES (?, 1, ?, 1, 1)"_s.arg(date),
+                   {l.serial, day});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "VALUES (?, 1, ?, ?, ?, ?, ?, 1)"_s.arg(date),
+               {l.serial, ++radif, day, QString::fromLatin1(l.part), l.quantity, 10 * l.quantity});
+    }
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, company) VALUES (20, 1, '1403/03/01', 1, 1)"_s.arg(date));
+    auto rows = [&] {
+        const db::row_set r = reports::scale_month_by_item(c, 1, {});
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList row{r.value_at(i, u"part"_s).toString(), r.value_at(i, u"name"_s).toString()};
+            for (const QString& column : {u"month2"_s, u"month5"_s, u"sum_end"_s, u"month2_1"_s, u"month5_1"_s, u"sum_end_1"_s})
+                row << r.value_at(i, column).toString();
+            out << row.join(u' ');
+        }
+        return out.join(u"; "_s);
+    };
+    const QString expected = u"R1 الف 2 6 8 20 60 80; R2 ب 2 4 6 20 40 60; R3 ت 0 5 5 0 50 50"_s;
+    EXPECT_EQ(rows(), expected);
+    if (GetParam() != db::backend::postgres) return;
+    // The other client lets the items go once the caller's connection waits for them and the
+    // second half's connection has come and gone (or after ten seconds).
+    std::promise<void> locked;
+    std::thread holder([&locked, p = c.params(), caller = c.scalar(u"SELECT pg_backend_pid()"_s).toInt()] {
+        const std::unique_ptr<db::connection> w = db::connection::open(p);
+        db::transaction tr(*w);
+        w->exec(u"LOCK TABLE stock_part IN ACCESS EXCLUSIVE MODE"_s);
+        locked.set_value();
+        const QString others = u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                               "backend_type = 'client backend' AND pid NOT IN (?, pg_backend_pid())"_s;
+        const QString waiting = u"SELECT COUNT(*) FROM pg_locks WHERE relation = 'stock_part'::regclass AND NOT granted"_s;
+        QDeadlineTimer patience(10000);
+        bool came = false;
+        while (!patience.hasExpired()) {
+            w->exec(u"SELECT pg_stat_clear_snapshot()"_s);  // the activity as it is now, not as first read
+            const bool open = w->scalar(others, {caller}).toInt() > 0;
+            came = came || open;
+            if (came && !open && w->scalar(waiting).toInt() > 0) break;
+            QThread::msleep(1);
+        }
+        tr.commit();
+    });
+    locked.get_future().wait();
+    EXPECT_EQ(rows(), expected);
+    holder.join();
 }
 
 // Per buyer, each buyer's sums join his rows as the codes compare: a code of two rows counts
