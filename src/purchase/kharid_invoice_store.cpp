@@ -1,5 +1,6 @@
 #include "purchase/kharid_invoice_store.h"
 
+#include <memory>
 #include <optional>
 
 #include "documents/audit_number.h"
@@ -295,18 +296,91 @@ kharid_invoice_context kharid_invoice_context::from(const session_state& s) {
     return c;
 }
 
-kharid_facts read_kharid_facts(db::connection& c, int company, const kharid_invoice& inv) {
-    kharid_facts f;
+namespace {
+
+// The items of the invoice's lines, by trimmed code.
+QStringList item_codes(const kharid_invoice& inv) {
     QStringList parts;
     for (const kharid_line& l : inv.lines)
         if (!l.part.trimmed().isEmpty()) parts << l.part.trimmed();
-    // The items and the company's additions in one round trip on PostgreSQL.
-    const std::vector<db::row_set> kinds = sales::for_item_codes_together(
-        c, {sales::items_read(c, company, f.items)}, parts, {salesmgmt::sale_add_menus_read(c, company)});
-    for (salesmgmt::add_menu_kind& k : salesmgmt::add_menu_kinds_of(kinds.front())) {
+    return parts;
+}
+
+// read_kharid_facts into `f`, and in the same round trip on PostgreSQL `more`, reads over the same
+// items, and `others`, reads of their own; answers the rows of `others`.
+std::vector<db::row_set> read_kharid_facts_with(db::connection& c, int company, const kharid_invoice& inv,
+                                                kharid_facts& f, const std::vector<sales::item_code_read>& more,
+                                                std::vector<std::pair<QString, db::binds>> others) {
+    std::vector<sales::item_code_read> item_reads{sales::items_read(c, company, f.items)};
+    item_reads.insert(item_reads.end(), more.begin(), more.end());
+    others.insert(others.begin(), salesmgmt::sale_add_menus_read(c, company));
+    std::vector<db::row_set> got = sales::for_item_codes_together(c, item_reads, item_codes(inv), others);
+    for (salesmgmt::add_menu_kind& k : salesmgmt::add_menu_kinds_of(got.front())) {
         const QString code = k.serial.trimmed();
         f.kinds.emplace(code, std::move(k));
     }
+    got.erase(got.begin());
+    return got;
+}
+
+// What a save reads before the numbering lock (each answer taken in the order of the checks that
+// use it): the invoice holding the vendor's number, when the number or the vendor is new and the
+// settings check it; and for a new invoice stored final, of what it posts, the vendor's account
+// for its voucher, the warehouse settings and the bills of materials of its items for its receipt
+// (those of its goods are kept). Without `settings` all of them that the invoice may want,
+// whatever the settings say. Read ahead of the settings as they stand now, an answer is used only
+// where they want it.
+struct before_lock {
+    std::vector<std::pair<QString, db::binds>> reads;
+    std::optional<size_t> number_at, vendor_at, stock_at;  // places in `reads`
+    sales::slip_item_rows bill_rows;                       // filled by bill_reads
+    std::vector<sales::item_code_read> bill_reads;         // over the invoice's items
+
+    before_lock(const db::connection& c, int company, const kharid_invoice& screen,
+                const kharid_save_request& request, bool is_new, bool slips, const kharid_settings* settings) {
+        const db::dialect& d = c.sql();
+        const sales::sale_invoice& h = screen.header;
+        const bool posted = is_new && (!settings || settings->auto_final == 1);
+        if ((!settings || settings->factor_repead == 1) &&
+            (is_new || h.factor.trimmed() != request.loaded_factor.trimmed() ||
+             h.person.trimmed() != request.loaded_person.trimmed())) {
+            number_at = reads.size();
+            reads.push_back({d.limit(db::named(d,
+                                               u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
+                                               u"{no_sanad} = ? AND {factor} = ? AND {person} = ? ORDER BY {serial}"),
+                                     1),
+                             {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()}});
+        }
+        if (posted && (!settings || settings->auto_hasab == 1) && !h.sum_amount.is_zero()) {
+            vendor_at = reads.size();
+            reads.push_back(kharid_vendor_read(c, screen));
+        }
+        if (posted && (!settings || settings->auto_rasead == 1)) {
+            stock_at = reads.size();
+            reads.push_back(stock_settings_read(c, company));
+            // Under the setting `product` 1 none; without the settings, read for either.
+            sales::sale_setup setup;
+            if (settings) setup.product = settings->product;
+            if (slips) bill_reads = sales::slip_bill_reads(company, setup, bill_rows);
+        }
+    }
+    // Whether these reads hold all that a save wants: the invoice holding the number, the vendor's
+    // account, the warehouse settings, the bills of materials.
+    bool holds(bool number, bool vendor, bool stock, bool bills) const {
+        return (!number || number_at) && (!vendor || vendor_at) && (!stock || stock_at) &&
+               (!bills || !bill_reads.empty());
+    }
+    // bill_reads fill bill_rows in place.
+    before_lock(const before_lock&) = delete;
+    before_lock& operator=(const before_lock&) = delete;
+};
+
+}  // namespace
+
+kharid_facts read_kharid_facts(db::connection& c, int company, const kharid_invoice& inv) {
+    kharid_facts f;
+    // The items and the company's additions in one round trip on PostgreSQL.
+    read_kharid_facts_with(c, company, inv, f, {}, {});
     return f;
 }
 
@@ -523,13 +597,31 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
     try {
         // Whatever the screen enabled, only a user who may change purchase documents writes one.
         ctx_.rights.require(n("MENU_KHARID_UPDATEABLE"));
-        // The settings as they stand now: a change made in the settings screen applies at once.
-        settings_ = kharid_settings_store::load(c, company);
-        const kharid_settings& settings = *settings_;
-        const bool auto_final = settings.auto_final == 1;
         kharid_invoice screen = request.invoice;
         screen.header.company = company;
         sales::sale_invoice& h = screen.header;
+        bool is_new = request.new_invoice;
+        // The settings as they stand now (a change made in the settings screen applies at once),
+        // the invoice's items and the company's additions; on PostgreSQL in the same round trip
+        // what the save reads before the numbering lock for the invoice as it was asked, as the
+        // settings of the last save ask for it (all it may want before the first). SQLite reads
+        // it once it knows the settings: a read costs it no round trip.
+        std::unique_ptr<before_lock> ahead;
+        if (c.kind() == db::backend::postgres)
+            ahead = std::make_unique<before_lock>(c, company, screen, request, is_new, ctx_.slips != nullptr,
+                                                  settings_ ? &*settings_ : nullptr);
+        kharid_facts read_facts;
+        std::vector<std::pair<QString, db::binds>> first_reads{kharid_settings_store::load_read(c, company)};
+        if (ahead) first_reads.insert(first_reads.end(), ahead->reads.begin(), ahead->reads.end());
+        std::vector<db::row_set> ahead_got =
+            read_kharid_facts_with(c, company, screen, read_facts,
+                                   ahead ? ahead->bill_reads : std::vector<sales::item_code_read>{},
+                                   std::move(first_reads));
+        settings_ = kharid_settings_store::load(c, company, std::move(ahead_got.front()));
+        ahead_got.erase(ahead_got.begin());
+        const kharid_settings& settings = *settings_;
+        const bool auto_final = settings.auto_final == 1;
+        const kharid_facts& facts = read_facts;
 
         // Changes to an invoice linked to other documents, for users under that right.
         if (!request.new_invoice && ctx_.no_linked_changes) {
@@ -540,60 +632,49 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                     parts({texts::save_treasury_linked, texts::save_impossible,
                            sales::store_texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second), texts::no_right}));
         }
-        const kharid_facts facts = read_kharid_facts(c, company, screen);
         const std::vector<QString> khadamat =
             chk_kharid_sanad(c, company, screen, settings, facts, {request.new_invoice, request.sum_final});
 
-        bool is_new = request.new_invoice;
         for (;;) {
-            // What the save reads before the numbering lock, in one round trip on PostgreSQL: the
-            // invoice holding the vendor's number, the vendor's account and the warehouse settings
-            // of what a new invoice posts, and the bills of materials of its goods (read whether
-            // or not the warehouse settings let a receipt be written; used only when they do).
-            // Their answers are taken in the order of the checks that use them.
             const bool number_checked =
                 settings.factor_repead == 1 && (is_new || h.factor.trimmed() != request.loaded_factor.trimmed() ||
                                                 h.person.trimmed() != request.loaded_person.trimmed());
             const bool voucher_read = is_new && auto_final && settings.auto_hasab == 1 && !h.sum_amount.is_zero();
             const bool stock_read = is_new && auto_final && settings.auto_rasead == 1;
-            std::vector<std::pair<QString, db::binds>> reads;
-            if (number_checked)
-                reads.push_back({d.limit(db::named(d,
-                                                   u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND "
-                                                   u"{no_sanad} = ? AND {factor} = ? AND {person} = ? ORDER BY {serial}"),
-                                         1),
-                                 {company, kharid_invoice_kind, h.factor.trimmed(), h.person.trimmed()}});
-            const size_t vendor_at = reads.size();
-            if (voucher_read) reads.push_back(kharid_vendor_read(c, screen));
-            const size_t stock_at = reads.size();
-            if (stock_read) reads.push_back(stock_settings_read(c, company));
-            sales::slip_item_rows bill_rows;
-            std::vector<sales::item_code_read> bill_reads;
-            QStringList goods;
+            // What the save reads before the numbering lock: read with the settings when they held
+            // all it wants, else now (in one round trip on PostgreSQL).
+            std::unique_ptr<before_lock> before = std::move(ahead);
+            std::vector<db::row_set> got = std::move(ahead_got);
+            if (!before ||
+                !before->holds(number_checked, voucher_read, stock_read,
+                               stock_read && ctx_.slips && settings.product != 1)) {
+                before = std::make_unique<before_lock>(c, company, screen, request, is_new, ctx_.slips != nullptr,
+                                                       &settings);
+                got = sales::for_item_codes_together(c, before->bill_reads, item_codes(screen), before->reads);
+            }
+            sales::slip_item_rows& bill_rows = before->bill_rows;
             sales::sale_setup bill_setup;
             bill_setup.product = settings.product;
-            if (stock_read && ctx_.slips) {
+            if (stock_read && ctx_.slips)
                 for (const kharid_line& l : screen.lines)
                     if (const sales::item_facts* item = facts.item(l.part.trimmed()); item && item->khadamat == 0)
                         bill_rows.in_stock.insert(l.part.trimmed());
-                goods = QStringList(bill_rows.in_stock.begin(), bill_rows.in_stock.end());
-                bill_reads = sales::slip_bill_reads(company, bill_setup, bill_rows);
-            }
-            const std::vector<db::row_set> got = sales::for_item_codes_together(c, bill_reads, goods, reads);
 
             // The vendor's invoice number is his own per invoice.
-            if (number_checked && !got[0].empty())
-                throw refusal(texts::duplicate_factor + got[0].value_at(0, 0).toString(), n("mfactor"));
+            if (number_checked && !got[*before->number_at].empty())
+                throw refusal(texts::duplicate_factor + got[*before->number_at].value_at(0, 0).toString(),
+                              n("mfactor"));
             // What a new invoice posts, prepared before anything is written.
             std::vector<documents::voucher_line_request> voucher_lines;
             if (is_new && auto_final && settings.auto_hasab == 1)
-                voucher_lines = voucher_read ? kharid_voucher_lines(c, screen, settings, facts, got[vendor_at])
-                                             : kharid_voucher_lines(c, screen, settings, facts);
+                voucher_lines = voucher_read
+                                    ? kharid_voucher_lines(c, screen, settings, facts, got[*before->vendor_at])
+                                    : kharid_voucher_lines(c, screen, settings, facts);
             bool receipt_wanted = false;
             sales::stock_setup stock;
             sales::slip_item_facts receipt_facts;
             if (stock_read) {
-                const receipt_settings read = stock_settings_of(c, company, got[stock_at]);
+                const receipt_settings read = stock_settings_of(c, company, got[*before->stock_at]);
                 stock = read.setup;
                 if (stock.anbar_gardan == 1) {
                     out.notices << texts::stock_count_announced;

@@ -310,6 +310,119 @@ TEST_P(kharid_store_test, purchase_documents_are_saved_and_deleted_only_with_the
     }
 }
 
+// What a new invoice's checks and postings read counts only where the settings ask for it: the
+// vendor's number again is saved while numbers are not checked, a vendor without detail account
+// while no voucher is written, a date before the last receipt while no receipt is; a product is
+// received as its parts, or as itself under the setting `product`, and a service's bill of
+// materials receives nothing.
+TEST_P(kharid_store_test, a_new_invoice_takes_of_its_reads_only_what_its_settings_ask) {
+    save_new(1);
+    masterdata_test::add_item(conn(), QStringLiteral("P"), QStringLiteral("محصول"));
+    conn().exec(QStringLiteral("INSERT INTO stock_product (product, part, quantity, radif, company) VALUES "
+                               "('P', 'B', 2, 1, 1), ('S', 'B', 5, 1, 1)"));
+    const QString detail = value(QStringLiteral("SELECT hasab FROM file_person WHERE serial = '2001'")).toString();
+    struct setting_case {
+        const char* what;
+        const char* setup;
+        bool without_detail;
+        const char* date;
+        bool final, voucher;
+        const char* received;  // the receipt's lines, part:quantity in their order; null for no receipt
+    };
+    const setting_case cases[] = {
+        {"numbers not checked", "factor_repead = 0", false, "1403/05/20", true, true, "B:4 A:3"},
+        {"products received as themselves", "product = 1", false, "1403/05/20", true, true, "P:2 A:3"},
+        {"no voucher", "auto_hasab = 0", true, "1403/05/20", true, false, "B:4 A:3"},
+        {"no receipt", "auto_rasead = 0", false, "1403/05/19", true, true, nullptr},
+        // Last: an invoice not final keeps every later one from being stored final.
+        {"not stored final", "auto_final = 0", true, "1403/05/20", false, false, nullptr},
+    };
+    for (const setting_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setting("factor_repead = 0, product = 0, control_date = 0, auto_final = 1, auto_hasab = 1, auto_rasead = 1");
+        setting(c.setup);
+        conn().exec(QStringLiteral("UPDATE file_person SET hasab = ? WHERE serial = '2001'"),
+                    {c.without_detail ? QString() : detail});
+        purchase::kharid_invoice inv = kharid_test::sample_invoice(2);  // 2 and 3 at 1,000
+        inv.header.factor = QStringLiteral("F-1");
+        inv.header.date = QString::fromLatin1(c.date);
+        inv.lines[0].part = QStringLiteral("P");
+        purchase::kharid_line service;
+        service.radif = 3;
+        service.part = QStringLiteral("S");
+        service.quantity = *core::quantity::from_whole(1);
+        service.amount = core::money::from_rials(0);
+        inv.lines.push_back(service);
+        const purchase::kharid_save_outcome out = save(inv);
+        ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+        EXPECT_EQ(out.stored_final, c.final);
+        EXPECT_EQ(out.hasab != 0, c.voucher);
+        ASSERT_EQ(out.sanad_stock != 0, c.received != nullptr);
+        if (!c.received) continue;
+        const db::row_set r = conn().query(QStringLiteral("SELECT part, i_quantity FROM stock_book_radif WHERE "
+                                                          "company = 1 AND no_sanad = 1 AND serial = ? ORDER BY radif"),
+                                           {out.sanad_stock});
+        QStringList received;
+        for (int i = 0; i < r.record_count(); ++i)
+            received << r.value_at(i, 0).toString().trimmed() + QLatin1Char(':') +
+                            core::quantity::from_db(r.value_at(i, 1))->format(0, false);
+        EXPECT_EQ(received.join(QLatin1Char(' ')), QString::fromLatin1(c.received));
+    }
+}
+
+// One screen's store saves under the settings as they stand at each save: a check or a posting
+// turned on since its last save applies to the next one, one turned off no longer does.
+TEST_P(kharid_store_test, a_setting_changed_between_two_saves_of_one_store_applies_at_once) {
+    save_new(1);
+    purchase::kharid_invoice_store one = store();
+    setting("control_date = 0");
+    const auto save_again = [&](const char* setup, const char* date) {
+        setting(setup);
+        purchase::kharid_invoice inv = kharid_test::sample_invoice(2);
+        inv.header.factor = QStringLiteral("F-1");
+        inv.header.date = QString::fromLatin1(date);
+        purchase::kharid_save_request r;
+        r.invoice = inv;
+        r.new_invoice = true;
+        r.sum_final = inv.header.sum_amount_f;
+        return one.save(r, [](const QString&) { return true; });
+    };
+    struct step {
+        const char* setup;
+        const char* date;
+        QString refused_with;  // empty: saved
+        bool received;
+    };
+    const step steps[] = {
+        {"factor_repead = 0, auto_rasead = 0", "1403/05/19", {}, false},
+        {"factor_repead = 1, auto_rasead = 0", "1403/05/20", duplicate_factor + QStringLiteral("1"), false},
+        {"factor_repead = 0, auto_rasead = 1", "1403/05/19", receipt_date, false},
+        {"factor_repead = 0, auto_rasead = 1", "1403/05/20", {}, true},
+        {"factor_repead = 0, auto_rasead = 0", "1403/05/19", {}, false},
+    };
+    for (const step& st : steps) {
+        SCOPED_TRACE(std::string(st.setup) + " " + st.date);
+        const purchase::kharid_save_outcome out = save_again(st.setup, st.date);
+        if (st.refused_with.isEmpty()) {
+            ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+            EXPECT_EQ(out.sanad_stock != 0, st.received);
+        } else {
+            ASSERT_TRUE(out.refused);
+            EXPECT_TRUE(out.refused->message().startsWith(st.refused_with)) << out.refused->message().toStdString();
+        }
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 4);
+}
+
+// A company without a purchase settings row is given one with the defaults by its first save.
+TEST_P(kharid_store_test, a_save_makes_the_missing_settings_row) {
+    conn().exec(QStringLiteral("DELETE FROM kharid_setup WHERE company = 1"));
+    const purchase::kharid_save_outcome out = save(kharid_test::sample_invoice(1));
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_setup")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
+}
+
 TEST_P(kharid_store_test, an_earlier_open_invoice_stops_automatic_finalising) {
     save_new(1);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));

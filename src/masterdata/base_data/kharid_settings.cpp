@@ -83,6 +83,14 @@ kharid_settings kharid_settings_store::load(db::connection& c, int company) {
     return load_titled_settings(c, company, columns());
 }
 
+std::pair<QString, std::vector<QVariant>> kharid_settings_store::load_read(const db::connection& c, int company) {
+    return settings_row_read(c, columns().table(), company);
+}
+
+kharid_settings kharid_settings_store::load(db::connection& c, int company, db::row_set read) {
+    return load_titled_settings(c, company, columns(), std::move(read));
+}
+
 void kharid_settings_store::save(const master_context& ctx, const kharid_settings& s) {
     // Written by the holders of the screen's own right, whoever calls the save.
     ctx.rights.require(QStringLiteral("MENU_KHARID_SETUP"));

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <utility>
 #include <vector>
 
 #include "masterdata/base_data/trade_settings.h"
@@ -9,7 +10,8 @@
 
 namespace db {
 class connection;
-}
+class row_set;
+}  // namespace db
 
 namespace masterdata::base_data {
 
@@ -41,6 +43,10 @@ class kharid_settings_store {
 public:
     // The company's settings; a company without a row is given one with the defaults.
     static kharid_settings load(db::connection& c, int company);
+    // The read of load, for a caller that runs it beside reads of its own, and load from the rows
+    // it gave.
+    static std::pair<QString, std::vector<QVariant>> load_read(const db::connection& c, int company);
+    static kharid_settings load(db::connection& c, int company, db::row_set read);
 
     // Writes the columns the settings screen owns (never `control_factor`, `taf3`,
     // `dish_serial_inv`, `control_red`) with the update audit row, in one transaction.

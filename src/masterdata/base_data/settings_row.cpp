@@ -8,17 +8,26 @@ namespace masterdata::base_data {
 namespace {
 
 db::row_set select_row(db::connection& c, const QString& table, int company) {
-    const auto& d = c.sql();
-    return c.query(
-        d.limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))),
-                1),
-        {company});
+    const auto [sql, values] = settings_row_read(c, table, company);
+    return c.query(sql, values);
 }
 
 }  // namespace
 
+std::pair<QString, std::vector<QVariant>> settings_row_read(const db::connection& c, const QString& table,
+                                                            int company) {
+    const auto& d = c.sql();
+    return {
+        d.limit(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company"))),
+                1),
+        {company}};
+}
+
 db::row_set read_settings_row(db::connection& c, const QString& table, int company) {
-    db::row_set row = select_row(c, table, company);
+    return read_settings_row(c, table, company, select_row(c, table, company));
+}
+
+db::row_set read_settings_row(db::connection& c, const QString& table, int company, db::row_set row) {
     if (!row.empty()) return row;
     {
         db::transaction tx(c);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 #include <vector>
 
 #include "library/refusal.h"
@@ -25,6 +26,10 @@ namespace masterdata::base_data {
 // (every other column takes its default), in a transaction of its own, and the row is read
 // again. Returns the row with every column the table has.
 db::row_set read_settings_row(db::connection& c, const QString& table, int company);
+// The read of the company's row, for a caller that runs it beside reads of its own, and
+// read_settings_row from the rows it gave (the row is made and read again when they hold none).
+std::pair<QString, std::vector<QVariant>> settings_row_read(const db::connection& c, const QString& table, int company);
+db::row_set read_settings_row(db::connection& c, const QString& table, int company, db::row_set read);
 
 // Fills a settings object from the row through its table map; a column the table lacks (an
 // older database) keeps the object's default.
@@ -81,6 +86,13 @@ void default_settings_titles(db::connection& c, const QString& table, int compan
 
 // The company's settings of a table with the red/green status titles (sales, purchase); a
 // company without a row is given one with the defaults.
+// `read`: the rows of settings_row_read, read beside the caller's own reads.
+template <class S>
+S load_titled_settings(db::connection& c, int company, const table_map<S>& columns, db::row_set read) {
+    S s = settings_from_row(read_settings_row(c, columns.table(), company, std::move(read)), columns);
+    default_settings_titles(c, columns.table(), company, s.title_red, s.title_green);
+    return s;
+}
 template <class S>
 S load_titled_settings(db::connection& c, int company, const table_map<S>& columns) {
     S s = settings_from_row(read_settings_row(c, columns.table(), company), columns);
