@@ -191,31 +191,39 @@ read_result read_rows(db::connection& c, int company, int what, const std::vecto
             b.push_back(lines.front().date);
         }
     }
-    // Read through the connection's kept statements (prepared once per text).
-    const db::row_set r = c.query(reading_text_of(c.sql(), shape), b);
+    // Read through the connection's kept statements (prepared once per text); the values read
+    // are moved into the announcement rows, not copied.
+    std::vector<QVector<QVariant>> rows = c.query(reading_text_of(c.sql(), shape), b).take_rows();
     read_result out;
-    for (int i = 0; i < r.record_count(); ++i) {
-        auto v = [&r, i](int column) { return r.value_at(i, column); };
-        const int kind = v(0).toInt();
+    std::size_t prices = 0, discounts = 0;
+    for (const QVector<QVariant>& row : rows) {
+        const int kind = row[0].toInt();
+        prices += kind == 0 ? 1 : 0;
+        discounts += kind == 2 ? 1 : 0;
+    }
+    out.prices.reserve(prices);
+    out.discounts.reserve(discounts);
+    for (QVector<QVariant>& row : rows) {
+        const int kind = row[0].toInt();
         if (kind == 1) {
-            const QString number = v(1).toString();
-            if (!out.base_prices.contains(number)) out.base_prices.insert(number, amount_of(v(10)));
+            const QString number = row[1].toString();
+            if (!out.base_prices.contains(number)) out.base_prices.insert(number, amount_of(row[10]));
             continue;
         }
         announced_row a;
-        a.part = v(1).toString();
-        a.person = cell(v(2));
-        a.person_sale = cell(v(3));
-        a.date = cell(v(4));
-        a.serial = v(5);
-        a.quantity1 = v(6);
-        a.quantity2 = v(7);
-        a.date1 = cell(v(8));
-        a.date2 = cell(v(9));
-        a.fee = v(10);
-        a.money1 = v(11);
-        a.money2 = v(12);
-        a.darsad = v(13);
+        a.part = row[1].toString();
+        a.person = cell(row[2]);
+        a.person_sale = cell(row[3]);
+        a.date = cell(row[4]);
+        a.serial = std::move(row[5]);
+        a.quantity1 = std::move(row[6]);
+        a.quantity2 = std::move(row[7]);
+        a.date1 = cell(row[8]);
+        a.date2 = cell(row[9]);
+        a.fee = std::move(row[10]);
+        a.money1 = std::move(row[11]);
+        a.money2 = std::move(row[12]);
+        a.darsad = std::move(row[13]);
         (kind == 0 ? out.prices : out.discounts).push_back(std::move(a));
     }
     return out;

@@ -233,13 +233,18 @@ QString pg_literal(const QSqlDriver& driver, const QVariant& v) {
 bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text, bool& null) {
     null = false;
     text.clear();
-    if (v.typeId() == QMetaType::QString && !bound_as_null(v)) {
+    // The driver writes NULL for every value it binds as null (an empty customer's code).
+    if (bound_as_null(v)) {
+        null = true;
+        return true;
+    }
+    if (v.typeId() == QMetaType::QString) {
         // A text is written quoted, its quotes doubled (and its backslashes, where the server
         // reads them as escapes): the server reads back the text itself.
         text = static_cast<const QString*>(v.constData())->toUtf8();
         return true;
     }
-    switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+    switch (v.typeId()) {
         // A whole number as the driver writes it, without making its literal first (the rows of
         // a large batch are mostly numbers).
         case QMetaType::Int:
@@ -255,7 +260,7 @@ bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text
         default:
             break;
     }
-    if (v.typeId() == QMetaType::Bool && !bound_as_null(v)) {
+    if (v.typeId() == QMetaType::Bool) {
         // TRUE and FALSE: a truth value, which the server writes as true and false.
         text = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
         return true;
