@@ -28,6 +28,16 @@ const QString final_refusal = QStringLiteral(" سند قطعي شده ميباش
 const QString cash_payment_settled = QStringLiteral(" شماره سريال فاكتور خريد در سند پرداخت نقدي به شماره ");
 const QString line_error = QStringLiteral("خطا در خط ");
 const QString no_quantity = QStringLiteral(" تعداد خريد وارد نشده است . ");
+
+// A service line of one at no amount, after the sample invoice's two lines.
+purchase::kharid_line free_service_line() {
+    purchase::kharid_line service;
+    service.radif = 3;
+    service.part = QStringLiteral("S");
+    service.quantity = *core::quantity::from_whole(1);
+    service.amount = core::money::from_rials(0);
+    return service;
+}
 const QString no_vendor_detail = QStringLiteral(" حساب تفصيلي خريدار مشخص نشده است ");
 
 class kharid_store_test : public test_db::backend_test {
@@ -76,12 +86,7 @@ TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) 
     purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // 3 A and 4 A at 1,000; tax 840
     inv.lines[0].serials = {QStringLiteral("u1;u2;u3"), QStringLiteral(";;"), QStringLiteral(";;"),
                             QStringLiteral(";;"),       QStringLiteral(";;"), {}};
-    purchase::kharid_line service;
-    service.radif = 3;
-    service.part = QStringLiteral("S");
-    service.quantity = *core::quantity::from_whole(1);
-    service.amount = core::money::from_rials(0);
-    inv.lines.push_back(service);
+    inv.lines.push_back(free_service_line());
     const purchase::kharid_save_outcome out = save(inv);
     ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
     EXPECT_EQ(out.serial, 1);
@@ -347,12 +352,7 @@ TEST_P(kharid_store_test, a_new_invoice_takes_of_its_reads_only_what_its_setting
         inv.header.factor = QStringLiteral("F-1");
         inv.header.date = QString::fromLatin1(c.date);
         inv.lines[0].part = QStringLiteral("P");
-        purchase::kharid_line service;
-        service.radif = 3;
-        service.part = QStringLiteral("S");
-        service.quantity = *core::quantity::from_whole(1);
-        service.amount = core::money::from_rials(0);
-        inv.lines.push_back(service);
+        inv.lines.push_back(free_service_line());
         const purchase::kharid_save_outcome out = save(inv);
         ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
         EXPECT_EQ(out.stored_final, c.final);
