@@ -1,6 +1,7 @@
 #include "reports/line_sums.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
@@ -126,6 +127,21 @@ line_figure summed_figure(const QString& column, const QString& type) {
     return out;
 }
 
+QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int& at) {
+    core::exact_total t;
+    for (const __int128 unit : figure.units) {
+        const QVariant& v = row[at++];
+        if (unit == 0) {
+            t.add(v);
+            continue;
+        }
+        core::exact_total part;  // a whole number of the part's units
+        part.add(v);
+        t.add_units(part.units() / 1000000 * unit);
+    }
+    return t.decimal_text();
+}
+
 QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns) {
     QHash<QString, QString> out;
     if (columns.isEmpty()) return out;
@@ -148,14 +164,17 @@ QHash<QString, QString> column_types(db::connection& c, const QString& table, co
 
 std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, const QString& sql,
                                                          const db::binds& values, const QString& table,
-                                                         const QString& alias) {
-    std::vector<std::unordered_set<std::string>> parts(db::read_slices);
-    db::each_row_in_slices(c, sql, values, table, alias, [&](int slice, const db::streamed_row& r) {
-        if (r.is_null(0)) return;
-        std::unordered_set<std::string>& mine = parts[size_t(slice)];
-        const std::string_view text = r.text(0);
-        if (mine.find(std::string(text)) == mine.end()) mine.emplace(text);
-    });
+                                                         const QString& alias, int slices) {
+    std::vector<std::unordered_set<std::string>> parts(size_t(std::max(slices, 1)));
+    db::each_row_in_slices(
+        c, sql, values, table, alias,
+        [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            std::unordered_set<std::string>& mine = parts[size_t(slice)];
+            const std::string_view text = r.text(0);
+            if (mine.find(std::string(text)) == mine.end()) mine.emplace(text);
+        },
+        slices);
     for (size_t n = 1; n < parts.size(); ++n) parts[0].merge(parts[n]);
     return std::move(parts[0]);
 }

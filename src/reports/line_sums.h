@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/sliced_read.h"
 
 namespace reports {
 
@@ -83,7 +84,7 @@ private:
 // sorting a year's lines took most of such a list's time).
 std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, const QString& sql,
                                                          const db::binds& values, const QString& table,
-                                                         const QString& alias);
+                                                         const QString& alias, int slices = db::read_slices);
 
 // The text without its blanks at either end, as SQL's TRIM gives it.
 std::string_view trim_blanks(std::string_view t);
@@ -120,6 +121,9 @@ struct line_figure {
 };
 // The figure `column` (SQL over the lines) of the type `type`, as format_type() names it.
 line_figure summed_figure(const QString& column, const QString& type);
+// The exact decimal text of a figure read as the sums of its parts, `row[at]` onwards (each part's
+// sum as the server added up its units, or a decimal sum read as it is); `at` is moved past them.
+QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int& at);
 // The types of `columns` of `table` as the schema has them now, as format_type() names them
 // ("bigint", "numeric(18,2)"), by column name; a column the table lacks is left out.
 QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns);

@@ -2,11 +2,19 @@
 
 #include <QHash>
 #include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
+#include "reports/line_sums.h"
 #include "reports/sale_book_query.h"
 
 using namespace Qt::StringLiterals;
@@ -102,13 +110,39 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
     if (sign) add_sign(w, *sign);
     db::binds values{company};
     values.insert(values.end(), w.values().begin(), w.values().end());
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite keeps a distinct list by sorting, on one core: the codes the period's lines name
+        // are gathered while their documents are stepped through in parts at once (the documents
+        // first, as a cross join keeps them). The company's rows of the table are then read by
+        // code (the rows of one code in the order they were written, as the code's index holds
+        // them), each distinct pair of code and name once, where the code is one the lines name
+        // (compared as stored, as the join compares them).
+        const std::unordered_set<std::string> codes = distinct_texts_in_slices(
+            c,
+            u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND sr.company = ? AND %2"_s.arg(line, w.where(d)),
+            values, u"sale_book"_s, u"s.rowid"_s, db::year_slices);
+        db::row_set table_rows = c.query(
+            u"SELECT c.%1 AS %1, c.%2 AS %2 FROM %3 c WHERE c.company = ? ORDER BY c.%1, c.rowid"_s.arg(code, name, table),
+            {company});
+        std::vector<QVector<QVariant>> rows;
+        std::set<std::pair<QString, std::optional<QString>>> listed;
+        for (QVector<QVariant>& row : table_rows.take_rows()) {
+            if (row[0].isNull() || !codes.count(row[0].toString().toStdString())) continue;
+            const std::optional<QString> shown = row[1].isNull() ? std::nullopt : std::optional(row[1].toString());
+            if (listed.emplace(row[0].toString(), shown).second) rows.push_back(std::move(row));
+        }
+        return db::row_set({code, name}, std::move(rows));
+    }
     // The codes that the period's lines name, in one pass over the lines (the period's documents
-    // first, SQLite keeping the order of a cross join), and then their rows: joined the other way,
-    // SQLite walked the whole period's documents and lines once for every row of the table.
+    // first), and then their rows: joined the other way, a back-end may walk the whole period's
+    // documents and lines once for every row of the table. A year's lines, on every worker
+    // allowed (each meets a few codes only); the rows of one code by name.
+    const db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
     return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM (SELECT DISTINCT sr.company AS company, %4 AS code "
                    "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = "
                    "s.no_sanad AND sr.company = s.company AND sr.company = ? AND %5) x JOIN %3 c ON c.company = "
-                   "x.company AND c.%1 = x.code ORDER BY c.%1"_s.arg(code, name, table, line, w.where(d)),
+                   "x.company AND c.%1 = x.code ORDER BY c.%1, c.%2"_s.arg(code, name, table, line, w.where(d)),
                    values);
 }
 

@@ -2,6 +2,8 @@
 // worked out by hand, on both back-ends.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "place_report_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/place_report_query.h"
@@ -75,6 +77,17 @@ TEST_P(place_report_test, the_lists_name_the_centres_and_projects_of_final_invoi
     // A period without documents lists nothing.
     f.from = f.to = u"1402/01/01"_s;
     EXPECT_TRUE(place_list(conn(), 1, line_key::center, f, true).empty());
+}
+
+TEST_P(place_report_test, the_lists_show_each_row_of_a_named_code_once_by_code) {
+    // More rows of the centre table: a second name of 02 (written after the first), a copy of
+    // 01's row, a code no line names, 01 with a blank after it, and 01 of another company.
+    for (const auto& [code, name, company] : {std::tuple{u"02"_s, u"شعبه دوم"_s, 1}, std::tuple{u"01"_s, u"مرکز"_s, 1},
+                                              std::tuple{u"03"_s, u"انبار"_s, 1}, std::tuple{u"01 "_s, u"فاصله"_s, 1},
+                                              std::tuple{u"01"_s, u"مرکز دیگر"_s, 2}})
+        conn().exec(u"INSERT INTO center (center_code, center_name, company) VALUES (?, ?, ?)"_s, {code, name, company});
+    EXPECT_EQ(table(reports::place_list(conn(), 1, line_key::center, period(), false), {u"center_code"_s, u"center_name"_s}),
+              u"01 مرکز; 02 شعبه; 02 شعبه دوم"_s);
 }
 
 TEST_P(place_report_test, the_detail_lists_the_lines_of_the_centre_project_or_contract_by_sign_and_class) {

@@ -12,6 +12,9 @@ class streamed_row;
 // How many parts each_row_in_slices hands out unless told otherwise: the `slice` numbers it
 // passes are below this.
 inline constexpr int read_slices = 4;
+// The parts of a read of a year's lines joined to their documents, summed or gathered per code
+// while they are stepped through: each part still took some three tenths of a second in four.
+inline constexpr int year_slices = 8;
 
 // A read over a year's lines in parts at once (SQLite): connection::each_row over `slices`
 // consecutive ranges of the row numbers of `table`, read as `alias` in `sql`, each range on a
