@@ -259,7 +259,7 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
         // The invoices first (CROSS JOIN keeps SQLite's order), each one's lines by serial: half
         // the time of walking the lines by date and looking each one's invoice up. The year's
         // invoices in parts at once, each part summed on its own and the parts added.
-        std::vector<std::unordered_map<std::string, sums>> parts(db::read_slices);
+        std::vector<std::unordered_map<std::string, sums>> parts(db::year_slices);
         db::each_row_in_slices(
             c, u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from_invoices, w.where(d)),
             w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
@@ -268,7 +268,8 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
                 __int128 v = 0;
                 if (r.units(1, v)) t.quantity += v;
                 if (r.units(2, v)) t.amount += v;
-            });
+            },
+            db::year_slices);
         std::unordered_map<std::string, sums> by_code = std::move(parts[0]);
         for (size_t n = 1; n < parts.size(); ++n)
             for (const auto& [code, t] : parts[n]) {
@@ -310,21 +311,38 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     }
     // The lines are summed per buyer code first, and the buyers' names made once per code rather
     // than once per line (the same sums: a code's lines meet the same person rows either way).
-    // A year's lines, on several cores.
-    std::optional<db::parallel_read> cores(std::in_place, c);
+    // A year's lines, on every worker allowed: each sums its share of the lines per buyer, each
+    // figure in whole-number parts where its type allows it (see summed_figure), which the workers
+    // hand on as 64-bit sums; decimal sums were written out by each worker and read back for
+    // every buyer before the last sum. The parts are added up here.
+    const QHash<QString, QString> types = column_types(c, u"sale_book_radif"_s, {u"quantity"_s, u"amount"_s});
+    const line_figure figures[] = {summed_figure(u"sr.quantity"_s, types.value(u"quantity"_s)),
+                                   summed_figure(u"sr.amount"_s, types.value(u"amount"_s))};
+    QStringList inner, outer;
+    for (int k = 0; k < 2; ++k)
+        for (qsizetype i = 0; i < figures[k].sums.size(); ++i) {
+            const QString part = u"%1%2"_s.arg(k == 0 ? u"q"_s : u"a"_s).arg(i);
+            inner << figures[k].sums[i] + u" AS "_s + part;
+            outer << u"SUM(x.%1)"_s.arg(part);
+        }
+    std::optional<db::parallel_read> cores(std::in_place, c, db::year_workers, u"sale_book_radif"_s);
     const db::row_set raw = c.query(
         u"SELECT TRIM(x.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(x.quantity) AS quantity, SUM(x.amount) AS amount "
-        "FROM (SELECT s.company, s.person, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount %2 WHERE %3 "
+        "TRIM(COALESCE(f.char_name, '')) AS char_name, %4 FROM (SELECT s.company, s.person, %5 %2 WHERE %3 "
         "GROUP BY s.company, s.person) x JOIN file_person f ON f.company = x.company AND f.serial = x.person "
         "GROUP BY TRIM(x.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(x.person)"_s.arg(
-            name_of(d), analysis_from, w.where(d)),
+            name_of(d), analysis_from, w.where(d), outer.join(u", "_s), inner.join(u", "_s)),
         w.values());
     cores.reset();
     std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
-                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5))});
+    rows.reserve(size_t(raw.record_count()));
+    for (int i = 0; i < raw.record_count(); ++i) {
+        const QVector<QVariant>& r = raw.row_at(i);
+        QVector<QVariant> row{r[0].toString(), r[1].toString(), r[2].toInt(), r[3].toString()};
+        int at = 4;
+        for (const line_figure& figure : figures) row << figure_text(figure, r, at);
+        rows.push_back(std::move(row));
+    }
     return db::row_set(columns, std::move(rows));
 }
 

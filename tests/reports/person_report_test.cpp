@@ -182,6 +182,34 @@ TEST_P(person_report_test, the_analysis_sums_each_persons_lines_under_the_filter
               u"1001 4 1500; 1002 7 700"_s);
 }
 
+// Figures beyond 2^31 and 10^9, quantities in hundredths, and a return netted against them add up
+// exactly: invoice 1's P1 line becomes 23456789.75 for 9876543210123, its return -0.01 for
+// -5000000000.
+TEST_P(person_report_test, the_analysis_adds_large_figures_exactly) {
+    conn().exec(u"UPDATE sale_book_radif SET quantity = ?, amount = ? WHERE serial = 1 AND no_sanad = 1 AND "
+                "radif = 1 AND company = 1"_s,
+                {u"23456789.75"_s, qint64(9876543210123)});
+    conn().exec(u"UPDATE sale_book_radif SET quantity = ?, amount = ? WHERE serial = 1 AND no_sanad = 7 AND company = 1"_s,
+                {u"-0.01"_s, qint64(-5000000000)});
+    const struct {
+        const char* name;
+        bool with_returns, only_returns;
+        const char* persons;  // person quantity amount
+    } cases[] = {
+        {"invoices", false, false, "1001 23456791.75 9876543211023; 1002 7 700"},
+        {"with returns", true, false, "1001 23456791.74 9871543211023; 1002 7 700"},
+        {"returns only", false, true, "1001 -0.01 -5000000000"},
+    };
+    for (const auto& k : cases) {
+        reports::person_analysis_filters f = analysis();
+        f.with_returns = k.with_returns;
+        f.only_returns = k.only_returns;
+        EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, f), {u"person"_s, u"quantity"_s, u"amount"_s}),
+                  QString::fromUtf8(k.persons))
+            << k.name;
+    }
+}
+
 TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positive_sums) {
     const QStringList columns = {u"part"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"sum_mandeh"_s};
     reports::person_analysis_filters f = analysis();
