@@ -109,7 +109,7 @@ struct summed_key {
     bucket_sums sums;
 };
 
-db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool net, const QString& d1,
+turn_result summed_turnover(db::connection& c, int company, turn_key key, bool net, const QString& d1,
                             const QString& d2, const QString& line_where, const db::binds& line_values,
                             const QString& item_where, const db::binds& item_values) {
     const db::dialect& d = c.sql();
@@ -121,18 +121,38 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
     if (key == turn_key::part_tolid) line_value = u"tolid_date"_s;
     if (key == turn_key::part_lot) line_value = u"lot_number"_s;
     // The items the filters keep (a line of any other item, or of none, is left out as the join
-    // to the items leaves it out), with what the key takes from them.
+    // to the items leaves it out), with what a key of the item takes from them.
     db::binds iv{company};
     iv.insert(iv.end(), item_values.begin(), item_values.end());
     const line_lookup items = read_line_lookup(
         c,
-        u"SELECT p.number, p.%1, TRIM(COALESCE(p.tabag, '')), TRIM(COALESCE(p.band, '')) FROM stock_part p "
-        "WHERE p.company = ? AND %2"_s.arg(q(u"name"_s), item_where),
+        u"SELECT p.number%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(
+            item_level ? u", p.%1, TRIM(COALESCE(p.tabag, '')), TRIM(COALESCE(p.band, ''))"_s.arg(q(u"name"_s)) : QString(),
+            item_where),
         iv);
     QString header;  // the header's column the key takes
     if (key == turn_key::stock) header = u"s.stock"_s;
     if (key == turn_key::person) header = u"s.person"_s;
     if (key == turn_key::center) header = u"s.center"_s;
+    // What the key's rows take from the header's value.
+    line_lookup named;
+    const bool header_named = !header.isEmpty();
+    if (key == turn_key::stock)
+        named = read_line_lookup(c, u"SELECT w.serial, TRIM(COALESCE(w.%1, '')), '', '' FROM stock_stock w WHERE w.company = ?"_s.arg(q(u"name"_s)),
+                            {company});
+    if (key == turn_key::center)
+        named = read_line_lookup(c, u"SELECT cn.center_code, TRIM(COALESCE(cn.center_name, '')), '', '' FROM center cn "
+                               "WHERE cn.company = ?"_s,
+                            {company});
+    if (key == turn_key::person) {
+        auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+        named = read_line_lookup(
+            c,
+            u"SELECT f.serial, TRIM(%1 || ' ' || %2 || ' ' || %3), TRIM(COALESCE(f.char_name, '')), f.no_person "
+            "FROM file_person f WHERE f.company = ?"_s.arg(text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)),
+                                                         text(u"f."_s + q(u"laghab"_s))),
+            {company});
+    }
     // (The discounts are read only for amounts net of them.)
     QStringList columns{u"sr.part"_s, u"sr."_s + q(u"date"_s), u"sr.quantity"_s, u"sr.amount"_s,
                         net ? u"sr.takhfif"_s : u"NULL"_s, net ? u"sr.takhfif_s"_s : u"NULL"_s};
@@ -148,12 +168,16 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
         std::unordered_map<std::string, summed_key> by_line;
         std::string k;
     };
-    std::vector<summed> parts(db::read_slices);
+    std::vector<summed> parts(db::year_slices);
     // The keys of the item alone (item, class, group): each part sums its lines by the item's
     // place, found with one probe of a flat table instead of two hashed look-ups of the code.
     const code_places item_places(items);
     const bool by_place = item_level && line_value.isEmpty() && !attributes;
-    sums_by_place<bucket_sums> dense(by_place ? db::read_slices : 0, item_places.size());
+    sums_by_place<bucket_sums> dense(by_place ? db::year_slices : 0, item_places.size());
+    // The keys of the header: each part sums its lines by the place of the header's value among
+    // the values looked up (a value none of them holds is summed by its text).
+    const code_places header_places(named);
+    sums_by_place<bucket_sums> by_header(header_named ? db::year_slices : 0, header_places.size());
     db::each_row_in_slices(
         c,
         u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
@@ -189,6 +213,20 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
                 }
                 return;
             }
+            // A line of an item listed twice counts twice, as the join counts it (the
+            // item-level keys join the items to the summed lines, below).
+            const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
+            if (header_named) {
+                if (const int value = header_places.find(r.text(6)); value >= 0) {
+                    bucket_sums& sums = by_header.at(slice, value);
+                    sums.q[bucket] += quantity * times;
+                    if (has_amount) {
+                        sums.a[bucket] += amount * times;
+                        sums.g[bucket] += gross * times;
+                    }
+                    return;
+                }
+            }
             summed& mine = parts[size_t(slice)];
             std::string& k = mine.k;
             k.clear();
@@ -210,15 +248,13 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
                 for (int i = breakdown; i < int(columns.size()); ++i) it->second.parts.emplace_back(r.trimmed(i));
             }
             bucket_sums& sums = it->second.sums;
-            // A line of an item listed twice counts twice, as the join counts it (the
-            // item-level keys join the items to the summed lines, below).
-            const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
             sums.q[bucket] += quantity * times;
             if (has_amount) {
                 sums.a[bucket] += amount * times;
                 sums.g[bucket] += gross * times;
             }
-        });
+        },
+        db::year_slices);
     std::unordered_map<std::string, summed_key> by_line = std::move(parts[0].by_line);
     for (size_t n = 1; n < parts.size(); ++n)
         for (auto& [key_text, line] : parts[n].by_line) {
@@ -233,26 +269,14 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
         by_line.emplace(code, std::move(line));
     }
     dense.clear();
-
-    // What the key's rows take from the header's value.
-    line_lookup named;
-    const bool header_named = !header.isEmpty();
-    if (key == turn_key::stock)
-        named = read_line_lookup(c, u"SELECT w.serial, TRIM(COALESCE(w.%1, '')), '', '' FROM stock_stock w WHERE w.company = ?"_s.arg(q(u"name"_s)),
-                            {company});
-    if (key == turn_key::center)
-        named = read_line_lookup(c, u"SELECT cn.center_code, TRIM(COALESCE(cn.center_name, '')), '', '' FROM center cn "
-                               "WHERE cn.company = ?"_s,
-                            {company});
-    if (key == turn_key::person) {
-        auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
-        named = read_line_lookup(
-            c,
-            u"SELECT f.serial, TRIM(%1 || ' ' || %2 || ' ' || %3), TRIM(COALESCE(f.char_name, '')), f.no_person "
-            "FROM file_person f WHERE f.company = ?"_s.arg(text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)),
-                                                         text(u"f."_s + q(u"laghab"_s))),
-            {company});
+    for (int value = 0; header_named && value < header_places.size(); ++value) {
+        summed_key line;
+        if (!by_header.add_parts(value, [&line](const bucket_sums& p) { line.sums.add(p); })) continue;
+        const std::string& code = header_places.entry(value).first;
+        line.parts.push_back(code);
+        by_line.emplace(code, std::move(line));
     }
+    by_header.clear();
 
     // The rows' keys, as the statement groups them.
     std::map<std::vector<std::string>, bucket_sums> rows_by_key;
@@ -297,6 +321,7 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
     }
     std::vector<QVector<QVariant>> rows;
     rows.reserve(rows_by_key.size());
+    __int128 totals[8] = {};  // the figures' sums over the rows, as turnover_totals adds them up
     for (const auto& [keyed, s] : rows_by_key) {
         const __int128 quantity = s.q[1] + s.q[2] + s.q[3];
         // A pair of attribute values whose quantities net to zero has no row.
@@ -307,11 +332,20 @@ db::row_set summed_turnover(db::connection& c, int company, turn_key key, bool n
             const std::string_view t = trim_blanks(v);
             row << QString::fromUtf8(t.data(), qsizetype(t.size()));
         }
-        row << exact_units_text(s.q[1]) << exact_units_text(s.q[2]) << exact_units_text(-s.q[3]) << exact_units_text(quantity) << exact_units_text(s.a[1])
-            << exact_units_text(s.a[2]) << exact_units_text(-s.g[3]) << exact_units_text(s.a[1] + s.a[2] + s.a[3] + s.a[4]);
+        const __int128 figures[8] = {s.q[1], s.q[2], -s.q[3], quantity, s.a[1], s.a[2], -s.g[3],
+                                     s.a[1] + s.a[2] + s.a[3] + s.a[4]};
+        for (int k = 0; k < 8; ++k) {
+            row << exact_units_text(figures[k]);
+            totals[k] += figures[k];
+        }
         rows.push_back(std::move(row));
     }
-    return db::row_set(names + figure_columns, std::move(rows));
+    turn_result out;
+    out.rows = db::row_set(names + figure_columns, std::move(rows));
+    out.totals = {exact_units_text(totals[0]), exact_units_text(totals[1]), exact_units_text(totals[2]),
+                  exact_units_text(totals[3]), exact_units_text(totals[4]), exact_units_text(totals[5]),
+                  exact_units_text(totals[6]), exact_units_text(totals[7])};
+    return out;
 }
 
 // The turnover by item, class or group on PostgreSQL, read in two halves of the documents'
@@ -509,11 +543,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     bound(f.tolid_from, u"sr.tolid_date"_s, op::ge);
     bound(f.tolid_to, u"sr.tolid_date"_s, op::le);
     if (summed_here) {
-        turn_result out;
-        out.rows = summed_turnover(c, company, key, sale && f.with_takhfif && !attributes, d1, d2, where.where(d),
-                                   where.values(), items.where(d), items.values());
-        out.totals = turnover_totals(out.rows);
-        return out;
+        return summed_turnover(c, company, key, sale && f.with_takhfif && !attributes, d1, d2, where.where(d),
+                               where.values(), items.where(d), items.values());
     }
     values.insert(values.end(), where.values().begin(), where.values().end());
 
@@ -633,20 +664,7 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
             row.reserve(keys + int(parted.size()));
             for (int j = 0; j < keys; ++j) row << r[j].toString().trimmed();
             int at = keys;
-            for (const line_figure* figure : parted) {
-                core::exact_total t;
-                for (const __int128 unit : figure->units) {
-                    const QVariant& v = r[at++];
-                    if (unit == 0) {
-                        t.add(v);
-                        continue;
-                    }
-                    core::exact_total part;  // a whole number of the part's units
-                    part.add(v);
-                    t.add_units(part.units() / 1000000 * unit);
-                }
-                row << t.decimal_text();
-            }
+            for (const line_figure* figure : parted) row << figure_text(*figure, r, at);
             rows.push_back(std::move(row));
         }
         out.rows = db::row_set(raw.columns().mid(0, keys) + figure_columns, std::move(rows));

@@ -331,6 +331,40 @@ TEST_P(turnover_test, item_keys_add_every_invoice_of_the_book) {
     }
 }
 
+// The buyer's key over many invoices (each part of a read in parts meets every buyer): buyer 1003
+// has two person rows and 1004 none, and P8, an item of two rows, is on 1003's first invoice
+// only. Every line counts once under its buyer (a line of P8 twice), once under each row of the
+// buyer's code, and a code without a person row has a row of its own without a name.
+TEST_P(turnover_test, the_buyer_key_adds_every_invoice_of_the_book_under_each_row_of_its_code) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, u"P8"_s, u"كالا 8"_s);
+    masterdata_test::add_item(c, u"P8"_s, u"كالا 8"_s);
+    for (const QString& name : {u"رضا"_s, u"زهرا"_s})
+        c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('1003', 'كريمي', ?, 1)"_s, {name});
+    constexpr int invoices = 40;
+    const QString buyers[] = {u"1003"_s, u"1004"_s, u"1001"_s};
+    for (int i = 0; i < invoices; ++i) {
+        const qint64 serial = 100 + i;
+        // Even invoices before the period, odd ones within it.
+        header(c, serial, 1, i % 2 == 0 ? u"1403/01/10"_s : u"1403/05/10"_s, buyers[i % 3], u"1"_s);
+        line(c, serial, 1, u"P1"_s, 1, 10, 10);
+        if (i == 0) line(c, serial, 1, u"P8"_s, 1, 5, 5);
+    }
+    const reports::turn_result r = reports::run_turnover(c, 1, period(), turn_key::person);
+    QStringList listed;
+    for (int i = 0; i < r.rows.record_count(); ++i)
+        listed << r.rows.value_at(i, u"person"_s).toString() + u" "_s + r.rows.value_at(i, u"person_name"_s).toString() +
+                      u": "_s + figures(r.rows, u"person"_s, r.rows.value_at(i, u"person"_s).toString());
+    // (The two rows of 1003 are compared apart from their order, which their code alone leaves open.)
+    listed.sort();
+    EXPECT_EQ(listed.join(u"; "_s),
+              u"1001 احمدي علي: 10 6 0 16 | 7070 60 0 7130; 1002 رضايي مينا: 0 5 1 4 | 0 6600 1100 5500; "
+              "1003 كريمي رضا: 9 7 0 16 | 80 70 0 150; 1003 كريمي زهرا: 9 7 0 16 | 80 70 0 150; "
+              "1004 : 6 7 0 13 | 60 70 0 130"_s);
+    EXPECT_EQ(r.totals.amount, u"13060"_s);
+    EXPECT_EQ(r.totals.f_quantity, u"34"_s);
+}
+
 // Keys in the order SQL gives texts (bytes: capitals, small letters, then Persian), and
 // fractional quantities summed exactly.
 TEST_P(turnover_test, rows_follow_the_key_order_and_fractions_add_up_exactly) {
