@@ -1,8 +1,10 @@
 #include "reports/best_sellers_query.h"
 
 #include <QHash>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -96,6 +98,84 @@ db::row_set best_parts_summed_here(db::connection& c, int company, const QString
     return db::row_set({u"quantity"_s, u"part"_s, u"part_name"_s}, std::move(rows));
 }
 
+// The best buyers on SQLite, which groups only by sorting a year's invoices joined to their
+// buyers: the invoices are summed per stored buyer code while stepped through (in parts at once),
+// the buyers looked up once per code. The rows of the grouped statement: a code's invoices counted
+// once per person row of its code (a code no row holds counts nowhere), the sums per trimmed
+// family name, name and title, by the invoices' total (largest first, an empty sum last), then the
+// joined name, family name, name and title (as bytes, as SQLite orders texts), the first `count`.
+db::row_set best_persons_summed_here(db::connection& c, int company, const QString& from, const QString& to,
+                                     int count) {
+    const db::dialect& d = c.sql();
+    struct summed {
+        __int128 final_amount = 0, amount = 0;
+        bool any_final = false, any = false;  // a sum with a number in it: without one it is empty
+        void add(const summed& o) {
+            final_amount += o.final_amount;
+            amount += o.amount;
+            any_final = any_final || o.any_final;
+            any = any || o.any;
+        }
+    };
+    std::vector<std::unordered_map<std::string, summed>> parts(db::read_slices);
+    db::each_row_in_slices(c, u"SELECT s.person, s.sum_amount_f, s.sum_amount FROM sale_book s WHERE "_s + invoices(d),
+                           {company, from, to}, u"sale_book"_s, u"s.rowid"_s,
+                           [&](int slice, const db::streamed_row& r) {
+                               if (r.is_null(0)) return;  // an invoice without a buyer joins no person
+                               summed& t = parts[size_t(slice)][std::string(r.text(0))];
+                               __int128 v = 0;
+                               if (r.units(1, v)) {
+                                   t.final_amount += v;
+                                   t.any_final = true;
+                               }
+                               if (r.units(2, v)) {
+                                   t.amount += v;
+                                   t.any = true;
+                               }
+                           });
+    std::unordered_map<std::string, summed> by_code = std::move(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k)
+        for (const auto& [code, t] : parts[k]) by_code[code].add(t);
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(n)); };
+    const QString family = part(u"family"_s), given = part(u"name"_s), title = part(u"laghab"_s);
+    const line_lookup persons = read_line_lookup(
+        c,
+        u"SELECT f.serial, %1, %2, %3, TRIM(%1 || ' ' || %2 || ' ' || %3) FROM file_person f WHERE f.company = ?"_s.arg(
+            family, given, title),
+        {company});
+    struct named {
+        summed sums;
+        std::string name;
+    };
+    std::map<std::tuple<std::string, std::string, std::string>, named> grouped;
+    for (const auto& [code, t] : by_code) {
+        const auto found = persons.find(code);
+        if (found == persons.end()) continue;
+        for (const std::vector<std::string>& person : found->second) {
+            named& n = grouped[{person[0], person[1], person[2]}];
+            n.sums.add(t);
+            n.name = person[3];
+        }
+    }
+    std::vector<std::pair<const std::tuple<std::string, std::string, std::string>*, const named*>> order;
+    order.reserve(grouped.size());
+    for (const auto& [key, n] : grouped) order.emplace_back(&key, &n);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        const summed &x = a.second->sums, &y = b.second->sums;
+        if (x.any != y.any) return x.any;
+        if (x.amount != y.amount) return x.amount > y.amount;
+        if (a.second->name != b.second->name) return a.second->name < b.second->name;
+        return *a.first < *b.first;
+    });
+    std::vector<QVector<QVariant>> rows;
+    for (size_t i = 0; i < order.size() && int(i) < count; ++i) {
+        const summed& t = order[i].second->sums;
+        rows.push_back({t.any_final ? exact_units_text(t.final_amount) : exact(QVariant()),
+                        t.any ? exact_units_text(t.amount) : exact(QVariant()), utf8_text(order[i].second->name)});
+    }
+    return db::row_set({u"sum_amount_f"_s, u"sum_amount"_s, u"person_name"_s}, std::move(rows));
+}
+
 }  // namespace
 
 db::row_set best_parts(db::connection& c, int company, const QString& from, const QString& to, int count) {
@@ -122,6 +202,7 @@ db::row_set best_parts(db::connection& c, int company, const QString& from, cons
 }
 
 db::row_set best_persons(db::connection& c, int company, const QString& from, const QString& to, int count) {
+    if (c.kind() == db::backend::sqlite) return best_persons_summed_here(c, company, from, to, count);
     const db::dialect& d = c.sql();
     auto part = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(n)); };
     const QString family = part(u"family"_s), given = part(u"name"_s), title = part(u"laghab"_s);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "profit_fixture.h"
@@ -518,6 +519,36 @@ TEST_P(profit_test, best_items_and_buyers_keep_the_first_rows_of_their_ranking) 
     EXPECT_EQ(r.value_at(0, u"sum_amount"_s).toString(), u"4200"_s);
     EXPECT_EQ(r.value_at(r.record_count() - 1, u"person_name"_s).toString(), u"احمدي علي"_s);
     EXPECT_EQ(r.value_at(r.record_count() - 1, u"sum_amount"_s).toString(), u"50"_s);
+}
+
+// The buyers' ranking over many invoices of its own (each part of a read in parts meets every
+// buyer): 3001 has two person rows, 3002 one, 3003 none; a quarter of the invoices are 3002's of
+// smaller amounts. A code's invoices count under each of its rows, a code without a row nowhere,
+// and equal totals rank by name.
+TEST_P(profit_test, the_buyers_ranking_counts_each_code_under_every_row_of_it) {
+    db::connection& c = conn();
+    c.exec(u"DELETE FROM sale_book WHERE company = 1"_s);
+    for (const auto& [serial, family, name] : {std::tuple{"3001", "كريمي", "زهرا"}, std::tuple{"3001", "كريمي", "رضا"},
+                                               std::tuple{"3002", "نادري", ""}})
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES (?, ?, ?, '', 1)"_s,
+               {QString::fromUtf8(serial), QString::fromUtf8(family), QString::fromUtf8(name)});
+    const char* buyers[] = {"3001", "3002", "3003", "3002"};
+    for (int i = 0; i < 40; ++i)
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, sum_amount, "
+               "sum_amount_f, company) VALUES (?, 1, ?, '1403/05/01', 1, 0, 0, ?, ?, ?, 1)"_s.arg(c.sql().quote(u"date"_s)),
+               {200 + i, QString::number(200 + i), QString::fromUtf8(buyers[i % 4]), i % 4 == 3 ? 5 : 10,
+                i % 4 == 3 ? 6 : 11});
+    auto listed = [&](int count) {
+        const db::row_set r = reports::best_persons(c, 1, u"1403/01/01"_s, u"1403/12/29"_s, count);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << QStringList{r.value_at(i, u"sum_amount_f"_s).toString(), r.value_at(i, u"sum_amount"_s).toString(),
+                               r.value_at(i, u"person_name"_s).toString()}
+                       .join(u' ');
+        return out.join(u"; "_s);
+    };
+    EXPECT_EQ(listed(10), u"170 150 نادري; 110 100 كريمي رضا; 110 100 كريمي زهرا"_s);
+    EXPECT_EQ(listed(2), u"170 150 نادري; 110 100 كريمي رضا"_s);
 }
 
 // Warehouse 1: P1 10 in, 4 out; P3 2.5 in. Warehouse 2: P1 1 in. Prices: P1 1000 (last 1200),
