@@ -70,7 +70,11 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     if (c.kind() != backend::sqlite || c.transaction_depth() > 0 || path.isEmpty() || !QFileInfo(path).isFile() ||
         slices < 2)
         return whole();
-    const row_set span = c.query(QStringLiteral("SELECT MIN(rowid), MAX(rowid) FROM %1").arg(c.sql().quote(table)));
+    // Each end on its own: SQLite finds a lone MIN or MAX of the row number at one end of the
+    // table, but steps through every row for the two of them together.
+    const QString quoted = c.sql().quote(table);
+    const row_set span =
+        c.query(QStringLiteral("SELECT (SELECT MIN(rowid) FROM %1), (SELECT MAX(rowid) FROM %1)").arg(quoted));
     if (span.empty() || span.value_at(0, 0).isNull()) return whole();
     const qint64 lo = span.value_at(0, 0).toLongLong(), hi = span.value_at(0, 1).toLongLong();
     const qint64 per = (hi - lo) / slices + 1;
