@@ -195,112 +195,65 @@ QHash<QString, QString> texts_by_code(db::connection& c, int company, const QStr
     return out;
 }
 
-// The discount analysis on SQLite, which groups only by sorting: the year's invoices are stepped
-// through once with their lines (LEFT JOIN keeps SQLite's order: each invoice, then its lines), in
-// parts at once. Each invoice's columns of the per-invoice view (`columns`) are taken once,
-// into `invoices` when it has lines and into `without_lines` otherwise; its lines are summed per
-// stored code and the items looked up once per code. The items' rows are those of the grouped
-// statement: code order, a code's lines counted once per item row of its code, an unknown code
-// named ''. The invoices come in serial order, those of one serial in the order of their rows
-// (as the serial's index gives them).
-db::row_set discount_walk(db::connection& c, int company, const where_clause& w, const QString& columns,
-                          std::vector<QVector<QVariant>>& invoices, std::vector<QVector<QVariant>>& without_lines) {
-    struct sums {
-        __int128 quantity = 0, amount = 0, takhfif = 0, takhfif_s = 0;
-    };
-    struct header {
-        qint64 rowid = 0, serial = 0;
-        bool lines = false;
-        QVector<QVariant> row;
-    };
-    // Stored codes, looked up by the text the library hands over without a copy.
-    struct text_hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
-    };
-    using by_text = std::unordered_map<std::string, sums, text_hash, std::equal_to<>>;
-    struct summed {
-        by_text by_code;
-        sums no_code;
-        bool any_no_code = false;
-        std::vector<header> headers;
-        std::vector<db::column_texts> texts;
-    };
-    const int header_columns = int(columns.count(u',')) + 1;
-    std::vector<summed> parts(db::read_slices);
-    db::each_row_in_slices(
-        c,
-        u"SELECT "_s + columns +
-            u", s.rowid, sr.rowid, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s LEFT JOIN "
-            "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-            "WHERE "_s +
-            w.sql,
-        w.values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
-            summed& mine = parts[size_t(part)];
-            const int at = header_columns;
-            __int128 v = 0;
-            r.units(at, v);
-            const qint64 rowid = qint64(v / 1000000);
-            if (mine.headers.empty() || mine.headers.back().rowid != rowid) {
-                if (mine.texts.empty()) mine.texts.resize(size_t(header_columns));
-                header h;
-                h.rowid = rowid;
-                if (r.units(0, v)) h.serial = qint64(v / 1000000);
-                h.row.reserve(header_columns);
-                for (int i = 0; i < header_columns; ++i) h.row.append(r.value(i, mine.texts[size_t(i)]));
-                mine.headers.push_back(std::move(h));
-            }
-            if (r.is_null(at + 1)) return;  // an invoice without lines
-            mine.headers.back().lines = true;
-            sums* t = &mine.no_code;
-            if (r.is_null(at + 2)) {
-                mine.any_no_code = true;
-            } else {
-                const std::string_view code = r.text(at + 2);
-                auto found = mine.by_code.find(code);
-                if (found == mine.by_code.end()) found = mine.by_code.emplace(std::string(code), sums{}).first;
-                t = &found->second;
-            }
-            if (r.units(at + 3, v)) t->quantity += v;
-            if (r.units(at + 4, v)) t->amount += v;
-            if (r.units(at + 5, v)) t->takhfif += v;
-            if (r.units(at + 6, v)) t->takhfif_s += v;
-        });
-    // The parts cover consecutive ranges of rows: their invoices, one after another, are in the
-    // order of their rows; a part's own may come in the order of an index.
-    std::vector<header*> with;
-    for (summed& part : parts)
-        for (header& h : part.headers) {
-            if (h.lines)
-                with.push_back(&h);
-            else
-                without_lines.push_back(std::move(h.row));
+// A line's figures summed, exactly, in millionths.
+struct line_figures {
+    __int128 quantity = 0, amount = 0, takhfif = 0, takhfif_s = 0;
+    void add(const line_figures& t) {
+        quantity += t.quantity;
+        amount += t.amount;
+        takhfif += t.takhfif;
+        takhfif_s += t.takhfif_s;
+    }
+};
+
+// Stored codes, looked up by the text the library hands over without a copy.
+struct code_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+};
+using figures_by_code = std::unordered_map<std::string, line_figures, code_hash, std::equal_to<>>;
+
+// One part's sums of the lines per stored code, those without a code apart.
+struct code_sums {
+    figures_by_code by_code;
+    line_figures no_code;
+    bool any_no_code = false;
+    // Adds the line of `r` whose code is column `at` and whose figures follow it, `times` times.
+    void add(const db::streamed_row& r, int at, int times) {
+        line_figures* t = &no_code;
+        if (r.is_null(at)) {
+            any_no_code = true;
+        } else {
+            const std::string_view code = r.text(at);
+            auto found = by_code.find(code);
+            if (found == by_code.end()) found = by_code.emplace(std::string(code), line_figures{}).first;
+            t = &found->second;
         }
-    auto before = [](const header* a, const header* b) {
-        return a->serial != b->serial ? a->serial < b->serial : a->rowid < b->rowid;
-    };
-    if (!std::is_sorted(with.begin(), with.end(), before)) std::sort(with.begin(), with.end(), before);
-    invoices.reserve(with.size());
-    for (header* h : with) invoices.push_back(std::move(h->row));
-    auto add_to = [](sums& all, const sums& t) {
-        all.quantity += t.quantity;
-        all.amount += t.amount;
-        all.takhfif += t.takhfif;
-        all.takhfif_s += t.takhfif_s;
-    };
-    by_text by_code = std::move(parts[0].by_code);
-    sums no_code = parts[0].no_code;
+        __int128 v = 0;
+        if (r.units(at + 1, v)) t->quantity += v * times;
+        if (r.units(at + 2, v)) t->amount += v * times;
+        if (r.units(at + 3, v)) t->takhfif += v * times;
+        if (r.units(at + 4, v)) t->takhfif_s += v * times;
+    }
+};
+
+// The per-item view from the parts' sums, as the grouped statement gives it: code order (as
+// SQLite orders texts), a code's lines counted once per item row of its code, an unknown code
+// named ''.
+db::row_set items_of(db::connection& c, int company, std::vector<code_sums>& parts) {
+    figures_by_code by_code = std::move(parts[0].by_code);
+    line_figures no_code = parts[0].no_code;
     bool any_no_code = parts[0].any_no_code;
     for (size_t k = 1; k < parts.size(); ++k) {
-        for (const auto& [code, t] : parts[k].by_code) add_to(by_code[code], t);
-        add_to(no_code, parts[k].no_code);
+        for (const auto& [code, t] : parts[k].by_code) by_code[code].add(t);
+        no_code.add(parts[k].no_code);
         any_no_code = any_no_code || parts[k].any_no_code;
     }
     const line_lookup items =
         read_line_lookup(c, u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s, {company});
     std::vector<QVector<QVariant>> rows;
     rows.reserve(by_code.size() + 1);
-    auto add = [&](const QVariant& code, const sums& t, const std::vector<std::vector<std::string>>* found) {
+    auto add = [&](const QVariant& code, const line_figures& t, const std::vector<std::vector<std::string>>* found) {
         const int times = found ? int(found->size()) : 1;
         std::string name;
         if (found)
@@ -309,8 +262,7 @@ db::row_set discount_walk(db::connection& c, int company, const where_clause& w,
                         exact_units_text(t.takhfif * times), exact_units_text(t.takhfif_s * times), utf8_text(name)});
     };
     if (any_no_code) add(QVariant(), no_code, nullptr);
-    // In code order, as SQLite orders texts.
-    std::vector<const by_text::value_type*> order;
+    std::vector<const figures_by_code::value_type*> order;
     order.reserve(by_code.size());
     for (const auto& code : by_code) order.push_back(&code);
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
@@ -320,6 +272,181 @@ db::row_set discount_walk(db::connection& c, int company, const where_clause& w,
     }
     return db::row_set({u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s},
                        std::move(rows));
+}
+
+// An invoice as the walks read it: its row of the per-invoice view and whether it has lines.
+struct walked_header {
+    qint64 rowid = 0, serial = 0;
+    bool whole_serial = false;  // the serial stored as a whole number
+    bool lines = false;
+    QVector<QVariant> row;
+};
+
+// The invoices with lines into `invoices`, in serial order and those of one serial in the order
+// of their rows (as the serial's index gives them), the others into `without_lines`.
+void hand_out(std::vector<std::vector<walked_header>>& parts, std::vector<QVector<QVariant>>& invoices,
+              std::vector<QVector<QVariant>>& without_lines) {
+    std::vector<walked_header*> with;
+    for (std::vector<walked_header>& part : parts)
+        for (walked_header& h : part) {
+            if (h.lines)
+                with.push_back(&h);
+            else
+                without_lines.push_back(std::move(h.row));
+        }
+    // The parts cover consecutive ranges of rows: their invoices, one after another, are in the
+    // order of their rows; a part's own may come in the order of an index.
+    auto before = [](const walked_header* a, const walked_header* b) {
+        return a->serial != b->serial ? a->serial < b->serial : a->rowid < b->rowid;
+    };
+    if (!std::is_sorted(with.begin(), with.end(), before)) std::sort(with.begin(), with.end(), before);
+    invoices.reserve(with.size());
+    for (walked_header* h : with) invoices.push_back(std::move(h->row));
+}
+
+// Takes the row of the invoice whose columns of the per-invoice view come first in `r`
+// (`columns` of them) and its serial, stored in column 0.
+walked_header header_of(const db::streamed_row& r, int columns, qint64 rowid, std::vector<db::column_texts>& texts) {
+    if (texts.empty()) texts.resize(size_t(columns));
+    walked_header h;
+    h.rowid = rowid;
+    __int128 v = 0;
+    if (r.units(0, v)) h.serial = qint64(v / 1000000);
+    qint64 whole = 0;
+    h.whole_serial = r.whole_number(0, whole) || r.is_null(0);
+    h.row.reserve(columns);
+    for (int i = 0; i < columns; ++i) h.row.append(r.value(i, texts[size_t(i)]));
+    return h;
+}
+
+// The discount analysis on SQLite for a large share of the book (a year of a one-year file), for
+// sales invoices of the company (`w` holds s.company = `company` and s.no_sanad = 1): the
+// invoices are read first, then every sales line of the company is stepped through in the order
+// it is stored, each summed for the invoices of its serial (the same serial stored twice counts
+// twice, as the join counts it), in parts at once. Looking up each line of half the book by its
+// serial's index took longer than reading all of them. Answers nothing (and leaves the lists
+// alone) when the invoices are a smaller share, when a serial is not stored as a whole number,
+// or when another client committed between the two reads: the walk below then reads the
+// invoices with their lines in one statement.
+std::optional<db::row_set> discount_scan(db::connection& c, int company, const where_clause& w, const QString& columns,
+                                         std::vector<QVector<QVariant>>& invoices,
+                                         std::vector<QVector<QVariant>>& without_lines) {
+    const int header_columns = int(columns.count(u',')) + 1;
+    auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
+    const qint64 before = version();
+    std::vector<std::vector<walked_header>> headers(db::read_slices);
+    std::vector<std::vector<db::column_texts>> texts(db::read_slices);
+    db::each_row_in_slices(c, u"SELECT "_s + columns + u", s.rowid FROM sale_book s WHERE "_s + w.sql, w.values,
+                           u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
+                               qint64 rowid = 0;
+                               r.whole_number(header_columns, rowid);
+                               headers[size_t(part)].push_back(
+                                   header_of(r, header_columns, rowid, texts[size_t(part)]));
+                           });
+    size_t count = 0;
+    bool any_serial = false;
+    qint64 lo = 0, hi = 0;
+    for (const std::vector<walked_header>& part : headers)
+        for (const walked_header& h : part) {
+            if (!h.whole_serial) return std::nullopt;
+            ++count;
+            if (h.row[0].isNull()) continue;
+            lo = any_serial ? std::min(lo, h.serial) : h.serial;
+            hi = any_serial ? std::max(hi, h.serial) : h.serial;
+            any_serial = true;
+        }
+    const db::row_set book =
+        c.query(u"SELECT (SELECT MIN(rowid) FROM sale_book), (SELECT MAX(rowid) FROM sale_book)"_s);
+    const qint64 span = book.value_at(0, 1).toLongLong() - book.value_at(0, 0).toLongLong() + 1;
+    if (!any_serial || qint64(count) * 3 < span) return std::nullopt;
+    // Each serial's place, and how many invoices hold it. The serials of a year are mostly
+    // consecutive numbers: then each has its slot in a table from the least of them.
+    const bool dense = __int128(hi) - lo < __int128(count) * 8;
+    std::vector<int> slot(dense ? size_t(hi - lo + 1) : 0, -1);
+    std::unordered_map<qint64, int> by_serial;
+    if (!dense) by_serial.reserve(count);
+    auto place = [&](qint64 serial) {
+        if (dense) return serial < lo || serial > hi ? -1 : slot[size_t(serial - lo)];
+        const auto found = by_serial.find(serial);
+        return found == by_serial.end() ? -1 : found->second;
+    };
+    std::vector<int> times;
+    for (const std::vector<walked_header>& part : headers)
+        for (const walked_header& h : part) {
+            if (h.row[0].isNull()) continue;
+            int& at = dense ? slot[size_t(h.serial - lo)] : by_serial.try_emplace(h.serial, -1).first->second;
+            if (at < 0) {
+                at = int(times.size());
+                times.push_back(0);
+            }
+            ++times[size_t(at)];
+        }
+    std::vector<code_sums> sums(db::read_slices);
+    std::vector<std::vector<char>> has_lines(db::read_slices);
+    std::vector<char> odd(db::read_slices, 0);
+    db::each_row_in_slices(
+        c,
+        u"SELECT sr.serial, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book_radif sr "
+        "WHERE sr.company = ? AND sr.no_sanad = 1"_s,
+        {company}, u"sale_book_radif"_s, u"sr.rowid"_s, [&](int part, const db::streamed_row& r) {
+            qint64 serial = 0;
+            if (!r.whole_number(0, serial)) {
+                if (!r.is_null(0)) odd[size_t(part)] = 1;
+                return;
+            }
+            const int at = place(serial);
+            if (at < 0) return;
+            std::vector<char>& mine = has_lines[size_t(part)];
+            if (mine.empty()) mine.resize(times.size());
+            mine[size_t(at)] = 1;
+            sums[size_t(part)].add(r, 1, times[size_t(at)]);
+        });
+    for (char o : odd)
+        if (o) return std::nullopt;
+    if (version() != before) return std::nullopt;
+    for (std::vector<walked_header>& part : headers)
+        for (walked_header& h : part) {
+            if (h.row[0].isNull()) continue;
+            const size_t at = size_t(place(h.serial));
+            for (const std::vector<char>& mine : has_lines) h.lines = h.lines || (!mine.empty() && mine[at]);
+        }
+    hand_out(headers, invoices, without_lines);
+    return items_of(c, company, sums);
+}
+
+// The discount analysis on SQLite, which groups only by sorting: the invoices are stepped
+// through once with their lines (LEFT JOIN keeps SQLite's order: each invoice, then its lines), in
+// parts at once. Each invoice's columns of the per-invoice view (`columns`) are taken once,
+// into `invoices` when it has lines and into `without_lines` otherwise; its lines are summed per
+// stored code and the items looked up once per code.
+db::row_set discount_walk(db::connection& c, int company, const where_clause& w, const QString& columns,
+                          std::vector<QVector<QVariant>>& invoices, std::vector<QVector<QVariant>>& without_lines) {
+    if (std::optional<db::row_set> items = discount_scan(c, company, w, columns, invoices, without_lines))
+        return std::move(*items);
+    const int header_columns = int(columns.count(u',')) + 1;
+    std::vector<std::vector<walked_header>> headers(db::read_slices);
+    std::vector<std::vector<db::column_texts>> texts(db::read_slices);
+    std::vector<code_sums> sums(db::read_slices);
+    db::each_row_in_slices(
+        c,
+        u"SELECT "_s + columns +
+            u", s.rowid, sr.rowid, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s LEFT JOIN "
+            "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
+            "WHERE "_s +
+            w.sql,
+        w.values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
+            std::vector<walked_header>& mine = headers[size_t(part)];
+            const int at = header_columns;
+            qint64 rowid = 0;
+            r.whole_number(at, rowid);
+            if (mine.empty() || mine.back().rowid != rowid)
+                mine.push_back(header_of(r, header_columns, rowid, texts[size_t(part)]));
+            if (r.is_null(at + 1)) return;  // an invoice without lines
+            mine.back().lines = true;
+            sums[size_t(part)].add(r, at + 2, 1);
+        });
+    hand_out(headers, invoices, without_lines);
+    return items_of(c, company, sums);
 }
 
 // The per-item sums (part, quantity, amount, takhfif, takhfif_s, part_name) named from the

@@ -2,7 +2,9 @@
 // back-ends.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
+#include <string>
 
 #include "book_fixture.h"
 #include "platform/core/exact_total.h"
@@ -339,6 +341,100 @@ TEST_P(analysis_test, discount_views_count_an_invoice_stored_twice_each_for_its_
     for (int i = 0; i < before.buyers.record_count(); ++i)
         EXPECT_EQ(r.buyers.value_at(i + 1, QStringLiteral("sum_amount_f")).toString(),
                   before.buyers.value_at(i, QStringLiteral("sum_amount_f")).toString());
+}
+
+// Whatever share of the book a period asks for and however far apart the serials are, an item
+// sums exactly the lines the grouped join of the listed invoices to their lines gives it, and the invoices with lines are those that have
+// one: lines of another company, of a return, of a cancelled invoice or of no invoice at all
+// count for none, and those of an invoice stored twice count twice.
+TEST_P(analysis_test, discount_items_sum_the_lines_of_the_listed_invoices_for_any_share_of_the_book) {
+    db::connection& c = conn();
+    auto invoice = [&](qint64 serial, int month, int batel, const char* person) {
+        c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, "
+                              "center, sum_amount, sum_amount_f, sum_takhfif, company) VALUES (?, 1, ?, ?, 1, ?, ?, "
+                              "'1', '01', ?, ?, 3, 1)"),
+               {serial, QString::number(serial), QStringLiteral("1403/%1/05").arg(month, 2, 10, QLatin1Char('0')), batel,
+                QString::fromLatin1(person), serial * 10, serial * 11});
+    };
+    auto line = [&](qint64 serial, int kind, int company, const char* part, const char* quantity, qint64 amount) {
+        c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                              "takhfif, takhfif_s, company) VALUES (?, ?, 1, '1403/01/05', ?, ?, 1, ?, ?, ?, ?)"),
+               {serial, kind, QString::fromLatin1(part), QString::fromLatin1(quantity), amount, amount / 10,
+                amount / 20, company});
+    };
+    const char* parts[] = {"P1", "P2", "P3"};
+    for (qint64 serial = 100; serial < 124; ++serial) {
+        invoice(serial, int(1 + serial % 12), serial == 110 ? 1 : 0, serial % 2 ? "1001" : "1002");
+        if (serial == 120) continue;  // no lines
+        line(serial, 1, 1, parts[serial % 3], "1.25", serial * 100);
+        line(serial, 1, 1, parts[(serial + 1) % 3], "2", serial * 7);
+    }
+    invoice(105, 10, 0, "");  // stored twice
+    // A serial far from the others, in the first half of the year.
+    invoice(9000000001, 2, 0, "1001");
+    line(9000000001, 1, 1, "P2", "0.5", 4000);
+    line(104, 1, 2, "P1", "9", 90000);   // another company's
+    line(106, 5, 1, "P2", "9", 80000);   // a return's
+    line(999, 1, 1, "P3", "9", 70000);   // of no invoice
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, company) "
+                          "VALUES (NULL, 1, 'x', '1403/07/05', 1, 0, '1001', 1)"));
+
+    const QString listed = QStringLiteral(
+        "s.company = 1 AND s.no_sanad = 1 AND s.batel = 0 AND s.final = 1 AND s.date >= ? AND s.date <= ?");
+    struct period {
+        const char* from;
+        const char* to;
+    };
+    for (const period& p : {period{"1403/01/01", "1403/12/29"}, period{"1403/01/01", "1403/06/31"},
+                            period{"1403/10/01", "1403/10/30"}}) {
+        SCOPED_TRACE(p.from + std::string(" - ") + p.to);
+        reports::frame_filters f;
+        f.date_from = QString::fromLatin1(p.from);
+        f.date_to = QString::fromLatin1(p.to);
+        const db::binds dates = {f.date_from, f.date_to};
+        const reports::discount_result r = reports::run_sale_discounts(c, 1, f);
+
+        std::map<QString, std::array<core::exact_total, 4>> expected;
+        const db::row_set lines = c.query(
+            QStringLiteral("SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s JOIN "
+                           "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "
+                           "sr.company = s.company WHERE ") +
+                listed,
+            dates);
+        ASSERT_GT(lines.record_count(), 0);
+        for (int i = 0; i < lines.record_count(); ++i) {
+            auto& sums = expected[lines.value_at(i, 0).toString().trimmed()];
+            for (int k = 0; k < 4; ++k) sums[size_t(k)].add(lines.value_at(i, k + 1));
+        }
+        ASSERT_EQ(r.items.record_count(), int(expected.size()));
+        int at = 0;
+        for (const auto& [part, sums] : expected) {
+            SCOPED_TRACE(part.toStdString());
+            EXPECT_EQ(r.items.value_at(at, QStringLiteral("part")).toString().trimmed(), part);
+            const char* columns[] = {"quantity", "amount", "takhfif", "takhfif_s"};
+            for (int k = 0; k < 4; ++k) {
+                core::exact_total got;
+                got.add(r.items.value_at(at, QString::fromLatin1(columns[k])));
+                EXPECT_EQ(got.decimal_text(), sums[size_t(k)].decimal_text()) << columns[k];
+            }
+            ++at;
+        }
+
+        const db::row_set with_lines = c.query(
+            QStringLiteral("SELECT s.serial FROM sale_book s WHERE ") + listed +
+                QStringLiteral(" AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial AND "
+                               "x.no_sanad = s.no_sanad AND x.company = s.company) ORDER BY s.serial"),
+            dates);
+        QStringList want, got;
+        for (int i = 0; i < with_lines.record_count(); ++i) want << with_lines.value_at(i, 0).toString();
+        for (int i = 0; i < r.invoices.record_count(); ++i)
+            got << r.invoices.value_at(i, QStringLiteral("serial")).toString();
+        EXPECT_EQ(got.join(u' '), want.join(u' '));
+        EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount_f")),
+                  c.scalar(QStringLiteral("SELECT COALESCE(SUM(s.sum_amount_f), 0) FROM sale_book s WHERE ") + listed,
+                           dates)
+                      .toString());
+    }
 }
 
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {

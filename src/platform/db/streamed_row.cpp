@@ -114,4 +114,10 @@ bool streamed_row::units(int i, __int128& out) const {
     }
 }
 
+bool streamed_row::whole_number(int i, qint64& out) const {
+    const bool whole = sqlite3_column_type(st(s_), i) == SQLITE_INTEGER;
+    out = whole ? qint64(sqlite3_column_int64(st(s_), i)) : 0;
+    return whole;
+}
+
 }  // namespace db

@@ -23,6 +23,8 @@ public:
     // The exact value in millionths, as core::exact_total reads a database value: false (and 0)
     // for NULL and for a text that is not a number.
     bool units(int i, __int128& out) const;
+    // The value when it is stored as a whole number: false (and 0) for NULL, a real or a text.
+    bool whole_number(int i, qint64& out) const;
     // The value as connection::query reads it (a whole number as qlonglong, a real as double,
     // NULL as a null text, a blob as QByteArray, anything else as text), its text shared through
     // `texts` (the column's own, of the caller's thread).

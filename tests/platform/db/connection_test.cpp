@@ -925,6 +925,14 @@ TEST(connection_each_row_test, stepped_values_read_as_the_row_sets_values) {
                    }
                    EXPECT_EQ(r.is_null(0), rows.value_at(at, 0).isNull());
                    EXPECT_EQ(std::string(r.trimmed(0)), std::string(r.text(2)));
+                   // A whole number only where one is stored (the numeric column turns "12" into one).
+                   for (int col = 0; col < 2; ++col) {
+                       const QVariant expected = rows.value_at(at, col);
+                       const bool stored_whole = expected.typeId() == QMetaType::LongLong;
+                       qint64 whole = -1;
+                       EXPECT_EQ(r.whole_number(col, whole), stored_whole) << col;
+                       EXPECT_EQ(whole, stored_whole ? expected.toLongLong() : 0) << col;
+                   }
                    // And each value as the row set made it: the same type, null or not, and value.
                    for (int col = 0; col < 2; ++col) {
                        const QVariant v = r.value(col, texts[size_t(col)]), expected = rows.value_at(at, col);
