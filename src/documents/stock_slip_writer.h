@@ -44,6 +44,8 @@ struct slip_line_request {
     core::money amount;
     // When set, the item's `last_sale` becomes this price and its `max_sale` is raised to it.
     std::optional<core::money> sale_price;
+    // When set, the item's `last_kharid` becomes this price and its `max_kharid` is raised to it.
+    std::optional<core::money> purchase_price;
 };
 
 // One unit serial of a line (`stock_book_serial`).
@@ -104,9 +106,9 @@ public:
     virtual ~stock_slip_writer() = default;
 
     // Numbers and writes one slip: header, lines, unit serials, the items' running quantities
-    // (lowered by an issue, raised by a receipt) and sale prices, the action-log row, the
-    // usage-log row when asked, and the stamp of the item list. A request without lines writes
-    // nothing and answers a zero number.
+    // (lowered by an issue, raised by a receipt) and sale and purchase prices, the action-log
+    // row, the usage-log row when asked, and the stamp of the item list. A request without lines
+    // writes nothing and answers a zero number.
     virtual slip_number write(db::connection& c, const slip_request& request) = 0;
 
     // The numbering locks write() takes for `request` and what it reads under them, for a

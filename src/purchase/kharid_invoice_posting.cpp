@@ -7,7 +7,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
-#include "platform/db/write_group.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_settings.h"
@@ -239,6 +238,8 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
         base.no_dollar = base.dollar.is_zero() ? QString() : l.no_dollar;
         base.dollar_convert = l.dollar_convert;
         base.fee = rounded(l.fee, 2);
+        // The item's purchase prices are whole rials.
+        base.purchase_price = *money::from_db(base.fee.to_db(), core::rounding::half_away);
         base.amount = l.amount;
         base.description = l.description.trimmed();
         base.gharar = l.gharar.trimmed();
@@ -285,50 +286,6 @@ documents::slip_request kharid_receipt_request(const kharid_invoice& w, const st
         return kharid_receipt_stock_usage_text(s.serial, serial);
     };
     return r;
-}
-
-void record_purchase_prices(db::write_group& g, const documents::slip_request& receipt) {
-    // Each item once, with the fee of its last line and the highest of its fees: what writing the
-    // lines one after another leaves.
-    struct price {
-        QString part;
-        core::money last, highest;
-    };
-    std::vector<price> prices;
-    QHash<QString, std::size_t> at;
-    for (const documents::slip_line_request& l : receipt.lines) {
-        // The item's purchase prices are whole rials.
-        const money fee = *money::from_db(l.fee.to_db(), core::rounding::half_away);
-        const auto found = at.constFind(l.part);
-        if (found == at.cend()) {
-            at.insert(l.part, prices.size());
-            prices.push_back({l.part, fee, fee});
-            continue;
-        }
-        price& p = prices[*found];
-        p.last = fee;
-        if (p.highest < fee) p.highest = fee;
-    }
-    if (prices.empty()) return;
-    const db::dialect& d = g.conn().sql();
-    // Typed values, so that PostgreSQL can prepare the statement.
-    QStringList rows;
-    db::binds values;
-    for (const price& p : prices) {
-        rows << (rows.isEmpty() ? QStringLiteral("SELECT CAST(? AS VARCHAR(50)) AS number, CAST(? AS BIGINT) AS last_fee, "
-                                                 "CAST(? AS BIGINT) AS top_fee")
-                                : QStringLiteral("SELECT CAST(? AS VARCHAR(50)), CAST(? AS BIGINT), CAST(? AS BIGINT)"));
-        values.push_back(p.part);
-        values.push_back(p.last.to_db());
-        values.push_back(p.highest.to_db());
-    }
-    values.push_back(receipt.company);
-    g.add(db::named(d,
-                    u"UPDATE {stock_part} SET {last_kharid} = v.last_fee, {max_kharid} = CASE WHEN "
-                    u"{stock_part}.{max_kharid} < v.top_fee THEN v.top_fee ELSE {stock_part}.{max_kharid} END "
-                    u"FROM (%1) AS v WHERE {stock_part}.{company} = ? AND {stock_part}.{number} = v.number")
-              .arg(rows.join(QStringLiteral(" UNION ALL "))),
-          values);
 }
 
 }  // namespace purchase

@@ -26,7 +26,6 @@
 namespace db {
 class connection;
 class row_set;
-class write_group;
 }  // namespace db
 
 namespace purchase {
@@ -66,16 +65,13 @@ sales::slip_item_facts read_receipt_item_facts(db::connection& c, const kharid_i
 // The receipt request of the stored invoice: the goods lines (those whose service flag in
 // `khadamat`, one per line with an item, is "0"), numbered from 0, each received as its own item
 // or, with a bill of materials, as its parts (two levels); its unit serials; `barg` the sheet
-// number setting of the warehouse (1 to 3 counted by the writer, any other value sheet 1).
+// number setting of the warehouse (1 to 3 counted by the writer, any other value sheet 1). Each
+// line carries its fee in whole rials as the purchase price its item records: `last_kharid` takes
+// the fee of the item's last line and `max_kharid` rises to the highest.
 documents::slip_request kharid_receipt_request(const kharid_invoice& written, const std::vector<QString>& khadamat,
                                                const sales::slip_item_facts& facts, qint64 barg,
                                                const QString& user_name, qint64 user_serial);
 QString kharid_receipt_usage_text(qint64 receipt, qint64 invoice_serial);        // the purchase side's row
 QString kharid_receipt_stock_usage_text(qint64 receipt, qint64 invoice_serial);  // the warehouse side's row
-
-// Records the purchase price of every received item: `last_kharid` takes the line's fee and
-// `max_kharid` rises to it (inside the saving transaction, after the receipt was written), one
-// write of `g`.
-void record_purchase_prices(db::write_group& g, const documents::slip_request& receipt);
 
 }  // namespace purchase

@@ -762,7 +762,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             // The voucher and the receipt of a new final invoice, inside this transaction.
             std::vector<std::pair<QString, QString>> audits;
             QStringList receipt_audits;
-            std::optional<documents::slip_request> receipt;  // the receipt written
+            bool receipt_written = false;
             if (stored_final && !voucher_lines.empty() && ctx_.vouchers) {
                 const documents::voucher_number v =
                     ctx_.vouchers->write(c, kharid_voucher_request(w, voucher_lines, ctx_.user_name, ctx_.user_serial));
@@ -778,17 +778,15 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                     const documents::slip_number s = ctx_.slips->write(c, r);
                     w.header.sanad_stock = s.serial;
                     receipt_audits << kharid_receipt_usage_text(s.serial, serial);
-                    receipt = r;
+                    receipt_written = true;
                 }
             }
 
             // The invoice's rows: a stored header is updated in place (the columns of other
             // subsystems keep their values); its lines, unit serials and additions are written again.
-            // On PostgreSQL the inserts, the purchase prices and the logs below go to the server as
-            // one statement.
+            // On PostgreSQL the inserts and the logs below go to the server as one statement.
             const db::binds scope{company, kharid_invoice_kind};
             db::write_group rows(c);
-            if (receipt) record_purchase_prices(rows, *receipt);
             if (is_new) {
                 sales::sale_book_map().insert(rows, w.header, scope);
             } else {
@@ -817,7 +815,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             documents::write_document_audits(rows, kind(), who, audits);
             rows.run();
             // A receipt written with the invoice stamped the item list already, in this transaction.
-            if (!receipt) update_tables_status(c, n("stock_part"), company);
+            if (!receipt_written) update_tables_status(c, n("stock_part"), company);
 
             // The invoice as stored, read with the commit (one round trip on PostgreSQL), by plans
             // made once for any invoice.

@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -41,16 +42,31 @@ const QString code_param = QStringLiteral("CAST(? AS VARCHAR(50))");
 QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 // What a slip's lines move, item by item: the sum of their quantities, and of the lines with a
-// sale price the last price and the highest (what updating the item line after line leaves).
+// sale or a purchase price the last price and the highest (what updating the item line after line
+// leaves).
 struct item_move {
     QString part;
     core::quantity quantity;
-    std::optional<core::money> last_sale, max_sale;
+    std::optional<core::money> last_sale, max_sale, last_kharid, max_kharid;
 };
 
-// The items' running quantities, and with a sale price their last and highest sale prices: one
-// statement for all the slip's items, each item's lines summed first (a join that met an item
-// twice would move it once).
+// A line's price taken into an item's last and highest price.
+void take_price(std::optional<core::money>& last, std::optional<core::money>& highest,
+                const std::optional<core::money>& price) {
+    if (!price) return;
+    last = *price;
+    if (!highest || *highest < *price) highest = *price;
+}
+
+// Which prices an item's lines give: none, sale, purchase or both; the statements that write them
+// differ.
+int prices_given(const std::optional<core::money>& sale, const std::optional<core::money>& purchase) {
+    return (sale ? 1 : 0) | (purchase ? 2 : 0);
+}
+
+// The items' running quantities, and with a sale or a purchase price their last and highest
+// prices: one statement for all the slip's items that give the same prices, each item's lines
+// summed first (a join that met an item twice would move it once).
 void move_items(db::write_group& g, int company, const std::vector<documents::slip_line_request>& lines, bool issue) {
     std::vector<item_move> moves;
     QHash<QString, size_t> at;
@@ -59,42 +75,50 @@ void move_items(db::write_group& g, int company, const std::vector<documents::sl
         auto it = at.find(part);
         if (it == at.end()) {
             it = at.insert(part, moves.size());
-            moves.push_back({part, {}, {}, {}});
+            moves.push_back({part, {}, {}, {}, {}, {}});
         }
         item_move& m = moves[*it];
         m.quantity = m.quantity + l.quantity;
-        if (l.sale_price) {
-            m.last_sale = *l.sale_price;
-            if (!m.max_sale || *m.max_sale < *l.sale_price) m.max_sale = *l.sale_price;
-        }
+        take_price(m.last_sale, m.max_sale, l.sale_price);
+        take_price(m.last_kharid, m.max_kharid, l.purchase_price);
     }
-    for (const bool priced : {false, true}) {
+    for (const int given : {0, 1, 2, 3}) {
+        const bool sale = (given & 1) != 0, purchase = (given & 2) != 0;
         QStringList rows;
         db::binds values;
         for (const item_move& m : moves) {
-            if (m.last_sale.has_value() != priced) continue;
+            if (prices_given(m.last_sale, m.last_kharid) != given) continue;
             values.push_back(m.part);
             values.push_back(m.quantity.to_db());
-            if (priced) {
-                values.push_back(m.last_sale->to_db());
-                values.push_back(m.max_sale->to_db());
-            }
             const bool first = rows.isEmpty();
-            rows << QStringLiteral("SELECT %1%2, %3%4").arg(code_param, first ? QStringLiteral(" AS number") : QString(),
-                                                           number_param, first ? QStringLiteral(" AS moved") : QString()) +
-                        (!priced ? QString()
-                                 : QStringLiteral(", %1%2, %1%3")
-                                       .arg(money_param, first ? QStringLiteral(" AS last_sale") : QString(),
-                                            first ? QStringLiteral(" AS max_sale") : QString()));
+            QString row = QStringLiteral("SELECT %1%2, %3%4")
+                              .arg(code_param, first ? QStringLiteral(" AS number") : QString(), number_param,
+                                   first ? QStringLiteral(" AS moved") : QString());
+            auto price_columns = [&](const std::optional<core::money>& last, const std::optional<core::money>& highest,
+                                     const QString& last_name, const QString& highest_name) {
+                values.push_back(last->to_db());
+                values.push_back(highest->to_db());
+                row += QStringLiteral(", %1%2, %1%3")
+                           .arg(money_param, first ? QStringLiteral(" AS ") + last_name : QString(),
+                                first ? QStringLiteral(" AS ") + highest_name : QString());
+            };
+            if (sale) price_columns(m.last_sale, m.max_sale, QStringLiteral("last_sale"), QStringLiteral("max_sale"));
+            if (purchase)
+                price_columns(m.last_kharid, m.max_kharid, QStringLiteral("last_kharid"), QStringLiteral("max_kharid"));
+            rows << row;
         }
         if (rows.isEmpty()) continue;
         values.push_back(company);
         const QString sign = issue ? QStringLiteral("-") : QStringLiteral("+");
-        const QString prices = priced ? QStringLiteral(", last_sale = v.last_sale, max_sale = CASE WHEN "
-                                                       "stock_part.max_sale < v.max_sale THEN v.max_sale ELSE "
-                                                       "stock_part.max_sale END")
-                                      : QString();
-        // The priced and the unpriced items are apart: the two statements never meet one row.
+        QString prices;
+        for (const auto& [given_here, last, highest] :
+             {std::tuple{sale, QStringLiteral("last_sale"), QStringLiteral("max_sale")},
+              std::tuple{purchase, QStringLiteral("last_kharid"), QStringLiteral("max_kharid")}})
+            if (given_here)
+                prices += QStringLiteral(", %1 = v.%1, %2 = CASE WHEN stock_part.%2 < v.%2 THEN v.%2 ELSE "
+                                         "stock_part.%2 END")
+                              .arg(last, highest);
+        // Items that give different prices are apart: the statements never meet one row.
         g.add(QStringLiteral("UPDATE stock_part SET quantity = stock_part.quantity %1 v.moved%2 FROM (%3) AS v "
                              "WHERE stock_part.company = ? AND stock_part.number = v.number")
                   .arg(sign, prices, rows.join(QStringLiteral(" UNION ALL "))),
@@ -280,10 +304,10 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
                         QStringLiteral("(?, ?, ?, ?, ?, ?)"));
     const QVariant zero = core::quantity().to_db();
     // What the slips move, summed per company, direction and item (with the last and highest
-    // sale price where the lines give one), so that each item is updated once.
+    // sale and purchase prices where the lines give them), so that each item is updated once.
     struct moved_item {
         core::quantity quantity;
-        std::optional<core::money> last_sale, max_sale;
+        std::optional<core::money> last_sale, max_sale, last_kharid, max_kharid;
     };
     // Found by hash, line after line; updated in the order of (company, direction, item).
     using moved_key = std::tuple<int, bool, QString>;
@@ -332,32 +356,42 @@ std::vector<documents::slip_number> stock_slip_store::write_many(db::connection&
             }
             moved_item& m = moved[*at].second;
             m.quantity = m.quantity + l.quantity;
-            if (l.sale_price) {
-                m.last_sale = *l.sale_price;
-                if (!m.max_sale || *m.max_sale < *l.sale_price) m.max_sale = *l.sale_price;
-            }
+            take_price(m.last_sale, m.max_sale, l.sale_price);
+            take_price(m.last_kharid, m.max_kharid, l.purchase_price);
         }
         if (r.usage_text)
             usage.add({now, r.user_serial, text(r.person_save), QStringLiteral("دريافت"), r.usage_text(n), r.company});
         companies.insert(r.company);
     }
     for (db::row_batch* b : {&head, &log, &serial_row, &line, &usage}) b->flush();
-    // The items' running quantities (and sale prices), one prepared statement per item.
-    db::statement move_by(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1 WHERE company = ? AND "
-                                            "number = ?")
-                                 .arg(number_param));
-    db::statement move_priced(c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1, last_sale = %2, "
-                                                "max_sale = CASE WHEN max_sale < %2 THEN %2 ELSE max_sale END WHERE "
-                                                "company = ? AND number = ?")
-                                     .arg(number_param, money_param));
+    // The items' running quantities (and prices), one prepared statement per item; one text for
+    // each set of prices the items give, made when an item first gives it.
+    std::unique_ptr<db::statement> moves[4];
     std::sort(moved.begin(), moved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, m] : moved) {
         const auto& [company, issue, part] = key;
-        const QVariant by = (issue ? core::quantity() - m.quantity : m.quantity).to_db();
-        if (m.last_sale)
-            move_priced.exec({by, m.last_sale->to_db(), m.max_sale->to_db(), m.max_sale->to_db(), company, part});
-        else
-            move_by.exec({by, company, part});
+        const int given = prices_given(m.last_sale, m.last_kharid);
+        std::unique_ptr<db::statement>& move = moves[given];
+        if (!move) {
+            QString prices;
+            if (given & 1)
+                prices += QStringLiteral(", last_sale = %1, max_sale = CASE WHEN max_sale < %1 THEN %1 ELSE "
+                                         "max_sale END")
+                              .arg(money_param);
+            if (given & 2)
+                prices += QStringLiteral(", last_kharid = %1, max_kharid = CASE WHEN max_kharid < %1 THEN %1 ELSE "
+                                         "max_kharid END")
+                              .arg(money_param);
+            move = std::make_unique<db::statement>(
+                c, QStringLiteral("UPDATE stock_part SET quantity = quantity + %1%2 WHERE company = ? AND number = ?")
+                       .arg(number_param, prices));
+        }
+        db::binds values{(issue ? core::quantity() - m.quantity : m.quantity).to_db()};
+        for (const auto& [last, highest] :
+             {std::pair{&m.last_sale, &m.max_sale}, std::pair{&m.last_kharid, &m.max_kharid}})
+            if (*last) values.insert(values.end(), {(*last)->to_db(), (*highest)->to_db(), (*highest)->to_db()});
+        values.insert(values.end(), {company, part});
+        move->exec(values);
     }
     for (const int company : companies) update_tables_status(c, QStringLiteral("stock_part"), company);
     return out;

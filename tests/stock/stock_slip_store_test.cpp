@@ -2,6 +2,7 @@
 
 #include <QSet>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -150,6 +151,58 @@ TEST_P(stock_slip_store_test, an_item_on_several_lines_moves_by_their_sum_and_ke
     for (auto& l : back.lines) l.sale_price.reset();
     write(back);
     EXPECT_EQ(quantity_of("A"), *core::quantity::parse(u"10"));
+}
+
+// A receipt's purchase prices, written one slip at a time or many together: an item keeps the
+// price of its last line that gives one as `last_kharid` and raises `max_kharid` to the highest
+// (never lowers it); an item whose lines give none keeps its prices; an item whose lines give
+// both kinds of price records both. The items move by their lines' sum either way.
+TEST_P(stock_slip_store_test, a_receipt_records_the_purchase_prices_its_lines_give) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("C"), QStringLiteral("كالا"));
+    auto priced = [](qint64 radif, const char* part, const char* quantity, std::optional<qint64> purchase,
+                     std::optional<qint64> sale) {
+        documents::slip_line_request l = line(radif, part, quantity, 0);
+        l.sale_price.reset();
+        if (sale) l.sale_price = core::money::from_rials(*sale);
+        if (purchase) l.purchase_price = core::money::from_rials(*purchase);
+        return l;
+    };
+    documents::slip_request receipt = issue();
+    receipt.kind = documents::slip_kind::receipt;
+    receipt.barg = 1;  // numbered by the request: many slips go together
+    receipt.lines = {priced(0, "A", "1", 700, {}), priced(1, "B", "2", 1200, 2500), priced(2, "A", "1", 1300, {}),
+                     priced(3, "C", "1", {}, {}), priced(4, "A", "1", 1100, {})};
+    struct item_case {
+        const char* part;
+        const char* quantity;
+        qint64 last_kharid, max_kharid, last_sale, max_sale;
+    };
+    const item_case after[] = {
+        {"A", "13", 1100, 1300, 0, 3000}, {"B", "12", 1200, 1500, 2500, 3000}, {"C", "11", 5, 900, 0, 3000}};
+    for (const bool many : {false, true}) {
+        c.exec(QStringLiteral("UPDATE stock_part SET quantity = 10, last_kharid = 5, max_kharid = 900, last_sale = 0"));
+        c.exec(QStringLiteral("UPDATE stock_part SET max_kharid = 1500 WHERE number = 'B'"));
+        c.exec(QStringLiteral("UPDATE stock_part SET max_sale = 3000"));
+        db::transaction tx(c);
+        if (many)
+            store.write_many(c, {receipt});
+        else
+            store.write(c, receipt);
+        tx.commit();
+        for (const item_case& k : after) {
+            const db::row_set p = c.query(QStringLiteral("SELECT last_kharid, max_kharid, last_sale, max_sale FROM "
+                                                         "stock_part WHERE number = ?"),
+                                          {QString::fromLatin1(k.part)});
+            ASSERT_EQ(p.record_count(), 1) << k.part;
+            EXPECT_EQ(quantity_of(k.part), *core::quantity::parse(QString::fromLatin1(k.quantity)))
+                << k.part << " many " << many;
+            EXPECT_EQ(p.value_at(0, 0).toLongLong(), k.last_kharid) << k.part << " many " << many;
+            EXPECT_EQ(p.value_at(0, 1).toLongLong(), k.max_kharid) << k.part << " many " << many;
+            EXPECT_EQ(p.value_at(0, 2).toLongLong(), k.last_sale) << k.part << " many " << many;
+            EXPECT_EQ(p.value_at(0, 3).toLongLong(), k.max_sale) << k.part << " many " << many;
+        }
+    }
 }
 
 TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
