@@ -220,21 +220,22 @@ void append_rows(QByteArray& out, const QSqlDriver& driver, const copy_plan& pla
 
 }  // namespace
 
-row_batch::row_batch(connection& c, const QString& head, const QString& row) : c_(c), head_(head), row_(row) {
+row_batch::row_batch(connection& c, const QString& head, const QString& row) : row_batch(c, nullptr, head, row) {}
+
+row_batch::row_batch(write_group& group, const QString& head, const QString& row)
+    : row_batch(group.conn(), &group, head, row) {}
+
+row_batch::row_batch(connection& c, write_group* group, const QString& head, const QString& row)
+    : c_(c), group_(group), head_(head), row_(row) {
     per_row_ = marks_in(row);
     if (c.kind() == backend::sqlite) {
         one_ = std::make_unique<statement>(c, head + QStringLiteral(" VALUES ") + row);
     } else {
         // Up to 100 rows a statement, and never more values than the protocol can bind.
         chunk_ = per_row_ == 0 ? 100 : std::clamp(60000 / per_row_, 1, 100);
-        copy_ = plan_of(head, row, per_row_);
+        // A group's writes go as one statement, which a COPY cannot join.
+        if (!group_) copy_ = plan_of(head, row, per_row_);
     }
-}
-
-row_batch::row_batch(write_group& group, const QString& head, const QString& row) : row_batch(group.conn(), head, row) {
-    group_ = &group;
-    // The group's writes go as one statement, which a COPY cannot join.
-    copy_.reset();
 }
 
 row_batch::~row_batch() = default;

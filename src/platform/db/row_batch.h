@@ -46,6 +46,8 @@ public:
     void flush();
 
 private:
+    row_batch(connection& c, write_group* group, const QString& head, const QString& row);
+
     connection& c_;
     write_group* group_ = nullptr;
     QString head_, row_;
