@@ -127,7 +127,7 @@ line_figure summed_figure(const QString& column, const QString& type) {
     return out;
 }
 
-QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int& at) {
+core::exact_total figure_sum(const line_figure& figure, const QVector<QVariant>& row, int& at) {
     core::exact_total t;
     for (const __int128 unit : figure.units) {
         const QVariant& v = row[at++];
@@ -139,7 +139,11 @@ QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int
         part.add(v);
         t.add_units(part.units() / 1000000 * unit);
     }
-    return t.decimal_text();
+    return t;
+}
+
+QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int& at) {
+    return figure_sum(figure, row, at).decimal_text();
 }
 
 QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns) {

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/sliced_read.h"
 
@@ -121,8 +122,10 @@ struct line_figure {
 };
 // The figure `column` (SQL over the lines) of the type `type`, as format_type() names it.
 line_figure summed_figure(const QString& column, const QString& type);
-// The exact decimal text of a figure read as the sums of its parts, `row[at]` onwards (each part's
-// sum as the server added up its units, or a decimal sum read as it is); `at` is moved past them.
+// The exact value of a figure read as the sums of its parts, `row[at]` onwards (each part's sum as
+// the server added up its units, or a decimal sum read as it is); `at` is moved past them. The
+// text: its exact decimal text.
+core::exact_total figure_sum(const line_figure& figure, const QVector<QVariant>& row, int& at);
 QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int& at);
 // The types of `columns` of `table` as the schema has them now, as format_type() names them
 // ("bigint", "numeric(18,2)"), by column name; a column the table lacks is left out.

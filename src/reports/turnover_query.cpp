@@ -634,12 +634,20 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
                 outer << u"SUM(CASE WHEN s.turn_bucket IN (%1) THEN %2s.%3 ELSE 0 END)"_s.arg(
                     QLatin1String(figure.buckets), sign, figure.name + QString::number(i));
         }
-        sql = u"SELECT %1 FROM (SELECT s.company AS company, s.%2 AS %2, %3 %4 GROUP BY s.company, s.%2, turn_bucket) "
+        // The workers group their lines by the code's bytes (the same groups: the code's text
+        // compares equal only to the same bytes) and sort them so, instead of comparing texts in
+        // the database's collation; the code keeps its own collation for the last sums and the
+        // order (each group's codes are one text, its least).
+        const QString code_type = column_types(c, u"sale_book"_s, {header}).value(header);
+        const bool text_code = code_type.startsWith(u"character"_s) || code_type == u"text"_s;
+        const QString code = text_code ? u"MIN(s.%1)"_s.arg(header) : u"s."_s + header;
+        const QString grouped = text_code ? u"s.%1 COLLATE \"C\""_s.arg(header) : u"s."_s + header;
+        sql = u"SELECT %1 FROM (SELECT s.company AS company, %8 AS %2, %3 %4 GROUP BY s.company, %9, turn_bucket) "
               "s%5 GROUP BY %6 ORDER BY %7"_s.arg(
                   outer.join(u", "_s), header, inner.join(u", "_s),
                   from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s,
                                  where.where(d)),
-                  k.joins, k.group.join(u", "_s), k.order);
+                  k.joins, k.group.join(u", "_s), k.order, code, grouped);
     }
     turn_result out;
     // A year's lines grouped: SQLite sorts them on helper threads, PostgreSQL may scan them on
@@ -658,17 +666,24 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         const int keys = int(k.select.size());
         std::vector<QVector<QVariant>> rows;
         rows.reserve(size_t(raw.record_count()));
+        core::exact_total totals[8];  // the figures' sums over the rows, as turnover_totals adds them up
         for (int i = 0; i < raw.record_count(); ++i) {
             const QVector<QVariant>& r = raw.row_at(i);
             QVector<QVariant> row;
             row.reserve(keys + int(parted.size()));
             for (int j = 0; j < keys; ++j) row << r[j].toString().trimmed();
             int at = keys;
-            for (const line_figure* figure : parted) row << figure_text(*figure, r, at);
+            for (size_t f = 0; f < parted.size(); ++f) {
+                const core::exact_total t = figure_sum(*parted[f], r, at);
+                row << t.decimal_text();
+                totals[f] += t;
+            }
             rows.push_back(std::move(row));
         }
         out.rows = db::row_set(raw.columns().mid(0, keys) + figure_columns, std::move(rows));
-        out.totals = turnover_totals(out.rows);
+        out.totals = {totals[0].decimal_text(), totals[1].decimal_text(), totals[2].decimal_text(),
+                      totals[3].decimal_text(), totals[4].decimal_text(), totals[5].decimal_text(),
+                      totals[6].decimal_text(), totals[7].decimal_text()};
         return out;
     }
     // Exact decimals whatever the back-end returned (binary numbers on SQLite, numerics on the
