@@ -381,9 +381,9 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
             }
             ++times[size_t(at)];
         }
-    std::vector<code_sums> sums(db::read_slices);
-    std::vector<std::vector<char>> has_lines(db::read_slices);
-    std::vector<char> odd(db::read_slices, 0);
+    std::vector<code_sums> sums(db::year_slices);
+    std::vector<std::vector<char>> has_lines(db::year_slices);
+    std::vector<char> odd(db::year_slices, 0);
     db::each_row_in_slices(
         c,
         u"SELECT sr.serial, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book_radif sr "
@@ -400,7 +400,8 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
             if (mine.empty()) mine.resize(times.size());
             mine[size_t(at)] = 1;
             sums[size_t(part)].add(r, 1, times[size_t(at)]);
-        });
+        },
+        db::year_slices);
     for (char o : odd)
         if (o) return std::nullopt;
     if (version() != before) return std::nullopt;
@@ -607,42 +608,14 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     const QString headers_sql = u"SELECT "_s + header_columns + u" FROM "_s + p.q(u"sale_book"_s) + u" s WHERE "_s + w.sql;
     std::vector<QVector<QVariant>> invoices;
     db::row_set buyers;
-    if (c.kind() == db::backend::sqlite) {
-        std::vector<QVector<QVariant>> without_lines;
-        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines);
-        buyers = buyers_from_headers({&invoices, &without_lines});
-    } else {
-        // The lines are summed per item code and each code is named here, from the company's
-        // items read beside them, rather than joining the items to the sums and grouping again.
-        const QString items_sql =
-            u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
-            "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, NULL AS part_name "
-            "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
-            p.lines_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
-        const QString names_sql = u"SELECT %1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(
-            p.q(u"number"_s), p.text(u"t"_s, u"name"_s), p.q(u"stock_part"_s), p.q(u"company"_s));
-        // A year's invoices and their lines, each step with memory enough to sort or hash them
-        // without spilling to disk; the items' sums, the longest read, beside the others.
-        std::vector<db::row_set> read =
-            db::query_beside(c,
-                             {{headers_sql + u" AND "_s + p.has_lines(), w.values},
-                              {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
-                              {names_sql, {company}}},
-                             {{items_sql, w.values}});
-        invoices = in_serial_order(read[0].take_rows());
-        out.items = named_items(read[3], read[2]);
-        std::vector<QVector<QVariant>> without_lines;
-        if (read[1].value_at(0, 0).toLongLong() != qint64(invoices.size()))
-            without_lines =
-                c.query(headers_sql + u" AND NOT "_s + p.has_lines(), w.values).take_rows();
-        buyers = buyers_from_headers({&invoices, &without_lines});
-    }
-    // The invoices' buyers are among the buyers summed from them; their agents and centres are
-    // few codes, each met again and again.
     QSet<QString> persons, centres;
-    for (int i = 0; i < buyers.record_count(); ++i)
-        if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
-    {
+    // The buyers summed from every invoice, with lines or without, and the codes to be named: the
+    // invoices' buyers are among the buyers summed from them; their agents and centres are few
+    // codes, each met again and again.
+    auto sum_and_gather = [&](const std::vector<QVector<QVariant>>& without_lines) {
+        buyers = buyers_from_headers({&invoices, &without_lines});
+        for (int i = 0; i < buyers.record_count(); ++i)
+            if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
         // A year's invoices in parts at once, each part gathering its own codes.
         std::mutex gathered;
         db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
@@ -656,6 +629,41 @@ discount_result discounts_named_once(db::connection& c, int company, const where
             persons.unite(agents_here);
             centres.unite(centres_here);
         });
+    };
+    if (c.kind() == db::backend::sqlite) {
+        std::vector<QVector<QVariant>> without_lines;
+        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines);
+        sum_and_gather(without_lines);
+    } else {
+        // The lines are summed per item code and each code is named here, from the company's
+        // items read beside them, rather than joining the items to the sums and grouping again.
+        const QString items_sql =
+            u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+            "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, NULL AS part_name "
+            "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
+            p.lines_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
+        const QString names_sql = u"SELECT %1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(
+            p.q(u"number"_s), p.text(u"t"_s, u"name"_s), p.q(u"stock_part"_s), p.q(u"company"_s));
+        // A year's invoices and their lines, each step with memory enough to sort or hash them
+        // without spilling to disk; the items' sums, the longest read, beside the others. The
+        // invoices are ordered, and when every one has lines the buyers summed, while the items'
+        // sums are still read.
+        bool summed = false;
+        std::vector<db::row_set> read = db::query_beside(
+            c,
+            {{{headers_sql + u" AND "_s + p.has_lines(), w.values},
+              {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
+              {names_sql, {company}}},
+             {{items_sql, w.values}}},
+            [&](size_t list, std::vector<db::row_set>& rows) {
+                if (list != 0) return;
+                invoices = in_serial_order(rows[0].take_rows());
+                if (rows[1].value_at(0, 0).toLongLong() != qint64(invoices.size())) return;
+                sum_and_gather({});
+                summed = true;
+            });
+        out.items = named_items(read[3], read[2]);
+        if (!summed) sum_and_gather(c.query(headers_sql + u" AND NOT "_s + p.has_lines(), w.values).take_rows());
     }
     const QHash<QString, QString> person_names =
         texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
