@@ -325,7 +325,7 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
         std::string part;
     };
     // The year's invoices in parts at once, each part summed on its own and the parts added.
-    std::vector<summed> parts(db::read_slices);
+    std::vector<summed> parts(db::year_slices);
     db::each_row_in_slices(
         c,
         db::named(d, u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{sum_takhfif_row}, "
@@ -345,7 +345,8 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
             if (r.units(3, v)) x.takhfif += v;
             if (r.units(4, v)) x.arzesh += v;
             if (r.units(5, v)) x.mandeh += v;
-        });
+        },
+        db::year_slices);
     std::unordered_map<std::string, sums> by_part = std::move(parts[0].by_part);
     for (size_t n = 1; n < parts.size(); ++n)
         for (const auto& [code, t] : parts[n].by_part) {
