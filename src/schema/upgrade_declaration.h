@@ -6,10 +6,11 @@
 //
 //   group TABLE [when GUARD]          a guarded group (default guard: its first added column is
 //                                     missing from its table)
-//   fix NAME [per_company] [postgres] [when GUARD]
+//   fix NAME [per_company] [postgres|sqlite] [when GUARD]
 //                                     a data correction, run once per database (per company) and
 //                                     recorded in schema_history; `postgres`: on PostgreSQL only
-//                                     (a statement the embedded store has no counterpart of)
+//                                     (a statement the embedded store has no counterpart of);
+//                                     `sqlite`: on the embedded store only
 //   GUARD: COL missing | COL present | COL type T[,T...] | COL type_not T | COL length N |
 //          COL length_not N | COL precision N | COL numeric_precision A-B | table missing | always
 //          (types as the guards see them: tinyint int bigint numeric money varchar char ...)
@@ -74,6 +75,7 @@ struct upgrade_group {
     QString fix_name;  // a data correction when not empty
     bool per_company = false;
     bool postgres_only = false;
+    bool sqlite_only = false;
     QString source;
     int line = 0;
 };

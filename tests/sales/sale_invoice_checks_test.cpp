@@ -578,7 +578,8 @@ protected:
 
 // The sums by item of one warehouse's documents that are not cancelled, final and not final
 // apart; on PostgreSQL read from the index by item and the documents' index by serial alone,
-// without the lines' or the documents' own rows.
+// without the lines' or the documents' own rows; on SQLite the lines from the index by item
+// alone, without their own rows.
 TEST_P(warehouse_stock_test, sums_the_warehouse_lines_from_the_indexes_alone) {
     db::connection& c = conn();
     struct line {
@@ -612,10 +613,8 @@ TEST_P(warehouse_stock_test, sums_the_warehouse_lines_from_the_indexes_alone) {
         sums << part + u':' + m.f_i_quantity.format() + u'/' + m.f_o_quantity.format() + u'/' +
                     m.i_quantity.format() + u'/' + m.o_quantity.format();
     EXPECT_EQ(sums.join(u' '), QStringLiteral("B:10/3/4/5 C:2/0/0/1"));
-    if (c.kind() != db::backend::postgres) return;
 
-    // The read as the checks send it, planned once the tables are vacuumed; the planner is kept
-    // off whole-table reads, which a few rows would favour.
+    // The read as the checks send it.
     std::map<QString, sales::warehouse_movement> unused;
     const sales::item_code_read read = sales::warehouse_stocks_read(c, 1, QStringLiteral("1"), unused);
     db::binds values = read.leading;
@@ -624,13 +623,23 @@ TEST_P(warehouse_stock_test, sums_the_warehouse_lines_from_the_indexes_alone) {
         values.push_back(part);
         marks << QStringLiteral("?");
     }
+    const QString sent = read.sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + read.tail;
+    if (c.kind() == db::backend::sqlite) {
+        const db::row_set plan = c.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sent, values);
+        QString text;
+        for (int i = 0; i < plan.record_count(); ++i) text += plan.value_at(i, 3).toString() + u'\n';
+        EXPECT_TRUE(text.contains(QStringLiteral("SEARCH sr USING COVERING INDEX stock_book_radif__part_company")))
+            << qPrintable(text);
+        return;
+    }
+
+    // On PostgreSQL planned once the tables are vacuumed; the planner is kept off whole-table
+    // reads, which a few rows would favour.
     c.exec(QStringLiteral("VACUUM ANALYZE stock_book"));
     c.exec(QStringLiteral("VACUUM ANALYZE stock_book_radif"));
     c.exec(QStringLiteral("SET enable_seqscan = off"));
     c.exec(QStringLiteral("SET enable_bitmapscan = off"));
-    const db::row_set plan = c.query(
-        QStringLiteral("EXPLAIN ") + read.sql + marks.join(QStringLiteral(", ")) + QStringLiteral(")") + read.tail,
-        values);
+    const db::row_set plan = c.query(QStringLiteral("EXPLAIN ") + sent, values);
     c.exec(QStringLiteral("RESET enable_seqscan"));
     c.exec(QStringLiteral("RESET enable_bitmapscan"));
     QString text;

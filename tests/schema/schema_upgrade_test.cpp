@@ -204,6 +204,34 @@ TEST_P(schema_upgrade, the_warehouse_lines_lose_their_one_column_indexes) {
         EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
 }
 
+// The index by item and company of the warehouse lines keeps the item and company as its first
+// keys, so every search by them still finds the lines through it; SQLite holds the line's
+// document and quantities as further keys (what the stock in a warehouse sums), PostgreSQL
+// carries them beside its two keys. A line written after the login is found by its item.
+TEST_P(schema_upgrade, the_warehouse_lines_index_by_item_holds_what_the_stock_sums) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    QStringList keys;
+    if (c.kind() == db::backend::sqlite) {
+        const db::row_set r = c.query(QStringLiteral("SELECT name FROM pragma_index_info('stock_book_radif__part_company') "
+                                                     "ORDER BY seqno"));
+        for (int i = 0; i < r.record_count(); ++i) keys << r.value_at(i, 0).toString();
+        EXPECT_EQ(keys.join(u','), QStringLiteral("part,company,serial,no_sanad,i_quantity,o_quantity"));
+    } else {
+        const db::row_set r = c.query(
+            QStringLiteral("SELECT i.indnkeyatts, i.indnatts FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                           "WHERE x.relname = 'stock_book_radif__part_company'"));
+        ASSERT_EQ(r.record_count(), 1);
+        EXPECT_EQ(r.value_at(0, 0).toInt(), 2);
+        EXPECT_EQ(r.value_at(0, 1).toInt(), 6);
+    }
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, company) "
+                          "VALUES (4, 2, 'B', 0, 3, 1)"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT serial FROM stock_book_radif WHERE part = 'B' AND company = 1")).toInt(),
+              4);
+}
+
 // A database made when the trade documents had an index on the final mark alone loses it at login;
 // PostgreSQL also loses the one by final mark, company, kind and date, which the summary index
 // leads with, and SQLite keeps it. The wider indexes stay.
