@@ -16,25 +16,39 @@ namespace documents {
 namespace {
 
 // Each row as one text of its column values, sorted, so the stamp does not depend on the order
-// the database returns the rows in. The columns named in `skip` are left out.
-QStringList texts_of(const db::row_set& r, const QStringList& skip = {}) {
-    QStringList texts;
+// the database returns the rows in: every column (`all`), and all but the columns named in
+// `skip` (`kept`). Each value is turned into text once for both.
+struct row_texts {
+    QStringList all, kept;
+};
+
+row_texts texts_of(const db::row_set& r, const QStringList& skip) {
+    row_texts out;
     const int columns = int(r.columns().size());
     std::vector<bool> kept(size_t(columns), true);
     for (int i = 0; i < columns; ++i) kept[size_t(i)] = !skip.contains(r.columns()[size_t(i)], Qt::CaseInsensitive);
-    texts.reserve(r.record_count());
+    out.all.reserve(r.record_count());
+    out.kept.reserve(r.record_count());
+    const QChar between(0x1f);
     for (int row = 0; row < r.record_count(); ++row) {
-        QStringList values;
-        values.reserve(columns);
+        QString all, some;
+        bool first_kept = true;
         for (int i = 0; i < columns; ++i) {
-            if (!kept[size_t(i)]) continue;
             const QVariant v = r.value_at(row, i);
-            values << (v.isNull() ? QStringLiteral("\x01") : v.toString());
+            const QString text = v.isNull() ? QStringLiteral("\x01") : v.toString();
+            if (i > 0) all += between;
+            all += text;
+            if (!kept[size_t(i)]) continue;
+            if (!first_kept) some += between;
+            first_kept = false;
+            some += text;
         }
-        texts << values.join(QChar(0x1f));
+        out.all << all;
+        out.kept << some;
     }
-    std::sort(texts.begin(), texts.end());
-    return texts;
+    std::sort(out.all.begin(), out.all.end());
+    std::sort(out.kept.begin(), out.kept.end());
+    return out;
 }
 
 // The columns a delete of an earlier document rewrites in `table`: the serial and the numbers
@@ -105,12 +119,11 @@ document_identity identity_from_reads(const document_kind& kind, qint64 serial, 
     id.serial = serial;
     if (read[0].record_count() > 0) {
         const bool with_lines = !kind.lines_table.isEmpty();
-        const QStringList header = texts_of(read[0]), lines = with_lines ? texts_of(read[1]) : QStringList();
-        id.stamp = digest(header, with_lines ? &lines : nullptr);
-        const QStringList header_c = texts_of(read[0], renumbered_columns(kind, kind.header_table));
-        const QStringList lines_c =
-            with_lines ? texts_of(read[1], renumbered_columns(kind, kind.lines_table)) : QStringList();
-        id.content = digest(header_c, with_lines ? &lines_c : nullptr);
+        const row_texts header = texts_of(read[0], renumbered_columns(kind, kind.header_table));
+        const row_texts lines =
+            with_lines ? texts_of(read[1], renumbered_columns(kind, kind.lines_table)) : row_texts();
+        id.stamp = digest(header.all, with_lines ? &lines.all : nullptr);
+        id.content = digest(header.kept, with_lines ? &lines.kept : nullptr);
     }
     return id;
 }
@@ -124,8 +137,9 @@ document_identity identity_from_rows(const document_kind& kind, qint64 serial, c
     document_identity id;
     id.serial = serial;
     if (header_rows.record_count() == 0) return id;
-    id.stamp = digest(texts_of(header_rows), nullptr);
-    id.content = digest(texts_of(header_rows, renumbered_columns(kind, kind.header_table)), nullptr);
+    const row_texts header = texts_of(header_rows, renumbered_columns(kind, kind.header_table));
+    id.stamp = digest(header.all, nullptr);
+    id.content = digest(header.kept, nullptr);
     return id;
 }
 
