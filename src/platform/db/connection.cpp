@@ -777,7 +777,13 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     // server and then send them: for a year's documents, a third of the time of the read. That
     // text is still sent where a value cannot go beside its statement (see pg_text_value), or
     // where a statement without values may hold more than one (the pipeline runs one per text).
-    std::vector<std::vector<QByteArray>> texts(parts.size());
+    // The values' texts one after another in one buffer, each ended by the NUL that libpq reads
+    // it to; where each starts (-1 for a null), pointed at once all are written.
+    QByteArray texts;
+    size_t bound = 0;
+    for (const part& p : parts) bound += p.values ? p.values->size() : 0;
+    texts.reserve(qsizetype(bound) * 12);
+    std::vector<std::vector<qsizetype>> starts(parts.size());
     std::vector<std::vector<const char*>> given(parts.size());
     bool piped = true;
     for (size_t k = 0; k < parts.size() && piped; ++k) {
@@ -786,13 +792,22 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             piped = !p.sql->contains(u';');
             continue;
         }
-        texts[k].resize(p.values->size());
-        given[k].resize(p.values->size());
+        starts[k].resize(p.values->size());
         for (size_t i = 0; i < p.values->size() && piped; ++i) {
             bool null = false;
-            piped = pg_text_value(driver, (*p.values)[i], texts[k][i], null);
-            given[k][i] = null ? nullptr : texts[k][i].constData();
+            const qsizetype start = texts.size();
+            piped = pg_text_value(driver, (*p.values)[i], texts, null);
+            if (null) {
+                starts[k][i] = -1;
+            } else {
+                texts += '\0';
+                starts[k][i] = start;
+            }
         }
+    }
+    for (size_t k = 0; k < parts.size() && piped; ++k) {
+        given[k].reserve(starts[k].size());
+        for (const qsizetype start : starts[k]) given[k].push_back(start < 0 ? nullptr : texts.constData() + start);
     }
 
     // A result the driver left unread would refuse the query; libpq's PQexec drops it the same way.

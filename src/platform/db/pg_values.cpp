@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlField>
+#include <QStringEncoder>
 #include <QTime>
 #include <cmath>
 #include <cstdlib>
@@ -230,40 +231,76 @@ QString pg_literal(const QSqlDriver& driver, const QVariant& v) {
     return driver.formatValue(f);
 }
 
+namespace {
+
+// Appends a whole number's decimal text, as QByteArray::number writes it.
+void append_whole(QByteArray& text, quint64 magnitude, bool negative) {
+    char digits[21];
+    char* at = std::end(digits);
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--at = '-';
+    text.append(at, std::end(digits) - at);
+}
+
+void append_whole(QByteArray& text, qint64 n) {
+    append_whole(text, n < 0 ? 0 - quint64(n) : quint64(n), n < 0);
+}
+
+}  // namespace
+
 bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text, bool& null) {
     null = false;
-    text.clear();
     // The driver writes NULL for every value it binds as null (an empty customer's code).
     if (bound_as_null(v)) {
         null = true;
         return true;
     }
-    if (v.typeId() == QMetaType::QString) {
-        // A text is written quoted, its quotes doubled (and its backslashes, where the server
-        // reads them as escapes): the server reads back the text itself.
-        text = static_cast<const QString*>(v.constData())->toUtf8();
-        return true;
-    }
     switch (v.typeId()) {
+        case QMetaType::QString: {
+            // A text is written quoted, its quotes doubled (and its backslashes, where the server
+            // reads them as escapes): the server reads back the text itself. Encoded straight
+            // after what `text` holds, as toUtf8() encodes it; a text that ends in half a pair of
+            // surrogates, which an encoder would keep for what follows, goes through toUtf8().
+            const QString& s = *static_cast<const QString*>(v.constData());
+            if (!s.isEmpty() && s.back().isHighSurrogate()) {
+                text += s.toUtf8();
+                return true;
+            }
+            QStringEncoder utf8(QStringEncoder::Utf8);
+            const qsizetype at = text.size();
+            text.resize(at + utf8.requiredSpace(s.size()));
+            text.truncate(utf8.appendToBuffer(text.data() + at, s) - text.constData());
+            return true;
+        }
         // A whole number as the driver writes it, without making its literal first (the rows of
         // a large batch are mostly numbers).
         case QMetaType::Int:
+            append_whole(text, *static_cast<const int*>(v.constData()));
+            return true;
         case QMetaType::LongLong:
+            append_whole(text, *static_cast<const qlonglong*>(v.constData()));
+            return true;
         case QMetaType::Short:
-            text = QByteArray::number(v.toLongLong());
+            append_whole(text, *static_cast<const short*>(v.constData()));
             return true;
         case QMetaType::UInt:
+            append_whole(text, *static_cast<const uint*>(v.constData()), false);
+            return true;
         case QMetaType::ULongLong:
+            append_whole(text, *static_cast<const qulonglong*>(v.constData()), false);
+            return true;
         case QMetaType::UShort:
-            text = QByteArray::number(v.toULongLong());
+            append_whole(text, *static_cast<const ushort*>(v.constData()), false);
+            return true;
+        case QMetaType::Bool:
+            // TRUE and FALSE: a truth value, which the server writes as true and false.
+            text.append(v.toBool() ? "true" : "false");
             return true;
         default:
             break;
-    }
-    if (v.typeId() == QMetaType::Bool) {
-        // TRUE and FALSE: a truth value, which the server writes as true and false.
-        text = v.toBool() ? QByteArrayLiteral("true") : QByteArrayLiteral("false");
-        return true;
     }
     const QString literal = pg_literal(driver, v);
     if (literal == u"NULL") {
@@ -275,7 +312,7 @@ bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text
         // Only a plain quoted text: an escape (a backslash) means another reading.
         if (inside.contains(u'\\')) return false;
         inside.replace(QStringLiteral("''"), QStringLiteral("'"));
-        text = inside.toUtf8();
+        text += inside.toUtf8();
         return true;
     }
     // A whole number, as written. A number with a point or an exponent is a decimal constant in
@@ -285,7 +322,7 @@ bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text
     if (literal.size() <= from) return false;
     for (qsizetype i = from; i < literal.size(); ++i)
         if (!literal[i].isDigit()) return false;
-    text = literal.toUtf8();
+    text += literal.toUtf8();
     return true;
 }
 

@@ -37,10 +37,11 @@ QString pg_literal(const QSqlDriver& driver, const QVariant& v);
 // A bound value as a parameter in text, sent beside the statement instead of written into it:
 // the text the server reads from the driver's literal (the contents of a quoted one; a whole
 // number as written; a truth value as the server writes it), so that the prepared statement gets
-// the same value either way. `null` is set for the driver's NULL. False for a value that the
-// server reads otherwise from the statement than from a text: a date and time, written with its
-// type (`TIMESTAMP WITH TIME ZONE '...'`), a number with a fraction (rounded into a whole-number
-// parameter), an escaped text or bytes. Such a value can only be sent inside the statement.
+// the same value either way; appended to what `text` holds. `null` is set for the driver's NULL,
+// which appends nothing. False for a value that the server reads otherwise from the statement
+// than from a text: a date and time, written with its type (`TIMESTAMP WITH TIME ZONE '...'`), a
+// number with a fraction (rounded into a whole-number parameter), an escaped text or bytes. Such
+// a value can only be sent inside the statement; nothing is appended then.
 bool pg_text_value(const QSqlDriver& driver, const QVariant& v, QByteArray& text, bool& null);
 
 }  // namespace db

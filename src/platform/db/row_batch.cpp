@@ -155,6 +155,7 @@ std::optional<QByteArray> decimal_text(const QSqlDriver& driver, const QVariant&
 bool append_bound(QByteArray& out, const QSqlDriver& driver, const copy_plan& plan, size_t k, const QVariant& v,
                   QByteArray& text) {
     bool null = false;
+    text.resize(0);
     if (pg_text_value(driver, v, text, null)) {
         if (null) {
             out += "\\N";

@@ -270,6 +270,38 @@ TEST_P(connection_test, held_whole_numbers_of_every_width_arrive_as_they_are) {
     }
 }
 
+// Texts of every shape, sent together with the numbers beside them in one round trip, arrive as
+// they are: empty and null apart, letters of every plane, quotes and backslashes, a long text;
+// on PostgreSQL half a pair of surrogates at the end as the text's UTF-8 reads back (SQLite takes
+// the text in UTF-16 and turns that half into its own marks).
+TEST_P(connection_test, held_texts_of_every_shape_arrive_as_they_are) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, s VARCHAR(3000))"));
+    const QString half_pair = QStringLiteral("ab") + QChar(0xd834);
+    const QString planes = QStringLiteral("\U0001D11E and ") + QChar(0x2603);
+    std::vector<std::pair<QVariant, QString>> cases = {
+        {QVariant(QStringLiteral("")), QStringLiteral("[]")},
+        {QVariant(QString()), QStringLiteral("(null)")},
+        {QVariant(QStringLiteral("فاکتور ۱۲ «ی»")), QStringLiteral("[فاکتور ۱۲ «ی»]")},
+        {QVariant(planes), u'[' + planes + u']'},
+        {QVariant(QStringLiteral("it's a \\ and '' quote")), QStringLiteral("[it's a \\ and '' quote]")},
+        {QVariant(QString(2500, QChar(0x06cc))), u'[' + QString(2500, QChar(0x06cc)) + u']'},
+        {QVariant(QStringLiteral("after")), QStringLiteral("[after]")},
+    };
+    if (c.kind() == db::backend::postgres)
+        cases.insert(cases.end() - 1, {QVariant(half_pair), u'[' + QString::fromUtf8(half_pair.toUtf8()) + u']'});
+    db::transaction tx(c);
+    for (size_t i = 0; i < cases.size(); ++i)
+        c.exec_later(QStringLiteral("INSERT INTO t (a, s) VALUES (?, ?)"), {int(i), cases[i].first});
+    const db::row_set rows = c.query(QStringLiteral("SELECT s FROM t ORDER BY a"));
+    tx.commit();
+    ASSERT_EQ(rows.record_count(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QVariant v = rows.value_at(int(i), 0);
+        EXPECT_EQ(v.isNull() ? QStringLiteral("(null)") : u'[' + v.toString() + u']', cases[i].second) << i;
+    }
+}
+
 // A unit of work holds whatever its first statement is, whichever way that statement goes to the
 // server; a unit that sent nothing leaves the connection outside any transaction.
 TEST_P(connection_test, the_first_statement_of_a_unit_runs_inside_it) {
