@@ -13,7 +13,7 @@
 #include "reports/line_sums.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/reused_plans.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -375,7 +375,10 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
 // `by_item`: the filters test the items' own columns, so each line is joined to its item before
 // it is summed; otherwise the lines are summed per item code first and each item is looked up
 // once (a year's lines joined one by one to their items cost about as much as the sums).
-book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, int company) {
+// The statement of sum_book's per-item groups where the database sums them (empty where SQLite's
+// lines are stepped through instead).
+std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_filter& where, bool by_item,
+                                             int company) {
     const db::dialect& d = c.sql();
     const QString sums = db::named(
         d, u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
@@ -388,20 +391,22 @@ book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, 
                                .arg(line_item_code(d))
                          : QString(),
                  where.where(d));
-    // Exact sums as the database gives them (hundredths), or as the streamed read gives them
-    // (decimal texts).
-    const bool streamed = !by_item && c.kind() == db::backend::sqlite;
     db::binds values = where.values();
     QString sql;
     if (by_item) {
         sql = db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines);
-    } else if (!streamed) {
+    } else if (c.kind() != db::backend::sqlite) {
         sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m FROM (SELECT sr.{part} AS k, "
                            u"%1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND t.{number} = %3")
                   .arg(sums, lines, line_item_code(d, u"x.k"_s));
         values.push_back(company);
     }
-    const db::row_set groups = streamed ? streamed_item_sums(c, where, company) : c.query(sql, values);
+    return {sql, values};
+}
+
+// The per-item rows and totals from the groups read by book_sums_read: exact sums as the database
+// gives them (hundredths), or as the streamed read gives them (`streamed`: decimal texts).
+book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
     struct item {
         QString name, unit;
         core::exact_total quantity, amount, takhfif, arzesh;
@@ -455,30 +460,46 @@ book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, 
     return out;
 }
 
+book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, int company) {
+    const auto [sql, values] = book_sums_read(c, where, by_item, company);
+    if (sql.isEmpty()) return sums_of_groups(streamed_item_sums(c, where, company), true);
+    return sums_of_groups(c.query(sql, values), false);
+}
+
+// The statement of the lines from..from+count of the book (all of them for a negative count).
+std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const report_filter& where, int from, int count) {
+    db::binds values = where.values();
+    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
+    values.push_back(qint64(from));
+    return {book_sql(d, where) + u" LIMIT ? OFFSET ?"_s, values};
+}
+
 }  // namespace
 
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
     const report_filter where = sale_book_condition(f, company);
-    db::binds values = where.values();
-    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
-    values.push_back(qint64(from));
-    return c.query(book_sql(c.sql(), where) + u" LIMIT ? OFFSET ?"_s, values);
+    const auto [sql, values] = book_lines_read(c.sql(), where, from, count);
+    return c.query(sql, values);
 }
 
 sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty() || f.only_goods ||
                          f.only_services;
-    book_sums sums = [&] {
+    sale_book_result out;
+    book_sums sums;
+    if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
         // A book of more than some weeks sums most of a year's lines per item: PostgreSQL then
         // puts more cores on the join and the sums (the rows are grouped into a map by code, so
-        // their order does not matter).
-        std::optional<db::parallel_read> parallel;
-        if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) parallel.emplace(c);
-        return sum_book(c, where, by_item, company);
-    }();
-    sale_book_result out;
-    out.lines = sale_book_lines(c, company, f, 0, sale_book_page_rows);
+        // their order does not matter), and the first page is read beside them.
+        std::vector<db::row_set> read = db::query_beside(c, {book_sums_read(c, where, by_item, company)},
+                                                         {book_lines_read(c.sql(), where, 0, sale_book_page_rows)});
+        sums = sums_of_groups(read[0], false);
+        out.lines = std::move(read[1]);
+    } else {
+        sums = sum_book(c, where, by_item, company);
+        out.lines = sale_book_lines(c, company, f, 0, sale_book_page_rows);
+    }
     out.items = std::move(sums.items);
     out.totals = sums.totals;
     out.line_count = sums.lines;
