@@ -28,14 +28,19 @@ enum col { c_serial, c_radif, c_date, c_date1, c_mandeh, c_fee, c_quantity, c_ta
            c_no_sanad, c_zavlin, c_kharid, c_count };
 
 // A value as a number: integers and doubles directly, anything else through its text (as the
-// text reads, 0 when it is not a number).
+// text reads, 0 when it is not a number). PostgreSQL's driver gives a positive whole number of
+// a wide column as unsigned.
 double num(const QVariant& v) {
     if (v.isNull()) return 0.0;
     switch (v.typeId()) {
     case QMetaType::LongLong:
         return double(v.toLongLong());
+    case QMetaType::ULongLong:
+        return double(v.toULongLong());
     case QMetaType::Int:
         return double(v.toInt());
+    case QMetaType::UInt:
+        return double(v.toUInt());
     case QMetaType::Double:
         return v.toDouble();
     default:
@@ -82,6 +87,8 @@ int block_of_kind(int kind) {
 // A serial in a statement text: decimal, with a leading space of its own.
 QString serial_text(const QVariant& v) { return u" "_s + QString::number(v.toLongLong()); }
 
+int column_of(const db::row_set& rows, const char* name) { return rows.column_index(QString::fromLatin1(name)); }
+
 using read = std::pair<QString, db::binds>;
 
 // The reads of the trade blocks: the person's document lines, then their additions and deductions.
@@ -122,7 +129,7 @@ void add_trade_rows(const db::row_set& lines, const db::row_set& adds, std::vect
             .push_back({adds.value_at(i, u"name"_s).toString(), num(adds.value_at(i, u"amount"_s))});
 
     // The line columns, looked up by name once rather than on every line.
-    const auto column = [&](const char* name) { return lines.column_index(QString::fromLatin1(name)); };
+    const auto column = [&](const char* name) { return column_of(lines, name); };
     const struct {
         int kind, serial, factor, doc_date, total, radif, fee, quantity, value, takhfif, takhfif_s, row_takhfif,
             part_name, unit;
@@ -291,55 +298,82 @@ read person_treasury_read(db::connection& c, int company, const statement_option
                    binds);
 }
 
+// The columns of a treasury read, looked up by name once rather than on every row.
+struct treasury_fields {
+    int kind, situation, doc_date, amount, money_res, money_pay, serial, fish, check_hasab, number_check,
+        resead_date, bank_serial, bank_name, babat, doc_no, zavlin, kharid;
+    explicit treasury_fields(const db::row_set& rows) {
+        const auto column = [&](const char* name) { return column_of(rows, name); };
+        kind = column("no_sanad");
+        situation = column("situation");
+        doc_date = column("doc_date");
+        amount = column("amount");
+        money_res = column("money_res");
+        money_pay = column("money_pay");
+        serial = column("serial");
+        fish = column("fish");
+        check_hasab = column("check_hasab");
+        number_check = column("number_check");
+        resead_date = column("resead_date");
+        bank_serial = column("bank_serial");
+        bank_name = column("bank_name");
+        babat = column("babat");
+        doc_no = column("doc_no");
+        zavlin = column("zavlin");
+        kharid = column("kharid");
+    }
+};
+
 // The statement row of treasury row i of `rows` in block tb, numbered n.
-QVector<QVariant> treasury_row(const db::row_set& rows, int i, treasury_block tb, qint64 n, bool by_person) {
-    auto v = [&](const char* column) { return rows.value_at(i, QString::fromLatin1(column)); };
-    const int kind = v("no_sanad").toInt(), situation = v("situation").toInt();
+QVector<QVariant> treasury_row(const db::row_set& rows, const treasury_fields& f, int i, treasury_block tb, qint64 n,
+                               bool by_person) {
+    auto v = [&](int column) { return rows.value_at(i, column); };
+    const int kind = v(f.kind).toInt(), situation = v(f.situation).toInt();
     QVector<QVariant> r = empty_row();
     r[c_serial] = n;
     r[c_radif] = qint64(1);
-    r[c_date] = v("doc_date").toString();
-    r[c_date1] = v("doc_date").toString();
+    r[c_date] = v(f.doc_date).toString();
+    r[c_date1] = v(f.doc_date).toString();
     const bool passed_on = kind == 3 && situation == 7;
     double debit = 0, credit = 0;
     if (!by_person) {
-        (tb == cash_receipts || tb == cheque_receipts ? credit : debit) = num(v("amount"));
+        (tb == cash_receipts || tb == cheque_receipts ? credit : debit) = num(v(f.amount));
     } else if (tb == cash_receipts || tb == cheque_receipts) {
-        credit = num(v("money_res"));
+        credit = num(v(f.money_res));
     } else if (tb == cheque_payments && passed_on) {
-        debit = num(v("money_res"));
-        credit = num(v("money_pay"));
+        debit = num(v(f.money_res));
+        credit = num(v(f.money_pay));
     } else {
-        debit = num(v("money_pay"));
+        debit = num(v(f.money_pay));
     }
     switch (tb) {
     case cash_receipts:
-        r[c_attach] = u" دريافت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
+        r[c_attach] = u" دريافت نقدي بشماره "_s + serial_text(v(f.serial)) + u" و بشماره قبض "_s + v(f.fish).toString();
         break;
     case cash_payments:
-        r[c_attach] = u" پرداخت نقدي بشماره "_s + serial_text(v("serial")) + u" و بشماره قبض "_s + v("fish").toString();
+        r[c_attach] = u" پرداخت نقدي بشماره "_s + serial_text(v(f.serial)) + u" و بشماره قبض "_s + v(f.fish).toString();
         break;
     case cheque_receipts:
-        r[c_attach] = u" دريافت چك بشماره "_s + v("check_hasab").toString() + u" و بشماره سند "_s + serial_text(v("serial"));
+        r[c_attach] = u" دريافت چك بشماره "_s + v(f.check_hasab).toString() + u" و بشماره سند "_s + serial_text(v(f.serial));
         break;
     case cheque_payments:
-        r[c_attach] = u" پرداخت چك بشماره "_s + (passed_on ? v("check_hasab") : v("number_check")).toString() +
-                      u" و بشماره سند "_s + serial_text(v("serial"));
+        r[c_attach] = u" پرداخت چك بشماره "_s + (passed_on ? v(f.check_hasab) : v(f.number_check)).toString() +
+                      u" و بشماره سند "_s + serial_text(v(f.serial));
         break;
     }
     r[c_debit] = amount(debit);
     r[c_credit] = amount(credit);
     r[c_sum_pay] = amount(debit);
     r[c_sum_res] = amount(credit);
-    r[c_sanad] = v("serial").toLongLong();
-    r[c_resead_date] = v("resead_date").toString();
-    r[c_bank_name] = v("bank_serial").isNull() ? QString() : v("bank_name").toString();
+    r[c_sanad] = v(f.serial).toLongLong();
+    r[c_resead_date] = v(f.resead_date).toString();
+    r[c_bank_name] = v(f.bank_serial).isNull() ? QString() : v(f.bank_name).toString();
     r[c_situation_name] = tb == cheque_payments && situation == 0 ? u"در جريان وصول"_s : reports::situation_name(situation);
-    r[c_babat] = v("babat").toString().trimmed();
-    r[c_no] = v("doc_no").toString().trimmed();
+    r[c_babat] = v(f.babat).toString().trimmed();
+    r[c_no] = v(f.doc_no).toString().trimmed();
     r[c_no_sanad] = qint64(int(tb) + 1);
-    r[c_zavlin] = v("zavlin").toString().trimmed();
-    r[c_kharid] = v("kharid").toString().trimmed();
+    r[c_zavlin] = v(f.zavlin).toString().trimmed();
+    r[c_kharid] = v(f.kharid).toString().trimmed();
     return r;
 }
 
@@ -370,13 +404,20 @@ void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, 
         size_t k = first;
         for (treasury_block tb : treasury_blocks) {
             const db::row_set& rows = read_rows[k++];
+            const treasury_fields f(rows);
             qint64 n = block_base(tb);
-            for (int i = 0; i < rows.record_count(); ++i) out.push_back(treasury_row(rows, i, tb, n++, true));
+            for (int i = 0; i < rows.record_count(); ++i) out.push_back(treasury_row(rows, f, i, tb, n++, true));
         }
         return;
     }
     const db::row_set& rows = read_rows[first];
+    const treasury_fields f(rows);
     const int block = rows.column_index(u"block"_s);
+    // What tells one settlement link from another.
+    std::vector<int> link_key;
+    for (const char* k : {"serial", "no_sanad", "check_hasab", "zavlin", "kharid", "link_check", "link_year",
+                          "no_kharid_zavlin", "vagozar", "amount"})
+        link_key.push_back(column_of(rows, k));
     int current = -1;
     qint64 n = 0;
     QSet<QString> seen;
@@ -390,13 +431,24 @@ void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, 
         // A settlement link is listed once in its block, however many lines its treasury
         // document has.
         QStringList key;
-        for (const char* k : {"serial", "no_sanad", "check_hasab", "zavlin", "kharid", "link_check", "link_year",
-                              "no_kharid_zavlin", "vagozar", "amount"})
-            key << rows.value_at(i, QString::fromLatin1(k)).toString().trimmed();
+        for (int k : link_key) key << rows.value_at(i, k).toString().trimmed();
         const QString joined = key.join(u'\x1f');
         if (seen.contains(joined)) continue;
         seen.insert(joined);
-        out.push_back(treasury_row(rows, i, tb, n++, false));
+        out.push_back(treasury_row(rows, f, i, tb, n++, false));
+    }
+}
+
+// Numbers the document rows and writes the running balance, in place (see number_and_balance).
+void number_and_balance_rows(std::vector<QVector<QVariant>>& rows, int radif, int mandeh, int debit, int credit) {
+    qint64 counter = 1;
+    double d = 0, cr = 0;
+    for (QVector<QVariant>& r : rows) {
+        if (r[radif].toLongLong() != 0) r[radif] = counter++;
+        const double rd = num(r[debit]), rc = num(r[credit]);
+        d += rd;
+        cr += rc;
+        r[mandeh] = rd != 0 || rc != 0 ? amount(d - cr) : QVariant(qint64(0));
     }
 }
 
@@ -432,30 +484,32 @@ db::row_set buyer_statement(db::connection& c, int company, const statement_opti
         add_trade_rows(read_rows[0], read_rows[1], rows);
         add_treasury_rows(read_rows, 2, o, rows);
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-        const QString da = a[c_date1].toString(), db_ = b[c_date1].toString();
-        if (da != db_) return da < db_;
-        return a[c_serial].toLongLong() < b[c_serial].toLongLong();
+    // The rows in the statement's order: by date1, then serial, each key read once.
+    struct place {
+        QString date;
+        qint64 serial;
+        size_t row;
+    };
+    std::vector<place> order;
+    order.reserve(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) order.push_back({rows[i][c_date1].toString(), rows[i][c_serial].toLongLong(), i});
+    std::stable_sort(order.begin(), order.end(), [](const place& a, const place& b) {
+        if (a.date != b.date) return a.date < b.date;
+        return a.serial < b.serial;
     });
-    return number_and_balance(db::row_set(statement_columns, std::move(rows)));
+    std::vector<QVector<QVariant>> sorted;
+    sorted.reserve(rows.size());
+    for (const place& p : order) sorted.push_back(std::move(rows[p.row]));
+    number_and_balance_rows(sorted, c_radif, c_mandeh, c_debit, c_credit);
+    return db::row_set(statement_columns, std::move(sorted));
 }
 
 db::row_set number_and_balance(const db::row_set& rows) {
     std::vector<QVector<QVariant>> out;
     out.reserve(size_t(rows.record_count()));
-    const int radif = rows.column_index(u"radif"_s), mandeh = rows.column_index(u"mandeh"_s),
-              debit = rows.column_index(u"debit"_s), credit = rows.column_index(u"credit"_s);
-    qint64 counter = 1;
-    double d = 0, cr = 0;
-    for (int i = 0; i < rows.record_count(); ++i) {
-        QVector<QVariant> r = rows.row_at(i);
-        if (r[radif].toLongLong() != 0) r[radif] = counter++;
-        const double rd = num(r[debit]), rc = num(r[credit]);
-        d += rd;
-        cr += rc;
-        r[mandeh] = rd != 0 || rc != 0 ? amount(d - cr) : QVariant(qint64(0));
-        out.push_back(std::move(r));
-    }
+    for (int i = 0; i < rows.record_count(); ++i) out.push_back(rows.row_at(i));
+    number_and_balance_rows(out, rows.column_index(u"radif"_s), rows.column_index(u"mandeh"_s),
+                            rows.column_index(u"debit"_s), rows.column_index(u"credit"_s));
     return db::row_set(rows.columns(), std::move(out));
 }
 

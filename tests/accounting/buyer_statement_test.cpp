@@ -212,6 +212,44 @@ TEST_P(buyer_statement_test, links_are_matched_by_trimmed_number_kind_and_year_o
                                  q("112:0/50"), q("110:300/0"), q("113:70/0")}));
 }
 
+TEST_P(buyer_statement_test, amounts_past_32_bits_and_fractions_keep_their_values_and_kinds) {
+    db::connection& c = conn();
+    // Invoice F7 of 05/08: a line of 3,000,000,000,005 less 5 at a fee with a fraction, an
+    // addition of 4,000,000,000, and a cash receipt of 5,000,000,000 settling it.
+    add_document(c, 7, 1, 3000000000005, 3000000000005, {{q("factor"), q("F7")}, {q("date"), q("1402/05/08")}});
+    add_line(c, 7, 1, 1, 3000000000005, {{q("fee"), 1500000000002.5}, {q("takhfif"), 5}});
+    apply_addition(c, 7, 1, q("A"), 4000000000);
+    treasury(120, 1, 0, q("1402/05/08"), {{q("money_res"), qint64(5000000000)}});
+    link(120, 1, {}, {{q("zavlin"), q("F7")}, {q("amount"), qint64(5000000000)}});
+    const db::row_set all = statement();
+    ASSERT_GE(all.record_count(), 4);
+    const int last = all.record_count() - 1;
+    // The last four rows, after a balance of 4,600: F7's header, its addition, its line and the
+    // receipt. Whole amounts are integers, a fraction stays a real number.
+    const struct {
+        int row;
+        const char* column;
+        QVariant value;
+    } cases[] = {
+        {last - 3, "radif", qint64(8)},
+        {last - 3, "mandeh", qint64(0)},
+        {last - 2, "debit", qint64(4000000000)},
+        {last - 2, "mandeh", qint64(4000004600)},
+        {last - 1, "debit", qint64(3000000000000)},
+        {last - 1, "fee", 1500000000002.5},
+        {last - 1, "mandeh", qint64(3004000004600)},
+        {last, "radif", qint64(9)},
+        {last, "credit", qint64(5000000000)},
+        {last, "sum_res", qint64(5000000000)},
+        {last, "mandeh", qint64(2999000004600)},
+    };
+    for (const auto& k : cases) {
+        const QVariant v = all.value_at(k.row, QString::fromLatin1(k.column));
+        EXPECT_EQ(v.typeId(), k.value.typeId()) << k.row << ' ' << k.column;
+        EXPECT_EQ(v, k.value) << k.row << ' ' << k.column;
+    }
+}
+
 TEST_P(buyer_statement_test, persons_with_documents) {
     const db::row_set persons = accounting::statement_persons(conn(), 1);
     QStringList codes;
