@@ -4,6 +4,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
@@ -100,15 +101,15 @@ std::vector<read> trade_reads(db::connection& c, int company, const statement_op
         u"h.company = ? AND (h.batel = 0 OR h.batel IS NULL) AND +h.%2 = 1 AND h.no_sanad IN (1, 2, 5, 6, 7, 8)"
         " AND h.%1 <= ? AND h.person = ?"_s.arg(date, fin);
     // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
+    // The lines come in no order: add_trade_rows orders them by their numbers, which the server
+    // would sort at a cost of its own.
     std::vector<read> reads;
     reads.emplace_back(
         u"SELECT h.no_sanad, h.serial, h.factor, h.%1 AS doc_date, h.sum_amount_f, r.radif, r.fee, r.quantity, r.amount,"
         " r.takhfif, r.takhfif_s, r.sum_takhfif_row, p.name AS part_name, p.unit"
         " FROM sale_book h JOIN sale_book_radif r ON r.serial = h.serial AND r.no_sanad = h.no_sanad AND r.company = ?"
         " JOIN stock_part p ON p.number = r.part AND p.company = ?"
-        " WHERE %2 AND (h.no_sanad <> 1 OR CAST(r.quantity AS NUMERIC) > 0)"
-        " ORDER BY CASE WHEN h.no_sanad = 1 THEN 0 WHEN h.no_sanad IN (5, 7) THEN 1 WHEN h.no_sanad = 2 THEN 2 ELSE 3 END,"
-        " h.serial, h.no_sanad, r.radif"_s.arg(date, header_where),
+        " WHERE %2 AND (h.no_sanad <> 1 OR CAST(r.quantity AS NUMERIC) > 0)"_s.arg(date, header_where),
         db::binds{company, company, company, o.date, o.person.trimmed()});
     // The additions and deductions of the person's documents, each under its own document.
     reads.emplace_back(
@@ -121,8 +122,10 @@ std::vector<read> trade_reads(db::connection& c, int company, const statement_op
     return reads;
 }
 
-// The trade blocks' rows from the reads of trade_reads.
-void add_trade_rows(const db::row_set& lines, const db::row_set& adds, std::vector<QVector<QVariant>>& out) {
+// The trade blocks' rows from the reads of trade_reads. `nulls_last`: a line without a number
+// comes after the numbered lines of its document (PostgreSQL's order), else before them (SQLite's).
+void add_trade_rows(const db::row_set& lines, const db::row_set& adds, bool nulls_last,
+                    std::vector<QVector<QVariant>>& out) {
     QHash<QString, std::vector<std::pair<QString, double>>> additions;
     for (int i = 0; i < adds.record_count(); ++i)
         additions[adds.value_at(i, u"no_sanad"_s).toString() + u':' + QString::number(adds.value_at(i, u"factor"_s).toLongLong())]
@@ -136,13 +139,34 @@ void add_trade_rows(const db::row_set& lines, const db::row_set& adds, std::vect
     } k{column("no_sanad"), column("serial"), column("factor"), column("doc_date"), column("sum_amount_f"),
         column("radif"), column("fee"), column("quantity"), column("amount"), column("takhfif"), column("takhfif_s"),
         column("sum_takhfif_row"), column("part_name"), column("unit")};
+    // The lines by block, document serial, kind and line number.
+    struct place {
+        int block, kind;
+        qint64 serial;
+        int unnumbered;  // -1 or 1 for a line without a number, 0 for the others
+        qint64 radif;
+        int row;
+    };
+    std::vector<place> order;
+    order.reserve(size_t(lines.record_count()));
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const int kind = lines.value_at(i, k.kind).toInt();
+        const QVariant radif = lines.value_at(i, k.radif);
+        order.push_back({block_of_kind(kind), kind, lines.value_at(i, k.serial).toLongLong(),
+                         radif.isNull() ? (nulls_last ? 1 : -1) : 0, radif.toLongLong(), i});
+    }
+    std::stable_sort(order.begin(), order.end(), [](const place& a, const place& b) {
+        return std::tie(a.block, a.serial, a.kind, a.unnumbered, a.radif) <
+               std::tie(b.block, b.serial, b.kind, b.unnumbered, b.radif);
+    });
     int block = -1;
     qint64 n = 0;
     QString last_date;
-    for (int i = 0; i < lines.record_count(); ++i) {
+    for (const place& at : order) {
+        const int i = at.row;
         auto v = [&](int column) { return lines.value_at(i, column); };
-        const int kind = v(k.kind).toInt();
-        const int b = block_of_kind(kind);
+        const int kind = at.kind;
+        const int b = at.block;
         if (b != block) {
             block = b;
             n = qint64(b + 1) * statement_block_width;
@@ -481,7 +505,7 @@ db::row_set buyer_statement(db::connection& c, int company, const statement_opti
         const std::vector<read> treasury = treasury_reads(c, company, o);
         reads.insert(reads.end(), treasury.begin(), treasury.end());
         const std::vector<db::row_set> read_rows = db::reused_plans::query_all(c, reads);
-        add_trade_rows(read_rows[0], read_rows[1], rows);
+        add_trade_rows(read_rows[0], read_rows[1], c.kind() == db::backend::postgres, rows);
         add_treasury_rows(read_rows, 2, o, rows);
     }
     // The rows in the statement's order: by date1, then serial, each key read once.

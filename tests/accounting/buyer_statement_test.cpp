@@ -250,6 +250,32 @@ TEST_P(buyer_statement_test, amounts_past_32_bits_and_fractions_keep_their_value
     }
 }
 
+TEST_P(buyer_statement_test, documents_and_lines_in_their_order_however_they_were_written) {
+    db::connection& c = conn();
+    // On 05/09: invoice 9 with its lines written 3, 1, 2, then invoice 8; a return of this year's
+    // sale (kind 7, serial 12) written before one of an earlier year's (kind 5, serial 11).
+    add_document(c, 9, 1, 60, 60, {{q("factor"), q("F9")}, {q("date"), q("1402/05/09")}});
+    for (const int radif : {3, 1, 2}) add_line(c, 9, 1, radif, 10 * radif, {{q("quantity"), 1}, {q("fee"), 10 * radif}});
+    add_document(c, 8, 1, 100, 100, {{q("factor"), q("F8")}, {q("date"), q("1402/05/09")}});
+    add_line(c, 8, 1, 1, 100, {{q("quantity"), 1}, {q("fee"), 100}});
+    add_document(c, 12, 7, -500, -500, {{q("factor"), q("F1")}, {q("date"), q("1402/05/09")}});
+    add_line(c, 12, 7, 1, -500, {{q("quantity"), -1}, {q("fee"), 500}});
+    add_document(c, 11, 5, -1000, -1000, {{q("factor"), q("F0")}, {q("date"), q("1402/05/09")}});
+    add_line(c, 11, 5, 1, -1000, {{q("quantity"), -1}, {q("fee"), 1000}});
+    const db::row_set all = statement();
+    QStringList rows;
+    for (int i = 0; i < all.record_count(); ++i) {
+        if (all.value_at(i, q("date1")).toString() != q("1402/05/09")) continue;
+        rows << (all.value_at(i, q("radif")).toLongLong() != 0
+                     ? all.value_at(i, q("attach")).toString()
+                     : all.value_at(i, q("debit")).toString() + q("/") + all.value_at(i, q("credit")).toString());
+    }
+    EXPECT_EQ(rows, (QStringList{q(" فاكتور فروش بشماره F8 بسريال  8 بمبلغ 100"), q("100/0"),
+                                 q(" فاكتور فروش بشماره F9 بسريال  9 بمبلغ 60"), q("10/0"), q("20/0"), q("30/0"),
+                                 q(" برگشت فاكتور فروش بشماره F0 بسريال  11"), q("0/1000"),
+                                 q(" برگشت فاكتور فروش بشماره F1 بسريال  12"), q("0/500")}));
+}
+
 TEST_P(buyer_statement_test, persons_with_documents) {
     const db::row_set persons = accounting::statement_persons(conn(), 1);
     QStringList codes;
