@@ -500,12 +500,18 @@ db::row_set buyer_statement(db::connection& c, int company, const statement_opti
     {
         // One person's documents, asked for again and again with another person: each read is
         // planned once (PostgreSQL spent more on planning their joins than on running them), and
-        // all of them go in one round trip.
+        // all of them go in one round trip. The trade rows are made as soon as the lines and the
+        // additions are read, while the server reads the treasury documents.
         std::vector<read> reads = trade_reads(c, company, o);
         const std::vector<read> treasury = treasury_reads(c, company, o);
         reads.insert(reads.end(), treasury.begin(), treasury.end());
-        const std::vector<db::row_set> read_rows = db::reused_plans::query_all(c, reads);
-        add_trade_rows(read_rows[0], read_rows[1], c.kind() == db::backend::postgres, rows);
+        const bool nulls_last = c.kind() == db::backend::postgres;
+        db::row_set lines;
+        const std::vector<db::row_set> read_rows =
+            db::reused_plans::query_all(c, reads, [&](size_t read, db::row_set& read_now) {
+                if (read == 0) lines = std::move(read_now);
+                if (read == 1) add_trade_rows(lines, read_now, nulls_last, rows);
+            });
         add_treasury_rows(read_rows, 2, o, rows);
     }
     // The rows in the statement's order: by date1, then serial, each key read once.

@@ -14,6 +14,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <climits>
+#include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
@@ -21,6 +22,7 @@
 #include "platform/db/driver_values.h"
 #include "platform/db/pg_values.h"
 #include "platform/db/planner_statistics.h"
+#include "platform/db/reads_handed_on.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
@@ -31,6 +33,10 @@
 namespace db {
 
 namespace {
+
+// The handler of the reads of the query_all_handed_on() running on this thread, until their
+// round trip takes it.
+thread_local const read_handler* reads_handed_to = nullptr;
 
 // A value of a libpq connection string, quoted so that blanks, quotes and backslashes in it stay
 // part of it.
@@ -717,6 +723,8 @@ void connection::each_row(const QString& sql, const binds& values,
 // another, and the server skips the rest after one fails.
 std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QString, binds>>& reads,
                                               const QString& closing, int room) {
+    // The handler of query_all_handed_on(), for these reads alone.
+    const read_handler* each = std::exchange(reads_handed_to, nullptr);
     auto* pg = static_cast<PGconn*>(postgres_handle());
     const QString first_sql = !held_.empty() ? held_.front().first : !reads.empty() ? reads.front().first : closing;
     if (!pg) fail({}, QStringLiteral("no database handle"), first_sql);
@@ -858,6 +866,9 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             else
                 sent = PQsendQueryParams(pg, p.sql->toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0) ==
                        1;
+            // A read handed on as soon as it is read: the server sends its rows at once rather
+            // than with the answers of the statements after it.
+            if (sent && each && p.read >= 0 && k + 1 < parts.size()) sent = PQsendFlushRequest(pg) == 1;
         }
         sent = sent && PQpipelineSync(pg) == 1;
         if (!sent) {
@@ -931,6 +942,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     } release{got};
     PGresult* error = nullptr;
     const QString* error_sql = &first_sql;
+    std::exception_ptr handling;  // what a call of `each` threw; no call is made after it
     size_t at = 0;
     // Result `r` of the statement `at`: kept when it is a read's, the first failure kept apart.
     auto take = [&](PGresult* r) {
@@ -941,7 +953,18 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             if (at < parts.size()) error_sql = parts[at].sql;
         } else if (ok && at < parts.size() && parts[at].read >= 0 && !got[size_t(parts[at].read)]) {
             got[size_t(parts[at].read)] = r;
-            if (!error) made[size_t(parts[at].read)] = make(r);
+            if (!error) {
+                const size_t read = size_t(parts[at].read);
+                made[read] = make(r);
+                made[read].remember_source(this, reads[read].first, reads[read].second);
+                if (each && !handling) {
+                    try {
+                        (*each)(read, made[read]);
+                    } catch (...) {
+                        handling = std::current_exception();
+                    }
+                }
+            }
         } else if (r != error) {
             PQclear(r);
         }
@@ -992,13 +1015,10 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         const QString failed_sql = *error_sql;
         fail(code, message, failed_sql);
     }
+    if (handling) std::rethrow_exception(handling);
     std::vector<row_set> out;
     out.reserve(reads.size());
-    for (size_t k = 0; k < reads.size(); ++k) {
-        row_set rs(std::move(made[k]));
-        rs.remember_source(this, reads[k].first, reads[k].second);
-        out.push_back(std::move(rs));
-    }
+    for (row_set& rows : made) out.push_back(std::move(rows));
     return out;
 }
 
@@ -1007,6 +1027,33 @@ std::vector<row_set> connection::query_all(const std::vector<std::pair<QString, 
     std::vector<row_set> out;
     out.reserve(reads.size());
     for (const auto& [sql, values] : reads) out.push_back(query(sql, values, room));
+    return out;
+}
+
+std::vector<row_set> query_all_handed_on(connection& c, const std::vector<std::pair<QString, binds>>& reads,
+                                         const read_handler& each, int room) {
+    if (c.kind() == backend::postgres) {
+        // Taken by the round trip of these reads; never left for another one.
+        struct handing {
+            explicit handing(const read_handler& each) { reads_handed_to = &each; }
+            ~handing() { reads_handed_to = nullptr; }
+        } scope(each);
+        return c.query_all(reads, room);
+    }
+    // As on PostgreSQL: every read runs, and what the handling threw comes out after them.
+    std::vector<row_set> out;
+    out.reserve(reads.size());
+    std::exception_ptr handling;
+    for (size_t k = 0; k < reads.size(); ++k) {
+        out.push_back(c.query(reads[k].first, reads[k].second, room));
+        if (handling) continue;
+        try {
+            each(k, out.back());
+        } catch (...) {
+            handling = std::current_exception();
+        }
+    }
+    if (handling) std::rethrow_exception(handling);
     return out;
 }
 

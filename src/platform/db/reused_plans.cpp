@@ -40,6 +40,15 @@ std::vector<row_set> reused_plans::query_all(connection& c, const std::vector<st
     return inner(c.query_all(around(reads)));
 }
 
+std::vector<row_set> reused_plans::query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads,
+                                             const read_handler& each) {
+    if (c.kind() != backend::postgres) return query_all_handed_on(c, reads, each);
+    // The first and the last of what the round trip answers are the setting's.
+    return inner(query_all_handed_on(c, around(reads), [&](size_t read, row_set& rows) {
+        if (read >= 1 && read <= reads.size()) each(read - 1, rows);
+    }));
+}
+
 std::vector<row_set> reused_plans::commit_after(connection& c, transaction& tx,
                                                 const std::vector<std::pair<QString, binds>>& reads) {
     if (c.kind() != backend::postgres) return tx.commit_after(reads);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/reads_handed_on.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -24,6 +25,9 @@ public:
     // the setting is changed before them and put back after them in the same round trip (a read
     // that fails undoes the change with the rest of that round trip).
     static std::vector<row_set> query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads);
+    // The same, each read handed to `each` as soon as it is read (see query_all_handed_on).
+    static std::vector<row_set> query_all(connection& c, const std::vector<std::pair<QString, binds>>& reads,
+                                          const read_handler& each);
     // The reads of transaction::commit_after (the unit's last reads, sent with its held writes and
     // its commit) run as while a reused_plans lives, in that one round trip.
     static std::vector<row_set> commit_after(connection& c, transaction& tx,

@@ -12,11 +12,14 @@
 #include <sqlite3.h>
 
 #include <limits>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/db_settings.h"
 #include "platform/db/driver_values.h"
+#include "platform/db/reads_handed_on.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/streamed_row.h"
@@ -478,6 +481,88 @@ TEST_P(connection_test, reads_asked_together_match_reads_one_by_one) {
     EXPECT_EQ(together[0].record_count(), 4);
     EXPECT_EQ(together[2].value_at(0, 0).toInt(), 5);
     tx.commit();
+}
+
+// Reads handed on as they are read: each once, in order, with the rows query_all() answers; a
+// read the caller takes stays empty in the answer. A handler that throws gets no further read,
+// its exception comes out after the round trip, and the connection reads on as before; a read
+// that fails on the server throws its own error even when the handler threw first.
+TEST_P(connection_test, reads_handed_on_as_read_come_in_order_and_a_throw_ends_the_handing) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    for (int i = 1; i <= 3; ++i) c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {i, QStringLiteral("v%1").arg(i)});
+    const std::vector<std::pair<QString, db::binds>> reads{
+        {QStringLiteral("SELECT b FROM t WHERE a >= ? ORDER BY a"), {2}},
+        {QStringLiteral("SELECT COUNT(*) AS n FROM t"), {}},
+        {QStringLiteral("SELECT b FROM t WHERE a = ?"), {1}},
+    };
+    auto first_values = [](const db::row_set& r) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString();
+        return out;
+    };
+    const std::vector<db::row_set> plain = c.query_all(reads);
+    struct case_ {
+        const char* name;
+        bool in_transaction;
+        int throw_at;  // the read whose handling throws, -1 for none
+        bool failing_read;
+    };
+    const case_ cases[] = {
+        {"outside a transaction", false, -1, false},
+        {"inside a transaction, with a held write", true, -1, false},
+        {"a throw at the second read", false, 1, false},
+        {"a throw at the first read, inside a transaction", true, 0, false},
+        {"a throw, then a read that fails", false, 0, true},
+    };
+    for (const case_& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<std::pair<QString, db::binds>> these = reads;
+        if (k.failing_read) these.push_back({QStringLiteral("SELECT missing FROM no_such_table WHERE a = ?"), {1}});
+        std::optional<db::transaction> tx;
+        if (k.in_transaction) {
+            tx.emplace(c);
+            c.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {9, QStringLiteral("v9")});
+        }
+        std::vector<size_t> handed;
+        QStringList taken;
+        std::vector<db::row_set> answer;
+        auto read = [&] {
+            answer = db::query_all_handed_on(c, these, [&](size_t n, db::row_set& rows) {
+                handed.push_back(n);
+                if (int(n) == k.throw_at) throw std::runtime_error("handling");
+                if (n == 0) {
+                    taken = first_values(rows);
+                    db::row_set mine = std::move(rows);
+                }
+            });
+        };
+        if (k.failing_read) {
+            EXPECT_THROW(read(), db::db_error);
+        } else if (k.throw_at >= 0) {
+            EXPECT_THROW(read(), std::runtime_error);
+        } else {
+            read();
+        }
+        if (tx) tx->rollback();
+        std::vector<size_t> expected;
+        const size_t last = k.throw_at >= 0 ? size_t(k.throw_at) : reads.size() - 1;
+        for (size_t n = 0; n <= last; ++n) expected.push_back(n);
+        EXPECT_EQ(handed, expected);
+        if (k.throw_at < 0) {
+            ASSERT_EQ(answer.size(), reads.size());
+            EXPECT_EQ(answer[0].record_count(), 0);
+            EXPECT_EQ(taken, (k.in_transaction ? QStringList{QStringLiteral("v2"), QStringLiteral("v3"), QStringLiteral("v9")}
+                                                : first_values(plain[0])));
+            EXPECT_EQ(answer[1].value_at(0, 0).toInt(), k.in_transaction ? 4 : 3);
+            EXPECT_EQ(answer[1].value_at(0, 0).metaType(), plain[1].value_at(0, 0).metaType());
+            EXPECT_EQ(first_values(answer[2]), first_values(plain[2]));
+        }
+        // The connection reads on, its statements as before.
+        const std::vector<db::row_set> again = c.query_all(reads);
+        ASSERT_EQ(again.size(), reads.size());
+        for (size_t n = 0; n < reads.size(); ++n) EXPECT_EQ(first_values(again[n]), first_values(plain[n]));
+    }
 }
 
 // A read run again with new values, alone (nothing held, nothing sent with it), keeps every row

@@ -88,6 +88,24 @@ TEST_P(reused_plans_test, reads_given_together_run_on_plans_made_once_and_leave_
     }
 }
 
+// Reads handed on as they are read run on plans made once too; only the caller's reads are handed
+// on, numbered as the caller gave them, and the choice is back afterwards.
+TEST_P(reused_plans_test, reads_handed_on_as_read_are_the_callers_alone) {
+    db::connection& c = conn();
+    const bool pg = c.kind() == db::backend::postgres;
+    if (pg) set_mode(QStringLiteral("force_custom_plan"));
+    const QString read_mode = QStringLiteral("SELECT current_setting('plan_cache_mode')");
+    QStringList handed;
+    const std::vector<db::row_set> r = db::reused_plans::query_all(
+        c, {{QStringLiteral("SELECT 1 + ?"), {1}}, {pg ? read_mode : QStringLiteral("SELECT 3"), {}}},
+        [&](size_t read, db::row_set& rows) { handed << QStringLiteral("%1:%2").arg(read).arg(rows.value_at(0, 0).toString()); });
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(handed, (QStringList{QStringLiteral("0:2"), pg ? QStringLiteral("1:force_generic_plan") : QStringLiteral("1:3")}));
+    if (pg) {
+        EXPECT_EQ(mode(), QStringLiteral("force_custom_plan"));
+    }
+}
+
 // The last reads of a unit, sent with its held writes and its commit, run on plans made once and
 // see what the unit wrote; the choice is back after the commit, and after a read that fails, which
 // undoes the unit whole.
