@@ -4,19 +4,37 @@
 #include "library/lookup_stamp_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/write_group.h"
 
 namespace masterdata {
 
+namespace {
+
+// The audit row's statement and its values.
+std::pair<QString, db::binds> audit_row(db::connection& c, const QString& audit_table, const master_context& ctx,
+                                        const QString& action, const QString& attach) {
+    const auto& d = c.sql();
+    return {db::named(d,
+                      u"INSERT INTO %1 ({datetime}, {serial}, {name}, {amal}, {attach}, {company}) VALUES (?, ?, ?, "
+                      u"?, ?, ?)")
+                .arg(d.quote(audit_table)),
+            bound({server_now_jalali(c), ctx.user_serial, ctx.user_name, action, attach.left(500), ctx.company})};
+}
+
+}  // namespace
+
 void write_audit_row(db::connection& c, const QString& audit_table, const master_context& ctx, const QString& action,
                      const QString& attach) {
-    const auto& d = c.sql();
     // Nothing reads the row back while the save runs: on PostgreSQL it goes with the save's next
     // statement (its commit, as a rule) instead of a round trip of its own.
-    c.exec_later(
-        db::named(
-            d, u"INSERT INTO %1 ({datetime}, {serial}, {name}, {amal}, {attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)")
-            .arg(d.quote(audit_table)),
-        bound({server_now_jalali(c), ctx.user_serial, ctx.user_name, action, attach.left(500), ctx.company}));
+    const auto [sql, values] = audit_row(c, audit_table, ctx, action, attach);
+    c.exec_later(sql, values);
+}
+
+void write_audit_row(db::write_group& g, const QString& audit_table, const master_context& ctx, const QString& action,
+                     const QString& attach) {
+    const auto [sql, values] = audit_row(g.conn(), audit_table, ctx, action, attach);
+    g.add(sql, values);
 }
 
 void update_tables_status(db::connection& c, const QString& table, int company) {

@@ -8,7 +8,8 @@
 
 namespace db {
 class connection;
-}
+class write_group;
+}  // namespace db
 
 // The bookkeeping every master-data write does inside its transaction: the audit row of the
 // area's usage log and the lookup stamp in `tables_status` that tells other sessions to re-read
@@ -27,6 +28,9 @@ inline const QString change = QStringLiteral("تغيير");
 // `amal`, `attach`, `company`) into `audit_table` (for example `stock_carbar_control`). Call it
 // inside the write's transaction.
 void write_audit_row(db::connection& c, const QString& audit_table, const master_context& ctx, const QString& action,
+                     const QString& attach);
+// The same row, written with the other writes of `g` (see db::write_group).
+void write_audit_row(db::write_group& g, const QString& audit_table, const master_context& ctx, const QString& action,
                      const QString& attach);
 
 // Marks `table` of `company` as changed (always to a newer stamp than the one it replaces).

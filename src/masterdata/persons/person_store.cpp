@@ -11,6 +11,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "platform/db/write_group.h"
 
 namespace masterdata::persons {
 
@@ -149,8 +150,9 @@ bool person_store::has_column(const QString& column) {
 }
 
 std::pair<QString, db::binds> person_store::code_width_read() {
-    return {c().sql().limit(db::named(c(), u"SELECT {serial_width} FROM {file_setup} WHERE {company} = ?"), 1),
-            {ctx_.company}};
+    if (width_sql_.isEmpty())
+        width_sql_ = c().sql().limit(db::named(c(), u"SELECT {serial_width} FROM {file_setup} WHERE {company} = ?"), 1);
+    return {width_sql_, {ctx_.company}};
 }
 
 int person_store::code_width() {
@@ -172,8 +174,10 @@ QString person_store::next_free_code() {
 }
 
 std::pair<QString, db::binds> person_store::code_read(const QString& code) {
-    return {c().sql().limit(db::named(c(), u"SELECT 1 FROM {file_person} WHERE {company} = ? AND {serial} = ?"), 1),
-            {ctx_.company, code.trimmed()}};
+    if (code_sql_.isEmpty())
+        code_sql_ =
+            c().sql().limit(db::named(c(), u"SELECT 1 FROM {file_person} WHERE {company} = ? AND {serial} = ?"), 1);
+    return {code_sql_, {ctx_.company, code.trimmed()}};
 }
 
 bool person_store::code_exists(const QString& code) {
@@ -320,23 +324,52 @@ void person_store::delete_satellites(const QString& code) {
 
 namespace {
 
+// Rows of one satellite table into the group: on PostgreSQL as one statement of all of them, in
+// their order; on SQLite each through its own one-row statement, as the group runs it at once.
 template <typename R>
-void insert_later(db::connection& c, const table_map<R>& m, const R& row, const db::binds& key) {
-    c.exec_later(m.insert_sql(c.sql()), m.insert_values(row, key));
+void insert_rows(db::write_group& g, const table_map<R>& m, const std::vector<const R*>& rows, const db::binds& key) {
+    if (rows.empty()) return;
+    db::connection& c = g.conn();
+    if (c.kind() != db::backend::postgres || rows.size() == 1) {
+        const QString sql = m.insert_sql(c.sql());
+        for (const R* row : rows) g.add(sql, m.insert_values(*row, key));
+        return;
+    }
+    QString sql = m.insert_head(c.sql()) + QStringLiteral(" VALUES ");
+    const QString one = m.insert_row();
+    db::binds values;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) sql += QStringLiteral(", ");
+        sql += one;
+        const db::binds row = m.insert_values(*rows[i], key);
+        values.insert(values.end(), row.begin(), row.end());
+    }
+    g.add(sql, values);
+}
+
+template <typename R, typename Keep>
+std::vector<const R*> kept_rows(const std::vector<R>& rows, Keep keep) {
+    std::vector<const R*> out;
+    for (const R& row : rows)
+        if (keep(row)) out.push_back(&row);
+    return out;
 }
 
 }  // namespace
 
-void person_store::write_satellites(const person_record& r, const QString& code) {
+void person_store::write_satellites(db::write_group& g, const person_record& r, const QString& code) {
     const db::binds key{ctx_.company, code};
-    for (const person_phone& p : r.phones)
-        if (!p.tel.trimmed().isEmpty() || !p.mahal.trimmed().isEmpty()) insert_later(c(), phone_table(), p, key);
-    for (const person_indicator& s : r.indicators)
-        if (!s.shakhes.trimmed().isEmpty()) insert_later(c(), indicator_table(), s, key);
-    for (const person_item& p : r.items)
-        if (!p.part.trimmed().isEmpty()) insert_later(c(), item_table(), p, key);
+    insert_rows(
+        g, phone_table(),
+        kept_rows(r.phones,
+                  [](const person_phone& p) { return !p.tel.trimmed().isEmpty() || !p.mahal.trimmed().isEmpty(); }),
+        key);
+    insert_rows(g, indicator_table(),
+                kept_rows(r.indicators, [](const person_indicator& s) { return !s.shakhes.trimmed().isEmpty(); }), key);
+    insert_rows(g, item_table(), kept_rows(r.items, [](const person_item& p) { return !p.part.trimmed().isEmpty(); }),
+                key);
     if (kind_ == person_kind::legal)
-        for (const person_member& m : r.members) insert_later(c(), member_table(), m, key);
+        insert_rows(g, member_table(), kept_rows(r.members, [](const person_member&) { return true; }), key);
 }
 
 QString person_store::save(person_record r, const std::optional<QString>& shown_code) {
@@ -396,19 +429,27 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
                      {code, ctx_.company, int(kind_), old_code});
         changed = map().update(c(), row, scope);
     }
-    if (changed == 0) insert_later(c(), map(), row, scope);
+    // The person's row, its satellites, the action log and the audit row are written by no
+    // statement of the save that reads another: on PostgreSQL they go as one statement, with the
+    // commit.
+    db::write_group g(c());
+    if (changed == 0) {
+        if (!insert_sql_) insert_sql_ = map().insert_sql(c().sql());
+        g.add(*insert_sql_, map().insert_values(row, scope));
+    }
     update_tables_status(c(), QStringLiteral("file_person"), ctx_.company);
     if (!is_new) delete_satellites(old_code);
-    write_satellites(r, code);
-    log_document_action(c(), ctx_.user_name, ctx_.company, code_number(code), k.action_log,
+    write_satellites(g, r, code);
+    log_document_action(g, ctx_.user_name, ctx_.company, code_number(code), k.action_log,
                         is_new ? QStringLiteral("درج") : QStringLiteral("ثبت"));
+    write_audit_row(g, QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
+                    k.audit_prefix + code);
+    g.run();
     if (!is_new && code != old_code)
         c().exec_later(db::named(c(),
                                  u"UPDATE {file_sanad_save} SET {sanad} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
                                  "{sanad} = ?"),
                        {code_number(code), ctx_.company, k.action_log, code_number(old_code)});
-    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
-                    k.audit_prefix + code);
     tx.commit();
     return code;
 }

@@ -75,7 +75,7 @@ private:
     bool has_column(const QString& column);
     bool has_table(const QString& table);
     const table_map<person_record>& map();
-    void write_satellites(const person_record& r, const QString& code);
+    void write_satellites(db::write_group& g, const person_record& r, const QString& code);
     void delete_satellites(const QString& code);
     std::optional<QString> any_code(const QString& sql, const db::binds& values);
     // The reads of code_width() and code_exists(), for a save that runs them beside its others.
@@ -87,6 +87,8 @@ private:
     QHash<QString, bool> columns_;  // catalogue answers, read once per store
     QHash<QString, bool> tables_;
     std::optional<table_map<person_record>> map_;  // built on first use from the table's columns
+    std::optional<QString> insert_sql_;            // the row's INSERT, made once from map_
+    QString code_sql_, width_sql_;                 // the texts of code_read() and code_width_read()
     std::optional<int> width_;                     // the code width code_width() or a save read last
 };
 

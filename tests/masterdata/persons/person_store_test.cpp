@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "../masterdata_fixture.h"
@@ -245,6 +246,74 @@ TEST_P(person_store_test, legal_persons_keep_their_contact_persons) {
     EXPECT_EQ(count(conn(), "file_sanad_save", "\"no_sanad\" = 14"), 1);
     EXPECT_EQ(count(conn(), "carbar_control", "\"attach\" = ?", {QStringLiteral(" اشخاص حقوقي به شماره 00001")}), 1);
     EXPECT_FALSE(natural().load("00001"));  // a legal person is not shown as a natural one
+}
+
+TEST_P(person_store_test, satellites_come_back_in_their_order_with_each_value_in_its_column) {
+    // Several rows of each satellite, saved new and then replaced by a change: no row may lose its
+    // place or trade a value with its neighbour.
+    const std::vector<person_phone> first_phones{{"021-1", "دفتر", 0}, {"021-2", "انبار", 1}, {"", "خانه", 3}};
+    const std::vector<person_phone> second_phones{{"031-9", "", 2}, {"031-8", "کارگاه", 4}};
+    const std::vector<person_indicator> first_indicators{{"رنگ", "آبي"}, {"اندازه", "بزرگ"}, {"وزن", ""}};
+    const std::vector<person_item> first_items{{"P1", "ويژه", 1500, ""}, {"P2", "", 7, ""}};
+    const auto phones_of = [](const person_record& p) {
+        std::vector<std::tuple<QString, QString, int>> out;
+        for (const person_phone& ph : p.phones) out.emplace_back(ph.tel, ph.mahal, ph.radif);
+        return out;
+    };
+    const auto phones = [](const std::vector<person_phone>& list) {
+        std::vector<std::tuple<QString, QString, int>> out;
+        for (const person_phone& ph : list) out.emplace_back(ph.tel, ph.mahal, ph.radif);
+        return out;
+    };
+
+    person_store n = natural();
+    person_record r = persons_test::person("3", "علي", "رضايي");
+    r.phones = first_phones;
+    r.indicators = first_indicators;
+    r.items = first_items;
+    add(n, r);
+    person_record back = *n.load("00003");
+    EXPECT_EQ(phones_of(back), phones(first_phones));
+    ASSERT_EQ(back.indicators.size(), first_indicators.size());
+    for (size_t i = 0; i < first_indicators.size(); ++i) {
+        EXPECT_EQ(back.indicators[i].shakhes, first_indicators[i].shakhes) << i;
+        EXPECT_EQ(back.indicators[i].description, first_indicators[i].description) << i;
+    }
+    ASSERT_EQ(back.items.size(), first_items.size());
+    for (size_t i = 0; i < first_items.size(); ++i) {
+        EXPECT_EQ(back.items[i].part, first_items[i].part) << i;
+        EXPECT_EQ(back.items[i].attach, first_items[i].attach) << i;
+        EXPECT_EQ(back.items[i].fee, first_items[i].fee) << i;
+    }
+
+    back.phones = second_phones;
+    back.indicators = {first_indicators[1]};
+    back.items.clear();
+    n.save(back, QStringLiteral("00003"));
+    const person_record changed = *n.load("00003");
+    EXPECT_EQ(phones_of(changed), phones(second_phones));
+    ASSERT_EQ(changed.indicators.size(), 1u);
+    EXPECT_EQ(changed.indicators[0].shakhes, first_indicators[1].shakhes);
+    EXPECT_TRUE(changed.items.empty());
+    EXPECT_EQ(count(conn(), "file_person_tel"), 2);
+    EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 3"), 2);
+    EXPECT_EQ(count(conn(), "carbar_control"), 2);
+
+    person_store l = legal();
+    person_record firm = persons_test::person("4", "", "شرکت دوم", person_kind::legal);
+    firm.members = {{"آقاي", "مهندس", "علي", "رضايي", "مدير", "12", "0912", 0, {}},
+                    {"خانم", "دکتر", "مريم", "احمدي", "مشاور", "13", "0935", 1, {}},
+                    {{}, {}, "حسن", {}, {}, {}, {}, 5, {}}};
+    add(l, firm);
+    const person_record firm_back = *l.load("00004");
+    ASSERT_EQ(firm_back.members.size(), firm.members.size());
+    for (size_t i = 0; i < firm.members.size(); ++i) {
+        const person_member &got = firm_back.members[i], &want = firm.members[i];
+        EXPECT_EQ(std::tie(got.sex, got.laghab, got.name, got.family, got.samat, got.inner_tel, got.tel_new, got.radif),
+                  std::tie(want.sex, want.laghab, want.name, want.family, want.samat, want.inner_tel, want.tel_new,
+                           want.radif))
+            << i;
+    }
 }
 
 TEST_P(person_store_test, usage_check_names_the_first_use_and_delete_removes_the_person_whole) {
