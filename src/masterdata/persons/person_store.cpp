@@ -180,6 +180,13 @@ std::pair<QString, db::binds> person_store::code_read(const QString& code) {
     return {code_sql_, {ctx_.company, code.trimmed()}};
 }
 
+std::pair<QString, db::binds> person_store::code_and_width_read(const QString& code) {
+    if (code_and_width_sql_.isEmpty())
+        code_and_width_sql_ =
+            QStringLiteral("SELECT (%1) AS taken, (%2) AS width").arg(code_read(code).first, code_width_read().first);
+    return {code_and_width_sql_, {ctx_.company, code.trimmed(), ctx_.company}};
+}
+
 bool person_store::code_exists(const QString& code) {
     const auto [sql, values] = code_read(code);
     return c().scalar(sql, values).isValid();
@@ -394,17 +401,14 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     if (new_code && !width_) width_ = code_width();
     QString code = new_code ? pad_code(r.serial, width_.value_or(default_code_width)) : old_code;
     std::vector<std::pair<QString, db::binds>> reads{server_clock_read(c())};
-    if (new_code) {
-        reads.push_back(code_read(code));
-        if (has_setup) reads.push_back(code_width_read());
-    }
+    if (new_code) reads.push_back(has_setup ? code_and_width_read(code) : code_read(code));
     const std::vector<db::row_set> got =
         db::lock_and_read(c(), {db::serial_key{QStringLiteral("file_person"), ctx_.company}}, reads);
     keep_server_clock(c(), got[0]);
     if (new_code) {
-        bool taken = !got[1].empty();
+        bool taken = has_setup ? !got[1].value_at(0, 0).isNull() : !got[1].empty();
         if (has_setup) {
-            const QVariant read = got[2].empty() ? QVariant() : got[2].value_at(0, 0);
+            const QVariant read = got[1].value_at(0, 1);
             const int width = read.isNull() ? default_code_width : read.toInt();
             if (width != width_.value_or(default_code_width)) {
                 width_ = width;

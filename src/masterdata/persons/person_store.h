@@ -81,15 +81,18 @@ private:
     // The reads of code_width() and code_exists(), for a save that runs them beside its others.
     std::pair<QString, db::binds> code_width_read();
     std::pair<QString, db::binds> code_read(const QString& code);
+    // Both in one statement: whether the code is taken (null when free) and the width (null
+    // without a settings row or width).
+    std::pair<QString, db::binds> code_and_width_read(const QString& code);
 
     master_context ctx_;
     person_kind kind_;
     QHash<QString, bool> columns_;  // catalogue answers, read once per store
     QHash<QString, bool> tables_;
-    std::optional<table_map<person_record>> map_;  // built on first use from the table's columns
-    std::optional<QString> insert_sql_;            // the row's INSERT, made once from map_
-    QString code_sql_, width_sql_;                 // the texts of code_read() and code_width_read()
-    std::optional<int> width_;                     // the code width code_width() or a save read last
+    std::optional<table_map<person_record>> map_;        // built on first use from the table's columns
+    std::optional<QString> insert_sql_;                  // the row's INSERT, made once from map_
+    QString code_sql_, width_sql_, code_and_width_sql_;  // the texts of the reads above
+    std::optional<int> width_;                           // the code width code_width() or a save read last
 };
 
 // The usage lookups of a person code, in the order the check runs them.
