@@ -261,22 +261,19 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool n
             auto [it, fresh] = by_line.try_emplace(key_text, std::move(line));
             if (!fresh) it->second.sums.add(line.sums);
         }
-    for (int place = 0; by_place && place < item_places.size(); ++place) {
-        summed_key line;
-        if (!dense.add_parts(place, [&line](const bucket_sums& p) { line.sums.add(p); })) continue;
-        const std::string& code = item_places.entry(place).first;
-        line.parts.push_back(code);
-        by_line.emplace(code, std::move(line));
-    }
-    dense.clear();
-    for (int value = 0; header_named && value < header_places.size(); ++value) {
-        summed_key line;
-        if (!by_header.add_parts(value, [&line](const bucket_sums& p) { line.sums.add(p); })) continue;
-        const std::string& code = header_places.entry(value).first;
-        line.parts.push_back(code);
-        by_line.emplace(code, std::move(line));
-    }
-    by_header.clear();
+    // Every code summed by its place becomes the line of that code.
+    auto take_places = [&by_line](const code_places& places, sums_by_place<bucket_sums>& table) {
+        for (int place = 0; place < places.size(); ++place) {
+            summed_key line;
+            if (!table.add_parts(place, [&line](const bucket_sums& p) { line.sums.add(p); })) continue;
+            const std::string& code = places.entry(place).first;
+            line.parts.push_back(code);
+            by_line.emplace(code, std::move(line));
+        }
+        table.clear();
+    };
+    if (by_place) take_places(item_places, dense);
+    if (header_named) take_places(header_places, by_header);
 
     // The rows' keys, as the statement groups them.
     std::map<std::vector<std::string>, bucket_sums> rows_by_key;

@@ -31,6 +31,13 @@ QString describe(const schema_test::catalogue& c, const QString& table) {
     return out.join(QStringLiteral("; "));
 }
 
+// On PostgreSQL, an index's count of key columns and of all its columns.
+db::row_set index_shape(db::connection& c, const QString& index) {
+    return c.query(QStringLiteral("SELECT i.indnkeyatts, i.indnatts FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
+                                  "WHERE x.relname = ?"),
+                   {index});
+}
+
 // A new database gets its tables in their final layout at once; the same database built by the
 // create steps and then upgraded group by group must come out identical.
 TEST_P(schema_upgrade, full_sequence_equals_step_by_step_upgrade) {
@@ -219,9 +226,7 @@ TEST_P(schema_upgrade, the_warehouse_lines_index_by_item_holds_what_the_stock_su
         for (int i = 0; i < r.record_count(); ++i) keys << r.value_at(i, 0).toString();
         EXPECT_EQ(keys.join(u','), QStringLiteral("part,company,serial,no_sanad,i_quantity,o_quantity"));
     } else {
-        const db::row_set r = c.query(
-            QStringLiteral("SELECT i.indnkeyatts, i.indnatts FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
-                           "WHERE x.relname = 'stock_book_radif__part_company'"));
+        const db::row_set r = index_shape(c, QStringLiteral("stock_book_radif__part_company"));
         ASSERT_EQ(r.record_count(), 1);
         EXPECT_EQ(r.value_at(0, 0).toInt(), 2);
         EXPECT_EQ(r.value_at(0, 1).toInt(), 6);
@@ -263,9 +268,7 @@ TEST_P(schema_upgrade, postgres_keys_the_summary_index_by_five_columns_and_drops
     for (const char* kept : {"sale_book_radif__serial", "sale_book_radif__part"})
         EXPECT_TRUE(indexes.contains(QLatin1String(kept))) << kept;
     if (!postgres) return;
-    const db::row_set shape = c.query(
-        QStringLiteral("SELECT i.indnkeyatts, i.indnatts FROM pg_index i JOIN pg_class x ON x.oid = i.indexrelid "
-                       "WHERE x.relname = 'sale_book__summary'"));
+    const db::row_set shape = index_shape(c, QStringLiteral("sale_book__summary"));
     ASSERT_EQ(shape.record_count(), 1);
     EXPECT_EQ(shape.value_at(0, 0).toInt(), 5);
     EXPECT_EQ(shape.value_at(0, 1).toInt(), 24);
