@@ -6,11 +6,17 @@
 #include <QVariant>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace db {
 
 // Qt's rule for a value bound as NULL: no value, or a null string, byte array, date or time.
 bool bound_as_null(const QVariant& v);
+
+// A plain decimal text ("-12", "3.25") as core::exact_total reads it: its value in millionths.
+// False for anything else (blanks, a sign of plus, more places than kept, an exponent), which is
+// left to the general reading.
+bool plain_decimal_units(std::string_view t, __int128& out);
 
 // The texts of one result column, decoded from UTF-8 once each: a column that holds the same few
 // texts in row after row (a date, a warehouse code, an empty note) shares one copy of each among

@@ -40,19 +40,10 @@ std::vector<row_set> all_on(connection& c, const std::vector<reads>& lists, cons
     return out;
 }
 
-}  // namespace
-
-std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, int room) {
-    return query_beside(c, lists, list_read(), room);
-}
-
-std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, const list_read& each, int room) {
-    // The lists with reads in them, in order: the first is read on `c`, each other one on a
-    // connection of its own.
-    std::vector<size_t> asked;
-    for (size_t i = 0; i < lists.size(); ++i)
-        if (!lists[i].empty()) asked.push_back(i);
-    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2) return all_on(c, lists, each, room);
+// The lists `asked` (two or more, in order) read by `read` beside one another, on PostgreSQL
+// outside a transaction, as query_beside() reads its lists; `lists`: one more than the last.
+void read_lists_beside(connection& c, size_t lists, const std::vector<size_t>& asked,
+                       const std::function<void(connection&, size_t list)>& read) {
     // Every list reads one snapshot of the database: `c` reads in a read-only transaction that
     // hands its snapshot to the other connections, so a document renumbered or saved while they
     // begin is counted by every list or by none (a report that splits one read into parts would
@@ -76,8 +67,7 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
     }
     static const QRegularExpression snapshot_name(QStringLiteral("^[0-9A-Fa-f-]+$"));
     const QString take_snapshot = QStringLiteral("SET TRANSACTION SNAPSHOT '%1'").arg(snapshot);
-    std::vector<std::vector<row_set>> got(lists.size());
-    std::vector<std::exception_ptr> failed(lists.size());
+    std::vector<std::exception_ptr> failed(lists);
     // The lists whose connection the server refused (one past its limit), read on `c` after its
     // own; and the connections not yet open nor refused.
     std::mutex m;
@@ -120,11 +110,7 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
                     settled.notify_one();
                 }
                 try {
-                    got[list] = own->query_all(lists[list], room);
-                    if (each) {
-                        each(list, got[list]);
-                        got[list].resize(lists[list].size());
-                    }
+                    read(*own, list);
                 } catch (...) {
                     failed[list] = std::current_exception();
                 }
@@ -135,11 +121,7 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
     }
     auto read_here = [&](size_t list) {
         try {
-            got[list] = c.query_all(lists[list], room);
-            if (each) {
-                each(list, got[list]);
-                got[list].resize(lists[list].size());
-            }
+            read(c, list);
             return true;
         } catch (...) {
             failed[list] = std::current_exception();
@@ -166,6 +148,29 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
         if (first_failure == failed.end()) throw;
     }
     if (first_failure != failed.end()) std::rethrow_exception(*first_failure);
+}
+
+}  // namespace
+
+std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, int room) {
+    return query_beside(c, lists, list_read(), room);
+}
+
+std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, const list_read& each, int room) {
+    // The lists with reads in them, in order: the first is read on `c`, each other one on a
+    // connection of its own.
+    std::vector<size_t> asked;
+    for (size_t i = 0; i < lists.size(); ++i)
+        if (!lists[i].empty()) asked.push_back(i);
+    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2) return all_on(c, lists, each, room);
+    std::vector<std::vector<row_set>> got(lists.size());
+    read_lists_beside(c, lists.size(), asked, [&](connection& on, size_t list) {
+        got[list] = on.query_all(lists[list], room);
+        if (each) {
+            each(list, got[list]);
+            got[list].resize(lists[list].size());
+        }
+    });
     std::vector<row_set> out;
     for (size_t list = 0; list < lists.size(); ++list) {
         for (size_t i = 0; i < got[list].size(); ++i) {
@@ -174,6 +179,16 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
         }
     }
     return out;
+}
+
+void read_beside(connection& c, size_t lists, const std::function<void(connection&, size_t list)>& read) {
+    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || lists < 2) {
+        for (size_t list = 0; list < lists; ++list) read(c, list);
+        return;
+    }
+    std::vector<size_t> asked(lists);
+    for (size_t list = 0; list < lists; ++list) asked[list] = list;
+    read_lists_beside(c, lists, asked, read);
 }
 
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room) {

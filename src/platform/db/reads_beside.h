@@ -37,6 +37,15 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
 using list_read = std::function<void(size_t list, std::vector<row_set>& rows)>;
 std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists, const list_read& each, int room = 0);
 
+// The same sharing of one snapshot among connections of their own, for `lists` lists that the
+// caller reads itself (rows it takes as the server wrote them, pg_rows): `read(on, list)` is
+// called once for each list, 0 to lists - 1, with the connection to read it on, in that
+// connection's thread, while the other lists may still be read (each call must touch what is its
+// list's own). The connections, their snapshot and settings, the lists read on `c` and the
+// failures are those of query_beside(); where it reads every list on `c`, `read` is called on `c`
+// for each list in order.
+void read_beside(connection& c, size_t lists, const std::function<void(connection& on, size_t list)>& read);
+
 // Two lists: `here` on `c`, `beside` on a second connection.
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room = 0);
 

@@ -13,37 +13,6 @@ namespace {
 
 sqlite3_stmt* st(void* s) { return static_cast<sqlite3_stmt*>(s); }
 
-constexpr int scale = core::exact_total::scale;
-
-// A plain decimal ("-12", "3.25"): its value in millionths. Anything else (blanks, a sign of
-// plus, more places than kept, an exponent) is left to the general reading.
-bool plain_units(std::string_view t, __int128& out) {
-    size_t i = 0;
-    const bool negative = !t.empty() && t[0] == '-';
-    if (negative) ++i;
-    if (i == t.size() || t.size() > 32) return false;
-    __int128 v = 0;
-    int places = -1;
-    bool digits = false;
-    for (; i < t.size(); ++i) {
-        const char ch = t[i];
-        if (ch >= '0' && ch <= '9') {
-            if (places >= scale) return false;
-            v = v * 10 + (ch - '0');
-            digits = true;
-            if (places >= 0) ++places;
-        } else if (ch == '.' && places < 0) {
-            places = 0;
-        } else {
-            return false;
-        }
-    }
-    if (!digits) return false;
-    for (int p = places < 0 ? 0 : places; p < scale; ++p) v *= 10;
-    out = negative ? -v : v;
-    return true;
-}
-
 }  // namespace
 
 int streamed_row::columns() const { return sqlite3_column_count(st(s_)); }
@@ -105,7 +74,7 @@ bool streamed_row::units(int i, __int128& out) const {
             return true;
         }
         default: {
-            if (plain_units(text(i), out)) return true;
+            if (plain_decimal_units(text(i), out)) return true;
             core::exact_total t;
             if (!t.add(QVariant(qstring(i)))) return false;
             out = t.units();

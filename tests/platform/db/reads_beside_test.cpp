@@ -4,6 +4,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <map>
@@ -11,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/db/pg_rows.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
 
@@ -143,6 +145,67 @@ TEST_P(reads_beside_test, reads_beside_on_a_connection_of_their_own_unless_a_tra
         EXPECT_EQ(got[2].value_at(0, 0).toInt(), 1);
         tr.rollback();
     }
+}
+
+// PostgreSQL: lists that the caller reads itself are each handed on once with the connection to
+// read them on, the first list the caller's and each other one its own outside a transaction,
+// every list the caller's, in order, inside one; their rows come as the server wrote them (texts,
+// NULLs, whole numbers and exact amounts), inside a transaction after the writes it still holds.
+TEST_P(reads_beside_test, lists_the_caller_reads_get_their_connections_and_the_rows_as_written) {
+    if (GetParam() != db::backend::postgres) return;  // rows as the server wrote them: PostgreSQL only
+    db::connection& c = conn();
+    const QString own = c.scalar(backend_of()).toString();
+    struct list_read {
+        size_t list;
+        QString who;
+        QStringList rows;  // "doc part amount-in-millionths", "<null>" for a NULL
+    };
+    auto read_lists = [&](size_t lists) {
+        std::mutex m;
+        std::vector<list_read> got;
+        db::read_beside(c, lists, [&](db::connection& on, size_t list) {
+            list_read r{list, {}, {}};
+            db::read_pg_rows(on, backend_of(), {},
+                             [&](const db::pg_rows& rows) { r.who = QString::fromUtf8(rows.text(0, 0).data()); });
+            db::read_pg_rows(on, QStringLiteral("SELECT doc, part, amount FROM lines WHERE doc = ? ORDER BY amount, part"),
+                             {int(list)}, [&](const db::pg_rows& rows) {
+                                 for (int i = 0; i < rows.count(); ++i) {
+                                     qint64 doc = 0, not_whole = 0;
+                                     __int128 units = 0;
+                                     EXPECT_FALSE(rows.whole_number(i, 1, not_whole));
+                                     QStringList values{rows.whole_number(i, 0, doc) ? QString::number(doc) : QString()};
+                                     values << (rows.is_null(i, 1)
+                                                    ? QStringLiteral("<null>")
+                                                    : QString::fromUtf8(rows.text(i, 1).data(), qsizetype(rows.text(i, 1).size())));
+                                     values << (rows.units(i, 2, units) ? QString::number(qint64(units)) : QStringLiteral("<null>"));
+                                     r.rows << values.join(u' ');
+                                 }
+                             });
+            const std::lock_guard lock(m);
+            got.push_back(std::move(r));
+        });
+        return got;
+    };
+    std::vector<list_read> got = read_lists(3);
+    ASSERT_EQ(got.size(), 3u);
+    std::sort(got.begin(), got.end(), [](const list_read& a, const list_read& b) { return a.list < b.list; });
+    EXPECT_EQ(got[0].who, own);
+    EXPECT_EQ(QSet<QString>({got[0].who, got[1].who, got[2].who}).size(), 3);
+    EXPECT_EQ(got[0].rows.join(u", "), QStringLiteral("0 P2 7250000, 0 P4 14250000, 0 P1 21250000, 0 P3 28250000"));
+    EXPECT_EQ(got[2].rows.size(), 5);
+    EXPECT_EQ(c.transaction_depth(), 0);
+
+    db::transaction tr(c);
+    c.exec_later(QStringLiteral("INSERT INTO lines (doc, part, amount) VALUES (1, NULL, NULL)"));
+    got = read_lists(3);
+    ASSERT_EQ(got.size(), 3u);
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].list, i);
+        EXPECT_EQ(got[i].who, own) << i;
+    }
+    ASSERT_FALSE(got[1].rows.isEmpty());
+    EXPECT_EQ(got[1].rows.last(), QStringLiteral("1 <null> <null>"));
+    tr.rollback();
 }
 
 // A row set read beside is read again on the caller's connection, and sees what was written since.

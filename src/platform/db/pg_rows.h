@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <string_view>
+
+#include "platform/db/connection.h"
+
+namespace db {
+
+// The rows of one read on PostgreSQL as the server wrote them (its texts, as libpq holds them),
+// for a report that sums a year's lines itself: no value is made of them, where query() makes one
+// of every value of the year. Valid only while the call that was handed them runs.
+class pg_rows {
+public:
+    explicit pg_rows(const void* result) : r_(result) {}
+    int count() const;
+    bool is_null(int row, int column) const;
+    // The value's text (a number as the server writes it; empty for NULL).
+    std::string_view text(int row, int column) const;
+    // The exact value in millionths, as core::exact_total reads the value: false (and 0) for NULL
+    // and for a text that is not a number.
+    bool units(int row, int column, __int128& out) const;
+    // The value read as a whole number: false (and 0) for NULL and for any other text.
+    bool whole_number(int row, int column, qint64& out) const;
+
+private:
+    const void* r_;
+};
+
+// Runs the read `sql` with `values` on `c` (PostgreSQL) and hands its rows to `each`, in the
+// caller's thread, once the whole result has come. The writes the open transaction still holds
+// go first. A failing read throws as query() does, and dooms the open transaction.
+void read_pg_rows(connection& c, const QString& sql, const binds& values, const std::function<void(const pg_rows&)>& each);
+
+}  // namespace db
