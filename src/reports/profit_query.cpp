@@ -4,6 +4,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
+#include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -13,9 +14,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <iterator>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -275,10 +280,10 @@ db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::
 // index of its issue's lines, and a year's pairs keep eight cores busy about as well as four.
 constexpr int pair_slices = 8;
 
-// The parts of the issues' serials the item rows' pairs are read in at once (PostgreSQL). Three
-// or four parts, each on a connection with fewer workers, were no faster than two: each part
-// scans the year's invoices and their lines again.
-constexpr int profit_issue_parts = 2;
+// The parts of the pages of the invoice lines and of the issue lines the item rows are read in at
+// once (PostgreSQL), each part of both on a connection of its own: sixteen read a year faster
+// than eight, twelve or twenty-four.
+constexpr int profit_line_parts = 2 * db::year_slices;
 
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
@@ -290,10 +295,10 @@ QString profit_margin(const QString& sales, const QString& cost) {
 }
 
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key) {
-    return run_profit(c, company, f, key, profit_issue_parts);
+    return run_profit(c, company, f, key, profit_line_parts);
 }
 
-profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int issue_parts) {
+profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int line_parts) {
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     report_filter where({});
@@ -328,23 +333,6 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     // item missing on either side counts on neither. (An item on several lines of one document
     // counts once per pair of lines, as the books have always shown it.) The lines are summed
     // per item first and the items looked up once each.
-    //
-    // PostgreSQL takes the item test of the pairing for independent of the document and expects a
-    // thousandth of the pairs: it then looks each pair's issue up one at a time and sorts every
-    // pair to sum them. As an outer join the issue lines are planned for no fewer rows than the
-    // invoice lines and after the invoices and their issues, so the pairs are made and summed by
-    // hashing; an invoice amount counts only beside an issue line, and the HAVING drops the items
-    // without a pair. SQLite walks the indexes from the invoices either way, and the inner join
-    // costs it less. The issue lines' company is bound rather than taken from the invoice, so that
-    // the server hashes the issue lines by document and item alone.
-    const bool outer = c.kind() == db::backend::postgres;
-    const QString pairing =
-        outer ? u"LEFT JOIN stock_book_radif br ON br.company = ? AND br.serial = s.sanad_stock AND "
-                "br.no_sanad = 2 AND br.part = sr.part"_s
-              : u"JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND "
-                "br.no_sanad = b.no_sanad AND br.part = sr.part"_s;
-    const QString sales = outer ? u"SUM(CASE WHEN br.serial IS NOT NULL THEN sr.amount END)"_s : u"SUM(sr.amount)"_s;
-    const QString paired = outer ? u" HAVING COUNT(br.serial) > 0"_s : QString();
     report_filter lines({u"sr.part"_s});
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
@@ -355,6 +343,9 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     db::binds values = where.values();
     values.insert(values.end(), lines.values().begin(), lines.values().end());
     if (c.kind() == db::backend::sqlite) {
+        const QString pairing =
+            u"JOIN stock_book_radif br ON br.company = b.company AND br.serial = b.serial AND br.no_sanad = b.no_sanad "
+            "AND br.part = sr.part"_s;
         // SQLite groups only by sorting the year's pairs: they are summed per item here while
         // stepped through, and the items looked up once each (the rows the statement gives, in
         // its order: item codes compared as bytes, as SQLite orders texts).
@@ -420,76 +411,250 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         }
         return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
     }
-    // PostgreSQL gives one statement eight workers at most, however many cores the machine has, and
-    // adds the workers' few thousand sums per item on one core at the end (most of a second for a
-    // year's pairs). They are read in parts of the issues' serials at once instead, each on a
-    // connection of its own with workers of its own (query_beside), each part summing its items
-    // while the others do: an invoice and the lines of its issue fall in the part of the issue's
-    // serial. The item rows are read after the first part, in the order of their codes as the
-    // server sorts them, and each takes the sums of its code from every part (the code as the
-    // grouping compares it, without the blanks that pad it).
-    const db::row_set span = c.query(
-        u"SELECT MIN(b.serial), MAX(b.serial) FROM stock_book b WHERE b.company = ? AND b.no_sanad = 2"_s, {company});
-    const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-    const QString part_sums =
-        u"SELECT sr.part AS part, %1 AS sales, SUM(br.o_amount) AS cost FROM %2 JOIN sale_book_radif sr "
-        "ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad %3 AND br.serial BETWEEN ? "
-        "AND ? WHERE %4 AND %5 AND s.sanad_stock BETWEEN ? AND ? GROUP BY sr.part%6"_s.arg(
-            sales, invoices_and_issues, pairing, where.where(d), lines.where(d), paired);
-    auto issues_from = [&](qint64 from, qint64 to) {
-        db::binds v{company, from, to};  // the issue lines' company and serials, in the pairing
-        v.insert(v.end(), values.begin(), values.end());
-        v.push_back(from);
-        v.push_back(to);
-        return v;
+    // PostgreSQL hashes a year's issue lines and probes them with the invoice lines one step after
+    // another, and sums the pairs after that, on a few cores whichever way the read is split: most
+    // of a second for a year, and twice the server's processor time of reading the lines alone.
+    // The lines are read as they are stored and paired here instead: the company's issue lines
+    // and invoice lines, each table in `line_parts` ranges of its pages (which the server reads by
+    // those pages alone), the same part of both on one connection, beside the items and the
+    // qualifying invoices with their issues, all in one snapshot (read_beside). A line is summed
+    // under its issue (an invoice line under each issue its invoice is joined to, an issue line
+    // under its own serial) and the item of its code without the blanks that pad it, as the server
+    // compares the invoice line's code of fixed width with the issue line's; a code that names no
+    // item counts nowhere.
+    const db::row_set pages = c.query(
+        u"SELECT COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER), "
+        "COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER)"_s,
+        {u"sale_book_radif"_s, u"stock_book_radif"_s});
+    const int parts = std::max(1, line_parts);
+    // Part k of a table of `count` pages: from page count * k / parts up to the next part's first;
+    // the first from the table's start and the last to its end, pages added since included.
+    auto part_of = [&](int table, int k) {
+        const qint64 count = pages.value_at(0, table).toLongLong();
+        const qint64 from = k == 0 ? 0 : count * k / parts;
+        const qint64 to = k == parts - 1 ? qint64(0xFFFFFFFF) : count * (k + 1) / parts;
+        return std::pair{u"(%1,0)"_s.arg(from), u"(%1,0)"_s.arg(to)};
     };
+    const QString invoice_lines =
+        u"SELECT sr.serial, sr.part, sr.amount FROM sale_book_radif sr WHERE sr.company = ? AND sr.no_sanad = 1 AND "
+        "sr.ctid >= CAST(? AS tid) AND sr.ctid < CAST(? AS tid) AND %1"_s.arg(lines.where(d));
+    const QString issue_lines =
+        u"SELECT br.serial, br.part, br.o_amount FROM stock_book_radif br WHERE br.company = ? AND br.no_sanad = 2 AND "
+        "br.ctid >= CAST(? AS tid) AND br.ctid < CAST(? AS tid)"_s;
+    const QString issues = u"SELECT s.serial, s.sanad_stock FROM %1 WHERE %2"_s.arg(invoices_and_issues, where.where(d));
     db::binds iv{company};
     iv.insert(iv.end(), items.values().begin(), items.values().end());
     const QString item_rows =
         u"SELECT TRIM(p.%1), TRIM(p.number), p.number FROM stock_part p WHERE p.company = ? AND %2 ORDER BY p.number"_s
             .arg(name, items.where(d));
-    // Part k holds the serials from first + k * count / parts up to the next part's first; never
-    // more parts than serials.
-    const qint64 count = last - first + 1;
-    const int parts = int(std::clamp<qint64>(count, 1, std::max(1, issue_parts)));
-    std::vector<db::reads> lists(static_cast<size_t>(parts));
-    for (int k = 0; k < parts; ++k) {
-        const qint64 from = first + count * k / parts, to = first + count * (k + 1) / parts - 1;
-        lists[size_t(k)].push_back({part_sums, issues_from(from, to)});
-    }
-    lists.front().push_back({item_rows, iv});
-    const std::vector<db::row_set> read = db::query_beside(c, lists);
-    struct sums {
-        core::exact_total sales, cost;
-        bool any_sales = false, any_cost = false;
-    };
-    QHash<QString, sums> by_code;
-    for (size_t k = 0; k < read.size(); ++k) {
-        if (k == 1) continue;  // the item rows
-        const db::row_set& r = read[k];
-        for (int i = 0; i < r.record_count(); ++i) {
-            const QVector<QVariant>& row = r.row_at(i);
-            if (row[0].isNull()) continue;  // pairs with no item: no item row joins them
-            sums& t = by_code[code_text(row[0])];
-            if (!row[1].isNull()) {
-                t.sales.add(row[1]);
-                t.any_sales = true;
+
+    // Read first, before the lines are placed: the items in the server's order of their codes and
+    // each code's place, then the issues of each qualifying invoice (first and count).
+    db::row_set named;
+    line_lookup codes;
+    std::optional<code_places> places;
+    std::vector<qint64> issue_serials;
+    std::unordered_map<qint64, std::pair<quint32, quint32>> issues_of;
+    std::promise<void> items_read, invoices_read;
+    const std::shared_future<void> items_ready = items_read.get_future().share(),
+                                   invoices_ready = invoices_read.get_future().share();
+    auto look_up = [&](db::connection& on) {
+        named = on.query(item_rows, iv);
+        for (int i = 0; i < named.record_count(); ++i) codes[code_text(named.value_at(i, 2)).toStdString()];
+        places.emplace(codes);
+        items_read.set_value();
+        std::vector<std::pair<qint64, qint64>> joined;
+        db::read_pg_rows(on, issues, where.values(), [&](const db::pg_rows& r) {
+            joined.reserve(size_t(r.count()));
+            for (int i = 0; i < r.count(); ++i) {
+                qint64 invoice = 0, issue = 0;
+                if (r.whole_number(i, 0, invoice) && r.whole_number(i, 1, issue)) joined.emplace_back(invoice, issue);
             }
-            if (!row[2].isNull()) {
-                t.cost.add(row[2]);
-                t.any_cost = true;
+        });
+        std::sort(joined.begin(), joined.end());
+        issue_serials.reserve(joined.size());
+        issues_of.reserve(joined.size());
+        for (const auto& [invoice, issue] : joined) {
+            auto& at = issues_of.try_emplace(invoice, quint32(issue_serials.size()), 0).first->second;
+            ++at.second;
+            issue_serials.push_back(issue);
+        }
+        invoices_read.set_value();
+    };
+    auto unpadded = [](std::string_view t) {
+        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+        return t;
+    };
+    // A placed line: its issue, its item's place and its amount (`valued`: not NULL). Each part
+    // gathers its lines by groups of issues, and the groups are paired at once once all is read.
+    struct placed {
+        qint64 issue;
+        int place;
+        bool valued;
+        __int128 units;
+    };
+    constexpr size_t groups = db::year_slices;
+    auto group_of = [](qint64 issue) { return size_t((quint64(issue) * 0x9E3779B97F4A7C15ULL) >> 32) % groups; };
+    using by_group = std::vector<std::vector<placed>>;
+    const by_group none(groups);
+    std::vector<by_group> sold(size_t(parts), none), issued(size_t(parts), none);
+    auto read_issued = [&](db::connection& on, int k) {
+        const auto [from, to] = part_of(1, k);
+        by_group& placed_here = issued[size_t(k)];
+        db::read_pg_rows(on, issue_lines, {company, from, to}, [&](const db::pg_rows& r) {
+            items_ready.get();
+            for (auto& g : placed_here) g.reserve(size_t(r.count()) / groups * 2);
+            for (int i = 0; i < r.count(); ++i) {
+                qint64 issue = 0;
+                if (!r.whole_number(i, 0, issue) || r.is_null(i, 1)) continue;
+                const int place = places->find(unpadded(r.text(i, 1)));
+                if (place < 0) continue;
+                __int128 v = 0;
+                const bool valued = r.units(i, 2, v);
+                placed_here[group_of(issue)].push_back({issue, place, valued, v});
+            }
+        });
+    };
+    auto read_sold = [&](db::connection& on, int k) {
+        const auto [from, to] = part_of(0, k);
+        db::binds sv{company, from, to};
+        sv.insert(sv.end(), lines.values().begin(), lines.values().end());
+        by_group& placed_here = sold[size_t(k)];
+        db::read_pg_rows(on, invoice_lines, sv, [&](const db::pg_rows& r) {
+            invoices_ready.get();
+            for (auto& g : placed_here) g.reserve(size_t(r.count()) / groups * 2);
+            for (int i = 0; i < r.count(); ++i) {
+                qint64 invoice = 0;
+                if (!r.whole_number(i, 0, invoice) || r.is_null(i, 1)) continue;
+                const int place = places->find(unpadded(r.text(i, 1)));
+                if (place < 0) continue;
+                const auto found = issues_of.find(invoice);
+                if (found == issues_of.end()) continue;
+                __int128 v = 0;
+                const bool valued = r.units(i, 2, v);
+                for (quint32 j = 0; j < found->second.second; ++j) {
+                    const qint64 issue = issue_serials[found->second.first + j];
+                    placed_here[group_of(issue)].push_back({issue, place, valued, v});
+                }
+            }
+        });
+    };
+    // List 0 the look-ups, list 1 + k part k of the issue lines and then of the invoice lines
+    // (which wait for the invoices' issues, the longest look-up).
+    db::read_beside(c, size_t(parts) + 1, [&](db::connection& on, size_t list) {
+        if (list == 0) {
+            try {
+                look_up(on);
+            } catch (...) {
+                // Every part waits for them: they all fail with them.
+                if (!places) items_read.set_exception(std::current_exception());
+                invoices_read.set_exception(std::current_exception());
+                throw;
+            }
+            return;
+        }
+        read_issued(on, int(list) - 1);
+        read_sold(on, int(list) - 1);
+    });
+    // Each group pairs its lines by issue and item, its sums kept by the item's place; then the
+    // sums of every group. The n invoice lines and m issue lines of one issue and item make n × m
+    // pairs: their sales are the invoice lines' amounts m times over and their cost the issue
+    // lines' n times over.
+    struct sums {
+        __int128 sales = 0, cost = 0;
+        bool seen = false, any_sales = false, any_cost = false;
+    };
+    const size_t place_count = size_t(places->size());
+    std::vector<std::vector<sums>> group_sums(groups, std::vector<sums>(place_count));
+    db::in_row_parts(qsizetype(groups), 1, [&](qsizetype from, qsizetype to) {
+        for (size_t g = size_t(from); g < size_t(to); ++g) {
+            // The issue lines of each issue and item: how many, their cost, and how many invoice
+            // lines meet them; found by an open-addressed table of their places + 1 (0: free).
+            struct pairing {
+                qint64 issue;
+                int place;
+                bool any_cost = false;
+                qint64 issue_lines = 0, invoice_lines = 0;
+                __int128 cost = 0;
+            };
+            std::vector<pairing> met;
+            size_t lines_here = 0;
+            for (const by_group& part : issued) lines_here += part[g].size();
+            size_t width = 16;
+            while (width < lines_here * 2) width *= 2;
+            std::vector<int> cells(width, 0);
+            const size_t mask = width - 1;
+            auto cell_of = [&](qint64 issue, int place) {
+                quint64 h = quint64(issue) * 0x9E3779B97F4A7C15ULL ^ quint64(quint32(place)) * 0xC2B2AE3D27D4EB4FULL;
+                h ^= h >> 29;
+                size_t at = size_t(h) & mask;
+                while (cells[at] != 0) {
+                    const pairing& p = met[size_t(cells[at] - 1)];
+                    if (p.issue == issue && p.place == place) break;
+                    at = (at + 1) & mask;
+                }
+                return at;
+            };
+            met.reserve(lines_here);
+            for (by_group& part : issued) {
+                for (const placed& l : part[g]) {
+                    const size_t at = cell_of(l.issue, l.place);
+                    if (cells[at] == 0) {
+                        met.push_back({l.issue, l.place});
+                        cells[at] = int(met.size());
+                    }
+                    pairing& p = met[size_t(cells[at] - 1)];
+                    ++p.issue_lines;
+                    if (l.valued) {
+                        p.cost += l.units;
+                        p.any_cost = true;
+                    }
+                }
+                part[g] = {};
+            }
+            std::vector<sums>& out = group_sums[g];
+            for (by_group& part : sold) {
+                for (const placed& l : part[g]) {
+                    const int index = cells[cell_of(l.issue, l.place)];
+                    if (index == 0) continue;  // no issue line of the item
+                    pairing& p = met[size_t(index - 1)];
+                    ++p.invoice_lines;
+                    sums& t = out[size_t(l.place)];
+                    t.seen = true;
+                    if (l.valued) {
+                        t.sales += l.units * p.issue_lines;
+                        t.any_sales = true;
+                    }
+                }
+                part[g] = {};
+            }
+            for (const pairing& p : met) {
+                if (p.invoice_lines == 0) continue;
+                sums& t = out[size_t(p.place)];
+                t.cost += p.cost * p.invoice_lines;
+                t.any_cost = t.any_cost || p.any_cost;
             }
         }
-    }
-    const db::row_set& named = read[1];
+    });
+    std::vector<sums> by_place = std::move(group_sums[0]);
+    for (size_t g = 1; g < groups; ++g)
+        for (size_t place = 0; place < place_count; ++place) {
+            sums& all = by_place[place];
+            const sums& t = group_sums[g][place];
+            all.sales += t.sales;
+            all.cost += t.cost;
+            all.seen = all.seen || t.seen;
+            all.any_sales = all.any_sales || t.any_sales;
+            all.any_cost = all.any_cost || t.any_cost;
+        }
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(by_code.size()));
     for (int i = 0; i < named.record_count(); ++i) {
         const QVector<QVariant>& item = named.row_at(i);
-        const auto t = by_code.constFind(code_text(item[2]));
-        if (t == by_code.constEnd()) continue;
-        rows.push_back({item[0], item[1], t->any_sales ? QVariant(t->sales.decimal_text()) : QVariant(),
-                        t->any_cost ? QVariant(t->cost.decimal_text()) : QVariant()});
+        const int place = places->find(code_text(item[2]).toStdString());
+        if (place < 0 || !by_place[size_t(place)].seen) continue;
+        const sums& t = by_place[size_t(place)];
+        rows.push_back({item[0], item[1], t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant(),
+                        t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant()});
     }
     return finish(db::row_set({u"name"_s, u"number"_s, u"sum_factor"_s, u"sum_amount"_s}, std::move(rows)), false);
 }

@@ -52,10 +52,10 @@ QString profit_margin(const QString& sales, const QString& cost);
 // Profit rows of the period. Rows without their person, agent, item or centre row in the
 // company count nowhere; `by_pass` invoices count nowhere.
 profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key);
-// The same, the pairs of the item rows read on PostgreSQL in `issue_parts` parts of the issues'
-// serials at once (at least one, at most one per serial); the rows are the same whatever their
-// number.
-profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int issue_parts);
+// The same, the invoice lines and the issue lines of the item rows read on PostgreSQL in
+// `line_parts` parts of their tables' pages at once (at least one); the rows are the same
+// whatever their number.
+profit_result run_profit(db::connection& c, int company, const profit_filters& f, profit_key key, int line_parts);
 
 // The invoices behind one grouped row (`value`: the buyer's or agent's code, the province, the
 // city or the centre code), dated in the period and ordered by date, whether or not `by_pass`

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 #include <vector>
 
@@ -342,6 +343,95 @@ TEST_P(profit_test, items_count_every_invoice_once_whatever_the_parts_of_the_iss
         EXPECT_EQ(item_sums(reports::run_profit(c, 2, year(), profit_key::part, parts)),
                   expected.join(u", "_s).toStdString());
     }
+}
+
+// The item rows whatever the parts the line tables are read in, with each table's lines spread
+// over its pages: every invoice's issue lines stored far from its own (the issues' lines written
+// in the reverse order), an invoice's lines over the edge of a part (each invoice has five, part
+// edges fall between any two), a return of the invoice and a receipt under the issue's serial
+// beside them (no pair), an item sold but never issued and one issued but never sold (no row),
+// and parts past the tables' pages. Every invoice's amounts are its own power of two, so a lost
+// or doubled line shows. Inside a transaction, a line still held back counts as well.
+TEST_P(profit_test, items_count_every_line_once_whatever_the_parts_of_the_line_tables) {
+    db::connection& c = conn();
+    constexpr int invoices = 40;
+    for (const char* item : {"K0", "K1", "K2", "K3", "K4"})
+        masterdata_test::add_item(c, QString::fromLatin1(item), u"كالا "_s + QString::fromLatin1(item), 2);
+    const QString date = c.sql().quote(u"date"_s);
+    struct line {
+        QString item;
+        qint64 amount;
+    };
+    // The lines of invoice k and of its issue, 900 + invoices + 1 - k.
+    auto sale_lines = [](int k) {
+        std::vector<line> out;
+        for (int j = 1; j <= 5; ++j) out.push_back({u"K%1"_s.arg(k % 3), (qint64(1) << k) * j});
+        if (k % 5 == 0) out.push_back({u"K3"_s, 1000});  // never issued
+        return out;
+    };
+    auto issue_lines = [](int k) {
+        std::vector<line> out{{u"K%1"_s.arg(k % 3), qint64(1) << k}};
+        if (k % 2 == 0) out.push_back({u"K%1"_s.arg(k % 3), 3 * (qint64(1) << k)});
+        out.push_back({u"K%1"_s.arg((k + 1) % 3), 1000});  // an item the invoice lacks
+        if (k % 7 == 0) out.push_back({u"K4"_s, 500});    // never sold
+        return out;
+    };
+    auto issue_of = [](int k) { return 900 + invoices + 1 - k; };
+    {
+        db::transaction tr(c);
+        for (int k = 1; k <= invoices; ++k) {
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, "
+                   "center, sanad_stock, sum_amount, company) VALUES (?, 1, '', '1403/05/10', 1, 0, 0, '', '', '', ?, 0, "
+                   "2)"_s.arg(date),
+                   {k, issue_of(k)});
+            c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+                   "VALUES (?, 2, '1403/05/10', 1, 1, 0, 0, 2)"_s.arg(date),
+                   {issue_of(k)});
+            for (const line& l : sale_lines(k))
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                       "VALUES (?, 1, 1, ?, 1, ?, ?, 2)"_s,
+                       {k, l.item, l.amount, l.amount});
+            if (k % 4 == 0)  // a return of the invoice, under its serial
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                       "VALUES (?, 7, 1, ?, 1, 777, 777, 2)"_s,
+                       {k, u"K%1"_s.arg(k % 3)});
+        }
+        for (int k = invoices; k >= 1; --k) {
+            for (const line& l : issue_lines(k))
+                c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (?, 2, ?, ?, 2)"_s,
+                       {issue_of(k), l.item, l.amount});
+            if (k % 4 == 0)  // a receipt under the issue's serial
+                c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, o_amount, company) VALUES (?, 1, ?, 333, 2)"_s,
+                       {issue_of(k), u"K%1"_s.arg(k % 3)});
+        }
+        tr.commit();
+    }
+    // Each pair of an invoice line and an issue line of the same item: its amount as sales, its
+    // cost as cost; `extra` another line of the first invoice.
+    auto expected = [&](const std::vector<line>& extra) {
+        std::map<QString, std::pair<qint64, qint64>> sums;
+        for (int k = 1; k <= invoices; ++k) {
+            std::vector<line> sold = sale_lines(k);
+            if (k == 1) sold.insert(sold.end(), extra.begin(), extra.end());
+            for (const line& s : sold)
+                for (const line& i : issue_lines(k))
+                    if (s.item == i.item) {
+                        sums[s.item].first += s.amount;
+                        sums[s.item].second += i.amount;
+                    }
+        }
+        QStringList out;
+        for (const auto& [item, t] : sums) out << u"%1 %2 %3 %4"_s.arg(item).arg(t.first).arg(t.second).arg(t.first - t.second);
+        return out.join(u", "_s).toStdString();
+    };
+    for (const int parts : {1, 2, 3, 7, 16, 40}) {
+        SCOPED_TRACE(testing::Message() << parts << " parts");
+        EXPECT_EQ(item_sums(reports::run_profit(c, 2, year(), profit_key::part, parts)), expected({}));
+    }
+    db::transaction tr(c);
+    c.exec_later(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                 "VALUES (1, 1, 2, 'K1', 1, 64, 64, 2)"_s);
+    EXPECT_EQ(item_sums(reports::run_profit(c, 2, year(), profit_key::part, 16)), expected({{u"K1"_s, 64}}));
 }
 
 TEST_P(profit_test, the_filters_narrow_rows_and_totals) {
