@@ -90,12 +90,13 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
     struct sums {
         __int128 quantity[13] = {}, amount[13] = {};
     };
-    // The year's invoices in parts at once, each part summed on its own and the parts added:
+    // The year's invoices in parts at once (as many as the turnover reads them in), each part
+    // summed on its own and the parts added:
     // per item, by the item's place (one probe of a flat table per line); per centre or buyer,
     // by the document's code.
-    std::vector<std::unordered_map<std::string, sums>> parts(db::read_slices);
+    std::vector<std::unordered_map<std::string, sums>> parts(db::year_slices);
     const code_places item_places(items);
-    sums_by_place<sums> dense(item_level ? db::read_slices : 0, item_places.size());
+    sums_by_place<sums> dense(item_level ? db::year_slices : 0, item_places.size());
     db::each_row_in_slices(
         c,
         u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
@@ -126,7 +127,8 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
                 if (net && r.units(4, cut)) v -= cut;
                 to.amount[m] += v * times;
             }
-        });
+        },
+        db::year_slices);
     for (int place = 0; item_level && place < item_places.size(); ++place) {
         sums total;
         const bool seen = dense.add_parts(place, [&total](const sums& p) {
@@ -187,9 +189,10 @@ struct month_figures_sql {
     QString outer;  // the same columns of the grouped lines `x`
 };
 
-// `parts`: the figures summed in parts where their type allows it, for a read of many keys and
-// months (items, buyers); otherwise each as a decimal, for a read of few (centres), whose last
-// sum costs little and whose lines are cheaper summed whole.
+// `parts`: the figures summed in parts where their type allows it (buyers); otherwise each as a
+// decimal (items, centres), whose lines are cheaper summed whole: the server adds a year's
+// quantities and amounts per item and month faster as one decimal and one wide whole number each
+// than as five whole-number parts, each quantity part multiplied and cast on every line.
 month_figures_sql month_line_sums(db::connection& c, bool net, bool parts) {
     // The columns' types as the schema has them now (the amount was widened to whole rials).
     QHash<QString, QString> types;
@@ -202,11 +205,13 @@ month_figures_sql month_line_sums(db::connection& c, bool net, bool parts) {
             summed_figure(u"(CASE WHEN sr.amount IS NULL THEN 0 ELSE COALESCE(sr.sum_takhfif_row, 0) END)"_s,
                           types.value(u"sum_takhfif_row"_s)));
     }
+    // A decimal sum is read as its text: the driver hands a decimal over as a binary number,
+    // which holds no more than 53 bits of its digits.
     QStringList inner, outer;
     for (const line_figure& f : out.figures)
-        for (const QString& sum : f.sums) {
+        for (qsizetype i = 0; i < f.sums.size(); ++i) {
             const QString name = u"f%1"_s.arg(inner.size());
-            inner << sum + u" AS "_s + name;
+            inner << (f.units[size_t(i)] == 0 ? u"CAST(%1 AS text)"_s.arg(f.sums[i]) : f.sums[i]) + u" AS "_s + name;
             outer << u"x.%1 AS %1"_s.arg(name);
         }
     out.inner = inner.join(u", "_s);
@@ -526,7 +531,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         for (size_t e = 0; e < item_rows.code.size(); ++e) entry_place[e] = place_of_code(item_rows.code[e]->trimmed());
         named_entry.assign(items.size(), -1);
     };
-    const month_figures_sql figures = summed_here ? month_figures_sql{} : month_line_sums(c, f.with_takhfif, key != month_key::center);
+    const month_figures_sql figures = summed_here ? month_figures_sql{} : month_line_sums(c, f.with_takhfif, key == month_key::person);
     if (summed_here) {
         sums = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
                                  item_filter.values());

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <future>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -540,6 +541,38 @@ TEST_P(comparison_test, month_by_item_over_both_halves_of_the_serials_whichever_
     locked.get_future().wait();
     EXPECT_EQ(rows(), expected);
     holder.join();
+}
+
+// Documents whose serials lie far apart, near both ends of the whole numbers and side by side
+// about zero, each with one line of its own power of ten: whatever parts of the serials the year
+// is read in, each document's line is counted once, in its month.
+TEST_P(comparison_test, month_by_item_counts_each_document_once_whatever_its_serial) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s});
+    masterdata_test::add_item(c, u"S1"_s, u"سيم"_s, 1);
+    const QString date = c.sql().quote(u"date"_s);
+    const qint64 serials[] = {std::numeric_limits<qint64>::min() + 1, -5, 0, 10, 11, 12, std::numeric_limits<qint64>::max()};
+    qint64 amount = 1;
+    for (const qint64 serial : serials) {
+        const QString day = serial <= 0 ? u"1403/03/10"_s : u"1403/09/10"_s;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, company) VALUES (?, 1, ?, 1, 1)"_s.arg(date),
+               {serial, day});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "VALUES (?, 1, 1, ?, 'S1', 1, ?, 1)"_s.arg(date),
+               {serial, day, amount});
+        amount *= 10;
+    }
+    const db::row_set r = reports::scale_month_by_item(c, 1, {});
+    ASSERT_EQ(r.record_count(), 1);
+    const struct {
+        const char* column;
+        const char* value;
+    } cases[] = {{"month3", "3"},          {"month9", "4"},          {"sum_end", "7"},
+                 {"month3_1", "111"},      {"month9_1", "1111000"},  {"sum_end_1", "1111111"}};
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.column);
+        EXPECT_EQ(r.value_at(0, QString::fromLatin1(e.column)).toString(), QString::fromLatin1(e.value));
+    }
 }
 
 // Per buyer, each buyer's sums join his rows as the codes compare: a code of two rows counts
