@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
@@ -62,11 +63,21 @@ QString code_text(const QVariant& v) {
 }
 
 qint64 middle_serial(db::connection& c, int company, bool sale) {
-    const db::row_set span =
-        c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
-                {company, sale ? 1 : 2, sale ? 7 : 8});
-    const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-    return first + (last - first) / 2;
+    const auto& [sql, values] = serial_span(company, sale);
+    return serial_ranges(c.query(sql, values), 2)[1];
+}
+
+std::pair<QString, db::binds> serial_span(int company, bool sale) {
+    return {u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND s.no_sanad IN (?, ?)"_s,
+            {company, sale ? 1 : 2, sale ? 7 : 8}};
+}
+
+std::vector<qint64> serial_ranges(const db::row_set& span, int parts) {
+    const __int128 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+    std::vector<qint64> bounds{std::numeric_limits<qint64>::min()};
+    for (int k = 1; k < parts; ++k) bounds.push_back(qint64(first + (last - first) * k / parts));
+    bounds.push_back(std::numeric_limits<qint64>::max());
+    return bounds;
 }
 
 QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,

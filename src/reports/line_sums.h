@@ -13,10 +13,12 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 #include "platform/db/sliced_read.h"
 
 namespace reports {
@@ -105,6 +107,13 @@ QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, c
 // them, the first half up to it and the second beyond it. Each half is then bound by serials beyond
 // any stored, so that a document saved after this read falls in one of them too.
 qint64 middle_serial(db::connection& c, int company, bool sale);
+// The same documents cut into `parts` ranges of their serials of one width: `serial_span` reads
+// their least and greatest serial, `serial_ranges` answers from its rows the `parts` + 1 bounds,
+// each range holding the serials above its first bound up to its second. The first bound is below
+// any serial and the last above any, so that a document saved after the read falls in one of
+// them too.
+std::pair<QString, db::binds> serial_span(int company, bool sale);
+std::vector<qint64> serial_ranges(const db::row_set& span, int parts);
 
 // An exact decimal text ("12.5", "-3", "0") of a sum in millionths.
 QString exact_units_text(__int128 units);

@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -345,122 +344,174 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool n
     return out;
 }
 
-// The turnover by item, class or group on PostgreSQL, read in two halves of the documents'
-// serials at once, each on a connection of its own (query_beside): the server gives one statement
-// four workers and sums the workers' sums per item and bucket on one core at the end; two halves
-// keep twice the workers busy and sum their halves side by side. Every figure is a sum of lines,
-// so a key's figures are those of its two halves added up.
+// The parts of the serials the turnover by item reads at once, each on a connection of its own.
+// Each connection plans one of the server's parallel workers for its part while any is left
+// (eight by default): twelve parts, some read on one core, ended sooner than eight parts with a
+// worker each, whose part on the busiest core set the time.
+constexpr int turnover_parts = 12;
+
+// The turnover by item, class or group on PostgreSQL, read in parts of the documents' serials at
+// once, each on a connection of its own (query_beside): each part sums its lines per stored code
+// and bucket, and the parts' sums are added up here per code and key, as SQLite adds its parts.
+// Grouped on the server, every line of a year went through one core at the end (the workers hand
+// their lines on to the step that groups them), and the eight figures were spread from the buckets
+// and joined to the items there too. Every figure is a sum of lines, so a key's figures are those
+// of its parts added up.
 //
-// Each half lists every key of the items the filters keep (the items joined to the half's sums,
-// or to none), in the statement's order, and counts the sums it joined: both halves then list the
-// same keys in the same order, and a key whose lines fall in one half only keeps its place. A key
-// neither half joined to any sum has no row, as in the grouped statement over the whole year.
-// `figures`: the eight spread sums of the grouped lines `x`, `select` and `lines` the grouped
-// read of the lines (`values` their bound values).
-db::row_set turnover_in_halves(db::connection& c, int company, turn_key key, bool sale, const QStringList& figures,
-                               const QString& select, const QString& lines, const QString& inner_group,
-                               const db::binds& values, const QString& item_where, const db::binds& item_values) {
+// The keys are the items the filters keep, read in the order of the statement's key: a line
+// counts under each item row of its code (the join's rows), a code compared as the lines' char
+// code compares with it (its blanks at the end left out), and a key none of whose codes has a line
+// has no row. Each part's rows: the code, the bucket (see run_turnover), the sums of the quantity
+// and the gross amount, and (`net`) of the amount net of the discounts. `lines` ends with the
+// lines' conditions (`values` the bound values of `select` and `lines`). `totals` is given the
+// figures' sums over the rows.
+db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, bool sale, bool net,
+                               const QString& select, const QString& lines, const db::binds& values,
+                               const QString& item_where, const db::binds& item_values, __int128 (&totals)[8]) {
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     // The item's code as the lines' code compares with it (a char code), so that its groups and
-    // their order are those of the lines' codes joined to it.
+    // their order are those of the lines' codes joined to it; as a text, without its blanks at the end.
     const QString code = u"CAST(p.number AS bpchar)"_s;
-    QStringList keys, group;
+    QStringList keys;
     QString order;
     switch (key) {
     case turn_key::part:
         keys = {code + u" AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s))};
-        group = {code, u"p.%1"_s.arg(q(u"name"_s))};
-        order = code;
+        order = u"%1, p.%2"_s.arg(code, q(u"name"_s));
         break;
     case turn_key::tabag:
     case turn_key::band: {
         const QString e = u"TRIM(COALESCE(p.%1, ''))"_s.arg(key == turn_key::tabag ? u"tabag"_s : u"band"_s);
         keys = {e + u" AS "_s + (key == turn_key::tabag ? u"tabag"_s : u"band"_s)};
-        group = {e};
         order = e;
         break;
     }
     default:
-        throw std::invalid_argument("turnover_in_halves: the key is an item, its class or its group");
+        throw std::invalid_argument("turnover_in_slices: the key is an item, its class or its group");
     }
-    const QString sql =
-        u"SELECT %1, %2, COUNT(x.part) AS sums_joined FROM stock_part p LEFT JOIN (SELECT %3 %4 AND s.serial > ? "
-        "AND s.serial <= ? GROUP BY %5) x ON x.part = p.number WHERE p.company = ? AND %6 GROUP BY %7 ORDER BY %8"_s
-            .arg(keys.join(u", "_s), figures.join(u", "_s), select, lines, inner_group, item_where,
-                 group.join(u", "_s), order);
-    // The documents of the side (its invoices and returns) split at the middle of their serials;
-    // each half is bound by serials beyond any stored, so that every document falls in one.
-    const qint64 middle = middle_serial(c, company, sale);
-    auto half = [&](qint64 above, qint64 up_to) {
+    db::binds iv{company};
+    iv.insert(iv.end(), item_values.begin(), item_values.end());
+    // The items are read on this connection, before its part, while the other connections open.
+    std::vector<db::reads> lists{
+        {{u"SELECT %1, CAST(%2 AS text) FROM stock_part p WHERE p.company = ? AND %3 AND p.number IS NOT NULL "
+          "ORDER BY %4"_s.arg(keys.join(u", "_s), code, item_where, order),
+          iv}}};
+    const QString part_sql =
+        u"SELECT %1 %2 AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY sr.part, "
+        "turn_bucket"_s.arg(select, lines);
+    const auto& [span_sql, span_values] = serial_span(company, sale);
+    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), turnover_parts);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         db::binds v = values;
-        v.push_back(above);
-        v.push_back(up_to);
-        v.push_back(company);
-        v.insert(v.end(), item_values.begin(), item_values.end());
-        return v;
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        if (k == 0) lists[0].emplace_back(part_sql, std::move(v));
+        else lists.push_back({{part_sql, std::move(v)}});
+    }
+    // Each part's sums per code, read from its rows in the thread that read them.
+    struct code_sums {
+        QString code;
+        int bucket = 0;
+        __int128 quantity = 0, gross = 0, amount = 0;
     };
-    const std::vector<db::row_set> read =
-        db::query_beside(c, {{sql, half(std::numeric_limits<qint64>::min(), middle)}},
-                         {{sql, half(middle, std::numeric_limits<qint64>::max())}});
-    const db::row_set &a = read[0], &b = read[1];
-    const int key_count = int(keys.size()), figure_count = int(figures.size());
-    const int joined = key_count + figure_count;
-    auto key_text = [&](const QVector<QVariant>& row) {
-        QString t;
-        for (int j = 0; j < key_count; ++j) {
-            if (j > 0) t += QChar(0);
-            t += row[j].toString();
+    std::vector<std::vector<code_sums>> parts(lists.size());
+    std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+        const db::row_set& r = rows.back();
+        auto units = [](const QVariant& v) {
+            core::exact_total t;
+            t.add(v);
+            return t.units();
+        };
+        std::vector<code_sums>& mine = parts[list];
+        mine.reserve(size_t(r.record_count()));
+        for (int i = 0; i < r.record_count(); ++i) {
+            const QVector<QVariant>& row = r.row_at(i);
+            if (row[0].isNull()) continue;  // a line without a code joins no item
+            code_sums& s = mine.emplace_back();
+            s.code = row[0].toString();
+            s.bucket = row[1].toInt();
+            s.quantity = units(row[2]);
+            s.gross = units(row[3]);
+            s.amount = net ? units(row[4]) : s.gross;
         }
-        return t;
-    };
-    QHash<QString, int> in_b;
-    in_b.reserve(b.record_count());
-    for (int i = 0; i < b.record_count(); ++i) in_b.insert(key_text(b.row_at(i)), i);
-    std::vector<char> in_a(size_t(b.record_count()), 0);
-    std::vector<int> partner(size_t(a.record_count()), -1);
-    for (int i = 0; i < a.record_count(); ++i) {
-        const auto found = in_b.constFind(key_text(a.row_at(i)));
-        if (found == in_b.cend()) continue;
-        partner[size_t(i)] = *found;
-        in_a[size_t(*found)] = 1;
+        rows.back() = db::row_set();
+    });
+    const db::row_set& items = read.front();
+    const int key_count = int(keys.size());
+
+    // The codes' places, and the keys in order with the keys of each code (once per item row).
+    QHash<QString, int> code_place;
+    std::vector<std::vector<int>> keys_of_code;
+    std::vector<int> key_item;  // the first item row of each key, whose key columns its row shows
+    {
+        QHash<QString, int> key_of_text;
+        code_place.reserve(items.record_count());
+        key_of_text.reserve(items.record_count());
+        for (int i = 0; i < items.record_count(); ++i) {
+            const QVector<QVariant>& row = items.row_at(i);
+            const QString item_code = row[key_count].toString();
+            // The key as the statement groups it: the item's code (as the lines' codes compare with
+            // it) and the texts as they are (a null name apart from an empty one).
+            QString text;
+            for (int j = 0; j < key_count; ++j) {
+                if (j > 0) text += QChar(0);
+                if (key == turn_key::part && j == 0) text += item_code;
+                else text += row[j].isNull() ? u"\1"_s : u"\2"_s + row[j].toString();
+            }
+            auto k = key_of_text.constFind(text);
+            if (k == key_of_text.cend()) {
+                k = key_of_text.insert(text, int(key_item.size()));
+                key_item.push_back(i);
+            }
+            auto place = code_place.constFind(item_code);
+            if (place == code_place.cend()) {
+                place = code_place.insert(item_code, int(keys_of_code.size()));
+                keys_of_code.emplace_back();
+            }
+            keys_of_code[size_t(*place)].push_back(*k);
+        }
+    }
+    // The parts' sums per code, then each code's sums under each of its keys; a key none of whose
+    // codes has a line has no row.
+    std::vector<bucket_sums> by_code(keys_of_code.size());
+    std::vector<char> code_reached(keys_of_code.size(), 0);
+    for (const std::vector<code_sums>& part : parts)
+        for (const code_sums& s : part) {
+            const auto place = code_place.constFind(s.code);
+            if (place == code_place.cend()) continue;
+            bucket_sums& to = by_code[size_t(*place)];
+            code_reached[size_t(*place)] = 1;
+            to.q[s.bucket] += s.quantity;
+            to.a[s.bucket] += s.amount;
+            to.g[s.bucket] += s.gross;
+        }
+    std::vector<bucket_sums> sums(key_item.size());
+    std::vector<char> reached(key_item.size(), 0);
+    for (size_t place = 0; place < keys_of_code.size(); ++place) {
+        if (!code_reached[place]) continue;
+        for (const int k : keys_of_code[place]) {
+            sums[size_t(k)].add(by_code[place]);
+            reached[size_t(k)] = 1;
+        }
     }
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(a.record_count()));
-    auto add = [&](const QVector<QVariant>* x, const QVector<QVariant>* y) {
-        const QVector<QVariant>& some = x ? *x : *y;
-        const qlonglong count = (x ? (*x)[joined].toLongLong() : 0) + (y ? (*y)[joined].toLongLong() : 0);
-        if (count == 0) return;
+    rows.reserve(key_item.size());
+    for (size_t k = 0; k < key_item.size(); ++k) {
+        if (!reached[k]) continue;
+        const bucket_sums& s = sums[k];
         QVector<QVariant> row;
-        row.reserve(joined);
-        for (int j = 0; j < key_count; ++j) row << some[j].toString().trimmed();
-        for (int j = key_count; j < joined; ++j) {
-            core::exact_total t;
-            if (x) t.add((*x)[j]);
-            if (y) t.add((*y)[j]);
-            row << t.decimal_text();
+        row.reserve(key_count + 8);
+        const QVector<QVariant>& item = items.row_at(key_item[k]);
+        for (int j = 0; j < key_count; ++j) row << item[j].toString().trimmed();
+        const __int128 figures[8] = {s.q[1], s.q[2], -s.q[3], s.q[1] + s.q[2] + s.q[3], s.a[1], s.a[2], -s.g[3],
+                                     s.a[1] + s.a[2] + s.a[3] + s.a[4]};
+        for (int f = 0; f < 8; ++f) {
+            row << exact_units_text(figures[f]);
+            totals[f] += figures[f];
         }
         rows.push_back(std::move(row));
-    };
-    // Both halves read one snapshot and list the same keys. Read one after the other (inside a
-    // unit of work), a key only the second lists comes after the keys listed before it by both.
-    int next_b = 0;
-    auto keys_of_b_alone = [&](int before) {
-        for (; next_b < before; ++next_b)
-            if (!in_a[size_t(next_b)]) add(nullptr, &b.row_at(next_b));
-    };
-    for (int i = 0; i < a.record_count(); ++i) {
-        const int j = partner[size_t(i)];
-        if (j < 0) {
-            add(&a.row_at(i), nullptr);
-            continue;
-        }
-        keys_of_b_alone(j);
-        add(&a.row_at(i), &b.row_at(j));
-        next_b = std::max(next_b, j + 1);
     }
-    keys_of_b_alone(b.record_count());
-    return db::row_set(a.columns().mid(0, key_count) + figure_columns, std::move(rows));
+    return db::row_set(items.columns().mid(0, key_count) + figure_columns, std::move(rows));
 }
 }  // namespace
 
@@ -493,9 +544,18 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     // header's code) and bucket, and the buckets are spread into the eight figures per key
     // afterwards: three sums a line instead of eight conditional ones.
     // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
-    select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 WHEN CAST(sr.quantity AS NUMERIC) > 0 THEN (CASE WHEN %1 < ? THEN 1 "
-              "ELSE 2 END) WHEN CAST(sr.quantity AS NUMERIC) < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date);
-    values.insert(values.end(), {d2, d1});
+    // Sales lines are selected by their own date up to D2 (below): none falls after the period, and
+    // the test of each line's date against D2 is left to the selection.
+    const QString in_buckets =
+        u"WHEN CAST(sr.quantity AS NUMERIC) > 0 THEN (CASE WHEN %1 < ? THEN 1 ELSE 2 END) WHEN CAST(sr.quantity AS "
+        "NUMERIC) < 0 THEN 3 ELSE 4 END AS turn_bucket"_s.arg(line_date);
+    if (sale && !attributes) {
+        select << u"CASE "_s + in_buckets;
+        values.push_back(d1);
+    } else {
+        select << u"CASE WHEN %1 IS NULL OR %1 > ? THEN 0 "_s.arg(line_date) + in_buckets;
+        values.insert(values.end(), {d2, d1});
+    }
     if (item_level) select << u"SUM(sr.quantity) AS q"_s << u"SUM(%1) AS a"_s.arg(amount) << u"SUM(sr.amount) AS g"_s;
 
     report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"s.person"_s, u"sr.lot_number"_s,
@@ -569,11 +629,19 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
         inner_group += u", turn_bucket"_s;
         if (key == turn_key::part || key == turn_key::tabag || key == turn_key::band) {
+            // Each code's sums of the quantity, the gross amount and the amount (when net).
+            const bool net = amount != u"sr.amount"_s;
+            QStringList sums{u"CAST(sr.part AS text) AS part"_s, select[1], u"SUM(sr.quantity) AS q"_s,
+                             u"SUM(sr.amount) AS g"_s};
+            if (net) sums << u"SUM(%1) AS a"_s.arg(amount);
             turn_result out;
-            out.rows = turnover_in_halves(c, company, key, sale, outer.mid(k.select.size()), select.join(u", "_s),
-                                          from_lines.arg(QString(), where.where(d)), inner_group, values,
-                                          items.where(d), items.values());
-            out.totals = turnover_totals(out.rows);
+            __int128 totals[8] = {};  // the figures' sums over the rows, as turnover_totals adds them up
+            out.rows = turnover_in_slices(c, company, key, sale, net, sums.join(u", "_s),
+                                          from_lines.arg(QString(), where.where(d)), values, items.where(d),
+                                          items.values(), totals);
+            out.totals = {exact_units_text(totals[0]), exact_units_text(totals[1]), exact_units_text(totals[2]),
+                          exact_units_text(totals[3]), exact_units_text(totals[4]), exact_units_text(totals[5]),
+                          exact_units_text(totals[6]), exact_units_text(totals[7])};
             return out;
         }
         values.push_back(company);

@@ -521,6 +521,77 @@ TEST_P(turnover_test, item_keys_and_months_count_each_document_once_on_either_si
     }
 }
 
+// A company of its own whose invoices are numbered 1 to 11001, a thousand apart, and a return
+// 12001, so that a read in parts of the serials meets K1 and K2 in every part. K1 has two item
+// rows of two names, K2 one, K3 no line; K9's lines have no item row. Period 1403/03/01 to
+// 1403/12/29: the even invoices come before it. Every line counts once under each item row of its
+// code, wherever its document falls.
+TEST_P(turnover_test, item_keys_add_the_lines_of_every_part_of_the_serials_under_each_row_of_the_code) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    for (const auto& [number, name] : {std::pair{"K1", "ب"}, std::pair{"K1", "الف"}, std::pair{"K2", "ج"},
+                                       std::pair{"K3", "د"}}) {
+        masterdata_test::add_item(c, QString::fromLatin1(number), QString::fromUtf8(name), 4);
+        c.exec(u"UPDATE stock_part SET band = 'G' WHERE number = ? AND company = 4"_s, {QString::fromLatin1(number)});
+    }
+    auto document = [&](qint64 serial, int kind, const QString& day, const std::vector<std::pair<QString, int>>& parts) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+               "VALUES (?, ?, ?, ?, 1, 0, '1001', '1', '01', 4)"_s.arg(date),
+               {serial, kind, QString::number(serial), day});
+        int radif = 0;
+        for (const auto& [part, quantity] : parts)
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                   "sum_takhfif_row, sum_mandeh, company) VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, 4)"_s.arg(date),
+                   {serial, kind, ++radif, day, part, quantity, quantity * (part == u"K1"_s ? 100 : 25)});
+    };
+    for (int i = 0; i < 12; ++i) {
+        std::vector<std::pair<QString, int>> parts{{u"K1"_s, 1}, {u"K9"_s, 5}};
+        if (i % 2 == 1) parts.emplace_back(u"K2"_s, 2);
+        document(1 + 1000 * i, 1, i % 2 == 0 ? u"1403/02/10"_s : u"1403/06/10"_s, parts);
+    }
+    document(12001, 7, u"1403/07/01"_s, {{u"K1"_s, -1}});
+
+    struct key_case {
+        turn_key key;
+        const char* column;
+        // Each row's key and figures ("f_q o_q I_q q | f_a o_a I_a a"), in order, joined by "; ".
+        const char* rows;
+    };
+    const key_case cases[] = {
+        {turn_key::part, "name",
+         "الف 6 6 1 11 | 600 600 100 1100; ب 6 6 1 11 | 600 600 100 1100; ج 0 12 0 12 | 0 300 0 300"},
+        {turn_key::band, "band", "G 12 24 2 34 | 1200 1500 200 2500"},
+    };
+    turn_filters f;
+    f.date_from = u"1403/03/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    for (const bool in_unit : {false, true}) {
+        for (const key_case& k : cases) {
+            SCOPED_TRACE(std::string(k.column) + (in_unit ? " in a unit of work" : ""));
+            std::optional<db::transaction> unit;
+            if (in_unit) unit.emplace(c);
+            const reports::turn_result r = reports::run_turnover(c, 4, f, k.key);
+            unit.reset();
+            QStringList rows;
+            for (int i = 0; i < r.rows.record_count(); ++i) {
+                QStringList figures;
+                for (const QString& n : {u"f_quantity"_s, u"o_quantity"_s, u"I_quantity"_s, u"quantity"_s})
+                    figures << r.rows.value_at(i, n).toString();
+                figures << u"|"_s;
+                for (const QString& n : {u"f_amount"_s, u"o_amount"_s, u"I_amount"_s, u"amount"_s})
+                    figures << r.rows.value_at(i, n).toString();
+                rows << r.rows.value_at(i, QString::fromLatin1(k.column)).toString() + u' ' + figures.join(u' ');
+            }
+            EXPECT_EQ(rows.join(u"; "_s), QString::fromUtf8(k.rows));
+            const reports::turn_totals& t = r.totals;
+            EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.i_quantity, t.quantity, t.f_amount, t.o_amount,
+                                   t.i_amount, t.amount})
+                          .join(u' '),
+                      u"12 24 2 34 1200 1500 200 2500"_s);
+        }
+    }
+}
+
 // Sales cardex of P1 from 1403/02/01: opening 2 / 2000 (invoice 1), then invoice 2 (3 / 3300)
 // and invoice 4 (1.5 / 1800).
 TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_balance) {
