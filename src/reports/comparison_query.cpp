@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <map>
@@ -59,9 +61,91 @@ struct month_sums {
     __int128 quantity[13] = {}, amount[13] = {};
 };
 
+// SQLite, for a large share of the book: the documents a read counts (`header_where` over the
+// documents `s`, with `header_values`) are read first, then every line of the company's documents
+// of the side is stepped through in the order it is stored, in parts at once (`lines_sql`, whose
+// first two columns are the line's serial and kind, bound with the company, the side's two kinds
+// and `line_values`), each handed to `each` with the number of those documents it joins (a
+// document stored twice joins it twice, as the join of the documents to their lines does); a line
+// of no such document is left out. Finding each line of a year by its serial's index took longer
+// than stepping through all of them. Answers false, when what it handed on is to be let go and the
+// lines read with their documents, if the documents are a smaller share of the book, a serial or
+// a kind is not stored as a whole number, or another client committed between the two reads.
+bool lines_as_stored(db::connection& c, int company, bool sale, const QString& header_where,
+                     const db::binds& header_values, const QString& lines_sql, const db::binds& line_values,
+                     const std::function<void(int part, const db::streamed_row& r, qint64 documents)>& each) {
+    const qint64 kinds[2] = {sale ? 1 : 2, sale ? 7 : 8};
+    auto slot_of = [&kinds](qint64 kind) { return kind == kinds[0] ? 0 : kind == kinds[1] ? 1 : -1; };
+    auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
+    const qint64 before = version();
+    std::vector<std::pair<qint64, int>> documents;  // each document's serial and the slot of its kind
+    bool odd = false;
+    c.each_row(u"SELECT s.serial, s.no_sanad FROM sale_book s WHERE "_s + header_where, header_values,
+               [&](const db::streamed_row& r) {
+                   if (r.is_null(0)) return;  // joins no line
+                   qint64 serial = 0, kind = 0;
+                   if (!r.whole_number(0, serial) || !r.whole_number(1, kind) || slot_of(kind) < 0) {
+                       odd = true;
+                       return;
+                   }
+                   documents.emplace_back(serial, slot_of(kind));
+               });
+    if (odd) return false;
+    if (documents.empty()) return true;
+    const db::row_set book =
+        c.query(u"SELECT (SELECT MIN(rowid) FROM sale_book), (SELECT MAX(rowid) FROM sale_book)"_s);
+    const qint64 span = book.value_at(0, 1).toLongLong() - book.value_at(0, 0).toLongLong() + 1;
+    if (qint64(documents.size()) * 3 < span) return false;
+    // How many documents hold each serial and kind. A year's serials are mostly consecutive
+    // numbers: then each has its slots in a table from the least of them.
+    qint64 lo = documents[0].first, hi = lo;
+    for (const auto& [serial, slot] : documents) {
+        lo = std::min(lo, serial);
+        hi = std::max(hi, serial);
+    }
+    const bool dense = __int128(hi) - lo < __int128(documents.size()) * 8;
+    std::vector<int> by_slot(dense ? size_t(hi - lo + 1) * 2 : 0, 0);
+    std::unordered_map<qint64, std::array<int, 2>> by_serial;
+    for (const auto& [serial, slot] : documents) {
+        if (dense)
+            ++by_slot[size_t(serial - lo) * 2 + size_t(slot)];
+        else
+            ++by_serial[serial][size_t(slot)];
+    }
+    documents = {};
+    auto held = [&](qint64 serial, int slot) {
+        if (dense) return serial < lo || serial > hi ? 0 : by_slot[size_t(serial - lo) * 2 + size_t(slot)];
+        const auto found = by_serial.find(serial);
+        return found == by_serial.end() ? 0 : found->second[size_t(slot)];
+    };
+    std::vector<char> odd_lines(db::year_slices, 0);
+    db::binds values{company, kinds[0], kinds[1]};
+    values.insert(values.end(), line_values.begin(), line_values.end());
+    db::each_row_in_slices(
+        c, lines_sql, values, u"sale_book_radif"_s, u"sr.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
+            if (r.is_null(0)) return;  // joins no document
+            qint64 serial = 0, kind = 0;
+            if (!r.whole_number(0, serial) || !r.whole_number(1, kind)) {
+                odd_lines[size_t(part)] = 1;
+                return;
+            }
+            const int slot = slot_of(kind);
+            if (slot < 0) return;
+            if (const int n = held(serial, slot); n > 0) each(part, r, n);
+        },
+        db::year_slices);
+    for (const char o : odd_lines)
+        if (o) return false;
+    return version() == before;
+}
+
 // SQLite: the lines summed here per key and month while they are stepped through, the items,
 // centres and buyers looked up once per key (see the turnover), each key's months side by side.
-std::vector<month_sums> summed_month_lines(db::connection& c, int company, month_key key, bool net,
+// The documents a month total counts (`header_where`, over the documents `s`) are read apart
+// from their lines' own conditions (`line_where`, over the lines `sr`).
+std::vector<month_sums> summed_month_lines(db::connection& c, int company, month_key key, bool sale, bool net,
+                                           const QString& header_where, const db::binds& header_values,
                                            const QString& line_where, const db::binds& line_values,
                                            const QString& item_where, const db::binds& item_values) {
     const db::dialect& d = c.sql();
@@ -97,38 +181,56 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
     std::vector<std::unordered_map<std::string, sums>> parts(db::year_slices);
     const code_places item_places(items);
     sums_by_place<sums> dense(item_level ? db::year_slices : 0, item_places.size());
-    db::each_row_in_slices(
-        c,
-        u"SELECT sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2 FROM sale_book s CROSS JOIN "
-        "sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-        "AND %3"_s.arg(d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header, line_where),
-        line_values, u"sale_book"_s, u"s.rowid"_s, [&](int part_of, const db::streamed_row& r) {
-            if (r.is_null(0)) return;
-            const int place = item_places.find(r.text(0));
-            if (place < 0) return;
-            // SUBSTR(date, 6, 2): the month of a date written as digits.
-            const int m = r.is_null(1) ? 0 : month_slot(r.text(1).substr(std::min<size_t>(5, r.text(1).size()), 2));
-            sums* at = nullptr;
-            if (item_level) {
-                at = &dense.at(part_of, place);
-            } else {
-                auto& mine = parts[size_t(part_of)];
-                const std::string_view code = r.text(5);
-                auto found = mine.find(std::string(code));
-                if (found == mine.end()) found = mine.try_emplace(std::string(code)).first;
-                at = &found->second;
-            }
-            sums& to = *at;
-            const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
-            __int128 v = 0;
-            if (r.units(2, v)) to.quantity[m] += v * times;
-            if (r.units(3, v)) {
-                __int128 cut = 0;
-                if (net && r.units(4, cut)) v -= cut;
-                to.amount[m] += v * times;
-            }
-        },
-        db::year_slices);
+    // A line's figures added to its part's sums, `documents` times (the documents it joins): its
+    // columns from `at` on are the item, the date, the quantity, the amount, the discount and the
+    // document's code.
+    auto add_line = [&](int part_of, const db::streamed_row& r, int at, qint64 documents) {
+        if (r.is_null(at)) return;
+        const int place = item_places.find(r.text(at));
+        if (place < 0) return;
+        // SUBSTR(date, 6, 2): the month of a date written as digits.
+        const std::string_view date = r.is_null(at + 1) ? std::string_view() : r.text(at + 1);
+        const int m = r.is_null(at + 1) ? 0 : month_slot(date.substr(std::min<size_t>(5, date.size()), 2));
+        sums* to = nullptr;
+        if (item_level) {
+            to = &dense.at(part_of, place);
+        } else {
+            auto& mine = parts[size_t(part_of)];
+            const std::string_view code = r.text(at + 5);
+            auto found = mine.find(std::string(code));
+            if (found == mine.end()) found = mine.try_emplace(std::string(code)).first;
+            to = &found->second;
+        }
+        const __int128 times = __int128(item_level ? 1 : qsizetype(item_places.entry(place).second.size())) * documents;
+        __int128 v = 0;
+        if (r.units(at + 2, v)) to->quantity[m] += v * times;
+        if (r.units(at + 3, v)) {
+            __int128 cut = 0;
+            if (net && r.units(at + 4, cut)) v -= cut;
+            to->amount[m] += v * times;
+        }
+    };
+    const QString columns = u"sr.part, sr.%1, sr.quantity, sr.amount, sr.sum_takhfif_row%2"_s.arg(
+        d.quote(u"date"_s), header.isEmpty() ? QString() : u", "_s + header);
+    const bool scanned = item_level && lines_as_stored(c, company, sale, header_where, header_values,
+                                                       u"SELECT sr.serial, sr.no_sanad, "_s + columns +
+                                                           u" FROM sale_book_radif sr WHERE sr.company = ? AND "
+                                                           "sr.no_sanad IN (?, ?) AND "_s + line_where,
+                                                       line_values, [&](int part_of, const db::streamed_row& r, qint64 documents) {
+                                                           add_line(part_of, r, 2, documents);
+                                                       });
+    if (!scanned) {
+        // What a read of the lines as they are stored summed is let go.
+        dense = sums_by_place<sums>(item_level ? db::year_slices : 0, item_places.size());
+        db::binds values = header_values;
+        values.insert(values.end(), line_values.begin(), line_values.end());
+        db::each_row_in_slices(
+            c,
+            u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 AND %3"_s.arg(columns, header_where, line_where),
+            values, u"sale_book"_s, u"s.rowid"_s,
+            [&](int part_of, const db::streamed_row& r) { add_line(part_of, r, 0, 1); }, db::year_slices);
+    }
     for (int place = 0; item_level && place < item_places.size(); ++place) {
         sums total;
         const bool seen = dense.add_parts(place, [&total](const sums& p) {
@@ -431,13 +533,16 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     const QString month = u"SUBSTR(sr.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
     report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s});
     // The cancellation mark without COALESCE, which PostgreSQL cannot estimate (see the turnover).
-    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s,
-                    {company, sale ? 1 : 2, sale ? 7 : 8});
+    const QString documents =
+        u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s;
+    const db::binds document_values{company, sale ? 1 : 2, sale ? 7 : 8};
     // Per item, the lines are summed per item and month first and each item is looked up once,
     // with the item's own filters; per centre or buyer each line's item is looked up.
     const bool item_level = key == month_key::part;
-    // SQLite: the lines are summed here (see summed_month_lines), the items filtered on their own.
+    // SQLite: the lines are summed here (see summed_month_lines), the items filtered on their own
+    // and the documents apart from the lines' own conditions.
     const bool summed_here = c.kind() == db::backend::sqlite;
+    if (!summed_here) where.add_fixed(documents, document_values);
     report_filter item_filter({u"p.tabag"_s, u"p.band"_s});
     report_filter& on_item = item_level || summed_here ? item_filter : where;
     if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
@@ -533,7 +638,8 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     };
     const month_figures_sql figures = summed_here ? month_figures_sql{} : month_line_sums(c, f.with_takhfif, key == month_key::person);
     if (summed_here) {
-        sums = summed_month_lines(c, company, key, f.with_takhfif, where.where(d), where.values(), item_filter.where(d),
+        sums = summed_month_lines(c, company, key, sale, f.with_takhfif, documents, document_values, where.where(d),
+                                 where.values(), item_filter.where(d),
                                  item_filter.values());
     } else if (item_level) {
         // A year's lines summed per item code as stored and month, on several cores, and the

@@ -575,6 +575,64 @@ TEST_P(comparison_test, month_by_item_counts_each_document_once_whatever_its_ser
     }
 }
 
+// Per item, each line counts once for every document it joins, by serial, kind and company: a
+// line of a non-final, cancelled or other company's document, of a document of the other kind
+// only, of no document or of no serial adds nothing, and a document stored twice counts its line
+// twice. Each line's amount is its own power of ten. The same sums come out whether the documents
+// are most of the book or few of it (other documents added), and, on SQLite, with a serial stored
+// as text.
+TEST_P(comparison_test, month_by_item_counts_each_line_for_the_documents_it_joins) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s});
+    masterdata_test::add_item(c, u"K1"_s, u"کابل"_s, 1);
+    const QString date = c.sql().quote(u"date"_s);
+    auto document = [&](const QVariant& serial, int kind, int final, int batel, int company) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, company) VALUES (?, ?, '1403/04/10', ?, ?, ?)"_s
+                   .arg(date),
+               {serial, kind, final, batel, company});
+    };
+    int radif = 0;
+    auto line = [&](const QVariant& serial, int kind, int company, qint64 amount) {
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "VALUES (?, ?, ?, '1403/04/10', 'K1', 1, ?, ?)"_s.arg(date),
+               {serial, kind, ++radif, amount, company});
+    };
+    document(50, 1, 1, 0, 1);
+    line(50, 1, 1, 1);                     // counted
+    document(51, 7, 1, 0, 1);
+    line(51, 1, 1, 100);                   // an invoice's line, the serial's document a return
+    document(52, 1, 0, 0, 1);
+    line(52, 1, 1, 1000);                  // not final
+    document(53, 1, 1, 1, 1);
+    line(53, 1, 1, 10000);                 // cancelled
+    document(54, 1, 1, 0, 2);
+    line(54, 1, 1, 100000);                // the document of another company
+    line(55, 1, 1, 1000000);               // no document
+    document(56, 1, 1, 0, 1);
+    document(56, 1, 1, 0, 1);
+    line(56, 1, 1, 10000000);              // a document stored twice
+    line(QVariant(), 1, 1, 100000000);     // no serial
+    document(57, 7, 1, 0, 1);
+    line(57, 7, 1, 1000000000);            // a return's line
+    auto sums = [&] {
+        const db::row_set r = reports::scale_month_by_item(c, 1, {});
+        for (int i = 0; i < r.record_count(); ++i)
+            if (r.value_at(i, u"part"_s).toString() == u"K1"_s)
+                return r.value_at(i, u"month4"_s).toString() + u" "_s + r.value_at(i, u"month4_1"_s).toString();
+        return QString();
+    };
+    QString expected = u"4 1020000001"_s;
+    EXPECT_EQ(sums(), expected);
+    if (GetParam() == db::backend::sqlite) {
+        document(u"X9"_s, 1, 1, 0, 1);
+        line(u"X9"_s, 1, 1, 10000000000);
+        expected = u"5 11020000001"_s;
+        EXPECT_EQ(sums(), expected) << "a serial stored as text";
+    }
+    for (int serial = 100; serial < 140; ++serial) document(serial, 1, 0, 0, 1);
+    EXPECT_EQ(sums(), expected) << "the documents few of the book";
+}
+
 // Per buyer, each buyer's sums join his rows as the codes compare: a code of two rows counts
 // twice, a code of none is left out, and codes that differ only by blanks at their ends each
 // join their own row and are shown as one trimmed buyer.
