@@ -84,28 +84,53 @@ QString row_id_array_text(const std::vector<QString>& values) {
     return out;
 }
 
-// The figures of a block of invoices as the PostgreSQL statement that writes them takes them:
-// bound arrays of the rows' places, their serials and each of the four figures.
+// The figures of a block of invoices as the PostgreSQL statement that writes them takes them.
+// When the block's serials lie close together (at most twice as many serials from its first to
+// its last as invoices, each serial once), the arrays run over every serial of that span, the
+// entry of serial `after + i` at place i: the serial before the first, the rows' places (a place
+// that holds no row, "(0,0)", where the span holds no invoice of the block) and each of the
+// four figures (0 there). Otherwise they list the rows' places, their serials and the figures
+// invoice by invoice.
 struct commission_block {
     db::binds values;
     int rows = 0;
+    bool by_serial = false;  // the arrays are indexed by serial
 };
 
 commission_block make_block(const std::vector<run_invoice>& invoices) {
-    std::vector<QString> row_ids;
-    std::array<std::vector<qint64>, 5> columns;  // serials, then each of the four figures
-    for (const run_invoice& ri : invoices) {
-        if (!ri.written) continue;
-        row_ids.push_back(ri.row_id);
-        columns[0].push_back(ri.inv.serial);
-        for (std::size_t i = 0; i < 4; ++i) columns[i + 1].push_back((*ri.written)[i]);
-    }
+    std::vector<const run_invoice*> written;
+    for (const run_invoice& ri : invoices)
+        if (ri.written) written.push_back(&ri);
     commission_block out;
-    out.rows = int(row_ids.size());
+    out.rows = int(written.size());
     if (out.rows == 0) return out;
+    const qint64 first = written.front()->inv.serial, last = written.back()->inv.serial;
+    bool ascending = true;
+    for (std::size_t i = 1; i < written.size() && ascending; ++i)
+        ascending = written[i - 1]->inv.serial < written[i]->inv.serial;
+    out.by_serial = ascending && last - first < 2 * qint64(written.size());
+    std::vector<QString> row_ids;
+    std::array<std::vector<qint64>, 5> columns;  // serials (listed blocks only), then the four figures
     out.values.reserve(columns.size() + 1);
+    if (out.by_serial) {
+        const std::size_t span = std::size_t(last - first + 1);
+        row_ids.assign(span, QStringLiteral("(0,0)"));
+        for (std::size_t i = 1; i < columns.size(); ++i) columns[i].assign(span, 0);
+        for (const run_invoice* ri : written) {
+            const std::size_t at = std::size_t(ri->inv.serial - first);
+            row_ids[at] = ri->row_id;
+            for (std::size_t i = 0; i < 4; ++i) columns[i + 1][at] = (*ri->written)[i];
+        }
+        out.values.push_back(first - 1);
+    } else {
+        for (const run_invoice* ri : written) {
+            row_ids.push_back(ri->row_id);
+            columns[0].push_back(ri->inv.serial);
+            for (std::size_t i = 0; i < 4; ++i) columns[i + 1].push_back((*ri->written)[i]);
+        }
+    }
     out.values.push_back(row_id_array_text(row_ids));
-    for (const std::vector<qint64>& column : columns) out.values.push_back(array_text(column));
+    for (std::size_t i = out.by_serial ? 1 : 0; i < columns.size(); ++i) out.values.push_back(array_text(columns[i]));
     return out;
 }
 
@@ -116,6 +141,8 @@ commission_block make_block(const std::vector<run_invoice>& invoices) {
 // found by the place it was read at, which costs the server no index search, and only while it
 // still holds the invoice of that serial; when a row of the block is not found there (another
 // user's write has moved it since), the block is written again by serial.
+// A block indexed by serial is read in one pass over its places, each row taking its figures
+// from the arrays by its serial; a listed block pairs each place with its figures through a join.
 class commission_writer {
 public:
     commission_writer(db::connection& c, int company) : c_(c), company_(company) {
@@ -134,6 +161,10 @@ public:
     void write(commission_block block) {
         if (block.rows == 0) return;
         block.values.push_back(company_);
+        if (block.by_serial) {
+            write_by_serial(block);
+            return;
+        }
         const QString set =
             QStringLiteral("UPDATE sale_book AS h SET porsant1 = v.p1, porsant2 = v.p2, porsant3 = v.p3, porsant4 = v.p4");
         // The arrays are taken apart in the select list, in step, which hands their rows straight
@@ -155,6 +186,27 @@ public:
     }
 
 private:
+    // A block indexed by serial: the server reads its rows at their places in one pass (no
+    // search per row), and keeps each row whose serial's entry is that very place.
+    void write_by_serial(const commission_block& block) {
+        const QString set = QStringLiteral(
+            "UPDATE sale_book AS h SET porsant1 = v.p1[h.serial - v.after], porsant2 = v.p2[h.serial - v.after],"
+            " porsant3 = v.p3[h.serial - v.after], porsant4 = v.p4[h.serial - v.after] FROM (SELECT CAST(? AS BIGINT)"
+            " AS after, CAST(? AS TID[]) AS place, CAST(? AS BIGINT[]) AS p1, CAST(? AS BIGINT[]) AS p2,"
+            " CAST(? AS BIGINT[]) AS p3, CAST(? AS BIGINT[]) AS p4) AS v WHERE h.no_sanad = 1 AND h.company = ? AND ");
+        // The entry of the row's serial, nothing for a serial outside the span.
+        const QString entry = QStringLiteral(
+            "v.place[CASE WHEN h.serial > v.after AND h.serial <= v.after + cardinality(v.place)"
+            " THEN CAST(h.serial - v.after AS INT) END]");
+        const int written =
+            c_.exec_count(set + QStringLiteral("h.ctid = ANY(v.place) AND %1 = h.ctid").arg(entry), block.values);
+        if (written == block.rows) return;
+        c_.exec(set + QStringLiteral("h.serial > v.after AND h.serial <= v.after + cardinality(v.place) AND"
+                                     " %1 <> CAST('(0,0)' AS TID)")
+                          .arg(entry),
+                block.values);
+    }
+
     db::connection& c_;
     int company_;
     std::unique_ptr<db::statement> one_;
@@ -169,32 +221,35 @@ struct invoice_batch {
     std::size_t count = 0;  // the batch's invoices
 };
 
-// Reads and computes the run's invoices ahead of their writes (PostgreSQL), in two threads of
-// their own, each on a connection of its own, while the run's own connection writes the figures
-// of the batches before: one reads batch after batch of the invoices' headers (and what else its
-// reading step reads of them), in serial order and all from one snapshot of the database, and
-// after the first batch the number of the run's invoices; the other takes each batch the first
-// has read through its second step (the rest of what the computation reads, and the
-// computation).
-// A third thread counts the run's invoices on a connection of its own, in the headers' snapshot,
-// while the first batches are read and written.
+// Reads and computes the run's invoices ahead of their writes (PostgreSQL), in threads of their
+// own, each on a connection of its own, while the run's own connection writes the figures of the
+// batches before: one reads batch after batch of the invoices' headers, in serial order and all
+// from one snapshot of the database, and hands each batch on through the following steps, each
+// on a thread of its own (`steps`: the rest of what the computation reads, in parts that the
+// server reads side by side, and the computation), so that every step of a batch takes less time
+// than its write.
+// A further thread counts the run's invoices on a connection of its own, in the headers'
+// snapshot, while the first batches are read and written.
 // The lines of the invoices read stay as they are meanwhile: the run holds the invoices'
 // renumbering lock, which every write to a stored invoice takes. It keeps at most `ahead`
 // batches read and not yet taken; a failure of its reads is thrown to the run. When the
 // headers' connection cannot be opened (a server at its connection limit), it reads nothing and
-// the run reads every batch itself; without the lines' connection, the headers' thread reads
-// the lines too, and without the count's, counts too. Closing it stops the reads still to come.
+// the run reads every batch itself; a step without a connection of its own is done by the thread
+// before it, and without the count's connection the headers' thread counts too. Closing it stops
+// the reads still to come.
 class batch_reader {
 public:
     // The batch of the invoices after serial `after` (at most `limit` of them, all when fewer
-    // are left), with what the first step reads of them; the second step finishes the batch.
+    // are left), with their headers; the steps finish the batch.
     using header_read = std::function<invoice_batch(db::connection&, qint64 after, std::size_t limit)>;
-    using lines_read = std::function<void(db::connection&, invoice_batch&)>;
+    using step = std::function<void(db::connection&, invoice_batch&)>;
     using count_read = std::function<std::size_t(db::connection&)>;
 
-    batch_reader(const db::connection_params& p, header_read headers, lines_read lines, count_read count)
-        : headers_(std::move(headers)), lines_(std::move(lines)), count_read_(std::move(count)) {
-        lines_thread_ = std::thread([this, p] { read_lines(p); });
+    batch_reader(const db::connection_params& p, header_read headers, std::vector<step> steps, count_read count)
+        : headers_(std::move(headers)), count_read_(std::move(count)) {
+        stages_.resize(steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) stages_[i].work = std::move(steps[i]);
+        for (std::size_t i = 0; i < stages_.size(); ++i) stages_[i].thread = std::thread([this, p, i] { run_stage(p, i); });
         count_thread_ = std::thread([this, p] { count_invoices(p); });
         thread_ = std::thread([this, p] { read_headers(p); });
     }
@@ -205,7 +260,7 @@ public:
         }
         changed_.notify_all();
         thread_.join();
-        lines_thread_.join();
+        for (stage& st : stages_) st.thread.join();
         count_thread_.join();
     }
     batch_reader(const batch_reader&) = delete;
@@ -246,7 +301,19 @@ public:
     }
 
 private:
-    static constexpr std::size_t ahead = 3;
+    // Enough batches that a read slowed for a moment (the server busy with other work) leaves
+    // the writes something to write meanwhile: the reads of a batch take about half its write.
+    static constexpr std::size_t ahead = 8;
+
+    // A step of the batches and the batches handed to it; a taken one is left empty.
+    struct stage {
+        step work;
+        std::thread thread;
+        std::vector<invoice_batch> given;
+        bool closed = false;  // no more batches come
+        bool answered = false, connected = false;
+        bool own_thread = true;  // its thread does it (else the thread before it)
+    };
 
     void fail() {
         {
@@ -302,8 +369,39 @@ private:
         }
     }
 
-    // The lines of each batch the headers' thread hands over, in order.
-    void read_lines(const db::connection_params& p) {
+    // Runs the steps from `from` on, up to the next one with a thread of its own (called with
+    // the steps' threads settled), and hands the batch to that one, or to the run after the last.
+    // Answers where it went: the step's index, or the number of steps for the run.
+    std::size_t carry(db::connection& c, std::size_t from, invoice_batch& b) {
+        std::size_t at = from;
+        for (; at < stages_.size(); ++at) {
+            if (at > from && stages_[at].own_thread) break;
+            stages_[at].work(c, b);
+        }
+        return at;
+    }
+    // Hands a batch on to step `to` (the run after the last step); with the lock held.
+    void hand_on(std::size_t to, invoice_batch&& b) {
+        if (to < stages_.size())
+            stages_[to].given.push_back(std::move(b));
+        else
+            batches_.push_back(std::move(b));
+    }
+    void close(std::size_t to) {
+        if (to < stages_.size())
+            stages_[to].closed = true;
+        else
+            finished_ = true;
+    }
+    // The step that follows `from` with a thread of its own (the number of steps: none).
+    std::size_t next_thread(std::size_t from) const {
+        std::size_t to = from;
+        while (to < stages_.size() && !stages_[to].own_thread) ++to;
+        return to;
+    }
+
+    // Step `i` of each batch handed to it, in order.
+    void run_stage(const db::connection_params& p, std::size_t i) {
         std::unique_ptr<db::connection> own;
         try {
             own = db::connection::open(p);
@@ -312,8 +410,8 @@ private:
         }
         {
             std::lock_guard<std::mutex> hold(m_);
-            lines_answered_ = true;
-            lines_connected_ = own != nullptr;
+            stages_[i].answered = true;
+            stages_[i].connected = own != nullptr;
         }
         changed_.notify_all();
         if (!own) return;
@@ -322,18 +420,19 @@ private:
                 invoice_batch b;
                 {
                     std::unique_lock<std::mutex> hold(m_);
-                    changed_.wait(hold, [&] { return stop_ || failure_ || headed_.size() > k || headers_done_; });
-                    if (stop_ || failure_ || !lines_by_thread_) return;
-                    if (headed_.size() <= k) {
-                        finished_ = true;
+                    stage& st = stages_[i];
+                    changed_.wait(hold, [&] { return stop_ || failure_ || st.given.size() > k || st.closed; });
+                    if (stop_ || failure_ || !st.own_thread) return;
+                    if (st.given.size() <= k) {
+                        close(next_thread(i + 1));
                         break;
                     }
-                    b = std::move(headed_[k]);
+                    b = std::move(st.given[k]);
                 }
-                lines_(*own, b);
+                const std::size_t to = carry(*own, i, b);
                 {
                     std::lock_guard<std::mutex> hold(m_);
-                    batches_.push_back(std::move(b));
+                    hand_on(to, std::move(b));
                 }
                 changed_.notify_all();
             }
@@ -351,21 +450,25 @@ private:
             {
                 std::lock_guard<std::mutex> hold(m_);
                 unconnected_ = true;
-                lines_by_thread_ = false;
+                for (stage& st : stages_) st.own_thread = false;
             }
             changed_.notify_all();
             return;
         }
         try {
-            bool by_thread = false, counted_by_thread = false;
+            bool counted_by_thread = false;
             {
                 std::unique_lock<std::mutex> hold(m_);
-                changed_.wait(hold, [&] { return lines_answered_ && count_answered_; });
-                by_thread = lines_by_thread_ = lines_connected_;
+                changed_.wait(hold, [&] {
+                    return count_answered_ &&
+                           std::all_of(stages_.begin(), stages_.end(), [](const stage& st) { return st.answered; });
+                });
+                for (stage& st : stages_) st.own_thread = st.connected;
                 counted_by_thread = count_connected_;
                 connected_ = true;
             }
             changed_.notify_all();
+            const std::size_t first = next_thread(0);
             // One snapshot for every batch and the count: the batches hold the invoices counted,
             // whatever other users commit meanwhile.
             db::transaction t(*own);
@@ -397,14 +500,12 @@ private:
                 const bool last = got < limit;
                 read += got;
                 if (got > 0) after = b.invoices.back().inv.serial;
-                if (!by_thread) lines_(*own, b);
+                std::size_t to = first;
+                if (got > 0 && first > 0) to = carry(*own, 0, b);
                 {
                     std::lock_guard<std::mutex> hold(m_);
-                    if (got > 0) (by_thread ? headed_ : batches_).push_back(std::move(b));
-                    if (last) {
-                        headers_done_ = true;
-                        if (!by_thread) finished_ = true;
-                    }
+                    if (got > 0) hand_on(to, std::move(b));
+                    if (last) close(first);
                 }
                 changed_.notify_all();
                 if (last) {
@@ -422,19 +523,17 @@ private:
     }
 
     header_read headers_;
-    lines_read lines_;
     count_read count_read_;
+    std::vector<stage> stages_;
     std::mutex m_;
     std::condition_variable changed_;
-    std::vector<invoice_batch> headed_;   // headers read for the lines' thread; a taken one is left empty
     std::vector<invoice_batch> batches_;  // read whole so far; a taken one is left empty
     std::size_t count_ = 0, taken_count_ = 0;
     bool connected_ = false, counted_ = false, finished_ = false, stop_ = false, unconnected_ = false;
-    bool lines_answered_ = false, lines_connected_ = false, lines_by_thread_ = true, headers_done_ = false;
     bool count_answered_ = false, count_connected_ = false;
     QString snapshot_;  // the headers' snapshot, for the count
     std::exception_ptr failure_;
-    std::thread lines_thread_, count_thread_, thread_;
+    std::thread count_thread_, thread_;
 };
 
 }  // namespace
@@ -706,11 +805,11 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         }
     };
 
-    // PostgreSQL: the invoices are read and computed batch by batch on two more connections while
-    // this one writes, so the first batch is written as soon as it is read, not after the whole
-    // list; the headers' connection reads the quantities too, the other the lines, so that each
-    // reads a batch in less time than its write takes. Otherwise (SQLite, or no second
-    // connection) the list is read here at once and each batch's lines before its computation.
+    // PostgreSQL: the invoices are read and computed batch by batch on three more connections
+    // while this one writes, so the first batch is written as soon as it is read, not after the
+    // whole list; one reads the headers, one the quantities, one the lines, so that each reads a
+    // batch in less time than its write takes. Otherwise (SQLite, or no second connection) the
+    // list is read here at once and each batch's lines before its computation.
     std::optional<batch_reader> reader;
     if (as_array) {
         reader.emplace(
@@ -724,15 +823,16 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
                             int(limit)),
                     b)),
                                     {}};
-                read_quantities(rc, batch.invoices);
                 return batch;
             },
-            [&](db::connection& rc, invoice_batch& batch) {
-                read_lines_and_compute(rc, batch.invoices);
-                batch.block = make_block(batch.invoices);
-                batch.count = batch.invoices.size();
-                std::vector<run_invoice>().swap(batch.invoices);
-            },
+            std::vector<batch_reader::step>{
+                [&](db::connection& rc, invoice_batch& batch) { read_quantities(rc, batch.invoices); },
+                [&](db::connection& rc, invoice_batch& batch) {
+                    read_lines_and_compute(rc, batch.invoices);
+                    batch.block = make_block(batch.invoices);
+                    batch.count = batch.invoices.size();
+                    std::vector<run_invoice>().swap(batch.invoices);
+                }},
             [&](db::connection& rc) {
                 return std::size_t(
                     rc.scalar(QStringLiteral("SELECT count(*) FROM sale_book h WHERE %1").arg(run_where), run_values)

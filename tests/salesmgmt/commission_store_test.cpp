@@ -6,6 +6,7 @@
 #include "salesmgmt/commission_store.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -299,6 +300,64 @@ TEST_P(commission_store_test, invoices_rewritten_by_another_user_during_the_run_
     for (int serial : {10, 2499, 2500, 2501, 2502, 4508, 4509})  // 2% rounded, no half among them
         EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{((100000 + serial) * 2 + 50) / 100, 0, 0, 0})) << serial;
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("attach = 'بعدي'")), 3);
+}
+
+// However the serials of the run's invoices lie, close together with invoices outside the run
+// between them or far apart, each invoice of the run gets its figures and the invoices between
+// them keep theirs; on PostgreSQL also when another user rewrites invoices of a later batch
+// while the run writes its first.
+TEST_P(commission_store_test, invoices_close_together_or_far_apart_get_their_figures) {
+    struct layout {
+        const char* name;
+        QString date;
+        int first, step;
+    };
+    for (const layout& l : {layout{"close together", QStringLiteral("1403/04/10"), 10, 1},
+                            layout{"far apart", QStringLiteral("1403/05/10"), 100000, 997}}) {
+        // Invoice i earns 2% of 100,000 + 50 i for agent 101: 2,000 + i. Every tenth is not final
+        // and carries a figure of its own.
+        std::vector<int> run;
+        for (int i = 0; i < 2700; ++i) {
+            const int serial = l.first + i * l.step;
+            const bool in_run = i % 10 != 5;
+            invoice(serial, l.date, {QStringLiteral("101"), {}, {}, {}}, 100000 + 50 * i, 0, in_run ? 1 : 0);
+            if (in_run) run.push_back(serial);
+        }
+        conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 55 WHERE final = 0 AND date = ?"), {l.date});
+        const std::vector<int> rewritten{run[2100], run[2101], run.back()};
+        std::unique_ptr<db::connection> other;
+        if (kind() == db::backend::postgres) other = database().open();
+        int reports = 0;
+        EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, {l.date, l.date, commission_method::first, false}, user,
+                                            [&](qint64, qint64) {
+                                                if (!other || ++reports != 1) return;
+                                                for (int serial : rewritten)
+                                                    other->exec(QStringLiteral("UPDATE sale_book SET attach = 'بعدي'"
+                                                                               " WHERE company = 1 AND serial = ?"),
+                                                                {serial});
+                                            }),
+                  qint64(run.size()))
+            << l.name;
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("final = 1 AND date = ? AND (porsant1 <> 2000 + (serial - ?) / ?"
+                                                        " OR porsant2 <> 0 OR porsant3 <> 0 OR porsant4 <> 0)"),
+                                         {l.date, l.first, l.step}),
+                  0)
+            << l.name;
+        for (int serial : {run.front(), run[2100], run.back()})
+            EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{2000 + (serial - l.first) / l.step, 0, 0, 0}))
+                << l.name << " " << serial;
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("final = 0 AND date = ? AND porsant1 = 55"), {l.date}),
+                  270)
+            << l.name;
+        if (other) {
+            EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                             QStringLiteral("date = ? AND attach = 'بعدي'"), {l.date}),
+                      3)
+                << l.name;
+        }
+    }
 }
 
 TEST_P(commission_store_test, an_empty_company_still_logs_the_run) {
