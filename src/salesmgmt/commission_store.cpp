@@ -249,9 +249,10 @@ public:
         : headers_(std::move(headers)), count_read_(std::move(count)) {
         stages_.resize(steps.size());
         for (std::size_t i = 0; i < steps.size(); ++i) stages_[i].work = std::move(steps[i]);
+        // The headers' connection, without which nothing is read beside, asks first.
+        thread_ = std::thread([this, p] { read_headers(p); });
         for (std::size_t i = 0; i < stages_.size(); ++i) stages_[i].thread = std::thread([this, p, i] { run_stage(p, i); });
         count_thread_ = std::thread([this, p] { count_invoices(p); });
-        thread_ = std::thread([this, p] { read_headers(p); });
     }
     ~batch_reader() {
         {

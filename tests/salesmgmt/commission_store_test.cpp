@@ -5,6 +5,9 @@
 
 #include "salesmgmt/commission_store.h"
 
+#include <QDeadlineTimer>
+#include <QRandomGenerator>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
@@ -357,6 +360,43 @@ TEST_P(commission_store_test, invoices_close_together_or_far_apart_get_their_fig
                       3)
                 << l.name;
         }
+    }
+}
+
+// PostgreSQL: on a server that lets the run's login hold only some of the connections it reads
+// on beside its own, the run reads what it cannot read beside on those it has, and every invoice
+// gets its figures.
+TEST_P(commission_store_test, a_run_with_room_for_only_some_of_its_connections_gives_every_invoice_its_figures) {
+    if (kind() != db::backend::postgres) return;  // SQLite reads everything on the run's connection
+    // Invoice s earns 2% of 100,000 + 50 s for agent 101: 2,000 + s.
+    for (int serial = 10; serial < 2510; ++serial)
+        invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000 + 50 * serial, 0);
+    for (const int limit : {1, 2, 3, 4}) {
+        SCOPED_TRACE(testing::Message() << "connection limit " << limit);
+        const QString role = QStringLiteral("limited_%1").arg(QRandomGenerator::global()->generate());
+        conn().exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'a-few' CONNECTION LIMIT %2").arg(role).arg(limit));
+        conn().exec(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role));
+        {
+            db::connection_params p = database().params();
+            p.login = role;
+            p.password = QStringLiteral("a-few");
+            p.password_alt.clear();
+            const std::unique_ptr<db::connection> limited = db::connection::open(p);
+            EXPECT_EQ(salesmgmt::run_commission(*limited, 1, may_run, month(commission_method::first), user), 2503);
+        }
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("serial >= 10 AND porsant1 <> 2000 + serial")),
+                  0);
+        EXPECT_EQ(porsant(2509), (std::array<qint64, 4>{4509, 0, 0, 0}));
+        conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 0 WHERE serial >= 10"));
+        // The server ends the login's processes a moment after their clients closed them.
+        QDeadlineTimer patience(10000);
+        while (conn().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = ?"), {role}).toInt() >
+                   0 &&
+               !patience.hasExpired())
+            QThread::msleep(10);
+        conn().exec(QStringLiteral("DROP OWNED BY %1").arg(role));
+        conn().exec(QStringLiteral("DROP ROLE %1").arg(role));
     }
 }
 
