@@ -2,7 +2,10 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
@@ -192,6 +195,75 @@ std::unordered_set<std::string> distinct_texts_in_slices(db::connection& c, cons
         slices);
     for (size_t n = 1; n < parts.size(); ++n) parts[0].merge(parts[n]);
     return std::move(parts[0]);
+}
+
+bool lines_as_stored(db::connection& c, int company, bool sale, const QString& header_where,
+                     const db::binds& header_values, const QString& lines_sql, const db::binds& line_values,
+                     const std::function<void(int part, const db::streamed_row& r, qint64 documents)>& each) {
+    const qint64 kinds[2] = {sale ? 1 : 2, sale ? 7 : 8};
+    auto slot_of = [&kinds](qint64 kind) { return kind == kinds[0] ? 0 : kind == kinds[1] ? 1 : -1; };
+    auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
+    const qint64 before = version();
+    std::vector<std::pair<qint64, int>> documents;  // each document's serial and the slot of its kind
+    bool odd = false;
+    c.each_row(u"SELECT s.serial, s.no_sanad FROM sale_book s WHERE "_s + header_where, header_values,
+               [&](const db::streamed_row& r) {
+                   if (r.is_null(0)) return;  // joins no line
+                   qint64 serial = 0, kind = 0;
+                   if (!r.whole_number(0, serial) || !r.whole_number(1, kind) || slot_of(kind) < 0) {
+                       odd = true;
+                       return;
+                   }
+                   documents.emplace_back(serial, slot_of(kind));
+               });
+    if (odd) return false;
+    if (documents.empty()) return true;
+    const db::row_set book =
+        c.query(u"SELECT (SELECT MIN(rowid) FROM sale_book), (SELECT MAX(rowid) FROM sale_book)"_s);
+    const qint64 span = book.value_at(0, 1).toLongLong() - book.value_at(0, 0).toLongLong() + 1;
+    if (qint64(documents.size()) * 3 < span) return false;
+    // How many documents hold each serial and kind. A year's serials are mostly consecutive
+    // numbers: then each has its slots in a table from the least of them.
+    qint64 lo = documents[0].first, hi = lo;
+    for (const auto& [serial, slot] : documents) {
+        lo = std::min(lo, serial);
+        hi = std::max(hi, serial);
+    }
+    const bool dense = __int128(hi) - lo < __int128(documents.size()) * 8;
+    std::vector<int> by_slot(dense ? size_t(hi - lo + 1) * 2 : 0, 0);
+    std::unordered_map<qint64, std::array<int, 2>> by_serial;
+    for (const auto& [serial, slot] : documents) {
+        if (dense)
+            ++by_slot[size_t(serial - lo) * 2 + size_t(slot)];
+        else
+            ++by_serial[serial][size_t(slot)];
+    }
+    documents = {};
+    auto held = [&](qint64 serial, int slot) {
+        if (dense) return serial < lo || serial > hi ? 0 : by_slot[size_t(serial - lo) * 2 + size_t(slot)];
+        const auto found = by_serial.find(serial);
+        return found == by_serial.end() ? 0 : found->second[size_t(slot)];
+    };
+    std::vector<char> odd_lines(db::year_slices, 0);
+    db::binds values{company, kinds[0], kinds[1]};
+    values.insert(values.end(), line_values.begin(), line_values.end());
+    db::each_row_in_slices(
+        c, lines_sql, values, u"sale_book_radif"_s, u"sr.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
+            if (r.is_null(0)) return;  // joins no document
+            qint64 serial = 0, kind = 0;
+            if (!r.whole_number(0, serial) || !r.whole_number(1, kind)) {
+                odd_lines[size_t(part)] = 1;
+                return;
+            }
+            const int slot = slot_of(kind);
+            if (slot < 0) return;
+            if (const int n = held(serial, slot); n > 0) each(part, r, n);
+        },
+        db::year_slices);
+    for (const char o : odd_lines)
+        if (o) return false;
+    return version() == before;
 }
 
 }  // namespace reports

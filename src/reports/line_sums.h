@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sliced_read.h"
+
+namespace db {
+class streamed_row;
+}
 
 namespace reports {
 
@@ -139,5 +144,19 @@ QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int
 // The types of `columns` of `table` as the schema has them now, as format_type() names them
 // ("bigint", "numeric(18,2)"), by column name; a column the table lacks is left out.
 QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns);
+
+// SQLite, for a large share of the book: the documents a read counts (`header_where` over the
+// documents `s`, with `header_values`) are read first, then every line of the company's documents
+// of the side is stepped through in the order it is stored, in parts at once (`lines_sql`, whose
+// first two columns are the line's serial and kind, bound with the company, the side's two kinds
+// and `line_values`), each handed to `each` with the number of those documents it joins (a
+// document stored twice joins it twice, as the join of the documents to their lines does); a line
+// of no such document is left out. Finding each line of a year by its serial's index took longer
+// than stepping through all of them. Answers false, when what it handed on is to be let go and the
+// lines read with their documents, if the documents are a smaller share of the book, a serial or
+// a kind is not stored as a whole number, or another client committed between the two reads.
+bool lines_as_stored(db::connection& c, int company, bool sale, const QString& header_where,
+                     const db::binds& header_values, const QString& lines_sql, const db::binds& line_values,
+                     const std::function<void(int part, const db::streamed_row& r, qint64 documents)>& each);
 
 }  // namespace reports

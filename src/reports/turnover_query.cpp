@@ -108,8 +108,11 @@ struct summed_key {
     bucket_sums sums;
 };
 
-turn_result summed_turnover(db::connection& c, int company, turn_key key, bool net, const QString& d1,
-                            const QString& d2, const QString& line_where, const db::binds& line_values,
+// `header_where` (over the documents `s`, with `header_values`): the documents counted, when they
+// are read apart from the lines' own conditions (`line_where`); empty when `line_where` holds them.
+turn_result summed_turnover(db::connection& c, int company, turn_key key, bool sale, bool net, const QString& d1,
+                            const QString& d2, const QString& header_where, const db::binds& header_values,
+                            const QString& line_where, const db::binds& line_values,
                             const QString& item_where, const db::binds& item_values) {
     const db::dialect& d = c.sql();
     const db::quoter q(d);
@@ -177,83 +180,121 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool n
     // the values looked up (a value none of them holds is summed by its text).
     const code_places header_places(named);
     sums_by_place<bucket_sums> by_header(header_named ? db::year_slices : 0, header_places.size());
-    db::each_row_in_slices(
-        c,
-        u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(columns.join(u", "_s), line_where),
-        line_values, u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
-            if (r.is_null(0)) return;
-            const std::string_view part = r.text(0);
-            const int place = item_places.find(part);
-            if (place < 0) return;
-            int bucket = 0;
-            __int128 quantity = 0, amount = 0, gross = 0;
-            const bool has_quantity = r.units(2, quantity);
-            const bool has_amount = r.units(3, gross);
-            if (!r.is_null(1) && r.text(1) <= last) {
-                if (has_quantity && quantity > 0) bucket = r.text(1) < first ? 1 : 2;
-                else if (has_quantity && quantity < 0) bucket = 3;
-                else bucket = 4;
-            }
-            // A line after the period (a purchase line dated after D2 on a document dated up to
-            // it) adds to no figure, yet its key has a row, as the grouped statement gives it one.
-            amount = gross;
-            if (net && has_amount) {
-                __int128 cut = 0;
-                if (r.units(4, cut)) amount -= cut;
-                if (r.units(5, cut)) amount -= cut;
-            }
-            if (by_place) {
-                bucket_sums& sums = dense.at(slice, place);
-                sums.q[bucket] += quantity;
-                if (has_amount) {
-                    sums.a[bucket] += amount;
-                    sums.g[bucket] += gross;
-                }
-                return;
-            }
-            // A line of an item listed twice counts twice, as the join counts it (the
-            // item-level keys join the items to the summed lines, below).
-            const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
-            if (header_named) {
-                if (const int value = header_places.find(r.text(6)); value >= 0) {
-                    bucket_sums& sums = by_header.at(slice, value);
-                    sums.q[bucket] += quantity * times;
-                    if (has_amount) {
-                        sums.a[bucket] += amount * times;
-                        sums.g[bucket] += gross * times;
-                    }
+    // A line's bucket and figures, from its date, quantity, amount and discounts (its columns from
+    // `at` on, after its item).
+    struct line_figures {
+        int bucket = 0;
+        __int128 quantity = 0, amount = 0, gross = 0;
+        bool has_amount = false;
+    };
+    auto figures_of = [&](const db::streamed_row& r, int at) {
+        line_figures x;
+        const bool has_quantity = r.units(at + 1, x.quantity);
+        x.has_amount = r.units(at + 2, x.gross);
+        if (!r.is_null(at) && r.text(at) <= last) {
+            if (has_quantity && x.quantity > 0) x.bucket = r.text(at) < first ? 1 : 2;
+            else if (has_quantity && x.quantity < 0) x.bucket = 3;
+            else x.bucket = 4;
+        }
+        // A line after the period (a purchase line dated after D2 on a document dated up to
+        // it) adds to no figure, yet its key has a row, as the grouped statement gives it one.
+        x.amount = x.gross;
+        if (net && x.has_amount) {
+            __int128 cut = 0;
+            if (r.units(at + 3, cut)) x.amount -= cut;
+            if (r.units(at + 4, cut)) x.amount -= cut;
+        }
+        return x;
+    };
+    // A line of a key of the item alone added to its item's sums, `documents` times.
+    auto add_at_place = [&](int slice, int place, const line_figures& x, __int128 documents) {
+        bucket_sums& sums = dense.at(slice, place);
+        sums.q[x.bucket] += x.quantity * documents;
+        if (x.has_amount) {
+            sums.a[x.bucket] += x.amount * documents;
+            sums.g[x.bucket] += x.gross * documents;
+        }
+    };
+    const bool scanned =
+        by_place && !header_where.isEmpty() &&
+        lines_as_stored(c, company, sale, header_where, header_values,
+                        u"SELECT sr.serial, sr.no_sanad, %1 FROM sale_book_radif sr WHERE sr.company = ? AND "
+                        "sr.no_sanad IN (?, ?) AND %2"_s.arg(columns.join(u", "_s), line_where),
+                        line_values, [&](int slice, const db::streamed_row& r, qint64 documents) {
+                            if (r.is_null(2)) return;
+                            const int place = item_places.find(r.text(2));
+                            if (place >= 0) add_at_place(slice, place, figures_of(r, 3), documents);
+                        });
+    // What a read of the lines as they are stored summed is let go.
+    if (!scanned && by_place) dense = sums_by_place<bucket_sums>(db::year_slices, item_places.size());
+    QString joined = line_where;
+    db::binds joined_values = line_values;
+    if (!header_where.isEmpty()) {
+        joined = header_where + u" AND "_s + line_where;
+        joined_values = header_values;
+        joined_values.insert(joined_values.end(), line_values.begin(), line_values.end());
+    }
+    if (!scanned) {
+        db::each_row_in_slices(
+            c,
+            u"SELECT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(columns.join(u", "_s), joined),
+            joined_values, u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
+                if (r.is_null(0)) return;
+                const std::string_view part = r.text(0);
+                const int place = item_places.find(part);
+                if (place < 0) return;
+                const line_figures x = figures_of(r, 1);
+                if (by_place) {
+                    add_at_place(slice, place, x, 1);
                     return;
                 }
-            }
-            summed& mine = parts[size_t(slice)];
-            std::string& k = mine.k;
-            k.clear();
-            int at = 6;
-            if (item_level) {
-                k.append(part);
-            } else {
-                k.append(r.text(at));
-                ++at;
-            }
-            const int breakdown = at;
-            for (; at < int(columns.size()); ++at) {
-                k += '\0';
-                k.append(r.trimmed(at));
-            }
-            auto [it, fresh] = mine.by_line.try_emplace(k);
-            if (fresh) {
-                it->second.parts.emplace_back(item_level ? part : r.text(6));
-                for (int i = breakdown; i < int(columns.size()); ++i) it->second.parts.emplace_back(r.trimmed(i));
-            }
-            bucket_sums& sums = it->second.sums;
-            sums.q[bucket] += quantity * times;
-            if (has_amount) {
-                sums.a[bucket] += amount * times;
-                sums.g[bucket] += gross * times;
-            }
-        },
-        db::year_slices);
+                const int bucket = x.bucket;
+                const __int128 quantity = x.quantity, amount = x.amount, gross = x.gross;
+                const bool has_amount = x.has_amount;
+                // A line of an item listed twice counts twice, as the join counts it (the
+                // item-level keys join the items to the summed lines, below).
+                const auto times = item_level ? 1 : qsizetype(item_places.entry(place).second.size());
+                if (header_named) {
+                    if (const int value = header_places.find(r.text(6)); value >= 0) {
+                        bucket_sums& sums = by_header.at(slice, value);
+                        sums.q[bucket] += quantity * times;
+                        if (has_amount) {
+                            sums.a[bucket] += amount * times;
+                            sums.g[bucket] += gross * times;
+                        }
+                        return;
+                    }
+                }
+                summed& mine = parts[size_t(slice)];
+                std::string& k = mine.k;
+                k.clear();
+                int at = 6;
+                if (item_level) {
+                    k.append(part);
+                } else {
+                    k.append(r.text(at));
+                    ++at;
+                }
+                const int breakdown = at;
+                for (; at < int(columns.size()); ++at) {
+                    k += '\0';
+                    k.append(r.trimmed(at));
+                }
+                auto [it, fresh] = mine.by_line.try_emplace(k);
+                if (fresh) {
+                    it->second.parts.emplace_back(item_level ? part : r.text(6));
+                    for (int i = breakdown; i < int(columns.size()); ++i) it->second.parts.emplace_back(r.trimmed(i));
+                }
+                bucket_sums& sums = it->second.sums;
+                sums.q[bucket] += quantity * times;
+                if (has_amount) {
+                    sums.a[bucket] += amount * times;
+                    sums.g[bucket] += gross * times;
+                }
+            },
+            db::year_slices);
+    }
     std::unordered_map<std::string, summed_key> by_line = std::move(parts[0].by_line);
     for (size_t n = 1; n < parts.size(); ++n)
         for (auto& [key_text, line] : parts[n].by_line) {
@@ -564,16 +605,22 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     // earlier years' documents are not counted. (The cancellation mark is tested without
     // COALESCE: PostgreSQL cannot estimate a COALESCE test, takes it to keep almost no document
     // and reads the lines document by document instead of in one pass.)
-    where.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s,
-                    {company, sale ? 1 : 2, sale ? 7 : 8});
+    const QString documents =
+        u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s;
+    const db::binds document_values{company, sale ? 1 : 2, sale ? 7 : 8};
+    // SQLite: the lines are summed here (see summed_turnover), the items filtered on their own;
+    // the sales documents, when no filter of theirs is asked, are read apart from the lines' own
+    // conditions.
+    const bool summed_here = c.kind() == db::backend::sqlite;
+    const bool lines_apart =
+        summed_here && sale && !attributes && f.stock.trimmed().isEmpty() && f.person.trimmed().isEmpty();
+    if (!lines_apart) where.add_fixed(documents, document_values);
     // The sales side selects by the line's date, the purchase side by the header's.
     // (The attribute turnover selects by the header's date on both sides.)
     where.add_fixed(u"%1 <= ?"_s.arg(sale && !attributes ? line_date : u"s."_s + date), {d2});
     if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
     // The item's own filters: on the items of the summed lines, or on each line.
     report_filter items({u"p.tabag"_s, u"p.band"_s});
-    // SQLite: the lines are summed here (see summed_turnover), the items filtered on their own.
-    const bool summed_here = c.kind() == db::backend::sqlite;
     report_filter& on_item = item_level || summed_here ? items : where;
     if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
     if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
@@ -600,8 +647,9 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     bound(f.tolid_from, u"sr.tolid_date"_s, op::ge);
     bound(f.tolid_to, u"sr.tolid_date"_s, op::le);
     if (summed_here) {
-        return summed_turnover(c, company, key, sale && f.with_takhfif && !attributes, d1, d2, where.where(d),
-                               where.values(), items.where(d), items.values());
+        return summed_turnover(c, company, key, sale, sale && f.with_takhfif && !attributes, d1, d2,
+                               lines_apart ? documents : QString(), lines_apart ? document_values : db::binds{},
+                               where.where(d), where.values(), items.where(d), items.values());
     }
     values.insert(values.end(), where.values().begin(), where.values().end());
 

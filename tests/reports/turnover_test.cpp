@@ -592,6 +592,67 @@ TEST_P(turnover_test, item_keys_add_the_lines_of_every_part_of_the_serials_under
     }
 }
 
+// By item and by group, each line counts once for every document it joins, by serial, kind and
+// company: a line of a non-final, cancelled or other company's document, of a document of the
+// other kind only, of no document or of no serial adds nothing, and a document stored twice counts
+// its line twice. Each line's amount is its own power of ten. The same rows come out whether the
+// counted documents are most of the book (documents of no line among them) or few of it (other
+// documents added), and, on SQLite, with a serial stored as text.
+TEST_P(turnover_test, item_keys_count_each_line_for_the_documents_it_joins) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    masterdata_test::add_item(c, u"L1"_s, u"لوله"_s, 5);
+    c.exec(u"UPDATE stock_part SET band = 'H' WHERE number = 'L1' AND company = 5"_s);
+    auto document = [&](const QVariant& serial, int kind, int final, int batel, int company) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+               "VALUES (?, ?, '1', '1403/05/10', ?, ?, '1001', '1', '01', ?)"_s.arg(date),
+               {serial, kind, final, batel, company});
+    };
+    int radif = 0;
+    auto line = [&](const QVariant& serial, int kind, int quantity, qint64 amount) {
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+               "sum_takhfif_row, sum_mandeh, company) VALUES (?, ?, ?, '1403/05/10', 'L1', ?, 0, ?, 0, 0, 5)"_s.arg(date),
+               {serial, kind, ++radif, quantity, amount});
+    };
+    document(60, 1, 1, 0, 5);
+    line(60, 1, 1, 1);                     // counted
+    document(61, 7, 1, 0, 5);
+    line(61, 1, 1, 10);                    // an invoice's line, the serial's document a return
+    document(62, 1, 0, 0, 5);
+    line(62, 1, 1, 100);                   // not final
+    document(63, 1, 1, 1, 5);
+    line(63, 1, 1, 1000);                  // cancelled
+    document(64, 1, 1, 0, 6);
+    line(64, 1, 1, 10000);                 // the document of another company
+    line(65, 1, 1, 100000);                // no document
+    document(66, 1, 1, 0, 5);
+    document(66, 1, 1, 0, 5);
+    line(66, 1, 1, 1000000);               // a document stored twice
+    line(QVariant(), 1, 1, 10000000);      // no serial
+    document(67, 7, 1, 0, 5);
+    line(67, 7, -1, -100000000);           // a return's line
+    for (int serial = 200; serial < 240; ++serial) document(serial, 1, 1, 0, 5);  // counted, of no line
+    turn_filters f;
+    f.date_from = u"1403/03/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    auto rows = [&] {
+        return figures(reports::run_turnover(c, 5, f, turn_key::part).rows, u"part"_s, u"L1"_s) + u"; "_s +
+               figures(reports::run_turnover(c, 5, f, turn_key::band).rows, u"band"_s, u"H"_s);
+    };
+    QString expected = u"0 3 1 2 | 0 2000001 100000000 -97999999"_s;
+    expected += u"; "_s + expected;
+    EXPECT_EQ(rows(), expected);
+    if (GetParam() == db::backend::sqlite) {
+        document(u"Y9"_s, 1, 1, 0, 5);
+        line(u"Y9"_s, 1, 1, 1000000000);
+        expected = u"0 4 1 3 | 0 1002000001 100000000 902000001"_s;
+        expected += u"; "_s + expected;
+        EXPECT_EQ(rows(), expected) << "a serial stored as text";
+    }
+    for (int serial = 300; serial < 500; ++serial) document(serial, 1, 0, 0, 5);
+    EXPECT_EQ(rows(), expected) << "the documents few of the book";
+}
+
 // Sales cardex of P1 from 1403/02/01: opening 2 / 2000 (invoice 1), then invoice 2 (3 / 3300)
 // and invoice 4 (1.5 / 1800).
 TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_balance) {
