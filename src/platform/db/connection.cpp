@@ -34,10 +34,6 @@ namespace db {
 
 namespace {
 
-// The handler of the reads of the query_all_handed_on() running on this thread, until their
-// round trip takes it.
-thread_local const read_handler* reads_handed_to = nullptr;
-
 // A value of a libpq connection string, quoted so that blanks, quotes and backslashes in it stay
 // part of it.
 QString conninfo_value(QString v) {
@@ -722,9 +718,7 @@ void connection::each_row(const QString& sql, const binds& values,
 // the reads, and `closing` after them, in the same round trip: the statements run one after
 // another, and the server skips the rest after one fails.
 std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QString, binds>>& reads,
-                                              const QString& closing, int room) {
-    // The handler of query_all_handed_on(), for these reads alone.
-    const read_handler* each = std::exchange(reads_handed_to, nullptr);
+                                              const QString& closing, int room, const read_handler* each) {
     auto* pg = static_cast<PGconn*>(postgres_handle());
     const QString first_sql = !held_.empty() ? held_.front().first : !reads.empty() ? reads.front().first : closing;
     if (!pg) fail({}, QStringLiteral("no database handle"), first_sql);
@@ -1032,14 +1026,7 @@ std::vector<row_set> connection::query_all(const std::vector<std::pair<QString, 
 
 std::vector<row_set> query_all_handed_on(connection& c, const std::vector<std::pair<QString, binds>>& reads,
                                          const read_handler& each, int room) {
-    if (c.kind() == backend::postgres) {
-        // Taken by the round trip of these reads; never left for another one.
-        struct handing {
-            explicit handing(const read_handler& each) { reads_handed_to = &each; }
-            ~handing() { reads_handed_to = nullptr; }
-        } scope(each);
-        return c.query_all(reads, room);
-    }
+    if (c.kind() == backend::postgres) return c.run_postgres(reads, {}, room, &each);
     // As on PostgreSQL: every read runs, and what the handling threw comes out after them.
     std::vector<row_set> out;
     out.reserve(reads.size());

@@ -23,6 +23,10 @@ class streamed_row;
 struct kept_statements;
 class wal_checkpointer;
 
+// Called with the index of a read and its rows; it may take the rows, leaving the read empty in
+// the answer. It must not use the connection, whose round trip is still under way.
+using read_handler = std::function<void(size_t read, row_set& rows)>;
+
 // Where a fiscal-year database lives and how to reach it. The embedded store keeps the year
 // as `AccountYYYY.sqlite` in `folder`; PostgreSQL keeps it as the database `accountYYYY`.
 struct connection_params {
@@ -135,6 +139,8 @@ public:
 private:
     friend class transaction;
     friend class statement;
+    friend std::vector<row_set> query_all_handed_on(connection& c, const std::vector<std::pair<QString, binds>>& reads,
+                                                    const read_handler& each, int room);
     explicit connection(const connection_params& params);
     void prepare_session();
     void apply_sqlite_timeout();
@@ -145,9 +151,11 @@ private:
     // PostgreSQL only: libpq's handle (PGconn*) of the driver's connection.
     void* postgres_handle();
     // query() and query_all() on PostgreSQL, through libpq on the driver's connection: the held
-    // writes, then `reads`, then `closing` (a transaction command, or nothing), in one round trip.
+    // writes, then `reads`, then `closing` (a transaction command, or nothing), in one round trip;
+    // each read handed to `each`, when given, as soon as it is read (see query_all_handed_on).
     std::vector<row_set> run_postgres(const std::vector<std::pair<QString, binds>>& reads,
-                                      const QString& closing = {}, int room = 0);
+                                      const QString& closing = {}, int room = 0,
+                                      const read_handler* each = nullptr);
     // Sends the held writes (see exec_later) before a statement that goes through the driver.
     void send_held();
     // Runs a command that ends a unit of work (COMMIT, RELEASE SAVEPOINT) after the held writes,

@@ -10,10 +10,6 @@
 
 namespace db {
 
-// Called with the index of a read and its rows; it may take the rows, leaving the read empty in
-// the answer. It must not use the connection, whose round trip is still under way.
-using read_handler = std::function<void(size_t read, row_set& rows)>;
-
 // The reads of connection::query_all(), each handed to `each` as soon as it is read, in order,
 // before the reads after it are handed on: on PostgreSQL the server is asked to send each read's
 // rows once it has them, so that the caller works on them while the server runs the reads after
