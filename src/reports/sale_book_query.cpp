@@ -3,6 +3,7 @@
 #include <QHash>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -289,6 +290,10 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
         db::named(d, u"x.{date}, x.{serial}, x.{radif}"));
 }
 
+// The ranges of serials whose lines a long book sums at once, each on a connection of its own (as
+// the turnover by item reads its parts).
+constexpr int book_sum_parts = 12;
+
 // A period of more than some weeks (or of two years, or with no lower bound); an empty end finds
 // nothing.
 bool long_period(const QString& from, const QString& to) {
@@ -376,9 +381,11 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
 // it is summed; otherwise the lines are summed per item code first and each item is looked up
 // once (a year's lines joined one by one to their items cost about as much as the sums).
 // The statement of sum_book's per-item groups where the database sums them (empty where SQLite's
-// lines are stepped through instead).
+// lines are stepped through instead). `serials`: only the invoices whose serial lies above the
+// first bound and up to the second, and their lines.
 std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_filter& where, bool by_item,
-                                             int company) {
+                                             int company,
+                                             std::optional<std::pair<qint64, qint64>> serials = std::nullopt) {
     const db::dialect& d = c.sql();
     const QString sums = db::named(
         d, u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
@@ -386,12 +393,17 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
            u"SUM(sr.{sum_arzesh_row}) AS z, SUM(sr.{sum_mandeh}) AS m");
     const QString lines =
         db::named(d, u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
-                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2")
+                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
             .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
                                .arg(line_item_code(d))
                          : QString(),
-                 where.where(d));
+                 where.where(d),
+                 // Bound on the lines too, so that their serial index finds them.
+                 serials ? db::named(d, u" AND s.{serial} > ? AND s.{serial} <= ? AND sr.{serial} > ? AND "
+                                        u"sr.{serial} <= ?")
+                         : QString());
     db::binds values = where.values();
+    if (serials) values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
     QString sql;
     if (by_item) {
         sql = db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines);
@@ -404,39 +416,25 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
     return {sql, values};
 }
 
-// The per-item rows and totals from the groups read by book_sums_read: exact sums as the database
-// gives them (hundredths), or as the streamed read gives them (`streamed`: decimal texts).
-book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
-    struct item {
-        QString name, unit;
-        core::exact_total quantity, amount, takhfif, arzesh;
-    };
-    // Ordered by the trimmed item code, as the summary of read lines is.
-    std::map<QString, item> items;
-    core::exact_total mandeh, takhfif, amount, quantity, arzesh;
-    auto add_hundredths = [streamed](core::exact_total& to, const QVariant& v) {
-        if (streamed) {
-            to.add(v);
-            return;
-        }
-        core::exact_total whole;
-        whole.add(v);
-        to.add_units(whole.units() / 100);
-    };
+// The per-item sums of the book's lines, by the trimmed item code: the item's name and unit, and
+// the lines counted with their sums.
+struct item_sums {
+    QString name, unit;
+    core::exact_total quantity, amount, takhfif, arzesh;
+};
+struct items_summed {
+    std::map<QString, item_sums> items;  // ordered by the trimmed item code
+    core::exact_total mandeh;
+    int lines = 0;
+};
+
+// The per-item rows and the totals of the book from its sums per item.
+book_sums book_sums_of(const items_summed& summed) {
+    core::exact_total takhfif, amount, quantity, arzesh;
     book_sums out;
-    for (int i = 0; i < groups.record_count(); ++i) {
-        item& it = items[groups.value_at(i, 0).toString().trimmed()];
-        it.name = groups.value_at(i, 1).toString().trimmed();
-        it.unit = groups.value_at(i, 2).toString().trimmed();
-        out.lines += groups.value_at(i, 3).toInt();
-        add_hundredths(it.quantity, groups.value_at(i, 4));
-        add_hundredths(it.amount, groups.value_at(i, 5));
-        it.takhfif.add(groups.value_at(i, 6));
-        it.arzesh.add(groups.value_at(i, 7));
-        mandeh.add(groups.value_at(i, 8));
-    }
+    out.lines = summed.lines;
     std::vector<QVector<QVariant>> rows;
-    for (const auto& [part, it] : items) {
+    for (const auto& [part, it] : summed.items) {
         quantity += it.quantity;
         amount += it.amount;
         takhfif += it.takhfif;
@@ -448,9 +446,9 @@ book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
     out.items = db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
                              u"sum_arzesh_row"_s},
                             std::move(rows));
-    core::exact_total final_amount = mandeh;
+    core::exact_total final_amount = summed.mandeh;
     final_amount += arzesh;
-    out.totals.mandeh = mandeh.decimal_text();
+    out.totals.mandeh = summed.mandeh.decimal_text();
     out.totals.takhfif = takhfif.decimal_text();
     out.totals.amount = amount.decimal_text();
     out.totals.quantity = quantity.decimal_text();
@@ -458,6 +456,38 @@ book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
     out.totals.final_amount = final_amount.decimal_text();
     out.totals.fee = whole_ratio(out.totals.amount, out.totals.quantity);
     return out;
+}
+
+// A total of whole hundredths as the decimal it stands for.
+void add_hundredths(core::exact_total& to, const core::exact_total& hundredths) {
+    to.add_units(hundredths.units() / 100);
+}
+
+// The per-item rows and totals from the groups read by book_sums_read: exact sums as the database
+// gives them (hundredths), or as the streamed read gives them (`streamed`: decimal texts).
+book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
+    items_summed summed;
+    auto add_figure = [streamed](core::exact_total& to, const QVariant& v) {
+        if (streamed) {
+            to.add(v);
+            return;
+        }
+        core::exact_total whole;
+        whole.add(v);
+        add_hundredths(to, whole);
+    };
+    for (int i = 0; i < groups.record_count(); ++i) {
+        item_sums& it = summed.items[groups.value_at(i, 0).toString().trimmed()];
+        it.name = groups.value_at(i, 1).toString().trimmed();
+        it.unit = groups.value_at(i, 2).toString().trimmed();
+        summed.lines += groups.value_at(i, 3).toInt();
+        add_figure(it.quantity, groups.value_at(i, 4));
+        add_figure(it.amount, groups.value_at(i, 5));
+        it.takhfif.add(groups.value_at(i, 6));
+        it.arzesh.add(groups.value_at(i, 7));
+        summed.mandeh.add(groups.value_at(i, 8));
+    }
+    return book_sums_of(summed);
 }
 
 book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, int company) {
@@ -490,12 +520,72 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
     book_sums sums;
     if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
         // A book of more than some weeks sums most of a year's lines per item: PostgreSQL then
-        // puts more cores on the join and the sums (the rows are grouped into a map by code, so
-        // their order does not matter), and the first page is read beside them.
-        std::vector<db::row_set> read = db::query_beside(c, {book_sums_read(c, where, by_item, company)},
-                                                         {book_lines_read(c.sql(), where, 0, sale_book_page_rows)});
-        sums = sums_of_groups(read[0], false);
-        out.lines = std::move(read[1]);
+        // sums them in ranges of the invoices' serials at once, each on a connection of its own,
+        // and the first page is read beside them. Summed as one statement, every worker's sums
+        // per item went through one core at the end. Each line lies in one range, and the ranges'
+        // groups are added up per code as one statement's groups are (sums_of_groups adds the
+        // rows of a code in a map, whatever their order).
+        const std::vector<qint64> bounds =
+            serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ? AND "
+                                  "s.no_sanad = ?"_s,
+                                  {company, f.kind}),
+                          book_sum_parts);
+        std::vector<db::reads> lists{{book_lines_read(c.sql(), where, 0, sale_book_page_rows)}};
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+            auto part = book_sums_read(c, where, by_item, company, std::pair{bounds[k], bounds[k + 1]});
+            if (k == 0) lists[0].push_back(std::move(part));
+            else lists.push_back({std::move(part)});
+        }
+        // Each range's groups are added up per code in the thread that read them, then into the
+        // book's sums while the other ranges are still read. The quantity and the amount are
+        // whole hundredths until the end.
+        struct code_sums {
+            QVariant name, unit;
+            qint64 lines = 0;
+            core::exact_total figures[5];  // quantity, amount (hundredths), discount, tax, net
+        };
+        std::unordered_map<QString, code_sums> all;
+        std::mutex adding;
+        std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t, std::vector<db::row_set>& rows) {
+            const db::row_set& r = rows.back();
+            std::unordered_map<QString, code_sums> mine;
+            mine.reserve(size_t(r.record_count()));
+            for (int i = 0; i < r.record_count(); ++i) {
+                const QVector<QVariant>& row = r.row_at(i);
+                code_sums& x = mine[row[0].toString().trimmed()];
+                x.name = row[1];
+                x.unit = row[2];
+                x.lines += row[3].toLongLong();
+                for (int k = 0; k < 5; ++k) x.figures[k].add(row[4 + k]);
+            }
+            rows.back() = db::row_set();
+            const std::lock_guard<std::mutex> hold(adding);
+            if (all.empty()) {
+                all = std::move(mine);
+                return;
+            }
+            for (auto& [code, t] : mine) {
+                code_sums& x = all[code];
+                x.name = std::move(t.name);
+                x.unit = std::move(t.unit);
+                x.lines += t.lines;
+                for (int k = 0; k < 5; ++k) x.figures[k] += t.figures[k];
+            }
+        });
+        out.lines = std::move(read[0]);
+        items_summed summed;
+        for (const auto& [code, t] : all) {
+            item_sums& it = summed.items[code];
+            it.name = t.name.toString().trimmed();
+            it.unit = t.unit.toString().trimmed();
+            summed.lines += int(t.lines);
+            add_hundredths(it.quantity, t.figures[0]);
+            add_hundredths(it.amount, t.figures[1]);
+            it.takhfif += t.figures[2];
+            it.arzesh += t.figures[3];
+            summed.mandeh += t.figures[4];
+        }
+        sums = book_sums_of(summed);
     } else {
         sums = sum_book(c, where, by_item, company);
         out.lines = sale_book_lines(c, company, f, 0, sale_book_page_rows);

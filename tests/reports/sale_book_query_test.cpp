@@ -186,6 +186,37 @@ TEST_P(sale_book_test, first_page_sums_and_pages_read_in_turn_match_the_whole_re
     }
 }
 
+// A year's first page sums invoices whose serials lie far apart, an item met under many of them
+// and a serial where one part of the invoices ends: each line counts once, as the whole read
+// counts it, and the invoices of other kinds and companies beside them not at all.
+TEST_P(sale_book_test, first_page_sums_invoices_far_apart_as_the_whole_read_does) {
+    for (int i = 1; i <= 40; ++i) {
+        const qint64 serial = i == 40 ? 1000000 : 10 + 97 * qint64(i);
+        for (const auto& [kind, company] : {std::pair{1, 1}, std::pair{7, 1}, std::pair{1, 2}}) {
+            conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                                       "center, company) VALUES (?, ?, ?, '1403/06/01', 1, '1001', '1', '01', ?)"),
+                        {serial, kind, QString::number(serial), company});
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, company) VALUES (?, ?, 1, "
+                                       "'1403/06/01', ?, 1.25, 800, ?, ?, ?, ?, ?)"),
+                        {serial, kind, i % 3 == 0 ? QStringLiteral("P3") : QStringLiteral("P1"), 1000 + i, i, 1000,
+                         i % 2, company});
+        }
+    }
+    const reports::sale_book_result whole = reports::run_sale_book(conn(), 1, year());
+    const reports::sale_book_result first = reports::sale_book_first_page(conn(), 1, year());
+    ASSERT_EQ(whole.lines.record_count(), 44);
+    EXPECT_EQ(first.line_count, 44);
+    EXPECT_EQ(whole.totals.quantity, QStringLiteral("56.5"));
+    for (const auto& [a, b] :
+         {std::pair{first.totals.quantity, whole.totals.quantity}, std::pair{first.totals.amount, whole.totals.amount},
+          std::pair{first.totals.fee, whole.totals.fee}, std::pair{first.totals.takhfif, whole.totals.takhfif},
+          std::pair{first.totals.mandeh, whole.totals.mandeh}, std::pair{first.totals.arzesh, whole.totals.arzesh},
+          std::pair{first.totals.final_amount, whole.totals.final_amount}})
+        EXPECT_EQ(a, b);
+    EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
+}
+
 TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pages_do) {
     sale_book_filters buyer = year();
     buyer.person = QStringLiteral("1002");
