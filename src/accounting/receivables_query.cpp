@@ -3,9 +3,12 @@
 #include <QHash>
 #include <QSet>
 #include <cstdlib>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
+#include "platform/core/exact_total.h"
+#include "platform/db/reads_beside.h"
 
 namespace accounting {
 
@@ -26,54 +29,39 @@ const char* line_kinds =
 
 }  // namespace
 
+namespace {
+
+// A whole number as the PostgreSQL driver gives a bigint column: unsigned when not negative.
+QVariant as_bigint(const core::exact_total& t) {
+    const std::optional<core::money> whole = t.to_money(core::rounding::half_away);
+    if (!whole) throw std::overflow_error("debtors_list: a sum beyond a bigint");
+    const qint64 v = whole->rials();
+    return v < 0 ? QVariant(qlonglong(v)) : QVariant(qulonglong(v));
+}
+
+}  // namespace
+
 db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f) {
     const QString date = c.sql().quote(n("date"));
     const QString fin = c.sql().quote(n("final"));
     const QString year = c.sql().quote(n("year"));
     const bool postgres = c.kind() == db::backend::postgres;
-    // The unsettled invoices and returns that links name (not the whole year's): a link counts
-    // once per buyer of an unsettled invoice (or return) of its number, however many such
-    // documents he has.
-    // SQLite: only the numbers that some link of the kind carries are looked up (through the
-    // invoice number index), instead of walking every invoice in buyer order. The invoices are
-    // reached from the links through that index, never by a join of two derived lists: SQLite
-    // may then take one list for a few rows and scan it once per link (45 s at 30,000 links).
-    const QString settled_sqlite = QStringLiteral(
-        " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
-        " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
-        " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = -1)),"
-        " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN sale_book i ON i.factor = k.zavlin"
-        " WHERE k.no_kharid_zavlin = 0 AND i.company = ? AND i.no_sanad = 1"
-        " AND (i.money_ok = 0 OR i.money_ok IS NULL) AND (i.batel = 0 OR i.batel IS NULL) AND i.%1 <= ?"
-        " AND NOT EXISTS (SELECT 1 FROM sale_book e WHERE e.factor = i.factor AND e.person = i.person"
-        " AND e.serial < i.serial AND e.company = ? AND e.no_sanad = 1 AND (e.money_ok = 0 OR e.money_ok IS NULL)"
-        " AND (e.batel = 0 OR e.batel IS NULL) AND e.%1 <= ?)"
-        " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
-        " WHERE k.no_kharid_zavlin = -1),").arg(date, year);
-    // PostgreSQL: one read of the invoices and returns gives each buyer and number once, and one
-    // hash join matches them to the links (an invoice to a link of kind 0, a return to one of
-    // kind -1); looked up link by link, twice each, they took a third of the statement's time.
-    // The links are then named once, so the server reads them inside the statement's plan.
-    const QString settled_postgres = QStringLiteral(
-        " named AS (SELECT DISTINCT person, factor, no_sanad FROM sale_book WHERE company = ? AND no_sanad IN (1, 7)"
-        " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
-        " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0"
-        " AND no_kharid_zavlin IN (0, -1))),"
-        " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN named i ON i.factor = k.zavlin"
-        " AND i.no_sanad = CASE WHEN k.no_kharid_zavlin = 0 THEN 1 ELSE 7 END WHERE k.no_kharid_zavlin IN (0, -1)),")
-                                        .arg(date, year);
-    const QString sql =
+    // Each buyer's open invoices and their additions, and his returns.
+    const QString opened_and_returned =
         QStringLiteral(
-            "WITH opened AS ("
+            " opened AS ("
             " SELECT person, SUM(sum_amount_f) AS amount,"
             " SUM(COALESCE(car, 0) + COALESCE(bimeh, 0) + COALESCE(maliat, 0) + COALESCE(pish, 0) + COALESCE(menus, 0)) AS menus"
             " FROM sale_book WHERE company = ? AND no_sanad = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL)"
-            " AND %3 = 1 AND %1 <= ? GROUP BY person),"
+            " AND %2 = 1 AND %1 <= ? GROUP BY person),"
             " returned AS (SELECT person, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND %3 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person),"
-            // A settlement link counts once when a final, not cancelled line of its treasury
-            // document (the cheque's own line for a cheque) of the kind is dated up to the date,
-            // however many such lines the document has.
+            " AND %2 = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ? GROUP BY person)")
+            .arg(date, fin);
+    // A settlement link counts once when a final, not cancelled line of its treasury document
+    // (the cheque's own line for a cheque) of the kind is dated up to the date, however many such
+    // lines the document has.
+    const QString links =
+        QStringLiteral(
             " lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %4 FROM nagad_sanad n"
             " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%3 = '1' AND n.%1 <= ?"
             " GROUP BY n.serial, n.no_sanad, n.check_hasab),"
@@ -81,36 +69,129 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " CASE WHEN t.r = 1 OR (t.e = 1 AND l.vagozar = 0) THEN l.amount ELSE 0 END AS res,"
             " CASE WHEN t.p = 1 OR (t.e = 1 AND l.vagozar = 1) THEN l.amount ELSE 0 END AS pay"
             " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
-            " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0),"
-            "%5"
-            " per_person AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM settled GROUP BY person)"
-            " SELECT CAST(o.amount - COALESCE(p.res, 0) + COALESCE(p.pay, 0) - ABS(COALESCE(r.amount, 0)) - o.menus AS bigint)"
-            " AS sum_mandeh,"
-            " fp.family || ' ' || fp.name || ' ' || fp.laghab AS person_name, fp.serial AS person, fp.no_person,"
-            " fp.char_name, CAST(o.amount AS bigint) AS sum_amount_f, CAST(o.menus AS bigint) AS sum_menus,"
-            " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return, CAST(COALESCE(p.res, 0) AS bigint) AS sum_res,"
-            " CAST(COALESCE(p.pay, 0) AS bigint) AS sum_pay"
-            " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
-            " LEFT JOIN returned r ON r.person = o.person LEFT JOIN per_person p ON p.person = o.person"
-            " ORDER BY fp.family, fp.name, fp.laghab, fp.serial")
-            .arg(date, year, fin, QString::fromLatin1(line_kinds), postgres ? settled_postgres : settled_sqlite);
+            " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0)")
+            .arg(date, year, fin, QString::fromLatin1(line_kinds));
+    const QString persons = QStringLiteral(
+        " fp.family || ' ' || fp.name || ' ' || fp.laghab AS person_name, fp.serial AS person, fp.no_person,"
+        " fp.char_name, CAST(o.amount AS bigint) AS sum_amount_f, CAST(o.menus AS bigint) AS sum_menus,"
+        " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return");
+    const QString persons_joined = QStringLiteral(
+        " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
+        " LEFT JOIN returned r ON r.person = o.person");
+    const QString persons_order = QStringLiteral(" ORDER BY fp.family, fp.name, fp.laghab, fp.serial");
     const int with = f.with_sanad ? 1 : 0;
-    db::binds values{company, f.date, company, f.date,
-                     // the treasury lines, the links
-                     with, with, company, f.date, company};
-    if (postgres) {
-        // the invoices and returns named
-        values.insert(values.end(), {company, f.date, company});
-    } else {
-        // the returns named, the invoices named
-        values.insert(values.end(), {company, f.date, company, company, f.date, company, f.date});
+    const db::binds opened_values{company, f.date, company, f.date};
+    const db::binds link_values{with, with, company, f.date, company};
+    if (!postgres) {
+        // The unsettled invoices and returns that links name (not the whole year's): a link counts
+        // once per buyer of an unsettled invoice (or return) of its number, however many such
+        // documents he has. Only the numbers that some link of the kind carries are looked up
+        // (through the invoice number index), instead of walking every invoice in buyer order. The
+        // invoices are reached from the links through that index, never by a join of two derived
+        // lists: SQLite may then take one list for a few rows and scan it once per link (45 s at
+        // 30,000 links).
+        const QString settled = QStringLiteral(
+            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
+            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+            " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = -1)),"
+            " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN sale_book i ON i.factor = k.zavlin"
+            " WHERE k.no_kharid_zavlin = 0 AND i.company = ? AND i.no_sanad = 1"
+            " AND (i.money_ok = 0 OR i.money_ok IS NULL) AND (i.batel = 0 OR i.batel IS NULL) AND i.%1 <= ?"
+            " AND NOT EXISTS (SELECT 1 FROM sale_book e WHERE e.factor = i.factor AND e.person = i.person"
+            " AND e.serial < i.serial AND e.company = ? AND e.no_sanad = 1 AND (e.money_ok = 0 OR e.money_ok IS NULL)"
+            " AND (e.batel = 0 OR e.batel IS NULL) AND e.%1 <= ?)"
+            " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
+            " WHERE k.no_kharid_zavlin = -1),").arg(date, year);
+        db::binds values = opened_values;
+        values.insert(values.end(), link_values.begin(), link_values.end());
+        // the returns named, the invoices named, the persons
+        values.insert(values.end(), {company, f.date, company, company, f.date, company, f.date, company});
+        return c.query(
+            QStringLiteral("WITH%1,%2,%3"
+                           " per_person AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM settled GROUP BY person)"
+                           " SELECT CAST(o.amount - COALESCE(p.res, 0) + COALESCE(p.pay, 0) - ABS(COALESCE(r.amount, 0))"
+                           " - o.menus AS bigint) AS sum_mandeh,%4,"
+                           " CAST(COALESCE(p.res, 0) AS bigint) AS sum_res, CAST(COALESCE(p.pay, 0) AS bigint) AS sum_pay"
+                           "%5 LEFT JOIN per_person p ON p.person = o.person%6")
+                .arg(opened_and_returned, links, settled, persons, persons_joined, persons_order),
+            values);
     }
-    values.push_back(company);  // the persons
-    if (!postgres) return c.query(sql, values);
-    // The year's invoices are read twice over (their sums per buyer, and the numbers the links
-    // name): on several cores each.
-    const db::parallel_read parallel(c);
-    return c.query(sql, values);
+    // PostgreSQL: three reads at once, each on a connection of its own: the buyers with their
+    // invoices and returns summed (the year's invoices on several cores), the links with what
+    // each receives and pays, and each buyer and number of the unsettled invoices and returns
+    // that links name. Read in one statement, the server worked them out one after another.
+    // A link counts once for each buyer of an invoice (a link of kind 0) or return (kind -1) of
+    // its number, matched here as the server compares the two texts; each buyer's balance is
+    // then what his invoices and returns leave, less what links received, plus what they paid.
+    std::vector<db::row_set> read = db::query_beside(
+        c,
+        {{{QStringLiteral("WITH%1 SELECT CAST(o.amount - ABS(COALESCE(r.amount, 0)) - o.menus AS text),%2,"
+                          " CAST(o.person AS text)%3%4")
+               .arg(opened_and_returned, persons, persons_joined, persons_order),
+           [&] {
+               db::binds v = opened_values;
+               v.push_back(company);
+               return v;
+           }()}},
+         {{QStringLiteral("WITH%1 SELECT CAST(k.zavlin AS text), k.no_kharid_zavlin, CAST(k.res AS text),"
+                          " CAST(k.pay AS text) FROM links k WHERE k.no_kharid_zavlin IN (0, -1)")
+               .arg(links),
+           link_values}},
+         {{QStringLiteral("SELECT DISTINCT CAST(person AS text), CAST(factor AS text), CAST(no_sanad AS integer)"
+                          " FROM sale_book WHERE company = ? AND no_sanad IN (1, 7)"
+                          " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
+                          " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0"
+                          " AND no_kharid_zavlin IN (0, -1))")
+               .arg(date, year),
+           {company, f.date, company}}}});
+    const db::row_set& buyers = read[0];
+    const db::row_set& linked = read[1];
+    const db::row_set& named = read[2];
+    // The buyers of each number and kind of document.
+    QHash<QString, QStringList> buyers_of;
+    auto key = [](const QString& number, int kind) { return number + QChar(u'\0') + QString::number(kind); };
+    for (int i = 0; i < named.record_count(); ++i) {
+        const QVector<QVariant>& row = named.row_at(i);
+        if (row[0].isNull() || row[1].isNull()) continue;
+        buyers_of[key(row[1].toString(), row[2].toInt())] << row[0].toString();
+    }
+    struct settled {
+        core::exact_total res, pay;
+    };
+    QHash<QString, settled> per_person;
+    for (int i = 0; i < linked.record_count(); ++i) {
+        const QVector<QVariant>& row = linked.row_at(i);
+        if (row[0].isNull()) continue;
+        const auto found = buyers_of.constFind(key(row[0].toString(), row[1].toInt() == 0 ? 1 : 7));
+        if (found == buyers_of.cend()) continue;
+        for (const QString& person : *found) {
+            settled& s = per_person[person];
+            s.res.add(row[2]);
+            s.pay.add(row[3]);
+        }
+    }
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(buyers.record_count()));
+    for (int i = 0; i < buyers.record_count(); ++i) {
+        const QVector<QVariant>& b = buyers.row_at(i);
+        const settled s = per_person.value(b[8].toString());
+        QVector<QVariant> row;
+        row.reserve(10);
+        if (b[0].isNull()) {
+            row << QVariant(QMetaType::fromType<qlonglong>());
+        } else {
+            core::exact_total balance;
+            balance.add(b[0]);
+            balance.add_units(s.pay.units() - s.res.units());
+            row << as_bigint(balance);
+        }
+        for (int k = 1; k <= 7; ++k) row << b[k];
+        row << as_bigint(s.res) << as_bigint(s.pay);
+        rows.push_back(std::move(row));
+    }
+    return db::row_set({n("sum_mandeh"), n("person_name"), n("person"), n("no_person"), n("char_name"),
+                        n("sum_amount_f"), n("sum_menus"), n("sum_return"), n("sum_res"), n("sum_pay")},
+                       std::move(rows));
 }
 
 db::row_set currency_debtors(db::connection& c, int company, const currency_debtors_filter& f) {
