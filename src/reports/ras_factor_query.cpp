@@ -11,7 +11,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
-#include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -308,8 +308,9 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    // The invoices and this year's links in one round trip (PostgreSQL), which may each be read
-    // on several cores; the invoices' rows are made while the server reads the links.
+    // The invoices and this year's links at once, each on a connection of its own (PostgreSQL)
+    // and on several cores: the links are put in their table as soon as they are read, while the
+    // invoices may still be read.
     invoice_list invoices;
     QHash<QString, std::vector<linked_line>> lines;
     if (c.kind() == db::backend::sqlite) {
@@ -317,13 +318,13 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
             c, company, invoice_rows_stepped(c, invoices_sql(d, where, date, true), where.values()));
         lines = linked_lines(c, company, f.side, 0);
     } else {
-        std::vector<db::row_set> read;
-        {
-            const db::parallel_read cores(c);
-            read = c.query_all({{invoices_sql(d, where, date), where.values()},
-                                {linked_lines_sql(c, f.side), {company, 0}}});
-        }
-        lines = linked_lines(read[1]);
+        const std::vector<db::row_set> read =
+            db::query_beside(c, {{{invoices_sql(d, where, date), where.values()}}, {{linked_lines_sql(c, f.side), {company, 0}}}},
+                             [&](size_t list, std::vector<db::row_set>& rows) {
+                                 if (list != 1) return;
+                                 lines = linked_lines(rows[0]);
+                                 rows[0] = db::row_set();
+                             });
         invoices = invoices_named_once(c, company, read[0]);
     }
     QHash<QString, std::vector<linked_line>> later;
