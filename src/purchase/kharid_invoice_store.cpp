@@ -784,11 +784,19 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
 
             // The invoice's rows: a stored header is updated in place (the columns of other
             // subsystems keep their values); its lines, unit serials and additions are written again.
-            // On PostgreSQL the inserts and the logs below go to the server as one statement.
+            // On PostgreSQL the inserts and the logs below go to the server as one statement; a
+            // new invoice has its header and lines written with the commit instead, by inserts that
+            // answer the rows as stored (those its identity is made of).
             const db::binds scope{company, kharid_invoice_kind};
+            const db::binds line_scope{company, kharid_invoice_kind, serial, w.header.date};
+            const std::vector<std::pair<QString, db::binds>> answered =
+                c.kind() == db::backend::postgres && is_new
+                    ? sales::header_and_lines_answered(d, w.header, scope, kharid_line_map(), w.lines, line_scope)
+                    : std::vector<std::pair<QString, db::binds>>{};
+            const bool stored_rows_answered = !answered.empty();
             db::write_group rows(c);
             if (is_new) {
-                sales::sale_book_map().insert(rows, w.header, scope);
+                if (!stored_rows_answered) sales::sale_book_map().insert(rows, w.header, scope);
             } else {
                 for (const char* t : {"sale_book_radif", "sale_book_serial"})
                     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
@@ -800,7 +808,7 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                        {company, kharid_invoice_kind, serial});
                 sales::sale_book_map().update(c, w.header, scope);
             }
-            kharid_line_map().insert_all(rows, w.lines, {company, kharid_invoice_kind, serial, w.header.date});
+            if (!stored_rows_answered) kharid_line_map().insert_all(rows, w.lines, line_scope);
             sales::sale_book_serial_map().insert_all(rows, w.header.serials, {company, kharid_invoice_kind, serial});
             sales::sale_sanad_add_menus_map().insert_all(rows, w.header.additions,
                                                          {company, kharid_invoice_kind, serial});
@@ -817,11 +825,14 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
             // A receipt written with the invoice stamped the item list already, in this transaction.
             if (!receipt_written) update_tables_status(c, n("stock_part"), company);
 
-            // The invoice as stored, read with the commit (one round trip on PostgreSQL), by plans
-            // made once for any invoice.
+            // The invoice as stored, written or read with the commit (one round trip on
+            // PostgreSQL), the reads by plans made once for any invoice.
             out.identity = documents::identity_from_reads(
                 kind(), serial,
-                db::reused_plans::commit_after(c, tx, documents::document_identity_reads(c, kind(), company, serial)));
+                stored_rows_answered
+                    ? tx.commit_after(answered)
+                    : db::reused_plans::commit_after(c, tx,
+                                                     documents::document_identity_reads(c, kind(), company, serial)));
             out.serial = serial;
             out.hasab = w.header.hasab;
             out.sanad_stock = w.header.sanad_stock;

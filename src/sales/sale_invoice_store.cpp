@@ -697,11 +697,20 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
 
             // The invoice's rows: the header updated in place for a stored invoice (the columns of
             // other subsystems keep their values), its lines, units and additions written again.
-            // On PostgreSQL the inserts and the logs below go to the server as one statement.
+            // On PostgreSQL the inserts and the logs below go to the server as one statement; a
+            // new invoice whose rows nothing reads before the commit has its header and lines
+            // written with the commit instead, by inserts that answer the rows as stored (those its
+            // identity is made of).
             const db::binds scope{company, sale_invoice_kind};
+            const db::binds line_scope{company, sale_invoice_kind, serial, w.date};
+            const std::vector<std::pair<QString, db::binds>> answered =
+                c.kind() == db::backend::postgres && is_new && !request.within
+                    ? header_and_lines_answered(d, w, scope, sale_book_radif_map(), w.lines, line_scope)
+                    : std::vector<std::pair<QString, db::binds>>{};
+            const bool stored_rows_answered = !answered.empty();
             db::write_group rows(c);
             if (is_new) {
-                sale_book_map().insert(rows, w, scope);
+                if (!stored_rows_answered) sale_book_map().insert(rows, w, scope);
             } else {
                 for (const char* t : {"sale_book_radif", "sale_book_serial"})
                     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ?")
@@ -713,7 +722,7 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                        {company, sale_invoice_kind, serial});
                 sale_book_map().update(c, w, scope);
             }
-            sale_book_radif_map().insert_all(rows, w.lines, {company, sale_invoice_kind, serial, w.date});
+            if (!stored_rows_answered) sale_book_radif_map().insert_all(rows, w.lines, line_scope);
             sale_book_serial_map().insert_all(rows, w.serials, {company, sale_invoice_kind, serial});
             sale_sanad_add_menus_map().insert_all(rows, w.additions, {company, sale_invoice_kind, serial});
 
@@ -728,11 +737,14 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
             rows.run();
 
             if (request.within) request.within(c, serial);
-            // The invoice as stored, read with the commit (one round trip on PostgreSQL), by plans
-            // made once for any invoice.
+            // The invoice as stored, written or read with the commit (one round trip on
+            // PostgreSQL), the reads by plans made once for any invoice.
             out.identity = documents::identity_from_reads(
                 kind(), serial,
-                db::reused_plans::commit_after(c, tx, documents::document_identity_reads(c, kind(), company, serial)));
+                stored_rows_answered
+                    ? tx.commit_after(answered)
+                    : db::reused_plans::commit_after(c, tx,
+                                                     documents::document_identity_reads(c, kind(), company, serial)));
             out.serial = serial;
             out.factor = w.factor;
             out.hasab = w.hasab;

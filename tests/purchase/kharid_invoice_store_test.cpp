@@ -82,6 +82,35 @@ protected:
     QStringList asked;
 };
 
+// The identity a new invoice's save answers is that of the invoice as stored, which its load
+// finds and the screen keeps for its next save, for an invoice of a few lines and one of more
+// lines than one insert writes; the next save under it is not refused (they are stored not final,
+// which an edit needs).
+TEST_P(kharid_store_test, the_identity_a_save_answers_is_the_stored_invoices) {
+    setting("auto_final = 0");
+    for (const int lines : {3, 150}) {
+        purchase::kharid_invoice inv = kharid_test::sample_invoice(lines);
+        inv.lines.push_back(free_service_line());
+        while (int(inv.lines.size()) < lines) {
+            purchase::kharid_line l = inv.lines.back();
+            l.radif = int(inv.lines.size()) + 1;
+            inv.lines.push_back(l);
+        }
+        const purchase::kharid_save_outcome out = save(inv);
+        ASSERT_FALSE(out.refused) << lines << ": " << out.refused->message().toStdString();
+        EXPECT_TRUE(out.identity.stored()) << lines;
+        const auto loaded = store().load(out.serial);
+        ASSERT_TRUE(loaded) << lines;
+        EXPECT_EQ(loaded->identity, out.identity) << lines;
+
+        purchase::kharid_invoice edited = loaded->invoice;
+        edited.header.attach = QStringLiteral("saved again");
+        const purchase::kharid_save_outcome again = save(edited, false, out.identity, false);
+        EXPECT_FALSE(again.refused) << lines << ": " << (again.refused ? again.refused->message().toStdString() : "");
+        EXPECT_EQ(again.serial, out.serial) << lines;
+    }
+}
+
 TEST_P(kharid_store_test, a_new_invoice_is_stored_with_its_voucher_and_receipt) {
     purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // 3 A and 4 A at 1,000; tax 840
     inv.lines[0].serials = {QStringLiteral("u1;u2;u3"), QStringLiteral(";;"), QStringLiteral(";;"),

@@ -187,6 +187,70 @@ TEST_P(sale_invoice_store_test, new_invoice_posts_its_voucher_and_slip_and_logs)
     EXPECT_EQ(loaded->history.size(), 1u);
 }
 
+// The identity a save answers is that of the invoice as stored, which a later read finds and the
+// screen keeps for its next save: a new invoice, one of more lines than one insert writes, one
+// whose caller changes its header inside the save, and a stored one saved again. The next save
+// under that identity is not refused as changed by another user.
+TEST_P(sale_invoice_store_test, the_identity_a_save_answers_is_the_stored_invoices) {
+    struct identity_case {
+        const char* what;
+        int lines;
+        bool header_changed_within;
+        bool saved_again;
+    };
+    const identity_case cases[] = {
+        {"a new invoice", 2, false, false},
+        {"a new invoice of many lines", 150, false, false},
+        {"a new invoice whose caller changes its header", 2, true, false},
+        {"a stored invoice saved again", 2, false, true},
+    };
+    int seed = 0;
+    for (const identity_case& c : cases) {
+        sales::sale_invoice inv = sale_test::sample_invoice(++seed);
+        while (int(inv.lines.size()) < c.lines) {
+            sales::sale_invoice_line l = inv.lines.back();
+            l.radif = int(inv.lines.size()) + 1;
+            inv.lines.push_back(l);
+        }
+        sales::save_request r;
+        r.invoice = inv;
+        if (c.header_changed_within)
+            r.within = [](db::connection& cn, qint64 serial) {
+                cn.exec(QStringLiteral("UPDATE sale_book SET attach = 'changed with the save' WHERE company = 1 AND "
+                                       "no_sanad = 1 AND serial = ?"),
+                        {serial});
+            };
+        sales::save_outcome out = store().save(r, [](const QString&) { return true; });
+        ASSERT_TRUE(out.saved()) << c.what;
+        if (c.saved_again) {
+            const auto loaded = store().load(out.serial);
+            ASSERT_TRUE(loaded) << c.what;
+            sales::loaded_invoice edited = *loaded;
+            edited.invoice.attach = QStringLiteral("edited");
+            out = save_edit(edited, [](const QString&) { return false; });
+            ASSERT_TRUE(out.saved()) << c.what;
+        }
+        if (c.header_changed_within) {
+            EXPECT_EQ(text("SELECT attach FROM sale_book WHERE company = 1 AND no_sanad = 1 AND serial = ?", {out.serial}),
+                      QStringLiteral("changed with the save"))
+                << c.what;
+        }
+        EXPECT_TRUE(out.identity.stored()) << c.what;
+        EXPECT_EQ(out.identity, store().identity(out.serial)) << c.what;
+        const auto loaded = store().load(out.serial);
+        ASSERT_TRUE(loaded) << c.what;
+        EXPECT_EQ(loaded->identity, out.identity) << c.what;
+
+        // The screen saves again under the identity it kept.
+        sales::loaded_invoice kept = *loaded;
+        kept.identity = out.identity;
+        kept.invoice.attach = QStringLiteral("saved again");
+        const sales::save_outcome next = save_edit(kept, [](const QString&) { return false; });
+        EXPECT_TRUE(next.saved()) << c.what << ": " << (next.refused ? next.refused->message().toStdString() : "");
+        EXPECT_EQ(next.serial, out.serial) << c.what;
+    }
+}
+
 TEST_P(sale_invoice_store_test, an_earlier_invoice_not_final_stops_the_automatic_posting) {
     ASSERT_EQ(save_new(1), 1);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
