@@ -92,6 +92,23 @@ void catalogue_snapshot::read(db::connection& c) {
     types_.clear();
     types_read_.clear();
     all_types_ = false;
+    server_collation_.reset();
+}
+
+bool catalogue_snapshot::text_in_server_collation() {
+    if (!server_collation_) {
+        server_collation_ =
+            c_ && c_->kind() == db::backend::postgres &&
+            c_->scalar(QStringLiteral(
+                           "SELECT EXISTS (SELECT 1 FROM pg_attribute a JOIN pg_class r ON r.oid = a.attrelid "
+                           "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                           "WHERE n.nspname = current_schema() AND r.relkind IN ('r', 'p') AND a.attnum > 0 "
+                           "AND NOT a.attisdropped AND a.attcollation <> 0 AND a.attcollation <> "
+                           "(SELECT k.oid FROM pg_collation k WHERE k.collname = 'C' "
+                           "AND k.collnamespace = 'pg_catalog'::regnamespace))"))
+                .toBool();
+    }
+    return *server_collation_;
 }
 
 void catalogue_snapshot::load_columns(const QString& t) {

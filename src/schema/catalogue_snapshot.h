@@ -7,6 +7,8 @@
 // table's columns by parsing its definition, so reading all of them costs a parse of every
 // table, which a pass that probes three tables does not need).
 
+#include <optional>
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -48,6 +50,11 @@ public:
     // A table made by the server from another (its columns are read again when asked).
     void forget(const QString& table);
 
+    // True when a text column of the schema's tables compares by the server's collation
+    // instead of byte by byte ("C"): the database was made before text columns were bytewise.
+    // Read from the catalogue when first asked; false on SQLite.
+    bool text_in_server_collation();
+
     // The type of a present column (read from the catalogue when first asked).
     column_type_info column_type(const QString& table, const QString& column);
     void set_column_type(const QString& table, const QString& column, const column_type_info& t);
@@ -61,6 +68,7 @@ private:
     bool all_types_ = false;
 
     db::connection* c_ = nullptr;
+    std::optional<bool> server_collation_;
     bool all_columns_ = false;
     QSet<QString> columns_read_;  // tables whose columns are known (SQLite)
     QSet<QString> relations_;

@@ -91,6 +91,14 @@ QString ddl_builder::column_type(const QString& t) const {
     return t.toUpper();
 }
 
+QString ddl_builder::stored_type(const QString& declared) const {
+    const QString t = column_type(declared);
+    if (d_.kind() != db::backend::postgres || server_collation_) return t;
+    const bool text = t == QLatin1String("TEXT") || t.startsWith(QLatin1String("CHAR(")) ||
+                      t.startsWith(QLatin1String("VARCHAR("));
+    return text ? t + QStringLiteral(" COLLATE \"C\"") : t;
+}
+
 QString ddl_builder::default_sql(const column_decl& c) const {
     if (!c.value) return {};
     return default_sql(c.type, *c.value);
@@ -116,7 +124,7 @@ QString ddl_builder::default_sql(const QString& type, const QString& literal) co
 }
 
 QString ddl_builder::column_definition(const column_decl& c) const {
-    QString s = d_.quote(c.name) + QLatin1Char(' ') + column_type(c.type);
+    QString s = d_.quote(c.name) + QLatin1Char(' ') + stored_type(c.type);
     const QString def = default_sql(c);
     if (!def.isEmpty()) s += QStringLiteral(" DEFAULT ") + def;
     if (c.not_null) s += QStringLiteral(" NOT NULL");

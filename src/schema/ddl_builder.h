@@ -3,6 +3,13 @@
 // Turns table declarations into one dialect's DDL. Every identifier goes through
 // dialect::quote (lower case, quoted), so columns such as `date`, `user` and `order` work and a
 // table written with a capital letter somewhere is still one table.
+//
+// Text columns on PostgreSQL are declared with the collation "C": they compare, sort and index
+// byte by byte, as SQLite compares text, so that a list, a range of dates or codes and a look-up
+// come out the same on both back-ends whatever language the server was set up with (UTF-8 byte
+// order is code-point order), and the server never goes through its language collation for
+// them. A database whose text columns were made with the server's own collation (by an older
+// release) keeps it for the columns added to it: see keep_server_collation().
 
 #include <QString>
 #include <QStringList>
@@ -21,10 +28,16 @@ public:
 
     // The column type of this dialect for a declared type.
     QString column_type(const QString& declared) const;
+    // The type a column is stored with: column_type, and for text on PostgreSQL its collation.
+    QString stored_type(const QString& declared) const;
+    // New text columns take the server's collation instead of "C", as the other text columns
+    // of a database made before they were bytewise: a comparison of a "C" column with one of
+    // another collation is made in "C", and then the other column's index cannot serve it.
+    void keep_server_collation(bool keep) { server_collation_ = keep; }
     // The default as an SQL literal of this dialect for the column's type, or empty for none.
     QString default_sql(const column_decl& c) const;
     QString default_sql(const QString& declared_type, const QString& literal) const;
-    // "name TYPE [DEFAULT x] [NOT NULL]"
+    // "name TYPE [COLLATE "C"] [DEFAULT x] [NOT NULL]"
     QString column_definition(const column_decl& c) const;
 
     QString create_table(const table_decl& t) const;
@@ -43,6 +56,7 @@ public:
 
 private:
     const db::dialect& d_;
+    bool server_collation_ = false;
 };
 
 }  // namespace schema

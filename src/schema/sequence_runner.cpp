@@ -17,7 +17,7 @@ sequence_runner::sequence_runner(db::connection& c, const progress_fn& progress,
 
 report sequence_runner::run(caller who) {
     upgrade_lock lock(c_);
-    cat_.read(c_);
+    read_catalogue();
     std::vector<step> steps;
     // The login builds only a database without `company`; every other caller runs all eight.
     const bool full = who != caller::login || !cat_.has_table(QStringLiteral("company"));
@@ -39,10 +39,25 @@ report sequence_runner::run(caller who) {
 
 report sequence_runner::run(const std::vector<step>& steps) {
     upgrade_lock lock(c_);
-    cat_.read(c_);
+    read_catalogue();
     report r = run_locked(steps);
     lock.release();
     return r;
+}
+
+void sequence_runner::read_catalogue() {
+    cat_.read(c_);
+    collation_known_ = false;
+}
+
+// The builder, once it knows which collation the database's text columns take (asked of the
+// catalogue only when the pass first writes a column).
+const ddl_builder& sequence_runner::ddl() {
+    if (!collation_known_) {
+        ddl_.keep_server_collation(cat_.text_in_server_collation());
+        collation_known_ = true;
+    }
+    return ddl_;
 }
 
 int sequence_runner::units_of(const std::vector<step>& steps) const {
@@ -140,7 +155,7 @@ void sequence_runner::create_table_unit(const table_decl& t) {
 }
 
 void sequence_runner::create_table_now(const table_decl& t) {
-    QStringList statements{ddl_.create_table(t)};
+    QStringList statements{ddl().create_table(t)};
     statements << ddl_.create_indexes(t);
     const QString seed = ddl_.seed_insert(t);
     if (!seed.isEmpty()) statements << seed;
@@ -184,7 +199,7 @@ void sequence_runner::rebuild_table(const table_decl& t) {
             source << d.quote(c.name);
     }
     if (cat_.has_table(temp)) c_.exec(QStringLiteral("DROP TABLE %1").arg(d.quote(temp)));
-    c_.exec(ddl_.create_table(t, temp));
+    c_.exec(ddl().create_table(t, temp));
     if (!target.isEmpty())
         c_.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
                     .arg(d.quote(temp), target.join(QStringLiteral(", ")), source.join(QStringLiteral(", ")),
@@ -206,7 +221,7 @@ void sequence_runner::rebuild_table(const table_decl& t) {
 // no separate update is needed.
 void sequence_runner::add_column_unit(const table_decl& t, const column_decl& c) {
     db::transaction tx(c_);
-    c_.exec(ddl_.add_column(t.name, c));
+    c_.exec(ddl().add_column(t.name, c));
     tx.commit();
     cat_.add_column(t.name, c.name);
     report_.added_columns << t.name + QLatin1Char('.') + c.name;
@@ -401,7 +416,7 @@ void sequence_runner::apply_op(const upgrade_op& op) {
     switch (op.k) {
         case k::add:
             if (cat_.has_column(op.table, op.column.name)) return;  // a second table that has it already
-            c_.exec(ddl_.add_column(op.table, op.column));
+            c_.exec(ddl().add_column(op.table, op.column));
             cat_.add_column(op.table, op.column.name);
             cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
             report_.added_columns << op.table + QLatin1Char('.') + op.column.name;
@@ -440,7 +455,7 @@ void sequence_runner::apply_op(const upgrade_op& op) {
             if (const table_decl* t = planner_.planned(op.table)) {
                 // The source was built in its final layout in this pass: the copy takes the columns
                 // the source had at this point of the sequence, and the later groups of the copy.
-                c_.exec(ddl_.create_table(*t));
+                c_.exec(ddl().create_table(*t));
                 QStringList names;
                 for (const column_decl& c : t->columns) {
                     names << c.name;
@@ -568,7 +583,8 @@ QString sequence_runner::zero_of(const column_decl& to) const {
 // or a number into text (the old default would not fit). Text that becomes a number
 // converts as the old server did: blanks and empty text become 0. A column that becomes not null
 // gives its empty cells the value of zero_of(): the server would refuse the change otherwise, and
-// every later login would stop at the same group.
+// every later login would stop at the same group. Text keeps the collation of the database's text
+// columns: a new type without one would take the server's.
 void sequence_runner::alter_column(const QString& table, const column_decl& to) {
     if (c_.kind() == db::backend::sqlite) {
         sqlite_retype(table, to);
@@ -577,6 +593,7 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
     const db::dialect& d = c_.sql();
     const QString col = d.quote(to.name);
     const QString type = ddl_.column_type(to.type);
+    const QString stored = ddl().stored_type(to.type);
     const column_type_info from = cat_.column_type(table, to.name);
     QString expr = QStringLiteral("%1::%2").arg(col, type);
     if (is_text_base(from.base) && ddl_builder::is_number_type(to.type))
@@ -586,7 +603,7 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
     const QString def = ddl_.default_sql(to);
     const bool keep_default = def.isEmpty() && is_text_base(from.base) == !ddl_builder::is_number_type(to.type);
     c_.exec(QStringLiteral("ALTER TABLE %1 %7ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
-                .arg(d.quote(table), col, type, expr,
+                .arg(d.quote(table), col, stored, expr,
                      to.not_null ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
                      def.isEmpty() ? QString() : QStringLiteral(", ALTER COLUMN %1 SET DEFAULT %2").arg(col, def),
                      keep_default ? QString() : QStringLiteral("ALTER COLUMN %1 DROP DEFAULT, ").arg(col)));

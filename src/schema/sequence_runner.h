@@ -26,6 +26,8 @@ public:
     report run(const std::vector<step>& steps);
 
 private:
+    void read_catalogue();
+    const ddl_builder& ddl();
     report run_locked(const std::vector<step>& steps);
     void run_create_step(int n);
     void ensure_table(const table_decl& t);
@@ -53,6 +55,7 @@ private:
     progress_fn progress_;
     ddl_builder ddl_;
     catalogue_snapshot cat_;
+    bool collation_known_ = false;
     report report_;
     QString current_step_;
     layout_planner planner_;

@@ -9,12 +9,14 @@
 #include "masterdata/stock_part_store.h"
 #include "masterdata/stock_stock_rules.h"
 #include "masterdata/stock_stock_store.h"
+#include "schema/schema_sequence.h"
 #include "item_texts.h"
 #include "masterdata_fixture.h"
 #include "test_db.h"
 
 using namespace masterdata;
 using masterdata_test::count;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -168,6 +170,23 @@ TEST_P(stock_satellites_test, search_binds_every_typed_value) {
     s.date_from = QStringLiteral("    /  /  ");
     s.shakhes = QStringLiteral("رنگ");  // an indicator without a description adds no condition
     EXPECT_EQ(search_items(c, 1, s).record_count(), 3);
+}
+
+// The item list comes in the same order on both back-ends, whatever order the server's language
+// gives text. A server set up in Persian puts Arabic script before Latin, پ after ب and و before
+// ه; a database that the schema builds there still lists the items by their names' characters,
+// as SQLite does.
+TEST_P(stock_satellites_test, item_list_keeps_the_order_of_the_characters_on_a_server_of_another_language) {
+    test_db::scratch_database persian(kind(), QStringLiteral("fa"));
+    const auto c = persian.open();
+    schema::run_sequence(*c, schema::caller::rebuild);
+    const QStringList names{u"گردو"_s, u"پسته"_s, u"بادام"_s, u"Zebra"_s, u"هل"_s,
+                            u"تخمه"_s, u"apple"_s, u"وانیل"_s, u"Apple"_s};
+    for (int i = 0; i < names.size(); ++i) masterdata_test::add_item(*c, QString::number(i + 1), names[i]);
+    const db::row_set rows = list_part(*c, 1);
+    QStringList listed;
+    for (int i = 0; i < rows.record_count(); ++i) listed << rows.value_at(i, u"name"_s).toString();
+    EXPECT_EQ(listed.join(u" | "_s).toStdString(), "Apple | Zebra | apple | بادام | تخمه | هل | وانیل | پسته | گردو");
 }
 
 TEST_P(stock_satellites_test, warehouse_save_usage_and_delete) {

@@ -32,7 +32,7 @@ catalogue read_catalogue(db::connection& c) {
         while (q.next())
             out.tables[q.value(0).toString()].push_back({q.value(1).toString(), normal_type(q.value(2).toString()),
                                                          q.value(3).toInt() != 0,
-                                                         normal_default(q.value(4).toString())});
+                                                         normal_default(q.value(4).toString()), QString()});
         QSqlQuery ix = c.exec(QStringLiteral(
             "SELECT lower(il.name), lower(m.name), lower(ii.name) FROM sqlite_master m, pragma_index_list(m.name) il, "
             "pragma_index_info(il.name) ii WHERE m.type = 'table' ORDER BY il.name, ii.seqno"));
@@ -47,7 +47,7 @@ catalogue read_catalogue(db::connection& c) {
     } else {
         QSqlQuery q = c.exec(QStringLiteral(
             "SELECT lower(c.table_name), lower(c.column_name), c.data_type, c.character_maximum_length, "
-            "c.numeric_precision, c.numeric_scale, c.is_nullable, c.column_default "
+            "c.numeric_precision, c.numeric_scale, c.is_nullable, c.column_default, c.collation_name "
             "FROM information_schema.columns c JOIN information_schema.tables t "
             "ON t.table_schema = c.table_schema AND t.table_name = c.table_name AND t.table_type = 'BASE TABLE' "
             "WHERE c.table_schema = current_schema() ORDER BY c.table_name, c.ordinal_position"));
@@ -72,7 +72,8 @@ catalogue read_catalogue(db::connection& c) {
                 type = dt.toUpper();
             out.tables[q.value(0).toString()].push_back({q.value(1).toString(), normal_type(type),
                                                          q.value(6).toString() == QLatin1String("NO"),
-                                                         normal_default(q.value(7).toString())});
+                                                         normal_default(q.value(7).toString()),
+                                                         q.value(8).toString()});
         }
         QSqlQuery ix =
             c.exec(QStringLiteral("SELECT lower(i.relname), lower(t.relname), lower(a.attname) FROM pg_index x "

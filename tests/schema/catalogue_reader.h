@@ -19,6 +19,7 @@ struct column_info {
     QString type;  // normalised: upper case, no blanks, NUMERIC(p) as NUMERIC(p,0)
     bool not_null = false;
     QString value;  // default, normalised (casts stripped); empty for none
+    QString collation;  // PostgreSQL: the collation of a text column ("C"), empty for the server's
 };
 
 struct catalogue {

@@ -1,3 +1,4 @@
+#include <QMap>
 #include <QSqlQuery>
 #include <tuple>
 #include <vector>
@@ -26,8 +27,9 @@ class schema_upgrade : public test_db::backend_test {};
 QString describe(const schema_test::catalogue& c, const QString& table) {
     QStringList out;
     for (const auto& col : c.tables.value(table))
-        out << QStringLiteral("%1 %2%3 %4")
-                   .arg(col.name, col.type, col.not_null ? QStringLiteral(" NN") : QString(), col.value);
+        out << QStringLiteral("%1 %2%3 %4%5")
+                   .arg(col.name, col.type, col.not_null ? QStringLiteral(" NN") : QString(), col.value,
+                        col.collation.isEmpty() ? QString() : QStringLiteral(" COLLATE ") + col.collation);
     return out.join(QStringLiteral("; "));
 }
 
@@ -124,6 +126,43 @@ TEST_P(schema_upgrade, older_database_keeps_its_rows) {
     EXPECT_TRUE(c.table_exists(QStringLiteral("person_hogog_payman")));
     EXPECT_TRUE(c.column_exists(QStringLiteral("person_hogog_payman"), QStringLiteral("sum_caspian")));
     EXPECT_FALSE(schema::run_steps(c, upgrade_steps, {}, 1).changed());
+}
+
+// On PostgreSQL the text columns of a new database compare byte by byte ("C"), those that the
+// upgrades add or retype included. A database that an older release made with the server's
+// collation keeps that collation for every table and column it gets, so that no comparison
+// between two of its columns mixes the two.
+TEST_P(schema_upgrade, text_columns_take_the_collation_of_their_database) {
+    const auto collations = [](db::connection& c) {
+        QMap<QString, int> out;
+        if (c.kind() != db::backend::postgres) return out;
+        QSqlQuery q = c.exec(QStringLiteral(
+            "SELECT k.collname, COUNT(*) FROM pg_attribute a JOIN pg_class r ON r.oid = a.attrelid "
+            "JOIN pg_namespace n ON n.oid = r.relnamespace JOIN pg_collation k ON k.oid = a.attcollation "
+            "WHERE n.nspname = current_schema() AND r.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped "
+            "GROUP BY k.collname"));
+        while (q.next()) out.insert(q.value(0).toString(), q.value(1).toInt());
+        return out;
+    };
+    const bool postgres = kind() == db::backend::postgres;
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const QMap<QString, int> fresh = collations(c);
+    EXPECT_EQ(fresh.keys(), postgres ? QStringList{QStringLiteral("C")} : QStringList{});
+    EXPECT_GT(fresh.value(QStringLiteral("C")), postgres ? 2000 : -1);
+
+    test_db::scratch_database older(kind());
+    const auto o = older.open();
+    o->exec(QStringLiteral(
+        "CREATE TABLE list_group (radif VARCHAR(5), explain VARCHAR(100), code INTEGER, company SMALLINT)"));
+    o->exec(QStringLiteral("INSERT INTO list_group VALUES ('1', 'x', 3, 1)"));
+    schema::run_steps(*o, create_steps);
+    schema::run_steps(*o, upgrade_steps, {}, 1);
+    const QMap<QString, int> kept = collations(*o);
+    EXPECT_EQ(kept.keys(), postgres ? QStringList{QStringLiteral("default")} : QStringList{});
+    EXPECT_GT(kept.value(QStringLiteral("default")), postgres ? 2000 : -1);
+    EXPECT_EQ(o->scalar(QStringLiteral("SELECT explain FROM list_group WHERE code = 3")).toString(), QStringLiteral("x"));
 }
 
 // The data corrections: made once, only for the active company where they concern it, and never

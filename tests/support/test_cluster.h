@@ -30,10 +30,13 @@ inline db::connection_params server() {
     return p;
 }
 
-// A new empty UTF-8 database of that name (a plain identifier the caller made up).
-inline void create_database(const QString& name) {
-    db::connection::open(server())->exec(
-        QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name));
+// A new empty UTF-8 database of that name (a plain identifier the caller made up). With a
+// language (an ICU locale name such as "fa"), the database's own collation orders text as that
+// language does, as on a server set up in it.
+inline void create_database(const QString& name, const QString& language = {}) {
+    QString sql = QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(name);
+    if (!language.isEmpty()) sql += QStringLiteral(" LOCALE_PROVIDER icu ICU_LOCALE '%1'").arg(language);
+    db::connection::open(server())->exec(sql);
 }
 
 // Drops the database, closing the connections still open to it.

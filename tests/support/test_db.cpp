@@ -30,7 +30,7 @@ QString unique_db_name() {
 
 }  // namespace
 
-scratch_database::scratch_database(db::backend kind) {
+scratch_database::scratch_database(db::backend kind, const QString& language) {
     if (kind == db::backend::sqlite) {
         params_.kind = kind;
         params_.folder = dir_.path();
@@ -39,7 +39,7 @@ scratch_database::scratch_database(db::backend kind) {
     } else {
         params_ = postgres_server();
         const QString name = unique_db_name();
-        test_cluster::create_database(name);
+        test_cluster::create_database(name, language);
         params_.database = name;
     }
 }

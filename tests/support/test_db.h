@@ -31,10 +31,12 @@ bool postgres_available();
 // Connection parameters of the private PostgreSQL cluster (database left empty).
 db::connection_params postgres_server();
 
-// A fresh, empty database of the given back-end, dropped when this object goes away.
+// A fresh, empty database of the given back-end, dropped when this object goes away. A language
+// (an ICU locale name such as "fa") gives a PostgreSQL database whose own collation orders text
+// as that language does; SQLite has no such collation and ignores it.
 class scratch_database {
 public:
-    explicit scratch_database(db::backend kind);
+    explicit scratch_database(db::backend kind, const QString& language = {});
     ~scratch_database();
     scratch_database(const scratch_database&) = delete;
     scratch_database& operator=(const scratch_database&) = delete;
