@@ -24,6 +24,16 @@ QStringList row_texts(const db::row_set& r, bool sorted = false) {
 
 using reports::sale_book_filters;
 
+// The first page's totals are the whole read's, figure by figure.
+void expect_same_totals(const reports::sale_book_result& first, const reports::sale_book_result& whole) {
+    for (const auto& [a, b] :
+         {std::pair{first.totals.quantity, whole.totals.quantity}, std::pair{first.totals.amount, whole.totals.amount},
+          std::pair{first.totals.fee, whole.totals.fee}, std::pair{first.totals.takhfif, whole.totals.takhfif},
+          std::pair{first.totals.mandeh, whole.totals.mandeh}, std::pair{first.totals.arzesh, whole.totals.arzesh},
+          std::pair{first.totals.final_amount, whole.totals.final_amount}})
+        EXPECT_EQ(a, b);
+}
+
 class sale_book_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -164,12 +174,7 @@ TEST_P(sale_book_test, first_page_sums_and_pages_read_in_turn_match_the_whole_re
         const reports::sale_book_result first = reports::sale_book_first_page(conn(), 1, f);
         EXPECT_EQ(first.line_count, whole.lines.record_count());
         EXPECT_EQ(keys(first.lines), keys(whole.lines));
-        for (const auto& [a, b] :
-             {std::pair{first.totals.quantity, whole.totals.quantity}, std::pair{first.totals.amount, whole.totals.amount},
-              std::pair{first.totals.fee, whole.totals.fee}, std::pair{first.totals.takhfif, whole.totals.takhfif},
-              std::pair{first.totals.mandeh, whole.totals.mandeh}, std::pair{first.totals.arzesh, whole.totals.arzesh},
-              std::pair{first.totals.final_amount, whole.totals.final_amount}})
-            EXPECT_EQ(a, b);
+        expect_same_totals(first, whole);
         ASSERT_EQ(first.items.record_count(), whole.items.record_count());
         for (int i = 0; i < whole.items.record_count(); ++i)
             for (const QString& column : whole.items.columns())
@@ -208,12 +213,7 @@ TEST_P(sale_book_test, first_page_sums_invoices_far_apart_as_the_whole_read_does
     ASSERT_EQ(whole.lines.record_count(), 44);
     EXPECT_EQ(first.line_count, 44);
     EXPECT_EQ(whole.totals.quantity, QStringLiteral("56.5"));
-    for (const auto& [a, b] :
-         {std::pair{first.totals.quantity, whole.totals.quantity}, std::pair{first.totals.amount, whole.totals.amount},
-          std::pair{first.totals.fee, whole.totals.fee}, std::pair{first.totals.takhfif, whole.totals.takhfif},
-          std::pair{first.totals.mandeh, whole.totals.mandeh}, std::pair{first.totals.arzesh, whole.totals.arzesh},
-          std::pair{first.totals.final_amount, whole.totals.final_amount}})
-        EXPECT_EQ(a, b);
+    expect_same_totals(first, whole);
     EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
 }
 
