@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
@@ -385,7 +387,8 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
     return out;
 }
 
-// The parts of the serials the turnover by item reads at once, each on a connection of its own.
+// The parts of the serials the turnovers by item and by buyer read at once, each on a connection
+// of its own.
 // Each connection plans one of the server's parallel workers for its part while any is left
 // (eight by default): twelve parts, some read on one core, ended sooner than eight parts with a
 // worker each, whose part on the busiest core set the time.
@@ -554,6 +557,203 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
     }
     return db::row_set(items.columns().mid(0, key_count) + figure_columns, std::move(rows));
 }
+
+// Whether the buyer's code of the documents and the persons' code are texts that the server
+// compares byte by byte (collation "C"), as the schema makes them: a database made before keeps
+// the server's collation, whose order only the server knows.
+bool buyer_codes_compare_as_bytes(db::connection& c) {
+    const db::row_set r = c.query(
+        u"SELECT COUNT(*) FROM pg_attribute a JOIN pg_collation co ON co.oid = a.attcollation "
+        "WHERE ((a.attrelid = to_regclass(?) AND a.attname = ?) OR (a.attrelid = to_regclass(?) AND a.attname = ?)) "
+        "AND NOT a.attisdropped AND co.collname IN (?, ?) AND format_type(a.atttypid, NULL) IN (?, ?)"_s,
+        {u"sale_book"_s, u"person"_s, u"file_person"_s, u"serial"_s, u"C"_s, u"POSIX"_s, u"character varying"_s,
+         u"text"_s});
+    return r.value_at(0, 0).toLongLong() == 2;
+}
+
+// The turnover by buyer (or supplier) on PostgreSQL, read in parts of the documents' serials at
+// once, each on a connection of its own (read_beside): each part sums its lines per stored code of
+// the buyer and bucket, and the parts' sums are added up here per code, then under each person row
+// of the code (the join's rows; a code of none has a row of its own without a name) per key.
+// Grouped on the server, the workers' sums per code and bucket all went through one core at the
+// end, to be summed again, joined to the persons, sorted and grouped there.
+//
+// Only where buyer_codes_compare_as_bytes(): a code then joins the person rows of the very same
+// bytes, and the keys are ordered by their bytes (the trimmed code, the name, the letter, then the
+// person's number, none last), as the statement groups and orders them. `bucket` selects the
+// line's bucket (see run_turnover), `lines` ends with the lines' conditions, `values` holds the
+// bound values of both, and `amount` is the line's amount summed (gross or net of the discounts).
+// `totals` is given the figures' sums over the rows.
+db::row_set buyer_turnover_in_slices(db::connection& c, int company, bool sale, const QString& bucket,
+                                     const QString& lines, const db::binds& values, const QString& amount,
+                                     __int128 (&totals)[8]) {
+    const db::quoter q(c.sql());
+    const bool net = amount != u"sr.amount"_s;
+    auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+    // The person rows, with the key's columns as the statement groups them, and a row of no code
+    // whose number is the NULL of a buyer without a person row.
+    const QString persons =
+        u"SELECT f.serial, TRIM(%1 || ' ' || %2 || ' ' || %3), %4, f.no_person FROM file_person f "
+        "WHERE f.company = ? AND f.serial IS NOT NULL "
+        "UNION ALL SELECT NULL, '', '', (SELECT n.no_person FROM file_person n WHERE 1 = 0)"_s.arg(
+            text(u"f."_s + q(u"family"_s)), text(u"f."_s + q(u"name"_s)), text(u"f."_s + q(u"laghab"_s)),
+            text(u"f.char_name"_s));
+    const QString part_sql =
+        u"SELECT s.person, %1, SUM(sr.quantity), SUM(sr.amount)%2 %3 AND s.serial > ? AND s.serial <= ? AND "
+        "sr.serial > ? AND sr.serial <= ? GROUP BY s.person, turn_bucket"_s.arg(
+            bucket, net ? u", SUM(%1)"_s.arg(amount) : QString(), lines);
+    const auto& [span_sql, span_values] = serial_span(company, sale);
+    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), turnover_parts);
+    const size_t part_count = bounds.size() - 1;
+    // Each part's sums per stored code and bucket as read, the codes copied one after another.
+    struct code_sums {
+        size_t at = 0, size = 0;  // the code's bytes in the part's `codes`
+        bool null = false;
+        int bucket = 0;
+        __int128 quantity = 0, gross = 0, amount = 0;
+    };
+    struct part_read {
+        std::string codes;
+        std::vector<code_sums> sums;
+    };
+    std::vector<part_read> parts(part_count);
+    db::row_set person_rows;
+    db::read_beside(c, part_count, [&](db::connection& on, size_t k) {
+        // The persons are read on this connection, before its part, while the others open.
+        if (k == 0) person_rows = on.query(persons, {company});
+        db::binds v = values;
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        part_read& mine = parts[k];
+        db::read_pg_rows(on, part_sql, v, [&](const db::pg_rows& r) {
+            mine.sums.resize(size_t(r.count()));
+            for (int i = 0; i < r.count(); ++i) {
+                code_sums& s = mine.sums[size_t(i)];
+                s.null = r.is_null(i, 0);
+                const std::string_view code = r.text(i, 0);
+                s.at = mine.codes.size();
+                s.size = code.size();
+                mine.codes.append(code);
+                qint64 b = 0;
+                r.whole_number(i, 1, b);
+                s.bucket = int(b);
+                r.units(i, 2, s.quantity);
+                r.units(i, 3, s.gross);
+                if (net) r.units(i, 4, s.amount);
+                else s.amount = s.gross;
+            }
+        });
+    });
+    // The parts' sums per code (a NULL code apart).
+    std::unordered_map<std::string_view, size_t> place_of;
+    place_of.reserve(parts[0].sums.size() * 2);
+    std::vector<std::string_view> codes;
+    std::vector<bucket_sums> by_code;
+    std::optional<bucket_sums> no_code;
+    for (const part_read& part : parts)
+        for (const code_sums& s : part.sums) {
+            bucket_sums* to = nullptr;
+            if (s.null) {
+                if (!no_code) no_code.emplace();
+                to = &*no_code;
+            } else {
+                const std::string_view code = std::string_view(part.codes).substr(s.at, s.size);
+                const auto [at, fresh] = place_of.try_emplace(code, codes.size());
+                if (fresh) {
+                    codes.push_back(code);
+                    by_code.emplace_back();
+                }
+                to = &by_code[at->second];
+            }
+            to->q[s.bucket] += s.quantity;
+            to->a[s.bucket] += s.amount;
+            to->g[s.bucket] += s.gross;
+        }
+
+    // The person rows of each code: its name and letter (as compared and as shown) and number.
+    struct person_row {
+        QByteArray name, letter;
+        QString name_text, letter_text;
+        QVariant number;
+    };
+    std::vector<person_row> person_list;
+    person_list.reserve(size_t(person_rows.record_count()));
+    std::vector<QByteArray> person_codes;
+    person_codes.reserve(size_t(person_rows.record_count()));
+    QVariant no_number;
+    for (int i = 0; i < person_rows.record_count(); ++i) {
+        const QVector<QVariant>& p = person_rows.row_at(i);
+        if (p[0].isNull()) {
+            no_number = p[3];
+            continue;
+        }
+        const QString name = p[1].toString(), letter = p[2].toString();
+        person_codes.push_back(p[0].toString().toUtf8());
+        person_list.push_back({name.toUtf8(), letter.toUtf8(), name, letter, p[3]});
+    }
+    std::unordered_multimap<std::string_view, size_t> persons_of;
+    persons_of.reserve(person_list.size());
+    for (size_t i = 0; i < person_list.size(); ++i)
+        persons_of.emplace(std::string_view(person_codes[i].constData(), size_t(person_codes[i].size())), i);
+
+    // The rows' keys: the trimmed code, and the name, letter and number of a person row of the
+    // code (none, empty and NULL for a code of no person row), with the sums counted under it.
+    static const person_row nobody{{}, {}, u""_s, u""_s, {}};
+    struct keyed {
+        std::string_view code;
+        const person_row* person;
+        const bucket_sums* sums;
+    };
+    std::vector<keyed> keys;
+    keys.reserve(codes.size() + 1);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        const std::string_view trimmed = trim_blanks(codes[i]);
+        const auto [first, last] = persons_of.equal_range(codes[i]);
+        if (first == last) keys.push_back({trimmed, &nobody, &by_code[i]});
+        for (auto it = first; it != last; ++it) keys.push_back({trimmed, &person_list[it->second], &by_code[i]});
+    }
+    if (no_code) keys.push_back({std::string_view(), &nobody, &*no_code});
+    auto view = [](const QByteArray& b) { return std::string_view(b.constData(), size_t(b.size())); };
+    // The key's texts by their bytes, then the number, NULL after every number.
+    auto compare = [&](const keyed& x, const keyed& y) {
+        if (const int n = x.code.compare(y.code)) return n;
+        if (const int n = view(x.person->name).compare(view(y.person->name))) return n;
+        if (const int n = view(x.person->letter).compare(view(y.person->letter))) return n;
+        const QVariant& a = x.person == &nobody ? no_number : x.person->number;
+        const QVariant& b = y.person == &nobody ? no_number : y.person->number;
+        if (a.isNull() || b.isNull()) return int(a.isNull()) - int(b.isNull());
+        const qlonglong m = a.toLongLong(), n = b.toLongLong();
+        return m < n ? -1 : m > n ? 1 : 0;
+    };
+    std::sort(keys.begin(), keys.end(), [&](const keyed& x, const keyed& y) { return compare(x, y) < 0; });
+
+    // A figure's text; most are nothing.
+    static const QString zero = exact_units_text(0);
+    auto figure_text = [](__int128 units) { return units == 0 ? zero : exact_units_text(units); };
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(keys.size());
+    for (size_t i = 0; i < keys.size();) {
+        // The keys that compare equal are one row, their sums added up.
+        bucket_sums s = *keys[i].sums;
+        size_t next = i + 1;
+        for (; next < keys.size() && compare(keys[i], keys[next]) == 0; ++next) s.add(*keys[next].sums);
+        const keyed& k = keys[i];
+        QVector<QVariant> row;
+        row.reserve(4 + 8);
+        row << QString::fromUtf8(k.code.data(), qsizetype(k.code.size())).trimmed() << k.person->name_text.trimmed()
+            << k.person->letter_text.trimmed()
+            << (k.person == &nobody ? no_number : k.person->number).toString().trimmed();
+        const __int128 figures[8] = {s.q[1], s.q[2], -s.q[3], s.q[1] + s.q[2] + s.q[3], s.a[1], s.a[2], -s.g[3],
+                                     s.a[1] + s.a[2] + s.a[3] + s.a[4]};
+        for (int f = 0; f < 8; ++f) {
+            row << figure_text(figures[f]);
+            totals[f] += figures[f];
+        }
+        rows.push_back(std::move(row));
+        i = next;
+    }
+    return db::row_set(QStringList{u"person"_s, u"person_name"_s, u"char_name"_s, u"no_person"_s} + figure_columns,
+                       std::move(rows));
+}
 }  // namespace
 
 turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
@@ -699,6 +899,19 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
                                                       from_lines.arg(QString(), where.where(d)), inner_group,
                                                       items.where(d), k.group.join(u", "_s), k.order);
     } else {
+        // By buyer: in parts of the serials, summed here (see buyer_turnover_in_slices).
+        if (key == turn_key::person && buyer_codes_compare_as_bytes(c)) {
+            turn_result out;
+            __int128 totals[8] = {};  // the figures' sums over the rows, as turnover_totals adds them up
+            out.rows = buyer_turnover_in_slices(
+                c, company, sale, select.back(),
+                from_lines.arg(u" JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s, where.where(d)),
+                values, amount, totals);
+            out.totals = {exact_units_text(totals[0]), exact_units_text(totals[1]), exact_units_text(totals[2]),
+                          exact_units_text(totals[3]), exact_units_text(totals[4]), exact_units_text(totals[5]),
+                          exact_units_text(totals[6]), exact_units_text(totals[7])};
+            return out;
+        }
         // A key of the header (buyer, warehouse, centre): the lines are summed per stored code
         // first, and the names looked up once per code rather than once per line. The sums are
         // named `s` with the header's company and code, so the key's joins read them unchanged.

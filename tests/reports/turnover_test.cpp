@@ -21,6 +21,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -365,6 +366,55 @@ TEST_P(turnover_test, the_buyer_key_adds_every_invoice_of_the_book_under_each_ro
     EXPECT_EQ(r.totals.f_quantity, u"34"_s);
 }
 
+// The buyer's key gives the same rows where the buyers' codes compare in the server's collation,
+// as in a database made before the codes compared byte by byte: buyer 1003 of two person rows,
+// 1004 of none, and the fixture's buyers 1001 and 1002 with their numbers and letters.
+TEST_P(turnover_test, the_buyer_key_gives_the_same_rows_where_the_codes_compare_in_the_servers_collation) {
+    db::connection& c = conn();
+    for (const QString& name : {u"زهرا"_s, u"رضا"_s})
+        c.exec(u"INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('1003', 'كريمي', ?, 4, 1)"_s,
+               {name});
+    c.exec(u"UPDATE file_person SET char_name = 'ا', no_person = 2 WHERE serial = '1001'"_s);
+    for (const auto& [serial, buyer] : {std::pair{7, "1003"}, std::pair{8, "1004"}}) {
+        header(c, serial, 1, u"1403/05/10"_s, QString::fromLatin1(buyer), u"1"_s);
+        line(c, serial, 1, u"P1"_s, 1, 10, 10);
+    }
+    // Each row's columns in order (the person's number left out unless `numbers`: a buyer of no
+    // number shows as 0 on PostgreSQL, as nothing on SQLite); the rows of one code apart from their
+    // order, which the code alone leaves open.
+    auto listed = [&](bool numbers) {
+        const reports::turn_result r = reports::run_turnover(c, 1, period(), turn_key::person);
+        QStringList codes, rows;
+        for (int i = 0; i < r.rows.record_count(); ++i) {
+            QStringList row;
+            for (const QString& n : r.rows.columns())
+                if (numbers || n != u"no_person"_s) row << r.rows.value_at(i, n).toString();
+            codes << row.front();
+            rows << row.join(u' ');
+        }
+        codes.removeDuplicates();
+        rows.sort();
+        return codes.join(u' ') + u"; "_s + rows.join(u"; "_s) + u"; "_s + r.totals.amount;
+    };
+    EXPECT_EQ(listed(false),
+              u"1001 1002 1003 1004; 1001 احمدي علي ا 3 0 0 3 7000 0 0 7000; 1002 رضايي مينا  0 5 1 4 0 6600 1100 5500; "
+              "1003 كريمي رضا  0 1 0 1 0 10 0 10; 1003 كريمي زهرا  0 1 0 1 0 10 0 10; 1004   0 1 0 1 0 10 0 10; 12530"_s);
+    if (GetParam() != db::backend::postgres) return;
+    const QString before = listed(true);
+    EXPECT_TRUE(before.contains(u"1001 احمدي علي ا 2 3"_s)) << before.toStdString();
+    EXPECT_TRUE(before.contains(u"1003 كريمي رضا  4 0"_s)) << before.toStdString();
+    for (const auto& [table, column] : {std::pair{"sale_book", "person"}, std::pair{"file_person", "serial"}}) {
+        const QString type =
+            c.scalar(u"SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(?) AND "
+                     "attname = ?"_s,
+                     {QString::fromLatin1(table), QString::fromLatin1(column)})
+                .toString();
+        c.exec(u"ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 COLLATE \"default\""_s.arg(
+            QString::fromLatin1(table), QString::fromLatin1(column), type));
+    }
+    EXPECT_EQ(listed(true), before) << "codes in the server's collation";
+}
+
 // Keys in the order SQL gives texts (bytes: capitals, small letters, then Persian), and
 // fractional quantities summed exactly.
 TEST_P(turnover_test, rows_follow_the_key_order_and_fractions_add_up_exactly) {
@@ -590,6 +640,92 @@ TEST_P(turnover_test, item_keys_add_the_lines_of_every_part_of_the_serials_under
                       u"12 24 2 34 1200 1500 200 2500"_s);
         }
     }
+}
+
+// The buyer's key over invoices far apart in serial: in each thousand of the serials of company 4,
+// invoice 1 + 1000 i is B1's and 2 + 1000 i B2's (i odd) or B3's (i even), each of one line whose
+// amount is 10^i, so that a part of the serials left out or counted twice shows in the figures'
+// digits; return 12001 takes back B1's line of 10^12. B1 has two person rows, B2 one, B3 none.
+// Purchase 3 + 1000 i of B1 (7 of 7 * 10^i) and invoices of company 5 of the same buyers lie among
+// them and count nowhere in the sales, the invoices nowhere in the purchases. Period 1403/03/01 to
+// 1403/12/29: the even documents come before it.
+TEST_P(turnover_test, buyer_key_adds_the_documents_of_every_part_of_the_serials_under_each_person_row) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    masterdata_test::add_item(c, u"K1"_s, u"كالا"_s, 4);
+    masterdata_test::add_item(c, u"K1"_s, u"كالا"_s, 5);
+    for (const auto& [serial, family, name, company] :
+         {std::tuple{"B1", "كريمي", "زهرا", 4}, std::tuple{"B1", "كريمي", "رضا", 4}, std::tuple{"B2", "احمدي", "علي", 4},
+          std::tuple{"B3", "ديگر", "شركت", 5}})
+        c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES (?, ?, ?, ?)"_s,
+               {QString::fromLatin1(serial), QString::fromUtf8(family), QString::fromUtf8(name), company});
+    auto document = [&](qint64 serial, int kind, const QString& day, const QString& buyer, int quantity, qint64 amount,
+                        int company) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+               "VALUES (?, ?, ?, ?, 1, 0, ?, '1', '01', ?)"_s.arg(date),
+               {serial, kind, QString::number(serial), day, buyer, company});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+               "sum_takhfif_row, sum_mandeh, company) VALUES (?, ?, 1, ?, 'K1', ?, 0, ?, 0, 0, ?)"_s.arg(date),
+               {serial, kind, day, quantity, amount, company});
+    };
+    qint64 power = 1;
+    for (int i = 0; i < 12; ++i, power *= 10) {
+        const QString day = i % 2 == 0 ? u"1403/02/10"_s : u"1403/06/10"_s;
+        document(1 + 1000 * i, 1, day, u"B1"_s, 1, power, 4);
+        document(2 + 1000 * i, 1, day, i % 2 == 0 ? u"B3"_s : u"B2"_s, 2, power, 4);
+        document(3 + 1000 * i, 2, day, u"B1"_s, 7, 7 * power, 4);
+        document(1 + 1000 * i, 1, day, u"B1"_s, 5, 5 * power, 5);
+    }
+    document(12001, 7, u"1403/07/01"_s, u"B1"_s, -1, -power, 4);
+
+    struct side_case {
+        reports::report_side side;
+        // Each row's buyer, name and figures ("f_q o_q I_q q | f_a o_a I_a a"), in order, and the totals.
+        const char* rows;
+        const char* totals;
+    };
+    const side_case cases[] = {
+        {reports::report_side::sale,
+         "B1 كريمي رضا 6 6 1 11 | 10101010101 101010101010 1000000000000 -888888888889; "
+         "B1 كريمي زهرا 6 6 1 11 | 10101010101 101010101010 1000000000000 -888888888889; "
+         "B2 احمدي علي 0 12 0 12 | 0 101010101010 0 101010101010; "
+         "B3  12 0 0 12 | 10101010101 0 0 10101010101",
+         "24 24 2 46 30303030303 303030303030 2000000000000 -1666666666667"},
+        {reports::report_side::kharid,
+         "B1 كريمي رضا 42 42 0 84 | 70707070707 707070707070 0 777777777777; "
+         "B1 كريمي زهرا 42 42 0 84 | 70707070707 707070707070 0 777777777777",
+         "84 84 0 168 141414141414 1414141414140 0 1555555555554"},
+    };
+    for (const side_case& k : cases)
+        for (const bool in_unit : {false, true}) {
+            SCOPED_TRACE(std::string(k.side == reports::report_side::sale ? "sales" : "purchases") +
+                         (in_unit ? " in a unit of work" : ""));
+            turn_filters f;
+            f.side = k.side;
+            f.date_from = u"1403/03/01"_s;
+            f.date_to = u"1403/12/29"_s;
+            std::optional<db::transaction> unit;
+            if (in_unit) unit.emplace(c);
+            const reports::turn_result r = reports::run_turnover(c, 4, f, turn_key::person);
+            unit.reset();
+            QStringList rows;
+            for (int i = 0; i < r.rows.record_count(); ++i) {
+                QStringList row{r.rows.value_at(i, u"person"_s).toString(),
+                                r.rows.value_at(i, u"person_name"_s).toString()};
+                for (const QString& n : {u"f_quantity"_s, u"o_quantity"_s, u"I_quantity"_s, u"quantity"_s})
+                    row << r.rows.value_at(i, n).toString();
+                row << u"|"_s;
+                for (const QString& n : {u"f_amount"_s, u"o_amount"_s, u"I_amount"_s, u"amount"_s})
+                    row << r.rows.value_at(i, n).toString();
+                rows << row.join(u' ');
+            }
+            EXPECT_EQ(rows.join(u"; "_s), QString::fromUtf8(k.rows));
+            const reports::turn_totals& t = r.totals;
+            EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.i_quantity, t.quantity, t.f_amount, t.o_amount,
+                                   t.i_amount, t.amount})
+                          .join(u' '),
+                      QString::fromUtf8(k.totals));
+        }
 }
 
 // By item and by group, each line counts once for every document it joins, by serial, kind and
