@@ -86,11 +86,16 @@ struct key_sql {
     QStringList group;
     QString order;  // of the invoice rows
     QString by;     // the invoice column a group's invoices share (grouped keys)
+    // The grouped keys' table joined to the invoices' sums, its column that `by` must equal and
+    // its company column.
+    QString table, code, company;
 };
 
 // The joins and columns of a key over the invoice rows `s` (the invoice key) or over `x`, the
-// invoices' sums by company and the key's invoice column (the grouped keys).
-key_sql key_of(profit_key key, const db::dialect& d) {
+// invoices' sums by company and the key's invoice column (the grouped keys). `invoice_code`: the
+// buyer's code of the sums in the buyer rows' columns (x.person, or the person row's own code,
+// which the join makes equal to it).
+key_sql key_of(profit_key key, const db::dialect& d, const QString& invoice_code = u"x.person"_s) {
     const QString buyer = u" JOIN file_person f ON f.company = x.company AND f.serial = x.person"_s;
     const QString text = u"TRIM(COALESCE(%1, ''))"_s;
     const QString date = u"s."_s + d.quote(u"date"_s);
@@ -102,6 +107,9 @@ key_sql key_of(profit_key key, const db::dialect& d) {
                  name_of(d, u"f"_s) + u" AS person_name"_s, text.arg(u"f.char_name"_s) + u" AS char_name"_s},
                 {},
                 date + u", s.serial"_s,
+                {},
+                {},
+                {},
                 {}};
     case profit_key::person:
     case profit_key::agent: {
@@ -109,18 +117,25 @@ key_sql key_of(profit_key key, const db::dialect& d) {
         QStringList select = {text.arg(u"f.serial"_s) + u" AS serial"_s, u"f.no_person AS no_person"_s};
         QStringList group = {text.arg(u"f.serial"_s), u"f.no_person"_s, name_of(d, u"f"_s), text.arg(u"f.char_name"_s)};
         if (!agent) {
-            select << text.arg(u"x.person"_s) + u" AS person"_s;
-            group << text.arg(u"x.person"_s);
+            select << text.arg(invoice_code) + u" AS person"_s;
+            group << text.arg(invoice_code);
         }
         select << name_of(d, u"f"_s) + u" AS person_name"_s << text.arg(u"f.char_name"_s) + u" AS char_name"_s;
-        return {agent ? u" JOIN file_person f ON f.company = x.company AND f.serial = x.person_sale"_s : buyer, select,
-                group, {}, agent ? u"person_sale"_s : u"person"_s};
+        return {agent ? u" JOIN file_person f ON f.company = x.company AND f.serial = x.person_sale"_s : buyer,
+                select,
+                group,
+                {},
+                agent ? u"person_sale"_s : u"person"_s,
+                u"file_person f"_s,
+                u"f.serial"_s,
+                u"f.company"_s};
     }
     case profit_key::ostan:
     case profit_key::city: {
         const QString column = key == profit_key::ostan ? u"ostan"_s : u"city"_s;
         const QString e = text.arg(u"f."_s + column);
-        return {buyer, {e + u" AS "_s + column}, {e}, {}, u"person"_s};
+        return {buyer, {e + u" AS "_s + column}, {e}, {}, u"person"_s, u"file_person f"_s, u"f.serial"_s,
+                u"f.company"_s};
     }
     case profit_key::center: {
         const QString name = text.arg(u"cn.center_name"_s), code = text.arg(u"cn.center_code"_s);
@@ -128,7 +143,10 @@ key_sql key_of(profit_key key, const db::dialect& d) {
                 {name + u" AS center_name"_s, code + u" AS center"_s},
                 {name, code},
                 {},
-                u"center"_s};
+                u"center"_s,
+                u"center cn"_s,
+                u"cn.center_code"_s,
+                u"cn.company"_s};
     }
     case profit_key::part:
         break;
@@ -276,6 +294,113 @@ db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::
     return db::row_set(columns, std::move(rows));
 }
 
+// A code's sums of the invoices' amounts and of their issues' (`any_`: a number among them, without
+// which the statement's sum is empty), in millionths.
+struct code_sums {
+    __int128 sales = 0, cost = 0;
+    bool any_sales = false, any_cost = false;
+    void add(const code_sums& o) {
+        sales += o.sales;
+        cost += o.cost;
+        any_sales = any_sales || o.any_sales;
+        any_cost = any_cost || o.any_cost;
+    }
+};
+
+// The sums of the rows of `sql` (SQLite: a text, then the invoice's amount and its issue's, over
+// the qualifying invoices `s`; no grouping or order) by the text as stored, read over a year's
+// invoices in parts at once; a NULL text is left out.
+std::unordered_map<std::string, code_sums> sums_in_slices(db::connection& c, const QString& sql,
+                                                          const db::binds& values) {
+    std::vector<std::unordered_map<std::string, code_sums>> parts(static_cast<size_t>(db::year_slices));
+    db::each_row_in_slices(
+        c, sql, values, u"sale_book"_s, u"s.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            code_sums& t = parts[size_t(part)][std::string(r.text(0))];
+            __int128 v = 0;
+            if (r.units(1, v)) {
+                t.sales += v;
+                t.any_sales = true;
+            }
+            if (r.units(2, v)) {
+                t.cost += v;
+                t.any_cost = true;
+            }
+        },
+        db::year_slices);
+    std::unordered_map<std::string, code_sums> all = std::move(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k)
+        for (const auto& [code, t] : parts[k]) all[code].add(t);
+    return all;
+}
+
+// The grouped rows on SQLite, which sums a year's invoices per code only by sorting them, and
+// does so on one core: the invoices are summed per stored code of the key's invoice column while
+// stepped through (in parts at once), and every row of the key's table that a code names takes
+// that code's sums, as the join to the codes' sums does (a code counts once for each row of it,
+// a code no row holds counts nowhere). The rows are grouped by the statement's own group
+// expressions, read with each row of the table, and put in their order (texts as bytes, as SQLite
+// orders them).
+profit_result grouped_in_slices(db::connection& c, profit_key key, const report_filter& where, int company) {
+    const db::dialect& d = c.sql();
+    const key_sql k = key_of(key, d, u"f.serial"_s);
+    const std::unordered_map<std::string, code_sums> by_code = sums_in_slices(
+        c, u"SELECT s.%1, s.sum_amount, b.sum_amount FROM %2 WHERE %3"_s.arg(k.by, invoices_and_issues, where.where(d)),
+        where.values());
+    // Each row of the table a code names, with the key's columns; each group expression is one
+    // of them (read once), or else read after them.
+    using row = QVector<QVariant>;
+    QStringList read = k.select;
+    std::vector<int> group_at;
+    for (const QString& g : k.group) {
+        const auto shown_as = std::find_if(read.begin(), read.end(), [&](const QString& e) {
+            return e == g || e.startsWith(g + u" AS "_s);
+        });
+        group_at.push_back(int(shown_as - read.begin()));
+        if (shown_as == read.end()) read << g;
+    }
+    struct joined {
+        row values;
+        const code_sums* sums;
+    };
+    std::vector<joined> met;
+    const int n = int(read.size());
+    std::vector<db::column_texts> texts(static_cast<size_t>(n));
+    c.each_row(u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(k.code, read.join(u", "_s), k.table, k.company), {company},
+               [&](const db::streamed_row& r) {
+                   if (r.is_null(0)) return;
+                   const auto found = by_code.find(std::string(r.text(0)));
+                   if (found == by_code.end()) return;
+                   row values;
+                   values.reserve(n + 2);
+                   for (int i = 0; i < n; ++i) values.append(r.value(i + 1, texts[size_t(i)]));
+                   met.push_back({std::move(values), &found->second});
+               });
+    auto compare = [&](const joined& a, const joined& b) {
+        for (const int i : group_at)
+            if (const int o = sqlite_order(a.values[i], b.values[i]); o != 0) return o;
+        return 0;
+    };
+    std::stable_sort(met.begin(), met.end(), [&](const joined& a, const joined& b) { return compare(a, b) < 0; });
+    std::vector<row> rows;
+    for (size_t i = 0; i < met.size();) {
+        code_sums t;
+        size_t j = i;
+        for (; j < met.size() && compare(met[i], met[j]) == 0; ++j) t.add(*met[j].sums);
+        row r = std::move(met[i].values);
+        r.resize(k.select.size());
+        r << (t.any_sales ? QVariant(exact_units_text(t.sales)) : QVariant())
+          << (t.any_cost ? QVariant(exact_units_text(t.cost)) : QVariant());
+        rows.push_back(std::move(r));
+        i = j;
+    }
+    QStringList columns;
+    for (const QString& e : k.select) columns << e.section(u" AS "_s, -1);
+    columns << u"sum_factor"_s << u"sum_amount"_s;
+    return finish(db::row_set(columns, std::move(rows)), key == profit_key::ostan || key == profit_key::city);
+}
+
 // The parts the item rows' pairs are read in at once (SQLite): each invoice line searches the
 // index of its issue's lines, and a year's pairs keep eight cores busy about as well as four.
 constexpr int pair_slices = 8;
@@ -316,6 +441,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
             if (c.kind() == db::backend::sqlite) return finish(invoices_in_slices(c, sql, where.values()), false);
             return finish(c.query(sql + u" ORDER BY "_s + k.order, where.values(), 2), false);
         }
+        if (c.kind() == db::backend::sqlite) return grouped_in_slices(c, key, where, company);
         // The invoices are summed by the column that names their group's row first, and that row
         // joined to the sums of its codes only: a year's invoices come to a buyer's or centre's
         // few thousand sums, and the server neither joins nor sorts the invoices one by one by
@@ -701,23 +827,40 @@ db::row_set run_profit_invoices(db::connection& c, int company, const profit_fil
 
 db::row_set run_profit_months(db::connection& c, int company) {
     const db::dialect& d = c.sql();
-    const db::row_set raw = c.query(
-        u"SELECT SUBSTR(s.%1, 6, 5) AS md, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
-        "WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-        "(s.by_pass = 0 OR s.by_pass IS NULL) AND s.sanad_stock > 0 GROUP BY SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s),
-                                                                                         invoices_and_issues),
-        {company});
-    core::exact_total sales[12], cost[12];
-    for (int i = 0; i < raw.record_count(); ++i) {
-        const QString md = raw.value_at(i, u"md"_s).toString();
+    const QString month_day = u"SUBSTR(s.%1, 6, 5)"_s.arg(d.quote(u"date"_s));
+    const QString year =
+        u"FROM %1 WHERE s.company = ? AND s.no_sanad = 1 AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
+        "(s.by_pass = 0 OR s.by_pass IS NULL) AND s.sanad_stock > 0"_s.arg(invoices_and_issues);
+    // The month of a 'mm/dd' (0 to 11), or -1.
+    auto month_of = [](const QString& md) {
         for (int m = 1; m <= 12; ++m) {
             const QString month = u"%1"_s.arg(m, 2, 10, QChar(u'0'));
             const QString last = month + (m <= 6 ? u"/31"_s : u"/30"_s);
-            if (md >= month + u"/01"_s && md <= last) {
-                sales[m - 1].add(raw.value_at(i, u"sales"_s));
-                cost[m - 1].add(raw.value_at(i, u"cost"_s));
-                break;
-            }
+            if (md >= month + u"/01"_s && md <= last) return m - 1;
+        }
+        return -1;
+    };
+    core::exact_total sales[12], cost[12];
+    if (c.kind() == db::backend::sqlite) {
+        // Summed per 'mm/dd' here while the year's invoices are stepped through in parts at once
+        // (SQLite groups them only by sorting, on one core).
+        for (const auto& [md, t] : sums_in_slices(c, u"SELECT %1, s.sum_amount, b.sum_amount %2"_s.arg(month_day, year),
+                                                  {company})) {
+            const int m = month_of(utf8_text(md));
+            if (m < 0) continue;
+            if (t.any_sales) sales[m].add_units(t.sales);
+            if (t.any_cost) cost[m].add_units(t.cost);
+        }
+    } else {
+        const db::row_set raw = c.query(
+            u"SELECT %1 AS md, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost %2 GROUP BY %1"_s.arg(month_day,
+                                                                                                         year),
+            {company});
+        for (int i = 0; i < raw.record_count(); ++i) {
+            const int m = month_of(raw.value_at(i, u"md"_s).toString());
+            if (m < 0) continue;
+            sales[m].add(raw.value_at(i, u"sales"_s));
+            cost[m].add(raw.value_at(i, u"cost"_s));
         }
     }
     std::vector<QVector<QVariant>> rows;

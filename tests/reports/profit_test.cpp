@@ -110,6 +110,39 @@ TEST_P(profit_test, the_invoice_list_inside_a_transaction_holds_its_rows_in_date
     EXPECT_EQ(totals(r), u"5083 4794 289"_s);
 }
 
+// Inside a transaction the grouped rows and the months hold its own uncommitted invoice 40
+// (buyer 1001, agent 2001, centre 01, 80 against 60), which no other reader of the file sees yet.
+TEST_P(profit_test, grouped_rows_and_months_inside_a_transaction_hold_its_uncommitted_invoice) {
+    db::connection& c = conn();
+    db::transaction tr(c);
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, center, "
+           "sanad_stock, sum_amount, company) VALUES (40, 1, '140', '1403/01/05', 1, 0, 0, '1001', '2001', '01', 41, "
+           "80, 1)"_s.arg(date));
+    c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) VALUES "
+           "(41, 2, '1403/01/05', 1, 1, 0, 60, 1)"_s.arg(date));
+    struct group_case {
+        profit_key key;
+        const char *column, *value, *figures, *totals;
+    };
+    for (const group_case& g : {group_case{profit_key::person, "serial", "1001", "3080 2460 20.13 620", "5083 4794 289"},
+                                {profit_key::agent, "serial", "2001", "4080 3793 7.03 287", "4080 3793 287"},
+                                {profit_key::ostan, "ostan", "تهران", "3080 2460 20.13 620", "5083 4794 289"},
+                                {profit_key::city, "city", "تهران", "3080 2460 20.13 620", "5083 4794 289"},
+                                {profit_key::center, "center", "01", "4180 3509 16.05 671", "5183 4844 339"}}) {
+        SCOPED_TRACE(g.column);
+        const reports::profit_result r = reports::run_profit(c, 1, year(), g.key);
+        EXPECT_EQ(figures(r.rows, QString::fromLatin1(g.column), QString::fromUtf8(g.value)), QString::fromUtf8(g.figures));
+        EXPECT_EQ(totals(r), QString::fromLatin1(g.totals));
+    }
+    const db::row_set m = reports::run_profit_months(c, 1);
+    ASSERT_EQ(m.record_count(), 12);
+    EXPECT_EQ(QStringList({m.value_at(0, u"col3"_s).toString(), m.value_at(0, u"col2"_s).toString(),
+                           m.value_at(0, u"darcad"_s).toString(), m.value_at(0, u"col1"_s).toString()})
+                  .join(u' '),
+              u"1080 960 11.11 120"_s);
+}
+
 TEST_P(profit_test, grouped_rows_sum_their_invoices_and_take_the_margin_of_the_sums) {
     struct group_case {
         profit_key key;
@@ -551,6 +584,35 @@ TEST_P(profit_test, a_year_of_rows_keeps_every_row_in_order_with_its_figures_and
                           << previous.toStdString();
         }
         previous = city;
+    }
+
+    // By buyer: every buyer has a row, in the order of the codes' bytes, its invoices summed
+    // wherever they are stored.
+    const reports::profit_result by_buyer = reports::run_profit(c, 2, year(), profit_key::person);
+    EXPECT_EQ(by_buyer.rows.record_count(), buyers);
+    EXPECT_EQ(totals(by_buyer), all);
+    previous.clear();
+    wrong = 0;
+    for (int at = 0; at < by_buyer.rows.record_count() && wrong < 5; ++at) {
+        const QString buyer = by_buyer.rows.value_at(at, u"serial"_s).toString();
+        const qint64 k = buyer.mid(1).toLongLong();
+        qint64 a = 0, b = 0;
+        for (qint64 i = k; i <= invoices; i += buyers)
+            if (i > 0) {
+                a += sales(i);
+                b += cost(i);
+            }
+        const QString expected = u"%1 %2 %3 %4"_s.arg(a).arg(b).arg(reports::profit_margin(QString::number(a),
+                                                                                        QString::number(b)))
+                                     .arg(a - b);
+        const QString got = figures_at(by_buyer.rows, at);
+        if (!buyer.startsWith(u'Q') || buyer.toUtf8() <= previous.toUtf8() ||
+            by_buyer.rows.value_at(at, u"person"_s).toString() != buyer || got != expected) {
+            ++wrong;
+            ADD_FAILURE() << "row " << at << ": " << buyer.toStdString() << " " << got.toStdString() << " after "
+                          << previous.toStdString();
+        }
+        previous = buyer;
     }
 }
 
