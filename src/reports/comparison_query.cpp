@@ -41,6 +41,12 @@ QString kinds_clause(report_side side, bool with_returns) {
 }
 
 
+// PostgreSQL: the ranges of the documents' serials a year's lines are read in per item or buyer,
+// each on a connection of its own (as many as the turnover by item reads at once). Each range
+// reads its share of the lines by their serials and groups it on one core; read in two halves,
+// each half's grouping of a quarter of a million lines on one core set the time.
+constexpr int month_parts = 12;
+
 // The month slot of a date's month digits (SUBSTR(date, 6, 2)) as QString::toInt reads them:
 // 1 to 12, or 0 for anything else (no month, a blank, a month past 12).
 int month_slot(std::string_view month) {
@@ -330,11 +336,11 @@ struct code_rows {
         rank.resize(code.size());
         for (size_t k = 0; k < by_order.size(); ++k) rank[size_t(by_order[k])] = int(k);
     }
-    // The number of each code of `half` (read before the rows were numbered); -1: no row has it.
-    std::vector<int> numbers_of(const code_sums& half) const {
-        std::vector<int> out(half.units.size(), -1);
-        for (size_t k = 0; k < half.units.size(); ++k) {
-            const auto found = by_units.find(half.units[k]);
+    // The number of each code of `read` (read before the rows were numbered); -1: no row has it.
+    std::vector<int> numbers_of(const code_sums& read) const {
+        std::vector<int> out(read.units.size(), -1);
+        for (size_t k = 0; k < read.units.size(); ++k) {
+            const auto found = by_units.find(read.units[k]);
             if (found != by_units.end()) out[k] = found->second;
         }
         return out;
@@ -541,10 +547,10 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     };
     std::vector<month_sums> sums;
     db::row_set raw;
-    // PostgreSQL per item or buyer: the rows by code, the sums read (of each half of the year per
-    // item) and, for a half read before the rows were numbered, the number of each of its codes.
+    // PostgreSQL per item or buyer: the rows by code, the sums read (of each range of the year's
+    // serials) and, for a range read before the rows were numbered, the number of each of its codes.
     code_rows item_rows;
-    std::vector<code_sums> read_halves;
+    std::vector<code_sums> read_ranges;
     std::vector<std::vector<int>> numbers_read;
     // Each code of the rows is placed as soon as they are read: its item (buyer) made, shown
     // only when any of its codes' sums is read, and named by the rows of one of them.
@@ -562,88 +568,76 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         sums = summed_month_lines(c, company, key, sale, f.with_takhfif, documents, document_values, where.where(d),
                                  where.values(), item_filter.where(d),
                                  item_filter.values());
-    } else if (item_level) {
-        // A year's lines summed per item code as stored and month, on several cores, and the
-        // items apart: each item's name is found here once per code, not joined to each of its
-        // sums. With a filter on the items only the sums of items that pass it are read.
-        // The year is read in two halves of the documents' serials at once, each on a connection
-        // of its own with workers of its own (query_beside): the server sums the workers' sums on
-        // one core at the end of a statement, and each half sums its own while the other one
-        // does. A code's sums of a month in both halves add up below as those of codes that trim
-        // alike do. Each half is bound by serials beyond any stored, so that every document
-        // falls in one.
-        QString sums_sql =
-            u"SELECT sr.part AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial "
-            "AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3 AND s.serial > ? AND s.serial <= ? "
-            "GROUP BY sr.part, %1"_s.arg(month, figures.inner, where.where(d));
+    } else if (item_level || key == month_key::person) {
+        // A year's lines summed per item code (buyer code) as stored and month, and the items
+        // (buyers) apart: each one's name is found here once per code, not joined to each of its
+        // sums. With a filter on the items only the sums of items that pass it are read; per
+        // buyer each line's item is joined for the items' filters.
+        // The year is read in ranges of the documents' serials at once, each on a connection of
+        // its own (query_beside), each range bounding the lines' serials as well as the
+        // documents', so that it reads its own lines by their serial: read whole, the server
+        // grouped every line of a half of the year on one core at the end of the statement (the
+        // workers handed their lines on ungrouped), and each half scanned all of the year's
+        // lines. A code's sums of a month in several ranges add up below as those of codes that
+        // trim alike do. The first and last ranges are bound by serials beyond any stored, so
+        // that every document falls in one.
+        const QString ranges = u" AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s;
+        QString sums_sql, rows_sql;
         db::binds item_values{company};
-        item_values.insert(item_values.end(), item_filter.values().begin(), item_filter.values().end());
-        if (!item_filter.empty()) {
-            sums_sql = u"SELECT x.* FROM (%1) x WHERE EXISTS (SELECT 1 FROM stock_part p WHERE p.company = ? AND "
-                       "p.number = x.k AND %2)"_s.arg(sums_sql, item_filter.where(d));
+        if (item_level) {
+            sums_sql = u"SELECT sr.part AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE "
+                       "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %3%4 "
+                       "GROUP BY sr.part, %1"_s.arg(month, figures.inner, where.where(d), ranges);
+            item_values.insert(item_values.end(), item_filter.values().begin(), item_filter.values().end());
+            if (!item_filter.empty()) {
+                sums_sql = u"SELECT x.* FROM (%1) x WHERE EXISTS (SELECT 1 FROM stock_part p WHERE p.company = ? AND "
+                           "p.number = x.k AND %2)"_s.arg(sums_sql, item_filter.where(d));
+            }
+            rows_sql = u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
+        } else {
+            sums_sql = u"SELECT s.person AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p "
+                       "ON p.company = sr.company AND p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = "
+                       "s.no_sanad AND sr.company = s.company AND %3%4 GROUP BY s.person, %1"_s.arg(
+                           month, figures.inner, where.where(d), ranges);
+            rows_sql = u"SELECT f.serial, %1 FROM file_person f WHERE f.company = ?"_s.arg(name_sql);
         }
-        const qint64 middle = middle_serial(c, company, sale);
-        auto half = [&](qint64 above, qint64 up_to) {
+        const auto& [span_sql, span_values] = serial_span(company, sale);
+        const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), month_parts);
+        std::vector<db::reads> lists;
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
             db::binds v = where.values();
-            v.push_back(above);
-            v.push_back(up_to);
-            if (!item_filter.empty()) v.insert(v.end(), item_values.begin(), item_values.end());
-            return v;
-        };
-        const QString items_sql =
-            u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
-        // Each half's sums are turned into figures on the thread that read them, while the other
-        // half may still be read. The first half's list reads the items too, which are numbered,
-        // ordered and placed there first; a half read after that finds its codes' numbers at once.
-        read_halves.resize(2);
-        numbers_read.resize(2);
+            v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+            if (item_level && !item_filter.empty()) v.insert(v.end(), item_values.begin(), item_values.end());
+            lists.push_back({{sums_sql, std::move(v)}});
+        }
+        lists.front().emplace_back(rows_sql, item_values);
+        // Each range's sums are turned into figures on the thread that read them, while the other
+        // ranges may still be read. The first range's list reads the items (buyers) too, which are
+        // numbered, ordered and placed there first; a range read after that finds its codes'
+        // numbers at once.
+        read_ranges.resize(lists.size());
+        numbers_read.resize(lists.size());
         std::atomic<bool> numbered{false};
-        db::query_beside(
-            c,
-            {{{sums_sql, half(std::numeric_limits<qint64>::min(), middle)}, {items_sql, item_values}},
-             {{sums_sql, half(middle, std::numeric_limits<qint64>::max())}}},
-            [&](size_t list, std::vector<db::row_set>& rows) {
-                if (list == 0) {
-                    // The item rows by their code as the join compares it, blanks at the end dropped.
-                    for (int i = 0; i < rows[1].record_count(); ++i) {
-                        const QVector<QVariant>& r = rows[1].row_at(i);
-                        if (!r[0].isNull())
-                            item_rows.names[without_trailing_blanks(r[0].toString())].append(r[1].toString());
-                    }
-                    rows[1] = db::row_set();
-                    item_rows.number(true);
-                    place_codes();
-                    numbered.store(true, std::memory_order_release);
+        db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+            if (list == 0) {
+                // The item rows by their code as the join compares it, blanks at the end dropped;
+                // the buyers' codes are varying texts, compared as they are.
+                for (int i = 0; i < rows[1].record_count(); ++i) {
+                    const QVector<QVariant>& r = rows[1].row_at(i);
+                    if (r[0].isNull()) continue;
+                    const QString code = r[0].toString();
+                    item_rows.names[item_level ? without_trailing_blanks(code) : code].append(r[1].toString());
                 }
-                const bool known = numbered.load(std::memory_order_acquire);
-                read_halves[list] = sums_by_code(rows[0], figures, f.with_takhfif, true, known ? &item_rows : nullptr);
-                rows[0] = db::row_set();
-            });
-    } else if (key == month_key::person) {
-        // Per buyer as per item: the lines summed per buyer code as stored and month, and the
-        // buyers apart, each buyer's name made once (not for each of his months' sums) and found
-        // here by the code as the join compares it (the codes are varying texts: as they are).
-        const QString sums_sql =
-            u"SELECT s.person AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON "
-            "p.company = sr.company AND p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "
-            "sr.company = s.company AND %3 GROUP BY s.person, %1"_s.arg(month, figures.inner, where.where(d));
-        const QString persons_sql = u"SELECT f.serial, %1 FROM file_person f WHERE f.company = ?"_s.arg(name_sql);
-        std::vector<db::row_set> read;
-        {
-            // As per item: each worker meets the buyers of a few months.
-            db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
-            read = c.query_all({{sums_sql, where.values()}, {persons_sql, {company}}});
-        }
-        for (int i = 0; i < read[1].record_count(); ++i) {
-            const QVector<QVariant>& r = read[1].row_at(i);
-            if (!r[0].isNull()) item_rows.names[r[0].toString()].append(r[1].toString());
-        }
-        read[1] = db::row_set();
-        item_rows.number(false);
-        place_codes();
-        read_halves.push_back(sums_by_code(read[0], figures, f.with_takhfif, false, &item_rows));
-        read[0] = db::row_set();
-        numbers_read.emplace_back();
+                rows[1] = db::row_set();
+                item_rows.number(item_level);
+                place_codes();
+                numbered.store(true, std::memory_order_release);
+            }
+            const bool known = numbered.load(std::memory_order_acquire);
+            read_ranges[list] =
+                sums_by_code(rows[0], figures, f.with_takhfif, item_level, known ? &item_rows : nullptr);
+            rows[0] = db::row_set();
+        });
     } else {
         // The lines are summed per stored code and month first and each centre or buyer is
         // joined once per sum, not once per line; the sums of codes that trim alike are added
@@ -678,34 +672,35 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
     } else {
         if (item_level || key == month_key::person) {
             // Per item (buyer), the sums were turned into figures as they were read, each with the
-            // number of its rows' code, or with its code among those of its half (sums_by_code),
+            // number of its rows' code, or with its code among those of its range (sums_by_code),
             // which is looked up among the rows' codes here (none: no row has the code, and its
             // sums are left out), once per code read, not once per sum; the sums are added to
             // their places on a few threads. (One after another, the year's hundred thousand sums
             // were looked up and added on one core.)
-            for (size_t h = 0; h < read_halves.size(); ++h)
-                if (!read_halves[h].numbered) numbers_read[h] = item_rows.numbers_of(read_halves[h]);
+            for (size_t h = 0; h < read_ranges.size(); ++h)
+                if (!read_ranges[h].numbered) numbers_read[h] = item_rows.numbers_of(read_ranges[h]);
             const std::vector<const QString*>& entry_code = item_rows.code;
             const std::vector<const QStringList*>& entry_names = item_rows.rows;
-            // The number of the rows' code of a sum of half `h`; -1: none.
+            // The number of the rows' code of a sum of range `h`; -1: none.
             auto number_of = [&](size_t h, const read_sum& sum) {
-                if (sum.code < 0 || read_halves[h].numbered) return sum.code;
+                if (sum.code < 0 || read_ranges[h].numbered) return sum.code;
                 return numbers_read[h][size_t(sum.code)];
             };
             // Each code's rows name their item with the last of their names; of an item's codes
-            // that trim alike, the one whose first sum is read last names it (the halves read one
-            // after the other). Only the items of codes read are shown.
+            // that trim alike, the one whose first sum is read last names it (the ranges read one
+            // after the other, in the order of their serials). Only the items of codes read are
+            // shown.
             std::vector<qsizetype> first_read(entry_code.size(), -1);
             qsizetype before = 0;
-            for (size_t h = 0; h < read_halves.size(); ++h) {
-                const code_sums& half = read_halves[h];
-                for (size_t k = 0; k < half.first.size(); ++k) {
-                    const int e = half.numbered ? int(k) : numbers_read[h][k];
-                    if (e < 0 || half.first[k] < 0) continue;
-                    const qsizetype at = before + half.first[k];
+            for (size_t h = 0; h < read_ranges.size(); ++h) {
+                const code_sums& range = read_ranges[h];
+                for (size_t k = 0; k < range.first.size(); ++k) {
+                    const int e = range.numbered ? int(k) : numbers_read[h][k];
+                    if (e < 0 || range.first[k] < 0) continue;
+                    const qsizetype at = before + range.first[k];
                     if (first_read[size_t(e)] < 0 || at < first_read[size_t(e)]) first_read[size_t(e)] = at;
                 }
-                before += qsizetype(half.sums.size());
+                before += qsizetype(range.sums.size());
             }
             std::vector<qsizetype> named_by(items.size(), -1);
             for (size_t e = 0; e < entry_code.size(); ++e) {
@@ -721,8 +716,8 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
             // are added on a few threads, each adding those of places of its own.
             constexpr int shares = 8;
             db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
-                for (size_t h = 0; h < read_halves.size(); ++h)
-                    for (const read_sum& sum : read_halves[h].sums) {
+                for (size_t h = 0; h < read_ranges.size(); ++h)
+                    for (const read_sum& sum : read_ranges[h].sums) {
                         const int e = number_of(h, sum);
                         if (e < 0) continue;
                         const int place = entry_place[size_t(e)];
@@ -731,7 +726,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                             add_at(place, sum.month, sum.quantity, sum.amount);
                     }
             });
-            read_halves = {};
+            read_ranges = {};
         } else {
             // Per centre: each sum with its centre's name, the name of the last one read shown.
             const int name_at = raw.column_index(u"name"_s);

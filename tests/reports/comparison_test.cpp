@@ -472,12 +472,12 @@ TEST_P(comparison_test, month_sums_of_many_items_and_buyers_each_land_in_their_o
     }
 }
 
-// Per item over both halves of the year's serials (invoice 10 below the middle serial 20, invoice
-// 30 above it): a code of two rows counts twice, a code of no row is left out, and of codes that
-// trim alike the one read in the later half names the item. On PostgreSQL the second half is also
-// read while another client holds the items (so that it is turned into figures before the items
-// are read and numbered), and its sums land as they do otherwise.
-TEST_P(comparison_test, month_by_item_over_both_halves_of_the_serials_whichever_is_read_first) {
+// Per item over the ranges of the year's serials (invoice 10 in the first, invoice 30 in the
+// last): a code of two rows counts twice, a code of no row is left out, and of codes that trim
+// alike the one read in the later range names the item. On PostgreSQL the later ranges are also
+// read while another client holds the items (so that they are turned into figures before the
+// items are read and numbered), and their sums land as they do otherwise.
+TEST_P(comparison_test, month_by_item_over_the_ranges_of_the_serials_whichever_is_read_first) {
     db::connection& c = *own_;
     masterdata_test::create_tables(c, {u"stock_part"_s});
     for (const auto& [number, name] : {std::pair{u"R1"_s, u"الف"_s}, std::pair{u"R1"_s, u"الف"_s},
@@ -517,7 +517,7 @@ TEST_P(comparison_test, month_by_item_over_both_halves_of_the_serials_whichever_
     EXPECT_EQ(rows(), expected);
     if (GetParam() != db::backend::postgres) return;
     // The other client lets the items go once the caller's connection waits for them and the
-    // second half's connection has come and gone (or after ten seconds).
+    // other ranges' connections have come and gone (or after ten seconds).
     std::promise<void> locked;
     std::thread holder([&locked, p = c.params(), caller = c.scalar(u"SELECT pg_backend_pid()"_s).toInt()] {
         const std::unique_ptr<db::connection> w = db::connection::open(p);
@@ -572,6 +572,82 @@ TEST_P(comparison_test, month_by_item_counts_each_document_once_whatever_its_ser
     for (const auto& e : cases) {
         SCOPED_TRACE(e.column);
         EXPECT_EQ(r.value_at(0, QString::fromLatin1(e.column)).toString(), QString::fromLatin1(e.value));
+    }
+}
+
+// Per item and per buyer, of sales and of purchases: every document's line counts once, whether
+// the documents' serials lie side by side or far apart, with a purchase and another company's
+// sale at each serial and beyond the side's own. Each document's line amount is its own power of
+// ten (times 1 for a sale, 2 for a purchase, 3 for the other company's sale), so that a document
+// left out or counted twice shows in its own digit.
+TEST_P(comparison_test, month_sums_count_each_document_once_among_other_kinds_and_companies) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s});
+    masterdata_test::add_item(c, u"T1"_s, u"تسمه"_s, 1);
+    masterdata_test::add_item(c, u"T1"_s, u"تسمه"_s, 2);
+    for (int company : {1, 2})
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('4001', 'نادري', 'سارا', '', ?)"_s,
+               {company});
+    const QString date = c.sql().quote(u"date"_s);
+    constexpr qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
+    std::vector<qint64> side_by_side;
+    for (qint64 serial = 1; serial <= 11; ++serial) side_by_side.push_back(serial);
+    const struct {
+        const char* name;
+        std::vector<qint64> serials;  // each with a sale, a purchase and the other company's sale
+        std::vector<qint64> others;   // a purchase and the other company's sale alone
+    } cases[] = {
+        {"side by side", side_by_side, {-1000000000000, 1000000000000}},
+        {"far apart", {least + 1, -1000000000000000, -1, 0, 1, 7, 1000000000000000, most - 1, most}, {least + 2, 3}},
+    };
+    for (const auto& e : cases) {
+        SCOPED_TRACE(e.name);
+        c.exec(u"DELETE FROM sale_book_radif"_s);
+        c.exec(u"DELETE FROM sale_book"_s);
+        qint64 power = 1, sales = 0, purchases = 0;
+        auto document = [&](qint64 serial, int kind, int company, qint64 amount) {
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, person, company) VALUES (?, ?, '1403/07/15', 1, "
+                   "'4001', ?)"_s.arg(date),
+                   {serial, kind, company});
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+                   "VALUES (?, ?, 1, '1403/07/15', 'T1', 1, ?, ?)"_s.arg(date),
+                   {serial, kind, amount, company});
+        };
+        for (const qint64 serial : e.serials) {
+            document(serial, 1, 1, power);
+            document(serial, 2, 1, 2 * power);
+            document(serial, 1, 2, 3 * power);
+            sales += power;
+            purchases += 2 * power;
+            power *= 10;
+        }
+        for (const qint64 serial : e.others) {
+            document(serial, 2, 1, 2 * power);
+            document(serial, 1, 2, 3 * power);
+            purchases += 2 * power;
+            power *= 10;
+        }
+        const qsizetype both = qsizetype(e.serials.size());
+        const struct {
+            reports::report_side side;
+            qint64 amount;
+            qsizetype lines;
+        } sides[] = {{reports::report_side::sale, sales, both},
+                     {reports::report_side::kharid, purchases, both + qsizetype(e.others.size())}};
+        for (const auto& s : sides) {
+            SCOPED_TRACE(s.side == reports::report_side::sale ? "sales" : "purchases");
+            reports::month_filters f;
+            f.side = s.side;
+            const db::row_set items = reports::scale_month_by_item(c, 1, f);
+            ASSERT_EQ(items.record_count(), 1);
+            EXPECT_EQ(items.value_at(0, u"month7_1"_s).toString(), QString::number(s.amount));
+            EXPECT_EQ(items.value_at(0, u"sum_end_1"_s).toString(), QString::number(s.amount));
+            EXPECT_EQ(items.value_at(0, u"month7"_s).toString(), QString::number(s.lines));
+            const db::row_set buyers = reports::scale_month_rows(c, 1, f, reports::month_key::person);
+            ASSERT_EQ(buyers.record_count(), 1);
+            EXPECT_EQ(buyers.value_at(0, u"month7"_s).toString(), QString::number(s.amount));
+            EXPECT_EQ(buyers.value_at(0, u"sum_end"_s).toString(), QString::number(s.amount));
+        }
     }
 }
 
