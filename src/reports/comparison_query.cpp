@@ -15,7 +15,6 @@
 #include <unordered_map>
 
 #include "platform/core/exact_total.h"
-#include "platform/db/parallel_read.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -41,8 +40,8 @@ QString kinds_clause(report_side side, bool with_returns) {
 }
 
 
-// PostgreSQL: the ranges of the documents' serials a year's lines are read in per item or buyer,
-// each on a connection of its own (as many as the turnover by item reads at once). Each range
+// PostgreSQL: the ranges of the documents' serials a year's lines are read in per item, centre or
+// buyer, each on a connection of its own (as many as the turnover by item reads at once). Each range
 // reads its share of the lines by their serials and groups it on one core; read in two halves,
 // each half's grouping of a quarter of a million lines on one core set the time.
 constexpr int month_parts = 12;
@@ -215,7 +214,6 @@ std::vector<month_sums> summed_month_lines(db::connection& c, int company, month
 struct month_figures_sql {
     std::vector<line_figure> figures;
     QString inner;  // the sums over the lines `sr`, named f0, f1, ...
-    QString outer;  // the same columns of the grouped lines `x`
 };
 
 // `parts`: the figures summed in parts where their type allows it (buyers); otherwise each as a
@@ -236,15 +234,13 @@ month_figures_sql month_line_sums(db::connection& c, bool net, bool parts) {
     }
     // A decimal sum is read as its text: the driver hands a decimal over as a binary number,
     // which holds no more than 53 bits of its digits.
-    QStringList inner, outer;
+    QStringList inner;
     for (const line_figure& f : out.figures)
         for (qsizetype i = 0; i < f.sums.size(); ++i) {
             const QString name = u"f%1"_s.arg(inner.size());
             inner << (f.units[size_t(i)] == 0 ? u"CAST(%1 AS text)"_s.arg(f.sums[i]) : f.sums[i]) + u" AS "_s + name;
-            outer << u"x.%1 AS %1"_s.arg(name);
         }
     out.inner = inner.join(u", "_s);
-    out.outer = outer.join(u", "_s);
     return out;
 }
 
@@ -302,9 +298,9 @@ struct code_sums {
     std::vector<read_sum> sums;
 };
 
-// The rows of the items (buyers) by their code as the join compares it, each code numbered once
-// all are read and found by its characters: a code read is looked up as a view of its text, not
-// copied. A code of two rows counts each of its sums once per row, as the join did.
+// The rows of the items (centres, buyers) by their code as the join compares it, each code
+// numbered once all are read and found by its characters: a code read is looked up as a view of
+// its text, not copied. A code of two rows counts each of its sums once per row, as the join did.
 struct code_rows {
     QHash<QString, QStringList> names;  // the names of each code's rows, in the order read
     std::vector<const QString*> code;   // each code by its number
@@ -494,22 +490,21 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                         {f.projeh_group.trimmed().toLongLong(), company});
     // One sum per key and month; the twelve months are laid side by side here.
     const QString name = d.quote(u"name"_s);
-    // Per centre or buyer: the invoice's code, and the join of its row to the grouped lines `x`.
-    QString name_sql, code, join;
+    // Per centre or buyer: the invoice's code, and the rows of the centres or buyers with the
+    // names they show.
+    QString code, rows_sql;
     switch (key) {
     case month_key::part:
-        name_sql = u"p."_s + name;
         break;
     case month_key::center:
         code = u"s.center"_s;
-        name_sql = text(u"cn.center_name"_s);
-        join = u" JOIN center cn ON cn.company = x.c AND cn.center_code = x.code"_s;
+        rows_sql =
+            u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s));
         break;
     case month_key::person:
         code = u"s.person"_s;
-        name_sql = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(u"f.family"_s), text(u"f."_s + name),
-                                                              text(u"f.laghab"_s));
-        join = u" JOIN file_person f ON f.company = x.c AND f.serial = x.code"_s;
+        rows_sql = u"SELECT f.serial, TRIM(%1 || ' ' || %2 || ' ' || %3) FROM file_person f WHERE f.company = ?"_s.arg(
+            text(u"f.family"_s), text(u"f."_s + name), text(u"f.laghab"_s));
         break;
     }
     // A month's two figures side by side, so that a sum added to them touches one cache line.
@@ -546,14 +541,14 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         to.amount += amount;
     };
     std::vector<month_sums> sums;
-    db::row_set raw;
-    // PostgreSQL per item or buyer: the rows by code, the sums read (of each range of the year's
-    // serials) and, for a range read before the rows were numbered, the number of each of its codes.
+    // PostgreSQL: the rows of the items, centres or buyers by code, the sums read (of each range
+    // of the year's serials) and, for a range read before the rows were numbered, the number of
+    // each of its codes.
     code_rows item_rows;
     std::vector<code_sums> read_ranges;
     std::vector<std::vector<int>> numbers_read;
-    // Each code of the rows is placed as soon as they are read: its item (buyer) made, shown
-    // only when any of its codes' sums is read, and named by the rows of one of them.
+    // Each code of the rows is placed as soon as they are read: its item (centre, buyer) made,
+    // shown only when any of its codes' sums is read, and named by the rows of one of them.
     std::vector<int> entry_place;
     std::vector<int> named_entry;  // the code whose rows name each item; -1: none read
     auto place_codes = [&] {
@@ -568,11 +563,11 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         sums = summed_month_lines(c, company, key, sale, f.with_takhfif, documents, document_values, where.where(d),
                                  where.values(), item_filter.where(d),
                                  item_filter.values());
-    } else if (item_level || key == month_key::person) {
-        // A year's lines summed per item code (buyer code) as stored and month, and the items
-        // (buyers) apart: each one's name is found here once per code, not joined to each of its
-        // sums. With a filter on the items only the sums of items that pass it are read; per
-        // buyer each line's item is joined for the items' filters.
+    } else {
+        // A year's lines summed per item code (centre, buyer code) as stored and month, and the
+        // items (centres, buyers) apart: each one's name is found here once per code, not joined
+        // to each of its sums. With a filter on the items only the sums of items that pass it are
+        // read; per centre or buyer each line's item is joined for the items' filters.
         // The year is read in ranges of the documents' serials at once, each on a connection of
         // its own (query_beside), each range bounding the lines' serials as well as the
         // documents', so that it reads its own lines by their serial: read whole, the server
@@ -582,7 +577,7 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         // trim alike do. The first and last ranges are bound by serials beyond any stored, so
         // that every document falls in one.
         const QString ranges = u" AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s;
-        QString sums_sql, rows_sql;
+        QString sums_sql;
         db::binds item_values{company};
         if (item_level) {
             sums_sql = u"SELECT sr.part AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE "
@@ -593,13 +588,13 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                 sums_sql = u"SELECT x.* FROM (%1) x WHERE EXISTS (SELECT 1 FROM stock_part p WHERE p.company = ? AND "
                            "p.number = x.k AND %2)"_s.arg(sums_sql, item_filter.where(d));
             }
-            rows_sql = u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
+            rows_sql =
+                u"SELECT p.number, p.%1 FROM stock_part p WHERE p.company = ? AND %2"_s.arg(name, item_filter.where(d));
         } else {
-            sums_sql = u"SELECT s.person AS k, %1 AS m, %2 FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p "
+            sums_sql = u"SELECT %1 AS k, %2 AS m, %3 FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p "
                        "ON p.company = sr.company AND p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = "
-                       "s.no_sanad AND sr.company = s.company AND %3%4 GROUP BY s.person, %1"_s.arg(
-                           month, figures.inner, where.where(d), ranges);
-            rows_sql = u"SELECT f.serial, %1 FROM file_person f WHERE f.company = ?"_s.arg(name_sql);
+                       "s.no_sanad AND sr.company = s.company AND %4%5 GROUP BY %1, %2"_s.arg(
+                           code, month, figures.inner, where.where(d), ranges);
         }
         const auto& [span_sql, span_values] = serial_span(company, sale);
         const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), month_parts);
@@ -612,16 +607,16 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         }
         lists.front().emplace_back(rows_sql, item_values);
         // Each range's sums are turned into figures on the thread that read them, while the other
-        // ranges may still be read. The first range's list reads the items (buyers) too, which are
-        // numbered, ordered and placed there first; a range read after that finds its codes'
-        // numbers at once.
+        // ranges may still be read. The first range's list reads the items (centres, buyers) too,
+        // which are numbered, ordered and placed there first; a range read after that finds its
+        // codes' numbers at once.
         read_ranges.resize(lists.size());
         numbers_read.resize(lists.size());
         std::atomic<bool> numbered{false};
         db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
             if (list == 0) {
                 // The item rows by their code as the join compares it, blanks at the end dropped;
-                // the buyers' codes are varying texts, compared as they are.
+                // the centres' and buyers' codes are varying texts, compared as they are.
                 for (int i = 0; i < rows[1].record_count(); ++i) {
                     const QVector<QVariant>& r = rows[1].row_at(i);
                     if (r[0].isNull()) continue;
@@ -638,21 +633,6 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
                 sums_by_code(rows[0], figures, f.with_takhfif, item_level, known ? &item_rows : nullptr);
             rows[0] = db::row_set();
         });
-    } else {
-        // The lines are summed per stored code and month first and each centre or buyer is
-        // joined once per sum, not once per line; the sums of codes that trim alike are added
-        // together here below, as the items' are (grouping them again on the server sorted the
-        // year's seventy thousand sums by their names first). A year's lines, on several cores;
-        // the rows are ordered here afterwards.
-        db::parallel_read cores(c);
-        raw = c.query(
-            u"SELECT %1 AS k, x.m AS m, %3, %2 AS name FROM ("
-            "SELECT s.company AS c, %4 AS code, %5 AS m, %6 "
-            "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
-            "p.number = sr.part WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
-            "AND %7 GROUP BY s.company, %4, %5) x%8"_s.arg(text(u"x.code"_s), name_sql, figures.outer, code, month,
-                                                        figures.inner, where.where(d), join),
-            where.values());
     }
     if (summed_here) {
         items.reserve(sums.size());
@@ -670,79 +650,62 @@ db::row_set scale_month_rows(db::connection& c, int company, const month_filters
         }
         sums = {};
     } else {
-        if (item_level || key == month_key::person) {
-            // Per item (buyer), the sums were turned into figures as they were read, each with the
-            // number of its rows' code, or with its code among those of its range (sums_by_code),
-            // which is looked up among the rows' codes here (none: no row has the code, and its
-            // sums are left out), once per code read, not once per sum; the sums are added to
-            // their places on a few threads. (One after another, the year's hundred thousand sums
-            // were looked up and added on one core.)
-            for (size_t h = 0; h < read_ranges.size(); ++h)
-                if (!read_ranges[h].numbered) numbers_read[h] = item_rows.numbers_of(read_ranges[h]);
-            const std::vector<const QString*>& entry_code = item_rows.code;
-            const std::vector<const QStringList*>& entry_names = item_rows.rows;
-            // The number of the rows' code of a sum of range `h`; -1: none.
-            auto number_of = [&](size_t h, const read_sum& sum) {
-                if (sum.code < 0 || read_ranges[h].numbered) return sum.code;
-                return numbers_read[h][size_t(sum.code)];
-            };
-            // Each code's rows name their item with the last of their names; of an item's codes
-            // that trim alike, the one whose first sum is read last names it (the ranges read one
-            // after the other, in the order of their serials). Only the items of codes read are
-            // shown.
-            std::vector<qsizetype> first_read(entry_code.size(), -1);
-            qsizetype before = 0;
-            for (size_t h = 0; h < read_ranges.size(); ++h) {
-                const code_sums& range = read_ranges[h];
-                for (size_t k = 0; k < range.first.size(); ++k) {
-                    const int e = range.numbered ? int(k) : numbers_read[h][k];
-                    if (e < 0 || range.first[k] < 0) continue;
-                    const qsizetype at = before + range.first[k];
-                    if (first_read[size_t(e)] < 0 || at < first_read[size_t(e)]) first_read[size_t(e)] = at;
-                }
-                before += qsizetype(range.sums.size());
+        // The sums were turned into figures as they were read, each with the number of its rows'
+        // code, or with its code among those of its range (sums_by_code), which is looked up
+        // among the rows' codes here (none: no row has the code, and its sums are left out),
+        // once per code read, not once per sum; the sums are added to their places on a few
+        // threads. (One after another, the year's hundred thousand sums were looked up and added
+        // on one core.)
+        for (size_t h = 0; h < read_ranges.size(); ++h)
+            if (!read_ranges[h].numbered) numbers_read[h] = item_rows.numbers_of(read_ranges[h]);
+        const std::vector<const QString*>& entry_code = item_rows.code;
+        const std::vector<const QStringList*>& entry_names = item_rows.rows;
+        // The number of the rows' code of a sum of range `h`; -1: none.
+        auto number_of = [&](size_t h, const read_sum& sum) {
+            if (sum.code < 0 || read_ranges[h].numbered) return sum.code;
+            return numbers_read[h][size_t(sum.code)];
+        };
+        // Each code's rows name their item with the last of their names; of an item's codes
+        // that trim alike, the one whose first sum is read last names it (the ranges read one
+        // after the other, in the order of their serials). Only the items of codes read are
+        // shown.
+        std::vector<qsizetype> first_read(entry_code.size(), -1);
+        qsizetype before = 0;
+        for (size_t h = 0; h < read_ranges.size(); ++h) {
+            const code_sums& range = read_ranges[h];
+            for (size_t k = 0; k < range.first.size(); ++k) {
+                const int e = range.numbered ? int(k) : numbers_read[h][k];
+                if (e < 0 || range.first[k] < 0) continue;
+                const qsizetype at = before + range.first[k];
+                if (first_read[size_t(e)] < 0 || at < first_read[size_t(e)]) first_read[size_t(e)] = at;
             }
-            std::vector<qsizetype> named_by(items.size(), -1);
-            for (size_t e = 0; e < entry_code.size(); ++e) {
-                if (first_read[e] < 0) continue;
-                const int place = entry_place[e];
-                if (first_read[e] > named_by[size_t(place)]) {
-                    named_by[size_t(place)] = first_read[e];
-                    named_entry[size_t(place)] = int(e);
-                    items[size_t(place)].read_name = entry_names[e]->constLast();
-                }
-            }
-            // A code of two rows counts each of its sums once per row, as the join did. The sums
-            // are added on a few threads, each adding those of places of its own.
-            constexpr int shares = 8;
-            db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
-                for (size_t h = 0; h < read_ranges.size(); ++h)
-                    for (const read_sum& sum : read_ranges[h].sums) {
-                        const int e = number_of(h, sum);
-                        if (e < 0) continue;
-                        const int place = entry_place[size_t(e)];
-                        if (place % shares < from || place % shares >= to) continue;
-                        for (qsizetype n = 0; n < entry_names[size_t(e)]->size(); ++n)
-                            add_at(place, sum.month, sum.quantity, sum.amount);
-                    }
-            });
-            read_ranges = {};
-        } else {
-            // Per centre: each sum with its centre's name, the name of the last one read shown.
-            const int name_at = raw.column_index(u"name"_s);
-            QString spare_month;
-            for (int i = 0; i < raw.record_count(); ++i) {
-                const QVector<QVariant>& r = raw.row_at(i);
-                int at = 2;
-                const core::exact_total quantity = read_figure(figures.figures[0], r, at);
-                core::exact_total amount = read_figure(figures.figures[1], r, at);
-                if (f.with_takhfif) amount.add_units(-read_figure(figures.figures[2], r, at).units());
-                const int place = place_of(r[0].toString());
-                items[size_t(place)].read_name = r[name_at].toString();
-                add_at(place, text_of(r[1], spare_month).toInt(), quantity, amount);
+            before += qsizetype(range.sums.size());
+        }
+        std::vector<qsizetype> named_by(items.size(), -1);
+        for (size_t e = 0; e < entry_code.size(); ++e) {
+            if (first_read[e] < 0) continue;
+            const int place = entry_place[e];
+            if (first_read[e] > named_by[size_t(place)]) {
+                named_by[size_t(place)] = first_read[e];
+                named_entry[size_t(place)] = int(e);
+                items[size_t(place)].read_name = entry_names[e]->constLast();
             }
         }
-        raw = {};
+        // A code of two rows counts each of its sums once per row, as the join did. The sums
+        // are added on a few threads, each adding those of places of its own.
+        constexpr int shares = 8;
+        db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
+            for (size_t h = 0; h < read_ranges.size(); ++h)
+                for (const read_sum& sum : read_ranges[h].sums) {
+                    const int e = number_of(h, sum);
+                    if (e < 0) continue;
+                    const int place = entry_place[size_t(e)];
+                    if (place % shares < from || place % shares >= to) continue;
+                    for (qsizetype n = 0; n < entry_names[size_t(e)]->size(); ++n)
+                        add_at(place, sum.month, sum.quantity, sum.amount);
+                }
+        });
+        read_ranges = {};
     }
     // Centres and buyers by code; items by name, then code: by the name and the code joined by a
     // NUL, which no two items share, as no two share a code. (The items are large: their places

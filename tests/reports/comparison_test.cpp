@@ -575,19 +575,21 @@ TEST_P(comparison_test, month_by_item_counts_each_document_once_whatever_its_ser
     }
 }
 
-// Per item and per buyer, of sales and of purchases: every document's line counts once, whether
+// Per item, centre and buyer, of sales and of purchases: every document's line counts once, whether
 // the documents' serials lie side by side or far apart, with a purchase and another company's
 // sale at each serial and beyond the side's own. Each document's line amount is its own power of
 // ten (times 1 for a sale, 2 for a purchase, 3 for the other company's sale), so that a document
 // left out or counted twice shows in its own digit.
 TEST_P(comparison_test, month_sums_count_each_document_once_among_other_kinds_and_companies) {
     db::connection& c = *own_;
-    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s});
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"file_person"_s, u"center"_s});
     masterdata_test::add_item(c, u"T1"_s, u"تسمه"_s, 1);
     masterdata_test::add_item(c, u"T1"_s, u"تسمه"_s, 2);
-    for (int company : {1, 2})
+    for (int company : {1, 2}) {
         c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('4001', 'نادري', 'سارا', '', ?)"_s,
                {company});
+        c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('07', 'مرکز', ?)"_s, {company});
+    }
     const QString date = c.sql().quote(u"date"_s);
     constexpr qint64 most = std::numeric_limits<qint64>::max(), least = std::numeric_limits<qint64>::min();
     std::vector<qint64> side_by_side;
@@ -606,8 +608,8 @@ TEST_P(comparison_test, month_sums_count_each_document_once_among_other_kinds_an
         c.exec(u"DELETE FROM sale_book"_s);
         qint64 power = 1, sales = 0, purchases = 0;
         auto document = [&](qint64 serial, int kind, int company, qint64 amount) {
-            c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, person, company) VALUES (?, ?, '1403/07/15', 1, "
-                   "'4001', ?)"_s.arg(date),
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, person, center, company) VALUES (?, ?, "
+                   "'1403/07/15', 1, '4001', '07', ?)"_s.arg(date),
                    {serial, kind, company});
             c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
                    "VALUES (?, ?, 1, '1403/07/15', 'T1', 1, ?, ?)"_s.arg(date),
@@ -643,6 +645,10 @@ TEST_P(comparison_test, month_sums_count_each_document_once_among_other_kinds_an
             EXPECT_EQ(items.value_at(0, u"month7_1"_s).toString(), QString::number(s.amount));
             EXPECT_EQ(items.value_at(0, u"sum_end_1"_s).toString(), QString::number(s.amount));
             EXPECT_EQ(items.value_at(0, u"month7"_s).toString(), QString::number(s.lines));
+            const db::row_set centres = reports::scale_month_rows(c, 1, f, reports::month_key::center);
+            ASSERT_EQ(centres.record_count(), 1);
+            EXPECT_EQ(centres.value_at(0, u"month7_1"_s).toString(), QString::number(s.amount));
+            EXPECT_EQ(centres.value_at(0, u"month7"_s).toString(), QString::number(s.lines));
             const db::row_set buyers = reports::scale_month_rows(c, 1, f, reports::month_key::person);
             ASSERT_EQ(buyers.record_count(), 1);
             EXPECT_EQ(buyers.value_at(0, u"month7"_s).toString(), QString::number(s.amount));
@@ -737,6 +743,38 @@ TEST_P(comparison_test, month_by_buyer_joins_each_buyers_rows_as_the_codes_compa
         rows << r.value_at(i, u"person"_s).toString() + u" "_s + r.value_at(i, u"month6"_s).toString() + u" "_s +
                     r.value_at(i, u"sum_end"_s).toString() + u" "_s + r.value_at(i, u"person_name"_s).toString();
     EXPECT_EQ(rows.join(u", "_s), u"2001 20 20 کريمي رضا, 2003 11000 11000 کريمي رضا"_s);
+}
+
+// Per centre as per buyer: each centre's sums join its rows as the codes compare: a code of two
+// rows counts twice, a code of none is left out, and codes that differ only by blanks at their
+// ends each join their own row and are shown as one trimmed centre.
+TEST_P(comparison_test, month_by_centre_joins_each_centres_rows_as_the_codes_compare) {
+    db::connection& c = *own_;
+    masterdata_test::create_tables(c, {u"stock_part"_s, u"center"_s});
+    masterdata_test::add_item(c, u"P5"_s, u"پيچ"_s, 1);
+    for (const QString& code : {u"01"_s, u"01"_s, u"03"_s, u"03 "_s})
+        c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES (?, ' شعبه ', 1)"_s, {code});
+    const QString date = c.sql().quote(u"date"_s);
+    int serial = 300;
+    for (const auto& [centre, amount] : {std::pair{u"01"_s, 10}, std::pair{u"02"_s, 100}, std::pair{u"03"_s, 1000},
+                                         std::pair{u"03 "_s, 10000}}) {
+        ++serial;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, center, company) VALUES (?, 1, '1403/06/01', 1, ?, 1)"_s
+                   .arg(date),
+               {serial, centre});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, amount, company) "
+               "VALUES (?, 1, 1, '1403/06/01', 'P5', 1, ?, 1)"_s.arg(date),
+               {serial, amount});
+    }
+    const db::row_set r = reports::scale_month_rows(c, 1, {}, reports::month_key::center);
+    QStringList rows;
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList row;
+        for (const QString& column : {u"center"_s, u"month6"_s, u"month6_1"_s, u"sum_end_1"_s, u"center_name"_s})
+            row << r.value_at(i, column).toString();
+        rows << row.join(u' ');
+    }
+    EXPECT_EQ(rows.join(u", "_s), u"01 2 20 20 شعبه, 03 2 11000 11000 شعبه"_s);
 }
 
 // By buyer attribute and by centre over 1403: invoice 1 (goods 7000, final 7700) and the return
