@@ -294,6 +294,55 @@ db::row_set invoices_in_slices(db::connection& c, const QString& sql, const db::
     return db::row_set(columns, std::move(rows));
 }
 
+// The ranges of dates the invoice rows are read in at once (PostgreSQL), each on a connection of
+// its own: four read a year faster than one, two, six or eight.
+constexpr int invoice_date_ranges = 4;
+
+// The invoice rows of `sql` (PostgreSQL; no ORDER BY) in the order `order`, which begins with the
+// invoice's date: read in ranges of dates at once, each range on a connection of its own in that
+// order, and the ranges put one after another (query_beside: one snapshot; inside a transaction
+// one after another on `c`). Read at once, a year's invoices were joined and sorted on a few cores
+// and every row then sent by one process, and turned into values on one thread here. The ranges
+// are cut at dates of the table's statistics, which the server compares as its order compares
+// dates; each range holds the dates not below any earlier cut and below its own, so that every
+// date falls in exactly one range and the ranges follow one another in that order whatever the
+// cuts. Without statistics, one read.
+db::row_set invoices_by_dates(db::connection& c, const QString& sql, const db::binds& values, const QString& order) {
+    const db::row_set stored = c.query(
+        u"SELECT u.b FROM pg_catalog.pg_stats st, unnest(CAST(CAST(st.histogram_bounds AS text) AS text[])) "
+        "WITH ORDINALITY AS u(b, i) WHERE (st.schemaname, st.tablename) = (SELECT n.nspname, t.relname FROM "
+        "pg_catalog.pg_class t JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace WHERE t.oid = "
+        "to_regclass(?)) AND st.attname = ? ORDER BY u.i"_s,
+        {u"sale_book"_s, u"date"_s});
+    QStringList cuts;
+    for (int k = 1; k < invoice_date_ranges && stored.record_count() > 2; ++k) {
+        const QString cut = stored.value_at(stored.record_count() * k / invoice_date_ranges, 0).toString();
+        if (cuts.isEmpty() || cuts.back() != cut) cuts << cut;
+    }
+    const QString date = u"s."_s + c.sql().quote(u"date"_s);
+    std::vector<db::reads> lists;
+    for (qsizetype k = 0; k <= cuts.size(); ++k) {
+        QString range = sql;
+        db::binds bound = values;
+        for (qsizetype j = 0; j < k; ++j) {
+            range += u" AND %1 >= ?"_s.arg(date);
+            bound.push_back(cuts[j]);
+        }
+        if (k < cuts.size()) {
+            range += u" AND %1 < ?"_s.arg(date);
+            bound.push_back(cuts[k]);
+        }
+        lists.push_back({{range + u" ORDER BY "_s + order, bound}});
+    }
+    std::vector<db::row_set> read = db::query_beside(c, lists, 2);
+    std::vector<QVector<QVariant>> rows = read.front().take_rows();
+    for (size_t k = 1; k < read.size(); ++k) {
+        std::vector<QVector<QVariant>> more = read[k].take_rows();
+        rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    }
+    return db::row_set(read.front().columns(), std::move(rows));
+}
+
 // A code's sums of the invoices' amounts and of their issues' (`any_`: a number among them, without
 // which the statement's sum is empty), in millionths.
 struct code_sums {
@@ -439,7 +488,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
             const QString sql = u"SELECT %1 FROM %2%3 WHERE %4"_s.arg(select.join(u", "_s), invoices_and_issues, k.joins,
                                                                       where.where(d));
             if (c.kind() == db::backend::sqlite) return finish(invoices_in_slices(c, sql, where.values()), false);
-            return finish(c.query(sql + u" ORDER BY "_s + k.order, where.values(), 2), false);
+            return finish(invoices_by_dates(c, sql, where.values(), k.order), false);
         }
         if (c.kind() == db::backend::sqlite) return grouped_in_slices(c, key, where, company);
         // The invoices are summed by the column that names their group's row first, and that row

@@ -110,6 +110,45 @@ TEST_P(profit_test, the_invoice_list_inside_a_transaction_holds_its_rows_in_date
     EXPECT_EQ(totals(r), u"5083 4794 289"_s);
 }
 
+// Invoices of company 3 over 336 dates, about nine a date, their serials out of date order; the
+// table's statistics taken, so that a read in ranges of dates cuts them at dates that many
+// invoices share. Every invoice is listed once, in order of date and serial.
+TEST_P(profit_test, the_invoice_list_of_many_dates_keeps_every_invoice_once_in_order) {
+    db::connection& c = conn();
+    constexpr int invoices = 3000;
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %1) "_s.arg(invoices);
+    const QString month = u"(((k * 97) % 336) / 28 + 1)"_s, day = u"(((k * 97) % 336) % 28 + 1)"_s;
+    const QString day_of = u"'1403/' || CASE WHEN %1 < 10 THEN '0' ELSE '' END || %1 || '/' || "
+                           "CASE WHEN %2 < 10 THEN '0' ELSE '' END || %2"_s.arg(month, day);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, ostan, city, no_person, company) "
+           "VALUES ('R0', 'F0', '', '', 'x', '', '', 1, 3), ('R1', 'F1', '', '', 'x', '', '', 2, 3)"_s);
+    c.exec(numbers + u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, "
+                     "person_sale, center, sanad_stock, sum_amount, company) SELECT k, 1, '', %2, 1, 0, 0, "
+                     "'R' || (k % 2), '', '', k + 200000, 100 + k % 7, 3 FROM n"_s.arg(date, day_of));
+    c.exec(numbers + u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
+                     "SELECT k + 200000, 2, %2, 1, 1, 0, 90, 3 FROM n"_s.arg(date, day_of));
+    c.exec(u"ANALYZE sale_book"_s);
+    auto date_of = [](int k) {
+        const int d = (k * 97) % 336;
+        return u"1403/%1/%2"_s.arg(d / 28 + 1, 2, 10, QChar(u'0')).arg(d % 28 + 1, 2, 10, QChar(u'0'));
+    };
+    std::vector<int> order;
+    qint64 sales = 0;
+    for (int k = 1; k <= invoices; ++k) {
+        order.push_back(k);
+        sales += 100 + k % 7;
+    }
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return std::pair{date_of(a), a} < std::pair{date_of(b), b}; });
+    QStringList expected, got;
+    for (const int k : order) expected << date_of(k) + u' ' + QString::number(k);
+    const reports::profit_result r = reports::run_profit(c, 3, year(), profit_key::factor);
+    for (int i = 0; i < r.rows.record_count(); ++i)
+        got << r.rows.value_at(i, u"date"_s).toString().trimmed() + u' ' + r.rows.value_at(i, u"serial"_s).toString();
+    EXPECT_EQ(got.join(u", "_s).toStdString(), expected.join(u", "_s).toStdString());
+    EXPECT_EQ(totals(r), u"%1 %2 %3"_s.arg(sales).arg(90 * invoices).arg(sales - 90 * invoices));
+}
+
 // Inside a transaction the grouped rows and the months hold its own uncommitted invoice 40
 // (buyer 1001, agent 2001, centre 01, 80 against 60), which no other reader of the file sees yet.
 TEST_P(profit_test, grouped_rows_and_months_inside_a_transaction_hold_its_uncommitted_invoice) {
