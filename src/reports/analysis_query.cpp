@@ -1,8 +1,11 @@
 #include "reports/analysis_query.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -69,6 +72,13 @@ struct sql_parts {
     QString has_lines() const {
         return u"EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4)"_s.arg(
             q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
+    }
+    // Joins each invoice `s` to a row `l` whose `one` is 1 when it has lines and NULL otherwise:
+    // one look-up of its first line, however many invoices there are (an EXISTS in the columns
+    // was planned, for many invoices, as a hash of every line of the table).
+    QString first_line_join() const {
+        return u" LEFT JOIN LATERAL (SELECT 1 AS one FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4 "
+               "LIMIT 1) l ON TRUE"_s.arg(q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
     }
     QString lines_join() const {
         return u" JOIN %1 sr ON sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4"_s.arg(
@@ -186,13 +196,17 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
 
 namespace {
 
+// The first value of each row, by code, as text.
+QHash<QString, QString> first_texts(const QHash<QString, QVector<QVariant>>& rows) {
+    QHash<QString, QString> out;
+    for (auto it = rows.begin(); it != rows.end(); ++it) out.insert(it.key(), it.value()[0].toString());
+    return out;
+}
+
 // The first value of each row of `table` whose `key` holds one of `codes`, by code.
 QHash<QString, QString> texts_by_code(db::connection& c, int company, const QString& table, const QString& key,
                                       const QString& expr, const QSet<QString>& codes) {
-    QHash<QString, QString> out;
-    const QHash<QString, QVector<QVariant>> rows = rows_by_code(c, company, table, key, {expr}, codes);
-    for (auto it = rows.begin(); it != rows.end(); ++it) out.insert(it.key(), it.value()[0].toString());
-    return out;
+    return first_texts(rows_by_code(c, company, table, key, {expr}, codes));
 }
 
 // A line's figures summed, exactly, in millionths.
@@ -450,30 +464,36 @@ db::row_set discount_walk(db::connection& c, int company, const where_clause& w,
     return items_of(c, company, sums);
 }
 
-// The per-item sums (part, quantity, amount, takhfif, takhfif_s, part_name) named from the
-// items (number, name) as a join of the items to the sums would give them: a code's sums counted
-// once per item row of its code and the greatest of their names, an unknown code named ''. The
-// line's code is a fixed-width text, compared with the item's number without the blanks at its
-// end, as the server compares them.
-db::row_set named_items(db::row_set& sums, const db::row_set& items) {
-    struct named {
-        int rows = 0;
-        QString name;
-    };
-    QHash<QString, named> by_code;
+// The items by their code without the blanks at its end: how many rows hold it and the greatest
+// of their names.
+struct named_item {
+    int rows = 0;
+    QString name;
+};
+QHash<QString, named_item> items_by_code(const db::row_set& items) {
+    QHash<QString, named_item> by_code;
     for (int i = 0; i < items.record_count(); ++i) {
         const QVector<QVariant>& row = items.row_at(i);
         if (row[0].isNull()) continue;
-        named& n = by_code[code_text(row[0])];
+        named_item& n = by_code[code_text(row[0])];
         const QString name = row[1].toString();
         const QByteArray bytes = name.toUtf8();
         if (n.rows == 0 || bytes > n.name.toUtf8()) n.name = name;
         ++n.rows;
     }
+    return by_code;
+}
+
+// The per-item sums (part, quantity, amount, takhfif, takhfif_s, part_name) named from the
+// items (number, name) as a join of the items to the sums would give them: a code's sums counted
+// once per item row of its code and the greatest of their names, an unknown code named ''. The
+// line's code is a fixed-width text, compared with the item's number without the blanks at its
+// end, as the server compares them.
+db::row_set named_items(db::row_set& sums, const QHash<QString, named_item>& by_code) {
     const QStringList columns = sums.columns();
     std::vector<QVector<QVariant>> rows = sums.take_rows();
     for (QVector<QVariant>& row : rows) {
-        const named n = row[0].isNull() ? named{} : by_code.value(code_text(row[0]));
+        const named_item n = row[0].isNull() ? named_item{} : by_code.value(code_text(row[0]));
         row[5] = n.rows > 0 ? n.name : u""_s;
         if (n.rows < 2) continue;
         for (int j = 1; j <= 4; ++j) {
@@ -485,28 +505,283 @@ db::row_set named_items(db::row_set& sums, const db::row_set& items) {
     return db::row_set(columns, std::move(rows));
 }
 
+db::row_set named_items(db::row_set& sums, const db::row_set& items) {
+    return named_items(sums, items_by_code(items));
+}
+
+// PostgreSQL, outside a unit of work: the per-invoice view's headers and the lines' sums per item
+// code in ranges of the invoices' serials at once, each range on a connection of its own that
+// asks for no parallel workers. Read as one statement each, the headers waited for the server's
+// workers that the sums held, and every worker's sums per item went through one core at the end.
+// A range's sums come as exact texts and are added up per code here while the other ranges are
+// still read; the totals take the type and value the driver gives the one statement's sums, in
+// its order of the codes (their collation compares bytes).
+class discount_ranges {
+public:
+    static constexpr int parts = 12;
+    static constexpr int figure_count = 4;
+
+    // How the lines' code and figures come back, from their columns as the schema has them now.
+    // None, when the code does not compare its bytes (another collation) or a figure is of a
+    // type whose sums are read otherwise (a real, a decimal of more places).
+    struct shape {
+        bool padded = false;            // the code is of fixed width: its blanks at the end do not count
+        bool whole[figure_count] = {};  // a figure's sum is a bigint (else a decimal, read as a double)
+    };
+    static std::optional<shape> shape_of(db::connection& c) {
+        static const QStringList columns = {u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s};
+        const QHash<QString, QString> types = column_types(c, u"sale_book_radif"_s, columns);
+        const QString collation = column_collations(c, u"sale_book_radif"_s, {u"part"_s}).value(u"part"_s);
+        if (collation != u"C"_s && collation != u"POSIX"_s) return std::nullopt;
+        static const QRegularExpression fixed(u"^character\\([0-9]+\\)$"_s),
+            varying(u"^character varying(\\([0-9]+\\))?$"_s), decimal(u"^numeric\\([0-9]+,([0-9]+)\\)$"_s);
+        shape out;
+        const QString code = types.value(u"part"_s);
+        out.padded = fixed.match(code).hasMatch();
+        if (!out.padded && !varying.match(code).hasMatch() && code != u"text"_s) return std::nullopt;
+        for (int k = 0; k < figure_count; ++k) {
+            const QString type = types.value(columns[k + 1]);
+            if (type == u"smallint"_s || type == u"integer"_s) {
+                out.whole[k] = true;
+                continue;
+            }
+            if (type == u"bigint"_s) continue;
+            const QRegularExpressionMatch m = decimal.match(type);
+            if (!m.hasMatch() || m.captured(1).toInt() > core::exact_total::scale) return std::nullopt;
+        }
+        return out;
+    }
+
+    // The list `first`, then one list per range: the headers of its invoices (`headers_sql`,
+    // with a last column telling whether the invoice has lines) and their lines' sums
+    // (`sums_sql`), both bound by the range on the invoices' and the lines' serials after
+    // `values`. No list asks for parallel workers: the ranges keep the server's cores busy.
+    static std::vector<db::reads> lists(db::connection& c, int company, const QString& headers_sql,
+                                        const QString& sums_sql, const QString& grouping, const db::binds& values,
+                                        db::reads first) {
+        const auto& [span_sql, span_values] = serial_span(company, true);
+        const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), parts);
+        const std::pair<QString, db::binds> serial_workers{
+            u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+        first.insert(first.begin(), serial_workers);
+        std::vector<db::reads> out{std::move(first)};
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+            // The first range has no lower bound, the last no upper one: every serial is in one.
+            QString headers_range, lines_range;
+            db::binds headers_values = values, lines_values = values;
+            if (k > 0) {
+                headers_range += u" AND s.serial > ?"_s;
+                lines_range += u" AND s.serial > ? AND sr.serial > ?"_s;
+                headers_values.push_back(bounds[k]);
+                lines_values.insert(lines_values.end(), {bounds[k], bounds[k]});
+            }
+            if (k + 2 < bounds.size()) {
+                headers_range += u" AND s.serial <= ?"_s;
+                lines_range += u" AND s.serial <= ? AND sr.serial <= ?"_s;
+                headers_values.push_back(bounds[k + 1]);
+                lines_values.insert(lines_values.end(), {bounds[k + 1], bounds[k + 1]});
+            }
+            db::reads list{serial_workers};
+            list.push_back({headers_sql + headers_range, std::move(headers_values)});
+            list.push_back({sums_sql + lines_range + grouping, std::move(lines_values)});
+            out.push_back(std::move(list));
+        }
+        return out;
+    }
+
+    explicit discount_ranges(const shape& s) : shape_(s) {}
+
+    // Adds up a range's sums (the code, then each figure's sum as text); ranges may be added at once.
+    void add(const db::row_set& r) {
+        std::unordered_map<std::string, item> mine;
+        std::optional<item> mine_without_code;
+        mine.reserve(size_t(r.record_count()));
+        for (int i = 0; i < r.record_count(); ++i) {
+            const QVector<QVariant>& row = r.row_at(i);
+            item* x = nullptr;
+            if (row[0].isNull()) {
+                if (!mine_without_code) mine_without_code.emplace();
+                x = &*mine_without_code;
+            } else {
+                item& found = mine[key_of(row[0].toString())];
+                if (found.code.isNull()) found.code = row[0];
+                x = &found;
+            }
+            for (int k = 0; k < figure_count; ++k) x->figures[k].add_text(row[k + 1].toString());
+        }
+        const std::lock_guard<std::mutex> hold(adding_);
+        if (mine_without_code) {
+            if (!without_code_)
+                without_code_.emplace(std::move(*mine_without_code));
+            else
+                *without_code_ += *mine_without_code;
+        }
+        if (items_.empty()) {
+            items_ = std::move(mine);
+            return;
+        }
+        for (auto& [code, x] : mine) {
+            const auto [at, added] = items_.try_emplace(code, std::move(x));
+            if (!added) at->second += x;
+        }
+    }
+
+    // The items' rows (part, quantity, amount, takhfif, takhfif_s, part_name NULL) as the one
+    // statement gives them, in the order of the codes' bytes and the lines without a code last.
+    // None, when a total went beyond what is kept exactly or what a bigint holds.
+    std::optional<db::row_set> rows() const {
+        std::vector<std::pair<const std::string*, const item*>> order;
+        order.reserve(items_.size());
+        for (const auto& [code, x] : items_) order.emplace_back(&code, &x);
+        std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+        if (without_code_) order.emplace_back(nullptr, &*without_code_);
+        std::vector<QVector<QVariant>> out;
+        out.reserve(order.size());
+        for (const auto& [code, x] : order) {
+            QVector<QVariant> row{x->code};
+            for (int k = 0; k < figure_count; ++k) {
+                const core::exact_total& t = x->figures[k];
+                if (t.overflowed()) return std::nullopt;
+                if (!shape_.whole[k]) {
+                    // The double nearest the exact sum, as the driver reads a decimal: the sum's
+                    // millionths, when a double holds them exactly, divided by a million (both
+                    // exact, rounded once by the division), or else its text read.
+                    constexpr __int128 exact_in_double = __int128(1) << 53;
+                    const __int128 units = t.units();
+                    row << QVariant(units <= exact_in_double && units >= -exact_in_double
+                                        ? double(qint64(units)) / 1e6
+                                        : t.decimal_text().toLatin1().toDouble());
+                    continue;
+                }
+                const std::optional<core::money> whole = t.to_money();
+                if (!whole) return std::nullopt;
+                // A whole number as the driver gives a bigint: unsigned when not negative.
+                const qint64 v = whole->rials();
+                row << (v < 0 ? QVariant(qlonglong(v)) : QVariant(qulonglong(v)));
+            }
+            row << QVariant(QMetaType::fromType<QString>());
+            out.push_back(std::move(row));
+        }
+        return db::row_set({u"part"_s, u"quantity"_s, u"amount"_s, u"takhfif"_s, u"takhfif_s"_s, u"part_name"_s},
+                           std::move(out));
+    }
+
+private:
+    struct item {
+        QVariant code;
+        core::exact_total figures[figure_count];
+        item& operator+=(const item& o) {
+            for (int k = 0; k < figure_count; ++k) figures[k] += o.figures[k];
+            return *this;
+        }
+    };
+    // The code's bytes, as its collation compares them: a fixed-width code without the blanks
+    // it is padded with.
+    std::string key_of(const QString& code) const {
+        std::string t = code.toStdString();
+        if (shape_.padded) t.erase(t.find_last_not_of(' ') + 1);
+        return t;
+    }
+
+    shape shape_;
+    std::mutex adding_;
+    std::unordered_map<std::string, item> items_;
+    std::optional<item> without_code_;
+};
+
+// A buyer's sums of the per-buyer view from invoice headers as read for the per-invoice view.
+struct buyer_sums {
+    QVariant person;
+    core::exact_total amount, amount_f, takhfif, takhfif_s;
+    void add(const QVector<QVariant>& row) {
+        amount.add(row[9]);
+        amount_f.add(row[7]);
+        takhfif.add(row[5]);
+        takhfif_s.add(row[6]);
+    }
+    buyer_sums& operator+=(const buyer_sums& o) {
+        amount += o.amount;
+        amount_f += o.amount_f;
+        takhfif += o.takhfif;
+        takhfif_s += o.takhfif_s;
+        return *this;
+    }
+};
+
+// A buyer code as text, without a copy when it is one.
+const QString& buyer_code(const QVariant& v, QString& spare) {
+    if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
+    spare = v.toString();
+    return spare;
+}
+
+// The per-buyer view of the buyers' sums (`no_code`: of the invoices without a buyer, if any), in
+// the order of the buyer codes as SQLite orders texts (bytes), the buyer without a code first.
+db::row_set buyer_rows(const std::vector<const buyer_sums*>& found, const buyer_sums* no_code) {
+    std::vector<std::pair<std::string, const buyer_sums*>> order;
+    order.reserve(found.size());
+    for (const buyer_sums* t : found) order.emplace_back(t->person.toString().toStdString(), t);
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<QVector<QVariant>> out;
+    out.reserve(order.size() + 1);
+    auto add = [&](const buyer_sums& t) {
+        out.push_back({t.person, t.amount.decimal_text(), t.amount_f.decimal_text(), t.takhfif.decimal_text(),
+                       t.takhfif_s.decimal_text()});
+    };
+    if (no_code) add(*no_code);
+    for (const auto& [code, t] : order) add(*t);
+    return db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s},
+                       std::move(out));
+}
+
+// The buyers' sums of some of the invoices, by buyer code; those of several parts added up.
+struct buyers_part {
+    QHash<QString, buyer_sums> by_code;
+    std::optional<buyer_sums> no_code;
+    void add(const std::vector<QVector<QVariant>>& rows) {
+        QString spare;
+        for (const QVector<QVariant>& row : rows) {
+            if (row[3].isNull()) {
+                if (!no_code) no_code.emplace();
+                no_code->add(row);
+                continue;
+            }
+            auto at = by_code.find(buyer_code(row[3], spare));
+            if (at == by_code.end()) {
+                at = by_code.insert(buyer_code(row[3], spare), buyer_sums{});
+                at->person = row[3];
+            }
+            at->add(row);
+        }
+    }
+    void add(const buyers_part& o) {
+        if (o.no_code) {
+            if (!no_code) no_code.emplace();
+            *no_code += *o.no_code;
+        }
+        for (auto it = o.by_code.cbegin(); it != o.by_code.cend(); ++it) {
+            auto at = by_code.find(it.key());
+            if (at == by_code.end())
+                at = by_code.insert(it.key(), *it);
+            else
+                *at += *it;
+        }
+    }
+    db::row_set rows() const {
+        std::vector<const buyer_sums*> found;
+        found.reserve(size_t(by_code.size()));
+        for (const buyer_sums& t : by_code) found.push_back(&t);
+        return buyer_rows(found, no_code ? &*no_code : nullptr);
+    }
+};
+
 // The per-buyer view summed from invoice headers as read for the per-invoice view (every invoice
 // of the views, with lines or without, in one of `lists`), in the order of the buyer codes as
 // SQLite orders texts (bytes), the buyer without a code first.
 db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<QVariant>>*> lists) {
-    struct sums {
-        QVariant person;
-        core::exact_total amount, amount_f, takhfif, takhfif_s;
-        void add(const QVector<QVariant>& row) {
-            amount.add(row[9]);
-            amount_f.add(row[7]);
-            takhfif.add(row[5]);
-            takhfif_s.add(row[6]);
-        }
-    };
     std::vector<const QVector<QVariant>*> rows;
     for (const std::vector<QVector<QVariant>>* list : lists)
         for (const QVector<QVariant>& row : *list) rows.push_back(&row);
-    const auto code_of = [](const QVariant& v, QString& spare) -> const QString& {
-        if (v.typeId() == QMetaType::QString) return *static_cast<const QString*>(v.constData());
-        spare = v.toString();
-        return spare;
-    };
     // A year's invoices are summed on several cores, each taking the buyers of its own share of
     // the codes (by their hash, found in parts at once beforehand): no two cores sum the same
     // buyer, and nothing is merged afterwards (a year's invoices summed in parts by rows, each
@@ -518,16 +793,17 @@ db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<
         QString spare;
         for (qsizetype i = from; i < to; ++i) {
             const QVariant& person = (*rows[size_t(i)])[3];
-            share[size_t(i)] = person.isNull() ? 0 : static_cast<unsigned char>(qHash(code_of(person, spare)) % shares);
+            share[size_t(i)] =
+                person.isNull() ? 0 : static_cast<unsigned char>(qHash(buyer_code(person, spare)) % shares);
         }
     });
-    std::vector<std::vector<sums>> found(shares);
-    std::optional<sums> no_code;
+    std::vector<std::vector<buyer_sums>> found(shares);
+    std::optional<buyer_sums> no_code;
     db::in_row_parts(shares, 1, [&](qsizetype from, qsizetype to) {
         QString spare;
         for (qsizetype k = from; k < to; ++k) {
             QHash<QString, int> index;
-            std::vector<sums>& mine = found[size_t(k)];
+            std::vector<buyer_sums>& mine = found[size_t(k)];
             for (size_t i = 0; i < rows.size(); ++i) {
                 if (share[i] != k) continue;
                 const QVector<QVariant>& row = *rows[i];
@@ -536,7 +812,7 @@ db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<
                     no_code->add(row);
                     continue;
                 }
-                const QString& code = code_of(row[3], spare);
+                const QString& code = buyer_code(row[3], spare);
                 auto at = index.constFind(code);
                 if (at == index.cend()) {
                     at = index.insert(code, int(mine.size()));
@@ -547,20 +823,10 @@ db::row_set buyers_from_headers(std::initializer_list<const std::vector<QVector<
             }
         }
     });
-    std::vector<std::pair<std::string, const sums*>> order;
-    for (const std::vector<sums>& mine : found)
-        for (const sums& t : mine) order.emplace_back(t.person.toString().toStdString(), &t);
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<QVector<QVariant>> out;
-    out.reserve(order.size() + 1);
-    auto add = [&](const sums& t) {
-        out.push_back({t.person, t.amount.decimal_text(), t.amount_f.decimal_text(), t.takhfif.decimal_text(),
-                       t.takhfif_s.decimal_text()});
-    };
-    if (no_code) add(*no_code);
-    for (const auto& [code, t] : order) add(*t);
-    return db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s},
-                       std::move(out));
+    std::vector<const buyer_sums*> all;
+    for (const std::vector<buyer_sums>& mine : found)
+        for (const buyer_sums& t : mine) all.push_back(&t);
+    return buyer_rows(all, no_code ? &*no_code : nullptr);
 }
 
 // The invoices in serial order, as ORDER BY serial gives them (PostgreSQL: a missing serial
@@ -588,15 +854,67 @@ std::vector<QVector<QVariant>> in_serial_order(std::vector<QVector<QVariant>> ro
     return out;
 }
 
+// Gives `count` invoice rows of the per-invoice view their buyer's, agent's and centre's names in
+// place of the centre's code and the sales amount (8 to 10): a code no row holds is named as the
+// joined statement named it, a person by two blanks (the three empty parts of the name joined),
+// a centre by ''. The texts met on most rows (the agents' and centres' names, the name of a code
+// no row holds) are the call's own copies, so that calls at once for other rows do not all count
+// their uses on one shared counter.
+void name_invoices(QVector<QVariant>* rows, size_t count, const QHash<QString, QString>& person_names,
+                   const QHash<QString, QString>& centre_names) {
+    const QString nobody = u"  "_s;
+    auto own = [](const QString& t) { return t.isNull() ? QString() : QString(t.constData(), t.size()); };
+    QHash<QString, QString> agents_here, centres_here;
+    auto buyer_of = [&](const QVariant& code) {
+        if (code.isNull()) return nobody;
+        const auto found = person_names.constFind(code.toString());
+        return found == person_names.cend() ? nobody : *found;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        QVector<QVariant>& row = rows[i];
+        QString centre;
+        if (!row[8].isNull()) {
+            const QString code = row[8].toString();
+            auto at = centres_here.constFind(code);
+            if (at == centres_here.cend()) at = centres_here.insert(code, own(centre_names.value(code)));
+            centre = *at;
+        }
+        QString agent = nobody;
+        if (!row[4].isNull()) {
+            const QString code = row[4].toString();
+            auto at = agents_here.constFind(code);
+            if (at == agents_here.cend()) {
+                const auto found = person_names.constFind(code);
+                at = agents_here.insert(code, found == person_names.cend() ? nobody : own(*found));
+            }
+            agent = *at;
+        }
+        row[8] = buyer_of(row[3]);
+        row[9] = agent;
+        row[10] = centre;
+    }
+}
+
+// PostgreSQL: the lines of the invoices `w` selects summed per item code, in the codes' order.
+QString items_sql(db::connection& c, const where_clause& w) {
+    const sql_parts p{c};
+    return u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+           "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, NULL AS part_name "
+           "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
+           p.lines_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
+}
+
 // The three views with the names of the buyers, agents and centres looked up once per code
 // rather than joined to every invoice (a year's invoices carried a hundred thousand copies of a
 // few thousand names), and the buyers summed from the invoices read for the per-invoice view. A
 // code no row holds is named as the joined statement named it: a person by two blanks (the three
 // empty parts of the name joined), a centre by ''.
 // SQLite, which joins by a look-up per row and groups only by sorting: the lines are stepped
-// through once, for the items and for which invoices have lines. PostgreSQL: the invoices with
-// lines, the count of all the invoices and the items' sums in one round trip, each on several
-// cores; only when the counts differ are the invoices without lines read, for the buyers.
+// through once, for the items and for which invoices have lines. PostgreSQL: the invoices, each
+// telling whether it has lines, and the items' sums in ranges of the serials at once
+// (discount_ranges); within a unit of work, or where the lines' columns are of other types, the
+// invoices with lines, the count of all the invoices and the items' sums in one round trip, each
+// on several cores, and only when the counts differ the invoices without lines, for the buyers.
 discount_result discounts_named_once(db::connection& c, int company, const where_clause& w) {
     const sql_parts p{c};
     discount_result out;
@@ -630,6 +948,10 @@ discount_result discounts_named_once(db::connection& c, int company, const where
             centres.unite(centres_here);
         });
     };
+    // The names of the company's persons and centres by code, when their tables were read whole
+    // beside the other reads.
+    std::optional<std::pair<QHash<QString, QString>, QHash<QString, QString>>> read_names;
+    bool named = false;  // the invoices have their names
     if (c.kind() == db::backend::sqlite) {
         std::vector<QVector<QVariant>> without_lines;
         out.items = discount_walk(c, company, w, header_columns, invoices, without_lines);
@@ -637,79 +959,137 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     } else {
         // The lines are summed per item code and each code is named here, from the company's
         // items read beside them, rather than joining the items to the sums and grouping again.
-        const QString items_sql =
-            u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
-            "COALESCE(SUM(sr.takhfif), 0) AS takhfif, COALESCE(SUM(sr.takhfif_s), 0) AS takhfif_s, NULL AS part_name "
-            "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
-            p.lines_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
         const QString names_sql = u"SELECT %1, %2 FROM %3 t WHERE t.%4 = ?"_s.arg(
             p.q(u"number"_s), p.text(u"t"_s, u"name"_s), p.q(u"stock_part"_s), p.q(u"company"_s));
-        // A year's invoices and their lines, each step with memory enough to sort or hash them
-        // without spilling to disk; the items' sums, the longest read, beside the others. The
-        // invoices are ordered, and when every one has lines the buyers summed, while the items'
-        // sums are still read.
-        bool summed = false;
-        std::vector<db::row_set> read = db::query_beside(
-            c,
-            {{{headers_sql + u" AND "_s + p.has_lines(), w.values},
-              {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
-              {names_sql, {company}}},
-             {{items_sql, w.values}}},
-            [&](size_t list, std::vector<db::row_set>& rows) {
-                if (list != 0) return;
-                invoices = in_serial_order(rows[0].take_rows());
-                if (rows[1].value_at(0, 0).toLongLong() != qint64(invoices.size())) return;
-                sum_and_gather({});
-                summed = true;
+        const std::optional<discount_ranges::shape> shape =
+            c.transaction_depth() == 0 ? discount_ranges::shape_of(c) : std::nullopt;
+        if (shape) {
+            const QString sums_sql =
+                u"SELECT sr.%1, CAST(COALESCE(SUM(sr.quantity), 0) AS text), CAST(COALESCE(SUM(sr.amount), 0) AS "
+                "text), CAST(COALESCE(SUM(sr.takhfif), 0) AS text), CAST(COALESCE(SUM(sr.takhfif_s), 0) AS text) "
+                "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
+                p.lines_join() + u" WHERE "_s + w.sql;
+            const QString flagged_sql = u"SELECT "_s + header_columns + u", l.one IS NOT NULL FROM "_s +
+                                        p.q(u"sale_book"_s) + u" s"_s + p.first_line_join() + u" WHERE "_s + w.sql;
+            // Beside the ranges: the items, the persons and the centres of the company, each
+            // table whole (a year's invoices name most of them), and the invoices without a
+            // serial, which no line joins.
+            const std::vector<db::reads> lists = discount_ranges::lists(
+                c, company, flagged_sql, sums_sql, u" GROUP BY sr.%1"_s.arg(p.q(u"part"_s)), w.values,
+                {{names_sql, {company}},
+                 code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)}),
+                 code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)}),
+                 {headers_sql + u" AND s.serial IS NULL"_s, w.values}});
+            discount_ranges sums(*shape);
+            // Each range's invoices with lines, in the order of the ranges, and the buyers summed
+            // from every invoice, added up as the ranges come. The tables read whole are looked
+            // up by code while the ranges are still read: every code the views name is one of
+            // the invoices' (a code read twice keeps its first row).
+            std::vector<std::vector<QVector<QVariant>>> with_lines(lists.size());
+            buyers_part all_buyers;
+            std::mutex adding;
+            QHash<QString, named_item> item_names;
+            // Once the names are read, each range's invoices get theirs as soon as they are read.
+            std::atomic<bool> names_read = false;
+            std::vector<char> range_named(lists.size(), 0);
+            db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+                buyers_part mine;
+                if (list == 0) {
+                    item_names = items_by_code(rows[1]);
+                    read_names.emplace();
+                    for (const auto& [table, names] :
+                         {std::pair{&rows[2], &read_names->first}, std::pair{&rows[3], &read_names->second}})
+                        for (int i = 0; i < table->record_count(); ++i) {
+                            const QVector<QVariant>& row = table->row_at(i);
+                            const QString code = row[0].toString();
+                            if (!names->contains(code)) names->insert(code, row[1].toString());
+                        }
+                    mine.add(rows[4].take_rows());
+                    names_read.store(true, std::memory_order_release);
+                } else {
+                    sums.add(rows.back());
+                    rows.back() = db::row_set();
+                    std::vector<QVector<QVariant>> headers = rows[rows.size() - 2].take_rows(), without;
+                    for (QVector<QVariant>& row : headers) {
+                        const bool lines = row.back().toBool();
+                        row.removeLast();
+                        (lines ? with_lines[list] : without).push_back(std::move(row));
+                    }
+                    mine.add(with_lines[list]);
+                    mine.add(without);
+                    if (names_read.load(std::memory_order_acquire)) {
+                        name_invoices(with_lines[list].data(), with_lines[list].size(), read_names->first,
+                                      read_names->second);
+                        range_named[list] = 1;
+                    }
+                }
+                const std::lock_guard<std::mutex> hold(adding);
+                all_buyers.add(mine);
             });
-        out.items = named_items(read[3], read[2]);
-        if (!summed) sum_and_gather(c.query(headers_sql + u" AND NOT "_s + p.has_lines(), w.values).take_rows());
+            // The invoices in order and the buyers' view beside the items' view.
+            db::in_row_parts(2, 1, [&](qsizetype from, qsizetype to) {
+                for (qsizetype part = from; part < to; ++part) {
+                    if (part == 0) {
+                        for (size_t list = 1; list < lists.size(); ++list)
+                            if (!range_named[list])
+                                name_invoices(with_lines[list].data(), with_lines[list].size(), read_names->first,
+                                              read_names->second);
+                        size_t count = 0;
+                        for (const std::vector<QVector<QVariant>>& some : with_lines) count += some.size();
+                        invoices.reserve(count);
+                        for (std::vector<QVector<QVariant>>& some : with_lines)
+                            std::move(some.begin(), some.end(), std::back_inserter(invoices));
+                        invoices = in_serial_order(std::move(invoices));
+                        named = true;
+                        buyers = all_buyers.rows();
+                    } else if (std::optional<db::row_set> summed = sums.rows()) {
+                        out.items = named_items(*summed, item_names);
+                    }
+                }
+            });
+            if (out.items.columns().isEmpty()) {
+                db::row_set summed = c.query(items_sql(c, w), w.values);
+                out.items = named_items(summed, item_names);
+            }
+        } else {
+            // A year's invoices and their lines, each step with memory enough to sort or hash them
+            // without spilling to disk; the items' sums, the longest read, beside the others. The
+            // invoices are ordered, and when every one has lines the buyers summed, while the
+            // items' sums are still read.
+            bool summed = false;
+            std::vector<db::row_set> read =
+                db::query_beside(c,
+                                 {{{headers_sql + u" AND "_s + p.has_lines(), w.values},
+                                   {u"SELECT COUNT(*) FROM sale_book s WHERE "_s + w.sql, w.values},
+                                   {names_sql, {company}}},
+                                  {{items_sql(c, w), w.values}}},
+                                 [&](size_t list, std::vector<db::row_set>& rows) {
+                                     if (list != 0) return;
+                                     invoices = in_serial_order(rows[0].take_rows());
+                                     if (rows[1].value_at(0, 0).toLongLong() != qint64(invoices.size())) return;
+                                     sum_and_gather({});
+                                     summed = true;
+                                 });
+            out.items = named_items(read[3], read[2]);
+            if (!summed) sum_and_gather(c.query(headers_sql + u" AND NOT "_s + p.has_lines(), w.values).take_rows());
+        }
     }
     const QHash<QString, QString> person_names =
-        texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
-    const QHash<QString, QString> centre_names =
-        texts_by_code(c, company, u"center"_s, u"center_code"_s, p.text(u"t"_s, u"center_name"_s), centres);
+        read_names ? std::move(read_names->first)
+                   : texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
+    const QHash<QString, QString> centre_names = read_names ? std::move(read_names->second)
+                                                            : texts_by_code(c, company, u"center"_s, u"center_code"_s,
+                                                                            p.text(u"t"_s, u"center_name"_s), centres);
     const QString no_person = u"  "_s;
     auto name_of = [&](const QVariant& code) {
         return code.isNull() ? no_person : person_names.value(code.toString(), no_person);
     };
     // The invoices get their names in parts at once: each part only reads the names and writes
-    // its own rows. The texts met on most rows (the agents' and centres' names, the name of a
-    // code no row holds) are each part's own copies, so that the parts do not all count their
-    // uses on one shared counter.
-    db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
-        const QString nobody(no_person.constData(), no_person.size());
-        auto own = [](const QString& t) { return t.isNull() ? QString() : QString(t.constData(), t.size()); };
-        QHash<QString, QString> agents_here, centres_here;
-        auto buyer_of = [&](const QVariant& code) {
-            if (code.isNull()) return nobody;
-            const auto found = person_names.constFind(code.toString());
-            return found == person_names.cend() ? nobody : *found;
-        };
-        for (qsizetype i = from; i < to; ++i) {
-            QVector<QVariant>& row = invoices[size_t(i)];
-            QString centre;
-            if (!row[8].isNull()) {
-                const QString code = row[8].toString();
-                auto at = centres_here.constFind(code);
-                if (at == centres_here.cend()) at = centres_here.insert(code, own(centre_names.value(code)));
-                centre = *at;
-            }
-            QString agent = nobody;
-            if (!row[4].isNull()) {
-                const QString code = row[4].toString();
-                auto at = agents_here.constFind(code);
-                if (at == agents_here.cend()) {
-                    const auto found = person_names.constFind(code);
-                    at = agents_here.insert(code, found == person_names.cend() ? nobody : own(*found));
-                }
-                agent = *at;
-            }
-            row[8] = buyer_of(row[3]);
-            row[9] = agent;
-            row[10] = centre;
-        }
-    });
+    // its own rows.
+    if (!named)
+        db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
+            name_invoices(invoices.data() + from, size_t(to - from), person_names, centre_names);
+        });
     out.invoices = db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_takhfif"_s,
                                 u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s,
                                 u"center_name"_s},

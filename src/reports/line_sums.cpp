@@ -83,14 +83,29 @@ std::vector<qint64> serial_ranges(const db::row_set& span, int parts) {
     return bounds;
 }
 
+std::pair<QString, db::binds> code_rows_read(const db::dialect& d, int company, const QString& table,
+                                             const QString& key, const QStringList& exprs) {
+    return {
+        QStringLiteral("SELECT t.%1, %2 FROM %3 t WHERE t.%4 = ?")
+            .arg(d.quote(key), exprs.join(QStringLiteral(", ")), d.quote(table), d.quote(QStringLiteral("company"))),
+        {company}};
+}
+
+QHash<QString, QVector<QVariant>> rows_of_codes(const db::row_set& read, const QSet<QString>& codes) {
+    QHash<QString, QVector<QVariant>> out;
+    for (int i = 0; i < read.record_count(); ++i) {
+        const QVector<QVariant>& row = read.row_at(i);
+        const QString code = row[0].toString();
+        if (!codes.contains(code) || out.contains(code)) continue;
+        out.insert(code, QVector<QVariant>(row.begin() + 1, row.end()));
+    }
+    return out;
+}
+
 QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,
                                                const QStringList& exprs, const QSet<QString>& codes) {
-    QHash<QString, QVector<QVariant>> out;
-    if (codes.isEmpty()) return out;
-    const db::dialect& d = c.sql();
-    QString sql = QStringLiteral("SELECT t.%1, %2 FROM %3 t WHERE t.%4 = ?")
-                      .arg(d.quote(key), exprs.join(QStringLiteral(", ")), d.quote(table), d.quote(QStringLiteral("company")));
-    db::binds b{company};
+    if (codes.isEmpty()) return {};
+    auto [sql, b] = code_rows_read(c.sql(), company, table, key, exprs);
     // Many codes: the company's whole table in one statement costs less than binding them all.
     constexpr qsizetype most_bound = 500;
     if (codes.size() <= most_bound) {
@@ -99,16 +114,9 @@ QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, c
             marks << QStringLiteral("?");
             b.push_back(code);
         }
-        sql += QStringLiteral(" AND t.%1 IN (%2)").arg(d.quote(key), marks.join(QStringLiteral(", ")));
+        sql += QStringLiteral(" AND t.%1 IN (%2)").arg(c.sql().quote(key), marks.join(QStringLiteral(", ")));
     }
-    const db::row_set r = c.query(sql, b);
-    for (int i = 0; i < r.record_count(); ++i) {
-        const QVector<QVariant>& row = r.row_at(i);
-        const QString code = row[0].toString();
-        if (!codes.contains(code) || out.contains(code)) continue;
-        out.insert(code, QVector<QVariant>(row.begin() + 1, row.end()));
-    }
-    return out;
+    return rows_of_codes(c.query(sql, b), codes);
 }
 
 QString exact_units_text(__int128 units) {
@@ -173,6 +181,26 @@ QHash<QString, QString> column_types(db::connection& c, const QString& table, co
         c.query(QStringLiteral("SELECT a.attname, format_type(a.atttypid, a.atttypmod) FROM pg_attribute a WHERE "
                                "a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname "
                                "IN (%1)")
+                    .arg(marks.join(QStringLiteral(", "))),
+                values);
+    for (int i = 0; i < read.record_count(); ++i)
+        out.insert(read.value_at(i, 0).toString(), read.value_at(i, 1).toString());
+    return out;
+}
+
+QHash<QString, QString> column_collations(db::connection& c, const QString& table, const QStringList& columns) {
+    QHash<QString, QString> out;
+    if (columns.isEmpty()) return out;
+    QStringList marks;
+    db::binds values{table};
+    for (const QString& column : columns) {
+        marks << QStringLiteral("?");
+        values.push_back(column);
+    }
+    const db::row_set read =
+        c.query(QStringLiteral(
+                    "SELECT a.attname, l.collname FROM pg_attribute a JOIN pg_collation l ON l.oid = a.attcollation "
+                    "WHERE a.attrelid = to_regclass(?) AND a.attnum > 0 AND NOT a.attisdropped AND a.attname IN (%1)")
                     .arg(marks.join(QStringLiteral(", "))),
                 values);
     for (int i = 0; i < read.record_count(); ++i)

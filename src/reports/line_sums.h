@@ -106,6 +106,12 @@ QString code_text(const QVariant& v);
 // row. Of two rows of one code (which a code should never have) the first read is kept.
 QHash<QString, QVector<QVariant>> rows_by_code(db::connection& c, int company, const QString& table, const QString& key,
                                                const QStringList& exprs, const QSet<QString>& codes);
+// The read of the company's whole `table` that rows_by_code makes for many codes, and the rows of
+// `codes` that it keeps of what that read answers: for a caller that reads the table beside other
+// reads, before it knows the codes.
+std::pair<QString, db::binds> code_rows_read(const db::dialect& d, int company, const QString& table,
+                                             const QString& key, const QStringList& exprs);
+QHash<QString, QVector<QVariant>> rows_of_codes(const db::row_set& read, const QSet<QString>& codes);
 
 // The serial at the middle of the company's documents of one side (its invoices and returns, of
 // sales or, when `sale` is false, of purchases): where a read of their lines in two halves parts
@@ -144,6 +150,9 @@ QString figure_text(const line_figure& figure, const QVector<QVariant>& row, int
 // The types of `columns` of `table` as the schema has them now, as format_type() names them
 // ("bigint", "numeric(18,2)"), by column name; a column the table lacks is left out.
 QHash<QString, QString> column_types(db::connection& c, const QString& table, const QStringList& columns);
+// The collations of those of `columns` of `table` that compare as texts ("C", "default"), by column
+// name; a column of another type or that the table lacks is left out.
+QHash<QString, QString> column_collations(db::connection& c, const QString& table, const QStringList& columns);
 
 // SQLite, for a large share of the book: the documents a read counts (`header_where` over the
 // documents `s`, with `header_values`) are read first, then every line of the company's documents

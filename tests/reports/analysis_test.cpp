@@ -5,12 +5,15 @@
 #include <array>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "book_fixture.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "reports/analysis_query.h"
 #include "test_db.h"
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -343,6 +346,57 @@ TEST_P(analysis_test, discount_views_count_an_invoice_stored_twice_each_for_its_
                   before.buyers.value_at(i, QStringLiteral("sum_amount_f")).toString());
 }
 
+// The discount analysis of the frame `f` against the grouped join of the invoices it lists to
+// their lines: each item's sums, in code order; the invoices with a line, in serial order; and
+// the invoices' sales amounts summed over the buyers.
+void expect_discounts_as_joined(db::connection& c, const reports::frame_filters& f) {
+    const QString listed = QStringLiteral(
+        "s.company = 1 AND s.no_sanad = 1 AND s.batel = 0 AND s.final = 1 AND s.date >= ? AND s.date <= ?");
+    const db::binds dates = {f.date_from, f.date_to};
+    const reports::discount_result r = reports::run_sale_discounts(c, 1, f);
+
+    std::map<QString, std::array<core::exact_total, 4>> expected;
+    const db::row_set lines =
+        c.query(QStringLiteral("SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s JOIN "
+                               "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "
+                               "sr.company = s.company WHERE ") +
+                    listed,
+                dates);
+    ASSERT_GT(lines.record_count(), 0);
+    for (int i = 0; i < lines.record_count(); ++i) {
+        auto& sums = expected[lines.value_at(i, 0).toString().trimmed()];
+        for (int k = 0; k < 4; ++k) sums[size_t(k)].add(lines.value_at(i, k + 1));
+    }
+    ASSERT_EQ(r.items.record_count(), int(expected.size()));
+    int at = 0;
+    for (const auto& [part, sums] : expected) {
+        SCOPED_TRACE(part.toStdString());
+        EXPECT_EQ(r.items.value_at(at, QStringLiteral("part")).toString().trimmed(), part);
+        const char* columns[] = {"quantity", "amount", "takhfif", "takhfif_s"};
+        for (int k = 0; k < 4; ++k) {
+            core::exact_total got;
+            got.add(r.items.value_at(at, QString::fromLatin1(columns[k])));
+            EXPECT_EQ(got.decimal_text(), sums[size_t(k)].decimal_text()) << columns[k];
+        }
+        ++at;
+    }
+
+    const db::row_set with_lines =
+        c.query(QStringLiteral("SELECT s.serial FROM sale_book s WHERE ") + listed +
+                    QStringLiteral(" AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial AND "
+                                   "x.no_sanad = s.no_sanad AND x.company = s.company) ORDER BY s.serial"),
+                dates);
+    QStringList want, got;
+    for (int i = 0; i < with_lines.record_count(); ++i) want << with_lines.value_at(i, 0).toString();
+    for (int i = 0; i < r.invoices.record_count(); ++i)
+        got << r.invoices.value_at(i, QStringLiteral("serial")).toString();
+    EXPECT_EQ(got.join(u' '), want.join(u' '));
+    EXPECT_EQ(
+        column_total(r.buyers, QStringLiteral("sum_amount_f")),
+        c.scalar(QStringLiteral("SELECT COALESCE(SUM(s.sum_amount_f), 0) FROM sale_book s WHERE ") + listed, dates)
+            .toString());
+}
+
 // Whatever share of the book a period asks for and however far apart the serials are, an item
 // sums exactly the lines the grouped join of the listed invoices to their lines gives it, and the invoices with lines are those that have
 // one: lines of another company, of a return, of a cancelled invoice or of no invoice at all
@@ -379,8 +433,6 @@ TEST_P(analysis_test, discount_items_sum_the_lines_of_the_listed_invoices_for_an
     c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, company) "
                           "VALUES (NULL, 1, 'x', '1403/07/05', 1, 0, '1001', 1)"));
 
-    const QString listed = QStringLiteral(
-        "s.company = 1 AND s.no_sanad = 1 AND s.batel = 0 AND s.final = 1 AND s.date >= ? AND s.date <= ?");
     struct period {
         const char* from;
         const char* to;
@@ -391,50 +443,62 @@ TEST_P(analysis_test, discount_items_sum_the_lines_of_the_listed_invoices_for_an
         reports::frame_filters f;
         f.date_from = QString::fromLatin1(p.from);
         f.date_to = QString::fromLatin1(p.to);
-        const db::binds dates = {f.date_from, f.date_to};
-        const reports::discount_result r = reports::run_sale_discounts(c, 1, f);
-
-        std::map<QString, std::array<core::exact_total, 4>> expected;
-        const db::row_set lines = c.query(
-            QStringLiteral("SELECT sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s JOIN "
-                           "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "
-                           "sr.company = s.company WHERE ") +
-                listed,
-            dates);
-        ASSERT_GT(lines.record_count(), 0);
-        for (int i = 0; i < lines.record_count(); ++i) {
-            auto& sums = expected[lines.value_at(i, 0).toString().trimmed()];
-            for (int k = 0; k < 4; ++k) sums[size_t(k)].add(lines.value_at(i, k + 1));
-        }
-        ASSERT_EQ(r.items.record_count(), int(expected.size()));
-        int at = 0;
-        for (const auto& [part, sums] : expected) {
-            SCOPED_TRACE(part.toStdString());
-            EXPECT_EQ(r.items.value_at(at, QStringLiteral("part")).toString().trimmed(), part);
-            const char* columns[] = {"quantity", "amount", "takhfif", "takhfif_s"};
-            for (int k = 0; k < 4; ++k) {
-                core::exact_total got;
-                got.add(r.items.value_at(at, QString::fromLatin1(columns[k])));
-                EXPECT_EQ(got.decimal_text(), sums[size_t(k)].decimal_text()) << columns[k];
-            }
-            ++at;
-        }
-
-        const db::row_set with_lines = c.query(
-            QStringLiteral("SELECT s.serial FROM sale_book s WHERE ") + listed +
-                QStringLiteral(" AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial AND "
-                               "x.no_sanad = s.no_sanad AND x.company = s.company) ORDER BY s.serial"),
-            dates);
-        QStringList want, got;
-        for (int i = 0; i < with_lines.record_count(); ++i) want << with_lines.value_at(i, 0).toString();
-        for (int i = 0; i < r.invoices.record_count(); ++i)
-            got << r.invoices.value_at(i, QStringLiteral("serial")).toString();
-        EXPECT_EQ(got.join(u' '), want.join(u' '));
-        EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount_f")),
-                  c.scalar(QStringLiteral("SELECT COALESCE(SUM(s.sum_amount_f), 0) FROM sale_book s WHERE ") + listed,
-                           dates)
-                      .toString());
+        expect_discounts_as_joined(c, f);
     }
+}
+
+// Invoices spread over the whole span of the serials, some on the very bounds of any even parts
+// of it and some without lines, are each listed, summed per item and per buyer once.
+TEST_P(analysis_test, discount_views_count_invoices_spread_over_the_span_of_serials_once) {
+    db::connection& c = conn();
+    constexpr int count = 60;
+    constexpr qint64 step = 2000000000;
+    const char* buyers[] = {"1001", "1002", ""};
+    int without_lines = 0;
+    for (qint64 i = 1; i <= count; ++i) {
+        const qint64 serial = 1 + i * step;
+        c.exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, "
+                              "center, sum_amount, sum_amount_f, sum_takhfif, company) VALUES (?, 1, ?, '1403/08/01', "
+                              "1, 0, ?, '1', '01', ?, ?, ?, 1)"),
+               {serial, QString::number(i), QString::fromLatin1(buyers[i % 3]), i * 10, i * 11, i % 4});
+        if (i % 7 == 0) {
+            ++without_lines;
+            continue;
+        }
+        for (const auto& [radif, part, amount] :
+             {std::tuple{1, QStringLiteral("P1"), i * 100}, std::tuple{2, QStringLiteral("PX%1").arg(i % 4), i}})
+            c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                  "amount, takhfif, takhfif_s, company) VALUES (?, 1, ?, '1403/08/01', ?, 0.25, 1, ?, "
+                                  "?, ?, 1)"),
+                   {serial, radif, part, amount, amount % 3, i % 2});
+    }
+    EXPECT_EQ(reports::run_sale_discounts(c, 1, year()).invoices.record_count(), 2 + count - without_lines);
+    expect_discounts_as_joined(c, year());
+
+    // Every value of the three views, with its type, is the same where the lines' item codes
+    // compare in the server's collation, as in a database made before codes compared byte by byte.
+    if (GetParam() != db::backend::postgres) return;
+    auto views = [&] {
+        const reports::discount_result r = reports::run_sale_discounts(c, 1, year());
+        QStringList out;
+        for (const db::row_set* rows : {&r.invoices, &r.items, &r.buyers})
+            for (int i = 0; i < rows->record_count(); ++i) {
+                QStringList row;
+                for (const QVariant& v : rows->row_at(i))
+                    row << QString::fromLatin1(v.typeName()) + u':' + (v.isNull() ? u"NULL"_s : v.toString());
+                out << row.join(u' ');
+            }
+        return out;
+    };
+    const QStringList before = views();
+    const QString type =
+        c.scalar(
+             u"SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(?) AND "
+             "attname = ?"_s,
+             {u"sale_book_radif"_s, u"part"_s})
+            .toString();
+    c.exec(u"ALTER TABLE sale_book_radif ALTER COLUMN part TYPE %1 COLLATE \"default\""_s.arg(type));
+    EXPECT_EQ(views(), before) << "codes in the server's collation";
 }
 
 TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_nature) {
