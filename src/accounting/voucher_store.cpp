@@ -51,28 +51,38 @@ int account_code_width(db::connection& c, int company) {
 
 namespace {
 
-// The numbering lock of the company's vouchers, and what a voucher reads under it: the last
-// serial and tracking number, and with them the date (the given one, else the latest voucher's),
-// the running number of that date and the width of the account codes.
+// The numbering lock of the company's vouchers, and what a voucher reads under it, in one
+// statement: the last serial and tracking number, and with them the date (the given one, else
+// the latest voucher's), the running number of that date and the width of the account codes.
+// Its one row holds, in order: the last serial, the last tracking number, the date's last running
+// number, the width, and without a given date the latest voucher's date.
 db::locks_and_reads voucher_numbering(const db::connection& c, const documents::voucher_request& r) {
     const db::dialect& d = c.sql();
     const db::serial_key serial_key = voucher_key(r.company, QStringLiteral("serial"));
     const db::serial_key paygir_key = voucher_key(r.company, QStringLiteral("paygir"));
     const QString date_col = d.quote(QStringLiteral("date"));
     const QString width_sql = QStringLiteral("(") + d.limit(QStringLiteral("SELECT col_width FROM hasab_setup WHERE company = ?"), 1) + QLatin1Char(')');
-    std::pair<QString, db::binds> facts;
-    if (r.date)
-        facts = {QStringLiteral("SELECT (SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad WHERE company = ? "
-                                "AND %1 = ?), %2")
-                     .arg(date_col, width_sql),
-                 {r.company, *r.date, r.company}};
-    else
-        facts = {QStringLiteral("SELECT (SELECT COALESCE(MAX(h.radif_date), 0) FROM hasab_sanad h WHERE "
-                                "h.company = ? AND h.%1 = COALESCE(m.latest, ?)), %2, m.latest FROM "
-                                "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
-                     .arg(date_col, width_sql),
-                 {r.company, empty_date, r.company, r.company}};
-    return {{serial_key}, {db::last_serial_read(c, serial_key), db::last_serial_read(c, paygir_key), facts}};
+    const auto [serial_sql, serial_values] = db::last_serial_read(c, serial_key);
+    const auto [paygir_sql, paygir_values] = db::last_serial_read(c, paygir_key);
+    db::binds values = serial_values;
+    values.insert(values.end(), paygir_values.begin(), paygir_values.end());
+    const QString numbers = QStringLiteral("SELECT (%1), (%2), ").arg(serial_sql, paygir_sql);
+    QString sql;
+    if (r.date) {
+        sql = numbers + QStringLiteral(
+                            "(SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad WHERE company = ? "
+                            "AND %1 = ?), %2")
+                            .arg(date_col, width_sql);
+        values.insert(values.end(), {r.company, *r.date, r.company});
+    } else {
+        sql = numbers + QStringLiteral(
+                            "(SELECT COALESCE(MAX(h.radif_date), 0) FROM hasab_sanad h WHERE "
+                            "h.company = ? AND h.%1 = COALESCE(m.latest, ?)), %2, m.latest FROM "
+                            "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
+                            .arg(date_col, width_sql);
+        values.insert(values.end(), {r.company, empty_date, r.company, r.company});
+    }
+    return {{serial_key}, {{sql, values}}};
 }
 
 }  // namespace
@@ -94,8 +104,8 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
     const QString date_col = d.quote(QStringLiteral("date"));
     const db::locks_and_reads numbering = voucher_numbering(c, r);
     const std::vector<db::row_set> read = db::lock_and_read(c, numbering.keys, numbering.reads);
-    const db::row_set& found = read[2];
-    const QVariant w = found.value_at(0, 1);
+    const db::row_set& found = read[0];
+    const QVariant w = found.value_at(0, 3);
     const int width = !w.isNull() ? w.toInt() : 3;
     const db::row_set into =
         r.into_paygir == 0
@@ -122,16 +132,16 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                      .arg(d.quote(QStringLiteral("copy"))),
                  {r.company, n.serial, r.company, n.serial});
     } else {
-        n.serial = db::next_serial_of(read[0]);
+        n.serial = found.value_at(0, 0).toLongLong() + 1;
         if (n.serial == 1 && r.first_serial && *r.first_serial > 0) n.serial = *r.first_serial;
-        n.paygir = db::next_serial_of(read[1]);
+        n.paygir = found.value_at(0, 1).toLongLong() + 1;
         if (r.date) {
             n.date = *r.date;
         } else {
-            const QVariant latest = found.value_at(0, 2);
+            const QVariant latest = found.value_at(0, 4);
             n.date = !latest.isNull() ? latest.toString() : empty_date;
         }
-        n.radif_date = found.value_at(0, 0).toLongLong() + 1;
+        n.radif_date = found.value_at(0, 2).toLongLong() + 1;
         rows.add(QStringLiteral("INSERT INTO hasab_sanad (serial, %1, attach, station, final, final_final, no_sanad, "
                                 "company, person_save, person_ok, number_ataf, date_ataf, desc_ataf, paygir, "
                                 "radif_date, control_green, control_red, %2) "

@@ -52,20 +52,30 @@ void update_tables_status(db::connection& c, const QString& table, int company) 
     const QString now = c.kind() == db::backend::sqlite
                             ? QStringLiteral("strftime('%Y-%m-%d %H:%M:%f', 'now', 'localtime')")
                             : QStringLiteral("clock_timestamp()::timestamp");
-    // The row is moved, or made when the table has none yet: two writes that nobody reads, held
-    // on PostgreSQL until the transaction's next statement goes to the server. The casts give the
+    // The row is moved, or made when the table has none yet: writes that nobody reads, held on
+    // PostgreSQL until the transaction's next statement goes to the server. The casts give the
     // made row's values their columns' types (PostgreSQL reads a bare value in a select list as text).
     const QString where = QStringLiteral("lower(%1) = lower(?) AND %2 = ?")
                               .arg(d.quote(QStringLiteral("table_name")), d.quote(QStringLiteral("company")));
-    c.exec_later(
-        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(d.quote(QStringLiteral("tables_status")), dt, next, where),
-        {table.trimmed(), company});
-    c.exec_later(db::named(d,
-                           u"INSERT INTO {tables_status} ({table_name}, {company}, %1) SELECT CAST(? AS VARCHAR(50)), "
-                           u"CAST(? AS SMALLINT), %2 "
-                           u"WHERE NOT EXISTS (SELECT 1 FROM {tables_status} WHERE %3)")
-                     .arg(dt, now, where),
-                 {table.trimmed().toLower(), company, table.trimmed(), company});
+    const QString move =
+        QStringLiteral("UPDATE %1 SET %2 = %3 WHERE %4").arg(d.quote(QStringLiteral("tables_status")), dt, next, where);
+    const QString make = db::named(d,
+                                   u"INSERT INTO {tables_status} ({table_name}, {company}, %1) SELECT CAST(? AS "
+                                   u"VARCHAR(50)), CAST(? AS SMALLINT), %2 "
+                                   u"WHERE NOT EXISTS (SELECT 1 FROM {tables_status} WHERE %3)")
+                             .arg(dt, now, where);
+    const db::binds move_values{table.trimmed(), company};
+    const db::binds make_values{table.trimmed().toLower(), company, table.trimmed(), company};
+    if (c.kind() == db::backend::postgres) {
+        // One statement: both parts see the rows as they were before it, so the row is made only
+        // where there was none to move.
+        db::binds values = move_values;
+        values.insert(values.end(), make_values.begin(), make_values.end());
+        c.exec_later(QStringLiteral("WITH moved AS (%1) %2").arg(move, make), values);
+    } else {
+        c.exec_later(move, move_values);
+        c.exec_later(make, make_values);
+    }
     c.remember(memo, true);
 }
 

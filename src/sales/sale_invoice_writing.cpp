@@ -107,8 +107,9 @@ sale_invoice written_invoice(const sale_invoice& s, bool is_new, bool stored_fin
     for (QString* t : {&w.name_driver, &w.car_driver, &w.num_distribute, &w.num_gomrok, &w.num_barnameh, &w.in_out,
                        &w.tasviyeh, &w.moein, &w.inp, &w.inty, &w.ins, &w.taxid, &w.tax_gharar})
         *t = t->trimmed();
+    static const QRegularExpression blanks(QStringLiteral("\\s"));
     QString branch = s.shoab;
-    branch.remove(QRegularExpression(QStringLiteral("\\s")));
+    branch.remove(blanks);
     w.shoab = branch.rightJustified(4, u'0');
     w.sale_atabar = 0;
     w.by_pass = 0;

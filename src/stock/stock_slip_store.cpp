@@ -157,8 +157,8 @@ namespace {
 
 // The numbering locks of a slip and what it reads under them. The sheet numbers of some settings
 // count the slips of both kinds, so every slip of the company is numbered under the company's
-// lock first, then its serial under its kind's; under both the last serial and, unless the
-// request gives it, the sheet number.
+// lock first, then its serial under its kind's; under both, in one row, the last serial and,
+// unless the request gives it, the sheet number.
 db::locks_and_reads slip_numbering(const db::connection& c, const documents::slip_request& r) {
     db::serial_key all_slips;
     all_slips.table = QStringLiteral("stock_book");
@@ -166,9 +166,13 @@ db::locks_and_reads slip_numbering(const db::connection& c, const documents::sli
     db::serial_key key = all_slips;
     key.kind_column = QStringLiteral("no_sanad");
     key.kind = kind_code(r.kind);
-    db::locks_and_reads out{{all_slips, key}, {db::last_serial_read(c, key)}};
-    if (!r.barg) out.reads.push_back(next_sheet_number_read(r.company, r.kind, r.in_out, r.stock));
-    return out;
+    std::pair<QString, db::binds> read = db::last_serial_read(c, key);
+    if (!r.barg) {
+        const auto [sheet_sql, sheet_values] = next_sheet_number_read(r.company, r.kind, r.in_out, r.stock);
+        read.first = QStringLiteral("SELECT (%1), (%2)").arg(read.first, sheet_sql);
+        read.second.insert(read.second.end(), sheet_values.begin(), sheet_values.end());
+    }
+    return {{all_slips, key}, {read}};
 }
 
 }  // namespace
@@ -191,7 +195,7 @@ documents::slip_number stock_slip_store::write(db::connection& c, const document
     const db::locks_and_reads numbering = slip_numbering(c, r);
     const std::vector<db::row_set> read = db::lock_and_read(c, numbering.keys, numbering.reads);
     n.serial = db::next_serial_of(read[0]);
-    n.barg = r.barg ? *r.barg : read[1].value_at(0, 0).toLongLong();
+    n.barg = r.barg ? *r.barg : read[0].value_at(0, 1).toLongLong();
 
     // The slip's rows, its logs and the items' quantities go to the server together.
     db::write_group rows(c);
