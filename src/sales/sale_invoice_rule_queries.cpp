@@ -78,25 +78,37 @@ void for_item_codes(db::connection& c, int company, const QString& sql, const QS
     read_in_chunks(c, {sql, tail, {company}, row}, distinct_codes(std::move(codes)));
 }
 
-std::vector<db::row_set> for_item_codes_together(db::connection& c, const std::vector<item_code_read>& reads,
-                                                 QStringList codes,
-                                                 const std::vector<std::pair<QString, db::binds>>& others,
-                                                 bool reused_plans) {
+std::optional<std::vector<std::pair<QString, db::binds>>> item_codes_statements(
+    const std::vector<item_code_read>& reads, QStringList codes,
+    const std::vector<std::pair<QString, db::binds>>& others) {
     codes = distinct_codes(std::move(codes));
-    if (codes.isEmpty() || codes.size() > codes_per_read) {
-        for (const item_code_read& r : reads) read_in_chunks(c, r, codes);
-        return others.empty() ? std::vector<db::row_set>{} : c.query_all(others);
-    }
+    if (codes.isEmpty() || codes.size() > codes_per_read) return std::nullopt;
     std::vector<std::pair<QString, db::binds>> statements;
     statements.reserve(reads.size() + others.size());
     for (const item_code_read& r : reads) statements.push_back(read_for(r, codes));
     statements.insert(statements.end(), others.begin(), others.end());
-    std::vector<db::row_set> got =
-        reused_plans ? db::reused_plans::query_all(c, statements) : c.query_all(statements);
+    return statements;
+}
+
+std::vector<db::row_set> item_codes_rows(const std::vector<item_code_read>& reads, std::vector<db::row_set> got) {
     for (size_t k = 0; k < reads.size(); ++k)
         for (int i = 0; i < got[k].record_count(); ++i) reads[k].row(got[k], i);
     got.erase(got.begin(), got.begin() + std::ptrdiff_t(reads.size()));
     return got;
+}
+
+std::vector<db::row_set> for_item_codes_together(db::connection& c, const std::vector<item_code_read>& reads,
+                                                 QStringList codes,
+                                                 const std::vector<std::pair<QString, db::binds>>& others,
+                                                 bool reused_plans) {
+    const auto statements = item_codes_statements(reads, codes, others);
+    if (!statements) {
+        codes = distinct_codes(std::move(codes));
+        for (const item_code_read& r : reads) read_in_chunks(c, r, codes);
+        return others.empty() ? std::vector<db::row_set>{} : c.query_all(others);
+    }
+    return item_codes_rows(reads,
+                           reused_plans ? db::reused_plans::query_all(c, *statements) : c.query_all(*statements));
 }
 
 item_code_read items_read(const db::connection& c, int company, std::map<QString, item_facts>& out) {

@@ -58,7 +58,14 @@ struct item_code_read {
 std::vector<db::row_set> for_item_codes_together(
     db::connection& c, const std::vector<item_code_read>& reads, QStringList codes,
     const std::vector<std::pair<QString, std::vector<QVariant>>>& others = {}, bool reused_plans = false);
-
+// The same in two steps, for a caller that runs the statements itself: what for_item_codes_together
+// runs in its one round trip without `reused_plans` (none when the codes are none or take more
+// than one chunk), then the reads' rows handed to them from what those statements gave, answering
+// the rows of `others`.
+std::optional<std::vector<std::pair<QString, std::vector<QVariant>>>> item_codes_statements(
+    const std::vector<item_code_read>& reads, QStringList codes,
+    const std::vector<std::pair<QString, std::vector<QVariant>>>& others);
+std::vector<db::row_set> item_codes_rows(const std::vector<item_code_read>& reads, std::vector<db::row_set> got);
 
 // The `final` flag of the stored invoice with this serial, "0" when there is none.
 QString stored_final_flag(db::connection& c, int company, qint64 serial);

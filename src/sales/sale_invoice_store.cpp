@@ -467,51 +467,85 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                                      texts::settlement_kind_word(s->first) + texts::with_serial + QString::number(s->second),
                                      texts::no_right}));
         }
+        // What the save reads before the numbering lock (none of it depends on other saves),
+        // in one round trip on PostgreSQL: the setting that stores new invoices final, what a
+        // new final invoice posts (the accounts of its voucher, the items its slip issues and
+        // the last slip's date), and the levy and tax rates of the first value-added-tax row
+        // of the additions. The posting reads are made whether or not the setting stores the
+        // invoice final; their rows are used only when it does. `item_reads` and `items`: the
+        // reads of the slip's items, with the items' codes.
+        struct before_lock {
+            std::vector<std::pair<QString, db::binds>> reads;
+            size_t voucher_at = 0, slip_date_at = 0, rates_at = 0;  // where the reads of each part begin
+            std::vector<item_code_read> item_reads;
+            QStringList items;
+        };
+        auto reads_before_lock = [&](const sale_invoice& inv, bool is_new, bool setting_read,
+                                     slip_item_rows& slip_rows) {
+            const bool may_post = is_new && request.may_store_final;
+            const bool voucher_read = may_post && settings.sale.auto_hasab == 1;
+            const bool slip_read = may_post && settings.sale.auto_rasead == 1 && settings.stock.anbar_gardan != 1;
+            const bool slip_date_read = slip_read && settings.stock.control_date == 1;
+            before_lock b;
+            if (setting_read) b.reads.push_back(auto_final_read(c, company));
+            b.voucher_at = b.reads.size();
+            if (voucher_read)
+                for (auto& r : sale_voucher_reads(inv, settings.sale)) b.reads.push_back(std::move(r));
+            b.slip_date_at = b.reads.size();
+            if (slip_date_read)
+                b.reads.push_back({QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 2")
+                                       .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")),
+                                            d.quote(n("no_sanad"))),
+                                   {company}});
+            b.rates_at = b.reads.size();
+            const auto vat_row = std::find_if(inv.additions.begin(), inv.additions.end(),
+                                              [](const sale_invoice_addition& a) { return a.arzesh == 1; });
+            if (vat_row != inv.additions.end())
+                b.reads.push_back({db::named(d,
+                                             u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
+                                             u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
+                                   {company, vat_row->serial}});
+            if (slip_read && ctx_.slips) {
+                b.item_reads = slip_item_reads(company, settings.sale, slip_rows);
+                for (const sale_invoice_line& l : inv.lines)
+                    if (!l.part.trimmed().isEmpty()) b.items << l.part.trimmed();
+            }
+            return b;
+        };
+        // The statements of those reads, when they go in one round trip.
+        auto statements_before_lock = [](const before_lock& b) {
+            return b.item_reads.empty() ? std::optional(b.reads)
+                                        : item_codes_statements(b.item_reads, b.items, b.reads);
+        };
+        // On PostgreSQL they go to the server with the first reads of the checks, as made from the
+        // invoice handed in; they are used when the invoice after the checks makes the same.
+        std::optional<db::reads_ahead> ahead;
+        if (c.kind() == db::backend::postgres && request.checks) {
+            sale_invoice handed = request.invoice;
+            handed.company = company;
+            slip_item_rows unused;
+            if (auto statements = statements_before_lock(
+                    reads_before_lock(handed, request.new_invoice, request.may_store_final, unused)))
+                ahead.emplace(c, std::move(*statements));
+        }
         if (request.checks) request.checks(screen);
         if (screen.in_out.trimmed().isEmpty()) screen.in_out = texts::default_in_out;
 
         bool is_new = request.new_invoice;
         std::optional<bool> auto_final_setting;  // whether new invoices are stored final, read once
         for (;;) {
-            // What the save reads before the numbering lock (none of it depends on other saves),
-            // in one round trip on PostgreSQL: the setting that stores new invoices final, what a
-            // new final invoice posts (the accounts of its voucher, the items its slip issues and
-            // the last slip's date), and the levy and tax rates of the first value-added-tax row
-            // of the additions. The posting reads are made whether or not the setting stores the
-            // invoice final; their rows are used only when it does.
-            const bool may_post = is_new && request.may_store_final;
-            const bool voucher_read = may_post && settings.sale.auto_hasab == 1;
-            const bool slip_read = may_post && settings.sale.auto_rasead == 1 && settings.stock.anbar_gardan != 1;
-            const bool slip_date_read = slip_read && settings.stock.control_date == 1;
-            std::vector<std::pair<QString, db::binds>> reads;
             const bool setting_read = request.may_store_final && !auto_final_setting;
-            if (setting_read) reads.push_back(auto_final_read(c, company));
-            const size_t voucher_at = reads.size();
-            if (voucher_read)
-                for (auto& r : sale_voucher_reads(screen, settings.sale)) reads.push_back(std::move(r));
-            const size_t slip_date_at = reads.size();
-            if (slip_date_read)
-                reads.push_back({QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = 2")
-                                     .arg(d.quote(n("date")), d.quote(n("stock_book")), d.quote(n("company")),
-                                          d.quote(n("no_sanad"))),
-                                 {company}});
-            const size_t rates_at = reads.size();
+            slip_item_rows slip_rows;
+            const before_lock b = reads_before_lock(screen, is_new, setting_read, slip_rows);
+            const size_t voucher_at = b.voucher_at, slip_date_at = b.slip_date_at, rates_at = b.rates_at;
             const auto vat_row = std::find_if(screen.additions.begin(), screen.additions.end(),
                                               [](const sale_invoice_addition& a) { return a.arzesh == 1; });
-            if (vat_row != screen.additions.end())
-                reads.push_back({db::named(d,
-                                           u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
-                                           u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
-                                 {company, vat_row->serial}});
-            slip_item_rows slip_rows;
-            std::vector<item_code_read> item_reads;
-            QStringList items;
-            if (slip_read && ctx_.slips) {
-                item_reads = slip_item_reads(company, settings.sale, slip_rows);
-                for (const sale_invoice_line& l : screen.lines)
-                    if (!l.part.trimmed().isEmpty()) items << l.part.trimmed();
-            }
-            std::vector<db::row_set> read = for_item_codes_together(c, item_reads, items, reads);
+            std::vector<db::row_set> read;
+            if (ahead && statements_before_lock(b) == ahead->reads())
+                read = item_codes_rows(b.item_reads, ahead->take());
+            else
+                read = for_item_codes_together(c, b.item_reads, b.items, b.reads);
+            ahead.reset();
             if (setting_read) auto_final_setting = auto_final_of(read[0]);
             const bool auto_final = request.may_store_final && *auto_final_setting;
 

@@ -187,6 +187,69 @@ TEST_P(sale_invoice_store_test, new_invoice_posts_its_voucher_and_slip_and_logs)
     EXPECT_EQ(loaded->history.size(), 1u);
 }
 
+// What the save reads before the numbering lock (on PostgreSQL beside the first reads of the
+// checks, as made from the invoice handed in) follows the invoice as the checks leave it: checks
+// that change the buyer post the voucher to the new buyer's account, checks that leave it post to
+// the one handed in, and checks that refuse write nothing and leave the connection reading as
+// before.
+TEST_P(sale_invoice_store_test, the_reads_before_the_lock_follow_the_invoice_the_checks_leave) {
+    db::connection& c = conn();
+    c.exec(
+        QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1002', 'دوم', "
+                       "'خريدار', '5002', 1)"));
+    struct checks_case {
+        const char* what;
+        const char* buyer;    // the buyer the checks leave; null: the checks refuse
+        const char* account;  // the detail account of the voucher's buyer line
+    };
+    const checks_case cases[] = {
+        {"checks that read and change nothing", nullptr, "5001"},
+        {"checks that change the buyer", "1002", "5002"},
+        {"checks that refuse", "", ""},
+    };
+    qint64 saved = 0;
+    for (const checks_case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const qint64 vouchers_before = count(c, QStringLiteral("hasab_sanad"), QStringLiteral("1 = 1"));
+        sales::save_request r;
+        r.invoice = sale_test::sample_invoice(3);
+        r.checks = [&](sales::sale_invoice& inv) {
+            // A read of the checks' own, as the checks of the screen read the items.
+            EXPECT_EQ(c.query(QStringLiteral("SELECT hasab FROM file_person WHERE company = ? AND serial = ?"),
+                              {1, inv.person})
+                          .value_at(0, 0)
+                          .toString()
+                          .trimmed(),
+                      QStringLiteral("5001"));
+            if (k.buyer && QString::fromLatin1(k.buyer).isEmpty()) throw refusal(QStringLiteral("نه"));
+            if (k.buyer) inv.person = QString::fromLatin1(k.buyer);
+        };
+        const sales::save_outcome out = store().save(r, [](const QString&) { return true; });
+        if (QString::fromLatin1(k.account).isEmpty()) {
+            EXPECT_FALSE(out.saved());
+            EXPECT_EQ(count(c, QStringLiteral("hasab_sanad"), QStringLiteral("1 = 1")), vouchers_before);
+            EXPECT_EQ(c.query(QStringLiteral("SELECT COUNT(*) FROM sale_book WHERE company = ?"), {1})
+                          .value_at(0, 0)
+                          .toLongLong(),
+                      saved);
+            continue;
+        }
+        ASSERT_TRUE(out.saved()) << (out.refused ? out.refused->message().toStdString() : std::string());
+        ++saved;
+        ASSERT_NE(out.hasab, 0);
+        ASSERT_NE(out.sanad_stock, 0);
+        EXPECT_EQ(text("SELECT number5 FROM hasab_sanad_radif h WHERE h.company = 1 AND h.sale = ? AND h.debit > 0 "
+                       "AND h.serial = (SELECT serial FROM hasab_sanad WHERE company = 1 AND paygir = ?)",
+                       {out.serial, out.hasab})
+                      .trimmed(),
+                  QString::fromLatin1(k.account));
+        EXPECT_EQ(text("SELECT person FROM sale_book WHERE company = 1 AND serial = ?", {out.serial}).trimmed(),
+                  QString::fromLatin1(k.buyer ? k.buyer : "1001"));
+    }
+    // A save after them reads as before.
+    EXPECT_NE(save_new(4), 0);
+}
+
 // The identity a save answers is that of the invoice as stored, which a later read finds and the
 // screen keeps for its next save: a new invoice, one of more lines than one insert writes, one
 // whose caller changes its header inside the save, and a stored one saved again. The next save

@@ -725,8 +725,18 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     if (!kept_) kept_ = std::make_unique<kept_statements>();
     bool schema = false;
     for (const auto& [sql, values] : reads) schema = schema || (values.empty() && changes_schema(sql));
+    // Reads held ahead go after these reads, in a round trip of reads that writes nothing.
+    reads_ahead* const ahead =
+        ahead_ && !reads.empty() && held_.empty() && closing.isEmpty() && ahead_->depth_ == depth_ && !schema ? ahead_
+                                                                                                              : nullptr;
+    const size_t ahead_count = ahead ? ahead->reads_.size() : 0;
+    // The read `i` of this round trip: one of `reads`, then those held ahead.
+    auto read_at = [&](size_t i) -> const std::pair<QString, binds>& {
+        return i < reads.size() ? reads[i] : ahead->reads_[i - reads.size()];
+    };
     // Released before this round trip names statements of its own.
-    if (schema || kept_->size() + qsizetype(held_.size() + reads.size()) >= kept_statements::limit) forget_kept();
+    if (schema || kept_->size() + qsizetype(held_.size() + reads.size() + ahead_count) >= kept_statements::limit)
+        forget_kept();
     // What this round trip runs, in order: for each statement the server answers, the text it
     // comes from, whether it is one of `reads`, and what is sent for it.
     struct part {
@@ -764,7 +774,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
     held_.clear();
     begin_held_ = false;
     for (const auto& [sql, values] : held) add(sql, values, -1);
-    for (size_t i = 0; i < reads.size(); ++i) add(reads[i].first, reads[i].second, int(i));
+    for (size_t i = 0; i < reads.size() + ahead_count; ++i) add(read_at(i).first, read_at(i).second, int(i));
     if (!closing.isEmpty()) add(closing, {}, -1);
     auto forget_named_now = [&] {
         // A statement prepared by a failed round trip may not exist: its text is prepared again
@@ -862,7 +872,8 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
                        1;
             // A read handed on as soon as it is read: the server sends its rows at once rather
             // than with the answers of the statements after it.
-            if (sent && each && p.read >= 0 && k + 1 < parts.size()) sent = PQsendFlushRequest(pg) == 1;
+            if (sent && each && p.read >= 0 && size_t(p.read) < reads.size() && k + 1 < parts.size())
+                sent = PQsendFlushRequest(pg) == 1;
         }
         sent = sent && PQpipelineSync(pg) == 1;
         if (!sent) {
@@ -900,10 +911,10 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         }
     }
     // The whole result of each statement is read at once: a failure is an error, never a shortened list.
-    std::vector<PGresult*> got(reads.size(), nullptr);
+    std::vector<PGresult*> got(reads.size() + ahead_count, nullptr);
     // Each read's rows, made as soon as its result has come, while the server runs the statements
     // after it.
-    std::vector<row_set> made(reads.size());
+    std::vector<row_set> made(reads.size() + ahead_count);
     const QSql::NumericalPrecisionPolicy precision = db_.numericalPrecisionPolicy();
     auto make = [&](const PGresult* res) {
         const int count = PQnfields(res), size = PQntuples(res);
@@ -950,8 +961,8 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             if (!error) {
                 const size_t read = size_t(parts[at].read);
                 made[read] = make(r);
-                made[read].remember_source(this, reads[read].first, reads[read].second);
-                if (each && !handling) {
+                made[read].remember_source(this, read_at(read).first, read_at(read).second);
+                if (each && !handling && read < reads.size()) {
                     try {
                         (*each)(read, made[read]);
                     } catch (...) {
@@ -1009,10 +1020,16 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
         const QString failed_sql = *error_sql;
         fail(code, message, failed_sql);
     }
+    if (ahead) {
+        ahead->rows_.assign(std::make_move_iterator(made.begin() + std::ptrdiff_t(reads.size())),
+                            std::make_move_iterator(made.end()));
+        ahead->read_ = true;
+        ahead_ = nullptr;
+    }
     if (handling) std::rethrow_exception(handling);
     std::vector<row_set> out;
     out.reserve(reads.size());
-    for (row_set& rows : made) out.push_back(std::move(rows));
+    for (size_t i = 0; i < reads.size(); ++i) out.push_back(std::move(made[i]));
     return out;
 }
 
@@ -1022,6 +1039,26 @@ std::vector<row_set> connection::query_all(const std::vector<std::pair<QString, 
     out.reserve(reads.size());
     for (const auto& [sql, values] : reads) out.push_back(query(sql, values, room));
     return out;
+}
+
+reads_ahead::reads_ahead(connection& c, std::vector<std::pair<QString, binds>> reads)
+    : c_(c), reads_(std::move(reads)), depth_(c.depth_) {
+    // One set of reads is held at a time: a newer one takes the place of an older one, which
+    // reads its rows itself.
+    if (c_.kind() == backend::postgres && !reads_.empty()) c_.ahead_ = this;
+}
+
+reads_ahead::~reads_ahead() {
+    if (c_.ahead_ == this) c_.ahead_ = nullptr;
+}
+
+std::vector<row_set> reads_ahead::take() {
+    if (c_.ahead_ == this) c_.ahead_ = nullptr;
+    if (read_) {
+        read_ = false;
+        return std::move(rows_);
+    }
+    return c_.query_all(reads_);
 }
 
 std::vector<row_set> query_all_handed_on(connection& c, const std::vector<std::pair<QString, binds>>& reads,

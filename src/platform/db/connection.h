@@ -18,6 +18,7 @@
 namespace db {
 
 class row_set;
+class reads_ahead;
 class statement;
 class streamed_row;
 struct kept_statements;
@@ -139,6 +140,7 @@ public:
 private:
     friend class transaction;
     friend class statement;
+    friend class reads_ahead;
     friend std::vector<row_set> query_all_handed_on(connection& c, const std::vector<std::pair<QString, binds>>& reads,
                                                     const read_handler& each, int room);
     explicit connection(const connection_params& params);
@@ -213,8 +215,37 @@ private:
     // every statement that opens or ends one sends them first.
     std::vector<std::pair<QString, binds>> held_;
     bool begin_held_ = false;  // PostgreSQL: the transaction's BEGIN is still in held_
+    reads_ahead* ahead_ = nullptr;        // PostgreSQL: reads to go with the next round trip of reads
     qint64 deadline_ms_ = 0;              // monotonic time at which the running SQLite statement is interrupted
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
+};
+
+// Reads whose values a caller knows before it hands the connection to code of others (a check
+// passed in by the screen) and whose rows it needs after that code ran. On PostgreSQL they are
+// held and go to the server after the reads of the connection's next round trip of query() or
+// query_all() (one with no writes held, at the transaction depth they were made at), in the same
+// round trip; take() answers their rows, read then or read now when no such round trip came. On
+// SQLite take() reads them, as query_all() would. Rows read with another round trip are those the
+// server had before that code's later statements; the caller must know that nothing it reads
+// changes in between (code that only reads).
+class reads_ahead {
+public:
+    reads_ahead(connection& c, std::vector<std::pair<QString, binds>> reads);
+    ~reads_ahead();
+    reads_ahead(const reads_ahead&) = delete;
+    reads_ahead& operator=(const reads_ahead&) = delete;
+
+    const std::vector<std::pair<QString, binds>>& reads() const { return reads_; }
+    // The rows of the reads, once (the reads are no longer held after).
+    std::vector<row_set> take();
+
+private:
+    friend class connection;
+    connection& c_;
+    std::vector<std::pair<QString, binds>> reads_;
+    int depth_ = 0;
+    bool read_ = false;
+    std::vector<row_set> rows_;
 };
 
 // Turns a driver error into db_error with the Persian message for a failed statement (a

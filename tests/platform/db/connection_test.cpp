@@ -483,6 +483,84 @@ TEST_P(connection_test, reads_asked_together_match_reads_one_by_one) {
     tx.commit();
 }
 
+// Reads held ahead go to the server with the connection's next round trip of reads when it writes
+// nothing and runs at the depth they were made at (PostgreSQL), and then answer the rows as they
+// stood in that round trip; otherwise, and on SQLite, they are read when taken. The round trip's
+// own reads answer as without them.
+TEST_P(connection_test, reads_held_ahead_go_with_the_next_round_trip_of_reads) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE t (a INTEGER PRIMARY KEY, b VARCHAR(10))"));
+    const QString own_read = QStringLiteral("SELECT b FROM t WHERE a = ?");
+    using between = std::function<void(db::connection&, std::optional<db::transaction>&)>;
+    struct case_ {
+        const char* name;
+        bool unit_first;  // a transaction is open, and has read, when the reads are held
+        between step;
+        bool with_round_trip;  // on PostgreSQL the reads go with the step's round trip
+        int count;             // rows of t when the reads are taken
+    };
+    const case_ cases[] = {
+        {"a read of its own", false,
+         [&](db::connection& on, std::optional<db::transaction>&) {
+             EXPECT_EQ(on.query(own_read, {1}).value_at(0, 0).toString(), QStringLiteral("one"));
+         },
+         true, 2},
+        {"a read inside the unit they were held in", true,
+         [&](db::connection& on, std::optional<db::transaction>&) {
+             EXPECT_EQ(on.query_all({{own_read, {1}}, {own_read, {9}}}).at(0).value_at(0, 0).toString(),
+                       QStringLiteral("one"));
+         },
+         true, 2},
+        {"a read after a held write", true,
+         [&](db::connection& on, std::optional<db::transaction>&) {
+             on.exec_later(QStringLiteral("INSERT INTO t (a, b) VALUES (?, ?)"), {3, QStringLiteral("three")});
+             EXPECT_EQ(on.query(QStringLiteral("SELECT COUNT(*) FROM t WHERE a > ?"), {0}).value_at(0, 0).toInt(), 3);
+         },
+         false, 3},
+        {"a read inside a unit begun after", false,
+         [&](db::connection& on, std::optional<db::transaction>& tx) {
+             tx.emplace(on);
+             EXPECT_EQ(on.query(own_read, {1}).value_at(0, 0).toString(), QStringLiteral("one"));
+         },
+         false, 2},
+        {"a read that fails", false,
+         [&](db::connection& on, std::optional<db::transaction>&) {
+             EXPECT_THROW(on.query(QStringLiteral("SELECT b FROM no_such_table WHERE a = ?"), {1}), db::db_error);
+         },
+         false, 2},
+        {"no read at all", false, [](db::connection&, std::optional<db::transaction>&) {}, false, 2},
+    };
+    for (const case_& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.exec(QStringLiteral("DELETE FROM t"));
+        c.exec(QStringLiteral("INSERT INTO t (a, b) VALUES (1, 'one'), (2, 'two')"));
+        std::optional<db::transaction> tx;
+        if (k.unit_first) {
+            tx.emplace(c);
+            EXPECT_EQ(c.query(QStringLiteral("SELECT COUNT(*) FROM t WHERE a > ?"), {0}).value_at(0, 0).toInt(), 2);
+        }
+        std::vector<db::row_set> rows;
+        {
+            db::reads_ahead ahead(
+                c, {{own_read, {2}}, {QStringLiteral("SELECT COUNT(*) AS n, MAX(b) AS b FROM t WHERE a > ?"), {0}}});
+            k.step(c, tx);
+            // Changed after the step's round trip: reads that went with it do not see it.
+            c.exec(QStringLiteral("UPDATE t SET b = ? WHERE a = ?"), {QStringLiteral("later"), 2});
+            rows = ahead.take();
+        }
+        const bool before_the_change = kind() == db::backend::postgres && k.with_round_trip;
+        ASSERT_EQ(rows.size(), 2u);
+        ASSERT_EQ(rows[0].record_count(), 1);
+        EXPECT_EQ(rows[0].value_at(0, 0).toString(),
+                  before_the_change ? QStringLiteral("two") : QStringLiteral("later"));
+        EXPECT_EQ(rows[1].columns(), (QStringList{QStringLiteral("n"), QStringLiteral("b")}));
+        EXPECT_EQ(rows[1].value_at(0, 0).toInt(), k.count);
+        // The connection reads on as before, nothing held.
+        EXPECT_EQ(c.query(own_read, {1}).value_at(0, 0).toString(), QStringLiteral("one"));
+        if (tx) tx->rollback();
+    }
+}
+
 // Reads handed on as they are read: each once, in order, with the rows query_all() answers; a
 // read the caller takes stays empty in the answer. A handler that throws gets no further read,
 // its exception comes out after the round trip, and the connection reads on as before; a read
