@@ -354,6 +354,18 @@ struct code_sums {
         any_sales = any_sales || o.any_sales;
         any_cost = any_cost || o.any_cost;
     }
+    // Adds a row's invoice amount (column 1) and issue amount (column 2), where they are numbers.
+    void take(const db::streamed_row& r) {
+        __int128 v = 0;
+        if (r.units(1, v)) {
+            sales += v;
+            any_sales = true;
+        }
+        if (r.units(2, v)) {
+            cost += v;
+            any_cost = true;
+        }
+    }
 };
 
 // The sums of the rows of `sql` (SQLite: a text, then the invoice's amount and its issue's, over
@@ -366,16 +378,7 @@ std::unordered_map<std::string, code_sums> sums_in_slices(db::connection& c, con
         c, sql, values, u"sale_book"_s, u"s.rowid"_s,
         [&](int part, const db::streamed_row& r) {
             if (r.is_null(0)) return;
-            code_sums& t = parts[size_t(part)][std::string(r.text(0))];
-            __int128 v = 0;
-            if (r.units(1, v)) {
-                t.sales += v;
-                t.any_sales = true;
-            }
-            if (r.units(2, v)) {
-                t.cost += v;
-                t.any_cost = true;
-            }
+            parts[size_t(part)][std::string(r.text(0))].take(r);
         },
         db::year_slices);
     std::unordered_map<std::string, code_sums> all = std::move(parts[0]);
@@ -533,9 +536,8 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         // Each part sums its pairs by the item's place among the company's (chosen) items, found
         // with one probe of a flat table; a code that names no such item counts nowhere.
         const code_places places(named);
-        struct sums {
-            __int128 sales = 0, cost = 0;
-            bool seen = false, any_sales = false, any_cost = false;
+        struct sums : code_sums {
+            bool seen = false;
         };
         std::vector<std::vector<sums>> parts(size_t(pair_slices), std::vector<sums>(size_t(places.size())));
         db::each_row_in_slices(
@@ -549,15 +551,7 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
                 if (place < 0) return;
                 sums& t = parts[size_t(part)][size_t(place)];
                 t.seen = true;
-                __int128 v = 0;
-                if (r.units(1, v)) {
-                    t.sales += v;
-                    t.any_sales = true;
-                }
-                if (r.units(2, v)) {
-                    t.cost += v;
-                    t.any_cost = true;
-                }
+                t.take(r);
             },
             pair_slices);
         std::vector<sums> by_place = std::move(parts[0]);
@@ -566,11 +560,8 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
             sums& all = by_place[size_t(place)];
             for (size_t k = 1; k < parts.size(); ++k) {
                 const sums& t = parts[k][size_t(place)];
-                all.sales += t.sales;
-                all.cost += t.cost;
+                all.add(t);
                 all.seen = all.seen || t.seen;
-                all.any_sales = all.any_sales || t.any_sales;
-                all.any_cost = all.any_cost || t.any_cost;
             }
             if (all.seen) order.push_back(place);
         }

@@ -577,6 +577,17 @@ TEST_P(profit_test, a_year_of_rows_keeps_every_row_in_order_with_its_figures_and
         all_cost += cost(i);
     }
     const QString all = u"%1 %2 %3"_s.arg(all_sales).arg(all_cost).arg(all_sales - all_cost);
+    // The figures of buyer k's invoices (k, k + buyers, ...): sales, cost, margin and profit.
+    auto buyer_figures = [&](qint64 k) {
+        qint64 a = 0, b = 0;
+        for (qint64 i = k; i <= invoices; i += buyers)
+            if (i > 0) {
+                a += sales(i);
+                b += cost(i);
+            }
+        return u"%1 %2 %3 %4"_s.arg(a).arg(b).arg(reports::profit_margin(QString::number(a), QString::number(b)))
+            .arg(a - b);
+    };
 
     const reports::profit_result r = reports::run_profit(c, 2, year(), profit_key::factor);
     std::vector<qint64> order;
@@ -607,15 +618,7 @@ TEST_P(profit_test, a_year_of_rows_keeps_every_row_in_order_with_its_figures_and
     for (int at = 0; at < cities.rows.record_count() && wrong < 5; ++at) {
         const QString city = cities.rows.value_at(at, u"city"_s).toString();
         const qint64 k = city.mid(1).toLongLong();
-        qint64 a = 0, b = 0;
-        for (qint64 i = k; i <= invoices; i += buyers)
-            if (i > 0) {
-                a += sales(i);
-                b += cost(i);
-            }
-        const QString expected = u"%1 %2 %3 %4"_s.arg(a).arg(b).arg(reports::profit_margin(QString::number(a),
-                                                                                        QString::number(b)))
-                                     .arg(a - b);
+        const QString expected = buyer_figures(k);
         const QString got = figures_at(cities.rows, at);
         if (!city.startsWith(u'C') || k % 10 == 0 || city <= previous || got != expected) {
             ++wrong;
@@ -635,15 +638,7 @@ TEST_P(profit_test, a_year_of_rows_keeps_every_row_in_order_with_its_figures_and
     for (int at = 0; at < by_buyer.rows.record_count() && wrong < 5; ++at) {
         const QString buyer = by_buyer.rows.value_at(at, u"serial"_s).toString();
         const qint64 k = buyer.mid(1).toLongLong();
-        qint64 a = 0, b = 0;
-        for (qint64 i = k; i <= invoices; i += buyers)
-            if (i > 0) {
-                a += sales(i);
-                b += cost(i);
-            }
-        const QString expected = u"%1 %2 %3 %4"_s.arg(a).arg(b).arg(reports::profit_margin(QString::number(a),
-                                                                                        QString::number(b)))
-                                     .arg(a - b);
+        const QString expected = buyer_figures(k);
         const QString got = figures_at(by_buyer.rows, at);
         if (!buyer.startsWith(u'Q') || buyer.toUtf8() <= previous.toUtf8() ||
             by_buyer.rows.value_at(at, u"person"_s).toString() != buyer || got != expected) {
