@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <algorithm>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -76,30 +78,41 @@ QString linked_lines_sql(const db::connection& c, report_side side) {
            "n.final = '1'"_s.arg(key, c.sql().quote(u"year"_s));
 }
 
+// The place of each column of that read in its rows.
+struct linked_columns {
+    int invoice = 0, no_sanad = 1, situation = 2, vagozar = 3, amount = 4, vosol = 5, resead = 6;
+};
+
+// One row of that read as the averaging counts it; nothing for a line it does not count.
+std::optional<linked_line> linked_of(const QVector<QVariant>& row, const linked_columns& at) {
+    linked_line l;
+    l.no_sanad = row[at.no_sanad].toInt();
+    l.situation = row[at.situation].toInt();
+    l.vagozar = row[at.vagozar].toInt();
+    if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) return std::nullopt;
+    l.amount = units_of(row[at.amount]);
+    l.settle_date = row[l.no_sanad <= 2 ? at.vosol : at.resead].toString().trimmed();
+    return l;
+}
+
 // The counted links of that read: the rows are converted in parts at once, then put into the
 // table in their order.
 QHash<QString, std::vector<linked_line>> linked_lines(const db::row_set& rows) {
     QHash<QString, std::vector<linked_line>> out;
-    const int no_sanad = rows.column_index(u"no_sanad"_s), situation = rows.column_index(u"situation"_s),
-              vagozar = rows.column_index(u"vagozar"_s), amount = rows.column_index(u"amount"_s),
-              vosol = rows.column_index(u"vosol_date"_s), resead = rows.column_index(u"resead_date"_s),
-              invoice = rows.column_index(u"invoice"_s);
+    linked_columns at;
+    at.no_sanad = rows.column_index(u"no_sanad"_s);
+    at.situation = rows.column_index(u"situation"_s);
+    at.vagozar = rows.column_index(u"vagozar"_s);
+    at.amount = rows.column_index(u"amount"_s);
+    at.vosol = rows.column_index(u"vosol_date"_s);
+    at.resead = rows.column_index(u"resead_date"_s);
+    at.invoice = rows.column_index(u"invoice"_s);
     std::vector<std::optional<linked_line>> made(size_t(rows.record_count()));
     db::in_row_parts(rows.record_count(), db::rows_per_part(7), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) {
-            const QVector<QVariant>& row = rows.row_at(int(i));
-            linked_line l;
-            l.no_sanad = row[no_sanad].toInt();
-            l.situation = row[situation].toInt();
-            l.vagozar = row[vagozar].toInt();
-            if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) continue;
-            l.amount = units_of(row[amount]);
-            l.settle_date = row[l.no_sanad <= 2 ? vosol : resead].toString().trimmed();
-            made[size_t(i)] = std::move(l);
-        }
+        for (qsizetype i = from; i < to; ++i) made[size_t(i)] = linked_of(rows.row_at(int(i)), at);
     });
     for (int i = 0; i < rows.record_count(); ++i)
-        if (made[size_t(i)]) out[rows.row_at(i)[invoice].toString()].push_back(std::move(*made[size_t(i)]));
+        if (made[size_t(i)]) out[rows.row_at(i)[at.invoice].toString()].push_back(std::move(*made[size_t(i)]));
     return out;
 }
 
@@ -195,9 +208,29 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
 
 // The buyers and agents of `count` invoices by their codes: `add(i, codes)` puts invoice i's
 // codes in `codes`; the invoices are gathered in parts at once and each person is read once.
+// What the report shows of a buyer or an agent: the name, the number and the name on the cheques.
+QStringList person_columns(const db::dialect& d) {
+    return {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s};
+}
+
+// The buyers and agents read whole beside the invoices, by their codes (the first row of a code
+// kept), as rows_by_code answers them: a year's invoices name thousands of them, for which
+// rows_by_code reads the whole table anyway.
+class persons_beside {
+public:
+    void add(QString code, QVector<QVariant> row) {
+        if (!rows_.contains(code)) rows_.insert(std::move(code), std::move(row));
+    }
+    QHash<QString, QVector<QVariant>> take() { return std::move(rows_); }
+
+private:
+    QHash<QString, QVector<QVariant>> rows_;
+};
+
 template <class Add>
 QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, qsizetype count, qsizetype per_part,
-                                                Add add) {
+                                                Add add, std::optional<QHash<QString, QVector<QVariant>>> read) {
+    if (read) return std::move(*read);
     QSet<QString> codes;
     std::mutex gathered;
     db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
@@ -206,20 +239,23 @@ QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, 
         const std::lock_guard<std::mutex> hold(gathered);
         codes.unite(here);
     });
-    return rows_by_code(c, company, u"file_person"_s, u"serial"_s,
-                        {person_name(c.sql(), u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s}, codes);
+    return rows_by_code(c, company, u"file_person"_s, u"serial"_s, person_columns(c.sql()), codes);
 }
 
 // SQLite: the invoices stepped through (invoice_rows_stepped) with their buyers and agents. A
 // year's invoices are gathered and named in parts at once.
-invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_row> rows) {
+invoice_list invoices_named_once(db::connection& c, int company, std::vector<invoice_row> rows,
+                                 std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
     const qsizetype count = qsizetype(rows.size());
     const qsizetype per_part = db::rows_per_part(9);
     invoice_list out;
-    out.persons = persons_named(c, company, count, per_part, [&](qsizetype i, QSet<QString>& here) {
-        for (const QString* code : {&rows[size_t(i)].buyer_code, &rows[size_t(i)].agent_code})
-            if (!code->isNull()) here.insert(*code);
-    });
+    out.persons = persons_named(
+        c, company, count, per_part,
+        [&](qsizetype i, QSet<QString>& here) {
+            for (const QString* code : {&rows[size_t(i)].buyer_code, &rows[size_t(i)].agent_code})
+                if (!code->isNull()) here.insert(*code);
+        },
+        std::move(read_persons));
     const auto& persons = out.persons;
     db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
         for (qsizetype i = from; i < to; ++i) {
@@ -237,14 +273,18 @@ invoice_list invoices_named_once(db::connection& c, int company, std::vector<inv
 
 // PostgreSQL: the invoices of a read of invoices_sql with their buyers and agents, gathered,
 // converted and named in parts at once.
-invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers) {
+invoice_list invoices_named_once(db::connection& c, int company, const db::row_set& headers,
+                                 std::optional<QHash<QString, QVector<QVariant>>> read_persons) {
     const qsizetype count = headers.record_count();
     const qsizetype per_part = db::rows_per_part(9);
     invoice_list out;
-    out.persons = persons_named(c, company, count, per_part, [&](qsizetype i, QSet<QString>& here) {
-        for (const int k : {3, 4})
-            if (!headers.row_at(int(i))[k].isNull()) here.insert(headers.row_at(int(i))[k].toString());
-    });
+    out.persons = persons_named(
+        c, company, count, per_part,
+        [&](qsizetype i, QSet<QString>& here) {
+            for (const int k : {3, 4})
+                if (!headers.row_at(int(i))[k].isNull()) here.insert(headers.row_at(int(i))[k].toString());
+        },
+        std::move(read_persons));
     const auto& persons = out.persons;
     std::vector<invoice_row> made(static_cast<size_t>(count));
     db::in_row_parts(count, per_part, [&](qsizetype from, qsizetype to) {
@@ -270,8 +310,10 @@ invoice_list invoices_named_once(db::connection& c, int company, const db::row_s
 }
 
 // SQLite: the rows of invoices_sql stepped through in parts at once, each part converting its
-// own, in the order of the headers' rows (one read on one core took a third of the report).
-std::vector<invoice_row> invoice_rows_stepped(db::connection& c, const QString& sql, const db::binds& values) {
+// own, in the order of the headers' rows (one read on one core took a third of the report), with
+// `beside` read at the same time.
+std::vector<invoice_row> invoice_rows_stepped(db::connection& c, const QString& sql, const db::binds& values,
+                                              const std::vector<db::read_beside_slices>& beside) {
     std::vector<std::vector<invoice_row>> parts(db::read_slices);
     db::each_row_in_slices(c, sql, values, u"sale_book"_s, u"s.rowid"_s,
                            [&](int part, const db::streamed_row& h) {
@@ -288,7 +330,8 @@ std::vector<invoice_row> invoice_rows_stepped(db::connection& c, const QString& 
                                if (h.units(8, v)) r.total = v;
                                if (h.units(9, v)) r.menus = v;
                                parts[size_t(part)].push_back(std::move(r));
-                           });
+                           },
+                           db::read_slices, beside);
     std::vector<invoice_row> rows = std::move(parts[0]);
     for (size_t k = 1; k < parts.size(); ++k)
         rows.insert(rows.end(), std::make_move_iterator(parts[k].begin()), std::make_move_iterator(parts[k].end()));
@@ -308,24 +351,55 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                     {company, sale ? 1 : 2, f.date_from, f.date_to});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, report_filter::op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) where.add(u"s.person_sale"_s, report_filter::op::eq, f.agent.trimmed());
-    // The invoices and this year's links at once, each on a connection of its own (PostgreSQL)
-    // and on several cores: the links are put in their table as soon as they are read, while the
-    // invoices may still be read.
+    // The invoices, this year's links and, for every buyer's invoices, the persons, all at once,
+    // each on a connection (PostgreSQL) or handle (SQLite) of its own and on several cores: the
+    // links and persons are put in their tables as they are read, while the invoices may still be
+    // read. A buyer's or an agent's invoices name few persons, which are read by their codes after.
     invoice_list invoices;
     QHash<QString, std::vector<linked_line>> lines;
+    const bool all_persons = f.person.trimmed().isEmpty() && f.agent.trimmed().isEmpty();
+    const std::pair<QString, db::binds> persons_read =
+        code_rows_read(d, company, u"file_person"_s, u"serial"_s, person_columns(d));
+    std::optional<QHash<QString, QVector<QVariant>>> persons;
     if (c.kind() == db::backend::sqlite) {
-        invoices = invoices_named_once(
-            c, company, invoice_rows_stepped(c, invoices_sql(d, where, date, true), where.values()));
-        lines = linked_lines(c, company, f.side, 0);
+        persons_beside people;
+        std::array<db::column_texts, 7> link_texts;
+        std::array<db::column_texts, 4> person_texts;
+        std::vector<db::read_beside_slices> beside{
+            {linked_lines_sql(c, f.side), {company, 0}, [&](const db::streamed_row& r) {
+                 QVector<QVariant> row(7);
+                 for (int i = 0; i < 7; ++i) row[i] = r.value(i, link_texts[size_t(i)]);
+                 if (auto l = linked_of(row, linked_columns{})) lines[row[0].toString()].push_back(std::move(*l));
+             }}};
+        if (all_persons)
+            beside.push_back({persons_read.first, persons_read.second, [&](const db::streamed_row& r) {
+                                  QVector<QVariant> row(3);
+                                  for (int i = 0; i < 3; ++i) row[i] = r.value(i + 1, person_texts[size_t(i + 1)]);
+                                  people.add(r.value(0, person_texts[0]).toString(), std::move(row));
+                              }});
+        std::vector<invoice_row> rows = invoice_rows_stepped(c, invoices_sql(d, where, date, true), where.values(), beside);
+        if (all_persons) persons = people.take();
+        invoices = invoices_named_once(c, company, std::move(rows), std::move(persons));
     } else {
-        const std::vector<db::row_set> read =
-            db::query_beside(c, {{{invoices_sql(d, where, date), where.values()}}, {{linked_lines_sql(c, f.side), {company, 0}}}},
-                             [&](size_t list, std::vector<db::row_set>& rows) {
-                                 if (list != 1) return;
-                                 lines = linked_lines(rows[0]);
-                                 rows[0] = db::row_set();
-                             });
-        invoices = invoices_named_once(c, company, read[0]);
+        std::vector<db::reads> lists{{{invoices_sql(d, where, date), where.values()}},
+                                     {{linked_lines_sql(c, f.side), {company, 0}}}};
+        if (all_persons) lists.push_back({persons_read});
+        const std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+            if (list == 1) {
+                lines = linked_lines(rows[0]);
+            } else if (list == 2) {
+                persons_beside people;
+                for (int i = 0; i < rows[0].record_count(); ++i) {
+                    const QVector<QVariant>& row = rows[0].row_at(i);
+                    people.add(row[0].toString(), QVector<QVariant>(row.begin() + 1, row.end()));
+                }
+                persons = people.take();
+            } else {
+                return;
+            }
+            rows[0] = db::row_set();
+        });
+        invoices = invoices_named_once(c, company, read[0], std::move(persons));
     }
     QHash<QString, std::vector<linked_line>> later;
     if (next) later = linked_lines(*next, company, f.side, -1);

@@ -65,7 +65,16 @@ int past_deadline(void* p) {
 void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
                         const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
                         int slices) {
-    auto whole = [&] { c.each_row(sql, values, [&](const streamed_row& r) { each(0, r); }); };
+    each_row_in_slices(c, sql, values, table, alias, each, slices, {});
+}
+
+void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
+                        const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
+                        int slices, const std::vector<read_beside_slices>& beside) {
+    auto whole = [&] {
+        c.each_row(sql, values, [&](const streamed_row& r) { each(0, r); });
+        for (const read_beside_slices& b : beside) c.each_row(b.sql, b.values, b.each);
+    };
     const QString path = c.kind() == backend::sqlite ? c.params().sqlite_path() : QString();
     if (c.kind() != backend::sqlite || c.transaction_depth() > 0 || path.isEmpty() || !QFileInfo(path).isFile() ||
         slices < 2)
@@ -82,7 +91,11 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     const QByteArray text = (sql + QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(alias)).toUtf8();
     const int timeout = c.timeout_seconds();
 
-    std::vector<part> parts(static_cast<size_t>(slices));
+    // The slices first, then the reads beside them.
+    const int reads = slices + int(beside.size());
+    std::vector<QByteArray> beside_texts;
+    for (const read_beside_slices& b : beside) beside_texts.push_back(b.sql.toUtf8());
+    std::vector<part> parts(static_cast<size_t>(reads));
     meeting meet;
     auto begun = [&](part& p) {
         std::unique_lock lock(meet.m);
@@ -95,6 +108,9 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     auto run = [&](int k) {
         part& p = parts[size_t(k)];
         bool reading = false;  // told to read: the others no longer wait for this part
+        const bool sliced = k < slices;
+        const QByteArray& own_text = sliced ? text : beside_texts[size_t(k - slices)];
+        const binds& own_values = sliced ? values : beside[size_t(k - slices)].values;
         try {
             // The time-out is set before the statement is prepared: preparing reads the schema,
             // which may meet a checkpoint or the log's recovery of another connection. The handle
@@ -104,18 +120,18 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
             if (!p.record(sqlite3_open_v2(file.constData(), &p.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                           nullptr)) &&
                 !p.record(sqlite3_busy_timeout(p.h, 5000)) &&
-                !p.record(sqlite3_prepare_v2(p.h, text.constData(), int(text.size()), &p.s, nullptr))) {
+                !p.record(sqlite3_prepare_v2(p.h, own_text.constData(), int(own_text.size()), &p.s, nullptr))) {
                 if (timeout > 0) p.deadline = QDeadlineTimer(qint64(timeout) * 1000);
                 sqlite3_progress_handler(p.h, 1000, &past_deadline, &p);
-                if (sqlite3_bind_parameter_count(p.s) != int(values.size()) + 2) {
+                if (sqlite3_bind_parameter_count(p.s) != int(own_values.size()) + (sliced ? 2 : 0)) {
                     p.code = QString::number(SQLITE_RANGE);
                     p.native = QStringLiteral("Parameter count mismatch");
                 }
                 int at = 1;
-                for (const QVariant& v : values)
+                for (const QVariant& v : own_values)
                     if (p.failed() || p.record(bind_sqlite_value(p.s, at++, v, p.texts))) break;
-                if (!p.failed()) p.record(sqlite3_bind_int64(p.s, at++, lo + k * per));
-                if (!p.failed()) p.record(sqlite3_bind_int64(p.s, at, lo + (k + 1) * per - 1));
+                if (sliced && !p.failed()) p.record(sqlite3_bind_int64(p.s, at++, lo + k * per));
+                if (sliced && !p.failed()) p.record(sqlite3_bind_int64(p.s, at, lo + (k + 1) * per - 1));
             }
             // The read's snapshot of the file is taken with the first page it reads, here, before
             // the parts are told to read.
@@ -130,7 +146,10 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
                 reading = true;
                 const streamed_row row(p.s);
                 int rc;
-                while ((rc = sqlite3_step(p.s)) == SQLITE_ROW) each(k, row);
+                if (sliced)
+                    while ((rc = sqlite3_step(p.s)) == SQLITE_ROW) each(k, row);
+                else
+                    while ((rc = sqlite3_step(p.s)) == SQLITE_ROW) beside[size_t(k - slices)].each(row);
                 p.record(rc);
                 sqlite3_reset(p.s);
                 sqlite3_exec(p.h, "COMMIT", nullptr, nullptr, nullptr);
@@ -150,12 +169,12 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     qint64 before = version();
     std::vector<std::thread> threads;
     threads.reserve(parts.size());
-    for (int k = 0; k < slices; ++k) threads.emplace_back(run, k);
+    for (int k = 0; k < reads; ++k) threads.emplace_back(run, k);
     bool read = false;
     std::exception_ptr failure;  // of this connection's own statements
     for (int attempt = 0; attempt < 3 && !read; ++attempt) {
         std::unique_lock lock(meet.m);
-        meet.cv.wait(lock, [&] { return meet.begun == slices; });
+        meet.cv.wait(lock, [&] { return meet.begun == reads; });
         bool failed = false;
         for (const part& p : parts) failed = failed || p.failed();
         qint64 now = before;
@@ -177,9 +196,12 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     }
     for (std::thread& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
-    for (part& p : parts) {
+    for (size_t k = 0; k < parts.size(); ++k) {
+        const part& p = parts[k];
         if (p.thrown) std::rethrow_exception(p.thrown);
-        if (!p.code.isEmpty()) throw query_error(backend::sqlite, p.code, p.native, sql);
+        if (!p.code.isEmpty())
+            throw query_error(backend::sqlite, p.code, p.native,
+                              int(k) < slices ? sql : beside[k - size_t(slices)].sql);
     }
     // Other clients kept committing while the parts began: the connection reads it alone.
     if (!read) whole();

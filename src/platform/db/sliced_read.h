@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "platform/db/connection.h"
 
@@ -32,5 +33,20 @@ inline constexpr int year_slices = 8;
 void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
                         const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
                         int slices = read_slices);
+
+// A read stepped through whole beside the slices: `each(row)` runs in a thread of its own, at the
+// same time as the slices and the other reads beside them.
+struct read_beside_slices {
+    QString sql;
+    binds values;
+    std::function<void(const streamed_row&)> each;
+};
+
+// The same, and each of `beside` read whole on a read-only handle of its own, in the same
+// committed state of the file as the slices. Where the slices' read runs on the connection
+// itself, so do these, one after another after it.
+void each_row_in_slices(connection& c, const QString& sql, const binds& values, const QString& table,
+                        const QString& alias, const std::function<void(int slice, const streamed_row&)>& each,
+                        int slices, const std::vector<read_beside_slices>& beside);
 
 }  // namespace db

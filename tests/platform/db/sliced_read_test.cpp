@@ -120,4 +120,62 @@ TEST_F(sliced_read_test, a_failing_statement_throws) {
     EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM h")).toInt(), 1000);
 }
 
+// Reads beside the slices: each read whole, once, with its own values, besides every row of the
+// slices; on the connection itself inside a transaction, where they see its uncommitted rows; a
+// failing one thrown.
+TEST_F(sliced_read_test, reads_beside_the_slices_are_read_whole_once) {
+    auto read = [&](std::vector<std::vector<qint64>>& parts, std::vector<qint64>& kinds, std::vector<qint64>& lines) {
+        parts.assign(db::read_slices, {});
+        kinds.clear();
+        lines.clear();
+        auto whole_number = [](const db::streamed_row& r) {
+            qint64 v = 0;
+            r.whole_number(0, v);
+            return v;
+        };
+        db::each_row_in_slices(
+            *conn, QStringLiteral("SELECT l.amount FROM h CROSS JOIN l WHERE l.serial = h.serial AND h.kind = ?"), {1},
+            QStringLiteral("h"), QStringLiteral("h.rowid"),
+            [&](int part, const db::streamed_row& r) { parts[size_t(part)].push_back(whole_number(r)); },
+            db::read_slices,
+            {{QStringLiteral("SELECT serial FROM h WHERE kind = ?"), {2},
+              [&](const db::streamed_row& r) { kinds.push_back(whole_number(r)); }},
+             {QStringLiteral("SELECT COUNT(*) FROM l WHERE radif = ?"), {3},
+              [&](const db::streamed_row& r) { lines.push_back(whole_number(r)); }}});
+        std::sort(kinds.begin(), kinds.end());
+    };
+    std::vector<std::vector<qint64>> parts;
+    std::vector<qint64> kinds, lines;
+    read(parts, kinds, lines);
+    std::vector<qint64> all;
+    for (const auto& p : parts) {
+        EXPECT_FALSE(p.empty());
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(all, whole());
+    ASSERT_EQ(kinds.size(), 333u);
+    EXPECT_EQ(kinds.front(), 3);
+    EXPECT_EQ(kinds.back(), 999);
+    EXPECT_EQ(lines, std::vector<qint64>{1000});
+
+    {
+        db::transaction tr(*conn);
+        conn->exec(QStringLiteral("INSERT INTO h (serial, kind) VALUES (1002, 2)"));
+        conn->exec(QStringLiteral("INSERT INTO l (serial, radif, amount) VALUES (1002, 3, 10023)"));
+        read(parts, kinds, lines);
+        for (size_t k = 1; k < parts.size(); ++k) EXPECT_TRUE(parts[k].empty());
+        EXPECT_EQ(kinds.size(), 334u);
+        EXPECT_EQ(kinds.back(), 1002);
+        EXPECT_EQ(lines, std::vector<qint64>{1001});
+    }
+
+    EXPECT_THROW(db::each_row_in_slices(*conn, QStringLiteral("SELECT serial FROM h WHERE h.kind = 1"), {},
+                                        QStringLiteral("h"), QStringLiteral("h.rowid"),
+                                        [](int, const db::streamed_row&) {}, db::read_slices,
+                                        {{QStringLiteral("SELECT missing FROM l"), {}, [](const db::streamed_row&) {}}}),
+                 db::db_error);
+    EXPECT_EQ(conn->scalar(QStringLiteral("SELECT COUNT(*) FROM h")).toInt(), 1000);
+}
+
 }  // namespace
