@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <iterator>
 #include <mutex>
@@ -251,10 +252,42 @@ struct code_sums {
     }
 };
 
+// The company's items by their code, with their names.
+QString items_lookup_sql() { return u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s; }
+
+// SQLite: the company's items, persons and centres, each read whole beside the first read of the
+// invoices in parts (a year's invoices name most of them), once.
+struct tables_beside {
+    line_lookup items;
+    QHash<QString, QString> persons, centres;
+    bool read = false;
+
+    // The reads, the first time they are asked for; none after.
+    std::vector<db::read_beside_slices> reads(db::connection& c, int company, const QString& person_name,
+                                              const QString& centre_name) {
+        if (read) return {};
+        read = true;
+        auto names = [](QHash<QString, QString>& into, std::array<db::column_texts, 2>& texts) {
+            return [&into, &texts](const db::streamed_row& r) {
+                const QString code = r.value(0, texts[0]).toString();
+                if (!into.contains(code)) into.insert(code, r.value(1, texts[1]).toString());
+            };
+        };
+        const auto persons_read = code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {person_name});
+        const auto centres_read = code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {centre_name});
+        return {{items_lookup_sql(), {company}, [this](const db::streamed_row& r) { add_line_lookup_row(items, r); }},
+                {persons_read.first, persons_read.second, names(persons, person_texts)},
+                {centres_read.first, centres_read.second, names(centres, centre_texts)}};
+    }
+
+private:
+    std::array<db::column_texts, 2> person_texts, centre_texts;
+};
+
 // The per-item view from the parts' sums, as the grouped statement gives it: code order (as
 // SQLite orders texts), a code's lines counted once per item row of its code, an unknown code
 // named ''.
-db::row_set items_of(db::connection& c, int company, std::vector<code_sums>& parts) {
+db::row_set items_of(std::vector<code_sums>& parts, const line_lookup& items) {
     figures_by_code by_code = std::move(parts[0].by_code);
     line_figures no_code = parts[0].no_code;
     bool any_no_code = parts[0].any_no_code;
@@ -263,8 +296,6 @@ db::row_set items_of(db::connection& c, int company, std::vector<code_sums>& par
         no_code.add(parts[k].no_code);
         any_no_code = any_no_code || parts[k].any_no_code;
     }
-    const line_lookup items =
-        read_line_lookup(c, u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s, {company});
     std::vector<QVector<QVariant>> rows;
     rows.reserve(by_code.size() + 1);
     auto add = [&](const QVariant& code, const line_figures& t, const std::vector<std::vector<std::string>>* found) {
@@ -344,19 +375,21 @@ walked_header header_of(const db::streamed_row& r, int columns, qint64 rowid, st
 // invoices with their lines in one statement.
 std::optional<db::row_set> discount_scan(db::connection& c, int company, const where_clause& w, const QString& columns,
                                          std::vector<QVector<QVariant>>& invoices,
-                                         std::vector<QVector<QVariant>>& without_lines) {
+                                         std::vector<QVector<QVariant>>& without_lines,
+                                         const std::vector<db::read_beside_slices>& beside, const line_lookup& items) {
     const int header_columns = int(columns.count(u',')) + 1;
     auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
     const qint64 before = version();
-    std::vector<std::vector<walked_header>> headers(db::read_slices);
-    std::vector<std::vector<db::column_texts>> texts(db::read_slices);
+    std::vector<std::vector<walked_header>> headers(db::year_slices);
+    std::vector<std::vector<db::column_texts>> texts(db::year_slices);
     db::each_row_in_slices(c, u"SELECT "_s + columns + u", s.rowid FROM sale_book s WHERE "_s + w.sql, w.values,
                            u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
                                qint64 rowid = 0;
                                r.whole_number(header_columns, rowid);
                                headers[size_t(part)].push_back(
                                    header_of(r, header_columns, rowid, texts[size_t(part)]));
-                           });
+                           },
+                           db::year_slices, beside);
     size_t count = 0;
     bool any_serial = false;
     qint64 lo = 0, hi = 0;
@@ -426,7 +459,7 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
             for (const std::vector<char>& mine : has_lines) h.lines = h.lines || (!mine.empty() && mine[at]);
         }
     hand_out(headers, invoices, without_lines);
-    return items_of(c, company, sums);
+    return items_of(sums, items);
 }
 
 // The discount analysis on SQLite, which groups only by sorting: the invoices are stepped
@@ -434,9 +467,13 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
 // parts at once. Each invoice's columns of the per-invoice view (`columns`) are taken once,
 // into `invoices` when it has lines and into `without_lines` otherwise; its lines are summed per
 // stored code and the items looked up once per code.
+// The company's items, persons and centres are read into `tables` beside the first read.
 db::row_set discount_walk(db::connection& c, int company, const where_clause& w, const QString& columns,
-                          std::vector<QVector<QVariant>>& invoices, std::vector<QVector<QVariant>>& without_lines) {
-    if (std::optional<db::row_set> items = discount_scan(c, company, w, columns, invoices, without_lines))
+                          std::vector<QVector<QVariant>>& invoices, std::vector<QVector<QVariant>>& without_lines,
+                          tables_beside& tables, const QString& person_name, const QString& centre_name) {
+    if (std::optional<db::row_set> items =
+            discount_scan(c, company, w, columns, invoices, without_lines,
+                          tables.reads(c, company, person_name, centre_name), tables.items))
         return std::move(*items);
     const int header_columns = int(columns.count(u',')) + 1;
     std::vector<std::vector<walked_header>> headers(db::read_slices);
@@ -459,9 +496,10 @@ db::row_set discount_walk(db::connection& c, int company, const where_clause& w,
             if (r.is_null(at + 1)) return;  // an invoice without lines
             mine.back().lines = true;
             sums[size_t(part)].add(r, at + 2, 1);
-        });
+        },
+        db::read_slices, tables.reads(c, company, person_name, centre_name));
     hand_out(headers, invoices, without_lines);
-    return items_of(c, company, sums);
+    return items_of(sums, tables.items);
 }
 
 // The items by their code without the blanks at its end: how many rows hold it and the greatest
@@ -927,11 +965,12 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     std::vector<QVector<QVariant>> invoices;
     db::row_set buyers;
     QSet<QString> persons, centres;
-    // The buyers summed from every invoice, with lines or without, and the codes to be named: the
-    // invoices' buyers are among the buyers summed from them; their agents and centres are few
-    // codes, each met again and again.
-    auto sum_and_gather = [&](const std::vector<QVector<QVariant>>& without_lines) {
+    // The buyers summed from every invoice, with lines or without, and, unless their tables were
+    // read whole, the codes to be named: the invoices' buyers are among the buyers summed from
+    // them; their agents and centres are few codes, each met again and again.
+    auto sum_and_gather = [&](const std::vector<QVector<QVariant>>& without_lines, bool gather = true) {
         buyers = buyers_from_headers({&invoices, &without_lines});
+        if (!gather) return;
         for (int i = 0; i < buyers.record_count(); ++i)
             if (!buyers.row_at(i)[0].isNull()) persons.insert(buyers.row_at(i)[0].toString());
         // A year's invoices in parts at once, each part gathering its own codes.
@@ -954,8 +993,11 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     bool named = false;  // the invoices have their names
     if (c.kind() == db::backend::sqlite) {
         std::vector<QVector<QVariant>> without_lines;
-        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines);
-        sum_and_gather(without_lines);
+        tables_beside tables;
+        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines, tables,
+                                  p.name(u"t"_s, false), p.text(u"t"_s, u"center_name"_s));
+        sum_and_gather(without_lines, false);
+        read_names.emplace(std::move(tables.persons), std::move(tables.centres));
     } else {
         // The lines are summed per item code and each code is named here, from the company's
         // items read beside them, rather than joining the items to the sums and grouping again.

@@ -18,13 +18,15 @@ using namespace Qt::StringLiterals;
 
 line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::binds& values) {
     line_lookup out;
-    c.each_row(sql, values, [&](const db::streamed_row& r) {
-        if (r.is_null(0)) return;
-        std::vector<std::string> v;
-        for (int i = 1; i < r.columns(); ++i) v.emplace_back(r.text(i));
-        out[std::string(r.text(0))].push_back(std::move(v));
-    });
+    c.each_row(sql, values, [&](const db::streamed_row& r) { add_line_lookup_row(out, r); });
     return out;
+}
+
+void add_line_lookup_row(line_lookup& lookup, const db::streamed_row& r) {
+    if (r.is_null(0)) return;
+    std::vector<std::string> v;
+    for (int i = 1; i < r.columns(); ++i) v.emplace_back(r.text(i));
+    lookup[std::string(r.text(0))].push_back(std::move(v));
 }
 
 code_places::code_places(const line_lookup& lookup) {

@@ -32,6 +32,9 @@ namespace reports {
 // following columns as UTF-8 texts (NULL read as empty). A NULL code is left out: it joins nothing.
 using line_lookup = std::unordered_map<std::string, std::vector<std::vector<std::string>>>;
 line_lookup read_line_lookup(db::connection& c, const QString& sql, const db::binds& values);
+// Adds one row of such a read, as read_line_lookup does, for a caller that steps through the read
+// itself.
+void add_line_lookup_row(line_lookup& lookup, const db::streamed_row& r);
 
 // The codes of a lookup by their place (0 to size() - 1): an open-addressed table of views of the
 // lookup's own codes, which the parts of a sliced read ask at once (it is never changed after it

@@ -78,41 +78,30 @@ QString linked_lines_sql(const db::connection& c, report_side side) {
            "n.final = '1'"_s.arg(key, c.sql().quote(u"year"_s));
 }
 
-// The place of each column of that read in its rows.
-struct linked_columns {
-    int invoice = 0, no_sanad = 1, situation = 2, vagozar = 3, amount = 4, vosol = 5, resead = 6;
-};
-
-// One row of that read as the averaging counts it; nothing for a line it does not count.
-std::optional<linked_line> linked_of(const QVector<QVariant>& row, const linked_columns& at) {
+// One row of that read (its values in the order of its columns) as the averaging counts it;
+// nothing for a line it does not count.
+std::optional<linked_line> linked_of(const QVector<QVariant>& row) {
+    enum { invoice, no_sanad, situation, vagozar, amount, vosol, resead };
     linked_line l;
-    l.no_sanad = row[at.no_sanad].toInt();
-    l.situation = row[at.situation].toInt();
-    l.vagozar = row[at.vagozar].toInt();
+    l.no_sanad = row[no_sanad].toInt();
+    l.situation = row[situation].toInt();
+    l.vagozar = row[vagozar].toInt();
     if (!ras_kind(l.no_sanad, l.situation, l.vagozar)) return std::nullopt;
-    l.amount = units_of(row[at.amount]);
-    l.settle_date = row[l.no_sanad <= 2 ? at.vosol : at.resead].toString().trimmed();
+    l.amount = units_of(row[amount]);
+    l.settle_date = row[l.no_sanad <= 2 ? vosol : resead].toString().trimmed();
     return l;
 }
 
-// The counted links of that read: the rows are converted in parts at once, then put into the
-// table in their order.
+// The counted links of that read, by the invoice key of each (its first column): the rows are
+// converted in parts at once, then put into the table in their order.
 QHash<QString, std::vector<linked_line>> linked_lines(const db::row_set& rows) {
     QHash<QString, std::vector<linked_line>> out;
-    linked_columns at;
-    at.no_sanad = rows.column_index(u"no_sanad"_s);
-    at.situation = rows.column_index(u"situation"_s);
-    at.vagozar = rows.column_index(u"vagozar"_s);
-    at.amount = rows.column_index(u"amount"_s);
-    at.vosol = rows.column_index(u"vosol_date"_s);
-    at.resead = rows.column_index(u"resead_date"_s);
-    at.invoice = rows.column_index(u"invoice"_s);
     std::vector<std::optional<linked_line>> made(size_t(rows.record_count()));
     db::in_row_parts(rows.record_count(), db::rows_per_part(7), [&](qsizetype from, qsizetype to) {
-        for (qsizetype i = from; i < to; ++i) made[size_t(i)] = linked_of(rows.row_at(int(i)), at);
+        for (qsizetype i = from; i < to; ++i) made[size_t(i)] = linked_of(rows.row_at(int(i)));
     });
     for (int i = 0; i < rows.record_count(); ++i)
-        if (made[size_t(i)]) out[rows.row_at(i)[at.invoice].toString()].push_back(std::move(*made[size_t(i)]));
+        if (made[size_t(i)]) out[rows.row_at(i)[0].toString()].push_back(std::move(*made[size_t(i)]));
     return out;
 }
 
@@ -369,7 +358,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
             {linked_lines_sql(c, f.side), {company, 0}, [&](const db::streamed_row& r) {
                  QVector<QVariant> row(7);
                  for (int i = 0; i < 7; ++i) row[i] = r.value(i, link_texts[size_t(i)]);
-                 if (auto l = linked_of(row, linked_columns{})) lines[row[0].toString()].push_back(std::move(*l));
+                 if (auto l = linked_of(row)) lines[row[0].toString()].push_back(std::move(*l));
              }}};
         if (all_persons)
             beside.push_back({persons_read.first, persons_read.second, [&](const db::streamed_row& r) {
