@@ -77,10 +77,6 @@ struct sql_parts {
     // Joins each invoice `s` to a row `l` whose `one` is 1 when it has lines and NULL otherwise:
     // one look-up of its first line, however many invoices there are (an EXISTS in the columns
     // was planned, for many invoices, as a hash of every line of the table).
-    QString first_line_join() const {
-        return u" LEFT JOIN LATERAL (SELECT 1 AS one FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4 "
-               "LIMIT 1) l ON TRUE"_s.arg(q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
-    }
     QString lines_join() const {
         return u" JOIN %1 sr ON sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4"_s.arg(
             q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
@@ -590,10 +586,9 @@ public:
         return out;
     }
 
-    // The list `first`, then one list per range: the headers of its invoices (`headers_sql`,
-    // with a last column telling whether the invoice has lines) and their lines' sums
-    // (`sums_sql`), both bound by the range on the invoices' and the lines' serials after
-    // `values`. No list asks for parallel workers: the ranges keep the server's cores busy.
+    // The list `first`, then one list per range: the headers of its invoices (`headers_sql`)
+    // and their lines' sums (`sums_sql`), both bound by the range on the invoices' and the
+    // lines' serials after `values`. No list asks for parallel workers: the ranges keep the server's cores busy.
     static std::vector<db::reads> lists(db::connection& c, int company, const QString& headers_sql,
                                         const QString& sums_sql, const QString& grouping, const db::binds& values,
                                         db::reads first) {
@@ -629,13 +624,19 @@ public:
 
     explicit discount_ranges(const shape& s) : shape_(s) {}
 
-    // Adds up a range's sums (the code, then each figure's sum as text); ranges may be added at once.
-    void add(const db::row_set& r) {
+    // Adds up a range's sums (the code, then each figure's sum as text, a serial and whether the
+    // row sums a code); the serials of the rows that do not are put in `serials`. Ranges may be
+    // added at once.
+    void add(const db::row_set& r, std::unordered_set<qint64>& serials) {
         std::unordered_map<std::string, item> mine;
         std::optional<item> mine_without_code;
         mine.reserve(size_t(r.record_count()));
         for (int i = 0; i < r.record_count(); ++i) {
             const QVector<QVariant>& row = r.row_at(i);
+            if (row[figure_count + 2].toInt() == 0) {
+                serials.insert(row[figure_count + 1].toLongLong());
+                continue;
+            }
             item* x = nullptr;
             if (row[0].isNull()) {
                 if (!mine_without_code) mine_without_code.emplace();
@@ -1006,18 +1007,23 @@ discount_result discounts_named_once(db::connection& c, int company, const where
         const std::optional<discount_ranges::shape> shape =
             c.transaction_depth() == 0 ? discount_ranges::shape_of(c) : std::nullopt;
         if (shape) {
-            const QString sums_sql =
-                u"SELECT sr.%1, CAST(COALESCE(SUM(sr.quantity), 0) AS text), CAST(COALESCE(SUM(sr.amount), 0) AS "
-                "text), CAST(COALESCE(SUM(sr.takhfif), 0) AS text), CAST(COALESCE(SUM(sr.takhfif_s), 0) AS text) "
-                "FROM %2 s"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
-                p.lines_join() + u" WHERE "_s + w.sql;
-            const QString flagged_sql = u"SELECT "_s + header_columns + u", l.one IS NOT NULL FROM "_s +
-                                        p.q(u"sale_book"_s) + u" s"_s + p.first_line_join() + u" WHERE "_s + w.sql;
+            // The lines' sums per item code and, in the same pass over the joined lines, one row
+            // per serial that has lines (its sums left out), which tells the range's invoices
+            // with lines from those without: a look-up of each invoice's first line cost as much
+            // as the sums.
+            QStringList figures;
+            for (const char* figure : {"quantity", "amount", "takhfif", "takhfif_s"})
+                figures << u"CASE WHEN GROUPING(s.%2) = 0 THEN NULL ELSE CAST(COALESCE(SUM(sr.%1), 0) AS text) END"_s.arg(
+                               QString::fromLatin1(figure), p.q(u"serial"_s));
+            const QString sums_sql = u"SELECT sr.%1, %2, s.%3, GROUPING(s.%3) FROM %4 s"_s.arg(
+                                         p.q(u"part"_s), figures.join(u", "_s), p.q(u"serial"_s), p.q(u"sale_book"_s)) +
+                                     p.lines_join() + u" WHERE "_s + w.sql;
             // Beside the ranges: the items, the persons and the centres of the company, each
             // table whole (a year's invoices name most of them), and the invoices without a
             // serial, which no line joins.
             const std::vector<db::reads> lists = discount_ranges::lists(
-                c, company, flagged_sql, sums_sql, u" GROUP BY sr.%1"_s.arg(p.q(u"part"_s)), w.values,
+                c, company, headers_sql, sums_sql,
+                u" GROUP BY GROUPING SETS ((sr.%1), (s.%2))"_s.arg(p.q(u"part"_s), p.q(u"serial"_s)), w.values,
                 {{names_sql, {company}},
                  code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)}),
                  code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)}),
@@ -1049,12 +1055,12 @@ discount_result discounts_named_once(db::connection& c, int company, const where
                     mine.add(rows[4].take_rows());
                     names_read.store(true, std::memory_order_release);
                 } else {
-                    sums.add(rows.back());
+                    std::unordered_set<qint64> serials_with_lines;
+                    sums.add(rows.back(), serials_with_lines);
                     rows.back() = db::row_set();
                     std::vector<QVector<QVariant>> headers = rows[rows.size() - 2].take_rows(), without;
                     for (QVector<QVariant>& row : headers) {
-                        const bool lines = row.back().toBool();
-                        row.removeLast();
+                        const bool lines = !row[0].isNull() && serials_with_lines.count(row[0].toLongLong()) > 0;
                         (lines ? with_lines[list] : without).push_back(std::move(row));
                     }
                     mine.add(with_lines[list]);
