@@ -74,9 +74,6 @@ struct sql_parts {
         return u"EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4)"_s.arg(
             q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
     }
-    // Joins each invoice `s` to a row `l` whose `one` is 1 when it has lines and NULL otherwise:
-    // one look-up of its first line, however many invoices there are (an EXISTS in the columns
-    // was planned, for many invoices, as a hash of every line of the table).
     QString lines_join() const {
         return u" JOIN %1 sr ON sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4"_s.arg(
             q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
@@ -462,8 +459,8 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
 // through once with their lines (LEFT JOIN keeps SQLite's order: each invoice, then its lines), in
 // parts at once. Each invoice's columns of the per-invoice view (`columns`) are taken once,
 // into `invoices` when it has lines and into `without_lines` otherwise; its lines are summed per
-// stored code and the items looked up once per code.
-// The company's items, persons and centres are read into `tables` beside the first read.
+// stored code and the items looked up once per code. The company's items, persons and centres
+// are read into `tables` beside the first read.
 db::row_set discount_walk(db::connection& c, int company, const where_clause& w, const QString& columns,
                           std::vector<QVector<QVariant>>& invoices, std::vector<QVector<QVariant>>& without_lines,
                           tables_beside& tables, const QString& person_name, const QString& centre_name) {
@@ -588,7 +585,8 @@ public:
 
     // The list `first`, then one list per range: the headers of its invoices (`headers_sql`)
     // and their lines' sums (`sums_sql`), both bound by the range on the invoices' and the
-    // lines' serials after `values`. No list asks for parallel workers: the ranges keep the server's cores busy.
+    // lines' serials after `values`. No list asks for parallel workers: the ranges keep the
+    // server's cores busy.
     static std::vector<db::reads> lists(db::connection& c, int company, const QString& headers_sql,
                                         const QString& sums_sql, const QString& grouping, const db::binds& values,
                                         db::reads first) {

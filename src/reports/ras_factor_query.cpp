@@ -195,8 +195,6 @@ QString invoices_sql(const db::dialect& d, const report_filter& where, const QSt
                date, where.where(d));
 }
 
-// The buyers and agents of `count` invoices by their codes: `add(i, codes)` puts invoice i's
-// codes in `codes`; the invoices are gathered in parts at once and each person is read once.
 // What the report shows of a buyer or an agent: the name, the number and the name on the cheques.
 QStringList person_columns(const db::dialect& d) {
     return {person_name(d, u"t"_s), u"t.no_person"_s, u"TRIM(COALESCE(t.char_name, ''))"_s};
@@ -216,6 +214,9 @@ private:
     QHash<QString, QVector<QVariant>> rows_;
 };
 
+// The buyers and agents of `count` invoices by their codes: `add(i, codes)` puts invoice i's
+// codes in `codes`; the invoices are gathered in parts at once and each person is read once. When
+// the persons were `read` whole already, those.
 template <class Add>
 QHash<QString, QVector<QVariant>> persons_named(db::connection& c, int company, qsizetype count, qsizetype per_part,
                                                 Add add, std::optional<QHash<QString, QVector<QVariant>>> read) {
