@@ -8,7 +8,10 @@
 
 #include "platform/db/connection.h"
 #include "platform/core/exact_total.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
 
 namespace accounting {
 
@@ -31,12 +34,179 @@ const char* line_kinds =
 
 namespace {
 
-// A whole number as the PostgreSQL driver gives a bigint column: unsigned when not negative.
-QVariant as_bigint(const core::exact_total& t) {
+// A sum as a whole number, as each driver gives a bigint column: the PostgreSQL one unsigned when
+// not negative, the SQLite one signed.
+QVariant as_bigint(const core::exact_total& t, db::backend kind = db::backend::postgres) {
     const std::optional<core::money> whole = t.to_money(core::rounding::half_away);
     if (!whole) throw std::overflow_error("debtors_list: a sum beyond a bigint");
     const qint64 v = whole->rials();
-    return v < 0 ? QVariant(qlonglong(v)) : QVariant(qulonglong(v));
+    return v < 0 || kind == db::backend::sqlite ? QVariant(qlonglong(v)) : QVariant(qulonglong(v));
+}
+
+// The buyers of each number and kind (1 an invoice, 7 a return) of the unsettled documents that
+// links may name, each buyer once.
+class buyers_by_number {
+public:
+    void add(const QString& number, int kind, const QString& person) {
+        QStringList& of = of_[kind == 7 ? 1 : 0][number];
+        if (!of.contains(person)) of << person;
+    }
+    const QStringList* find(const QString& number, int kind) const {
+        const QHash<QString, QStringList>& of = of_[kind == 7 ? 1 : 0];
+        const auto it = of.constFind(number);
+        return it == of.cend() ? nullptr : &*it;
+    }
+
+private:
+    QHash<QString, QStringList> of_[2];  // invoices, returns
+};
+
+// One settlement link: the number it names, its kind (0 an invoice, -1 a return) and what it
+// received and paid, in millionths.
+struct link_amounts {
+    QString number;
+    int kind = 0;
+    __int128 res = 0, pay = 0;
+};
+
+struct settled {
+    core::exact_total res, pay;
+};
+
+// What links received and paid per buyer: a link counts once for each buyer of an invoice (a link
+// of kind 0) or return (kind -1) of its number, matched as the database compares the two texts.
+QHash<QString, settled> settled_per_buyer(const buyers_by_number& buyers, const std::vector<link_amounts>& links) {
+    QHash<QString, settled> out;
+    for (const link_amounts& l : links) {
+        const QStringList* found = buyers.find(l.number, l.kind == 0 ? 1 : 7);
+        if (!found) continue;
+        for (const QString& person : *found) {
+            settled& s = out[person];
+            s.res.add_units(l.res);
+            s.pay.add_units(l.pay);
+        }
+    }
+    return out;
+}
+
+// SQLite: the year's invoices and returns are stepped through in parts at once, each part
+// summing its buyers' own and noting the buyers of each unsettled number, while the links and the
+// buyers in the list's order are read beside them. Read as one statement, the sums of a hundred
+// thousand invoices and the look-up of the invoices of each link's number ran one after the other
+// on one core.
+db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter& f, const QString& links_sql,
+                            const db::binds& link_values) {
+    const QString date = c.sql().quote(n("date"));
+    const QString fin = c.sql().quote(n("final"));
+    // Per buyer, his final open invoices with their additions, and his final returns.
+    struct buyer_sums {
+        core::exact_total amount, menus, returned;
+        bool opened = false;
+    };
+    struct named_document {
+        QString number, person;
+        int kind = 0;
+    };
+    struct part {
+        QHash<QString, buyer_sums> sums;
+        std::vector<named_document> named;  // the unsettled ones that links name, final or not
+    };
+    std::vector<part> parts(db::read_slices);
+    const QString documents =
+        QStringLiteral("SELECT s.person, s.no_sanad, CASE WHEN s.money_ok = 0 OR s.money_ok IS NULL THEN 1 ELSE 0 END,"
+                       " CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END, CASE WHEN s.factor IN (SELECT zavlin FROM"
+                       " nagad_sanad_factor WHERE company = ? AND %3 = 0 AND no_kharid_zavlin IN (0, -1)) THEN s.factor"
+                       " END, s.sum_amount_f, s.car, s.bimeh, s.maliat, s.pish, s.menus FROM sale_book s"
+                       " WHERE s.company = ? AND s.no_sanad IN (1, 7) AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 <= ?")
+            .arg(date, fin, c.sql().quote(n("year")));
+    std::vector<link_amounts> links;
+    // The buyers in the list's order, with what the list shows of them.
+    struct buyer {
+        QString code;
+        QVariant name, no_person, char_name;
+    };
+    std::vector<buyer> buyers;
+    db::column_texts name_texts, number_texts, char_texts;
+    const std::vector<db::read_beside_slices> beside{
+        {QStringLiteral("WITH%1 SELECT k.zavlin, k.no_kharid_zavlin, k.res, k.pay FROM links k"
+                        " WHERE k.no_kharid_zavlin IN (0, -1) AND k.zavlin IS NOT NULL")
+             .arg(links_sql),
+         link_values,
+         [&](const db::streamed_row& r) {
+             link_amounts l;
+             l.number = r.qstring(0);
+             qint64 kind = 0;
+             r.whole_number(1, kind);
+             l.kind = int(kind);
+             r.units(2, l.res);
+             r.units(3, l.pay);
+             links.push_back(std::move(l));
+         }},
+        {QStringLiteral("SELECT fp.serial, fp.family || ' ' || fp.name || ' ' || fp.laghab, fp.no_person, fp.char_name"
+                        " FROM file_person fp WHERE fp.company = ? AND fp.serial IS NOT NULL"
+                        " ORDER BY fp.family, fp.name, fp.laghab, fp.serial"),
+         {company},
+         [&](const db::streamed_row& r) {
+             buyers.push_back({r.qstring(0), r.value(1, name_texts), r.value(2, number_texts), r.value(3, char_texts)});
+         }}};
+    db::each_row_in_slices(
+        c, documents, {company, company, f.date}, n("sale_book"), n("s.rowid"),
+        [&](int slice, const db::streamed_row& r) {
+            part& to = parts[size_t(slice)];
+            qint64 kind = 0, open = 0, final = 0;
+            r.whole_number(1, kind);
+            r.whole_number(2, open);
+            r.whole_number(3, final);
+            const QString person = r.qstring(0);
+            if (open == 1 && !r.is_null(4)) to.named.push_back({r.qstring(4), person, int(kind)});
+            if (final != 1) return;
+            __int128 v = 0;
+            if (kind == 7) {
+                if (r.units(5, v)) to.sums[person].returned.add_units(v);
+                return;
+            }
+            if (open != 1) return;
+            buyer_sums& sums = to.sums[person];
+            sums.opened = true;
+            if (r.units(5, v)) sums.amount.add_units(v);
+            for (int i = 6; i <= 10; ++i)
+                if (r.units(i, v)) sums.menus.add_units(v);
+        },
+        db::read_slices, beside);
+    QHash<QString, buyer_sums> sums = std::move(parts[0].sums);
+    buyers_by_number named;
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0)
+            for (auto it = parts[k].sums.cbegin(); it != parts[k].sums.cend(); ++it) {
+                buyer_sums& to = sums[it.key()];
+                to.opened = to.opened || it->opened;
+                to.amount.add_units(it->amount.units());
+                to.menus.add_units(it->menus.units());
+                to.returned.add_units(it->returned.units());
+            }
+        for (const named_document& d : parts[k].named) named.add(d.number, d.kind, d.person);
+    }
+    const QHash<QString, settled> per_person = settled_per_buyer(named, links);
+    // One row per buyer of an open invoice, each figure a whole number as SQL's CAST gives it.
+    auto whole = [](__int128 units) {
+        core::exact_total t;
+        t.add_units(units);
+        return as_bigint(t, db::backend::sqlite);
+    };
+    std::vector<QVector<QVariant>> rows;
+    for (const buyer& b : buyers) {
+        const auto found = sums.constFind(b.code);
+        if (found == sums.cend() || !found->opened) continue;
+        const settled s = per_person.value(b.code);
+        const __int128 returned = found->returned.units() < 0 ? -found->returned.units() : found->returned.units();
+        const __int128 balance =
+            found->amount.units() - s.res.units() + s.pay.units() - returned - found->menus.units();
+        rows.push_back({whole(balance), b.name, b.code, b.no_person, b.char_name, whole(found->amount.units()),
+                        whole(found->menus.units()), whole(returned), whole(s.res.units()), whole(s.pay.units())});
+    }
+    return db::row_set({n("sum_mandeh"), n("person_name"), n("person"), n("no_person"), n("char_name"),
+                        n("sum_amount_f"), n("sum_menus"), n("sum_return"), n("sum_res"), n("sum_pay")},
+                       std::move(rows));
 }
 
 }  // namespace
@@ -82,40 +252,7 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
     const int with = f.with_sanad ? 1 : 0;
     const db::binds opened_values{company, f.date, company, f.date};
     const db::binds link_values{with, with, company, f.date, company};
-    if (!postgres) {
-        // The unsettled invoices and returns that links name (not the whole year's): a link counts
-        // once per buyer of an unsettled invoice (or return) of its number, however many such
-        // documents he has. Only the numbers that some link of the kind carries are looked up
-        // (through the invoice number index), instead of walking every invoice in buyer order. The
-        // invoices are reached from the links through that index, never by a join of two derived
-        // lists: SQLite may then take one list for a few rows and scan it once per link (45 s at
-        // 30,000 links).
-        const QString settled = QStringLiteral(
-            " ret AS (SELECT DISTINCT person, factor FROM sale_book WHERE company = ? AND no_sanad = 7"
-            " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
-            " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0 AND no_kharid_zavlin = -1)),"
-            " settled AS (SELECT i.person, k.res, k.pay FROM links k JOIN sale_book i ON i.factor = k.zavlin"
-            " WHERE k.no_kharid_zavlin = 0 AND i.company = ? AND i.no_sanad = 1"
-            " AND (i.money_ok = 0 OR i.money_ok IS NULL) AND (i.batel = 0 OR i.batel IS NULL) AND i.%1 <= ?"
-            " AND NOT EXISTS (SELECT 1 FROM sale_book e WHERE e.factor = i.factor AND e.person = i.person"
-            " AND e.serial < i.serial AND e.company = ? AND e.no_sanad = 1 AND (e.money_ok = 0 OR e.money_ok IS NULL)"
-            " AND (e.batel = 0 OR e.batel IS NULL) AND e.%1 <= ?)"
-            " UNION ALL SELECT r.person, k.res, k.pay FROM links k JOIN ret r ON r.factor = k.zavlin"
-            " WHERE k.no_kharid_zavlin = -1),").arg(date, year);
-        db::binds values = opened_values;
-        values.insert(values.end(), link_values.begin(), link_values.end());
-        // the returns named, the invoices named, the persons
-        values.insert(values.end(), {company, f.date, company, company, f.date, company, f.date, company});
-        return c.query(
-            QStringLiteral("WITH%1,%2,%3"
-                           " per_person AS (SELECT person, SUM(res) AS res, SUM(pay) AS pay FROM settled GROUP BY person)"
-                           " SELECT CAST(o.amount - COALESCE(p.res, 0) + COALESCE(p.pay, 0) - ABS(COALESCE(r.amount, 0))"
-                           " - o.menus AS bigint) AS sum_mandeh,%4,"
-                           " CAST(COALESCE(p.res, 0) AS bigint) AS sum_res, CAST(COALESCE(p.pay, 0) AS bigint) AS sum_pay"
-                           "%5 LEFT JOIN per_person p ON p.person = o.person%6")
-                .arg(opened_and_returned, links, settled, persons, persons_joined, persons_order),
-            values);
-    }
+    if (!postgres) return debtors_stepped(c, company, f, links, link_values);
     // PostgreSQL: three reads at once, each on a connection of its own: the buyers with their
     // invoices and returns summed (the year's invoices on several cores), the links with what
     // each receives and pays, and each buyer and number of the unsettled invoices and returns
@@ -147,29 +284,23 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
     const db::row_set& buyers = read[0];
     const db::row_set& linked = read[1];
     const db::row_set& named = read[2];
-    // The buyers of each number and kind of document.
-    QHash<QString, QStringList> buyers_of;
-    auto key = [](const QString& number, int kind) { return number + QChar(u'\0') + QString::number(kind); };
+    buyers_by_number buyers_of;
     for (int i = 0; i < named.record_count(); ++i) {
         const QVector<QVariant>& row = named.row_at(i);
         if (row[0].isNull() || row[1].isNull()) continue;
-        buyers_of[key(row[1].toString(), row[2].toInt())] << row[0].toString();
+        buyers_of.add(row[1].toString(), row[2].toInt(), row[0].toString());
     }
-    struct settled {
-        core::exact_total res, pay;
-    };
-    QHash<QString, settled> per_person;
+    std::vector<link_amounts> link_rows;
+    link_rows.reserve(size_t(linked.record_count()));
     for (int i = 0; i < linked.record_count(); ++i) {
         const QVector<QVariant>& row = linked.row_at(i);
         if (row[0].isNull()) continue;
-        const auto found = buyers_of.constFind(key(row[0].toString(), row[1].toInt() == 0 ? 1 : 7));
-        if (found == buyers_of.cend()) continue;
-        for (const QString& person : *found) {
-            settled& s = per_person[person];
-            s.res.add(row[2]);
-            s.pay.add(row[3]);
-        }
+        core::exact_total res, pay;
+        res.add(row[2]);
+        pay.add(row[3]);
+        link_rows.push_back({row[0].toString(), row[1].toInt(), res.units(), pay.units()});
     }
+    const QHash<QString, settled> per_person = settled_per_buyer(buyers_of, link_rows);
     std::vector<QVector<QVariant>> rows;
     rows.reserve(size_t(buyers.record_count()));
     for (int i = 0; i < buyers.record_count(); ++i) {

@@ -128,6 +128,7 @@ TEST_P(receivables_test, debtors_from_sales_and_treasury_documents) {
 TEST_P(receivables_test, a_link_counts_once_for_each_buyer_of_the_unsettled_documents_of_its_number) {
     db::connection& c = conn();
     insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("40")}, {q("family"), q("زماني")}});
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("50")}, {q("family"), q("نوري")}});
     const QVariantMap later{{q("date"), q("1402/05/10")}};
     auto with = [&](QVariantMap more) {
         for (auto it = later.begin(); it != later.end(); ++it) more.insert(it.key(), it.value());
@@ -145,6 +146,8 @@ TEST_P(receivables_test, a_link_counts_once_for_each_buyer_of_the_unsettled_docu
     invoice(26, 1, q("40"), q("G3"), 300, later);
     // G4: an invoice not final, left out of the buyer's invoices but still settled by its link.
     invoice(27, 1, q("40"), q("G4"), 400, with({{q("final"), 0}}));
+    // G6: a return of buyer 50, who has no open invoice: he is not listed, whatever settles it.
+    invoice(29, 7, q("50"), q("G6"), -300, later);
     const struct {
         qint64 serial;
         int kind;
@@ -159,6 +162,7 @@ TEST_P(receivables_test, a_link_counts_once_for_each_buyer_of_the_unsettled_docu
         {204, 1, "G4", 40, 0, 0},
         {205, 1, "G5", 60, 0, 0},
         {206, 1, "G1", 70, 0, 1},  // another year's link
+        {207, 2, "G6", 25, -1, 0},
     };
     for (const auto& l : links) {
         treasury(l.serial, l.kind, {}, 0);
