@@ -112,6 +112,8 @@ db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter
         std::vector<named_document> named;  // the unsettled ones that links name, final or not
     };
     std::vector<part> parts(db::read_slices);
+    // Each document with its number only when some link of this year names that number, so that
+    // the parts note the documents links may settle, not the whole year's.
     const QString documents =
         QStringLiteral("SELECT s.person, s.no_sanad, CASE WHEN s.money_ok = 0 OR s.money_ok IS NULL THEN 1 ELSE 0 END,"
                        " CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END, CASE WHEN s.factor IN (SELECT zavlin FROM"
