@@ -30,6 +30,15 @@ const char* line_kinds =
     "OR (? = 1 AND n.no_sanad = 4 AND n.situation = 0) THEN 1 ELSE 0 END) AS p, "
     "MAX(CASE WHEN n.no_sanad = 3 AND n.situation = 7 THEN 1 ELSE 0 END) AS e";
 
+// What the debtors list shows as a buyer's name, and its order of buyers.
+const char* buyer_name = "fp.family || ' ' || fp.name || ' ' || fp.laghab";
+const char* buyer_order = " ORDER BY fp.family, fp.name, fp.laghab, fp.serial";
+
+// The numbers that this year's links of invoices (0) and returns (-1) name; `?` the company, %1
+// the quoted year column.
+const char* linked_numbers =
+    "SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %1 = 0 AND no_kharid_zavlin IN (0, -1)";
+
 }  // namespace
 
 namespace {
@@ -116,11 +125,10 @@ db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter
     // the parts note the documents links may settle, not the whole year's.
     const QString documents =
         QStringLiteral("SELECT s.person, s.no_sanad, CASE WHEN s.money_ok = 0 OR s.money_ok IS NULL THEN 1 ELSE 0 END,"
-                       " CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END, CASE WHEN s.factor IN (SELECT zavlin FROM"
-                       " nagad_sanad_factor WHERE company = ? AND %3 = 0 AND no_kharid_zavlin IN (0, -1)) THEN s.factor"
-                       " END, s.sum_amount_f, s.car, s.bimeh, s.maliat, s.pish, s.menus FROM sale_book s"
+                       " CASE WHEN s.%2 = 1 THEN 1 ELSE 0 END, CASE WHEN s.factor IN (%3) THEN s.factor END,"
+                       " s.sum_amount_f, s.car, s.bimeh, s.maliat, s.pish, s.menus FROM sale_book s"
                        " WHERE s.company = ? AND s.no_sanad IN (1, 7) AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 <= ?")
-            .arg(date, fin, c.sql().quote(n("year")));
+            .arg(date, fin, QString::fromLatin1(linked_numbers).arg(c.sql().quote(n("year"))));
     std::vector<link_amounts> links;
     // The buyers in the list's order, with what the list shows of them.
     struct buyer {
@@ -144,9 +152,9 @@ db::row_set debtors_stepped(db::connection& c, int company, const debtors_filter
              r.units(3, l.pay);
              links.push_back(std::move(l));
          }},
-        {QStringLiteral("SELECT fp.serial, fp.family || ' ' || fp.name || ' ' || fp.laghab, fp.no_person, fp.char_name"
-                        " FROM file_person fp WHERE fp.company = ? AND fp.serial IS NOT NULL"
-                        " ORDER BY fp.family, fp.name, fp.laghab, fp.serial"),
+        {QStringLiteral("SELECT fp.serial, %1, fp.no_person, fp.char_name FROM file_person fp"
+                        " WHERE fp.company = ? AND fp.serial IS NOT NULL%2")
+             .arg(QString::fromLatin1(buyer_name), QString::fromLatin1(buyer_order)),
          {company},
          [&](const db::streamed_row& r) {
              buyers.push_back({r.qstring(0), r.value(1, name_texts), r.value(2, number_texts), r.value(3, char_texts)});
@@ -244,13 +252,13 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
             " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%2 = 0)")
             .arg(date, year, fin, QString::fromLatin1(line_kinds));
     const QString persons = QStringLiteral(
-        " fp.family || ' ' || fp.name || ' ' || fp.laghab AS person_name, fp.serial AS person, fp.no_person,"
+        " %1 AS person_name, fp.serial AS person, fp.no_person,"
         " fp.char_name, CAST(o.amount AS bigint) AS sum_amount_f, CAST(o.menus AS bigint) AS sum_menus,"
-        " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return");
+        " CAST(ABS(COALESCE(r.amount, 0)) AS bigint) AS sum_return").arg(QString::fromLatin1(buyer_name));
     const QString persons_joined = QStringLiteral(
         " FROM opened o JOIN file_person fp ON fp.serial = o.person AND fp.company = ?"
         " LEFT JOIN returned r ON r.person = o.person");
-    const QString persons_order = QStringLiteral(" ORDER BY fp.family, fp.name, fp.laghab, fp.serial");
+    const QString persons_order = QString::fromLatin1(buyer_order);
     const int with = f.with_sanad ? 1 : 0;
     const db::binds opened_values{company, f.date, company, f.date};
     const db::binds link_values{with, with, company, f.date, company};
@@ -279,9 +287,8 @@ db::row_set debtors_list(db::connection& c, int company, const debtors_filter& f
          {{QStringLiteral("SELECT DISTINCT CAST(person AS text), CAST(factor AS text), CAST(no_sanad AS integer)"
                           " FROM sale_book WHERE company = ? AND no_sanad IN (1, 7)"
                           " AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %1 <= ?"
-                          " AND factor IN (SELECT zavlin FROM nagad_sanad_factor WHERE company = ? AND %2 = 0"
-                          " AND no_kharid_zavlin IN (0, -1))")
-               .arg(date, year),
+                          " AND factor IN (%2)")
+               .arg(date, QString::fromLatin1(linked_numbers).arg(year)),
            {company, f.date, company}}}});
     const db::row_set& buyers = read[0];
     const db::row_set& linked = read[1];
