@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "accounting/buyer_statement_query.h"
+#include "accounting/dashboard_query.h"
+#include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "accounting/unsettled_query.h"
 #include "bench_support.h"
@@ -25,9 +28,11 @@
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 #include "reports/analysis_query.h"
+#include "reports/attribute_book_query.h"
 #include "reports/best_sellers_query.h"
 #include "reports/cardex_query.h"
 #include "reports/comparison_query.h"
+#include "reports/currency_query.h"
 #include "reports/doc_summary_query.h"
 #include "reports/person_report_query.h"
 #include "reports/place_report_query.h"
@@ -273,6 +278,79 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
         so.person = buyer;
         so.date = year_to;
         return accounting::buyer_statement(c, company, so).record_count();
+    });
+    q.emplace_back("month_totals", [&c, company] {
+        return int(reports::scale_month_final(c, company, reports::report_side::sale, true).amount.size());
+    });
+    const QString attribute = reports::buyer_attributes().front().caption;
+    q.emplace_back("buyer_attribute", [&c, company, attribute] {
+        return reports::scale_by_attribute(c, company, year_from, year_to, attribute, true).record_count();
+    });
+    q.emplace_back("centre_totals", [&c, company] {
+        return reports::scale_by_center(c, company, year_from, year_to, true).record_count();
+    });
+    q.emplace_back("stock_value", [&c, company] {
+        reports::stock_value_filters f;
+        f.date_to = year_to;
+        return reports::stock_value(c, company, f).rows.record_count();
+    });
+    for (const reports::attribute_book_kind& k : reports::attribute_books()) {
+        if (k.side != reports::report_side::sale) continue;
+        static std::deque<std::string> names;  // the names stay where they are as more are added
+        names.push_back("attribute_" + k.screen.toStdString());
+        const char* name = names.back().c_str();
+        q.emplace_back(name, [&c, company, k] {
+            reports::attribute_book_filters f;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::run_attribute_book(c, company, k, f).lines.record_count();
+        });
+    }
+    for (const auto& [name, key] : {std::pair{"place_turnover_stock", reports::turn_key::stock},
+                                    std::pair{"place_turnover_person", reports::turn_key::person},
+                                    std::pair{"place_turnover_centre", reports::turn_key::center}})
+        q.emplace_back(name, [&c, company, key = key] {
+            reports::turn_filters f;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::run_place_turnover(c, company, f, key).rows.record_count();
+        });
+    // One centre's lines and items, as the place report lists them for the centre chosen.
+    reports::place_filters pf;
+    pf.from = year_from;
+    pf.to = year_to;
+    const db::row_set centres = reports::place_list(c, company, reports::line_key::center, pf, false);
+    const QString centre = centres.record_count() > 0 ? centres.value_at(0, 0).toString() : QString();
+    q.emplace_back("centre_detail", [&c, company, pf, centre] {
+        return reports::sale_list_book(c, company, reports::place_line_condition(pf, reports::line_key::center, centre))
+            .record_count();
+    });
+    q.emplace_back("centre_items", [&c, company, pf, centre] {
+        return reports::sale_quantity_part(c, company,
+                                           reports::place_line_condition(pf, reports::line_key::center, centre))
+            .record_count();
+    });
+    q.emplace_back("currency_items", [&c, company] {
+        reports::currency_filters f;
+        f.from = year_from;
+        f.to = year_to;
+        return reports::run_currency(c, company, reports::currency_key::part, f).rows.record_count();
+    });
+    q.emplace_back("person_accounts", [&c, company] {
+        accounting::person_account_options o;
+        o.date = year_to;
+        return accounting::person_accounts(c, company, o).record_count();
+    });
+    q.emplace_back("ledger_debtors",
+                   [&c, company] { return accounting::ledger_debtors(c, company, year_to).record_count(); });
+    q.emplace_back("currency_debtors", [&c, company] {
+        accounting::currency_debtors_filter f;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return accounting::currency_debtors(c, company, f).record_count();
+    });
+    q.emplace_back("dashboard", [&c, company] {
+        return accounting::calc_dashbord(c, company, year_to).person_balances.record_count();
     });
     return q;
 }
