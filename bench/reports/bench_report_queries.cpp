@@ -33,6 +33,7 @@
 #include "reports/cardex_query.h"
 #include "reports/comparison_query.h"
 #include "reports/currency_query.h"
+#include "reports/described/part_unit/part_unit_query.h"
 #include "reports/doc_summary_query.h"
 #include "reports/person_report_query.h"
 #include "reports/place_report_query.h"
@@ -40,6 +41,10 @@
 #include "reports/ras_factor_query.h"
 #include "reports/sale_book_query.h"
 #include "reports/turnover_query.h"
+#include "purchase/stock_level_queries.h"
+#include "salesmgmt/commission_report_queries.h"
+#include "salesmgmt/credit_report_queries.h"
+#include "salesmgmt/price_report_queries.h"
 #include "schema/schema_sequence.h"
 #include "trade_data.h"
 
@@ -351,6 +356,42 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
     });
     q.emplace_back("dashboard", [&c, company] {
         return accounting::calc_dashbord(c, company, year_to).person_balances.record_count();
+    });
+    q.emplace_back("part_units", [&c, company] {
+        reports::turn_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_part_units(c, company, f, false).record_count();
+    });
+    q.emplace_back("buyer_credit", [&c, company] {
+        return salesmgmt::buyer_credit_rows(c, company, year_from, year_to).record_count();
+    });
+    const salesmgmt::commission_period period{year_from, year_to, true};
+    q.emplace_back("commission_invoices", [&c, company, period] {
+        return salesmgmt::porsant_factor_rows(c, company, period).record_count();
+    });
+    q.emplace_back("commission_returns", [&c, company, period] {
+        return salesmgmt::porsant_return_rows(c, company, period).record_count();
+    });
+    q.emplace_back("commission_centres", [&c, company, period] {
+        return salesmgmt::porsant_scale_centers(c, company, period).record_count();
+    });
+    q.emplace_back("commission_agents", [&c, company, period] {
+        return salesmgmt::porsant_scale_agents(c, company, period).record_count();
+    });
+    q.emplace_back("fee_control",
+                   [&c, company] { return salesmgmt::fee_control_rows(c, company, {}).record_count(); });
+    q.emplace_back("additions_totals", [&c, company] {
+        salesmgmt::add_menu_period p;
+        p.from = year_from;
+        p.to = year_to;
+        return salesmgmt::add_menu_totals(c, company, p).record_count();
+    });
+    q.emplace_back("stock_minimum", [&c, company] {
+        purchase::stock_level_filter f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return purchase::stock_level_rows(c, company, purchase::stock_level_kind::minimum, f).record_count();
     });
     return q;
 }
