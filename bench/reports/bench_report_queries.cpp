@@ -24,6 +24,7 @@
 #include "accounting/receivables_query.h"
 #include "accounting/unsettled_query.h"
 #include "bench_support.h"
+#include "library/credit_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -44,6 +45,7 @@
 #include "purchase/stock_level_queries.h"
 #include "salesmgmt/commission_report_queries.h"
 #include "salesmgmt/credit_report_queries.h"
+#include "salesmgmt/marketing_store.h"
 #include "salesmgmt/price_report_queries.h"
 #include "schema/schema_sequence.h"
 #include "trade_data.h"
@@ -392,6 +394,45 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
         f.date_from = year_from;
         f.date_to = year_to;
         return purchase::stock_level_rows(c, company, purchase::stock_level_kind::minimum, f).record_count();
+    });
+    // The unsettled invoices and the settlement list of every buyer, as their screens open with
+    // no buyer chosen.
+    q.emplace_back("unsettled_all", [&c, company] {
+        accounting::unsettled_filter u;
+        u.date = year_to;
+        return accounting::invoice_balances(c, company, u).record_count();
+    });
+    q.emplace_back("settlement_list", [&c, company] {
+        accounting::unsettled_filter u;
+        u.date = year_to;
+        return accounting::settlement_list(c, company, u, QStringLiteral("serial")).record_count();
+    });
+    q.emplace_back("return_balances", [&c, company] {
+        accounting::returns_filter r;
+        r.date = year_to;
+        return accounting::return_balances(c, company, r).record_count();
+    });
+    q.emplace_back("currency_balances", [&c, company] {
+        accounting::currency_filter f;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return accounting::currency_balances(c, company, f).record_count();
+    });
+    q.emplace_back("posting_control", [&c, company] {
+        accounting::posting_control_filter f;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return accounting::posting_control_list(c, company, f).record_count();
+    });
+    q.emplace_back("credit_analysis", [&c, company] {
+        buyer_credit_scope sc;
+        sc.date_to = year_to;
+        return int(buyer_credits(c, company, sc).size());
+    });
+    q.emplace_back("invoice_scores",
+                   [&c, company] { return salesmgmt::invoice_scores(c, company, year_from, year_to).record_count(); });
+    q.emplace_back("buyer_scores", [&c, company] {
+        return salesmgmt::person_scores(c, company, year_from, year_to, false).record_count();
     });
     return q;
 }
