@@ -4,10 +4,15 @@
 
 #include <array>
 #include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
 
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "salesmgmt/announcement_store.h"
@@ -463,26 +468,89 @@ db::row_set invoice_scores(db::connection& c, int company, const QString& from, 
                    {company, from, to});
 }
 
+namespace {
+
+// A whole score from a sum of products of two millionths (a fraction rounded half to even).
+qint64 whole_score(__int128 units) {
+    constexpr __int128 one = __int128(1000000) * 1000000;
+    __int128 whole = units / one;
+    const __int128 rest = units % one;
+    const __int128 twice = rest < 0 ? -rest * 2 : rest * 2;
+    if (twice > one || (twice == one && whole % 2 != 0)) whole += rest < 0 ? -1 : 1;
+    return qint64(whole);
+}
+
+}  // namespace
+
 db::row_set person_scores(db::connection& c, int company, const QString& from, const QString& to, bool agents) {
     const auto& d = c.sql();
     const QString code = agents ? QStringLiteral("b.person_sale") : QStringLiteral("b.person");
-    QString sql = QStringLiteral("SELECT f.serial, %1 AS person_name, SUM(%2) AS score FROM sale_book b JOIN file_person f"
-                                 " ON f.company = b.company AND f.serial = TRIM(%3) WHERE %4")
-                      .arg(full_name_sql(QStringLiteral("f")), invoice_score, code, counted_invoices(d));
-    db::binds b{company, from, to};
+    // Only lines that carry points add to a score, and a person whose score is 0 is not listed:
+    // the lines with points are found first, each joined to its invoice, and summed per trimmed
+    // code; the persons are joined to those sums once per code.
+    QString lines = QStringLiteral(" r.company = ? AND r.no_sanad = 1 AND r.amtiyaz <> 0 AND ") + counted_invoices(d);
+    db::binds b{company, company, from, to};
     if (agents) {
-        sql += QStringLiteral(" AND TRIM(b.person_sale) IN (SELECT v.person FROM sale_visitor v WHERE v.company = ? AND"
-                              " v.no_sanad = 1)");
+        lines += QStringLiteral(" AND TRIM(b.person_sale) IN (SELECT v.person FROM sale_visitor v WHERE v.company = ? AND"
+                                " v.no_sanad = 1)");
         b.push_back(company);
     }
-    const db::row_set r =
-        c.query(sql + QStringLiteral(" GROUP BY f.serial, f.family, f.name, f.laghab ORDER BY 2, f.serial"), b);
-    // Scores are listed whole; a fraction from a fractional quantity is rounded half to even.
+    const QString persons = QStringLiteral("SELECT f.serial, %1 AS person_name, f.family, f.name, f.laghab FROM"
+                                           " file_person f WHERE f.company = ?")
+                                .arg(full_name_sql(QStringLiteral("f")));
+    // One row per person (code, family, name and title) whose score is not 0, by name then code.
     std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < r.record_count(); ++i) {
-        qint64 score = 0;
-        core::detail::fixed_from_db(r.value_at(i, QStringLiteral("score")), 0, core::rounding::half_even, score);
-        if (score != 0) rows.push_back({r.value_at(i, QStringLiteral("person_name")).toString().trimmed(), score});
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite steps through a statement on one core: the year's lines are read in parts at
+        // once, each part summing its codes' points exactly (millionths times millionths).
+        std::vector<std::unordered_map<std::string, __int128>> parts(db::year_slices);
+        db::each_row_in_slices(
+            c,
+            QStringLiteral("SELECT TRIM(%1), r.amtiyaz, r.quantity FROM sale_book_radif r CROSS JOIN sale_book b ON"
+                           " b.company = r.company AND b.no_sanad = r.no_sanad AND b.serial = r.serial WHERE")
+                    .arg(code) +
+                lines,
+            b, QStringLiteral("sale_book_radif"), QStringLiteral("r.rowid"),
+            [&](int slice, const db::streamed_row& r) {
+                if (r.is_null(0)) return;  // no code joins no person
+                __int128 points = 0, quantity = 0;
+                if (!r.units(1, points) || !r.units(2, quantity)) return;
+                parts[size_t(slice)][std::string(r.text(0))] += points * quantity;
+            },
+            db::year_slices);
+        std::unordered_map<std::string, __int128> by_code = std::move(parts[0]);
+        for (size_t n = 1; n < parts.size(); ++n)
+            for (const auto& [k, v] : parts[n]) by_code[k] += v;
+        const db::row_set people = c.query(persons, {company});
+        std::map<std::tuple<std::string, std::string, std::string, std::string, std::string>, __int128> keyed;
+        for (int i = 0; i < people.record_count(); ++i) {
+            const auto found = by_code.find(people.value_at(i, 0).toString().toStdString());
+            if (found == by_code.end()) continue;
+            auto text = [&](int column) { return people.value_at(i, column).toString().toStdString(); };
+            keyed[{text(1), text(0), text(2), text(3), text(4)}] += found->second;
+        }
+        for (const auto& [key, units] : keyed)
+            if (const qint64 score = whole_score(units); score != 0)
+                rows.push_back({QString::fromStdString(std::get<0>(key)).trimmed(), score});
+    } else {
+        const db::row_set r = c.query(
+            QStringLiteral("SELECT f.serial, %1 AS person_name, SUM(s.score) AS score FROM (SELECT TRIM(%2) AS code,"
+                           " SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) AS score FROM sale_book_radif r"
+                           " JOIN sale_book b ON b.company = r.company AND b.no_sanad = r.no_sanad AND b.serial ="
+                           " r.serial WHERE%3 GROUP BY TRIM(%2)) s JOIN file_person f ON f.company = ? AND f.serial ="
+                           " s.code GROUP BY f.serial, f.family, f.name, f.laghab ORDER BY 2, f.serial")
+                .arg(full_name_sql(QStringLiteral("f")), code, lines),
+            [&] {
+                db::binds all = b;
+                all.push_back(company);
+                return all;
+            }());
+        // Scores are listed whole; a fraction from a fractional quantity is rounded half to even.
+        for (int i = 0; i < r.record_count(); ++i) {
+            qint64 score = 0;
+            core::detail::fixed_from_db(r.value_at(i, QStringLiteral("score")), 0, core::rounding::half_even, score);
+            if (score != 0) rows.push_back({r.value_at(i, QStringLiteral("person_name")).toString().trimmed(), score});
+        }
     }
     return db::row_set({QStringLiteral("person_name"), QStringLiteral("amtiyaz")}, std::move(rows));
 }

@@ -402,6 +402,22 @@ TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
     ASSERT_EQ(agents.record_count(), 1);
     EXPECT_EQ(agents.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 12);
     EXPECT_EQ(salesmgmt::person_scores(conn(), 1, from, QStringLiteral("    /  /  "), false).record_count(), 0);
+
+    // Two more buyers, listed by name: a fractional score is rounded half to even, and a buyer
+    // whose lines carry no points is not listed.
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
+                               " VALUES (1, '11', 'الف', '', '', 1, 'ا'), (1, '12', 'ب', '', '', 1, 'ب')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, by_pass, person,"
+                               " person_sale, center) VALUES (1, 4, 1, '1403/03/01', 1, 0, 0, '11', '', ''),"
+                               " (1, 5, 1, '1403/03/02', 1, 0, 0, '12', '', '')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part, quantity, amtiyaz)"
+                               " VALUES (1, 4, 1, 1, 'A1', 2.5, 1), (1, 4, 1, 2, 'A1', 1, 0), (1, 5, 1, 1, 'A1', 7, 0)"));
+    const db::row_set all = salesmgmt::person_scores(conn(), 1, from, to, false);
+    ASSERT_EQ(all.record_count(), 2);
+    EXPECT_EQ(all.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("الف"));
+    EXPECT_EQ(all.value_at(0, QStringLiteral("amtiyaz")).toLongLong(), 2);
+    EXPECT_EQ(all.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("خريدار"));
+    EXPECT_EQ(all.value_at(1, QStringLiteral("amtiyaz")).toLongLong(), 22);
 }
 
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
