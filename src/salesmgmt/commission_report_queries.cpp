@@ -1,9 +1,12 @@
 #include "salesmgmt/commission_report_queries.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
 #include "salesmgmt/commission_rules.h"
 
@@ -33,19 +36,103 @@ QString period_where(const db::dialect& d) {
         .arg(d.quote(QStringLiteral("date")));
 }
 
+// A person's display name and letter, as the look-ups of the per-invoice list give them.
+struct named_person {
+    QVariant name, letter;
+};
+
+// The company's persons among `codes` by code (all of them when the codes are many: reading
+// the whole list costs less than looking up thousands of codes), each code with the first row
+// read for it, as a look-up of the code by its index gives it.
+QHash<QString, named_person> persons_named(db::connection& c, int company, const QSet<QString>& codes) {
+    constexpr int batch = 200;
+    const QString sql = QStringLiteral("SELECT f.serial, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') ||"
+                                       " ' ' || coalesce(f.laghab, '')), f.char_name FROM file_person f WHERE"
+                                       " f.company = ?");
+    QHash<QString, named_person> out;
+    auto keep = [&](const db::row_set& read) {
+        out.reserve(out.size() + read.record_count());
+        for (int i = 0; i < read.record_count(); ++i) {
+            const QVector<QVariant>& r = read.row_at(i);
+            if (r[0].isNull()) continue;
+            const QString code = r[0].toString();
+            if (!out.contains(code)) out.insert(code, {r[1], r[2]});
+        }
+    };
+    if (codes.size() > 5 * batch) {
+        keep(c.query(sql, {company}));
+        return out;
+    }
+    const QStringList wanted(codes.begin(), codes.end());
+    for (qsizetype from = 0; from < wanted.size(); from += batch) {
+        const qsizetype n = std::min<qsizetype>(batch, wanted.size() - from);
+        db::binds values{company};
+        for (qsizetype k = 0; k < n; ++k) values.push_back(wanted[from + k]);
+        keep(c.query(sql + QStringLiteral(" AND f.serial IN (%1)").arg(QStringList(n, QStringLiteral("?")).join(u", ")),
+                     values));
+    }
+    return out;
+}
+
 }  // namespace
 
 db::row_set porsant_factor_rows(db::connection& c, int company, const commission_period& p) {
     const auto& d = c.sql();
+    // The invoices are read alone, in the order of the date index, and their buyers and agents
+    // named here from the persons read once: a year's invoices looked each person up three
+    // times over, and the server sorted their rows by serial or read them all in serial order.
     QString sql = db::named(d,
                             u"SELECT b.serial, b.no_sanad, b.factor, b.{date} AS date, %1 AS porsant, b.sum_amount,"
-                            u" %2 AS person_name, (SELECT f.char_name FROM file_person f WHERE f.company ="
-                            u" b.company AND f.serial = b.person) AS char_name, %3 AS person_sale_name FROM"
-                            u" sale_book b WHERE %4")
-                      .arg(total_sql(), person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
-                           person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d));
+                            u" b.person, b.person_sale FROM sale_book b WHERE %2")
+                      .arg(total_sql(), period_where(d));
     if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
-    return c.query(sql + QStringLiteral(" ORDER BY b.serial"), {company, p.from, p.to});
+    sql += db::named(d, u" ORDER BY b.no_sanad, b.{date}");
+    std::vector<QVector<QVariant>> read = c.query(sql, {company, p.from, p.to}, 1).take_rows();
+    constexpr int buyer = 6, agent = 7;
+    QSet<QString> codes;
+    for (const QVector<QVariant>& r : read)
+        for (const int k : {buyer, agent})
+            if (!r[k].isNull()) codes.insert(r[k].toString());
+    const QHash<QString, named_person> persons = codes.isEmpty() ? QHash<QString, named_person>()
+                                                                 : persons_named(c, company, codes);
+
+    // In serial order as ORDER BY gives it: a missing serial first on SQLite, last on
+    // PostgreSQL; invoices of one serial in the order read.
+    const bool missing_first = c.kind() == db::backend::sqlite;
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(read.size());
+    for (size_t i = 0; i < read.size(); ++i) order.emplace_back(read[i][0].isNull() ? 0 : read[i][0].toLongLong(), int(i));
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        const bool a_missing = read[size_t(a.second)][0].isNull(), b_missing = read[size_t(b.second)][0].isNull();
+        if (a_missing != b_missing) return missing_first ? a_missing : b_missing;
+        return a.first < b.first;
+    });
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(read.size());
+    for (const auto& [serial, i] : order) rows.push_back(std::move(read[size_t(i)]));
+
+    // A code no person holds is named NULL, as the look-up of a missing row gives it.
+    const QVariant none(QMetaType::fromType<QString>());
+    const named_person nobody{none, none};
+    auto find = [&](const QVariant& code) -> const named_person& {
+        if (code.isNull()) return nobody;
+        const auto at = persons.constFind(code.toString());
+        return at == persons.cend() ? nobody : *at;
+    };
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(9), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            QVector<QVariant>& r = rows[size_t(i)];
+            const named_person& b = find(r[buyer]);
+            const QVariant agent_name = find(r[agent]).name;
+            r[buyer] = b.name;
+            r[agent] = b.letter;
+            r.append(agent_name);
+        }
+    });
+    return db::row_set({QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("factor"),
+                        QStringLiteral("date"), QStringLiteral("porsant"), QStringLiteral("sum_amount"),
+                        QStringLiteral("person_name"), QStringLiteral("char_name"), QStringLiteral("person_sale_name")},
+                       std::move(rows));
 }
 
 db::row_set porsant_return_rows(db::connection& c, int company, const commission_period& p) {

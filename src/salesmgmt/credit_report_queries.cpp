@@ -5,6 +5,7 @@
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,27 +19,37 @@ core::money money_of(const QVariant& v) { return core::money::from_db(v).value_o
 
 db::row_set buyer_credit_rows(db::connection& c, int company, const QString& from, const QString& to) {
     const db::dialect& d = c.sql();
-    const QString invoices = u"b.company = ? AND b.no_sanad = 1 AND COALESCE(b.batel, 0) = 0 AND b.final = 1"
+    // Not cancelled written out rather than as COALESCE(b.batel, 0) = 0: PostgreSQL cannot
+    // estimate how many invoices an expression keeps, took the year's invoices for a few hundred
+    // and sorted them to group them rather than hashing them.
+    const QString invoices = u"b.company = ? AND b.no_sanad = 1 AND (b.batel = 0 OR b.batel IS NULL) AND b.final = 1"
                              u" AND b.%1 >= ? AND b.%1 <= ?"_s.arg(d.quote(u"date"_s));
     const db::binds period{company, from, to};
-    db::row_set buyers = c.query(
-        u"SELECT b.person, TRIM(COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, ''))"
-        u" AS person_name, f.no_person, f.char_name, f.atabar, SUM(b.sum_amount_f) AS invoiced FROM sale_book b"
-        u" JOIN file_person f ON f.serial = b.person AND f.company = b.company WHERE %1"
-        u" GROUP BY b.person, f.family, f.name, f.laghab, f.no_person, f.char_name, f.atabar ORDER BY b.person"_s.arg(
-            invoices),
-        period);
+    // The invoices are summed per buyer before the persons are joined to them: joined first, a
+    // year's invoices were grouped by every column of their buyer. Grouped again by those
+    // columns, a buyer's sum counts once per person row of its code, as the join counted it.
+    const QString buyers_sql =
+        u"SELECT g.person, TRIM(COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, ''))"
+        u" AS person_name, f.no_person, f.char_name, f.atabar, SUM(g.invoiced) AS invoiced FROM (SELECT b.company,"
+        u" b.person, SUM(b.sum_amount_f) AS invoiced FROM sale_book b WHERE %1 GROUP BY b.company, b.person%2) g"
+        u" JOIN file_person f ON f.serial = g.person AND f.company = g.company"
+        u" GROUP BY g.person, f.family, f.name, f.laghab, f.no_person, f.char_name, f.atabar ORDER BY g.person"_s.arg(
+            invoices, c.kind() == db::backend::postgres ? u" OFFSET 0"_s : QString());
     // What cash receipts and cashed cheques settled of those invoices, per buyer.
     db::binds b{company};
     b.insert(b.end(), period.begin(), period.end());
-    const db::row_set settled = c.query(
+    const QString settled_sql =
         u"SELECT b.person, SUM(x.amount) AS amount FROM nagad_sanad_factor x"
         u" JOIN nagad_sanad n ON n.serial = x.serial AND n.no_sanad = x.no_sanad AND n.company = x.company"
         u" AND COALESCE(n.check_hasab, '') = COALESCE(x.number_check, '')"
         u" JOIN sale_book b ON b.factor = x.zavlin AND b.company = x.company"
         u" WHERE x.company = ? AND x.year = 0 AND x.no_kharid_zavlin = 0 AND COALESCE(n.batel, 0) = 0"
-        u" AND (n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3)) AND %1 GROUP BY b.person"_s.arg(invoices),
-        b);
+        u" AND (n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3)) AND %1 GROUP BY b.person"_s.arg(invoices);
+    // Each read takes some tenths of a second on PostgreSQL: the two run beside each other, in
+    // one snapshot.
+    std::vector<db::row_set> read = db::query_beside(c, db::reads{{buyers_sql, period}}, db::reads{{settled_sql, b}});
+    const db::row_set buyers = std::move(read[0]);
+    const db::row_set settled = std::move(read[1]);
     QHash<QString, core::money> paid;
     for (int i = 0; i < settled.record_count(); ++i)
         paid.insert(settled.value_at(i, u"person"_s).toString().trimmed(), money_of(settled.value_at(i, u"amount"_s)));

@@ -94,6 +94,55 @@ TEST_P(commission_report_test, per_invoice_and_returns) {
     EXPECT_EQ(returns.value_at(0, QStringLiteral("by_Pass_porsant")).toLongLong(), 7125);
 }
 
+TEST_P(commission_report_test, per_invoice_names_buyers_and_agents_of_a_few_or_many_persons) {
+    // Invoice i (serial 5000 - i, so that serial order runs against date order) of buyer 1000 + i,
+    // person "P<i>", none for buyer 1007; every third one of agent 1000 + (i % 50) + 1, the others
+    // of none. The dates put 150, 300 and 1,100 invoices into the periods below.
+    constexpr int count = 1100;
+    conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO file_person (company, serial, family, name, laghab, char_name, no_person)"
+                               " SELECT 1, CAST(1000 + i AS TEXT), 'P' || CAST(i AS TEXT), '', '', ?, 1 FROM n"
+                               " WHERE i <> ?"),
+                {count, QStringLiteral("پ"), 7});
+    conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                               " INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, person,"
+                               " stock, center, sum_amount, person_sale, porsant1) SELECT 1, 5000 - i, 1,"
+                               " CAST(5000 - i AS TEXT), CASE WHEN i <= 150 THEN ? WHEN i <= 300 THEN ? ELSE ? END, 1,"
+                               " 0, CAST(1000 + i AS TEXT), '1', '1', 1000, CASE WHEN i % 3 = 0 THEN"
+                               " CAST(1000 + i % 50 + 1 AS TEXT) ELSE '' END, i FROM n"),
+                {count, QStringLiteral("1403/03/01"), QStringLiteral("1403/03/02"), QStringLiteral("1403/03/03")});
+    const struct {
+        const char* to;
+        int invoices;
+    } cases[] = {{"1403/03/01", 150}, {"1403/03/02", 300}, {"1403/03/31", count}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        const db::row_set rows = salesmgmt::porsant_factor_rows(
+            conn(), 1, {QStringLiteral("1403/03/01"), QString::fromLatin1(c.to), false});
+        ASSERT_EQ(rows.record_count(), c.invoices);
+        for (int k = 0; k < rows.record_count(); ++k) {
+            const int i = c.invoices - k;  // the highest i has the least serial
+            SCOPED_TRACE(i);
+            ASSERT_EQ(rows.value_at(k, QStringLiteral("serial")).toLongLong(), 5000 - i);
+            EXPECT_EQ(rows.value_at(k, QStringLiteral("porsant")).toLongLong(), i);
+            const QVariant name = rows.value_at(k, QStringLiteral("person_name"));
+            const QVariant letter = rows.value_at(k, QStringLiteral("char_name"));
+            if (i == 7) {
+                EXPECT_TRUE(name.isNull());
+                EXPECT_TRUE(letter.isNull());
+            } else {
+                EXPECT_EQ(name.toString(), QStringLiteral("P%1").arg(i));
+                EXPECT_EQ(letter.toString().trimmed(), QStringLiteral("پ"));
+            }
+            const QVariant agent = rows.value_at(k, QStringLiteral("person_sale_name"));
+            if (i % 3 == 0 && i % 50 + 1 != 7)
+                EXPECT_EQ(agent.toString(), QStringLiteral("P%1").arg(i % 50 + 1));
+            else
+                EXPECT_TRUE(agent.isNull()) << agent.toString().toStdString();
+        }
+    }
+}
+
 TEST_P(commission_report_test, centres_and_their_invoices) {
     // Centre 2 has only a cancelled invoice: it is not listed, but its detail shows the invoice.
     const db::row_set centres = salesmgmt::porsant_centers(conn(), 1, month());

@@ -212,6 +212,23 @@ TEST_P(price_report_test, price_list_screen_blanks_zero_prices_and_prints_the_fi
     s.conn = nullptr;
 }
 
+TEST_P(price_report_test, buyer_credit_counts_an_invoice_without_a_cancel_mark) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 100000"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1, batel = NULL WHERE serial = 3"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, batel, situation, check_hasab) VALUES"
+                               " (1, 1, 1, NULL, 0, '')"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check)"
+                               " VALUES (1, 1, 1, '103', 25000, '')"));
+    const db::row_set rows =
+        salesmgmt::buyer_credit_rows(conn(), 1, QStringLiteral("1403/02/01"), QStringLiteral("1403/02/31"));
+    // Buyer 10: invoices 1, 2, 3 and 5, less what the receipt settled of 3; 4 is cancelled and the
+    // buyer of 8 has no person row.
+    ASSERT_EQ(column_texts(rows, QStringLiteral("person")), QStringList{QStringLiteral("10")});
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("credit")).toLongLong(), 400000 - 25000);
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("mandeh")).toLongLong(), -375000);
+}
+
 TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
     masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_factor")});
     conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 100000"));
