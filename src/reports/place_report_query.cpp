@@ -1,6 +1,9 @@
 #include "reports/place_report_query.h"
 
 #include <QHash>
+#include <algorithm>
+#include <compare>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,8 +15,11 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
+#include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/sale_book_query.h"
 
@@ -68,29 +74,305 @@ report_filter place_line_condition(const place_filters& f, line_key key, const Q
     return w;
 }
 
+namespace {
+
+// The statement of sale_list_book's lines: its columns and then `extra`, over the lines that pass
+// `where` and `also` (a fixed condition of this file's own), ending with the condition (bound with
+// the company and then `where`'s values).
+QString list_sql(const db::dialect& d, const report_filter& where, const QString& extra = {},
+                 const QString& also = {}) {
+    return db::named(
+               d,
+               u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.{date} AS {date}, sr.radif, "
+               u"TRIM(sr.part) AS part, "
+               u"TRIM(COALESCE(t.{name}, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
+               u"TRIM(COALESCE(w.{name}, '')) AS stock_name, %1 AS person_name, sr.quantity, sr.fee, sr.amount, "
+               u"COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row, "
+               u"COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row%3 "
+               u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
+               u"sr.no_sanad = s.no_sanad JOIN stock_part t ON t.company = s.company AND t.{number} = sr.part "
+               u"LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
+               u"LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock "
+               u"WHERE s.company = ? AND %2%4")
+        .arg(person_name_sql(d, u"p"_s), where.where(d), extra, also.isEmpty() ? QString() : u" AND "_s + also);
+}
+
+const QString list_order = u" ORDER BY s.%1, s.serial, sr.radif"_s;
+
+// A value of the lines' order as SQLite orders it: NULL first, then whole numbers by value, then
+// texts by their bytes (a real, which no serial, line number or date holds, as its text).
+struct order_value {
+    int rank = 0;  // 0 NULL, 1 a whole number, 2 a text
+    qint64 number = 0;
+    std::string text;
+    auto operator<=>(const order_value&) const = default;
+};
+
+order_value order_value_of(const db::streamed_row& r, int i) {
+    order_value v;
+    if (r.is_null(i)) return v;
+    if (r.whole_number(i, v.number)) {
+        v.rank = 1;
+        return v;
+    }
+    v.rank = 2;
+    v.text = std::string(r.text(i));
+    return v;
+}
+
+// Where a joined line stands in the list: its date, serial and line number, and then (for lines
+// those leave level) its document's and its own row numbers.
+struct line_place {
+    order_value date, serial, radif;
+    qint64 document = 0, line = 0;
+    auto operator<=>(const line_place&) const = default;
+};
+
+// The lines a page of sale_list_book fetches at most by their row numbers in one statement.
+constexpr int lines_per_fetch = 500;
+
+// SQLite: the lines from..from+rows of the list (rows < 0: every line from `from`). Sorting every
+// line of a large share of a year took it most of a second, on one core, before it handed on the
+// first: where each line stands is read in parts at once instead (its keys only, each part
+// keeping the first from + rows + 1 of its own), put in order here, and the lines of the page then
+// read by their row numbers.
+place_lines_page sqlite_page(db::connection& c, const report_filter& where, const db::binds& values, int from,
+                             int rows) {
+    const db::dialect& d = c.sql();
+    const size_t keep = rows < 0 ? std::numeric_limits<size_t>::max() : size_t(from) + size_t(rows) + 1;
+    std::vector<std::vector<line_place>> parts(db::year_slices);
+    db::each_row_in_slices(
+        c,
+        db::named(d, u"SELECT s.{date}, s.serial, sr.radif, s.rowid, sr.rowid FROM sale_book s CROSS JOIN "
+                     u"sale_book_radif sr JOIN stock_part t ON t.company = s.company AND t.{number} = sr.part WHERE "
+                     u"sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND s.company = ? "
+                     u"AND %1")
+            .arg(where.where(d)),
+        values, u"sale_book"_s, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            std::vector<line_place>& mine = parts[size_t(slice)];
+            line_place at{order_value_of(r, 0), order_value_of(r, 1), order_value_of(r, 2), 0, 0};
+            r.whole_number(3, at.document);
+            r.whole_number(4, at.line);
+            // The part's first lines as a heap whose top is the last of them.
+            if (mine.size() == keep) {
+                if (!(at < mine.front())) return;
+                std::pop_heap(mine.begin(), mine.end());
+                mine.back() = std::move(at);
+            } else {
+                mine.push_back(std::move(at));
+            }
+            std::push_heap(mine.begin(), mine.end());
+        },
+        db::year_slices);
+    std::vector<line_place> all;
+    for (std::vector<line_place>& part : parts) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        part = {};
+    }
+    std::sort(all.begin(), all.end());
+    const size_t first = std::min(all.size(), size_t(from));
+    const size_t last = rows < 0 ? all.size() : std::min(all.size(), first + size_t(rows));
+    place_lines_page out;
+    out.more = all.size() > last;
+    // The page's lines by their place, each read with its document's and its own row numbers (a
+    // line of a document stored twice is read with each).
+    std::unordered_map<qint64, std::vector<std::pair<qint64, size_t>>> wanted;
+    for (size_t k = first; k < last; ++k) wanted[all[k].line].emplace_back(all[k].document, k - first);
+    std::vector<QVector<QVariant>> lines(last - first);
+    std::vector<char> read(last - first, 0);
+    QStringList columns;
+    for (size_t k = first; k < last;) {
+        const size_t end = std::min(last, k + lines_per_fetch);
+        db::binds v = values;
+        QStringList marks;
+        std::set<qint64> asked;
+        for (; k < end; ++k)
+            if (asked.insert(all[k].line).second) {
+                v.push_back(all[k].line);
+                marks << u"?"_s;
+            }
+        const QString by_rows = u"sr.rowid IN (%1)"_s.arg(marks.join(u", "_s));
+        db::row_set got = c.query(list_sql(d, where, u", s.rowid, sr.rowid"_s, by_rows), v);
+        if (columns.isEmpty()) columns = got.columns().mid(0, got.columns().size() - 2);
+        for (QVector<QVariant>& row : got.take_rows()) {
+            const qint64 line = row[row.size() - 1].toLongLong(), document = row[row.size() - 2].toLongLong();
+            const auto found = wanted.find(line);
+            if (found == wanted.end()) continue;
+            for (const auto& [of, place] : found->second) {
+                if (of != document || read[place]) continue;
+                row.resize(row.size() - 2);
+                lines[place] = std::move(row);
+                read[place] = 1;
+                break;
+            }
+        }
+    }
+    if (columns.isEmpty()) columns = c.query(list_sql(d, where, {}, u"1 = 0"_s), values).columns();
+    // A line deleted since its place was read is left out.
+    std::vector<QVector<QVariant>> shown;
+    shown.reserve(lines.size());
+    for (size_t k = 0; k < lines.size(); ++k)
+        if (read[k]) shown.push_back(std::move(lines[k]));
+    out.lines = db::row_set(columns, std::move(shown));
+    return out;
+}
+
+}  // namespace
+
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
+    db::binds values{company};
+    values.insert(values.end(), where.values().begin(), where.values().end());
+    return c.query(list_sql(c.sql(), where) + list_order.arg(c.sql().quote(u"date"_s)), values);
+}
+
+place_lines_page sale_list_page(db::connection& c, int company, const report_filter& where, int from, int rows) {
+    db::binds values{company};
+    values.insert(values.end(), where.values().begin(), where.values().end());
+    if (c.kind() == db::backend::sqlite) return sqlite_page(c, where, values, from, rows);
+    // PostgreSQL walks the documents by their date and stops after the page's lines.
+    values.push_back(rows < 0 ? std::numeric_limits<qint64>::max() : qint64(rows) + 1);
+    values.push_back(qint64(from));
+    place_lines_page out;
+    out.lines = c.query(list_sql(c.sql(), where) + list_order.arg(c.sql().quote(u"date"_s)) + u" LIMIT ? OFFSET ?"_s,
+                        values);
+    if (rows >= 0 && out.lines.record_count() > rows) {
+        std::vector<QVector<QVariant>> kept = out.lines.take_rows();
+        kept.resize(size_t(rows));
+        out.lines = db::row_set(out.lines.columns(), std::move(kept));
+        out.more = true;
+    }
+    return out;
+}
+
+place_lines_page sale_list_first_page(db::connection& c, int company, const report_filter& where) {
+    return sale_list_page(c, company, where, 0, place_page_rows);
+}
+
+namespace {
+
+// The parts of the documents' serials whose lines are summed per item at once, each on a
+// connection of its own (PostgreSQL), as the turnover by item reads its parts.
+constexpr int item_sum_parts = 12;
+
+// The sums of the lines of one item (by its trimmed code), and its name and unit.
+struct item_figures {
+    QString name, unit;
+    core::exact_total quantity, amount, takhfif, arzesh;
+};
+
+// The rows of sale_quantity_part from the sums per item, by item code.
+db::row_set item_rows(const std::map<QString, item_figures>& items) {
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(items.size());
+    for (const auto& [part, it] : items) {
+        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
+        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
+                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(),
+                        it.arzesh.decimal_text()});
+    }
+    return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
+                        u"sum_arzesh_row"_s},
+                       std::move(rows));
+}
+
+// The documents, their lines and the lines' items that sale_list_book joins, with the condition:
+// the FROM and WHERE of a read of the lines, bound with the company and then `where`'s values.
+// The documents come first (CROSS JOIN keeps that order on SQLite), their lines found by serial.
+QString joined_lines(const db::dialect& d, const report_filter& where) {
+    return db::named(d, u"FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part t ON t.company = s.company "
+                        u"AND t.{number} = sr.part WHERE sr.company = s.company AND sr.serial = s.serial AND "
+                        u"sr.no_sanad = s.no_sanad AND s.company = ? AND %1")
+        .arg(where.where(d));
+}
+
+}  // namespace
+
+db::row_set sale_quantity_part(db::connection& c, int company, const report_filter& where) {
     const db::dialect& d = c.sql();
     db::binds values{company};
     values.insert(values.end(), where.values().begin(), where.values().end());
-    return c.query(
-        db::named(
-            d,
-            u"SELECT s.serial, s.no_sanad, TRIM(COALESCE(s.factor, '')) AS factor, s.{date} AS {date}, sr.radif, "
-            u"TRIM(sr.part) AS part, "
-            u"TRIM(COALESCE(t.{name}, '')) AS part_name, TRIM(COALESCE(t.unit, '')) AS unit, "
-            u"TRIM(COALESCE(w.{name}, '')) AS stock_name, %1 AS person_name, sr.quantity, sr.fee, sr.amount, "
-            u"COALESCE(sr.sum_takhfif_row, 0) AS sum_takhfif_row, COALESCE(sr.sum_arzesh_row, 0) AS sum_arzesh_row "
-            u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND "
-            u"sr.no_sanad = s.no_sanad JOIN stock_part t ON t.company = s.company AND t.{number} = sr.part "
-            u"LEFT JOIN file_person p ON p.company = s.company AND p.serial = s.person "
-            u"LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock "
-            u"WHERE s.company = ? AND %2 ORDER BY s.{date}, s.serial, sr.radif")
-            .arg(person_name_sql(d, u"p"_s), where.where(d)),
-        values);
-}
-
-db::row_set sale_quantity_part(db::connection& c, int company, const report_filter& where) {
-    return per_item_summary(sale_list_book(c, company, where));
+    std::map<QString, item_figures> items;  // by the trimmed item code, as the lines list it
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite groups by sorting, on one core: the lines are summed per item here while the
+        // documents are stepped through in parts at once, each part by the item's place among the
+        // company's items (a line counts once for each row of its item, as the join counts it).
+        const line_lookup known = read_line_lookup(
+            c, db::named(d, u"SELECT t.{number}, TRIM(COALESCE(t.{name}, '')), TRIM(COALESCE(t.unit, '')) FROM "
+                            u"stock_part t WHERE t.company = ?"),
+            {company});
+        const code_places places(known);
+        struct sums {
+            __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0;
+        };
+        sums_by_place<sums> by_place(db::year_slices, places.size());
+        db::each_row_in_slices(
+            c,
+            u"SELECT sr.part, sr.quantity, sr.amount, sr.sum_takhfif_row, sr.sum_arzesh_row "_s +
+                joined_lines(d, where),
+            values, u"sale_book"_s, u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                const int place = places.find(r.text(0));
+                if (place < 0) return;  // an item written after the items were read
+                sums& s = by_place.at(slice, place);
+                __int128 u = 0;
+                if (r.units(1, u)) s.quantity += u;
+                if (r.units(2, u)) s.amount += u;
+                if (r.units(3, u)) s.takhfif += u;
+                if (r.units(4, u)) s.arzesh += u;
+            },
+            db::year_slices);
+        for (int place = 0; place < places.size(); ++place) {
+            sums total;
+            const bool reached = by_place.add_parts(place, [&total](const sums& s) {
+                total.quantity += s.quantity;
+                total.amount += s.amount;
+                total.takhfif += s.takhfif;
+                total.arzesh += s.arzesh;
+            });
+            if (!reached) continue;
+            const auto& [code, rows] = places.entry(place);
+            item_figures& it = items[utf8_text(code).trimmed()];
+            it.name = utf8_text(rows.front()[0]).trimmed();
+            it.unit = utf8_text(rows.front()[1]).trimmed();
+            it.quantity.add_units(total.quantity);
+            it.amount.add_units(total.amount);
+            it.takhfif.add_units(total.takhfif);
+            it.arzesh.add_units(total.arzesh);
+        }
+        return item_rows(items);
+    }
+    // PostgreSQL sums the lines in ranges of the documents' serials at once, each on a connection
+    // of its own, and the ranges' sums are added up here per item: summed as one statement, the
+    // lines of the two workers the server gave it were each grouped on one core, and every group
+    // went through one core at the end. Each line lies in one range.
+    const std::vector<qint64> bounds =
+        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
+                      item_sum_parts);
+    const QString part_sql =
+        db::named(d, u"SELECT sr.part, t.{name}, t.unit, SUM(sr.quantity), SUM(sr.amount), "
+                     u"SUM(COALESCE(sr.sum_takhfif_row, 0)), SUM(COALESCE(sr.sum_arzesh_row, 0)) %1 AND s.serial > ? "
+                     u"AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY sr.part, t.{name}, t.unit")
+            .arg(joined_lines(d, where));
+    std::vector<db::reads> lists;
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        db::binds v = values;
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        lists.push_back({{part_sql, std::move(v)}});
+    }
+    for (const db::row_set& part : db::query_beside(c, lists)) {
+        for (int i = 0; i < part.record_count(); ++i) {
+            const QVector<QVariant>& row = part.row_at(i);
+            item_figures& it = items[row[0].toString().trimmed()];
+            it.name = row[1].toString().trimmed();
+            it.unit = row[2].toString().trimmed();
+            it.quantity.add(row[3]);
+            it.amount.add(row[4]);
+            it.takhfif.add(row[5]);
+            it.arzesh.add(row[6]);
+        }
+    }
+    return item_rows(items);
 }
 
 db::row_set place_list(db::connection& c, int company, line_key key, const place_filters& f, bool with_returns,

@@ -43,6 +43,17 @@ report_filter place_line_condition(const place_filters& f, line_key key, const Q
 // factor, date (the document's), radif, part, part_name, unit, stock_name, person_name, quantity
 // and amount (signed: negative on returned goods), fee, sum_takhfif_row.
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where);
+// What the detail screens show at once of such a list, and then read as their grid scrolls: some
+// of its lines in its order, and whether more follow them.
+inline constexpr int place_page_rows = 500;
+struct place_lines_page {
+    db::row_set lines;
+    bool more = false;
+};
+// `rows` lines of sale_list_book from the `from`th (0 first); rows < 0: every line from there.
+place_lines_page sale_list_page(db::connection& c, int company, const report_filter& where, int from, int rows);
+// The first place_page_rows lines.
+place_lines_page sale_list_first_page(db::connection& c, int company, const report_filter& where);
 // The lines meeting `where` summed per item, by item code: part, part_name, unit, quantity and
 // amount (exact signed sums), fee (amount over quantity in whole rials, half to even; empty for a
 // net quantity of 0), takhfif, sum_arzesh_row.

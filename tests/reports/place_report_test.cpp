@@ -7,6 +7,7 @@
 #include "place_report_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/place_report_query.h"
+#include "reports/sale_book_query.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -151,6 +152,69 @@ TEST_P(place_report_test, the_analysis_sums_each_item_with_its_average_price) {
         EXPECT_EQ(number(items.value_at(0, u"amount"_s)), QString::fromUtf8(k.amount));
         EXPECT_EQ(number(items.value_at(0, u"fee"_s)), QString::fromUtf8(k.fee));
     }
+}
+
+TEST_P(place_report_test, the_analysis_sums_exactly_what_the_detail_lists_per_item) {
+    // A second row of item P2 (the same name): its lines join both rows and count twice, in the
+    // list and in the sums alike; a line of P1 with a fraction and no discount.
+    conn().exec(u"INSERT INTO stock_part (number, %1, unit, tabag, company) "
+                "VALUES ('P2', 'كالا P2', 'عدد', 'الف', 1)"_s.arg(conn().sql().quote(u"name"_s)));
+    conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                "sum_takhfif_row, center, projeh, gharar, dish, dish_serial, company) VALUES (2, 1, 20, '1403/02/01', "
+                "'P1', 0.25, 400, 100, NULL, '01', '', 'G-1', '', '', 1)"_s.arg(conn().sql().quote(u"date"_s)));
+    for (const auto& [key, code] : {std::pair{line_key::center, u"01"_s}, {line_key::center, u"02"_s},
+                                    {line_key::projeh, u"PR1"_s}, {line_key::gharar, u"G-1"_s}})
+        for (quantity_sign sign : {quantity_sign::positive, quantity_sign::any, quantity_sign::negative}) {
+            const auto where = reports::place_line_condition(period(report_side::sale, sign), key, code);
+            const db::row_set listed = reports::sale_list_book(conn(), 1, where);
+            const db::row_set items = reports::sale_quantity_part(conn(), 1, where);
+            const QStringList columns = {u"part"_s, u"part_name"_s, u"unit"_s, u"takhfif"_s, u"sum_arzesh_row"_s};
+            const db::row_set expected = reports::per_item_summary(listed);
+            SCOPED_TRACE(code.toStdString() + " sign " + std::to_string(int(sign)));
+            EXPECT_EQ(table(items, columns), table(expected, columns));
+            for (const QString& figure : {u"quantity"_s, u"amount"_s, u"fee"_s})
+                EXPECT_EQ(numbers(items, figure), numbers(expected, figure)) << figure.toStdString();
+        }
+    // Centre 02 sold: P2's line of 500 counted once for each of its two rows.
+    const auto centre_02 = reports::place_line_condition(period(), line_key::center, u"02"_s);
+    EXPECT_EQ(numbers(reports::sale_quantity_part(conn(), 1, centre_02), u"amount"_s), u"1000"_s);
+}
+
+TEST_P(place_report_test, the_detail_is_read_in_pages_that_together_list_every_line_once_in_order) {
+    // Contract G-1 with returns: 1/P1 (01/10), 1/P2 (01/10), 2/P1 (02/01), the return 1/P1 (02/05);
+    // and two lines of invoice 2 of the same day before its first (line numbers 0 and -1).
+    for (int radif : {0, -1})
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                    "center, projeh, gharar, dish, dish_serial, company) VALUES (2, 1, ?, '1403/02/01', 'P2', 1, 10, "
+                    "10, '01', '', 'G-1', '', '', 1)"_s.arg(conn().sql().quote(u"date"_s)),
+                    {radif});
+    const auto where =
+        reports::place_line_condition(period(report_side::sale, quantity_sign::any), line_key::gharar, u"G-1"_s);
+    const db::row_set all = reports::sale_list_book(conn(), 1, where);
+    const QStringList keys = {u"serial"_s, u"no_sanad"_s, u"radif"_s};
+    ASSERT_EQ(table(all, keys), u"1 1 1; 1 1 2; 2 1 -1; 2 1 0; 2 1 3; 1 7 4"_s);
+    struct page_case {
+        int from, rows;
+        const char* lines;
+        bool more;
+    };
+    for (const page_case& k : {page_case{0, 2, "1 1 1; 1 1 2", true}, {2, 3, "2 1 -1; 2 1 0; 2 1 3", true},
+                               {4, 2, "2 1 3; 1 7 4", false}, {1, -1, "1 1 2; 2 1 -1; 2 1 0; 2 1 3; 1 7 4", false},
+                               {0, 10, "1 1 1; 1 1 2; 2 1 -1; 2 1 0; 2 1 3; 1 7 4", false}, {6, 5, "", false},
+                               {6, -1, "", false}}) {
+        const reports::place_lines_page page = reports::sale_list_page(conn(), 1, where, k.from, k.rows);
+        SCOPED_TRACE(std::to_string(k.from) + " " + std::to_string(k.rows));
+        EXPECT_EQ(table(page.lines, keys), QString::fromUtf8(k.lines));
+        EXPECT_EQ(page.more, k.more);
+        EXPECT_EQ(page.lines.columns(), all.columns());
+        // Each line as the whole list reads it.
+        for (int i = 0; i < page.lines.record_count(); ++i)
+            EXPECT_EQ(page.lines.row_at(i), all.row_at(k.from + i)) << i;
+    }
+    // The first page of a list of fewer lines is all of it.
+    const reports::place_lines_page first = reports::sale_list_first_page(conn(), 1, where);
+    EXPECT_EQ(first.lines.record_count(), all.record_count());
+    EXPECT_FALSE(first.more);
 }
 
 TEST_P(place_report_test, contracts_list_the_final_ones_and_set_their_lines_against_what_was_delivered) {
