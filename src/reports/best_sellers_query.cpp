@@ -2,8 +2,11 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -176,6 +180,71 @@ db::row_set best_persons_summed_here(db::connection& c, int company, const QStri
     return db::row_set({u"sum_amount_f"_s, u"sum_amount"_s, u"person_name"_s}, std::move(rows));
 }
 
+// The stock of one item in one warehouse up to the date: the quantity in less the quantity out
+// of their lines, in millionths, by the codes as the warehouse documents store them (a NULL
+// warehouse code read as empty, joining no warehouse row).
+struct item_stock {
+    std::string stock, part;
+    __int128 quantity = 0;
+    bool stock_null = false;
+};
+
+// A price of an item row: as written (the rows of an item are valued apart where their prices
+// differ) and in whole rials (none where it is no number).
+struct item_price {
+    item_price(std::string written, const QVariant& v) : text(std::move(written)), value(core::money::from_db(v)) {}
+    std::string text;
+    std::optional<core::money> value;
+};
+// The prices of the chosen items' rows by the item's code as stored.
+using item_prices = std::unordered_map<std::string, std::vector<item_price>>;
+
+// The rows of the stock's value: a pair's stock counts under every row of its item and every row
+// of its warehouse (under an empty name where the warehouse has none), and not at all without an
+// item row. The stock of a trimmed warehouse code (a NULL code apart from the empty one), warehouse
+// name, item code and price is valued at once, rounded half to even to whole rials, and the values
+// summed per trimmed warehouse code (the NULL code with the empty one); the warehouse's name is the
+// greatest of its names.
+stock_value_result valued_stock(const std::vector<item_stock>& stocks, const item_prices& prices,
+                                const line_lookup& warehouses) {
+    static const std::vector<std::vector<std::string>> unnamed{{std::string()}};
+    struct valued {
+        __int128 quantity = 0;
+        const item_price* price = nullptr;
+    };
+    std::map<std::tuple<std::string_view, std::string_view, bool, std::string_view, std::string_view>, valued> groups;
+    for (const item_stock& s : stocks) {
+        const auto item = prices.find(s.part);
+        if (item == prices.end()) continue;
+        const auto named = s.stock_null ? warehouses.end() : warehouses.find(s.stock);
+        const auto& names = named == warehouses.end() ? unnamed : named->second;
+        for (const item_price& p : item->second)
+            for (const std::vector<std::string>& name : names) {
+                valued& g = groups[{trim_blanks(s.stock), name[0], s.stock_null, s.part, p.text}];
+                g.quantity += s.quantity;
+                g.price = &p;
+            }
+    }
+    std::map<QString, std::pair<QString, core::exact_total>> by_stock;
+    core::exact_total total;
+    for (const auto& [key, g] : groups) {
+        core::money value;
+        const bool fits =
+            g.quantity >= std::numeric_limits<qint64>::min() && g.quantity <= std::numeric_limits<qint64>::max();
+        if (fits && g.price->value)
+            if (const auto v =
+                    g.price->value->times(core::quantity::from_units(qint64(g.quantity)), core::rounding::half_even))
+                value = *v;
+        auto& w = by_stock[utf8_text(std::get<0>(key))];
+        w.first = utf8_text(std::get<1>(key));
+        w.second.add(value);
+        total.add(value);
+    }
+    std::vector<QVector<QVariant>> rows;
+    for (const auto& [stock, w] : by_stock) rows.push_back({stock, w.first, w.second.decimal_text()});
+    return {db::row_set({u"stock"_s, u"stock_name"_s, u"amount"_s}, std::move(rows)), total.decimal_text()};
+}
+
 }  // namespace
 
 db::row_set best_parts(db::connection& c, int company, const QString& from, const QString& to, int count) {
@@ -226,41 +295,101 @@ db::row_set best_persons(db::connection& c, int company, const QString& from, co
 stock_value_result stock_value(db::connection& c, int company, const stock_value_filters& f) {
     using op = report_filter::op;
     const db::dialect& d = c.sql();
-    report_filter where({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
-    where.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
-                    {company, f.date_to});
+    report_filter lines({u"sr.part"_s});
+    lines.add_fixed(
+        u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+        {company, f.date_to});
+    const QString pattern = f.part_pattern.trimmed();
+    if (!pattern.isEmpty() && pattern != u"%"_s) lines.add(u"sr.part"_s, op::like, pattern);
+    report_filter items({u"p.tabag"_s, u"p.band"_s});
+    items.add_fixed(u"p.company = ?"_s, {company});
     const QString tabag = f.last_price ? f.tabag.trimmed() : f.tabag;
     const QString group = f.last_price ? f.group.trimmed() : f.group;
-    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, tabag);
-    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, group);
-    const QString pattern = f.part_pattern.trimmed();
-    if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
+    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, tabag);
+    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, group);
     const QString price = f.last_price ? u"p.last_sale"_s : u"p.price"_s;
-    // The stock of each item in each warehouse, then valued exactly item by item.
-    const db::row_set raw = c.query(
-        u"SELECT TRIM(s.stock) AS stock, TRIM(COALESCE(w.%1, '')) AS stock_name, SUM(sr.i_quantity - sr.o_quantity) AS "
-        "quantity, %2 AS price FROM stock_book s JOIN stock_book_radif sr ON sr.company = s.company AND "
-        "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON p.company = s.company AND "
-        "p.number = sr.part LEFT JOIN stock_stock w ON w.company = s.company AND w.serial = s.stock WHERE %3 "
-        "GROUP BY TRIM(s.stock), TRIM(COALESCE(w.%1, '')), sr.part, %2 ORDER BY TRIM(s.stock)"_s.arg(
-            d.quote(u"name"_s), price, where.where(d)),
-        where.values());
-    std::map<QString, std::pair<QString, core::exact_total>> warehouses;
-    core::exact_total total;
-    for (int i = 0; i < raw.record_count(); ++i) {
-        const auto q = core::quantity::from_db(raw.value_at(i, u"quantity"_s));
-        const auto p = core::money::from_db(raw.value_at(i, u"price"_s));
-        core::money value;
-        if (q && p)
-            if (const auto v = p->times(*q, core::rounding::half_even)) value = *v;
-        auto& w = warehouses[raw.value_at(i, u"stock"_s).toString()];
-        w.first = raw.value_at(i, u"stock_name"_s).toString();
-        w.second.add(value);
-        total.add(value);
+    const QString item_sql = u"SELECT p.number, %1 FROM stock_part p WHERE %2"_s.arg(price, items.where(d));
+    const QString warehouse_sql =
+        u"SELECT w.serial, TRIM(COALESCE(w.%1, '')) FROM stock_stock w WHERE w.company = ?"_s.arg(d.quote(u"name"_s));
+    const QString joined =
+        u"FROM stock_book s CROSS JOIN stock_book_radif sr WHERE sr.company = s.company AND "
+        "sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND "_s +
+        lines.where(d);
+    std::vector<item_stock> stocks;
+    item_prices prices;
+    line_lookup warehouses;
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite groups only by sorting, and it sorted a year's lines, each joined to its item and
+        // warehouse, on one core: the lines are summed per stored warehouse and item code while
+        // they are stepped through, the year's documents in parts at once, and the items and the
+        // warehouses read beside them.
+        using by_part = std::unordered_map<std::string, __int128>;
+        std::vector<std::unordered_map<std::string, by_part>> parts(db::year_slices);
+        std::vector<by_part> without_stock(db::year_slices);  // the lines of a NULL warehouse code
+        db::column_texts price_texts;
+        const std::vector<db::read_beside_slices> beside{
+            {item_sql, items.values(),
+             [&](const db::streamed_row& r) {
+                 if (r.is_null(0)) return;
+                 prices[std::string(r.text(0))].push_back(item_price(std::string(r.text(1)), r.value(1, price_texts)));
+             }},
+            {warehouse_sql, {company}, [&](const db::streamed_row& r) { add_line_lookup_row(warehouses, r); }}};
+        db::each_row_in_slices(
+            c, u"SELECT s.stock, sr.part, sr.i_quantity, sr.o_quantity "_s + joined, lines.values(), u"stock_book"_s,
+            u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                if (r.is_null(1)) return;  // joins no item
+                __int128 in = 0, out = 0;
+                r.units(2, in);
+                r.units(3, out);
+                by_part& to =
+                    r.is_null(0) ? without_stock[size_t(slice)] : parts[size_t(slice)][std::string(r.text(0))];
+                to[std::string(r.text(1))] += in - out;
+            },
+            db::year_slices, beside);
+        std::unordered_map<std::string, by_part> all = std::move(parts[0]);
+        for (size_t k = 1; k < parts.size(); ++k)
+            for (auto& [stock, items_of] : parts[k])
+                for (const auto& [part, quantity] : items_of) all[stock][part] += quantity;
+        for (auto& [stock, items_of] : all)
+            for (const auto& [part, quantity] : items_of) stocks.push_back({stock, part, quantity});
+        by_part unstocked;
+        for (const by_part& part : without_stock)
+            for (const auto& [code, quantity] : part) unstocked[code] += quantity;
+        for (const auto& [part, quantity] : unstocked) stocks.push_back({{}, part, quantity, true});
+    } else {
+        // The lines are summed per warehouse and item code first and the items and warehouses
+        // looked up once per pair, not once per line: the server took the pairs for one per line,
+        // joined each line to its item and sorted them all by the four keys, on disk, before it
+        // summed them. A year's lines, on several cores.
+        std::vector<db::row_set> read;
+        {
+            const db::parallel_read cores(c, db::year_workers, u"stock_book_radif"_s);
+            read = c.query_all({{u"SELECT s.stock, sr.part, SUM(sr.i_quantity - sr.o_quantity) "_s + joined +
+                                     u" GROUP BY s.stock, sr.part"_s,
+                                 lines.values()},
+                                {item_sql, items.values()},
+                                {warehouse_sql, {company}}});
+        }
+        auto utf8 = [](const QVariant& v) { return v.toString().toStdString(); };
+        stocks.reserve(size_t(read[0].record_count()));
+        for (int i = 0; i < read[0].record_count(); ++i) {
+            const QVector<QVariant>& r = read[0].row_at(i);
+            if (r[1].isNull()) continue;  // joins no item
+            core::exact_total quantity;
+            quantity.add(r[2]);
+            stocks.push_back({utf8(r[0]), utf8(r[1]), quantity.units(), r[0].isNull()});
+        }
+        for (int i = 0; i < read[1].record_count(); ++i) {
+            const QVector<QVariant>& r = read[1].row_at(i);
+            if (!r[0].isNull()) prices[utf8(r[0])].push_back(item_price(utf8(r[1]), r[1]));
+        }
+        for (int i = 0; i < read[2].record_count(); ++i) {
+            const QVector<QVariant>& r = read[2].row_at(i);
+            if (!r[0].isNull()) warehouses[utf8(r[0])].push_back({utf8(r[1])});
+        }
     }
-    std::vector<QVector<QVariant>> rows;
-    for (const auto& [stock, w] : warehouses) rows.push_back({stock, w.first, w.second.decimal_text()});
-    return {db::row_set({u"stock"_s, u"stock_name"_s, u"amount"_s}, std::move(rows)), total.decimal_text()};
+    return valued_stock(stocks, prices, warehouses);
 }
 
 }  // namespace reports

@@ -787,6 +787,49 @@ TEST_P(profit_test, stock_is_valued_item_by_item_at_the_recorded_or_last_sale_pr
     EXPECT_EQ(reports::stock_value(c, 1, f).total, u"7498"_s);
 }
 
+// Forty receipts, spread over every part of a read in parts: of each four, one in warehouse 2 (two
+// rows of one name), one in "1 " (no row of its own) and two in "1"; of the last two, one is
+// cancelled and one not final (neither counts). Each brings 0.25 of P1 (price 3), 0.5 of P4 (two rows: 7, and 10 of class "ب")
+// and, in warehouse 2, 5 of X9 (no item row). The stock of each warehouse code, name, item and
+// price is valued once, rounded half to even: "1" P1 4.5 × 3 → 14, P4 9 × 7 + 9 × 10; "1 " P1
+// 2.5 × 3 → 8, P4 35 + 50; warehouse 2 counted once per row: P1 5 × 3, P4 70 + 100.
+TEST_P(profit_test, stock_is_summed_per_warehouse_item_and_price_before_it_is_valued) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {u"stock_stock"_s});
+    c.exec(u"DELETE FROM stock_book_radif"_s);
+    c.exec(u"DELETE FROM stock_book"_s);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار يك', 1), ('2', 'انبار دو', 1), "
+           "('2', 'انبار دو', 1)"_s);
+    c.exec(u"UPDATE stock_part SET price = 3 WHERE number = 'P1'"_s);
+    c.exec(u"INSERT INTO stock_part (number, name, unit, price, tabag, company) VALUES "
+           "('P4', 'كالا 4', 'عدد', 7, '', 1), ('P4', 'كالا 4', 'عدد', 10, 'ب', 1)"_s);
+    const QString date = c.sql().quote(u"date"_s);
+    const char* stocks[] = {"2", "1 ", "1", "1"};
+    for (int i = 0; i < 40; ++i) {
+        c.exec(u"INSERT INTO stock_book (serial, no_sanad, %1, stock, final, batel, company) "
+               "VALUES (?, 1, '1403/03/01', ?, ?, ?, 1)"_s.arg(date),
+               {500 + i, QString::fromLatin1(stocks[i % 4]), i == 39 ? 0 : 1, i == 38 ? 1 : 0});
+        for (const auto& [part, in] : {std::pair{u"P1"_s, 0.25}, std::pair{u"P4"_s, 0.5}, std::pair{u"X9"_s, 5.0}})
+            if (i % 4 == 0 || part != u"X9"_s)
+                c.exec(u"INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, company) VALUES (?, 1, ?, ?, 1)"_s,
+                       {500 + i, part, in});
+    }
+    auto listed = [&](const QString& tabag) {
+        reports::stock_value_filters f;
+        f.date_to = u"1403/12/29"_s;
+        f.tabag = tabag;
+        const reports::stock_value_result r = reports::stock_value(c, 1, f);
+        QStringList out;
+        for (int i = 0; i < r.rows.record_count(); ++i)
+            out << QStringList{r.rows.value_at(i, u"stock"_s).toString(), r.rows.value_at(i, u"stock_name"_s).toString(),
+                               r.rows.value_at(i, u"amount"_s).toString()}
+                       .join(u' ');
+        return (out.join(u"; "_s) + u" = "_s + r.total).toStdString();
+    };
+    EXPECT_EQ(listed({}), "1 انبار يك 260; 2 انبار دو 185 = 445");
+    EXPECT_EQ(listed(u"ب"_s), "1 انبار يك 140; 2 انبار دو 100 = 240");
+}
+
 ZAVLIN_BOTH_BACKENDS(profit_test);
 
 }  // namespace
