@@ -1,17 +1,22 @@
 #include "reports/attribute_book_query.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
-
-#include "library/refusal.h"
-#include "platform/db/sql_text.h"
-#include "reports/comparison_query.h"
-
+#include <optional>
 #include <tuple>
 
+#include "library/jalali_calendar.h"
+#include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
+#include "reports/comparison_query.h"
+#include "reports/line_sums.h"
 
 using namespace Qt::StringLiterals;
 
@@ -66,14 +71,16 @@ bool serial_by_number(const attribute_book_kind& k) {
     return k.side == report_side::kharid && (k.facet == book_facet::dish || k.facet == book_facet::serial);
 }
 
-}  // namespace
-
-report_filter attribute_book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company) {
+// The book's condition; `walked_by_date`: the final flag is written as an expression, which no
+// index serves (see page_condition).
+report_filter book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company,
+                             bool walked_by_date) {
     report_filter r(condition_columns());
     using op = report_filter::op;
     const bool sale = k.side == report_side::sale;
-    r.add_fixed(sale ? u"s.final = 1 AND (s.no_sanad = 1 OR s.no_sanad = 7) AND s.company = ?"_s
-                     : u"s.final = 1 AND (s.no_sanad = 2 OR s.no_sanad = 8) AND s.company = ?"_s,
+    const QString final_flag = walked_by_date ? u"+s.final = 1"_s : u"s.final = 1"_s;
+    r.add_fixed(final_flag + (sale ? u" AND (s.no_sanad = 1 OR s.no_sanad = 7) AND s.company = ?"_s
+                                   : u" AND (s.no_sanad = 2 OR s.no_sanad = 8) AND s.company = ?"_s),
                 {company});
     r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s, u"sr.dollar"_s});
     if (k.facet == book_facet::dollar) r.add(u"sr.dollar"_s, op::ne, 0);
@@ -161,14 +168,33 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
     date_bound(f.guarantee_start_to, u"ss.date1"_s, op::le, u"mdate_in2"_s);
     date_bound(f.guarantee_end_from, u"ss.date2"_s, op::ge, u"mdate_out1"_s);
     date_bound(f.guarantee_end_to, u"ss.date2"_s, op::le, u"mdate_out2"_s);
-    if (r.written_length() > attribute_book_max_condition)
+    // The flag written for the walk by date counts as the plain flag.
+    if (r.written_length() - (walked_by_date ? 1 : 0) > attribute_book_max_condition)
         throw refusal(u" طول رشته ارسالي به SQL بسيار بزرگ شده است لطفا از بعضي انتخابها صرف نظر نماييد "_s);
     return r;
 }
 
+}  // namespace
+
+report_filter attribute_book_condition(const attribute_book_kind& k, const attribute_book_filters& f, int company) {
+    return book_condition(k, f, company, false);
+}
+
 namespace {
 
-// The totals of the lines: absolute quantity, amount and currency amount, and the average price.
+// The totals from the signed sums of the lines: absolute quantity, amount and currency amount,
+// and the average price.
+attribute_book_totals totals_from(const core::exact_total& quantity, const core::exact_total& amount,
+                                  const core::exact_total& dollar) {
+    attribute_book_totals t;
+    t.quantity = absolute_text(quantity.decimal_text());
+    t.amount = absolute_text(amount.decimal_text());
+    t.dollar = absolute_text(dollar.decimal_text());
+    const QString fee = whole_ratio(t.amount, t.quantity, core::rounding::half_away);
+    t.fee = fee.isEmpty() ? u"0"_s : fee;
+    return t;
+}
+
 attribute_book_totals totals_of(const db::row_set& lines) {
     core::exact_total quantity, amount, dollar;
     const int qn = lines.column_index(u"raw_quantity"_s), a = lines.column_index(u"raw_amount"_s),
@@ -179,21 +205,30 @@ attribute_book_totals totals_of(const db::row_set& lines) {
         amount.add(row[a]);
         dollar.add(row[dl]);
     }
-    attribute_book_totals t;
-    t.quantity = absolute_text(quantity.decimal_text());
-    t.amount = absolute_text(amount.decimal_text());
-    t.dollar = absolute_text(dollar.decimal_text());
-    const QString fee = whole_ratio(t.amount, t.quantity, core::rounding::half_away);
-    t.fee = fee.isEmpty() ? u"0"_s : fee;
-    return t;
+    return totals_from(quantity, amount, dollar);
 }
 
-}  // namespace
+// The lines of the book, their invoices and items (and on the serial books their unit serials)
+// that pass `where`: the FROM and WHERE of every read of the book, with `names` (the joins of the
+// buyer's, agent's, warehouse's and centre's names) before the condition.
+QString lines_of(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,
+                 const QString& names = {}) {
+    const QString serials =
+        k.facet == book_facet::serial
+            // Every unit serial of the line's item in its document gives one row.
+            ? db::named(d,
+                        u"JOIN {sale_book_serial} ss ON ss.{serial} = s.{serial} AND ss.{no_sanad} = s.{no_sanad} "
+                        u"AND ss.{part} = sr.{part} AND ss.{company} = s.{company} ")
+            : QString();
+    return db::named(d,
+                     u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
+                     u"sr.{part} AND t.{company} = s.{company} %1%2WHERE sr.{serial} = s.{serial} AND "
+                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %3")
+        .arg(serials, names, where.where(d));
+}
 
-attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
-                                     const attribute_book_filters& f) {
-    const report_filter where = attribute_book_condition(k, f, company);
-    const db::dialect& d = c.sql();
+// The statement of the book's lines in its order: date, serial and line.
+QString book_sql(const db::dialect& d, const attribute_book_kind& k, const report_filter& where) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
@@ -222,28 +257,164 @@ attribute_book_result run_attribute_book(db::connection& c, int company, const a
            << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"number_latin"_s)
            << col(u"t"_s, u"name_latin"_s);
-    QString serials;
+    // A line's unit serials follow one another by their numbers and dates.
+    QString serial_order;
     if (k.facet == book_facet::serial) {
-        // Every unit serial of the line's item in its document gives one row.
-        serials = u"JOIN %1 ss ON ss.%2 = s.%2 AND ss.%3 = s.%3 AND ss.%4 = sr.%4 AND ss.%5 = s.%5 "_s.arg(
-            q(u"sale_book_serial"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"part"_s), q(u"company"_s));
         select << col(u"ss"_s, u"serial_in"_s) << col(u"ss"_s, u"serial_out"_s) << col(u"ss"_s, u"date1"_s)
                << col(u"ss"_s, u"date2"_s);
+        serial_order = db::named(d, u", ss.{serial_in}, ss.{serial_out}, ss.{date1}, ss.{date2}");
     }
-    const QString sql =
+    const QString names =
         db::named(d,
-                  u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
-                  u"sr.{part} AND t.{company} = s.{company} %3"
                   u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
                   u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
                   u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
-                  u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = s.{center} "
-                  u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND "
-                  u"%2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), where.where(d), serials);
+                  u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = s.{center} ");
+    // An invoice and the return of its serial on one date are told apart by their kind (1 and 7,
+    // or 2 and 8), the invoice first, within the serial's key, so that every read of a page ends
+    // at the same line: a key of its own for the kind made SQLite's planner sort all the lines of
+    // the period again (the serial books' few lines are sorted whole anyway).
+    return db::named(d, u"SELECT %1 %2 ORDER BY s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3")
+        .arg(select.join(u", "_s), lines_of(d, k, where, names), serial_order);
+}
+
+// The condition of the reads of a page of lines. SQLite, which keeps no statistics, takes the
+// index of the final invoices of a kind for the flag and the two kinds, and then sorts every line
+// of the period before it hands out the first; with the flag out of every index's reach it walks
+// the invoices by their date index instead and sorts only the lines of one date at a time, so
+// that a page stops after its lines.
+report_filter page_condition(const db::connection& c, const attribute_book_kind& k, const attribute_book_filters& f,
+                             int company) {
+    return book_condition(k, f, company, c.kind() == db::backend::sqlite);
+}
+
+// The statement of the lines from..from+count of the book (all of them for a negative count).
+std::pair<QString, db::binds> lines_read(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,
+                                         int from, int count) {
+    db::binds values = where.values();
+    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
+    values.push_back(qint64(from));
+    return {book_sql(d, k, where) + u" LIMIT ? OFFSET ?"_s, values};
+}
+
+// The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a
+// connection of its own.
+constexpr int sum_parts = 8;
+
+// A period of more than some weeks (or of two years, or with no lower bound); an empty end finds
+// nothing.
+bool long_period(const QString& from, const QString& to) {
+    constexpr int least_days = 28;
+    if (to.trimmed().size() != 10) return false;
+    if (from.trimmed().size() != 10) return true;
+    if (from.left(4) != to.left(4)) return from < to;
+    QString first = from, second = to;
+    return days_between_jalali(first, second) >= least_days;
+}
+
+// The count and the signed sums of the lines that pass `where` (PostgreSQL); `serials`: only the
+// invoices whose serial lies above the first bound and up to the second, and their lines.
+std::pair<QString, db::binds> sums_read(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,
+                                        std::optional<std::pair<qint64, qint64>> serials = std::nullopt) {
+    db::binds values = where.values();
+    QString sql = db::named(d,
+                            u"SELECT COUNT(*), SUM(sr.{quantity}), SUM(sr.{amount}), "
+                            u"SUM(CAST(sr.{dollar} AS NUMERIC)) ") +
+                  lines_of(d, k, where);
+    if (serials) {
+        // Bound on the lines too, so that their serial index finds them.
+        sql += db::named(d, u" AND s.{serial} > ? AND s.{serial} <= ? AND sr.{serial} > ? AND sr.{serial} <= ?");
+        values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
+    }
+    return {sql, values};
+}
+
+struct book_sums {
+    qint64 lines = 0;
+    core::exact_total quantity, amount, dollar;
+};
+
+void add_sums(book_sums& to, const db::row_set& read) {
+    if (read.record_count() == 0) return;
+    to.lines += read.value_at(0, 0).toLongLong();
+    to.quantity.add(read.value_at(0, 1));
+    to.amount.add(read.value_at(0, 2));
+    to.dollar.add(read.value_at(0, 3));
+}
+
+}  // namespace
+
+attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
+                                         const attribute_book_filters& f) {
+    const report_filter where = attribute_book_condition(k, f, company);
     attribute_book_result out;
-    out.lines = c.query(sql, where.values());
+    out.lines = c.query(book_sql(c.sql(), k, where), where.values());
+    out.line_count = out.lines.record_count();
     out.totals = totals_of(out.lines);
+    return out;
+}
+
+db::row_set attribute_book_lines(db::connection& c, int company, const attribute_book_kind& k,
+                                 const attribute_book_filters& f, int from, int count) {
+    const report_filter where = page_condition(c, k, f, company);
+    const auto [sql, values] = lines_read(c.sql(), k, where, from, count);
+    return c.query(sql, values);
+}
+
+attribute_book_result attribute_book_first_page(db::connection& c, int company, const attribute_book_kind& k,
+                                                const attribute_book_filters& f, int page_rows) {
+    attribute_book_result out;
+    book_sums sums;
+    if (c.kind() == db::backend::sqlite) {
+        out.lines = attribute_book_lines(c, company, k, f, 0, page_rows);
+        // The lines are summed exactly while SQLite steps through them (its own SUM adds the
+        // stored decimal texts as binary fractions), the year's invoices in parts at once, each
+        // part on its own.
+        const report_filter where = attribute_book_condition(k, f, company);
+        const db::dialect& d = c.sql();
+        std::vector<book_sums> parts(db::year_slices);
+        db::each_row_in_slices(
+            c, db::named(d, u"SELECT sr.{quantity}, sr.{amount}, sr.{dollar} ") + lines_of(d, k, where), where.values(),
+            u"sale_book"_s, u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                book_sums& mine = parts[size_t(slice)];
+                ++mine.lines;
+                __int128 v = 0;
+                if (r.units(0, v)) mine.quantity.add_units(v);
+                if (r.units(1, v)) mine.amount.add_units(v);
+                if (r.units(2, v)) mine.dollar.add_units(v);
+            },
+            db::year_slices);
+        for (const book_sums& p : parts) {
+            sums.lines += p.lines;
+            sums.quantity += p.quantity;
+            sums.amount += p.amount;
+            sums.dollar += p.dollar;
+        }
+    } else {
+        const report_filter where = attribute_book_condition(k, f, company);
+        std::vector<db::reads> lists{{lines_read(c.sql(), k, where, 0, page_rows)}};
+        if (long_period(f.date_from, f.date_to)) {
+            // Most of a year's lines: summed in ranges of the invoices' serials at once, each on a
+            // connection of its own, the first page read beside them. Each line lies in one range.
+            const auto [span, span_values] = serial_span(company, k.side == report_side::sale);
+            const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), sum_parts);
+            for (size_t n = 0; n + 1 < bounds.size(); ++n) {
+                auto part = sums_read(c.sql(), k, where, std::pair{bounds[n], bounds[n + 1]});
+                if (n == 0)
+                    lists[0].push_back(std::move(part));
+                else
+                    lists.push_back({std::move(part)});
+            }
+        } else {
+            lists[0].push_back(sums_read(c.sql(), k, where));
+        }
+        std::vector<db::row_set> read = db::query_beside(c, lists);
+        out.lines = std::move(read[0]);
+        for (size_t n = 1; n < read.size(); ++n) add_sums(sums, read[n]);
+    }
+    out.line_count = int(sums.lines);
+    out.totals = totals_from(sums.quantity, sums.amount, sums.dollar);
     return out;
 }
 
@@ -277,6 +448,7 @@ attribute_book_result run_attribute_book_years(db::connection& own, int own_year
     for (auto& r : rows) lines.push_back(std::move(r.second));
     attribute_book_result out;
     out.lines = db::row_set(columns, std::move(lines));
+    out.line_count = out.lines.record_count();
     out.totals = totals_of(out.lines);
     return out;
 }

@@ -65,12 +65,25 @@ struct attribute_book_totals {
 };
 
 struct attribute_book_result {
-    db::row_set lines;  // one row per line (per unit serial on the serial books), in date, serial and line order
+    db::row_set lines;   // one row per line (per unit serial on the serial books), in date, serial and line order
+    int line_count = 0;  // the lines that pass the filters; `lines` may hold only the first of them
     attribute_book_totals totals;
 };
 
+// Every line and the totals.
 attribute_book_result run_attribute_book(db::connection& c, int company, const attribute_book_kind& k,
-                                     const attribute_book_filters& f);
+                                         const attribute_book_filters& f);
+
+// What the book screen shows at once: the first `page_rows` lines, with the line count and the
+// totals of every line, summed by the database. The screen reads the other lines with
+// attribute_book_lines as its grid scrolls, or all at once when a tool needs them.
+inline constexpr int attribute_book_page_rows = 500;
+attribute_book_result attribute_book_first_page(db::connection& c, int company, const attribute_book_kind& k,
+                                                const attribute_book_filters& f,
+                                                int page_rows = attribute_book_page_rows);
+// `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
+db::row_set attribute_book_lines(db::connection& c, int company, const attribute_book_kind& k,
+                                 const attribute_book_filters& f, int from, int count);
 
 // The book over several fiscal years: `own_year` read on `own`, every other year of `years`
 // (each once) on its own database of `server`, opened read-only for the run. The lines of all

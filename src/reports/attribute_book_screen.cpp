@@ -3,10 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
@@ -59,6 +61,40 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
         load_layouts();
         load();
     });
+    // The lines after those shown are read as the line grid scrolls near its end.
+    QScrollBar* bar = grid(1)->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value >= bar->maximum() - bar->pageStep() && loaded_ < line_count_)
+            guarded(this, u"SSDBGrid1"_s, [this] { read_more(false); });
+    });
+}
+
+void attribute_book_screen::read_more(bool all) {
+    if (!shown_ || loaded_ >= line_count_) return;
+    struct busy_cursor {
+        bool on;
+        explicit busy_cursor(bool o) : on(o) {
+            if (on) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        ~busy_cursor() {
+            if (on) QGuiApplication::restoreOverrideCursor();
+        }
+    } busy(all);
+    const int wanted = all ? line_count_ - loaded_ : std::min(attribute_book_page_rows, line_count_ - loaded_);
+    const db::row_set more =
+        attribute_book_lines(*session().conn, shown_->company, kind_, shown_->filters, loaded_, all ? -1 : wanted);
+    // Fewer lines than counted: some were deleted since, and the list ends here.
+    loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
+    for (int i = 0; i < more.record_count(); ++i) result_->lines.add_row(more.row_at(i));
+    grid(1)->append_bound(more);
+    offer_rest();
+}
+
+void attribute_book_screen::offer_rest() {
+    if (loaded_ < line_count_)
+        grid(1)->set_fetch_rest([this] { guarded(this, u"SSDBGrid1"_s, [this] { read_more(true); }); });
+    else
+        grid(1)->set_fetch_rest(nullptr);
 }
 
 void attribute_book_screen::place(const QString& caption, QWidget* w) {
@@ -506,12 +542,17 @@ report_frame::calc_job attribute_book_screen::prepare_calc() {
                     *out = run_attribute_book_years(c, own_year, server, years, company, k, f, failed.get());
                 },
                 [this, out, failed] {
+                    shown_.reset();
                     show_result(out);
                     if (!failed->isEmpty()) active_prompts().message(this, years_not_read_text(*failed));
                 }};
     }
-    return {[k = kind_, f, company, out](db::connection& c) { *out = run_attribute_book(c, company, k, f); },
-            [this, out] { show_result(out); }};
+    // The first page of lines with the totals of all; the others are read as they are needed.
+    return {[k = kind_, f, company, out](db::connection& c) { *out = attribute_book_first_page(c, company, k, f); },
+            [this, out, shown = listing{company, f}] {
+                shown_ = shown;
+                show_result(out);
+            }};
 }
 
 void attribute_book_screen::show_result(std::shared_ptr<attribute_book_result> r) {
@@ -521,6 +562,9 @@ void attribute_book_screen::show_result(std::shared_ptr<attribute_book_result> r
     g->set_redraw(false);
     g->bind(res.lines);
     g->set_redraw(true);
+    loaded_ = res.lines.record_count();
+    line_count_ = shown_ ? std::max(res.line_count, loaded_) : loaded_;
+    offer_rest();
     const bool empty = res.lines.empty();
     for (const auto& [label, value, format] : {std::tuple{u"sum_quantity"_s, res.totals.quantity, quantity_format},
                                                std::tuple{u"sum_amount"_s, res.totals.amount, amount_format},
@@ -550,6 +594,9 @@ void attribute_book_screen::clear_filters() {
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
         if (it.key() != u"only_year"_s && it.key() != u"last_year"_s) it.value()->setChecked(false);
     grid(1)->bind(db::row_set());
+    shown_.reset();
+    loaded_ = line_count_ = 0;
+    offer_rest();
     for (const QString& l : {u"sum_quantity"_s, u"sum_amount"_s, u"sum_fee"_s, u"sum_dollar"_s})
         if (QLabel* label = total_label(l)) label->setText(u"0"_s);
 }

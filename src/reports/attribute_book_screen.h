@@ -2,10 +2,11 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "library/lookup_catalogue.h"
-#include "reports/report_frame.h"
 #include "reports/attribute_book_query.h"
+#include "reports/report_frame.h"
 
 class QCheckBox;
 class QComboBox;
@@ -37,6 +38,10 @@ private:
     void build_grid();
     void load();
     void show_result(std::shared_ptr<attribute_book_result> r);
+    // Appends the next page of lines to the line grid, or every line not yet read.
+    void read_more(bool all);
+    // Sets the line grid to read its other lines before a tool reads it, while any are left.
+    void offer_rest();
     QLineEdit* line(const QString& name);
     // A from/to pair of boxes with its copy button; `by_number`: the document serials read as numbers.
     void text_range(const QString& caption, const QString& from, const QString& to, bool by_number = false);
@@ -58,6 +63,13 @@ private:
     QHash<QString, QComboBox*> texts_;
     QHash<QString, widgets::jalali_date_edit*> dates_;
     std::shared_ptr<attribute_book_result> result_;
+    // The company and filters of the lines shown, while the grid shows the first of them.
+    struct listing {
+        int company = 0;
+        attribute_book_filters filters;
+    };
+    std::optional<listing> shown_;
+    int loaded_ = 0, line_count_ = 0;  // lines read of those listed
 };
 
 }  // namespace reports

@@ -113,6 +113,65 @@ TEST_P(attribute_book_test, each_book_lists_its_lines_with_the_totals_worked_out
     EXPECT_EQ(run("sale_book_expire", {}).lines.record_count(), 4);  // nothing was deleted
 }
 
+// The screen's first page holds the totals and the count of every line, and the lines read after
+// it, page by page or all at once, are the whole book's in its order. A sales return shares its
+// serial and date with invoice 1, so that the two documents' lines tie on date, serial and line,
+// and a book of a year (summed in ranges of serials on PostgreSQL) and one of some days are read.
+TEST_P(attribute_book_test, the_first_page_and_the_lines_after_it_are_the_whole_book) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                       "company) VALUES (1, 7, '701', '1403/01/10', 1, '1002', '1', '01', 1)"));
+    for (int radif : {1, 2})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, company) "
+                                   "VALUES (1, 7, ?, '1403/01/10', 'P3', 1.25, 400, 500, 0, 500, 0, 2.5, '', 1)"),
+                    {radif});
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) "
+                       "VALUES (1, 7, 'P3', 'A0', 1)"));
+    const QString short_to = QStringLiteral("1403/01/20");
+    for (const char* screen : {"sale_book_expire", "sale_book_dollar", "sale_book_serial", "kharid_book_dish"})
+        for (const QString& to : {year().date_to, short_to}) {
+            SCOPED_TRACE(std::string(screen) + " to " + to.toStdString());
+            const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
+            attribute_book_filters f = year();
+            f.date_to = to;
+            const reports::attribute_book_result whole = reports::run_attribute_book(conn(), 1, k, f);
+            for (int page : {1, 2}) {
+                SCOPED_TRACE(page);
+                const reports::attribute_book_result first = reports::attribute_book_first_page(conn(), 1, k, f, page);
+                EXPECT_EQ(first.line_count, whole.lines.record_count());
+                EXPECT_EQ(first.totals.quantity, whole.totals.quantity);
+                EXPECT_EQ(first.totals.amount, whole.totals.amount);
+                EXPECT_EQ(first.totals.fee, whole.totals.fee);
+                EXPECT_EQ(first.totals.dollar, whole.totals.dollar);
+                EXPECT_EQ(first.lines.columns(), whole.lines.columns());
+                std::vector<QVector<QVariant>> paged, rest;
+                for (int i = 0; i < first.lines.record_count(); ++i) paged.push_back(first.lines.row_at(i));
+                rest = paged;
+                for (int from = int(paged.size()); from < whole.lines.record_count(); from += page) {
+                    const db::row_set more = reports::attribute_book_lines(conn(), 1, k, f, from, page);
+                    ASSERT_GE(more.record_count(), 1);
+                    for (int i = 0; i < more.record_count(); ++i) paged.push_back(more.row_at(i));
+                }
+                const db::row_set all = reports::attribute_book_lines(conn(), 1, k, f, first.lines.record_count(), -1);
+                for (int i = 0; i < all.record_count(); ++i) rest.push_back(all.row_at(i));
+                std::vector<QVector<QVariant>> expected;
+                for (int i = 0; i < whole.lines.record_count(); ++i) expected.push_back(whole.lines.row_at(i));
+                EXPECT_EQ(paged, expected);
+                EXPECT_EQ(rest, expected);
+            }
+        }
+    // The invoice's lines come before those of the return of its serial.
+    const reports::attribute_book_result expire = run("sale_book_expire", {});
+    QStringList kinds;
+    for (int i = 0; i < 4; ++i)
+        kinds << expire.lines.value_at(i, QStringLiteral("no_sanad")).toString() + u'/' +
+                     expire.lines.value_at(i, QStringLiteral("radif")).toString();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("7/1"),
+                                  QStringLiteral("7/2")}));
+}
+
 ZAVLIN_BOTH_BACKENDS(attribute_book_test);
 
 // The sales invoices in a line table laid out as a live database has it, where SQLite keeps the

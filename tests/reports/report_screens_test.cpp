@@ -478,6 +478,59 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
         EXPECT_TRUE(screen_registry::has(k.screen)) << k.screen.toStdString();
 }
 
+TEST_P(report_screens_test, an_attribute_book_shows_its_first_lines_with_the_totals_of_all_and_reads_the_rest) {
+    {
+        db::transaction tx(conn());
+        for (int radif = 10; radif < 610; ++radif)
+            conn().exec(
+                QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                               "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) "
+                               "SELECT serial, no_sanad, ?, date, 'P3', 0.5, 10, 5, 0, 5, 0, '', company "
+                               "FROM sale_book WHERE serial = 1 AND no_sanad = 1 AND company = 1"),
+                {radif});
+        tx.commit();
+    }
+    auto* screen =
+        new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_expire")));
+    screen->resize(1400, 900);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))
+        ->set_date_text(QStringLiteral("1403/12/29"));
+    widgets::data_grid* g = screen->grid(1);
+    for (const bool by_scrolling : {true, false}) {
+        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+        ASSERT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        EXPECT_EQ(g->row_count(), 500);
+        EXPECT_TRUE(g->has_rest());
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("14,800"));
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_fee"))->text(), QStringLiteral("48"));
+        if (by_scrolling) {
+            screen->tabs()->setCurrentWidget(g->parentWidget());
+            QApplication::processEvents();
+            g->scrollToBottom();
+        } else {
+            g->fetch_rest();
+        }
+        EXPECT_EQ(g->row_count(), 604);
+        EXPECT_EQ(g->source().record_count(), 604);
+        EXPECT_FALSE(g->has_rest());
+        // In the book's order, each line once: the added lines of the first invoice, then the others.
+        const db::row_set& shown = g->source();
+        EXPECT_EQ(shown.value_at(501, QStringLiteral("radif")).toInt(), 509);
+        EXPECT_EQ(shown.value_at(603, QStringLiteral("serial")).toInt(), 2);
+    }
+    // A book of fewer lines than a page has nothing more to read.
+    screen->findChild<QLineEdit*>(QStringLiteral("mquantity1"))->setText(QStringLiteral("1"));
+    ASSERT_TRUE(screen->calculate());
+    EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(g->row_count(), 3);
+    EXPECT_FALSE(g->has_rest());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
+}
+
 // The texts a printed page shows, by the control that drew them, in drawing order.
 using test_db::texts_of;
 
