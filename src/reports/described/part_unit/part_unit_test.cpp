@@ -4,8 +4,6 @@
 // Units: P1 is counted in cartons of 12 and packs of 4; P3 has a sack without a factor; P2 has no
 // secondary unit and is not listed. P1 up to the year's end: 2 + 3 + 1.5 = 6.5, with the kind-7
 // return 5.5.
-#include "reports/described/part_unit/part_unit_query.h"
-
 #include <gtest/gtest.h>
 
 #include <QBrush>
@@ -18,6 +16,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "report_screen_test.h"
 #include "reports/book_fixture.h"
+#include "reports/described/part_unit/part_unit_query.h"
 #include "reports/described_report.h"
 #include "reports/report_screens.h"
 
@@ -43,17 +42,20 @@ protected:
         c.exec(u"UPDATE stock_part SET unit1 = 'كيسه', zarib1 = 0 WHERE number = 'P3'"_s);
     }
     // A final sales document of company 1 (buyer 1002, warehouse 1) with one line.
-    void add_document(qint64 serial, int kind, const QString& date, int cancelled, const QString& part, double quantity) {
-        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
-                    "VALUES (?, ?, ?, ?, 1, ?, '1002', '1', '01', 1)"_s.arg(conn().sql().quote(u"date"_s)),
-                    {serial, kind, QString::number(serial), date, cancelled});
+    void add_document(qint64 serial, int kind, const QString& date, int cancelled, const QString& part,
+                      double quantity) {
+        conn().exec(
+            u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+            "VALUES (?, ?, ?, ?, 1, ?, '1002', '1', '01', 1)"_s.arg(conn().sql().quote(u"date"_s)),
+            {serial, kind, QString::number(serial), date, cancelled});
         add_line(serial, kind, 1, part, quantity);
     }
     void add_line(qint64 serial, int kind, int radif, const QString& part, double quantity) {
-        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
-                    "sum_takhfif_row, sum_mandeh, company) SELECT ?, ?, ?, %1, ?, ?, 1000, ?, 0, ?, 1 FROM sale_book "
-                    "WHERE serial = ? AND no_sanad = ? AND company = 1"_s.arg(conn().sql().quote(u"date"_s)),
-                    {serial, kind, radif, part, quantity, quantity * 1000, quantity * 1000, serial, kind});
+        conn().exec(
+            u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+            "sum_takhfif_row, sum_mandeh, company) SELECT ?, ?, ?, %1, ?, ?, 1000, ?, 0, ?, 1 FROM sale_book "
+            "WHERE serial = ? AND no_sanad = ? AND company = 1"_s.arg(conn().sql().quote(u"date"_s)),
+            {serial, kind, radif, part, quantity, quantity * 1000, quantity * 1000, serial, kind});
     }
     static turn_filters to_year_end() {
         turn_filters f;
@@ -81,6 +83,76 @@ TEST_P(part_unit_test, secondary_units_divide_the_main_quantity_by_each_factor_e
     r = reports::run_part_units(conn(), 1, f, false);
     ASSERT_EQ(r.record_count(), 1);
     EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
+}
+
+// The lines of the items with a unit are read by their code when they are a small share of the
+// book (many lines of P2, which has no unit, make them so) and with the whole year otherwise: both
+// give the same rows. A second item row of P3 under another name has a row of its own after the
+// first, both summing P3's lines; with no item left with a unit there is no row. (The warehouse's
+// few documents are read with their lines.)
+TEST_P(part_unit_test, the_lines_read_by_code_and_with_the_year_give_the_same_rows) {
+    db::connection& c = conn();
+    c.exec(
+        u"INSERT INTO stock_part (number, %1, unit, unit1, zarib1, company) VALUES ('P3', 'مهره ريز', 'عدد', "
+        "'جعبه', 0.25, 1)"_s.arg(c.sql().quote(u"name"_s)));
+    struct read_case {
+        QString date_to, stock;
+        bool with_returns;
+        std::vector<std::vector<QString>> rows;  // part, part_name, inv_unit, inv_unit1, inv_unit2 ("-": none)
+    };
+    const std::vector<read_case> cases{
+        {u"1403/12/29"_s,
+         QString(),
+         false,
+         {{u"P1"_s, u"پيچ"_s, u"6.5"_s, u"0.541667"_s, u"1.625"_s},
+          {u"P3"_s, u"مهره"_s, u"0.5"_s, u"-"_s, u"-"_s},
+          {u"P3"_s, u"مهره ريز"_s, u"0.5"_s, u"2"_s, u"-"_s}}},
+        {u"1403/12/29"_s,
+         QString(),
+         true,
+         {{u"P1"_s, u"پيچ"_s, u"5.5"_s, u"0.458333"_s, u"1.375"_s},
+          {u"P3"_s, u"مهره"_s, u"0.5"_s, u"-"_s, u"-"_s},
+          {u"P3"_s, u"مهره ريز"_s, u"0.5"_s, u"2"_s, u"-"_s}}},
+        {u"1403/02/01"_s, QString(), false, {{u"P1"_s, u"پيچ"_s, u"2"_s, u"0.166667"_s, u"0.5"_s}}},
+        {u"1403/12/29"_s,
+         u"2"_s,
+         false,
+         {{u"P1"_s, u"پيچ"_s, u"3"_s, u"0.25"_s, u"0.75"_s},
+          {u"P3"_s, u"مهره"_s, u"0.5"_s, u"-"_s, u"-"_s},
+          {u"P3"_s, u"مهره ريز"_s, u"0.5"_s, u"2"_s, u"-"_s}}},
+    };
+    auto check = [&] {
+        for (const read_case& k : cases) {
+            SCOPED_TRACE(
+                (k.date_to + u' ' + k.stock + (k.with_returns ? u" with returns"_s : QString())).toStdString());
+            turn_filters f;
+            f.date_to = k.date_to;
+            f.stock = k.stock;
+            const db::row_set r = reports::run_part_units(c, 1, f, k.with_returns);
+            ASSERT_EQ(r.record_count(), int(k.rows.size()));
+            for (int i = 0; i < r.record_count(); ++i) {
+                int at = 0;
+                for (const QString& column :
+                     {u"part"_s, u"part_name"_s, u"inv_unit"_s, u"inv_unit1"_s, u"inv_unit2"_s}) {
+                    const QString& want = k.rows[size_t(i)][size_t(at++)];
+                    const QVariant v = r.value_at(i, column);
+                    EXPECT_EQ(v.isNull() ? u"-"_s : v.toString(), want) << i << ' ' << column.toStdString();
+                }
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("with the year");
+        check();
+    }
+    add_document(6, 1, u"1403/04/01"_s, 0, u"P2"_s, 1);
+    for (int radif = 2; radif <= 100; ++radif) add_line(6, 1, radif, u"P2"_s, 1);
+    {
+        SCOPED_TRACE("by code");
+        check();
+    }
+    c.exec(u"UPDATE stock_part SET unit1 = ' '"_s);
+    EXPECT_EQ(reports::run_part_units(c, 1, to_year_end(), true).record_count(), 0);
 }
 
 // The screen shows each figure in its pattern, a figure without a unit empty, and a row whose
