@@ -14,6 +14,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
@@ -131,7 +132,7 @@ struct line_place {
 // The lines a page of sale_list_book fetches at most by their row numbers in one statement.
 constexpr int lines_per_fetch = 500;
 
-// SQLite: the lines from..from+rows of the list (rows < 0: every line from `from`). Sorting every
+// SQLite: the lines from..from+rows of the list. Sorting every
 // line of a large share of a year took it most of a second, on one core, before it handed on the
 // first: where each line stands is read in parts at once instead (its keys only, each part
 // keeping the first from + rows + 1 of its own), put in order here, and the lines of the page then
@@ -139,7 +140,7 @@ constexpr int lines_per_fetch = 500;
 place_lines_page sqlite_page(db::connection& c, const report_filter& where, const db::binds& values, int from,
                              int rows) {
     const db::dialect& d = c.sql();
-    const size_t keep = rows < 0 ? std::numeric_limits<size_t>::max() : size_t(from) + size_t(rows) + 1;
+    const size_t keep = size_t(from) + size_t(rows) + 1;
     std::vector<std::vector<line_place>> parts(db::year_slices);
     db::each_row_in_slices(
         c,
@@ -172,7 +173,7 @@ place_lines_page sqlite_page(db::connection& c, const report_filter& where, cons
     }
     std::sort(all.begin(), all.end());
     const size_t first = std::min(all.size(), size_t(from));
-    const size_t last = rows < 0 ? all.size() : std::min(all.size(), first + size_t(rows));
+    const size_t last = std::min(all.size(), first + size_t(rows));
     place_lines_page out;
     out.more = all.size() > last;
     // The page's lines by their place, each read with its document's and its own row numbers (a
@@ -218,18 +219,59 @@ place_lines_page sqlite_page(db::connection& c, const report_filter& where, cons
     return out;
 }
 
+// SQLite: every line from the `from`th. The lines are read whole in parts at once, each with its
+// document's and its own row numbers, and put in order here: sorted by SQLite, on one core, they
+// took longer than their reading, and a read of each by its row number longer still.
+place_lines_page sqlite_rest(db::connection& c, const report_filter& where, const db::binds& values, int from) {
+    struct placed {
+        line_place at;
+        QVector<QVariant> row;
+    };
+    std::vector<std::vector<placed>> parts(db::year_slices);
+    std::vector<std::vector<db::column_texts>> texts(db::year_slices);
+    db::each_row_in_slices(
+        c, list_sql(c.sql(), where, u", s.rowid, sr.rowid"_s), values, u"sale_book"_s, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            const int columns = r.columns() - 2;
+            std::vector<db::column_texts>& mine = texts[size_t(slice)];
+            if (mine.empty()) mine.resize(size_t(columns));
+            // The list's date, serial and line number are its columns 3, 0 and 4.
+            placed p{{order_value_of(r, 3), order_value_of(r, 0), order_value_of(r, 4), 0, 0}, {}};
+            r.whole_number(columns, p.at.document);
+            r.whole_number(columns + 1, p.at.line);
+            p.row.reserve(columns);
+            for (int i = 0; i < columns; ++i) p.row.append(r.value(i, mine[size_t(i)]));
+            parts[size_t(slice)].push_back(std::move(p));
+        },
+        db::year_slices);
+    std::vector<placed> all;
+    for (std::vector<placed>& part : parts) {
+        all.insert(all.end(), std::make_move_iterator(part.begin()), std::make_move_iterator(part.end()));
+        part = {};
+    }
+    std::sort(all.begin(), all.end(), [](const placed& a, const placed& b) { return a.at < b.at; });
+    std::vector<QVector<QVariant>> lines;
+    lines.reserve(all.size() - std::min(all.size(), size_t(from)));
+    for (size_t k = size_t(from); k < all.size(); ++k) lines.push_back(std::move(all[k].row));
+    place_lines_page out;
+    out.lines = db::row_set(c.query(list_sql(c.sql(), where, {}, u"1 = 0"_s), values).columns(), std::move(lines));
+    return out;
+}
+
 }  // namespace
 
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
     db::binds values{company};
     values.insert(values.end(), where.values().begin(), where.values().end());
+    if (c.kind() == db::backend::sqlite) return std::move(sqlite_rest(c, where, values, 0).lines);
     return c.query(list_sql(c.sql(), where) + list_order.arg(c.sql().quote(u"date"_s)), values);
 }
 
 place_lines_page sale_list_page(db::connection& c, int company, const report_filter& where, int from, int rows) {
     db::binds values{company};
     values.insert(values.end(), where.values().begin(), where.values().end());
-    if (c.kind() == db::backend::sqlite) return sqlite_page(c, where, values, from, rows);
+    if (c.kind() == db::backend::sqlite)
+        return rows < 0 ? sqlite_rest(c, where, values, from) : sqlite_page(c, where, values, from, rows);
     // PostgreSQL walks the documents by their date and stops after the page's lines.
     values.push_back(rows < 0 ? std::numeric_limits<qint64>::max() : qint64(rows) + 1);
     values.push_back(qint64(from));
