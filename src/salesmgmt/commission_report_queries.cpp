@@ -2,10 +2,14 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
 #include "salesmgmt/commission_rules.h"
@@ -41,14 +45,45 @@ struct named_person {
     QVariant name, letter;
 };
 
+// Where a period of more than one month is cut into the parts PostgreSQL reads beside each other:
+// the first days of some of the months that begin inside it, evenly apart, as the texts the dates
+// are compared with; none for a period inside one month. Any texts would do: the parts are the
+// dates below the first, between two consecutive ones and from the last on.
+QStringList month_bounds(const QString& from, const QString& to) {
+    constexpr int most_parts = 4;
+    QStringList starts;
+    if (from.size() != 10 || to.size() != 10 || to < from) return starts;
+    int year = from.left(4).toInt(), month = from.mid(5, 2).toInt();
+    const int last_year = to.left(4).toInt(), last_month = to.mid(5, 2).toInt();
+    if (month < 1 || month > 12) return starts;
+    for (;;) {
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+        if (year > last_year || (year == last_year && month > last_month)) break;
+        starts << QStringLiteral("%1/%2/01").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    }
+    const qsizetype parts = std::min<qsizetype>(most_parts, starts.size() + 1);
+    QStringList out;
+    for (qsizetype k = 1; k < parts; ++k) out << starts[k * (starts.size() + 1) / parts - 1];
+    return out;
+}
+
+// The company's persons, each with its code, display name and letter.
+QString persons_sql() {
+    return QStringLiteral("SELECT f.serial, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') || ' ' ||"
+                          " coalesce(f.laghab, '')), f.char_name FROM file_person f WHERE f.company = ?");
+}
+
 // The company's persons among `codes` by code (all of them when the codes are many: reading
-// the whole list costs less than looking up thousands of codes), each code with the first row
-// read for it, as a look-up of the code by its index gives it.
-QHash<QString, named_person> persons_named(db::connection& c, int company, const QSet<QString>& codes) {
+// the whole list costs less than looking up thousands of codes; `whole`, when the whole list was
+// read already), each code with the first row read for it, as a look-up of the code by its index
+// gives it.
+QHash<QString, named_person> persons_named(db::connection& c, int company, const QSet<QString>& codes,
+                                           std::optional<db::row_set> whole) {
     constexpr int batch = 200;
-    const QString sql = QStringLiteral("SELECT f.serial, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') ||"
-                                       " ' ' || coalesce(f.laghab, '')), f.char_name FROM file_person f WHERE"
-                                       " f.company = ?");
+    const QString sql = persons_sql();
     QHash<QString, named_person> out;
     auto keep = [&](const db::row_set& read) {
         out.reserve(out.size() + read.record_count());
@@ -59,8 +94,9 @@ QHash<QString, named_person> persons_named(db::connection& c, int company, const
             if (!out.contains(code)) out.insert(code, {r[1], r[2]});
         }
     };
-    if (codes.size() > 5 * batch) {
-        keep(c.query(sql, {company}));
+    if (!whole && codes.size() > 5 * batch) whole = c.query(sql, {company});
+    if (whole) {
+        keep(*whole);
         return out;
     }
     const QStringList wanted(codes.begin(), codes.end());
@@ -86,15 +122,49 @@ db::row_set porsant_factor_rows(db::connection& c, int company, const commission
                             u" b.person, b.person_sale FROM sale_book b WHERE %2")
                       .arg(total_sql(), period_where(d));
     if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
-    sql += db::named(d, u" ORDER BY b.no_sanad, b.{date}");
-    std::vector<QVector<QVariant>> read = c.query(sql, {company, p.from, p.to}, 1).take_rows();
+    const QString date_order = db::named(d, u" ORDER BY b.no_sanad, b.{date}");
+    const db::binds values{company, p.from, p.to};
+    std::vector<QVector<QVariant>> read;
+    std::optional<db::row_set> whole;
+    const QStringList bounds = c.kind() == db::backend::postgres ? month_bounds(p.from, p.to) : QStringList();
+    if (bounds.isEmpty()) {
+        read = c.query(sql + date_order, values, 1).take_rows();
+    } else {
+        // The server spends most of a long period's read writing its rows out: its months are read
+        // as a few consecutive parts, each on a connection of its own and in one snapshot, the
+        // first with the company's persons (such a period names most of them).
+        const QString date = db::named(d, u"b.{date}");
+        std::vector<db::reads> lists;
+        for (qsizetype k = 0; k <= bounds.size(); ++k) {
+            QString part = sql;
+            db::binds part_values = values;
+            if (k > 0) {
+                part += QStringLiteral(" AND %1 >= ?").arg(date);
+                part_values.push_back(bounds[k - 1]);
+            }
+            if (k < bounds.size()) {
+                part += QStringLiteral(" AND %1 < ?").arg(date);
+                part_values.push_back(bounds[k]);
+            }
+            lists.push_back({{part + date_order, std::move(part_values)}});
+        }
+        lists.front().push_back({persons_sql(), {company}});
+        std::vector<db::row_set> got = db::query_beside(c, lists, 1);
+        // The parts in their order: the first, then those after the persons.
+        whole = std::move(got[1]);
+        got.erase(got.begin() + 1);
+        for (db::row_set& part : got) {
+            std::vector<QVector<QVariant>> taken = part.take_rows();
+            read.insert(read.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
+        }
+    }
     constexpr int buyer = 6, agent = 7;
     QSet<QString> codes;
     for (const QVector<QVariant>& r : read)
         for (const int k : {buyer, agent})
             if (!r[k].isNull()) codes.insert(r[k].toString());
-    const QHash<QString, named_person> persons = codes.isEmpty() ? QHash<QString, named_person>()
-                                                                 : persons_named(c, company, codes);
+    const QHash<QString, named_person> persons =
+        codes.isEmpty() ? QHash<QString, named_person>() : persons_named(c, company, codes, std::move(whole));
 
     // In serial order as ORDER BY gives it: a missing serial first on SQLite, last on
     // PostgreSQL; invoices of one serial in the order read.

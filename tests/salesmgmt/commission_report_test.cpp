@@ -97,7 +97,8 @@ TEST_P(commission_report_test, per_invoice_and_returns) {
 TEST_P(commission_report_test, per_invoice_names_buyers_and_agents_of_a_few_or_many_persons) {
     // Invoice i (serial 5000 - i, so that serial order runs against date order) of buyer 1000 + i,
     // person "P<i>", none for buyer 1007; every third one of agent 1000 + (i % 50) + 1, the others
-    // of none. The dates put 150, 300 and 1,100 invoices into the periods below.
+    // of none. The dates put 150, 300 and 1,100 invoices into the periods below, the last over
+    // four months, some dated on the first day of a month.
     constexpr int count = 1100;
     conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
                                " INSERT INTO file_person (company, serial, family, name, laghab, char_name, no_person)"
@@ -107,18 +108,20 @@ TEST_P(commission_report_test, per_invoice_names_buyers_and_agents_of_a_few_or_m
     conn().exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
                                " INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, person,"
                                " stock, center, sum_amount, person_sale, porsant1) SELECT 1, 5000 - i, 1,"
-                               " CAST(5000 - i AS TEXT), CASE WHEN i <= 150 THEN ? WHEN i <= 300 THEN ? ELSE ? END, 1,"
-                               " 0, CAST(1000 + i AS TEXT), '1', '1', 1000, CASE WHEN i % 3 = 0 THEN"
+                               " CAST(5000 - i AS TEXT), CASE WHEN i <= 150 THEN ? WHEN i <= 300 THEN ? WHEN i <= 700 THEN ? ELSE ?"
+                               " END,"
+                               " 1, 0, CAST(1000 + i AS TEXT), '1', '1', 1000, CASE WHEN i % 3 = 0 THEN"
                                " CAST(1000 + i % 50 + 1 AS TEXT) ELSE '' END, i FROM n"),
-                {count, QStringLiteral("1403/03/01"), QStringLiteral("1403/03/02"), QStringLiteral("1403/03/03")});
+                {count, QStringLiteral("1403/07/01"), QStringLiteral("1403/07/02"), QStringLiteral("1403/08/01"),
+                 QStringLiteral("1403/10/05")});
     const struct {
         const char* to;
         int invoices;
-    } cases[] = {{"1403/03/01", 150}, {"1403/03/02", 300}, {"1403/03/31", count}};
+    } cases[] = {{"1403/07/01", 150}, {"1403/07/02", 300}, {"1403/10/30", count}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.to);
         const db::row_set rows = salesmgmt::porsant_factor_rows(
-            conn(), 1, {QStringLiteral("1403/03/01"), QString::fromLatin1(c.to), false});
+            conn(), 1, {QStringLiteral("1403/07/01"), QString::fromLatin1(c.to), false});
         ASSERT_EQ(rows.record_count(), c.invoices);
         for (int k = 0; k < rows.record_count(); ++k) {
             const int i = c.invoices - k;  // the highest i has the least serial
