@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -1054,6 +1055,397 @@ QString exact_text(const QVariant& v) {
     return t.decimal_text();
 }
 
+// The turnover by warehouse, buyer or centre summed here (see run_place_turnover): each code of
+// the key, as the invoices store it, with its lines' sums by where their date falls (the buckets
+// of bucket_sums: 1 before D1 and up to D2, 2 within the period, 3 before D1 and after D2, which
+// only the figure before the period counts, 0 in no figure), each line counted once per item
+// row of its code (and, by buyer on the sales side, per warehouse row of its invoice's), as the
+// joins count it. Grouped by the server, the year's lines went through one core to be grouped by
+// the key's texts, and the additions were read once per invoice in a second pass over the lines.
+
+// The bucket of a line's date (none: a NULL date), `first` and `last` the period's ends.
+int place_bucket(bool dated, std::string_view date, std::string_view first, std::string_view last) {
+    if (!dated) return 0;
+    const bool before = date < first;
+    if (date <= last) return before ? 1 : 2;
+    return before ? 3 : 0;
+}
+
+// The SQL of that bucket over the lines `sr` (bound with D2, D1 and D1).
+QString place_bucket_sql(const db::quoter& q) {
+    const QString date = u"sr."_s + q(u"date"_s);
+    return u"CASE WHEN %1 <= ? THEN (CASE WHEN %1 < ? THEN 1 ELSE 2 END) WHEN %1 < ? THEN 3 ELSE 0 END"_s.arg(date);
+}
+
+// An invoice whose lines are counted (sales): its serial, the place of its key's code among the
+// key's codes, its header discounts and the additions and deductions recorded on it.
+struct counted_invoice {
+    qint64 serial = 0;
+    int place = 0;
+    __int128 discounts = 0, plus = 0, minus = 0;
+};
+
+// The key's rows by their code (the code of the key's table, as the invoices' code joins it),
+// each with the texts the statement groups: the name (warehouse, centre), or the family name,
+// name, title, full name, letter and number (person; a NULL number read as empty).
+QString place_key_rows(turn_key key, const db::quoter& q) {
+    auto text = [](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
+    switch (key) {
+        case turn_key::stock:
+            return u"SELECT kk.serial, %1 FROM stock_stock kk WHERE kk.company = ?"_s.arg(
+                text(u"kk."_s + q(u"name"_s)));
+        case turn_key::center:
+            return u"SELECT cn.center_code, %1 FROM center cn WHERE cn.company = ?"_s.arg(text(u"cn.center_name"_s));
+        default: {
+            const QString family = text(u"f."_s + q(u"family"_s)), name = text(u"f."_s + q(u"name"_s)),
+                          laghab = text(u"f."_s + q(u"laghab"_s));
+            return u"SELECT f.serial, %1, %2, %3, TRIM(%1 || ' ' || %2 || ' ' || %3), %4, f.no_person FROM file_person "
+                   u"f "
+                   "WHERE f.company = ?"_s.arg(family, name, laghab, text(u"f.char_name"_s));
+        }
+    }
+}
+
+// PostgreSQL: whether the codes of the key (the invoices' and its table's) and the columns its
+// rows are ordered by are texts that the server compares byte by byte (collation "C"), as the
+// schema makes them: a code then joins the rows of the very same bytes, and the rows come in the
+// order of their bytes, as they are put in order here. A database made before keeps the server's
+// collation, whose order only the server knows.
+bool place_columns_compare_as_bytes(db::connection& c, turn_key key) {
+    std::vector<std::pair<QString, QString>> columns;
+    if (key == turn_key::stock) columns = {{u"sale_book"_s, u"stock"_s}, {u"stock_stock"_s, u"serial"_s}};
+    if (key == turn_key::center) columns = {{u"sale_book"_s, u"center"_s}, {u"center"_s, u"center_code"_s}};
+    if (key == turn_key::person)
+        columns = {{u"sale_book"_s, u"person"_s},
+                   {u"file_person"_s, u"serial"_s},
+                   {u"file_person"_s, u"family"_s},
+                   {u"file_person"_s, u"name"_s},
+                   {u"file_person"_s, u"laghab"_s}};
+    QStringList any;
+    db::binds values;
+    for (const auto& [table, column] : columns) {
+        any << u"(a.attrelid = to_regclass(?) AND a.attname = ?)"_s;
+        values.insert(values.end(), {table, column});
+    }
+    values.insert(values.end(), {u"C"_s, u"POSIX"_s, u"character varying"_s, u"text"_s});
+    const db::row_set r = c.query(
+        u"SELECT COUNT(*) FROM pg_attribute a JOIN pg_collation co ON co.oid = a.attcollation WHERE (%1) AND NOT "
+        "a.attisdropped AND co.collname IN (?, ?) AND format_type(a.atttypid, NULL) IN (?, ?)"_s.arg(
+            any.join(u" OR "_s)),
+        values);
+    return r.value_at(0, 0).toLongLong() == qint64(columns.size());
+}
+
+// The rows and totals from each code's sums (`sums`, by the code's place among `places`, the
+// codes of the key's rows `named`) and, on the sales side, from the invoices counted: a code's
+// rows are those of its key rows' texts, every figure of a row the sum of its codes' and key
+// rows', in the statement's order (the key's texts compared as bytes: the code, or the family
+// name, name and title, and then the rest of the key); the additions, deductions and discounts
+// of each invoice count once under its trimmed code, as the statement's distinct invoices do.
+place_result place_rows(turn_key key, bool sale, const code_places& places, const sums_by_place<bucket_sums>& sums,
+                        std::vector<counted_invoice>& invoices) {
+    // The trimmed codes, in the order of their bytes.
+    std::map<std::string_view, int> trimmed;
+    for (int place = 0; place < places.size(); ++place) trimmed.emplace(trim_blanks(places.entry(place).first), 0);
+    int n = 0;
+    for (auto& [code, index] : trimmed) index = n++;
+    std::vector<int> trimmed_of(size_t(places.size()));
+    for (int place = 0; place < places.size(); ++place)
+        trimmed_of[size_t(place)] = trimmed.at(trim_blanks(places.entry(place).first));
+    // Each trimmed code's additions, deductions and discounts, an invoice counted once under it.
+    struct extras {
+        bool any = false;
+        __int128 plus = 0, minus = 0, discounts = 0;
+    };
+    std::vector<extras> by_code(static_cast<size_t>(n));
+    auto order = [&](const counted_invoice& x) {
+        return std::tuple(x.serial, trimmed_of[size_t(x.place)], x.discounts);
+    };
+    std::sort(invoices.begin(), invoices.end(),
+              [&](const counted_invoice& x, const counted_invoice& y) { return order(x) < order(y); });
+    for (size_t i = 0; i < invoices.size(); ++i) {
+        if (i > 0 && order(invoices[i - 1]) == order(invoices[i])) continue;
+        extras& e = by_code[size_t(trimmed_of[size_t(invoices[i].place)])];
+        e.any = true;
+        e.plus += invoices[i].plus;
+        e.minus += invoices[i].minus;
+        e.discounts += invoices[i].discounts;
+    }
+    // A row finds its code's extras by the code as shown (trimmed once more, of any white space):
+    // of two codes shown alike, the later in the order of their bytes.
+    QHash<QString, extras> added;
+    for (const auto& [code, index] : trimmed)
+        if (by_code[size_t(index)].any) added.insert(utf8_text(code).trimmed(), by_code[size_t(index)]);
+
+    // The rows by their key's texts, in their order: the trimmed code and the name; or the family
+    // name, name, title, trimmed code, letter, number and full name.
+    std::map<std::vector<std::string_view>, bucket_sums> rows_by_key;
+    for (int place = 0; place < places.size(); ++place) {
+        bucket_sums s;
+        if (!sums.add_parts(place, [&s](const bucket_sums& p) { s.add(p); })) continue;
+        const auto& [code, rows] = places.entry(place);
+        const std::string_view shown = trim_blanks(code);
+        for (const std::vector<std::string>& m : rows) {
+            std::vector<std::string_view> keyed;
+            if (key == turn_key::person)
+                keyed = {m[0], m[1], m[2], shown, m[4], m[5], m[3]};
+            else
+                keyed = {shown, m[0]};
+            rows_by_key[keyed].add(s);
+        }
+    }
+    QStringList columns = {u"f_quantity"_s, u"o_quantity"_s, u"quantity"_s, u"f_amount"_s, u"o_amount"_s};
+    if (sale) columns << u"add_amount"_s << u"menus_amount"_s;
+    columns << u"amount"_s;
+    if (key == turn_key::stock) columns << u"stock_name"_s << u"stock"_s;
+    if (key == turn_key::center) columns << u"center_name"_s << u"center"_s;
+    if (key == turn_key::person) columns << u"person_name"_s << u"char_name"_s << u"person"_s << u"no_person"_s;
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(rows_by_key.size());
+    for (const auto& [keyed, s] : rows_by_key) {
+        QVector<QVariant> row;
+        row.reserve(columns.size());
+        const __int128 line_amount = s.a[1] + s.a[2];
+        row << exact_units_text(s.q[1] + s.q[3]) << exact_units_text(s.q[2]) << exact_units_text(s.q[1] + s.q[2])
+            << exact_units_text(s.a[1] + s.a[3]) << exact_units_text(s.a[2]);
+        const std::string_view code = key == turn_key::person ? keyed[3] : keyed[0];
+        if (sale) {
+            const extras x = added.value(utf8_text(code).trimmed());
+            const __int128 menus = x.minus - x.discounts;
+            row << exact_units_text(x.plus) << exact_units_text(menus)
+                << exact_units_text(line_amount + x.plus + menus);
+        } else {
+            row << exact_units_text(line_amount);
+        }
+        if (key == turn_key::person)
+            row << utf8_text(keyed[6]).trimmed() << utf8_text(keyed[4]).trimmed() << utf8_text(code).trimmed()
+                << int(QByteArray(keyed[5].data(), qsizetype(keyed[5].size())).toLongLong());
+        else
+            row << utf8_text(keyed[1]).trimmed() << utf8_text(code).trimmed();
+        rows.push_back(std::move(row));
+    }
+    place_result out;
+    out.rows = db::row_set(columns, std::move(rows));
+    out.totals = place_turnover_totals(out.rows);
+    return out;
+}
+
+// SQLite: the year's invoices in parts at once (db::each_row_in_slices), each part summing its
+// lines per code of the key and noting the invoices it counts; the items (with the filters of
+// their own, `items`) and the key's rows are looked up here, and the additions and deductions
+// read beside the parts and summed per invoice. `lines` holds the conditions of the invoices and
+// lines (over `s` and `sr`). None, when an invoice's serial or an addition's invoice is not
+// stored as a whole number: the statement then matches them as SQLite compares values.
+std::optional<place_result> place_turnover_in_slices(db::connection& c, int company, turn_key key, bool sale,
+                                                     const QString& d1, const QString& d2, const QString& header,
+                                                     const report_filter& lines, const report_filter& items) {
+    const db::dialect& d = c.sql();
+    const db::quoter q(d);
+    db::binds iv{company};
+    iv.insert(iv.end(), items.values().begin(), items.values().end());
+    const line_lookup parts =
+        read_line_lookup(c, u"SELECT p.number FROM stock_part p WHERE p.company = ? AND "_s + items.where(d), iv);
+    const code_places part_places(parts);
+    // By buyer on the sales side the invoice's warehouse joins too.
+    const bool by_stock = sale && key == turn_key::person;
+    line_lookup stocks;
+    if (by_stock)
+        stocks = read_line_lookup(c, u"SELECT kk.serial FROM stock_stock kk WHERE kk.company = ?"_s, {company});
+    const code_places stock_places(stocks);
+    const line_lookup named = read_line_lookup(c, place_key_rows(key, q), {company});
+    const code_places places(named);
+
+    const QByteArray from = d1.toUtf8(), to = d2.toUtf8();
+    const std::string_view first(from.constData(), size_t(from.size())), last(to.constData(), size_t(to.size()));
+    sums_by_place<bucket_sums> sums(db::year_slices, places.size());
+    struct slice_invoices {
+        std::vector<counted_invoice> counted;
+        std::optional<qint64> last_row;  // the invoice row of the latest one noted
+        bool odd = false;
+    };
+    std::vector<slice_invoices> noted(db::year_slices);
+    // The additions (plus) and deductions (minus) of each invoice's serial.
+    std::unordered_map<qint64, std::pair<__int128, __int128>> additions;
+    bool odd_addition = false;
+    std::vector<db::read_beside_slices> beside;
+    if (sale)
+        beside.push_back(
+            {u"SELECT sam.factor, sam.amount FROM sale_sanad_add_menus sam WHERE sam.company = ? AND "
+             "sam.no_sanad = 1"_s,
+             {company},
+             [&](const db::streamed_row& r) {
+                 if (r.is_null(0)) return;  // of no invoice
+                 qint64 factor = 0;
+                 __int128 amount = 0;
+                 if (!r.whole_number(0, factor)) {
+                     odd_addition = true;
+                     return;
+                 }
+                 if (!r.units(1, amount)) return;
+                 auto& [plus, minus] = additions[factor];
+                 if (amount > 0)
+                     plus += amount;
+                 else
+                     minus += amount;
+             }});
+    db::each_row_in_slices(
+        c,
+        u"SELECT s.rowid, s.serial, s.%1, COALESCE(s.sum_takhfif, 0) + COALESCE(s.sum_takhfif_s, 0), sr.part, sr.%2, "
+        "sr.quantity, sr.amount%3 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %4"_s.arg(
+            header, q(u"date"_s), by_stock ? u", s.stock"_s : QString(), lines.where(d)),
+        lines.values(), u"sale_book"_s, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(4) || r.is_null(2)) return;  // a line of no item, an invoice of no key
+            const int part = part_places.find(r.text(4));
+            if (part < 0) return;
+            __int128 times = __int128(part_places.entry(part).second.size());
+            if (by_stock) {
+                const int stock = r.is_null(8) ? -1 : stock_places.find(r.text(8));
+                if (stock < 0) return;
+                times *= __int128(stock_places.entry(stock).second.size());
+            }
+            const int place = places.find(r.text(2));
+            if (place < 0) return;
+            __int128 quantity = 0, amount = 0;
+            r.units(6, quantity);
+            r.units(7, amount);
+            bucket_sums& s = sums.at(slice, place);
+            const int bucket = place_bucket(!r.is_null(5), r.text(5), first, last);
+            s.q[bucket] += quantity * times;
+            s.a[bucket] += amount * times;
+            if (!sale) return;
+            slice_invoices& mine = noted[size_t(slice)];
+            qint64 row = 0;
+            r.whole_number(0, row);
+            if (mine.last_row == row) return;
+            mine.last_row = row;
+            counted_invoice& x = mine.counted.emplace_back();
+            if (!r.whole_number(1, x.serial)) mine.odd = true;
+            x.place = place;
+            r.units(3, x.discounts);
+        },
+        db::year_slices, beside);
+    if (odd_addition) return std::nullopt;
+    std::vector<counted_invoice> counted;
+    for (slice_invoices& s : noted) {
+        if (s.odd) return std::nullopt;
+        counted.insert(counted.end(), s.counted.begin(), s.counted.end());
+    }
+    for (counted_invoice& x : counted)
+        if (const auto found = additions.find(x.serial); found != additions.end())
+            std::tie(x.plus, x.minus) = found->second;
+    return place_rows(key, sale, places, sums, counted);
+}
+
+// PostgreSQL: the year's invoices in parts of their serials at once, each on a connection of its
+// own (read_beside): each part sums its lines per invoice and bucket on the server, joined to the
+// additions and deductions of each of its invoices (sales), and the key's rows are read on the
+// first connection before its part. `lines` holds the conditions of the invoices, lines and items
+// (over `s`, `sr` and `p`). None, when the key's codes or the columns its rows are ordered by
+// are not compared as bytes (see place_columns_compare_as_bytes).
+std::optional<place_result> place_turnover_in_parts(db::connection& c, int company, turn_key key, bool sale,
+                                                    const QString& d1, const QString& d2, const QString& header,
+                                                    const report_filter& lines) {
+    if (!place_columns_compare_as_bytes(c, key)) return std::nullopt;
+    const db::dialect& d = c.sql();
+    const db::quoter q(d);
+    // By buyer on the sales side the invoice's warehouse joins too.
+    const QString stock_join = sale && key == turn_key::person
+                                   ? u" JOIN stock_stock kk ON kk.company = s.company AND kk.serial = s.stock"_s
+                                   : QString();
+    const QString range = u"s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s;
+    const QString counted =
+        u"FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND p.number = "
+        "sr.part%1 WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 AND %3"_s
+            .arg(stock_join, lines.where(d), range);
+    // Each row: the serial, the code, the header discounts, the bucket, the sums of the quantity
+    // and the amount, the additions and the deductions (the purchases' by code and bucket only).
+    const QString part_sql =
+        sale ? u"SELECT x.serial, x.code, x.discounts, x.bucket, x.q, x.a, ad.plus, ad.minus FROM (SELECT s.serial AS "
+               "serial, s.%1 AS code, COALESCE(s.sum_takhfif, 0) + COALESCE(s.sum_takhfif_s, 0) AS discounts, %2 AS "
+               "bucket, SUM(sr.quantity) AS q, SUM(sr.amount) AS a %3 GROUP BY 1, 2, 3, 4) x LEFT JOIN (SELECT "
+               "sam.factor AS factor, SUM(CASE WHEN sam.amount > 0 THEN sam.amount ELSE 0 END) AS plus, SUM(CASE WHEN "
+               "sam.amount < 0 THEN sam.amount ELSE 0 END) AS minus FROM sale_sanad_add_menus sam WHERE sam.company = "
+               "? AND sam.no_sanad = 1 AND sam.factor > ? AND sam.factor <= ? GROUP BY sam.factor) ad ON ad.factor = "
+               "x.serial"_s.arg(header, place_bucket_sql(q), counted)
+             : u"SELECT NULL, s.%1, NULL, %2, SUM(sr.quantity), SUM(sr.amount) %3 GROUP BY 2, 4"_s.arg(
+                   header, place_bucket_sql(q), counted);
+    const auto& [span_sql, span_values] = serial_span(company, sale);
+    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), turnover_parts);
+    const size_t part_count = bounds.size() - 1;
+    struct part_row {
+        size_t at = 0, size = 0;  // the code's bytes in the part's `codes`
+        int bucket = 0;
+        __int128 quantity = 0, amount = 0;
+        counted_invoice invoice;
+    };
+    struct part_read {
+        std::string codes;
+        std::vector<part_row> rows;
+        bool odd = false;
+    };
+    std::vector<part_read> parts(part_count);
+    db::row_set key_rows;
+    db::read_beside(c, part_count, [&](db::connection& on, size_t k) {
+        // The key's rows are read on this connection, before its part, while the others open.
+        if (k == 0) key_rows = on.query(place_key_rows(key, q), {company});
+        db::binds v{d2, d1, d1};
+        v.insert(v.end(), lines.values().begin(), lines.values().end());
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        if (sale) v.insert(v.end(), {company, bounds[k], bounds[k + 1]});
+        part_read& mine = parts[k];
+        db::read_pg_rows(on, part_sql, v, [&](const db::pg_rows& r) {
+            mine.rows.reserve(size_t(r.count()));
+            for (int i = 0; i < r.count(); ++i) {
+                if (r.is_null(i, 1)) continue;  // an invoice of no key
+                part_row& x = mine.rows.emplace_back();
+                const std::string_view code = r.text(i, 1);
+                x.at = mine.codes.size();
+                x.size = code.size();
+                mine.codes.append(code);
+                qint64 bucket = 0;
+                r.whole_number(i, 3, bucket);
+                x.bucket = int(bucket);
+                r.units(i, 4, x.quantity);
+                r.units(i, 5, x.amount);
+                if (!sale) continue;
+                if (!r.whole_number(i, 0, x.invoice.serial)) mine.odd = true;
+                r.units(i, 2, x.invoice.discounts);
+                r.units(i, 6, x.invoice.plus);
+                r.units(i, 7, x.invoice.minus);
+            }
+        });
+    });
+    // The key's rows by their code, as read_line_lookup keeps them.
+    line_lookup named;
+    for (int i = 0; i < key_rows.record_count(); ++i) {
+        const QVector<QVariant>& row = key_rows.row_at(i);
+        if (row[0].isNull()) continue;
+        std::vector<std::string> texts;
+        for (int j = 1; j < row.size(); ++j)
+            texts.push_back(row[j].isNull() ? std::string() : row[j].toString().toStdString());
+        named[row[0].toString().toStdString()].push_back(std::move(texts));
+    }
+    const code_places places(named);
+    sums_by_place<bucket_sums> sums(1, places.size());
+    std::vector<counted_invoice> invoices;
+    for (const part_read& part : parts) {
+        if (part.odd) return std::nullopt;
+        for (const part_row& x : part.rows) {
+            const int place = places.find(std::string_view(part.codes).substr(x.at, x.size));
+            if (place < 0) continue;  // a code of no key row joins none
+            bucket_sums& s = sums.at(0, place);
+            s.q[x.bucket] += x.quantity;
+            s.a[x.bucket] += x.amount;
+            if (!sale) continue;
+            invoices.push_back(x.invoice);
+            invoices.back().place = place;
+        }
+    }
+    return place_rows(key, sale, places, sums, invoices);
+}
+
 }  // namespace
 
 place_result run_place_turnover(db::connection& c, int company, const turn_filters& f, turn_key key) {
@@ -1114,24 +1506,43 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
            << sum(u"%1 >= ? AND %1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"o_amount"_s, {d1, d2})
            << sum(u"%1 <= ?"_s.arg(line_date), u"sr.amount"_s, u"line_amount"_s, {d2});
 
-    report_filter where({u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
-    where.add_fixed(u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-                    "(s.by_pass = 0 OR s.by_pass IS NULL)"_s,
-                    {company, sale ? 1 : 2});
-    // Sales select the lines by their own date, purchases by the document's; the figures count
-    // the lines dated up to D2 on both sides.
-    where.add_fixed(u"%1 <= ?"_s.arg(sale ? line_date : u"s."_s + q(u"date"_s)), {d2});
-    if (!f.tabag.trimmed().isEmpty()) where.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
-    if (!f.group.trimmed().isEmpty()) where.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
-    const QString pattern = f.part_pattern.trimmed();
-    if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
-    if (!f.mix.trimmed().isEmpty())
-        where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
-                        {f.mix.trimmed().toLongLong(), company});
-    if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
-    if (sale && f.only_agent)
-        where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
-                        {company});
+    // The invoices and lines counted, with the filters; the item's own (its class and group) in
+    // `on_item`.
+    const QStringList filtered = {u"s.stock"_s, u"p.tabag"_s, u"p.band"_s, u"sr.part"_s};
+    auto conditions = [&](report_filter& where, report_filter& on_item) {
+        where.add_fixed(
+            u"s.company = ? AND s.no_sanad = ? AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
+            "(s.by_pass = 0 OR s.by_pass IS NULL)"_s,
+            {company, sale ? 1 : 2});
+        // Sales select the lines by their own date, purchases by the document's; the figures count
+        // the lines dated up to D2 on both sides.
+        where.add_fixed(u"%1 <= ?"_s.arg(sale ? line_date : u"s."_s + q(u"date"_s)), {d2});
+        if (!f.tabag.trimmed().isEmpty()) on_item.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+        if (!f.group.trimmed().isEmpty()) on_item.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
+        const QString pattern = f.part_pattern.trimmed();
+        if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
+        if (!f.mix.trimmed().isEmpty())
+            where.add_fixed(u"sr.part IN (SELECT m.part FROM stock_part_mix m WHERE m.serial = ? AND m.company = ?)"_s,
+                            {f.mix.trimmed().toLongLong(), company});
+        if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
+        if (sale && f.only_agent)
+            where.add_fixed(u"s.person IN (SELECT a.person FROM sale_agent a WHERE a.no_sanad = 1 AND a.company = ?)"_s,
+                            {company});
+    };
+    // The lines summed here (see place_turnover_in_slices and place_turnover_in_parts); SQLite
+    // looks the items up itself.
+    {
+        const bool sqlite = c.kind() == db::backend::sqlite;
+        report_filter lines(filtered), items({u"p.tabag"_s, u"p.band"_s});
+        conditions(lines, sqlite ? items : lines);
+        std::optional<place_result> summed =
+            sqlite ? place_turnover_in_slices(c, company, key, sale, d1, d2, key_column, lines, items)
+                   : place_turnover_in_parts(c, company, key, sale, d1, d2, key_column, lines);
+        if (summed) return std::move(*summed);
+    }
+    // Otherwise one statement groups the lines and another sums each invoice's additions.
+    report_filter where(filtered);
+    conditions(where, where);
     values.insert(values.end(), where.values().begin(), where.values().end());
     const QString selected_lines =
         u"FROM sale_book s CROSS JOIN sale_book_radif sr "

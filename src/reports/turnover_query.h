@@ -60,15 +60,14 @@ turn_totals turnover_totals(const db::row_set& rows);
 // The turnover by warehouse, person or sales centre (`key` stock, person or center) of the
 // invoices alone: final, not cancelled, not by-passed sales (purchase) invoices up to D2, summed
 // by the line's date before the period and within it. On the sales side each row also carries
-// the additions (`add_amount`) and the deductions (`menus_amount`, negative) recorded on every
-// such invoice of the key, of any date and whatever the item filters, less the header discounts
-// of the selected lines (a header's discount counts once per selected line), and `amount` nets
-// them in. Sales filters: `tabag`, `group`, `part_pattern` (warehouse and centre), `stock` and
-// `only_agent` (person). Purchase filters: `tabag`, `group`, `mix` (warehouse), `stock` (person).
-// Rows: f_quantity, o_quantity, quantity, f_amount, o_amount, [add_amount, menus_amount,] amount
-// and the key's columns (stock_name, stock; center_name, center; person_name, char_name, person,
-// no_person), ordered by the warehouse or centre code, or by the person's family name, name and
-// title.
+// the additions (`add_amount`) and the deductions (`menus_amount`, negative) recorded on the
+// invoices of the key whose lines it counts, less those invoices' header discounts, each invoice
+// once, and `amount` nets them in. Sales filters: `tabag`, `group`, `part_pattern` (warehouse and
+// centre), `stock` and `only_agent` (person). Purchase filters: `tabag`, `group`, `mix`
+// (warehouse), `stock` (person). Rows: f_quantity, o_quantity, quantity, f_amount, o_amount,
+// [add_amount, menus_amount,] amount and the key's columns (stock_name, stock; center_name,
+// center; person_name, char_name, person, no_person), ordered by the warehouse or centre code, or
+// by the person's family name, name and title.
 struct place_totals {
     // menus_amount is shown with its sign turned (deductions as a positive figure); quantity
     // and amount are the absolute values of the sums of their parts.

@@ -1198,6 +1198,115 @@ TEST_P(turnover_test, turnover_by_warehouse_buyer_and_centre_adds_each_keys_addi
     EXPECT_EQ(a.rows.value_at(0, u"person"_s).toString(), u"1002"_s);
 }
 
+// The turnover by warehouse, buyer and centre sums each code's lines itself; one statement groups
+// them where it cannot (an addition whose invoice number is not stored as a whole number on
+// SQLite, codes that keep the server's collation on PostgreSQL). Both count, added here: item P3
+// listed twice (its lines count twice); warehouse 2 listed twice under its one name (its lines
+// count twice, by warehouse and by buyer); invoice 8 (1403/05/01, buyer 1003 and warehouse 9, of
+// no row) P2 1 x 700, by centre alone; invoice 9 (1403/01/20, buyer 1001, warehouse 1) P1 2 x 500
+// and P3 1 x 800 dated 1403/06/01, header discounts 30 + 5, an addition of 40 and a deduction of
+// 15, each counted once; an addition of 25 on invoice 2 and 50 on invoice 8; purchase invoice
+// 201's P3 line dated 1403/03/01.
+// Over the period (before / within / net quantity | before / within / additions / deductions /
+// net amount):
+//   warehouse 1: 5 3.5 8.5 | 8000 3400 40 -50 11390 (invoices 1, 4 and 9)
+//   warehouse 2: 0 8 8 | 0 12600 25 0 12625 (invoice 2: P1 3 / 3300, P3 0.5 / 1500 twice, twice)
+//   buyer 1001:  5 2 7 | 8000 1600 40 -50 9590 (invoices 1 and 9)
+//   centre 01:   5 8.5 13.5 | 8000 10400 115 -50 18465 (invoices 1, 2 once, 4, 8 and 9)
+//   purchases from 1403/06/01 to 1403/02/01, warehouse 1: 6 0 4 | 8600 0 3600 (the P3 line, after
+//   the end and before the start, counts before the period alone)
+TEST_P(turnover_test, place_turnover_summed_by_code_gives_the_rows_of_the_grouped_statement) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, u"P3"_s, u"مهره"_s, 1);
+    c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('2', 'انبار دو', 1)"_s);
+    header(c, 8, 1, u"1403/05/01"_s, u"1003"_s, u"9"_s);
+    line(c, 8, 1, u"P2"_s, 1, 700, 700);
+    header(c, 9, 1, u"1403/01/20"_s, u"1001"_s, u"1"_s);
+    line(c, 9, 1, u"P1"_s, 2, 500, 1000);
+    line(c, 9, 1, u"P3"_s, 1, 800, 800);
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(
+        u"UPDATE sale_book_radif SET %1 = '1403/06/01' WHERE no_sanad = 1 AND serial = 9 AND part = 'P3'"_s.arg(date));
+    c.exec(
+        u"UPDATE sale_book_radif SET %1 = '1403/03/01' WHERE no_sanad = 2 AND serial = 1 AND part = 'P3'"_s.arg(date));
+    c.exec(u"UPDATE sale_book SET sum_takhfif = 30, sum_takhfif_s = 5 WHERE no_sanad = 1 AND serial = 9"_s);
+    for (const auto& [factor, amount] : {std::pair{9, 40}, {9, -15}, {2, 25}, {8, 50}})
+        c.exec(
+            u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES (?, '1', 1, ?, 1)"_s,
+            {factor, amount});
+    const std::pair<const char*, std::function<void(turn_filters&)>> filters[] = {
+        {"the period", {}},
+        {"from 1403/03/01", [](turn_filters& f) { f.date_from = u"1403/03/01"_s; }},
+        {"class", [](turn_filters& f) { f.tabag = u"الف"_s; }},
+        {"item code", [](turn_filters& f) { f.part_pattern = u"P3%"_s; }},
+        {"warehouse", [](turn_filters& f) { f.stock = u"2"_s; }},
+        {"purchases", [](turn_filters& f) { f.side = reports::report_side::kharid; }},
+        {"purchases, a period ending before it starts",
+         [](turn_filters& f) {
+             f.side = reports::report_side::kharid;
+             f.date_from = u"1403/06/01"_s;
+             f.date_to = u"1403/02/01"_s;
+         }},
+    };
+    // Each read as one text: its rows' values and its totals.
+    auto read = [&](const turn_filters& f, turn_key key) {
+        const reports::place_result r = reports::run_place_turnover(c, 1, f, key);
+        QStringList out;
+        for (int i = 0; i < r.rows.record_count(); ++i) {
+            QStringList row;
+            for (const QVariant& v : r.rows.row_at(i)) row << v.toString();
+            out << row.join(u' ');
+        }
+        const reports::place_totals& t = r.totals;
+        out << QStringList{t.f_quantity, t.o_quantity, t.quantity,     t.f_amount,
+                           t.o_amount,   t.add_amount, t.menus_amount, t.amount}
+                   .join(u' ');
+        return out.join(u"; "_s);
+    };
+    std::vector<QString> summed;
+    for (const auto& [name, set] : filters)
+        for (turn_key key : {turn_key::stock, turn_key::person, turn_key::center}) {
+            turn_filters f = period();
+            if (set) set(f);
+            summed.push_back(read(f, key));
+        }
+    auto text = [](const QString& t) { return t.toStdString(); };
+    EXPECT_EQ(text(summed[0]),
+              "5 3.5 8.5 8000 3400 40 -50 11390 انبار يك 1; 0 8 8 0 12600 25 0 12625 انبار دو 2; "
+              "5 11.5 16.5 8000 16000 65 50 24015");
+    EXPECT_EQ(text(summed[1].section(u"; "_s, 0, 0)), "5 2 7 8000 1600 40 -50 9590 احمدي علي  1001 0");
+    EXPECT_EQ(text(summed[2]), "5 8.5 13.5 8000 10400 115 -50 18465 مرکز 01; 5 8.5 13.5 8000 10400 115 50 18465");
+    EXPECT_EQ(text(summed[18]), "6 0 4 8600 0 3600 انبار يك 1; 6 0 6 8600 0 0 0 8600");
+
+    if (c.kind() == db::backend::sqlite) {
+        c.exec(
+            u"INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, company) VALUES ('x', '1', 1, 5, 1)"_s);
+    } else {
+        for (const auto& [table, column] : {std::pair{"sale_book", "stock"},
+                                            {"stock_stock", "serial"},
+                                            {"sale_book", "center"},
+                                            {"center", "center_code"},
+                                            {"file_person", "family"}}) {
+            const QString type =
+                c.scalar(
+                     u"SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(?) "
+                     "AND attname = ?"_s,
+                     {QString::fromLatin1(table), QString::fromLatin1(column)})
+                    .toString();
+            c.exec(u"ALTER TABLE %1 ALTER COLUMN %2 TYPE %3 COLLATE \"default\""_s.arg(
+                QString::fromLatin1(table), QString::fromLatin1(column), type));
+        }
+    }
+    size_t k = 0;
+    for (const auto& [name, set] : filters)
+        for (turn_key key : {turn_key::stock, turn_key::person, turn_key::center}) {
+            SCOPED_TRACE(std::string(name) + " by " + std::to_string(int(key)));
+            turn_filters f = period();
+            if (set) set(f);
+            EXPECT_EQ(read(f, key), summed[k++]);
+        }
+}
+
 // Purchases by warehouse and supplier: invoice 201 (1403/01/12, supplier 1002, warehouse 1)
 // alone; no additions columns.
 TEST_P(turnover_test, purchase_turnover_by_warehouse_and_supplier_counts_purchase_invoices) {
