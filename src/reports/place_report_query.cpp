@@ -258,13 +258,77 @@ place_lines_page sqlite_rest(db::connection& c, const report_filter& where, cons
     return out;
 }
 
+// The parts of the documents' serials whose lines PostgreSQL reads at once, each on a connection
+// of its own.
+constexpr int list_parts = 12;
+
+// PostgreSQL: the whole list in ranges of the documents' serials at once, each on a connection of
+// its own and in the list's order, the ranges' lines then merged here: read on one connection, a
+// quarter of a million lines took most of a second to come over. Two lines of different ranges
+// are of different documents, ordered by their dates (as the server compares a fixed-width text:
+// its blanks at the end left out, a NULL last) and then their serials; the lines of one range keep
+// the server's order.
+db::row_set postgres_list(db::connection& c, int company, const report_filter& where, const db::binds& values) {
+    const std::vector<qint64> bounds =
+        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
+                      list_parts);
+    const QString sql =
+        list_sql(c.sql(), where, {}, u"s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s) +
+        list_order.arg(c.sql().quote(u"date"_s));
+    std::vector<db::reads> lists;
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        db::binds v = values;
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        lists.push_back({{sql, std::move(v)}});
+    }
+    std::vector<db::row_set> parts = db::query_beside(c, lists);
+    QStringList columns = parts.empty() ? QStringList() : parts.front().columns();
+    std::vector<std::vector<QVector<QVariant>>> rows;
+    size_t count = 0;
+    for (db::row_set& part : parts) {
+        rows.push_back(part.take_rows());
+        count += rows.back().size();
+    }
+    auto date_of = [](const QVector<QVariant>& row) {
+        const QString t = row[3].toString();
+        qsizetype n = t.size();
+        while (n > 0 && t[n - 1] == u' ') --n;
+        return t.left(n);
+    };
+    std::vector<size_t> next(rows.size(), 0);
+    // Whether the head of range `a` comes after that of range `b`.
+    auto later = [&](size_t a, size_t b) {
+        const QVector<QVariant>& x = rows[a][next[a]];
+        const QVector<QVariant>& y = rows[b][next[b]];
+        if (x[3].isNull() != y[3].isNull()) return x[3].isNull();
+        if (!x[3].isNull()) {
+            if (const int by_date = date_of(x).compare(date_of(y)); by_date != 0) return by_date > 0;
+        }
+        return x[0].toLongLong() > y[0].toLongLong();
+    };
+    std::vector<size_t> heads;
+    for (size_t k = 0; k < rows.size(); ++k)
+        if (!rows[k].empty()) heads.push_back(k);
+    std::make_heap(heads.begin(), heads.end(), later);
+    std::vector<QVector<QVariant>> merged;
+    merged.reserve(count);
+    while (!heads.empty()) {
+        std::pop_heap(heads.begin(), heads.end(), later);
+        const size_t k = heads.back();
+        merged.push_back(std::move(rows[k][next[k]]));
+        if (++next[k] < rows[k].size()) std::push_heap(heads.begin(), heads.end(), later);
+        else heads.pop_back();
+    }
+    return db::row_set(std::move(columns), std::move(merged));
+}
+
 }  // namespace
 
 db::row_set sale_list_book(db::connection& c, int company, const report_filter& where) {
     db::binds values{company};
     values.insert(values.end(), where.values().begin(), where.values().end());
     if (c.kind() == db::backend::sqlite) return std::move(sqlite_rest(c, where, values, 0).lines);
-    return c.query(list_sql(c.sql(), where) + list_order.arg(c.sql().quote(u"date"_s)), values);
+    return postgres_list(c, company, where, values);
 }
 
 place_lines_page sale_list_page(db::connection& c, int company, const report_filter& where, int from, int rows) {
