@@ -2,10 +2,17 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <utility>
 
 #include "platform/core/money.h"
+#include "platform/db/driver_values.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/row_parts.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
 #include "reports/comparison_query.h"
 
@@ -94,35 +101,80 @@ const QStringList balance_columns = {u"serial"_s,       u"factor"_s,     u"date"
                                      u"sum_amount_f"_s, u"sum_menus"_s,  u"sum_return"_s, u"sum_res"_s,
                                      u"sum_pay"_s,      u"sum_mandeh"_s, u"year"_s};
 
-}  // namespace
+// What the following years' databases add to the invoices: their links by number, their returns
+// by number and buyer (each joined by a tab).
+struct later_sums {
+    QHash<QString, received_paid> links;
+    QHash<QString, qint64> returned;
+};
 
-db::row_set invoice_balances(db::connection& c, int company, const unsettled_filter& f, int fiscal_year,
-                             const std::vector<db::connection*>& later) {
-    const db::dialect& d = c.sql();
-    const QString date = d.quote(u"date"_s), fin = d.quote(u"final"_s);
+later_sums later_years(int company, const unsettled_filter& f, const std::vector<db::connection*>& later) {
+    later_sums s;
+    for (db::connection* l : later)
+        if (l) add_later_year(*l, company, f, s.links, s.returned);
+    return s;
+}
+
+// One row of the list as its reads give it, before the following years are added.
+struct balance_values {
+    qint64 serial = 0;
+    QString factor, date, person_name, agent_name, person;
+    int no_person = 0, money_ok = 0;
+    QString date_pool, char_name, center, stock;
+    qint64 amount = 0, menus = 0, returned = 0, res = 0, pay = 0;
+};
+
+QVector<QVariant> balance_row(const balance_values& v, const later_sums& later, int fiscal_year) {
+    const received_paid lk = later.links.value(v.factor);
+    const qint64 returned = v.returned + later.returned.value(v.factor + u'\t' + v.person);
+    const qint64 res = v.res + lk.res, pay = v.pay + lk.pay;
+    const qint64 mandeh = v.amount - res + pay - v.menus - returned;
+    return {v.serial,    v.factor,   v.date,      v.person_name, v.agent_name, v.person, v.no_person,
+            v.money_ok,  v.date_pool, v.char_name, v.center,     v.stock,      v.amount, v.menus,
+            returned,    res,        pay,         mandeh,        fiscal_year};
+}
+
+// The invoices of the filter, on `sale_book s`, and the values they bind.
+struct invoice_where {
+    QString sql;
+    db::binds values;
+};
+
+invoice_where invoices_where(const db::dialect& d, int company, const unsettled_filter& f) {
     // The unary plus on the final mark keeps SQLite off its index (nearly every invoice is final),
     // so that a buyer's or an agent's invoices are found through their own index.
-    QString where = u"s.company = ? AND s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND +s.%1 = 1"
-                    " AND s.%2 <= ?"_s.arg(fin, date);
-    db::binds b{company, f.date};
+    invoice_where w{u"s.company = ? AND s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND +s.%1 = 1"
+                    " AND s.%2 <= ?"_s.arg(d.quote(u"final"_s), d.quote(u"date"_s)),
+                    {company, f.date}};
     auto text_filter = [&](const QString& column, const QString& value) {
         if (value.trimmed().isEmpty()) return;
-        where += u" AND s.%1 = ?"_s.arg(column);
-        b.push_back(value.trimmed());
+        w.sql += u" AND s.%1 = ?"_s.arg(column);
+        w.values.push_back(value.trimmed());
     };
     text_filter(u"person"_s, f.person);
     text_filter(u"person_sale"_s, f.agent);
     text_filter(u"center"_s, f.center);
-    if (f.money_ok == 1) where += u" AND s.money_ok = 1"_s;
-    if (f.money_ok == 0) where += u" AND (s.money_ok = 0 OR s.money_ok IS NULL)"_s;
+    if (f.money_ok == 1) w.sql += u" AND s.money_ok = 1"_s;
+    if (f.money_ok == 0) w.sql += u" AND (s.money_ok = 0 OR s.money_ok IS NULL)"_s;
     if (f.serial_from != 0) {
-        where += u" AND s.serial >= ?"_s;
-        b.push_back(f.serial_from);
+        w.sql += u" AND s.serial >= ?"_s;
+        w.values.push_back(f.serial_from);
     }
     if (f.serial_to != 0) {
-        where += u" AND s.serial <= ?"_s;
-        b.push_back(f.serial_to);
+        w.sql += u" AND s.serial <= ?"_s;
+        w.values.push_back(f.serial_to);
     }
+    return w;
+}
+
+// One buyer's invoices: a single statement that reads only the links and returns of his numbers,
+// through their indexes.
+std::vector<QVector<QVariant>> buyer_balances(db::connection& c, int company, const unsettled_filter& f,
+                                              const later_sums& later, int fiscal_year) {
+    const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s), fin = d.quote(u"final"_s);
+    const invoice_where w = invoices_where(d, company, f);
+    db::binds b = w.values;
     const int with = f.with_sanad ? 1 : 0;
     const QString sql =
         u"WITH inv AS (SELECT s.serial, s.factor, s.%1 AS doc_date, s.person, s.person_sale, s.money_ok, s.date_pool,"
@@ -131,7 +183,7 @@ db::row_set invoice_balances(db::connection& c, int company, const unsettled_fil
         " AS menus FROM sale_book s WHERE %2),"
         " nums AS (SELECT DISTINCT factor FROM inv),"
         " links AS (SELECT l.serial, l.no_sanad, l.number_check, l.zavlin, l.vagozar, l.amount FROM nagad_sanad_factor l"
-        " JOIN nums ON nums.factor = l.zavlin WHERE l.company = ? AND l.%3 = 0),"_s.arg(date, where, d.quote(u"year"_s)) +
+        " JOIN nums ON nums.factor = l.zavlin WHERE l.company = ? AND l.%3 = 0),"_s.arg(date, w.sql, d.quote(u"year"_s)) +
         settled_ctes(d, u"k.zavlin"_s) +
         u", ret AS (SELECT r.factor, r.person, SUM(r.sum_amount_f) AS amount FROM sale_book r"
         " WHERE r.factor IN (SELECT factor FROM nums) AND r.company = ? AND r.no_sanad = 7 AND +r.%1 = 1"
@@ -149,27 +201,317 @@ db::row_set invoice_balances(db::connection& c, int company, const unsettled_fil
         " ORDER BY i.doc_date, i.factor, i.serial"_s.arg(fin, date, person_name(d, u"f"_s), person_name(d, u"a"_s));
     b.insert(b.end(), {company, with, with, company, f.date, company, f.date, company, company});
     const db::row_set base = c.query(sql, b);
-
-    QHash<QString, received_paid> later_links;
-    QHash<QString, qint64> later_returns;
-    for (db::connection* l : later)
-        if (l) add_later_year(*l, company, f, later_links, later_returns);
-
     std::vector<QVector<QVariant>> rows;
     rows.reserve(size_t(base.record_count()));
     for (int i = 0; i < base.record_count(); ++i) {
         auto v = [&](int column) { return base.value_at(i, column); };
-        const QString factor = v(1).toString(), person = v(5).toString();
-        const qint64 amount = v(12).toLongLong(), menus = v(13).toLongLong();
-        const received_paid lk = later_links.value(factor);
-        const qint64 returned = v(14).toLongLong() + later_returns.value(factor + u'\t' + person);
-        const qint64 res = v(15).toLongLong() + lk.res, pay = v(16).toLongLong() + lk.pay;
-        rows.push_back({v(0).toLongLong(), factor, v(2).toString().trimmed(), v(3).toString().trimmed(),
-                        v(4).toString().trimmed(), person, v(6).toInt(), v(7).toInt(), v(8).toString().trimmed(),
-                        v(9).toString(), v(10).toString(), v(11).toString(), amount, menus, returned, res, pay,
-                        amount - res + pay - menus - returned, fiscal_year});
+        rows.push_back(balance_row({v(0).toLongLong(), v(1).toString(), v(2).toString().trimmed(),
+                                    v(3).toString().trimmed(), v(4).toString().trimmed(), v(5).toString(), v(6).toInt(),
+                                    v(7).toInt(), v(8).toString().trimmed(), v(9).toString(), v(10).toString(),
+                                    v(11).toString(), v(12).toLongLong(), v(13).toLongLong(), v(14).toLongLong(),
+                                    v(15).toLongLong(), v(16).toLongLong()},
+                                   later, fiscal_year));
     }
-    return db::row_set(balance_columns, std::move(rows));
+    return rows;
+}
+
+// The values of the read of the list's invoices (invoices_sql), in its order.
+enum invoice_value {
+    inv_serial, inv_factor, inv_number, inv_date, inv_buyer, inv_agent, inv_money_ok, inv_date_pool, inv_center,
+    inv_stock, inv_amount, inv_menus, inv_row, inv_values
+};
+
+// The list's invoices with what the list shows of them, the printed number as stored (for the
+// links and returns that name it) and trimmed; with `with_row` (SQLite) the header's row number
+// last, otherwise in the list's order.
+QString invoices_sql(const db::dialect& d, const invoice_where& w, bool with_row) {
+    const QString date = d.quote(u"date"_s);
+    return u"SELECT s.serial, s.factor, TRIM(COALESCE(s.factor, '')), s.%1, s.person, s.person_sale,"
+           " COALESCE(s.money_ok, 0), COALESCE(s.date_pool, ''), TRIM(COALESCE(s.center, '')),"
+           " TRIM(COALESCE(s.stock, '')), CAST(s.sum_amount_f AS bigint),"
+           " CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0)"
+           " + COALESCE(s.menus, 0) AS bigint)%2 FROM sale_book s"
+           " WHERE %3%4"_s.arg(date, with_row ? u", s.rowid"_s : QString(), w.sql,
+                               with_row ? QString() : u" ORDER BY s.%1, s.factor, s.serial"_s.arg(date));
+}
+
+// What the year's links (year 0) of the company received and paid of each number they name (as
+// stored), whatever their kind, as settled_ctes counts them. The company's treasury lines are
+// grouped once per document and cheque and joined to the links by hashing: looked up link by link
+// through the serial index, they took most of the read. Binds: with, with, company, date, company.
+QString settled_per_number_sql(const db::dialect& d) {
+    return u"WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, %1 FROM nagad_sanad n"
+           " WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%3 <= ?"
+           " GROUP BY n.serial, n.no_sanad, n.check_hasab)"
+           " SELECT k.zavlin,"
+           " CAST(SUM(CASE WHEN t.r = 1 OR (t.e = 1 AND k.vagozar = 0) THEN k.amount ELSE 0 END) AS bigint),"
+           " CAST(SUM(CASE WHEN t.p = 1 OR (t.e = 1 AND k.vagozar = 1) THEN k.amount ELSE 0 END) AS bigint)"
+           " FROM nagad_sanad_factor k JOIN lines t ON t.serial = k.serial AND t.no_sanad = k.no_sanad"
+           " AND t.check_hasab = k.number_check WHERE k.company = ? AND k.%4 = 0 GROUP BY k.zavlin"_s.arg(
+               line_kinds, d.quote(u"final"_s), d.quote(u"date"_s), d.quote(u"year"_s));
+}
+
+// The final returns of the invoices (kind 7) up to the date, per number and buyer as stored: what
+// they returned, as a positive whole number. Binds: company, date.
+QString returned_sql(const db::dialect& d) {
+    return u"SELECT r.factor, r.person, CAST(ABS(SUM(r.sum_amount_f)) AS bigint) FROM sale_book r"
+           " WHERE r.company = ? AND r.no_sanad = 7 AND r.%1 = 1 AND (r.batel = 0 OR r.batel IS NULL) AND r.%2 <= ?"
+           " GROUP BY r.factor, r.person"_s.arg(d.quote(u"final"_s), d.quote(u"date"_s));
+}
+
+// The company's persons by their codes as stored: what the list shows of each (name, number,
+// initial, trimmed code). Binds: company.
+QString persons_sql(const db::dialect& d) {
+    return u"SELECT f.serial, %1, f.no_person, TRIM(COALESCE(f.char_name, '')), TRIM(f.serial) FROM file_person f"
+           " WHERE f.company = ? AND f.serial IS NOT NULL"_s.arg(person_name(d, u"f"_s));
+}
+
+// A buyer or an agent as the list shows him.
+struct person_shown {
+    QString name, code;
+    int no_person = 0;
+    QString char_name;
+};
+
+// What the list looks up for its invoices, read beside them: the persons of each code (all the
+// rows of a code, as a join meets them), what the links received and paid of each number, and
+// what was returned of each number and buyer. The keys are the texts as stored, matched as the
+// database compares them; none is NULL.
+struct invoice_lookups {
+    QHash<QString, std::vector<person_shown>> persons;
+    QHash<QString, received_paid> settled;
+    QHash<std::pair<QString, QString>, qint64> returned;
+
+    // One row of each read, `v(i)` its values as connection::query reads them.
+    template <class Value>
+    void add_person(const Value& v) {
+        const QVariant code = v(0);
+        if (code.isNull()) return;
+        persons[code.toString()].push_back({v(1).toString().trimmed(), v(4).toString(), v(2).toInt(), v(3).toString()});
+    }
+    template <class Value>
+    void add_settled(const Value& v) {
+        const QVariant number = v(0);
+        if (!number.isNull()) settled.insert(number.toString(), {v(1).toLongLong(), v(2).toLongLong()});
+    }
+    template <class Value>
+    void add_returned(const Value& v) {
+        const QVariant number = v(0), person = v(1);
+        if (!number.isNull() && !person.isNull())
+            returned.insert({number.toString(), person.toString()}, v(2).toLongLong());
+    }
+};
+
+// The rows of the list: each invoice (in the order given) once for each of its buyer's person
+// rows and, of those, once for each of its agent's (once with no name when it has none), as the
+// joins gave them. An invoice whose buyer no person row holds is left out. The rows are made in
+// parts at once, each part freeing its invoices' values as it goes (one by one, a year's
+// invoices took as long to free as their rows to make).
+std::vector<QVector<QVariant>> balances_of(std::vector<QVector<QVariant>> invoices, const invoice_lookups& k,
+                                           const later_sums& later, int fiscal_year) {
+    const qsizetype count = qsizetype(invoices.size());
+    struct found {
+        const std::vector<person_shown>* buyers = nullptr;
+        const std::vector<person_shown>* agents = nullptr;
+    };
+    std::vector<found> of(invoices.size());
+    std::vector<qsizetype> first(invoices.size() + 1, 0);  // each invoice's first row
+    auto persons_of = [&](const QVariant& code) -> const std::vector<person_shown>* {
+        if (code.isNull()) return nullptr;
+        const auto it = k.persons.constFind(code.toString());
+        return it == k.persons.cend() ? nullptr : &*it;
+    };
+    db::in_row_parts(count, db::rows_per_part(2), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const QVector<QVariant>& inv = invoices[size_t(i)];
+            found& f = of[size_t(i)];
+            f.buyers = persons_of(inv[inv_buyer]);
+            f.agents = persons_of(inv[inv_agent]);
+            first[size_t(i) + 1] =
+                f.buyers ? qsizetype(f.buyers->size()) * qsizetype(f.agents ? f.agents->size() : 1) : 0;
+        }
+    });
+    for (size_t i = 0; i < invoices.size(); ++i) first[i + 1] += first[i];
+    std::vector<QVector<QVariant>> rows(size_t(first.back()));
+    db::in_row_parts(count, db::rows_per_part(balance_columns.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const found& f = of[size_t(i)];
+            QVector<QVariant> inv = std::move(invoices[size_t(i)]);
+            if (!f.buyers) continue;
+            balance_values v;
+            v.serial = inv[inv_serial].toLongLong();
+            v.factor = inv[inv_number].toString();
+            v.date = inv[inv_date].toString().trimmed();
+            v.money_ok = inv[inv_money_ok].toInt();
+            v.date_pool = inv[inv_date_pool].toString().trimmed();
+            v.center = inv[inv_center].toString();
+            v.stock = inv[inv_stock].toString();
+            v.amount = inv[inv_amount].toLongLong();
+            v.menus = inv[inv_menus].toLongLong();
+            const QVariant& number = inv[inv_factor];
+            if (!number.isNull()) {
+                const received_paid s = k.settled.value(number.toString());
+                v.res = s.res;
+                v.pay = s.pay;
+                v.returned = k.returned.value({number.toString(), inv[inv_buyer].toString()});
+            }
+            v.agent_name = u""_s;
+            qsizetype at = first[size_t(i)];
+            for (const person_shown& buyer : *f.buyers) {
+                v.person_name = buyer.name;
+                v.person = buyer.code;
+                v.no_person = buyer.no_person;
+                v.char_name = buyer.char_name;
+                if (!f.agents) {
+                    rows[size_t(at++)] = balance_row(v, later, fiscal_year);
+                    continue;
+                }
+                for (const person_shown& agent : *f.agents) {
+                    v.agent_name = agent.name;
+                    rows[size_t(at++)] = balance_row(v, later, fiscal_year);
+                }
+            }
+        }
+    });
+    return rows;
+}
+
+// a < b (negative), a = b (0) or a > b (positive) as SQLite's BINARY collation orders texts, by
+// their UTF-8 bytes: UTF-16 puts the characters beyond U+FFFF (its surrogates) before U+E000 to
+// U+FFFF, UTF-8 after them.
+int binary_order(QStringView a, QStringView b) {
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y) continue;
+        if (x >= 0xD800 && y >= 0xD800) {
+            x = char16_t(x >= 0xE000 ? x - 0x800 : x + 0x2000);
+            y = char16_t(y >= 0xE000 ? y - 0x800 : y + 0x2000);
+        }
+        return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// SQLite: the invoices of the parts (each in the order of its rows) in the list's order, by date,
+// printed number (a missing one first) and serial as SQLite's ORDER BY compares them, those of
+// one key in the order of their rows. Each part is sorted on its own, the parts at once, and the
+// sorted parts merged.
+std::vector<QVector<QVariant>> in_list_order(std::vector<std::vector<QVector<QVariant>>>& parts) {
+    struct key {
+        QString date, factor;
+        bool no_factor = false, no_serial = false;
+        qint64 serial = 0, row = 0;
+        size_t part = 0, at = 0;
+    };
+    auto before = [](const key& a, const key& b) {
+        if (const int c = binary_order(a.date, b.date)) return c < 0;
+        if (a.no_factor != b.no_factor) return a.no_factor;
+        if (const int c = binary_order(a.factor, b.factor)) return c < 0;
+        if (a.no_serial != b.no_serial) return a.no_serial;
+        if (a.serial != b.serial) return a.serial < b.serial;
+        return a.row < b.row;
+    };
+    std::vector<std::vector<key>> keys(parts.size());
+    db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype p = from; p < to; ++p) {
+            const std::vector<QVector<QVariant>>& own = parts[size_t(p)];
+            std::vector<key>& k = keys[size_t(p)];
+            k.reserve(own.size());
+            for (size_t i = 0; i < own.size(); ++i) {
+                const QVector<QVariant>& inv = own[i];
+                k.push_back({inv[inv_date].toString(), inv[inv_factor].toString(), inv[inv_factor].isNull(),
+                             inv[inv_serial].isNull(), inv[inv_serial].toLongLong(), inv[inv_row].toLongLong(),
+                             size_t(p), i});
+            }
+            if (!std::is_sorted(k.begin(), k.end(), before)) std::sort(k.begin(), k.end(), before);
+        }
+    });
+    std::vector<key> all = std::move(keys[0]);
+    for (size_t p = 1; p < keys.size(); ++p) {
+        const auto middle = qsizetype(all.size());
+        all.insert(all.end(), std::make_move_iterator(keys[p].begin()), std::make_move_iterator(keys[p].end()));
+        std::inplace_merge(all.begin(), all.begin() + middle, all.end(), before);
+    }
+    std::vector<QVector<QVariant>> sorted;
+    sorted.reserve(all.size());
+    for (const key& k : all) sorted.push_back(std::move(parts[k.part][k.at]));
+    return sorted;
+}
+
+// Every buyer's invoices: the invoices, the links' sums per number, the returns and the persons
+// read at once and matched here. In one statement the server looked up the returns and the
+// links' documents number by number and sorted the joined rows, names and all, on disk; SQLite
+// ran it all on one core.
+std::vector<QVector<QVariant>> all_balances(db::connection& c, int company, const unsettled_filter& f,
+                                            const later_sums& later, int fiscal_year) {
+    const db::dialect& d = c.sql();
+    const invoice_where w = invoices_where(d, company, f);
+    const int with = f.with_sanad ? 1 : 0;
+    const db::binds settled_values{with, with, company, f.date, company}, returned_values{company, f.date},
+        persons_values{company};
+    invoice_lookups k;
+    std::vector<QVector<QVariant>> invoices;
+    if (c.kind() == db::backend::sqlite) {
+        // The year's invoices stepped through in parts at once, the other reads beside them.
+        std::vector<std::vector<QVector<QVariant>>> parts(db::read_slices);
+        std::vector<std::array<db::column_texts, inv_values>> texts(db::read_slices);
+        std::array<db::column_texts, 5> person_texts;
+        std::array<db::column_texts, 3> settled_texts, returned_texts;
+        auto values_of = [](const db::streamed_row& r, auto& texts) {
+            return [&r, &texts](int i) { return r.value(i, texts[size_t(i)]); };
+        };
+        const std::vector<db::read_beside_slices> beside{
+            {settled_per_number_sql(d), settled_values,
+             [&](const db::streamed_row& r) { k.add_settled(values_of(r, settled_texts)); }},
+            {returned_sql(d), returned_values,
+             [&](const db::streamed_row& r) { k.add_returned(values_of(r, returned_texts)); }},
+            {persons_sql(d), persons_values,
+             [&](const db::streamed_row& r) { k.add_person(values_of(r, person_texts)); }}};
+        db::each_row_in_slices(
+            c, invoices_sql(d, w, true), w.values, u"sale_book"_s, u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                auto& own = texts[size_t(slice)];
+                QVector<QVariant> row(inv_values);
+                for (int i = 0; i < inv_values; ++i) row[i] = r.value(i, own[size_t(i)]);
+                parts[size_t(slice)].push_back(std::move(row));
+            },
+            db::read_slices, beside);
+        invoices = in_list_order(parts);
+    } else {
+        // Each list on a connection of its own; the lookups are filled as their rows come.
+        std::vector<db::row_set> read = db::query_beside(
+            c,
+            {{{invoices_sql(d, w, false), w.values}},
+             {{settled_per_number_sql(d), settled_values}},
+             {{returned_sql(d), returned_values}, {persons_sql(d), persons_values}}},
+            [&](size_t list, std::vector<db::row_set>& rows) {
+                auto each = [&rows](size_t read, auto&& add) {
+                    for (int i = 0; i < rows[read].record_count(); ++i) {
+                        const QVector<QVariant>& row = rows[read].row_at(i);
+                        add([&row](int column) { return row[column]; });
+                    }
+                    rows[read] = db::row_set();
+                };
+                if (list == 1) each(0, [&](const auto& v) { k.add_settled(v); });
+                if (list == 2) {
+                    each(0, [&](const auto& v) { k.add_returned(v); });
+                    each(1, [&](const auto& v) { k.add_person(v); });
+                }
+            });
+        invoices = read[0].take_rows();
+    }
+    return balances_of(std::move(invoices), k, later, fiscal_year);
+}
+
+}  // namespace
+
+db::row_set invoice_balances(db::connection& c, int company, const unsettled_filter& f, int fiscal_year,
+                             const std::vector<db::connection*>& later) {
+    const later_sums following = later_years(company, f, later);
+    return db::row_set(balance_columns, f.person.trimmed().isEmpty()
+                                            ? all_balances(c, company, f, following, fiscal_year)
+                                            : buyer_balances(c, company, f, following, fiscal_year));
 }
 
 unsettled_years invoice_balances_years(db::connection& own, int own_year, const db::connection_params& server,
@@ -263,23 +605,35 @@ invoice_totals totals_of(const db::row_set& rows) {
 
 db::row_set settlement_list(db::connection& c, int company, const unsettled_filter& f, const QString& sort,
                             db::connection* next) {
-    const db::row_set rows = invoice_balances(c, company, f, 0, {next});
-    std::vector<QVector<QVariant>> sorted;
-    sorted.reserve(size_t(rows.record_count()));
-    for (int i = 0; i < rows.record_count(); ++i) sorted.push_back(rows.row_at(i));
-    const int serial = rows.column_index(u"serial"_s);
-    std::stable_sort(sorted.begin(), sorted.end(),
-                     [&](const auto& a, const auto& b) { return a[serial].toLongLong() < b[serial].toLongLong(); });
+    db::row_set read = invoice_balances(c, company, f, 0, {next});
+    const int column = read.column_index(sort);
+    std::vector<QVector<QVariant>> rows = read.take_rows();
+    // The rows' positions sorted by each key taken out of the rows once, rather than out of two
+    // values at every comparison.
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto by = [&](const auto& keys) {
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    };
+    auto numbers_of = [&](int column) {
+        std::vector<qint64> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][column].toLongLong();
+        return keys;
+    };
+    by(numbers_of(balance_columns.indexOf(u"serial"_s)));
     static const QStringList texts = {u"factor"_s, u"date"_s, u"stock"_s, u"center"_s, u"person"_s};
     static const QStringList numbers = {u"sum_mandeh"_s, u"sum_amount_f"_s};
-    const int column = rows.column_index(sort);
-    if (texts.contains(sort))
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](const auto& a, const auto& b) { return a[column].toString() < b[column].toString(); });
-    else if (numbers.contains(sort))
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [&](const auto& a, const auto& b) { return a[column].toLongLong() < b[column].toLongLong(); });
-    return db::row_set(rows.columns(), std::move(sorted));
+    if (texts.contains(sort)) {
+        std::vector<QString> keys(rows.size());
+        for (size_t i = 0; i < rows.size(); ++i) keys[i] = rows[i][column].toString();
+        by(keys);
+    } else if (numbers.contains(sort)) {
+        by(numbers_of(column));
+    }
+    std::vector<QVector<QVariant>> sorted;
+    sorted.reserve(rows.size());
+    for (const size_t i : order) sorted.push_back(std::move(rows[i]));
+    return db::row_set(balance_columns, std::move(sorted));
 }
 
 std::vector<qint64> save_settlement_marks(db::connection& c, int company, const rights_guard& rights,

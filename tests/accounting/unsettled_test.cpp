@@ -1,7 +1,8 @@
 // What remains on each sales invoice and return, on a small company computed by hand, on both
-// back-ends: the invoice list with its views and filters, the settlement list and its save (a
-// list changed by another user since the calculation is refused), the foreign-currency list, the
-// returns, and the invoice list over several fiscal years (a year listed twice counted once).
+// back-ends: the invoice list with its views and filters, every buyer's list (read in parts at
+// once) against each buyer's own, the settlement list's orders and its save (a list changed by
+// another user since the calculation is refused), the foreign-currency list, the returns, and the
+// invoice list over several fiscal years (a year listed twice counted once).
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,26 @@ protected:
         f.date = q("1402/06/30");
         return f;
     }
+
+    // Buyer "30", filed twice, and his invoices dated before F3 and out of serial order: F9 and
+    // F10 on one day, F10 twice, F12 with himself as agent; one invoice of a buyer nobody files.
+    // F10 has a return of his and one of buyer 10, a receipt of 300, and 77 linked to "F10 ".
+    static void add_buyer_30(db::connection& c) {
+        for (const char* family : {"X", "Y"})
+            insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("30")}, {q("family"), q(family)}});
+        const QString second = q("1402/05/02");
+        invoice(c, 20, 1, q("30"), q("F9"), 900, {{q("date"), second}});
+        invoice(c, 21, 1, q("30"), q("F10"), 1000, {{q("date"), second}});
+        invoice(c, 22, 1, q("99"), q("F11"), 1100, {{q("date"), second}});
+        invoice(c, 23, 1, q("30"), q("F12"), 1200, {{q("date"), q("1402/05/01")}, {q("person_sale"), q("30")}});
+        invoice(c, 24, 1, q("30"), q("F10"), 100, {{q("date"), second}});
+        invoice(c, 25, 7, q("30"), q("F10"), -400, {{q("date"), second}});
+        invoice(c, 26, 7, q("10"), q("F10"), -50, {{q("date"), second}});
+        treasury(c, 110, 1, {}, 0);
+        link(c, 110, 1, {}, q("F10"), 300);
+        treasury(c, 111, 1, {}, 0);
+        link(c, 111, 1, {}, q("F10 "), 77);
+    }
 };
 
 }  // namespace
@@ -157,6 +178,77 @@ TEST_P(unsettled_test, invoice_balances_views_and_filters) {
     f.person.clear();
     f.center = q("02");
     EXPECT_EQ(accounting::invoice_balances(conn(), 1, f).record_count(), 0);
+}
+
+// Every buyer's list is read in parts at once and matched with the persons, links and returns
+// read beside it; one buyer's comes from a single statement. Both give the same rows: the date,
+// the printed number as text and the serial order them, whichever part read them; an invoice
+// counts once for every person row of its buyer and of its agent (buyer "30" has two) and not at
+// all without one; links and returns match the number as stored, returns the buyer as well.
+TEST_P(unsettled_test, every_buyer_at_once_as_each_buyer_alone) {
+    db::connection& c = conn();
+    add_buyer_30(c);
+    const accounting::unsettled_filter f = filter();
+    const db::row_set all = accounting::invoice_balances(c, 1, f);
+    // F9 also received the 50 of a return's link of its number.
+    EXPECT_EQ(balances(all),
+              (QStringList{q("F1: 6300 10000 500 1000 2500 300"), q("F12: 1200 1200 0 0 0 0"),
+                           q("F12: 1200 1200 0 0 0 0"), q("F12: 1200 1200 0 0 0 0"), q("F12: 1200 1200 0 0 0 0"),
+                           q("F10: 300 1000 0 400 300 0"), q("F10: 300 1000 0 400 300 0"),
+                           q("F10: -600 100 0 400 300 0"), q("F10: -600 100 0 400 300 0"), q("F9: 850 900 0 0 50 0"),
+                           q("F9: 850 900 0 0 50 0"), q("F3: 3200 4000 0 0 800 0"), q("F5: 2600 2000 0 0 0 600"),
+                           q("F6: 0 1000 0 0 1000 0")}));
+    EXPECT_EQ(column(all, "serial"), (QStringList{q("1"), q("23"), q("23"), q("23"), q("23"), q("21"), q("21"),
+                                                  q("24"), q("24"), q("20"), q("20"), q("3"), q("5"), q("6")}));
+    // Each row whole, its values' types too; the rows of one invoice in any order.
+    auto rows_of = [&](const db::row_set& r, const QString& person) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            if (r.value_at(i, q("person")).toString() != person) continue;
+            QStringList v;
+            for (const QVariant& x : r.row_at(i)) v << QString::fromLatin1(x.typeName()) + u':' + x.toString();
+            out << v.join(u'|');
+        }
+        return out;
+    };
+    for (const char* buyer : {"10", "20", "30"}) {
+        accounting::unsettled_filter one = f;
+        one.person = q(buyer);
+        const db::row_set alone = accounting::invoice_balances(c, 1, one);
+        QStringList serials;
+        for (int i = 0; i < all.record_count(); ++i)
+            if (all.value_at(i, q("person")).toString() == q(buyer)) serials << all.value_at(i, q("serial")).toString();
+        EXPECT_EQ(column(alone, "serial"), serials) << buyer;
+        QStringList expected = rows_of(all, q(buyer)), got = rows_of(alone, q(buyer));
+        expected.sort();
+        got.sort();
+        EXPECT_EQ(got, expected) << buyer;
+    }
+    EXPECT_EQ(column(all, "person_name").filter(q("X")).size(), 5);
+    EXPECT_EQ(column(all, "person_sale_name").filter(q("Y")).size(), 2);
+}
+
+// The settlement list in serial order, then by the key chosen (ties keeping the serial order):
+// texts as texts, amounts as numbers.
+TEST_P(unsettled_test, settlement_list_orders_by_each_key) {
+    add_buyer_30(conn());
+    const struct {
+        const char* sort;
+        QStringList serials;
+    } cases[] = {
+        {"serial", {q("1"), q("3"), q("5"), q("6"), q("20"), q("20"), q("21"), q("21"), q("23"), q("23"), q("23"),
+                    q("23"), q("24"), q("24")}},
+        {"factor", {q("1"), q("21"), q("21"), q("24"), q("24"), q("23"), q("23"), q("23"), q("23"), q("3"), q("5"),
+                    q("6"), q("20"), q("20")}},
+        {"sum_mandeh", {q("24"), q("24"), q("6"), q("21"), q("21"), q("20"), q("20"), q("23"), q("23"), q("23"),
+                        q("23"), q("5"), q("3"), q("1")}},
+        {"sum_amount_f", {q("24"), q("24"), q("20"), q("20"), q("6"), q("21"), q("21"), q("23"), q("23"), q("23"),
+                          q("23"), q("5"), q("3"), q("1")}},
+        {"person", {q("1"), q("3"), q("5"), q("6"), q("20"), q("20"), q("21"), q("21"), q("23"), q("23"), q("23"),
+                    q("23"), q("24"), q("24")}},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(column(accounting::settlement_list(conn(), 1, filter(), q(t.sort)), "serial"), t.serials) << t.sort;
 }
 
 TEST_P(unsettled_test, settlement_list_sorts_and_saves_only_what_nobody_changed) {
