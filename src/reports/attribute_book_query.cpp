@@ -299,7 +299,7 @@ std::pair<QString, db::binds> lines_read(const db::dialect& d, const attribute_b
 
 // The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a
 // connection of its own.
-constexpr int sum_parts = 8;
+constexpr int sum_parts = 12;
 
 // A period of more than some weeks (or of two years, or with no lower bound); an empty end finds
 // nothing.
@@ -397,15 +397,13 @@ attribute_book_result attribute_book_first_page(db::connection& c, int company, 
         if (long_period(f.date_from, f.date_to)) {
             // Most of a year's lines: summed in ranges of the invoices' serials at once, each on a
             // connection of its own, the first page read beside them. Each line lies in one range.
+            // No range is summed on the book's own connection: the server plans a statement it
+            // has run there five times once for any values, and for a range of serials it then
+            // took each line by its index, a third slower.
             const auto [span, span_values] = serial_span(company, k.side == report_side::sale);
             const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), sum_parts);
-            for (size_t n = 0; n + 1 < bounds.size(); ++n) {
-                auto part = sums_read(c.sql(), k, where, std::pair{bounds[n], bounds[n + 1]});
-                if (n == 0)
-                    lists[0].push_back(std::move(part));
-                else
-                    lists.push_back({std::move(part)});
-            }
+            for (size_t n = 0; n + 1 < bounds.size(); ++n)
+                lists.push_back({sums_read(c.sql(), k, where, std::pair{bounds[n], bounds[n + 1]})});
         } else {
             lists[0].push_back(sums_read(c.sql(), k, where));
         }
