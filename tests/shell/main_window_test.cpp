@@ -553,9 +553,14 @@ TEST_F(main_window_test, print_dispatch_by_screen_name) {
         return w;
     });
     window->open_screen("sale_sanad_pish", menu_kind::child);
+    // The grid shows the first lines of its list: the others are read before the layout prints.
+    auto* lines = window->active_screen()->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    int rest_read = 0;
+    lines->set_fetch_rest([&rest_read] { ++rest_read; });
     prompts->chooser_answer = 2;
     shown.clear();
     window->print_active_screen();
+    EXPECT_EQ(rest_read, 1);
     EXPECT_EQ(shown, QStringList{"sale_sanad_pish_num24_REP"});
     window->active_screen()->parentWidget()->close();
     screen_registry::remove("sale_sanad_pish");
