@@ -3,11 +3,18 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "platform/db/connection.h"
-#include "reports/ras_factor_query.h"
+#include "platform/db/driver_values.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
+#include "reports/ras_factor_query.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,27 +47,32 @@ QString line_filter(const person_account_options& o, db::binds& b, const QString
 // The settlement links of one database of `year` (0 this year's, −1 an earlier year's), by
 // invoice number and link kind: what the receipts and the payments dated up to the date carry.
 // A link counts once, however many lines its treasury document has.
-QHash<QString, money> link_sums(db::connection& c, int company, const person_account_options& o, int year) {
+std::pair<QString, db::binds> link_sums_read(db::connection& c, int company, const person_account_options& o, int year) {
     const QString date = c.sql().quote(u"date"_s), fin = c.sql().quote(u"final"_s), yr = c.sql().quote(u"year"_s);
     const int with = o.with_sanad ? 1 : 0;
-    const db::row_set r = c.query(
-        u"WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, n.situation FROM nagad_sanad n WHERE n.company = ?"
-        " AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%1 <= ?"
-        " GROUP BY n.serial, n.no_sanad, n.check_hasab, n.situation)"
-        " SELECT TRIM(l.zavlin) AS zavlin, l.no_kharid_zavlin,"
-        " SUM(CASE WHEN t.no_sanad = 1 OR (t.no_sanad = 3 AND (t.situation = 3 OR (t.situation = 7 AND l.vagozar = 0)"
-        " OR (? = 1 AND t.situation IN (1, 2)))) THEN l.amount ELSE 0 END) AS res,"
-        " SUM(CASE WHEN t.no_sanad = 2 OR (t.no_sanad = 4 AND (t.situation = 3 OR (? = 1 AND t.situation = 0)))"
-        " OR (t.no_sanad = 3 AND t.situation = 7 AND l.vagozar = 1) THEN l.amount ELSE 0 END) AS pay"
-        " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
-        " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%3 = ?"
-        " GROUP BY TRIM(l.zavlin), l.no_kharid_zavlin"_s.arg(date, fin, yr),
-        {company, o.date, with, with, company, year});
+    return {u"WITH lines AS (SELECT n.serial, n.no_sanad, n.check_hasab, n.situation FROM nagad_sanad n WHERE n.company = ?"
+            " AND (n.batel = 0 OR n.batel IS NULL) AND n.%2 = '1' AND n.%1 <= ?"
+            " GROUP BY n.serial, n.no_sanad, n.check_hasab, n.situation)"
+            " SELECT TRIM(l.zavlin) AS zavlin, l.no_kharid_zavlin,"
+            " SUM(CASE WHEN t.no_sanad = 1 OR (t.no_sanad = 3 AND (t.situation = 3 OR (t.situation = 7 AND l.vagozar = 0)"
+            " OR (? = 1 AND t.situation IN (1, 2)))) THEN l.amount ELSE 0 END) AS res,"
+            " SUM(CASE WHEN t.no_sanad = 2 OR (t.no_sanad = 4 AND (t.situation = 3 OR (? = 1 AND t.situation = 0)))"
+            " OR (t.no_sanad = 3 AND t.situation = 7 AND l.vagozar = 1) THEN l.amount ELSE 0 END) AS pay"
+            " FROM nagad_sanad_factor l JOIN lines t ON t.serial = l.serial AND t.no_sanad = l.no_sanad"
+            " AND t.check_hasab = l.number_check WHERE l.company = ? AND l.%3 = ?"
+            " GROUP BY TRIM(l.zavlin), l.no_kharid_zavlin"_s.arg(date, fin, yr),
+            {company, o.date, with, with, company, year}};
+}
+
+QHash<QString, money> link_sums(db::connection& c, int company, const person_account_options& o, int year) {
+    const auto [sql, values] = link_sums_read(c, company, o, year);
+    const db::row_set r = c.query(sql, values);
     QHash<QString, money> out;
     for (int i = 0; i < r.record_count(); ++i) {
-        money& m = out[key(r.value_at(i, u"zavlin"_s).toString(), r.value_at(i, u"no_kharid_zavlin"_s).toString())];
-        m.res += r.value_at(i, u"res"_s).toLongLong();
-        m.pay += r.value_at(i, u"pay"_s).toLongLong();
+        const QVector<QVariant>& row = r.row_at(i);
+        money& m = out[key(row[0].toString(), row[1].toString())];
+        m.res += row[2].toLongLong();
+        m.pay += row[3].toLongLong();
     }
     return out;
 }
@@ -78,19 +90,25 @@ money any_kind(const QHash<QString, money>& links, const QString& factor) {
 
 // The final, not cancelled returns of `kind` up to the date, summed by buyer and number.
 // Without `dated`, whatever their date.
-QHash<QString, qint64> returns_by_number(db::connection& c, int company, const person_account_options& o, int kind,
-                                         bool dated = true) {
+std::pair<QString, db::binds> returns_read(db::connection& c, int company, const person_account_options& o, int kind,
+                                           bool dated) {
     db::binds b{company, kind};
     if (dated) b.push_back(o.date);
-    const db::row_set r = c.query(
-        u"SELECT person, TRIM(factor) AS factor, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ?"
-        " AND no_sanad = ? AND %2 = 1 AND (batel = 0 OR batel IS NULL)%1 GROUP BY person, TRIM(factor)"_s.arg(
-            dated ? u" AND %1 <= ?"_s.arg(c.sql().quote(u"date"_s)) : QString(), c.sql().quote(u"final"_s)),
-        b);
+    return {u"SELECT person, TRIM(factor) AS factor, SUM(sum_amount_f) AS amount FROM sale_book WHERE company = ?"
+            " AND no_sanad = ? AND %2 = 1 AND (batel = 0 OR batel IS NULL)%1 GROUP BY person, TRIM(factor)"_s.arg(
+                dated ? u" AND %1 <= ?"_s.arg(c.sql().quote(u"date"_s)) : QString(), c.sql().quote(u"final"_s)),
+            b};
+}
+
+QHash<QString, qint64> returns_by_number(db::connection& c, int company, const person_account_options& o, int kind,
+                                         bool dated = true) {
+    const auto [sql, values] = returns_read(c, company, o, kind, dated);
+    const db::row_set r = c.query(sql, values);
     QHash<QString, qint64> out;
-    for (int i = 0; i < r.record_count(); ++i)
-        out[key(r.value_at(i, u"person"_s).toString(), r.value_at(i, u"factor"_s).toString())] +=
-            r.value_at(i, u"amount"_s).toLongLong();
+    for (int i = 0; i < r.record_count(); ++i) {
+        const QVector<QVariant>& row = r.row_at(i);
+        out[key(row[0].toString(), row[1].toString())] += row[2].toLongLong();
+    }
     return out;
 }
 
@@ -138,48 +156,214 @@ db::row_set open_invoices(db::connection& c, int company, const person_account_o
         b);
 }
 
+// The numbers of the unsettled invoices and returns by buyer (trimmed), read in parts at once:
+// each part is filled by one thread only, and a number found in several parts counts once.
+class numbers_by_buyer {
+public:
+    explicit numbers_by_buyer(size_t parts) : parts_(parts) {}
+
+    void add(size_t part, const QString& person, const QString& number, qint64 kind) {
+        parts_[part][kind == 7 ? 1 : 0][person.trimmed()].insert(number.trimmed());
+    }
+    // Each number of `person`'s invoices (kind 1) or returns (7), once.
+    template <class Visit>
+    void each(const QString& person, int kind, Visit&& visit) const {
+        const int of = kind == 7 ? 1 : 0;
+        for (size_t k = 0; k < parts_.size(); ++k) {
+            const auto found = parts_[k][of].constFind(person);
+            if (found == parts_[k][of].cend()) continue;
+            for (const QString& number : *found) {
+                bool seen = false;
+                for (size_t j = 0; j < k && !seen; ++j) {
+                    const auto before = parts_[j][of].constFind(person);
+                    seen = before != parts_[j][of].cend() && before->contains(number);
+                }
+                if (!seen) visit(number);
+            }
+        }
+    }
+
+private:
+    std::vector<std::array<QHash<QString, QSet<QString>>, 2>> parts_;  // invoices, returns
+};
+
+// What the persons' accounts read of this year's database.
+struct account_reads {
+    // A buyer of unsettled final invoices up to the date (narrowed by the project and contract),
+    // with their amounts and additions summed.
+    struct buyer {
+        QVariant name, person, no_person, char_name;
+        qint64 amount = 0, menus = 0;
+    };
+    std::vector<buyer> buyers;  // by family, name, title and code
+    // The unsettled invoices and returns up to the date, final or not, that have lines (narrowed
+    // by the project and contract).
+    numbers_by_buyer numbers;
+    QHash<QString, qint64> returns;  // the final returns up to the date, by key(buyer, number)
+    // This year's settlement links by number (trimmed): of invoices (link kind 0) and of returns
+    // (kind -1).
+    QHash<QString, money> invoice_links, return_links;
+
+    explicit account_reads(size_t parts) : numbers(parts) {}
+    void add_link(const QVariant& number, const QVariant& kind, const QVariant& res, const QVariant& pay) {
+        const QString k = kind.toString().trimmed();
+        if (k != u"0"_s && k != u"-1"_s) return;
+        money& m = (k == u"0"_s ? invoice_links : return_links)[number.toString().trimmed()];
+        m.res += res.toLongLong();
+        m.pay += pay.toLongLong();
+    }
+};
+
+// The buyers of account_reads, each with his invoices summed: each invoice's amount and
+// additions as whole numbers.
+std::pair<QString, db::binds> buyers_read(db::connection& c, int company, const person_account_options& o) {
+    db::binds b{company, o.date};
+    const QString lines = line_filter(o, b, u"s"_s);
+    b.push_back(company);
+    return {u"SELECT f.family || ' ' || f.name || ' ' || f.laghab AS person_name, f.serial AS person, f.no_person,"
+            " f.char_name, CAST(o.amount AS bigint) AS amount, CAST(o.menus AS bigint) AS menus"
+            " FROM (SELECT s.person, SUM(CAST(s.sum_amount_f AS bigint)) AS amount,"
+            " SUM(CAST(COALESCE(s.car, 0) + COALESCE(s.bimeh, 0) + COALESCE(s.maliat, 0) + COALESCE(s.pish, 0)"
+            " + COALESCE(s.menus, 0) AS bigint)) AS menus FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1"
+            " AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL) AND s.%2 = 1"
+            " AND s.%1 <= ?%3 GROUP BY s.person) o JOIN file_person f ON f.serial = o.person AND f.company = ?"
+            " ORDER BY f.family, f.name, f.laghab, f.serial"_s.arg(c.sql().quote(u"date"_s), c.sql().quote(u"final"_s),
+                                                                    lines),
+            b};
+}
+
+// The numbers of account_reads: buyer, number (trimmed by SQL) and kind of each unsettled
+// invoice and return, one row per document. With `parts`, only the documents whose serial leaves
+// `part` or −`part` divided by `parts`: the parts 0 to `parts` − 1 hold every document with lines.
+std::pair<QString, db::binds> numbers_read(db::connection& c, int company, const person_account_options& o,
+                                           int parts = 1, int part = 0) {
+    db::binds b{company, o.date};
+    const QString lines = line_filter(o, b, u"s"_s);
+    QString only;
+    if (parts > 1) {
+        only = u" AND MOD(s.serial, ?) IN (?, ?)"_s;
+        b.insert(b.end(), {parts, part, -part});
+    }
+    return {u"SELECT s.person, TRIM(s.factor), CAST(s.no_sanad AS integer) FROM sale_book s WHERE s.company = ?"
+            " AND s.no_sanad IN (1, 7) AND (s.money_ok = 0 OR s.money_ok IS NULL) AND (s.batel = 0 OR s.batel IS NULL)"
+            " AND s.%1 <= ? AND EXISTS (SELECT 1 FROM sale_book_radif x WHERE x.serial = s.serial"
+            " AND x.no_sanad = s.no_sanad AND x.company = s.company)%2%3"_s.arg(c.sql().quote(u"date"_s), lines, only),
+            b};
+}
+
+// SQLite: the year's invoices and returns stepped through in parts at once for their numbers
+// (each document looked up in the lines), with the buyers, the returns and the links read beside
+// them. Read one after another, the look-up of each document's lines and the sums of the buyers'
+// invoices ran on one core.
+account_reads read_stepped(db::connection& c, int company, const person_account_options& o) {
+    account_reads out(db::read_slices);
+    const auto [buyers_sql, buyers_values] = buyers_read(c, company, o);
+    const auto [returns_sql, returns_values] = returns_read(c, company, o, 7, true);
+    const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
+    const auto [numbers_sql, numbers_values] = numbers_read(c, company, o);
+    db::column_texts name_texts, code_texts, number_texts, char_texts, amount_texts, menus_texts;
+    db::column_texts return_person, return_number, return_amount;
+    db::column_texts link_number, link_kind, link_res, link_pay;
+    const std::vector<db::read_beside_slices> beside{
+        {buyers_sql, buyers_values,
+         [&](const db::streamed_row& r) {
+             out.buyers.push_back({r.value(0, name_texts), r.value(1, code_texts), r.value(2, number_texts),
+                                   r.value(3, char_texts), r.value(4, amount_texts).toLongLong(),
+                                   r.value(5, menus_texts).toLongLong()});
+         }},
+        {returns_sql, returns_values,
+         [&](const db::streamed_row& r) {
+             out.returns[key(r.value(0, return_person).toString(), r.value(1, return_number).toString())] +=
+                 r.value(2, return_amount).toLongLong();
+         }},
+        {links_sql, links_values, [&](const db::streamed_row& r) {
+             out.add_link(r.value(0, link_number), r.value(1, link_kind), r.value(2, link_res), r.value(3, link_pay));
+         }}};
+    db::each_row_in_slices(
+        c, numbers_sql, numbers_values, u"sale_book"_s, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            qint64 kind = 0;
+            r.whole_number(2, kind);
+            out.numbers.add(size_t(slice), r.qstring(0), r.qstring(1), kind);
+        },
+        db::read_slices, beside);
+    return out;
+}
+
+// PostgreSQL: the buyers, the returns, the links and the numbers in a few parts read at once,
+// each on a connection of its own, and each list's rows taken in beside the others. One after
+// another, the server summed the year's invoices and looked up each document's lines in turn.
+account_reads read_beside(db::connection& c, int company, const person_account_options& o) {
+    constexpr int number_parts = 3;
+    const auto [buyers_sql, buyers_values] = buyers_read(c, company, o);
+    const auto [returns_sql, returns_values] = returns_read(c, company, o, 7, true);
+    const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
+    std::vector<db::reads> lists{{{buyers_sql, buyers_values}}, {{returns_sql, returns_values}}, {{links_sql, links_values}}};
+    for (int k = 0; k < number_parts; ++k) lists.push_back({numbers_read(c, company, o, number_parts, k)});
+    account_reads out(number_parts);
+    db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& read) {
+        const db::row_set& r = read.front();
+        for (int i = 0; i < r.record_count(); ++i) {
+            const QVector<QVariant>& row = r.row_at(i);
+            if (list == 0)
+                out.buyers.push_back({row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()});
+            else if (list == 1)
+                out.returns[key(row[0].toString(), row[1].toString())] += row[2].toLongLong();
+            else if (list == 2)
+                out.add_link(row[0], row[1], row[2], row[3]);
+            else
+                out.numbers.add(list - 3, row[0].toString(), row[1].toString(), row[2].toLongLong());
+        }
+        read.clear();
+    });
+    return out;
+}
+
 }  // namespace
 
 db::row_set person_accounts(db::connection& c, int company, const person_account_options& o, db::connection* next) {
-    const db::row_set inv = open_invoices(c, company, o, QString());
-    const QHash<QString, QSet<QString>> inv_numbers = open_numbers(c, company, o, 1), ret_numbers = open_numbers(c, company, o, 7);
-    const QHash<QString, qint64> returns = returns_by_number(c, company, o, 7);
-    const QHash<QString, money> links = link_sums(c, company, o, 0);
+    const account_reads r = c.kind() == db::backend::sqlite ? read_stepped(c, company, o) : read_beside(c, company, o);
     QHash<QString, qint64> next_returns;
     QHash<QString, money> next_links;
     if (next) {
         next_returns = returns_by_number(*next, company, o, 5);
         next_links = link_sums(*next, company, o, -1);
     }
+    const bool returned_any = !r.returns.isEmpty() || !next_returns.isEmpty();
+    // The buyers in order, one row for each run of them with the same code (trimmed).
     std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < inv.record_count();) {
-        const QString person = inv.value_at(i, u"person"_s).toString().trimmed();
+    for (size_t i = 0; i < r.buyers.size();) {
+        const QString person = r.buyers[i].person.toString().trimmed();
         qint64 amount = 0, menus = 0;
-        const int first = i;
-        for (; i < inv.record_count() && inv.value_at(i, u"person"_s).toString().trimmed() == person; ++i) {
-            amount += inv.value_at(i, u"sum_amount_f"_s).toLongLong();
-            menus += inv.value_at(i, u"menus"_s).toLongLong();
+        const size_t first = i;
+        for (; i < r.buyers.size() && r.buyers[i].person.toString().trimmed() == person; ++i) {
+            amount += r.buyers[i].amount;
+            menus += r.buyers[i].menus;
         }
         qint64 returned = 0, returned_next = 0, res = 0, pay = 0;
-        for (const QString& f : inv_numbers.value(person)) {
-            returned += returns.value(key(person, f));
-            returned_next += next_returns.value(key(person, f));
-            const money m = links.value(key(f, u"0"_s));
+        r.numbers.each(person, 1, [&](const QString& f) {
+            if (returned_any) {
+                const QString k = key(person, f);
+                returned += r.returns.value(k);
+                returned_next += next_returns.value(k);
+            }
+            const money m = r.invoice_links.value(f);
             res += m.res;
             pay += m.pay;
+            if (next_links.isEmpty()) return;
             const money n = any_kind(next_links, f);
             res += n.res;
             pay += n.pay;
-        }
-        for (const QString& f : ret_numbers.value(person)) {
-            const money m = links.value(key(f, u"-1"_s));
+        });
+        r.numbers.each(person, 7, [&](const QString& f) {
+            const money m = r.return_links.value(f);
             res += m.res;
             pay += m.pay;
-        }
+        });
         const qint64 ret = std::llabs(returned) + std::llabs(returned_next);
-        rows.push_back({amount - res + pay - ret - menus, inv.value_at(first, u"person_name"_s),
-                        inv.value_at(first, u"person"_s), inv.value_at(first, u"no_person"_s),
-                        inv.value_at(first, u"char_name"_s), amount, menus, ret, res, pay});
+        const account_reads::buyer& b = r.buyers[first];
+        rows.push_back({amount - res + pay - ret - menus, b.name, b.person, b.no_person, b.char_name, amount, menus, ret,
+                        res, pay});
     }
     return db::row_set({u"sum_mandeh"_s, u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s,
                         u"sum_menus"_s, u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s},

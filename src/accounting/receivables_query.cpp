@@ -383,15 +383,23 @@ db::row_set ledger_debtors(db::connection& c, int company, const QString& date) 
     const QString accounts = restricted ? QStringLiteral(" AND sr.number3 || '/' || sr.number4 IN (SELECT moein FROM "
                                                          "hasab_finding WHERE no_sanad = 101 AND company = ?)")
                                         : QString();
+    // Each buyer's last unsettled final invoice: his highest serial, then the invoice (or those,
+    // should two share it) looked up by that serial. Matched invoice by invoice against the
+    // buyer's highest serial, SQLite looked up the buyer's highest serial and his record for each
+    // of the year's invoices.
+    auto open = [&](const QString& a) {
+        return QStringLiteral("%1company = ? AND %1no_sanad = 1 AND (%1money_ok = 0 OR %1money_ok IS NULL)"
+                              " AND (%1batel = 0 OR %1batel IS NULL) AND %1%3 = 1 AND %1%2 <= ?")
+            .arg(a, d, fin);
+    };
     const QString sql =
         QStringLiteral(
-            "WITH open_inv AS (SELECT serial, person, factor, %1, sum_amount_f FROM sale_book WHERE company = ?"
-            " AND no_sanad = 1 AND (money_ok = 0 OR money_ok IS NULL) AND (batel = 0 OR batel IS NULL) AND %2 = 1 AND %1 <= ?),"
-            " last_inv AS (SELECT o.* FROM open_inv o WHERE o.serial = (SELECT MAX(x.serial) FROM open_inv x"
-            " WHERE x.person = o.person)),"
+            "WITH last_serial AS (SELECT person, MAX(serial) AS serial FROM sale_book WHERE %4 GROUP BY person),"
+            " last_inv AS (SELECT o.serial, o.person, o.factor, o.%1, o.sum_amount_f FROM last_serial m"
+            " JOIN sale_book o ON o.serial = m.serial AND o.person = m.person WHERE %5),"
             " lines AS (SELECT sr.number5, SUM(sr.debit) AS debit, SUM(sr.credit) AS credit FROM hasab_sanad_radif sr"
             " JOIN hasab_sanad s ON s.serial = sr.serial AND s.company = sr.company"
-            " WHERE sr.company = ? AND s.%3 = '1' AND s.%1 <= ?%4 GROUP BY sr.number5)"
+            " WHERE sr.company = ? AND s.%2 = '1' AND s.%1 <= ?%3 GROUP BY sr.number5)"
             " SELECT CAST(g.debit - g.credit AS bigint) AS sum_mandeh, CAST(g.credit AS bigint) AS sum_credit,"
             " CAST(g.debit AS bigint) AS sum_debit, CAST(i.sum_amount_f AS bigint) AS sum_amount_f, i.%1, i.factor,"
             " TRIM(fp.family) || ' ' || TRIM(fp.name) || ' ' || TRIM(fp.laghab) AS person_name, i.person, fp.hasab,"
@@ -399,8 +407,8 @@ db::row_set ledger_debtors(db::connection& c, int company, const QString& date) 
             " FROM last_inv i JOIN file_person fp ON fp.serial = i.person AND fp.company = ?"
             " JOIN lines g ON g.number5 = fp.hasab"
             " WHERE COALESCE(fp.hasab, '') <> '' AND g.debit - g.credit <> 0 ORDER BY i.person")
-            .arg(d, c.sql().quote(n("final")), fin, accounts);
-    db::binds b{company, date, company, date};
+            .arg(d, fin, accounts, open(QString()), open(n("o.")));
+    db::binds b{company, date, company, date, company, date};
     if (restricted) b.push_back(company);
     b.push_back(company);
     return c.query(sql, b);

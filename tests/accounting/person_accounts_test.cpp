@@ -129,6 +129,30 @@ TEST_P(person_accounts_test, buyers_invoices_returns_and_treasury) {
               (QStringList{q("10: 5900 10000 500 1000 2600 0")}));
 }
 
+TEST_P(person_accounts_test, a_number_counts_once_for_its_buyer_and_each_record_of_him_lists_his_account) {
+    db::connection& c = conn();
+    // Buyer 20: two invoices G1 and two returns G2, first and last of the documents, so that they
+    // are read in different parts; a return of G1.
+    const QVariantMap dated{{q("date"), q("1402/05/20")}};
+    invoice(c, 21, 1, q("20"), q("G1"), 1000, dated);
+    invoice(c, 22, 7, q("20"), q("G2"), -100, dated);
+    invoice(c, 25, 7, q("20"), q("G1"), -50, dated);
+    invoice(c, 27, 7, q("20"), q("G2"), -60, dated);
+    invoice(c, 29, 1, q("20"), q("G1"), 500, dated);
+    treasury(c, 300, 1, 0, {{q("person"), q("20")}});
+    link(c, 300, 1, {}, q("G1"), 100);
+    treasury(c, 301, 2, 0, {{q("person"), q("20")}});
+    link(c, 301, 2, {}, q("G2"), 40, {{q("no_kharid_zavlin"), -1}});
+    // 20: 3,500 − 100 + (600 + 40) − 50.
+    EXPECT_EQ(amounts(accounting::person_accounts(c, 1, options()), "person"),
+              (QStringList{q("10: 5000 10000 500 1400 3400 300"), q("20: 3990 3500 0 50 100 640")}));
+    // A second record of buyer 10, listed after 20: each record shows all of his account.
+    insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("10")}, {q("family"), q("يزدي")}});
+    EXPECT_EQ(amounts(accounting::person_accounts(c, 1, options()), "person"),
+              (QStringList{q("10: 5000 10000 500 1400 3400 300"), q("20: 3990 3500 0 50 100 640"),
+                           q("10: 5000 10000 500 1400 3400 300")}));
+}
+
 TEST_P(person_accounts_test, next_fiscal_year_returns_and_settlements) {
     test_db::scratch_database next_db(kind());
     std::unique_ptr<db::connection> next = next_db.open();

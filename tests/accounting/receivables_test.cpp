@@ -192,6 +192,13 @@ TEST_P(receivables_test, debtors_from_the_ledger_and_one_buyers_ledger) {
     all = accounting::ledger_debtors(conn(), 1, q("1402/06/30"));
     ASSERT_EQ(all.record_count(), 1);
     EXPECT_EQ(all.value_at(0, q("sum_mandeh")).toLongLong(), 7000);
+    // A later unsettled final invoice of the buyer is his last.
+    invoice(8, 1, q("10"), q("F8"), 700);
+    all = accounting::ledger_debtors(conn(), 1, q("1402/06/30"));
+    ASSERT_EQ(all.record_count(), 1);
+    EXPECT_EQ(all.value_at(0, q("serial")).toLongLong(), 8);
+    EXPECT_EQ(all.value_at(0, q("factor")).toString().trimmed(), q("F8"));
+    EXPECT_EQ(all.value_at(0, q("sum_amount_f")).toLongLong(), 700);
 
     const db::row_set ledger = accounting::detail_ledger(conn(), 1, q("5001"), q("1402/06/30"));
     ASSERT_EQ(ledger.record_count(), 3);
