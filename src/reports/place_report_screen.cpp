@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 
 #include "library/lookup_binding.h"
@@ -200,6 +201,13 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
                  {report_column(centre ? u"center_name"_s : u"projeh_name"_s, centre ? u"نام مرکز"_s : u"نام پروژه"_s, 260),
                   report_column(code, centre ? u"کد مرکز"_s : u"کد پروزه"_s, 90)});
     widgets::data_grid* detail = add_grid(2, QString(), analytic ? item_columns() : line_columns(side, false, true));
+    if (!analytic) {
+        QScrollBar* bar = detail->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+            if (value >= bar->maximum() - bar->pageStep() && more_)
+                guarded(this, u"SSDBGrid2"_s, [this] { read_more(false); });
+        });
+    }
     if (analytic) sign_look(detail, QString(), {u"amount"_s, u"fee"_s, u"quantity"_s});
     follow_rows(this, list, [this] { show_detail(); });
     if (!analytic)
@@ -236,7 +244,36 @@ void place_report_screen::show_detail() {
     if (grid(1)->row_count() == 0) return;
     session_state& s = session();
     const report_filter where = place_line_condition(filters(), key_, code);
-    grid(2)->bind(analytic_ ? sale_quantity_part(*s.conn, s.company, where) : sale_list_book(*s.conn, s.company, where));
+    if (analytic_) {
+        grid(2)->bind(sale_quantity_part(*s.conn, s.company, where));
+        return;
+    }
+    // The first lines at once; the others as the grid scrolls near its end, or all of them before
+    // a tool or a print reads the grid.
+    place_lines_page first = sale_list_first_page(*s.conn, s.company, where);
+    shown_where_ = where;
+    loaded_ = first.lines.record_count();
+    more_ = first.more;
+    grid(2)->bind(std::move(first.lines));
+    offer_rest();
+}
+
+void place_report_screen::read_more(bool all) {
+    if (!shown_where_ || !more_) return;
+    session_state& s = session();
+    const place_lines_page page =
+        sale_list_page(*s.conn, s.company, *shown_where_, loaded_, all ? -1 : place_page_rows);
+    loaded_ += page.lines.record_count();
+    more_ = page.more && page.lines.record_count() > 0;
+    grid(2)->append_bound(page.lines);
+    offer_rest();
+}
+
+void place_report_screen::offer_rest() {
+    if (more_)
+        grid(2)->set_fetch_rest([this] { guarded(this, u"SSDBGrid2"_s, [this] { read_more(true); }); });
+    else
+        grid(2)->set_fetch_rest(nullptr);
 }
 
 // ---------------------------------------------------------------- contracts

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "library/lookup_catalogue.h"
 #include "reports/place_report_query.h"
 #include "reports/report_frame.h"
@@ -43,10 +45,16 @@ protected:
     void clear_filters() override {}
 
 private:
+    void read_more(bool all);
+    void offer_rest();
+
     report_side side_;
     line_key key_;
     bool analytic_;
     place_panel panel_;
+    std::optional<report_filter> shown_where_;  // the detail's condition, for its later lines
+    int loaded_ = 0;
+    bool more_ = false;
 };
 
 // The contract reports: `sale_gharar_gardesh` and `kharid_gharar_gardesh` list the lines of the

@@ -74,6 +74,8 @@ protected:
                     for (const report::page_item& i : page.items) drawn << i.text;
                 p->close();
             }
+        // The closed previews go now, so that a later print in the same run finds only its own.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return drawn;
     }
 };
@@ -105,6 +107,39 @@ TEST_P(place_report_screens_test, the_centre_detail_follows_the_list_and_prints_
     EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
     EXPECT_TRUE(drawn.contains(u"2"_s));      // row number 2 and the whole quantity of the first line
     EXPECT_EQ(drawn.count(u"350"_s), 2);      // amount: page and running sum
+}
+
+TEST_P(place_report_screens_test, a_centre_of_more_lines_than_a_page_shows_the_first_and_reads_the_rest) {
+    // Invoice 20 adds a page and a half of lines to centre 01, after the fixture's two.
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, company) "
+                "VALUES (20, 1, '120', '1403/03/01', '1001', '1', 1, 0, 1)"_s.arg(conn().sql().quote(u"date"_s)));
+    const int extra = reports::place_page_rows + reports::place_page_rows / 2;
+    for (int i = 0; i < extra; ++i)
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, takhfif, "
+                    "takhfif_s, sum_takhfif_row, center, projeh, gharar, company) "
+                    "VALUES (20, 1, ?, '1403/03/01', 'P1', 1, 10, 10, 0, 0, 0, '01', '', '', 1)"_s.arg(
+                        conn().sql().quote(u"date"_s)),
+                    {i + 1});
+    auto* screen = new reports::place_report_screen(s, report_side::sale, line_key::center, false);
+    screen->show();
+    run(screen);
+    widgets::data_grid* lines = screen->grid(2);
+    ASSERT_EQ(lines->row_count(), reports::place_page_rows);
+    EXPECT_TRUE(lines->has_rest());
+    // The rest, in the list's order, before a tool or a print reads the grid.
+    lines->fetch_rest();
+    ASSERT_EQ(lines->row_count(), extra + 2);
+    EXPECT_FALSE(lines->has_rest());
+    EXPECT_EQ(lines->source().value_at(1, u"serial"_s).toLongLong(), 2);
+    EXPECT_EQ(lines->source().value_at(extra + 1, u"radif"_s).toLongLong(), extra);
+    // Another centre and back: the first page again, and its rest once more.
+    screen->grid(1)->set_current(1, u"center_name"_s);
+    EXPECT_EQ(column(lines, u"part"_s), u"P2"_s);
+    EXPECT_FALSE(lines->has_rest());
+    screen->grid(1)->set_current(0, u"center_name"_s);
+    EXPECT_EQ(lines->row_count(), reports::place_page_rows);
+    lines->fetch_rest();
+    EXPECT_EQ(lines->row_count(), extra + 2);
 }
 
 TEST_P(place_report_screens_test, the_analysis_sums_items_and_the_purchase_project_lists_follow_the_boxes) {
