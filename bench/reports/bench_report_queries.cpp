@@ -310,7 +310,8 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
             reports::attribute_book_filters f;
             f.date_from = year_from;
             f.date_to = year_to;
-            return reports::run_attribute_book(c, company, k, f).lines.record_count();
+            // What the screen shows at once: the first page with the count and totals of all.
+            return reports::attribute_book_first_page(c, company, k, f).line_count;
         });
     }
     for (const auto& [name, key] : {std::pair{"place_turnover_stock", reports::turn_key::stock},
@@ -328,9 +329,11 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
     pf.to = year_to;
     const db::row_set centres = reports::place_list(c, company, reports::line_key::center, pf, false);
     const QString centre = centres.record_count() > 0 ? centres.value_at(0, 0).toString() : QString();
+    // The detail shows its first page at once and reads the other lines as it scrolls.
     q.emplace_back("centre_detail", [&c, company, pf, centre] {
-        return reports::sale_list_book(c, company, reports::place_line_condition(pf, reports::line_key::center, centre))
-            .record_count();
+        return reports::sale_list_first_page(c, company,
+                                             reports::place_line_condition(pf, reports::line_key::center, centre))
+            .lines.record_count();
     });
     q.emplace_back("centre_items", [&c, company, pf, centre] {
         return reports::sale_quantity_part(c, company,
