@@ -439,6 +439,20 @@ std::vector<QVector<QVariant>> in_list_order(std::vector<std::vector<QVector<QVa
     return sorted;
 }
 
+// PostgreSQL: where the ranges of dates after the first begin that the year's invoices are read
+// in: the quarters of the closing date's year up to that date. Any dates fall in one range or
+// another, ordered as the server orders them; the ranges only share out the work.
+QStringList quarter_starts(const QString& date) {
+    const QString d = date.trimmed();
+    QStringList starts;
+    if (d.size() < 7 || d[4] != u'/') return starts;
+    for (const char* month : {"/04", "/07", "/10"}) {
+        const QString start = d.left(4) + QLatin1StringView(month);
+        if (start <= d) starts << start;
+    }
+    return starts;
+}
+
 // Every buyer's invoices: the invoices, the links' sums per number, the returns and the persons
 // read at once and matched here. In one statement the server looked up the returns and the
 // links' documents number by number and sorted the joined rows, names and all, on disk; SQLite
@@ -479,27 +493,51 @@ std::vector<QVector<QVariant>> all_balances(db::connection& c, int company, cons
             db::read_slices, beside);
         invoices = in_list_order(parts);
     } else {
-        // Each list on a connection of its own; the lookups are filled as their rows come.
-        std::vector<db::row_set> read = db::query_beside(
-            c,
-            {{{invoices_sql(d, w, false), w.values}},
-             {{settled_per_number_sql(d), settled_values}},
-             {{returned_sql(d), returned_values}, {persons_sql(d), persons_values}}},
-            [&](size_t list, std::vector<db::row_set>& rows) {
-                auto each = [&rows](size_t read, auto&& add) {
-                    for (int i = 0; i < rows[read].record_count(); ++i) {
-                        const QVector<QVariant>& row = rows[read].row_at(i);
+        // Each list on a connection of its own: the invoices in ranges of their dates (each range
+        // sorted by the server and its rows made on its own thread, the ranges then following one
+        // another in the list's order), the links' sums, the returns and the persons, the lookups
+        // filled as their rows come.
+        const QStringList starts = quarter_starts(f.date);
+        const QString date = d.quote(u"date"_s);
+        std::vector<db::reads> lists;
+        for (qsizetype r = 0; r <= starts.size(); ++r) {
+            invoice_where range = w;
+            if (r > 0) {
+                range.sql += u" AND s.%1 >= ?"_s.arg(date);
+                range.values.push_back(starts[r - 1]);
+            }
+            if (r < starts.size()) {
+                range.sql += u" AND s.%1 < ?"_s.arg(date);
+                range.values.push_back(starts[r]);
+            }
+            lists.push_back({{invoices_sql(d, range, false), range.values}});
+        }
+        const size_t ranges = lists.size();
+        lists.push_back({{settled_per_number_sql(d), settled_values}});
+        lists.push_back({{returned_sql(d), returned_values}, {persons_sql(d), persons_values}});
+        std::vector<db::row_set> read =
+            db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+                auto each = [&rows](size_t at, auto&& add) {
+                    for (int i = 0; i < rows[at].record_count(); ++i) {
+                        const QVector<QVariant>& row = rows[at].row_at(i);
                         add([&row](int column) { return row[column]; });
                     }
-                    rows[read] = db::row_set();
+                    rows[at] = db::row_set();
                 };
-                if (list == 1) each(0, [&](const auto& v) { k.add_settled(v); });
-                if (list == 2) {
+                if (list == ranges) each(0, [&](const auto& v) { k.add_settled(v); });
+                if (list == ranges + 1) {
                     each(0, [&](const auto& v) { k.add_returned(v); });
                     each(1, [&](const auto& v) { k.add_person(v); });
                 }
             });
-        invoices = read[0].take_rows();
+        for (size_t r = 0; r < ranges; ++r) {
+            std::vector<QVector<QVariant>> part = read[r].take_rows();
+            if (invoices.empty())
+                invoices = std::move(part);
+            else
+                invoices.insert(invoices.end(), std::make_move_iterator(part.begin()),
+                                std::make_move_iterator(part.end()));
+        }
     }
     return balances_of(std::move(invoices), k, later, fiscal_year);
 }

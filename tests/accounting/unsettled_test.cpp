@@ -119,14 +119,15 @@ protected:
         return f;
     }
 
-    // Buyer "30", filed twice, and his invoices dated before F3 and out of serial order: F9 and
-    // F10 on one day, F10 twice, F12 with himself as agent; one invoice of a buyer nobody files.
-    // F10 has a return of his and one of buyer 10, a receipt of 300, and 77 linked to "F10 ".
+    // Buyer "30", filed twice, and his invoices dated before F3 and out of serial order: F9 in
+    // the first quarter, F10 twice on one day, F12 with himself as agent; one invoice of a buyer
+    // nobody files. F10 has a return of his and one of buyer 10, a receipt of 300, and 77 linked
+    // to "F10 ".
     static void add_buyer_30(db::connection& c) {
         for (const char* family : {"X", "Y"})
             insert(c, q("file_person"), {{q("company"), 1}, {q("serial"), q("30")}, {q("family"), q(family)}});
         const QString second = q("1402/05/02");
-        invoice(c, 20, 1, q("30"), q("F9"), 900, {{q("date"), second}});
+        invoice(c, 20, 1, q("30"), q("F9"), 900, {{q("date"), q("1402/03/20")}});
         invoice(c, 21, 1, q("30"), q("F10"), 1000, {{q("date"), second}});
         invoice(c, 22, 1, q("99"), q("F11"), 1100, {{q("date"), second}});
         invoice(c, 23, 1, q("30"), q("F12"), 1200, {{q("date"), q("1402/05/01")}, {q("person_sale"), q("30")}});
@@ -192,14 +193,14 @@ TEST_P(unsettled_test, every_buyer_at_once_as_each_buyer_alone) {
     const db::row_set all = accounting::invoice_balances(c, 1, f);
     // F9 also received the 50 of a return's link of its number.
     EXPECT_EQ(balances(all),
-              (QStringList{q("F1: 6300 10000 500 1000 2500 300"), q("F12: 1200 1200 0 0 0 0"),
+              (QStringList{q("F9: 850 900 0 0 50 0"), q("F9: 850 900 0 0 50 0"),
+                           q("F1: 6300 10000 500 1000 2500 300"), q("F12: 1200 1200 0 0 0 0"),
                            q("F12: 1200 1200 0 0 0 0"), q("F12: 1200 1200 0 0 0 0"), q("F12: 1200 1200 0 0 0 0"),
                            q("F10: 300 1000 0 400 300 0"), q("F10: 300 1000 0 400 300 0"),
-                           q("F10: -600 100 0 400 300 0"), q("F10: -600 100 0 400 300 0"), q("F9: 850 900 0 0 50 0"),
-                           q("F9: 850 900 0 0 50 0"), q("F3: 3200 4000 0 0 800 0"), q("F5: 2600 2000 0 0 0 600"),
-                           q("F6: 0 1000 0 0 1000 0")}));
-    EXPECT_EQ(column(all, "serial"), (QStringList{q("1"), q("23"), q("23"), q("23"), q("23"), q("21"), q("21"),
-                                                  q("24"), q("24"), q("20"), q("20"), q("3"), q("5"), q("6")}));
+                           q("F10: -600 100 0 400 300 0"), q("F10: -600 100 0 400 300 0"),
+                           q("F3: 3200 4000 0 0 800 0"), q("F5: 2600 2000 0 0 0 600"), q("F6: 0 1000 0 0 1000 0")}));
+    EXPECT_EQ(column(all, "serial"), (QStringList{q("20"), q("20"), q("1"), q("23"), q("23"), q("23"), q("23"),
+                                                  q("21"), q("21"), q("24"), q("24"), q("3"), q("5"), q("6")}));
     // Each row whole, its values' types too; the rows of one invoice in any order.
     auto rows_of = [&](const db::row_set& r, const QString& person) {
         QStringList out;
