@@ -209,6 +209,26 @@ QString jalali_date_error(const QString& raw) {
     return {};
 }
 
+QStringList month_starts_between(const QString& from, const QString& to, int parts) {
+    QStringList starts;
+    if (from.size() != 10 || to.size() != 10 || to < from) return starts;
+    int year = from.left(4).toInt(), month = from.mid(5, 2).toInt();
+    const int last_year = to.left(4).toInt(), last_month = to.mid(5, 2).toInt();
+    if (month < 1 || month > 12) return starts;
+    for (;;) {
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+        if (year > last_year || (year == last_year && month > last_month)) break;
+        starts << QStringLiteral("%1/%2/01").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
+    }
+    const qsizetype count = std::min<qsizetype>(parts, starts.size() + 1);
+    QStringList out;
+    for (qsizetype k = 1; k < count; ++k) out << starts[k * (starts.size() + 1) / count - 1];
+    return out;
+}
+
 int days_between_jalali(QString& first, QString& second) {
     int sign = 1;
     if (!(first < second)) {

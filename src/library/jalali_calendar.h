@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace db {
 class connection;
@@ -43,6 +44,13 @@ QString jalali_date_error(const QString& text);
 // When the first is not lower than the second the two are exchanged in the caller's variables
 // and the count is negative. Months 1-6 count 31 days, 7-11 count 30; years are not read.
 int days_between_jalali(QString& first, QString& second);
+
+// Where a period of more than one month is cut into the parts a long read takes at once: the
+// first days of some of the months that begin inside it, evenly apart (at most `parts` − 1 of
+// them), as the texts the dates are compared with; none for a period inside one month or for
+// texts that are no period. The parts are the dates below the first, between two consecutive ones
+// and from the last on.
+QStringList month_starts_between(const QString& from, const QString& to, int parts);
 
 // The date moved by `days` within its year, or unchanged when the result would leave the year.
 // Month 12 counts 30 days in a leap year (when the year text is a year) and 29 otherwise.

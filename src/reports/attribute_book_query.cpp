@@ -301,17 +301,6 @@ std::pair<QString, db::binds> lines_read(const db::dialect& d, const attribute_b
 // connection of its own.
 constexpr int sum_parts = 12;
 
-// A period of more than some weeks (or of two years, or with no lower bound); an empty end finds
-// nothing.
-bool long_period(const QString& from, const QString& to) {
-    constexpr int least_days = 28;
-    if (to.trimmed().size() != 10) return false;
-    if (from.trimmed().size() != 10) return true;
-    if (from.left(4) != to.left(4)) return from < to;
-    QString first = from, second = to;
-    return days_between_jalali(first, second) >= least_days;
-}
-
 // The count and the signed sums of the lines that pass `where` (PostgreSQL); `serials`: only the
 // invoices whose serial lies above the first bound and up to the second, and their lines.
 std::pair<QString, db::binds> sums_read(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,

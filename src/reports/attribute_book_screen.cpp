@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -71,15 +71,7 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
 
 void attribute_book_screen::read_more(bool all) {
     if (!shown_ || loaded_ >= line_count_) return;
-    struct busy_cursor {
-        bool on;
-        explicit busy_cursor(bool o) : on(o) {
-            if (on) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        ~busy_cursor() {
-            if (on) QGuiApplication::restoreOverrideCursor();
-        }
-    } busy(all);
+    const wait_cursor busy(all);
     const int wanted = all ? line_count_ - loaded_ : std::min(attribute_book_page_rows, line_count_ - loaded_);
     const db::row_set more =
         attribute_book_lines(*session().conn, shown_->company, kind_, shown_->filters, loaded_, all ? -1 : wanted);

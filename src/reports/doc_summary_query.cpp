@@ -99,6 +99,9 @@ QHash<QString, QVariant> own_copy(const QHash<QString, QVariant>& names) {
     return out;
 }
 
+// The most parts a long period's summary is read in at once (see run_sale_summary).
+constexpr int summary_parts = 4;
+
 // A period of more than some weeks within one year, or of two years.
 bool long_period(const summary_filters& f) {
     constexpr int least_days = 28;
@@ -106,30 +109,6 @@ bool long_period(const summary_filters& f) {
     if (from.trimmed().size() != 10 || to.trimmed().size() != 10) return false;
     if (from.left(4) != to.left(4)) return from < to;
     return days_between_jalali(from, to) >= least_days;
-}
-
-// Where a long period is cut into the parts it is read in (see run_sale_summary): the first
-// days of some of the months that begin inside it, evenly apart, as the texts the dates are
-// compared with; none for a period inside one month. Any texts would do: the parts are the
-// dates below the first, between two consecutive ones and from the last on.
-QStringList period_bounds(const QString& from, const QString& to) {
-    constexpr int most_parts = 4;
-    QStringList starts;
-    int year = from.left(4).toInt(), month = from.mid(5, 2).toInt();
-    const int last_year = to.left(4).toInt(), last_month = to.mid(5, 2).toInt();
-    if (month < 1 || month > 12) return starts;
-    for (;;) {
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-        if (year > last_year || (year == last_year && month > last_month)) break;
-        starts << u"%1/%2/01"_s.arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
-    }
-    const qsizetype parts = std::min<qsizetype>(most_parts, starts.size() + 1);
-    QStringList out;
-    for (qsizetype k = 1; k < parts; ++k) out << starts[k * (starts.size() + 1) / parts - 1];
-    return out;
 }
 
 }  // namespace
@@ -196,7 +175,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
             // order, one after another in the round trip: the rows of each part are made as soon
             // as it has come, while the server sends the next, instead of all of them after the
             // last one has come. Together the parts are the whole period in its order.
-            const QStringList bounds = period_bounds(f.date_from, f.date_to);
+            const QStringList bounds = month_starts_between(f.date_from, f.date_to, summary_parts);
             const QString date = db::named(d, u"s.{date}");
             db::reads reads;
             for (qsizetype k = 0; k <= bounds.size(); ++k) {

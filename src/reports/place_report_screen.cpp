@@ -13,6 +13,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/wait_cursor.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -260,6 +261,7 @@ void place_report_screen::show_detail() {
 
 void place_report_screen::read_more(bool all) {
     if (!shown_where_ || !more_) return;
+    const wait_cursor busy(all);
     session_state& s = session();
     const place_lines_page page =
         sale_list_page(*s.conn, s.company, *shown_where_, loaded_, all ? -1 : place_page_rows);

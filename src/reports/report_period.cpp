@@ -45,4 +45,13 @@ int jalali_season_of(const QString& date) {
     return m == 0 ? 0 : (m - 1) / 3 + 1;
 }
 
+bool long_period(const QString& from, const QString& to) {
+    constexpr int least_days = 28;
+    if (to.trimmed().size() != 10) return false;
+    if (from.trimmed().size() != 10) return true;
+    if (from.left(4) != to.left(4)) return from < to;
+    QString first = from, second = to;
+    return days_between_jalali(first, second) >= least_days;
+}
+
 }  // namespace reports

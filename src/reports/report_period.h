@@ -34,6 +34,10 @@ int read_date_report(db::connection& c, int company, report_side side);
 // first (date_report 1) or the last document date to the last document date.
 report_period default_period(const document_dates& d, int date_report);
 
+// A period of more than some weeks (or of two years, or with no lower bound), which a book sums
+// in ranges of serials at once on PostgreSQL; an empty end finds nothing.
+bool long_period(const QString& from, const QString& to);
+
 // The Solar Hijri month (1-12) and season (1-4: spring to winter) of a date text; 0 for a text
 // that is no date.
 int jalali_month_of(const QString& date);

@@ -12,6 +12,7 @@
 #include "platform/db/sql_text.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/report_period.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reads_beside.h"
@@ -293,17 +294,6 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
 // The ranges of serials whose lines a long book sums at once, each on a connection of its own (as
 // the turnover by item reads its parts).
 constexpr int book_sum_parts = 12;
-
-// A period of more than some weeks (or of two years, or with no lower bound); an empty end finds
-// nothing.
-bool long_period(const QString& from, const QString& to) {
-    constexpr int least_days = 28;
-    if (to.trimmed().size() != 10) return false;
-    if (from.trimmed().size() != 10) return true;
-    if (from.left(4) != to.left(4)) return from < to;
-    QString first = from, second = to;
-    return days_between_jalali(first, second) >= least_days;
-}
 
 // The per-item rows and the totals of every line that passes `where`, summed by the database.
 // Quantities and fees hold two decimals: they are summed as whole hundredths, which both

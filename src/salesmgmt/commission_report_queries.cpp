@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 
+#include "library/jalali_calendar.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/reads_beside.h"
@@ -40,35 +41,13 @@ QString period_where(const db::dialect& d) {
         .arg(d.quote(QStringLiteral("date")));
 }
 
+// The most parts PostgreSQL reads a period of more than one month in, beside each other.
+constexpr int period_parts = 4;
+
 // A person's display name and letter, as the look-ups of the per-invoice list give them.
 struct named_person {
     QVariant name, letter;
 };
-
-// Where a period of more than one month is cut into the parts PostgreSQL reads beside each other:
-// the first days of some of the months that begin inside it, evenly apart, as the texts the dates
-// are compared with; none for a period inside one month. Any texts would do: the parts are the
-// dates below the first, between two consecutive ones and from the last on.
-QStringList month_bounds(const QString& from, const QString& to) {
-    constexpr int most_parts = 4;
-    QStringList starts;
-    if (from.size() != 10 || to.size() != 10 || to < from) return starts;
-    int year = from.left(4).toInt(), month = from.mid(5, 2).toInt();
-    const int last_year = to.left(4).toInt(), last_month = to.mid(5, 2).toInt();
-    if (month < 1 || month > 12) return starts;
-    for (;;) {
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-        if (year > last_year || (year == last_year && month > last_month)) break;
-        starts << QStringLiteral("%1/%2/01").arg(year, 4, 10, QChar(u'0')).arg(month, 2, 10, QChar(u'0'));
-    }
-    const qsizetype parts = std::min<qsizetype>(most_parts, starts.size() + 1);
-    QStringList out;
-    for (qsizetype k = 1; k < parts; ++k) out << starts[k * (starts.size() + 1) / parts - 1];
-    return out;
-}
 
 // The company's persons, each with its code, display name and letter.
 QString persons_sql() {
@@ -126,7 +105,7 @@ db::row_set porsant_factor_rows(db::connection& c, int company, const commission
     const db::binds values{company, p.from, p.to};
     std::vector<QVector<QVariant>> read;
     std::optional<db::row_set> whole;
-    const QStringList bounds = c.kind() == db::backend::postgres ? month_bounds(p.from, p.to) : QStringList();
+    const QStringList bounds = c.kind() == db::backend::postgres ? month_starts_between(p.from, p.to, period_parts) : QStringList();
     if (bounds.isEmpty()) {
         read = c.query(sql + date_order, values, 1).take_rows();
     } else {
