@@ -10,6 +10,7 @@
 
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -533,6 +534,8 @@ db::row_set person_scores(db::connection& c, int company, const QString& from, c
             if (const qint64 score = whole_score(units); score != 0)
                 rows.push_back({QString::fromStdString(std::get<0>(key)).trimmed(), score});
     } else {
+        // The year's lines with points are found on several cores.
+        const db::parallel_read cores(c, db::year_workers, QStringLiteral("sale_book_radif"));
         const db::row_set r = c.query(
             QStringLiteral("SELECT f.serial, %1 AS person_name, SUM(s.score) AS score FROM (SELECT TRIM(%2) AS code,"
                            " SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) AS score FROM sale_book_radif r"
