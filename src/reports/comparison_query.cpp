@@ -419,15 +419,56 @@ month_totals scale_month_final(db::connection& c, int company, report_side side,
                           kinds_clause(side, with_returns);
     // Header totals and line totals in two grouped reads, so that no header total is counted
     // once per line.
-    const db::row_set headers = c.query(
-        u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount FROM sale_book s WHERE %2 GROUP BY %1"_s.arg(month, where),
-        {company});
+    const QString headers_sql =
+        u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount FROM sale_book s WHERE %2 GROUP BY %1"_s.arg(month, where);
+    core::exact_total f[12], a[12];
+    // The month of a date's text ("1403/05/01"), blanks around it ignored: 1 to 12, else 0.
+    auto month_of = [](std::string_view m) {
+        while (!m.empty() && m.front() == ' ') m.remove_prefix(1);
+        while (!m.empty() && m.back() == ' ') m.remove_suffix(1);
+        int n = 0;
+        for (const char ch : m) {
+            if (ch < '0' || ch > '9') return 0;
+            n = n * 10 + (ch - '0');
+        }
+        return m.empty() || n > 12 ? 0 : n;
+    };
+    if (c.kind() == db::backend::sqlite) {
+        // SQLite steps through a statement on one core: the year's invoices are read in parts at
+        // once, each part summing its lines per month exactly, with the header totals read beside.
+        std::vector<std::array<__int128, 12>> parts(size_t(db::year_slices));
+        for (auto& p : parts) p.fill(0);
+        const std::vector<db::read_beside_slices> beside{{headers_sql, {company}, [&](const db::streamed_row& r) {
+                                                              const int m = month_of(r.text(0));
+                                                              __int128 v = 0;
+                                                              if (m != 0 && r.units(1, v)) f[m - 1].add_units(v);
+                                                          }}};
+        db::each_row_in_slices(
+            c,
+            u"SELECT %1, sr.amount FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(month, where),
+            {company}, u"sale_book"_s, u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                const int m = month_of(r.text(0));
+                __int128 v = 0;
+                if (m != 0 && r.units(1, v)) parts[size_t(slice)][size_t(m - 1)] += v;
+            },
+            db::year_slices, beside);
+        for (const auto& p : parts)
+            for (int m = 0; m < 12; ++m) a[m].add_units(p[size_t(m)]);
+        month_totals out;
+        for (int m = 0; m < 12; ++m) {
+            out.f_amount[size_t(m)] = f[m].decimal_text();
+            out.amount[size_t(m)] = a[m].decimal_text();
+        }
+        return out;
+    }
+    const db::row_set headers = c.query(headers_sql, {company});
     const db::row_set lines = c.query(
         u"SELECT %1 AS m, SUM(sr.amount) AS amount FROM sale_book s CROSS JOIN sale_book_radif sr "
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 GROUP BY %1"_s.arg(
             month, where),
         {company});
-    core::exact_total f[12], a[12];
     for (int i = 0; i < headers.record_count(); ++i) {
         const int m = headers.value_at(i, 0).toString().toInt();
         if (m >= 1 && m <= 12) f[m - 1].add(headers.value_at(i, 1));
