@@ -1,0 +1,404 @@
+// Every purchase report screen's read, as the screen runs it when it opens with its default
+// filter over the whole year: one year of 100,000 final purchase invoices of 5 lines (500,000
+// lines) over 10,000 items in 50 groups and 10,000 sellers, with centres, projects, contracts,
+// tax, foreign currency, expiry dates and attributes on the lines, 5,000 returns, each invoice's
+// warehouse receipt and 30,000 payments settling three invoices in ten (purchase_year.h). One
+// figure per screen, `<screen>_ms`, the best of two runs; a screen that lists keys and shows the
+// first key's detail at once is timed with that detail. SQLite, and PostgreSQL where the test
+// cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Screens named as
+// arguments run alone (bench_purchase_reports kharid_book kharid_turn_part).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounting/legal_deductions.h"
+#include "accounting/receivables_query.h"
+#include "bench_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "purchase/stock_level_queries.h"
+#include "purchase_year.h"
+#include "reports/analysis_query.h"
+#include "reports/attribute_book_query.h"
+#include "reports/cardex_query.h"
+#include "reports/comparison_query.h"
+#include "reports/currency_query.h"
+#include "reports/described/part_unit/part_unit_query.h"
+#include "reports/doc_summary_query.h"
+#include "reports/kharid_book_query.h"
+#include "reports/person_report_query.h"
+#include "reports/place_report_query.h"
+#include "reports/purchase_forecast.h"
+#include "reports/ras_factor_query.h"
+#include "reports/supplier_account_query.h"
+#include "reports/turnover_query.h"
+#include "salesmgmt/price_report_queries.h"
+#include "schema/schema_sequence.h"
+
+namespace {
+
+using reports::report_side;
+
+const QString year_from = QStringLiteral("1403/01/01");
+const QString year_to = QStringLiteral("1403/12/29");
+constexpr int fiscal_year = 1403;
+
+bench::purchase_year_options sizes() {
+    bench::purchase_year_options o;
+    o.invoices = bench::size(100000, 300);
+    o.returns = bench::size(5000, 15);
+    return o;
+}
+
+using query_list = std::vector<std::pair<std::string, std::function<int()>>>;
+
+// The screens' reads: a name and the read, which answers its row count.
+query_list queries(db::connection& c, const bench::purchase_year& y) {
+    const int company = y.cat.company;
+    query_list q;
+    const auto add = [&q](std::string name, std::function<int()> read) { q.emplace_back(std::move(name), std::move(read)); };
+
+    // ---- books ----
+    // The purchase book reads every line of the period with the per-item summary.
+    add("kharid_book", [&c, company] {
+        reports::kharid_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_kharid_book(c, company, f).lines.record_count();
+    });
+    add("kharid_list_price", [&c, company] {
+        salesmgmt::price_list_filters f;
+        f.twin = salesmgmt::report_twin::kharid;
+        return salesmgmt::price_list_rows(c, company, f).record_count();
+    });
+    add("kharid_detail_sanad", [&c, company] {
+        reports::summary_filters f;
+        f.side = report_side::kharid;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_sale_summary(c, company, f).rows.record_count();
+    });
+    // The item list with the movements of its first item.
+    add("kharid_cardex_part", [&c, company] {
+        reports::cardex_filters f;
+        f.side = report_side::kharid;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        const db::row_set items = reports::cardex_items(c, company, f);
+        if (items.empty()) return 0;
+        return items.record_count() +
+               reports::cardex_movements(c, company, f, items.value_at(0, QStringLiteral("number")).toString())
+                   .lines.record_count();
+    });
+    add("kharid_sanad_hasab", [&c, company] {
+        accounting::posting_control_filter f;
+        f.purchase = true;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return accounting::posting_control_list(c, company, f).record_count();
+    });
+
+    // ---- turnover ----
+    for (const auto& [name, key] : {std::pair{"kharid_turn_part", reports::turn_key::part},
+                                    std::pair{"kharid_turn_part_expire", reports::turn_key::part_expire},
+                                    std::pair{"kharid_dish_turn_part", reports::turn_key::part_dish},
+                                    std::pair{"kharid_turn_tabag", reports::turn_key::tabag},
+                                    std::pair{"kharid_turn_group", reports::turn_key::band}})
+        add(name, [&c, company, key = key] {
+            reports::turn_filters f;
+            f.side = report_side::kharid;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::run_turnover(c, company, f, key).rows.record_count();
+        });
+    for (const auto& [name, key] : {std::pair{"kharid_turn_stock", reports::turn_key::stock},
+                                    std::pair{"kharid_turn_person", reports::turn_key::person}})
+        add(name, [&c, company, key = key] {
+            reports::turn_filters f;
+            f.side = report_side::kharid;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::run_place_turnover(c, company, f, key).rows.record_count();
+        });
+    add("kharid_part_unit", [&c, company] {
+        reports::turn_filters f;
+        f.side = report_side::kharid;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_part_units(c, company, f, false).record_count();
+    });
+
+    // ---- tax and additions ----
+    add("kharid_book_arzesh", [&c, company] {
+        reports::frame_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_kharid_vat(c, company, f).invoices.record_count();
+    });
+    // The totals per addition with the invoices of the first.
+    add("kharid_pay_add_menus", [&c, company] {
+        salesmgmt::add_menu_period p;
+        p.twin = salesmgmt::report_twin::kharid;
+        p.from = year_from;
+        p.to = year_to;
+        const db::row_set totals = salesmgmt::add_menu_totals(c, company, p);
+        if (totals.empty()) return 0;
+        return totals.record_count() +
+               salesmgmt::add_menu_invoices(c, company, p, totals.value_at(0, QStringLiteral("serial")).toString())
+                   .record_count();
+    });
+
+    // ---- centres, projects and contracts: the keys with the first key's lines or items ----
+    for (const auto& [name, key, analytic] :
+         {std::tuple{"kharid_center_gardesh", reports::line_key::center, false},
+          std::tuple{"kharid_center_tahlil", reports::line_key::center, true},
+          std::tuple{"kharid_projeh_gardesh", reports::line_key::projeh, false},
+          std::tuple{"kharid_projeh_tahlil", reports::line_key::projeh, true}})
+        add(name, [&c, company, key = key, analytic = analytic] {
+            reports::place_filters f;
+            f.side = report_side::kharid;
+            f.from = year_from;
+            f.to = year_to;
+            const std::optional<reports::quantity_sign> sign =
+                key == reports::line_key::projeh ? std::optional(f.sign) : std::nullopt;
+            const db::row_set keys = reports::place_list(c, company, key, f, !analytic, sign);
+            if (keys.empty()) return 0;
+            const reports::report_filter where =
+                reports::place_line_condition(f, key, keys.value_at(0, 0).toString());
+            return keys.record_count() + (analytic ? reports::sale_quantity_part(c, company, where).record_count()
+                                                   : reports::sale_list_first_page(c, company, where).lines.record_count());
+        });
+    for (const auto& [name, analytic] :
+         {std::pair{"kharid_gharar_gardesh", false}, std::pair{"kharid_gharar_tahlil", true}})
+        add(name, [&c, company, analytic = analytic] {
+            const db::row_set contracts = reports::gharar_sanad_list(c, company, QString(), QString());
+            if (contracts.empty()) return 0;
+            reports::place_filters f;
+            f.side = report_side::kharid;
+            f.from = year_from;
+            f.to = year_to;
+            const reports::report_filter where = reports::place_line_condition(
+                f, reports::line_key::gharar, contracts.value_at(0, QStringLiteral("number")).toString());
+            if (!analytic) return contracts.record_count() + reports::sale_list_book(c, company, where).record_count();
+            return contracts.record_count() + reports::sale_quantity_part(c, company, where).record_count() +
+                   reports::contract_lines(c, company, contracts.value_at(0, QStringLiteral("serial")).toLongLong())
+                       .record_count();
+        });
+
+    // ---- comparison ----
+    add("kharid_scale_month", [&c, company] {
+        reports::month_filters f;
+        f.side = report_side::kharid;
+        return reports::scale_month_rows(c, company, f, reports::month_key::part).record_count();
+    });
+    add("kharid_scale_final", [&c, company] {
+        return reports::compare_years(c, fiscal_year, c.params(), {QString::number(fiscal_year)}, company,
+                                      report_side::kharid, false)
+            .rows.record_count();
+    });
+
+    // ---- persons: the sellers with the first seller's documents or items ----
+    add("kharid_person_gardesh", [&c, company] {
+        reports::person_detail_filters f;
+        f.side = report_side::kharid;
+        f.from = year_from;
+        f.to = year_to;
+        const db::row_set persons = reports::person_detail_persons(c, company, f);
+        if (persons.empty()) return 0;
+        return persons.record_count() +
+               reports::person_detail_documents(c, company, f, persons.value_at(0, QStringLiteral("person")).toString())
+                   .record_count();
+    });
+    add("kharid_person_gardesh_tahlil", [&c, company] {
+        reports::person_analysis_filters f;
+        f.side = report_side::kharid;
+        f.from = year_from;
+        f.to = year_to;
+        const db::row_set persons = reports::person_analysis_persons(c, company, f);
+        if (persons.empty()) return 0;
+        return persons.record_count() +
+               reports::person_analysis_items(c, company, f, persons.value_at(0, QStringLiteral("person")).toString())
+                   .record_count();
+    });
+    add("kharid_person_gardesh_tafsili", [&c, company] {
+        reports::person_item_filters f;
+        f.side = report_side::kharid;
+        f.from = year_from;
+        f.to = year_to;
+        const db::row_set items = reports::person_item_items(c, company, f);
+        if (items.empty()) return 0;
+        return items.record_count() +
+               reports::person_item_persons(c, company, f, items.value_at(0, QStringLiteral("number")).toString())
+                   .record_count();
+    });
+
+    // ---- purchase accounting ----
+    add("kharid_hasab_person", [&c, company] {
+        reports::supplier_options o;
+        o.date_to = year_to;
+        const reports::supplier_summary s = reports::run_supplier_summary(c, company, o);
+        if (s.rows.empty()) return 0;
+        return s.rows.record_count() +
+               reports::run_supplier_invoices(c, company, s.rows.value_at(0, QStringLiteral("person")).toString(), o)
+                   .record_count();
+    });
+    add("kharid_hasab_credit", [&c, company] {
+        reports::supplier_options o;
+        o.date_to = year_to;
+        return reports::run_supplier_summary(c, company, o).rows.record_count();
+    });
+    add("kharid_hasab_money_ok", [&c, company] {
+        reports::settlement_filters f;
+        f.options.date_to = year_to;
+        return reports::run_settlement(c, company, f).record_count();
+    });
+    add("kharid_hasab_factor", [&c, company] {
+        reports::settlement_filters f;
+        f.options.date_to = year_to;
+        return reports::run_unsettled(c, company, f, false).rows.record_count();
+    });
+    add("kharid_hasab_return", [&c, company] {
+        reports::settlement_filters f;
+        f.options.date_to = year_to;
+        return reports::run_unsettled_returns(c, company, f, false, false).rows.record_count();
+    });
+    add("kharid_hasab_menus", [&c, company] {
+        accounting::deduction_filter f;
+        f.kind = 2;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return int(accounting::list_deductions(c, company, f).size());
+    });
+    add("kharid_ras_factor", [&c, company] {
+        reports::ras_filters f;
+        f.side = report_side::kharid;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::run_ras_factor(c, company, f, fiscal_year).rows.record_count();
+    });
+
+    // ---- foreign currency ----
+    add("kharid_hasab_credit_dollar", [&c, company] {
+        accounting::currency_debtors_filter f;
+        f.purchase = true;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return accounting::currency_debtors(c, company, f).record_count();
+    });
+    for (const auto& [name, key] : {std::pair{"kharid_part_dollar", reports::currency_key::part},
+                                    std::pair{"kharid_center_dollar", reports::currency_key::line_center},
+                                    std::pair{"kharid_projeh_dollar", reports::currency_key::projeh},
+                                    std::pair{"kharid_person_dollar", reports::currency_key::person}})
+        add(name, [&c, company, key = key] {
+            reports::currency_filters f;
+            f.side = report_side::kharid;
+            f.from = year_from;
+            f.to = year_to;
+            return reports::run_currency(c, company, key, f).rows.record_count();
+        });
+
+    // ---- the attribute books: the first page with the count and totals of every line ----
+    for (const reports::attribute_book_kind& k : reports::attribute_books()) {
+        if (k.side != report_side::kharid) continue;
+        add(k.screen.toStdString(), [&c, company, k] {
+            reports::attribute_book_filters f;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return reports::attribute_book_first_page(c, company, k, f).line_count;
+        });
+    }
+
+    // ---- supplies and planning ----
+    for (const auto& [name, kind] : {std::pair{"stock_min_stk", purchase::stock_level_kind::minimum},
+                                     std::pair{"stock_max_stk", purchase::stock_level_kind::maximum},
+                                     std::pair{"stock_limit_stk", purchase::stock_level_kind::reorder}})
+        add(name, [&c, company, kind = kind] {
+            purchase::stock_level_filter f;
+            f.date_from = year_from;
+            f.date_to = year_to;
+            return purchase::stock_level_rows(c, company, kind, f).record_count();
+        });
+    add("kharid_bojeh", [&c, company] { return reports::load_forecast(c, company).record_count(); });
+    add("kharid_bojeh_part", [&c, company] {
+        reports::forecast_control_filters f;
+        f.date_to = year_to;
+        return reports::forecast_against_purchases(c, company, f).record_count();
+    });
+    add("kharid_bojeh_scale",
+        [&c, company] { return reports::forecast_fees_by_month(c, company, {}).record_count(); });
+    add("kharid_moghayer", [&c, company] {
+        reports::request_control_filters f;
+        f.date1 = year_from;
+        f.date2 = year_to;
+        return reports::requests_against_purchases(c, company, f).record_count();
+    });
+    return q;
+}
+
+// The screens named on the command line, or every screen when none is named.
+std::vector<std::string> only;
+
+// Prints each read's best of two runs; answers the slowest.
+double run(db::backend kind, const QString& folder, const std::string& prefix) {
+    const std::optional<db::connection_params> reused = bench::reused_database(kind);
+    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
+    double slowest = 0;
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        c.set_timeout(0);  // writing a year of purchases takes longer than a command's usual limit
+        bench::purchase_year y;
+        if (reused) {
+            y = bench::read_purchase_year(c);
+        } else {
+            schema::run_sequence(c, schema::caller::rebuild);
+            QElapsedTimer t;
+            t.start();
+            y = bench::fill_purchase_year(c, sizes());
+            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
+        }
+        c.set_timeout(30);
+        for (const auto& [name, read] : queries(c, y)) {
+            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+            double best = 1e18;
+            int rows = 0;
+            for (int i = 0; i < 2; ++i) {
+                QElapsedTimer one;
+                one.start();
+                rows = read();
+                best = std::min(best, one.nsecsElapsed() / 1e6);
+            }
+            std::printf("%s%s_rows: %d\n", prefix.c_str(), name.c_str(), rows);
+            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
+            slowest = std::max(slowest, best);
+        }
+    }
+    if (!reused) bench::drop_database(p);
+    return slowest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    only.assign(argv + 1, argv + argc);
+    try {
+        if (bench::postgres_available())
+            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
+        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_purchase_reports: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
