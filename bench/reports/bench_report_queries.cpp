@@ -314,6 +314,15 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
             return reports::attribute_book_first_page(c, company, k, f).line_count;
         });
     }
+    // A page deep in the dish book, as its grid reads it when scrolled to line 200,000.
+    q.emplace_back("attribute_sale_book_dish_deep", [&c, company] {
+        reports::attribute_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        const reports::attribute_book_kind& k = *reports::find_attribute_book(QStringLiteral("sale_book_dish"));
+        return reports::attribute_book_lines(c, company, k, f, 200000, reports::attribute_book_page_rows)
+            .record_count();
+    });
     for (const auto& [name, key] : {std::pair{"place_turnover_stock", reports::turn_key::stock},
                                     std::pair{"place_turnover_person", reports::turn_key::person},
                                     std::pair{"place_turnover_centre", reports::turn_key::center}})
