@@ -400,16 +400,17 @@ bulk_insert invoice_lines(db::connection& c) {
 
 void add_head(bulk_insert& heads, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial,
               const stored_invoices& o) {
-    heads.add({cat.company, 1, serial, QString::number(serial), inv.date, QStringLiteral("فروش"), inv.stock, inv.center,
-               inv.person, 1, inv.sum_amount(), o.net_total ? inv.sum_amount() - inv.sum_takhfif() : 0,
-               inv.sum_takhfif(), QStringLiteral("محک"), o.own_issue ? serial : 0});
+    heads.add({cat.company, o.kind, serial, inv.factor.isEmpty() ? QString::number(serial) : inv.factor, inv.date,
+               QStringLiteral("فروش"), inv.stock, inv.center, inv.person, 1, inv.sum_amount(),
+               o.net_total ? inv.sum_amount() - inv.sum_takhfif() : 0, inv.sum_takhfif(), QStringLiteral("محک"),
+               o.own_issue ? serial : 0});
 }
 
-void add_lines(bulk_insert& rows, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial) {
+void add_lines(bulk_insert& rows, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial, int kind) {
     qint64 radif = 1;
     for (const trade_line& l : inv.lines)
         rows.add(
-            {cat.company, 1, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif, inv.center});
+            {cat.company, kind, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif, inv.center});
 }
 
 }  // namespace
@@ -423,7 +424,7 @@ void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::v
             {
                 bulk_insert rows = invoice_lines(on);
                 qint64 serial = o.first_serial;
-                for (const trade_invoice& inv : invoices) add_lines(rows, cat, inv, serial++);
+                for (const trade_invoice& inv : invoices) add_lines(rows, cat, inv, serial++, o.kind);
                 rows.finish();
             }
             tx.commit();
@@ -448,7 +449,7 @@ void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::v
         qint64 serial = o.first_serial;
         for (const trade_invoice& inv : invoices) {
             add_head(heads, cat, inv, serial, o);
-            add_lines(rows, cat, inv, serial);
+            add_lines(rows, cat, inv, serial, o.kind);
             ++serial;
         }
         heads.finish();

@@ -117,6 +117,7 @@ struct trade_invoice {
     QString person;  // buyer's `serial`
     QString stock;   // warehouse
     QString center;  // sales centre
+    QString factor;  // printed number (`factor`) insert_invoices stores; empty: the serial
     std::vector<trade_line> lines;
     qint64 sum_amount() const;
     qint64 sum_takhfif() const;
@@ -134,6 +135,7 @@ QString spread_date(qint64 index, qint64 count, int year = 1403);
 // What insert_invoices writes besides the lines and their totals.
 struct stored_invoices {
     qint64 first_serial = 1;
+    int kind = 1;            // `no_sanad` of headers and lines: 1 invoices, 3 pro-formas, 7 returns
     bool net_total = false;  // `sum_amount_f` the total less the discounts; else 0
     bool own_issue = false;  // `sanad_stock` the invoice's own serial (an issue slip of that serial); else 0
 };

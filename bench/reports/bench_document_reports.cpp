@@ -1,0 +1,226 @@
+// The reads of the sales report screens over pro-formas and sales returns, each as its screen runs
+// it when it opens with its default filter over the whole year: one year of 100,000 final sales
+// pro-formas of 5 lines (500,000 lines), and 20,000 final invoices of 5 lines with 10,000 final
+// returns (`no_sanad` 7) against every other one, each return taking back part of the first two
+// lines of its invoice, a third of them paid back in cash; over 10,000 items in 50 groups and
+// 10,000 persons. The returned invoices carry their returned amount (`by_pass_amount`) and every
+// invoice a commission. One figure per read, `<read>_ms`, the best of two runs. SQLite, and
+// PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms.
+// Reads named as arguments run alone (bench_document_reports proforma_book return_balances).
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "accounting/unsettled_query.h"
+#include "bench_support.h"
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "reports/sale_book_pish_query.h"
+#include "salesmgmt/commission_report_queries.h"
+#include "schema/schema_sequence.h"
+#include "trade_data.h"
+
+namespace {
+
+const int proforma_count = bench::size(100000, 300);
+const int invoice_count = bench::size(20000, 60);
+const int return_count = invoice_count / 2;  // one in every other invoice's place
+constexpr int lines_per_document = 5;
+constexpr int returned_lines = 2;
+const QString year_from = QStringLiteral("1403/01/01");
+const QString year_to = QStringLiteral("1403/12/29");
+
+// The return of invoice `invoice` (its serial): the same buyer, warehouse, centre and date, its
+// printed number, and half (at least one) of the quantity of its first lines, stored negated.
+bench::trade_invoice return_of(const bench::trade_invoice& invoice, qint64 serial) {
+    bench::trade_invoice r = invoice;
+    r.factor = QString::number(serial);
+    r.lines.resize(std::min<size_t>(r.lines.size(), returned_lines));
+    for (bench::trade_line& l : r.lines) {
+        l.quantity = -std::max<qint64>(1, l.quantity / 2);
+        l.amount = l.quantity * l.fee;
+        l.takhfif = 0;
+    }
+    return r;
+}
+
+void gather_statistics(db::connection& c) {
+    if (c.kind() != db::backend::postgres) {
+        c.exec(QStringLiteral("ANALYZE"));
+        return;
+    }
+    // The largest tables each on a connection of its own, the rest together.
+    const db::row_set tables = c.query(
+        QStringLiteral("SELECT c.oid::regclass::text FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'm', 'p') "
+                       "ORDER BY pg_catalog.pg_relation_size(c.oid) DESC, 1"));
+    constexpr int alone = 4;
+    std::vector<std::function<void(db::connection&)>> analyses;
+    QStringList rest;
+    for (int i = 0; i < tables.record_count(); ++i) {
+        const QString table = tables.value_at(i, 0).toString();
+        if (i < alone)
+            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
+        else
+            rest << table;
+    }
+    if (!rest.isEmpty())
+        analyses.push_back(
+            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
+    bench::write_beside(c, analyses);
+}
+
+bench::trade_catalogue fill(db::connection& c) {
+    bench::trade_options o;
+    o.opening_quantity = 0;
+    o.groups = 50;
+    const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
+
+    std::vector<bench::trade_invoice> proformas;
+    proformas.reserve(size_t(proforma_count));
+    for (int i = 0; i < proforma_count; ++i)
+        proformas.push_back(bench::make_invoice(cat, i, lines_per_document, bench::spread_date(i, proforma_count)));
+    bench::stored_invoices as_proformas;
+    as_proformas.kind = 3;
+    as_proformas.net_total = true;
+    bench::insert_invoices(c, cat, proformas, as_proformas);
+    proformas.clear();
+
+    // The invoices follow the pro-formas' sequence of buyers and items further on.
+    std::vector<bench::trade_invoice> invoices, returns;
+    invoices.reserve(size_t(invoice_count));
+    for (int i = 0; i < invoice_count; ++i)
+        invoices.push_back(
+            bench::make_invoice(cat, proforma_count + i, lines_per_document, bench::spread_date(i, invoice_count)));
+    for (int k = 0; k < return_count; ++k) returns.push_back(return_of(invoices[size_t(2 * k)], 2 * k + 1));
+    bench::stored_invoices as_invoices;
+    as_invoices.net_total = true;
+    bench::insert_invoices(c, cat, invoices, as_invoices);
+    bench::stored_invoices as_returns;
+    as_returns.kind = 7;
+    as_returns.net_total = true;
+    bench::insert_invoices(c, cat, returns, as_returns);
+
+    const auto& d = c.sql();
+    const QString date = d.quote(QStringLiteral("date")), fin = d.quote(QStringLiteral("final")),
+                  no = d.quote(QStringLiteral("no")), year = d.quote(QStringLiteral("year"));
+    db::transaction tr(c);
+    // Every invoice's commission in the first slot, and the returned invoices' returned amount.
+    c.exec(QStringLiteral("UPDATE sale_book SET porsant1 = CAST(sum_amount / 50 AS BIGINT) "
+                          "WHERE company = ? AND no_sanad = 1"),
+           {cat.company});
+    c.exec(QStringLiteral("UPDATE sale_book SET by_pass_amount = (SELECT -r.sum_amount FROM sale_book r "
+                          "WHERE r.company = sale_book.company AND r.no_sanad = 7 AND r.factor = sale_book.factor) "
+                          "WHERE company = ? AND no_sanad = 1 AND serial % 2 = 1"),
+           {cat.company});
+    // A third of the returns paid back in part in cash (kind 2), each linked to its return's
+    // number as a return's settlement (`no_kharid_zavlin` -1) of this year.
+    c.exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_pay, check_hasab, "
+                          "situation, %2, batel, %1) SELECT company, serial, 2, ?, person, "
+                          "CAST(-sum_amount_f / 2 AS BIGINT), '', 0, '1', 0, %1 FROM sale_book "
+                          "WHERE company = ? AND no_sanad = 7 AND serial % 3 = 0")
+               .arg(date, fin, no),
+           {QStringLiteral("نقد"), cat.company});
+    c.exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount, "
+                          "%1, no_kharid_zavlin, vagozar) SELECT n.company, n.serial, n.no_sanad, n.check_hasab, "
+                          "s.factor, n.money_pay, 0, -1, 0 FROM nagad_sanad n JOIN sale_book s ON s.company = "
+                          "n.company AND s.no_sanad = 7 AND s.serial = n.serial WHERE n.company = ? AND n.no_sanad = 2")
+               .arg(year),
+           {cat.company});
+    tr.commit();
+    gather_statistics(c);
+    return cat;
+}
+
+using query_list = std::vector<std::pair<const char*, std::function<int()>>>;
+
+// The screens' reads: a name and the read, which answers its row count.
+query_list queries(db::connection& c, int company) {
+    query_list q;
+    // The pro-forma book (sale_book_pish): its lines with the per-item totals and the summary of
+    // the pro-formas, as the screen reads them.
+    q.emplace_back("proforma_book", [&c, company] {
+        reports::sale_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        const reports::proforma_book_result r = reports::run_proforma_book(c, company, f);
+        return r.book.line_count + r.summary.record_count();  // the lines and the pro-formas listed
+    });
+    // The returned invoices (sale_hasab_return), listed up to the year's end.
+    q.emplace_back("return_balances", [&c, company] {
+        accounting::returns_filter r;
+        r.date = year_to;
+        return accounting::return_balances(c, company, r).record_count();
+    });
+    // The commission taken back by returns (sale_porsant_return).
+    q.emplace_back("commission_returns", [&c, company] {
+        const salesmgmt::commission_period period{year_from, year_to, true};
+        return salesmgmt::porsant_return_rows(c, company, period).record_count();
+    });
+    return q;
+}
+
+// The reads named on the command line, or every read when none is named.
+std::vector<std::string> only;
+
+// Prints each read's best of two runs; answers the slowest.
+double run(db::backend kind, const QString& folder, const std::string& prefix) {
+    const std::optional<db::connection_params> reused = bench::reused_database(kind);
+    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
+    double slowest = 0;
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        c.set_timeout(0);  // writing a year of documents takes longer than a command's usual limit
+        int company = 1;
+        if (!reused) {
+            schema::run_sequence(c, schema::caller::rebuild);
+            QElapsedTimer t;
+            t.start();
+            company = fill(c).company;
+            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
+        }
+        c.set_timeout(30);
+        for (const auto& [name, read] : queries(c, company)) {
+            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
+            double best = 1e18;
+            int rows = 0;
+            for (int i = 0; i < 2; ++i) {
+                QElapsedTimer one;
+                one.start();
+                rows = read();
+                best = std::min(best, one.nsecsElapsed() / 1e6);
+            }
+            std::printf("%s%s_rows: %d\n", prefix.c_str(), name, rows);
+            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
+            slowest = std::max(slowest, best);
+        }
+    }
+    if (!reused) bench::drop_database(p);
+    return slowest;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    only.assign(argv + 1, argv + argc);
+    try {
+        if (bench::postgres_available())
+            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
+        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_document_reports: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
