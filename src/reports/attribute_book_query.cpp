@@ -274,8 +274,13 @@ QString book_sql(const db::dialect& d, const attribute_book_kind& k, const repor
     // or 2 and 8), the invoice first, within the serial's key, so that every read of a page ends
     // at the same line: a key of its own for the kind made SQLite's planner sort all the lines of
     // the period again (the serial books' few lines are sorted whole anyway).
-    return db::named(d, u"SELECT %1 %2 ORDER BY s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3")
-        .arg(select.join(u", "_s), lines_of(d, k, where, names), serial_order);
+    // Lines alike in all of these (a line number given twice) follow in the order they were
+    // stored, so that a page read after the one before it goes on where that one ended.
+    const QString row = d.kind() == db::backend::sqlite ? u"rowid"_s : u"ctid"_s;
+    QString stored = u", s.%1, sr.%1"_s.arg(row);
+    if (k.facet == book_facet::serial) stored += u", ss.%1"_s.arg(row);
+    return db::named(d, u"SELECT %1 %2 ORDER BY s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3%4")
+        .arg(select.join(u", "_s), lines_of(d, k, where, names), serial_order, stored);
 }
 
 // The condition of the reads of a page of lines. SQLite, which keeps no statistics, takes the
@@ -295,6 +300,26 @@ std::pair<QString, db::binds> lines_read(const db::dialect& d, const attribute_b
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(from));
     return {book_sql(d, k, where) + u" LIMIT ? OFFSET ?"_s, values};
+}
+
+// The statement of `count` lines of the book from the `skip`th line (0 first) of the document
+// whose date and key (serial * 10 + kind) are given, within its lines and those of the documents
+// after it. On PostgreSQL, which lists the documents of no date last, `undated` gives those alone.
+std::pair<QString, db::binds> lines_from_document(const db::dialect& d, const attribute_book_kind& k,
+                                                  const report_filter& where, const QVariant& date, qint64 document,
+                                                  int skip, int count, bool undated) {
+    report_filter from = where;
+    if (undated) {
+        from.add_fixed(u"s.%1 IS NULL"_s.arg(d.quote(u"date"_s)), {});
+    } else {
+        // The date bound alone first, so that the walk by date starts at the document's date.
+        from.add_fixed(db::named(d, u"s.{date} >= ? AND (s.{date} > ? OR s.{serial} * 10 + s.{no_sanad} >= ?)"),
+                       {date, date, document});
+    }
+    db::binds values = from.values();
+    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
+    values.push_back(qint64(skip));
+    return {book_sql(d, k, from) + u" LIMIT ? OFFSET ?"_s, values};
 }
 
 // The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a
@@ -350,15 +375,56 @@ db::row_set attribute_book_lines(db::connection& c, int company, const attribute
     return c.query(sql, values);
 }
 
+db::row_set attribute_book_lines_after(db::connection& c, int company, const attribute_book_kind& k,
+                                       const attribute_book_filters& f, const db::row_set& read, int count) {
+    const int n = read.record_count();
+    if (n == 0) return attribute_book_lines(c, company, k, f, 0, count);
+    // The list goes on within the document of the last line read, after the lines of it read
+    // already, and then with the documents after it; a document's lines follow one another.
+    const int serial_at = read.column_index(u"serial"_s), kind_at = read.column_index(u"no_sanad"_s);
+    const bool keyed = serial_at >= 0 && kind_at >= 0;
+    const QVariant serial = keyed ? read.value_at(n - 1, serial_at) : QVariant();
+    const QVariant kind = keyed ? read.value_at(n - 1, kind_at) : QVariant();
+    bool serial_ok = false, kind_ok = false;
+    const qint64 document = serial.toLongLong(&serial_ok) * 10 + kind.toLongLong(&kind_ok);
+    int skip = 0;
+    if (serial_ok && kind_ok)
+        while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial &&
+               read.value_at(n - 1 - skip, kind_at) == kind)
+            ++skip;
+    // The document's date, by which the list is ordered; a document stored twice, or with no
+    // date, is found by counting the lines before it instead.
+    const db::row_set dates =
+        serial_ok && kind_ok
+            ? c.query(db::named(c.sql(), u"SELECT s.{date} FROM {sale_book} s WHERE s.{company} = ? AND "
+                                         u"s.{serial} = ? AND s.{no_sanad} = ?"),
+                      {company, serial, kind})
+            : db::row_set();
+    if (dates.record_count() != 1 || dates.value_at(0, 0).isNull())
+        return attribute_book_lines(c, company, k, f, n, count);
+    const report_filter where = page_condition(c, k, f, company);
+    const auto [sql, values] = lines_from_document(c.sql(), k, where, dates.value_at(0, 0), document, skip, count, false);
+    db::row_set lines = c.query(sql, values);
+    if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
+        const auto [rest, rest_values] =
+            lines_from_document(c.sql(), k, where, {}, 0, 0, count < 0 ? -1 : count - lines.record_count(), true);
+        const db::row_set undated = c.query(rest, rest_values);
+        for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
+    }
+    return lines;
+}
+
 attribute_book_result attribute_book_first_page(db::connection& c, int company, const attribute_book_kind& k,
                                                 const attribute_book_filters& f, int page_rows) {
     attribute_book_result out;
     book_sums sums;
     if (c.kind() == db::backend::sqlite) {
-        out.lines = attribute_book_lines(c, company, k, f, 0, page_rows);
         // The lines are summed exactly while SQLite steps through them (its own SUM adds the
         // stored decimal texts as binary fractions), the year's invoices in parts at once, each
-        // part on its own.
+        // part on its own. They are summed before the page is read: a book of no line (the
+        // currency book of a company that sells in rials alone) reads no page, where walking
+        // the invoices by date for its first lines would step through the whole period on one
+        // core and find none.
         const report_filter where = attribute_book_condition(k, f, company);
         const db::dialect& d = c.sql();
         std::vector<book_sums> parts(db::year_slices);
@@ -380,6 +446,7 @@ attribute_book_result attribute_book_first_page(db::connection& c, int company, 
             sums.amount += p.amount;
             sums.dollar += p.dollar;
         }
+        out.lines = attribute_book_lines(c, company, k, f, 0, sums.lines == 0 ? 0 : page_rows);
     } else {
         const report_filter where = attribute_book_condition(k, f, company);
         std::vector<db::reads> lists{{lines_read(c.sql(), k, where, 0, page_rows)}};

@@ -69,12 +69,19 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
                       .arg(m);
     QStringList zeros;
     for (int m = 1; m <= 12; ++m) zeros << u"0 AS month%1"_s.arg(m);
-    // The company's yearly target of an item: no centre, agent, manager, month or quarter.
-    const QString yearly = u"t.no_sanad = 3 AND t.company = ? AND t.center = '' AND t.person = '' AND"
-                           u" t.collection = '' AND t.month = '' AND t.fasl = ''"_s;
+    // The company's yearly target of an item (of alias `t`): no centre, agent, manager, month or
+    // quarter.
+    const auto yearly_of = [](const QString& t) {
+        return u"%1.no_sanad = 3 AND %1.company = ? AND %1.center = '' AND %1.person = '' AND"
+               u" %1.collection = '' AND %1.month = '' AND %1.fasl = ''"_s.arg(t);
+    };
+    const QString yearly = yearly_of(u"t"_s);
     const QString sold = u"s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND s.company = ?"_s;
-    QStringList first{yearly, sold};
-    db::binds b{company, company};
+    // The sold items are read only when the company has a yearly target at all: SQLite, which
+    // knows no figures of an empty table, would otherwise step through every line of the year
+    // before it looked for their targets. The test refers to no line, so it runs once, first.
+    QStringList first{u"EXISTS (SELECT 1 FROM bojeh_stock y WHERE "_s + yearly_of(u"y"_s) + u")"_s, yearly, sold};
+    db::binds b{company, company, company};
     add_item_filters(first, b, company, f, u"p."_s);
     QStringList second{yearly, u"NOT EXISTS (SELECT 1 FROM sale_book_radif r JOIN sale_book s ON s.serial = r.serial"
                                u" AND s.no_sanad = r.no_sanad AND s.company = r.company WHERE r.part = t.part AND "_s +

@@ -116,7 +116,8 @@ TEST_P(attribute_book_test, each_book_lists_its_lines_with_the_totals_worked_out
 // The screen's first page holds the totals and the count of every line, and the lines read after
 // it, page by page or all at once, are the whole book's in its order. A sales return shares its
 // serial and date with invoice 1, so that the two documents' lines tie on date, serial and line,
-// and a book of a year (summed in ranges of serials on PostgreSQL) and one of some days are read.
+// and a book of a year (summed in ranges of serials on PostgreSQL), one of some days and one of
+// days without a line (an empty page with the book's columns) are read.
 TEST_P(attribute_book_test, the_first_page_and_the_lines_after_it_are_the_whole_book) {
     conn().exec(
         QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
@@ -129,9 +130,9 @@ TEST_P(attribute_book_test, the_first_page_and_the_lines_after_it_are_the_whole_
     conn().exec(
         QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) "
                        "VALUES (1, 7, 'P3', 'A0', 1)"));
-    const QString short_to = QStringLiteral("1403/01/20");
+    const QString short_to = QStringLiteral("1403/01/20"), before_any = QStringLiteral("1403/01/05");
     for (const char* screen : {"sale_book_expire", "sale_book_dollar", "sale_book_serial", "kharid_book_dish"})
-        for (const QString& to : {year().date_to, short_to}) {
+        for (const QString& to : {year().date_to, short_to, before_any}) {
             SCOPED_TRACE(std::string(screen) + " to " + to.toStdString());
             const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
             attribute_book_filters f = year();
