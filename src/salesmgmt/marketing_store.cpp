@@ -256,20 +256,24 @@ db::row_set marketer_performance(db::connection& c, int company, const QString& 
                                  const QStringList& results) {
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
-    // Values in the order of the statement: the three document counts, the result counts, the
-    // person join and the window.
-    db::binds b{company, from, to, company, from, to, company, from, to};
+    // The contacts are grouped per marketer first; the invoices, pro-formas and requests of the
+    // window are counted per agent once each and joined to the marketers, rather than counted
+    // again for every marketer. Values in the order of the statement: the result counts, the
+    // person join and the window, then the three document counts.
+    db::binds b;
     const QString counts = result_counts(results, b);
-    b.insert(b.end(), {company, company, from, to});
+    b.insert(b.end(), {company, company, from, to, company, from, to, company, from, to, company, from, to});
     return c.query(
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1 AND s.person_sale ="
-                       " m.person AND s.%1 >= ? AND s.%1 <= ?) AS sale, (SELECT COUNT(*) FROM sale_book s WHERE s.company"
-                       " = ? AND s.no_sanad = 3 AND s.person_sale = m.person AND s.%1 >= ? AND s.%1 <= ?) AS pish,"
-                       " (SELECT COUNT(*) FROM sale_request r WHERE r.company = ? AND r.person_sale = m.person AND r.%1"
-                       " >= ? AND r.%1 <= ?) AS request, %2, COUNT(*) AS col_tel, %3 AS person_name, m.person FROM"
-                       " monshi_rozaneh m JOIN file_person f ON f.company = ? AND f.serial = m.person WHERE m.no_sanad = 5"
-                       " AND m.company = ? AND m.%1 >= ? AND m.%1 <= ? GROUP BY m.person, f.family, f.name, f.laghab"
-                       " ORDER BY m.person")
+        QStringLiteral("SELECT COALESCE(s.n, 0) AS sale, COALESCE(p.n, 0) AS pish, COALESCE(r.n, 0) AS request, g.col1,"
+                       " g.col2, g.col3, g.col4, g.col5, g.col_tel, g.person_name, g.person FROM (SELECT %2, COUNT(*) AS"
+                       " col_tel, %3 AS person_name, m.person FROM monshi_rozaneh m JOIN file_person f ON f.company = ?"
+                       " AND f.serial = m.person WHERE m.no_sanad = 5 AND m.company = ? AND m.%1 >= ? AND m.%1 <= ?"
+                       " GROUP BY m.person, f.family, f.name, f.laghab) g LEFT JOIN (SELECT person_sale, COUNT(*) AS n"
+                       " FROM sale_book WHERE company = ? AND no_sanad = 1 AND %1 >= ? AND %1 <= ? GROUP BY person_sale)"
+                       " s ON s.person_sale = g.person LEFT JOIN (SELECT person_sale, COUNT(*) AS n FROM sale_book WHERE"
+                       " company = ? AND no_sanad = 3 AND %1 >= ? AND %1 <= ? GROUP BY person_sale) p ON p.person_sale ="
+                       " g.person LEFT JOIN (SELECT person_sale, COUNT(*) AS n FROM sale_request WHERE company = ? AND"
+                       " %1 >= ? AND %1 <= ? GROUP BY person_sale) r ON r.person_sale = g.person ORDER BY g.person")
             .arg(date, counts, full_name_sql(QStringLiteral("f"))),
         b);
 }

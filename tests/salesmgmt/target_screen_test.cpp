@@ -321,6 +321,43 @@ TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
               3);
 }
 
+// Each marketer counts only the documents of his own agent code in the window, each kind in its
+// own column; a marketer with no document counts 0 of each.
+TEST_P(target_screen_test, marketing_analysis_counts_each_marketers_own_documents) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'اول', '', '', 1), (1, '102', 'دوم', '', '', 2), (1, '103', 'سوم', '', '', 3)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result)"
+                               " VALUES (5, '1403/02/01', '09:00', 1, '101', 'الف', ''),"
+                               " (5, '1403/02/02', '09:00', 1, '102', 'ب', ''), (5, '1403/02/03', '09:00', 1, '102', 'ج', '')"));
+    // Beside the fixture's invoice of 101: a pro-forma of 101, two invoices of 102 and one outside
+    // the window, another company's and another agent's invoices, and a request of 102.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, person_sale) VALUES"
+                               " (1, 1, 3, '1403/02/11', 0, 0, '101'), (1, 2, 1, '1403/02/12', 1, 0, '102'),"
+                               " (1, 3, 1, '1403/02/13', 0, 0, '102'), (1, 4, 1, '1403/03/01', 1, 0, '102'),"
+                               " (2, 1, 1, '1403/02/12', 1, 0, '101'), (1, 5, 1, '1403/02/12', 1, 0, '103')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_request (company, serial, date, person_sale) VALUES"
+                               " (1, 1, '1403/02/03', '102'), (1, 2, '1403/01/03', '101')"));
+    const db::row_set per = salesmgmt::marketer_performance(conn(), 1, QStringLiteral("1403/02/01"),
+                                                             QStringLiteral("1403/02/31"), QStringList(5, QString()));
+    struct want {
+        const char* person;
+        qint64 sale, pish, request, col_tel;
+    };
+    const std::vector<want> rows = {{"101", 1, 1, 0, 1}, {"102", 2, 0, 1, 2}};
+    ASSERT_EQ(per.record_count(), int(rows.size()));  // 103 made no contact
+    for (int i = 0; i < per.record_count(); ++i) {
+        const want& w = rows[size_t(i)];
+        EXPECT_EQ(per.value_at(i, QStringLiteral("person")).toString().trimmed(), QString::fromLatin1(w.person));
+        for (const auto& [column, value] : {std::pair{"sale", w.sale}, std::pair{"pish", w.pish},
+                                            std::pair{"request", w.request}, std::pair{"col_tel", w.col_tel}}) {
+            const QVariant v = per.value_at(i, QString::fromLatin1(column));
+            EXPECT_FALSE(v.isNull()) << w.person << ' ' << column;
+            EXPECT_EQ(v.toLongLong(), value) << w.person << ' ' << column;
+        }
+    }
+}
+
 TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list_persons) {
     masterdata_test::create_tables(conn(), {QStringLiteral("sale_masir"), QStringLiteral("list_group")});
     conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, ostan, city,"
