@@ -84,6 +84,11 @@ attribute_book_result attribute_book_first_page(db::connection& c, int company, 
 // `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
 db::row_set attribute_book_lines(db::connection& c, int company, const attribute_book_kind& k,
                                  const attribute_book_filters& f, int from, int count);
+// `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its
+// first: the list goes on from the document of the last of them instead of counting the lines
+// before, so that a page deep in a long book costs what the first page costs.
+db::row_set attribute_book_lines_after(db::connection& c, int company, const attribute_book_kind& k,
+                                       const attribute_book_filters& f, const db::row_set& read, int count);
 
 // The book over several fiscal years: `own_year` read on `own`, every other year of `years`
 // (each once) on its own database of `server`, opened read-only for the run. The lines of all

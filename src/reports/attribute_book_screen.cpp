@@ -74,7 +74,8 @@ void attribute_book_screen::read_more(bool all) {
     const wait_cursor busy(all);
     const int wanted = all ? line_count_ - loaded_ : std::min(attribute_book_page_rows, line_count_ - loaded_);
     const db::row_set more =
-        attribute_book_lines(*session().conn, shown_->company, kind_, shown_->filters, loaded_, all ? -1 : wanted);
+        attribute_book_lines_after(*session().conn, shown_->company, kind_, shown_->filters, result_->lines,
+                                   all ? -1 : wanted);
     // Fewer lines than counted: some were deleted since, and the list ends here.
     loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
     for (int i = 0; i < more.record_count(); ++i) result_->lines.add_row(more.row_at(i));

@@ -173,6 +173,61 @@ TEST_P(attribute_book_test, the_first_page_and_the_lines_after_it_are_the_whole_
                                   QStringLiteral("7/2")}));
 }
 
+// The grid reads on from the last line it holds: after any number of the book's lines, the next
+// page (a page and a half of lines, or several pages) and all the others are the book's next
+// lines. A sales return shares its serial and date with invoice 1 and gives one line number to
+// two different lines, so that lines tie on the book's order; an invoice has no date, which
+// SQLite lists first and PostgreSQL last.
+TEST_P(attribute_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                       "company) VALUES (1, 7, '701', '1403/01/10', 1, '1002', '1', '01', 1), "
+                       "(9, 1, '109', NULL, 1, '1002', '1', '01', 1)"));
+    for (const auto& [serial, kind, radif, fee, text] :
+         {std::tuple{1, 7, 1, 400, "a"}, std::tuple{1, 7, 2, 400, "b"}, std::tuple{1, 7, 2, 300, "c"},
+          std::tuple{9, 1, 1, 100, "d"}, std::tuple{9, 1, 2, 100, "e"}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, "
+                                   "company) VALUES (?, ?, ?, '1403/01/10', 'P3', 1, ?, ?, 0, 0, 0, 1, ?, 1)"),
+                    {serial, kind, radif, fee, fee, QString::fromLatin1(text)});
+    for (const char* unit : {"A0", "A0", "B0"})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) "
+                                   "VALUES (1, 7, 'P3', ?, 1)"),
+                    {QString::fromLatin1(unit)});
+    for (const char* screen : {"sale_book_expire", "sale_book_serial", "kharid_book_dish"}) {
+        SCOPED_TRACE(screen);
+        const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
+        const reports::attribute_book_result whole = reports::run_attribute_book(conn(), 1, k, year());
+        std::vector<QVector<QVariant>> expected;
+        for (int i = 0; i < whole.lines.record_count(); ++i) expected.push_back(whole.lines.row_at(i));
+        ASSERT_GE(expected.size(), size_t(k.side == reports::report_side::sale ? 8 : 2));
+        for (int page : {1, 2, int(expected.size() * 2 / 3)}) {
+            for (size_t read = 1; read < expected.size(); ++read) {
+                SCOPED_TRACE(std::to_string(page) + " after " + std::to_string(read));
+                const db::row_set before(whole.lines.columns(), {expected.begin(), expected.begin() + long(read)});
+                for (int count : {page, -1}) {
+                    const db::row_set after = reports::attribute_book_lines_after(conn(), 1, k, year(), before, count);
+                    const size_t end = count < 0 ? expected.size() : std::min(expected.size(), read + size_t(count));
+                    std::vector<QVector<QVariant>> got;
+                    for (int i = 0; i < after.record_count(); ++i) got.push_back(after.row_at(i));
+                    EXPECT_EQ(got, std::vector<QVector<QVariant>>(expected.begin() + long(read),
+                                                                  expected.begin() + long(end)));
+                }
+            }
+            // Page after page from the first, as the grid scrolls.
+            db::row_set shown = reports::attribute_book_first_page(conn(), 1, k, year(), page).lines;
+            while (shown.record_count() < int(expected.size())) {
+                const db::row_set more = reports::attribute_book_lines_after(conn(), 1, k, year(), shown, page);
+                ASSERT_GE(more.record_count(), 1);
+                for (int i = 0; i < more.record_count(); ++i) shown.add_row(more.row_at(i));
+            }
+            std::vector<QVector<QVariant>> scrolled;
+            for (int i = 0; i < shown.record_count(); ++i) scrolled.push_back(shown.row_at(i));
+            EXPECT_EQ(scrolled, expected);
+        }
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(attribute_book_test);
 
 // The sales invoices in a line table laid out as a live database has it, where SQLite keeps the
