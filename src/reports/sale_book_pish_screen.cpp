@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -16,6 +17,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -44,6 +46,52 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
           parent) {
     build_filters();
     build([this] { load(); });
+    // The lines and the summary rows after those shown are read as their grids scroll near the end.
+    for (int number : {1, 3}) {
+        QScrollBar* bar = grid(number)->verticalScrollBar();
+        connect(bar, &QScrollBar::valueChanged, this, [this, bar, number](int value) {
+            const paged& p = number == 1 ? lines_read_ : summary_read_;
+            if (value >= bar->maximum() - bar->pageStep() && p.loaded < p.count)
+                guarded(this, u"SSDBGrid1"_s, [this, number] { read_more(number, false); });
+        });
+    }
+}
+
+report_frame::calc_job sale_book_pish_screen::prepare_calc() {
+    calc_job job = typed_book::prepare_calc();
+    const listing shown{company_of_session(), filters()};
+    job.show = [this, shown, show = std::move(job.show)] {
+        shown_ = shown;
+        show();
+    };
+    return job;
+}
+
+void sale_book_pish_screen::read_more(int number, bool all) {
+    paged& p = number == 1 ? lines_read_ : summary_read_;
+    if (!shown_ || p.loaded >= p.count) return;
+    const wait_cursor busy(all);
+    const int page = number == 1 ? sale_book_page_rows : proforma_page_rows;
+    const int wanted = all ? p.count - p.loaded : std::min(page, p.count - p.loaded);
+    db::connection& c = *session().conn;
+    const db::row_set more = number == 1
+                                 ? proforma_lines(c, shown_->company, shown_->filters, p.loaded, all ? -1 : wanted)
+                                 : proforma_summary(c, shown_->company, shown_->filters, p.loaded, all ? -1 : wanted);
+    // Fewer rows than counted: some were deleted since, and the list ends here.
+    p.loaded = more.record_count() < wanted ? p.count : p.loaded + more.record_count();
+    grid(number)->append_bound(more);
+    offer_rest();
+}
+
+void sale_book_pish_screen::offer_rest() {
+    for (int number : {1, 3}) {
+        const paged& p = number == 1 ? lines_read_ : summary_read_;
+        if (p.loaded < p.count)
+            grid(number)->set_fetch_rest(
+                [this, number] { guarded(this, u"SSDBGrid1"_s, [this, number] { read_more(number, true); }); });
+        else
+            grid(number)->set_fetch_rest(nullptr);
+    }
 }
 
 widgets::lookup_combo* sale_book_pish_screen::picker(const QString& name, const QString& kind) {
@@ -84,8 +132,8 @@ void sale_book_pish_screen::build_filters() {
     field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s), left++, 0);
     field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s), left++, 0);
     field(u"اعتبار خريدار"_s, picker(u"person_list1"_s, u"list_file_person"_s), left++, 0);
-    for (const auto& [name, caption] : {std::pair{u"mtabag"_s, u"طبقه کالا"_s}, {u"mgroup"_s, u"گروه کالا"_s},
-                                        {u"add_menus_list"_s, u"عوارض"_s}}) {
+    for (const auto& [name, caption] :
+         {std::pair{u"mtabag"_s, u"طبقه کالا"_s}, {u"mgroup"_s, u"گروه کالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
         field(caption, text_list(page, name, name != u"add_menus_list"_s), left++, 0);
     }
     const QString agents[] = {u"person_sale_list"_s, u"person_sale_list2"_s, u"person_sale_list3"_s,
@@ -138,6 +186,9 @@ void sale_book_pish_screen::show_result(const proforma_book_result& r) {
     bind_lines(res.lines);
     grid(2)->bind(res.items);
     grid(3)->bind(r.summary);
+    lines_read_ = {res.lines.record_count(), std::max(res.line_count, res.lines.record_count())};
+    summary_read_ = {r.summary.record_count(), std::max(r.summary_count, r.summary.record_count())};
+    offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
                                     {u"sum_amount"_s, res.totals.amount},
@@ -159,6 +210,9 @@ void sale_book_pish_screen::clear_filters() {
     lines_.value(u"mnum_part"_s)->setText(u"%"_s);
     set_default_period();
     for (int k = 1; k <= 3; ++k) grid(k)->bind(db::row_set());
+    shown_.reset();
+    lines_read_ = summary_read_ = {};
+    offer_rest();
     for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);
     for (const QString& l : {u"sum_takhfif"_s, u"sum_mandeh"_s}) total_label(l)->clear();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "reports/book_frame.h"
 #include "reports/sale_book_pish_query.h"
@@ -28,6 +29,7 @@ public:
     sale_book_filters filters() const override;
 
 protected:
+    calc_job prepare_calc() override;
     void clear_filters() override;
     void show_result(const proforma_book_result& r) override;
 
@@ -36,6 +38,21 @@ private:
     void load();
     widgets::lookup_combo* picker(const QString& name, const QString& kind);
     widgets::lookup_combo* agent_picker(const QString& name);
+    // Appends the next page of the lines (grid 1) or of the summary (grid 3) to its grid, or every
+    // row not yet read.
+    void read_more(int number, bool all);
+    // Sets the grids to read their other rows before a tool reads them, while any are left.
+    void offer_rest();
+
+    struct listing {
+        int company = 0;
+        sale_book_filters filters;
+    };
+    std::optional<listing> shown_;  // what the grids show
+    struct paged {
+        int loaded = 0, count = 0;  // rows read of those listed
+    };
+    paged lines_read_, summary_read_;
 };
 
 }  // namespace reports

@@ -21,9 +21,10 @@ protected:
                                        "center, sum_amount, sum_amount_f, company) VALUES (?, 3, '', '1403/02/01', ?, "
                                        "'1002', '1', '01', 10000, 10900, 1)"),
                         {serial, final});
-            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                       "amount, company) VALUES (?, 3, 1, '1403/02/01', 'P2', 2, 5000, 10000, 1)"),
-                        {serial});
+            conn().exec(
+                QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                               "amount, company) VALUES (?, 3, 1, '1403/02/01', 'P2', 2, 5000, 10000, 1)"),
+                {serial});
         }
     }
     static reports::sale_book_filters year() {
@@ -66,6 +67,39 @@ TEST_P(proforma_book_test, final_proformas_with_their_items_and_summary) {
     EXPECT_EQ(r.book.items.value_at(1, QStringLiteral("fee")).toString(), QStringLiteral("5000"));
     EXPECT_EQ(r.summary.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي مينا"));
     EXPECT_EQ(r.summary.value_at(1, QStringLiteral("sum_amount_f")).toLongLong(), 10900);
+}
+
+// The screen reads the rows after the first page as its grids scroll: each page continues where the
+// one before ended, and the pages together are the whole list in its order.
+TEST_P(proforma_book_test, pages_continue_the_lines_and_the_summary) {
+    for (int serial = 10; serial < 10 + reports::proforma_page_rows; ++serial) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                                   "center, sum_amount, sum_amount_f, company) VALUES (?, 3, '', '1403/03/01', 1, "
+                                   "'1002', '1', '01', 100, 100, 1)"),
+                    {serial});
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, company) VALUES (?, 3, 1, '1403/03/01', 'P2', 1, 100, 100, 1)"),
+                    {serial});
+    }
+    const reports::proforma_book_result first = reports::run_proforma_book(conn(), 1, year());
+    const int pro_formas = 2 + reports::proforma_page_rows;  // 1, 3 and the ones above
+    EXPECT_EQ(first.summary_count, pro_formas);
+    EXPECT_EQ(first.summary.record_count(), reports::proforma_page_rows);
+    EXPECT_EQ(first.book.lines.record_count(), reports::sale_book_page_rows);
+    const db::row_set all_lines = reports::proforma_lines(conn(), 1, year(), 0, -1);
+    const db::row_set all_heads = reports::proforma_summary(conn(), 1, year(), 0, -1);
+    ASSERT_EQ(all_heads.record_count(), pro_formas);
+    EXPECT_EQ(first.book.line_count, all_lines.record_count());
+    const db::row_set rest_lines = reports::proforma_lines(conn(), 1, year(), first.book.lines.record_count(), -1);
+    const db::row_set rest_heads = reports::proforma_summary(conn(), 1, year(), first.summary.record_count(), -1);
+    EXPECT_EQ(serials(first.book.lines) + QLatin1Char(',') + serials(rest_lines), serials(all_lines));
+    EXPECT_EQ(serials(first.summary) + QLatin1Char(',') + serials(rest_heads), serials(all_heads));
+    // A page of the summary carries the names as the whole list does.
+    const db::row_set one = reports::proforma_summary(conn(), 1, year(), 1, 1);
+    ASSERT_EQ(one.record_count(), 1);
+    for (const char* column : {"serial", "person_name", "center_name", "sum_amount_f"})
+        EXPECT_EQ(one.value_at(0, QString::fromLatin1(column)), all_heads.value_at(1, QString::fromLatin1(column)))
+            << column;
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_book_test);
