@@ -141,6 +141,41 @@ TEST_P(target_store_test, control_against_final_invoices_of_scope_and_period) {
     EXPECT_EQ(r.rows.value_at(0, QStringLiteral("sale_amount")).toString(), QStringLiteral("110000"));
 }
 
+// The year up to a date and its month give the same sums of the same lines (SQLite reads the
+// year's invoices in parts, a month by its dates): fractions of a unit add up exactly, an invoice
+// with no cancelled flag counts, a line of the invoice's serial on a return or of another
+// company does not.
+TEST_P(target_store_test, year_and_month_sum_the_same_lines_exactly) {
+    conn().exec(QStringLiteral("DELETE FROM sale_book"));
+    conn().exec(QStringLiteral("DELETE FROM sale_book_radif"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel) VALUES"
+                               " (1, 1, 1, '1403/05/01', 1, 0), (1, 2, 1, '1403/05/02', 1, NULL),"
+                               " (1, 1, 2, '1403/05/03', 1, 0), (2, 1, 1, '1403/05/01', 1, 0)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, date, part, quantity, fee,"
+                               " amount) VALUES (1, 1, 1, 1, '1403/05/01', 'A1', 0.1, 10, 1),"
+                               " (1, 1, 1, 2, '1403/05/01', 'A1', 0.1, 10, 1), (1, 2, 1, 1, '1403/05/02', 'A1', 0.1, 10, 1),"
+                               " (1, 2, 1, 2, '1403/05/02', 'B1', 1.25, 10, 13), (1, 1, 2, 1, '1403/05/03', 'A1', 7, 10, 70),"
+                               " (2, 1, 1, 1, '1403/05/01', 'A1', 9, 10, 90)"));
+    const target_key month{{}, {}, {}, QStringLiteral("مرداد"), {}};
+    for (const target_key& k : {target_key{}, month})
+        save_targets(conn(), 1, may_write, k,
+                     {{QStringLiteral("A1"), QStringLiteral("پيچ"), 1 * H, 0, 10 * H},
+                      {QStringLiteral("B1"), QStringLiteral("مهره"), 2 * H, 0, 20 * H}},
+                     user);
+    const target_control_result year =
+        target_control(conn(), 1, {}, target_scope::company, {{}, QStringLiteral("1403/12/30")});
+    const target_control_result in_month =
+        target_control(conn(), 1, month, target_scope::company, month_window(1403, QStringLiteral("مرداد")));
+    for (const target_control_result* r : {&year, &in_month}) {
+        ASSERT_EQ(r->rows.record_count(), 2);
+        EXPECT_EQ(r->rows.value_at(0, QStringLiteral("sale_quantity")).toString(), QStringLiteral("0.3"));
+        EXPECT_EQ(r->rows.value_at(0, QStringLiteral("sale_amount")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(r->rows.value_at(1, QStringLiteral("sale_quantity")).toString(), QStringLiteral("1.25"));
+        EXPECT_EQ(r->sale_quantity, 155);
+        EXPECT_EQ(r->sale_amount, 16 * H);
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(target_store_test);
 
 }  // namespace
