@@ -11,6 +11,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -286,12 +287,13 @@ db::row_set monthly_marketing(db::connection& c, int company, const QString& age
     const QString in_year = QStringLiteral("SUBSTR(m.%1, 9, 2) >= '01' AND SUBSTR(m.%1, 9, 2) <= '31'").arg(date);
     const bool one = !agent.trimmed().isEmpty();
     std::map<QString, std::array<qint64, 9>> counts;  // month → sale, pish, request, col5..col1, col_tel
+    // The four counts are read at once on PostgreSQL, each on a connection of its own, and added
+    // up here per month once all are read.
+    std::vector<db::reads> reads;
+    std::vector<std::vector<int>> columns;  // the places in `counts` of each read's counts
     auto add = [&](const QString& sql, db::binds b, const std::vector<int>& targets) {
-        const db::row_set r = c.query(sql, b);
-        for (int i = 0; i < r.record_count(); ++i) {
-            auto& row = counts[r.value_at(i, 0).toString()];
-            for (std::size_t k = 0; k < targets.size(); ++k) row[std::size_t(targets[k])] += r.value_at(i, int(k) + 1).toLongLong();
-        }
+        reads.push_back({{sql, std::move(b)}});
+        columns.push_back(targets);
     };
     for (int kind : {1, 3}) {
         db::binds b{company, kind};
@@ -317,6 +319,15 @@ db::row_set monthly_marketing(db::connection& c, int company, const QString& age
                            " AND %4 GROUP BY %1")
                 .arg(month, by_result, one ? QStringLiteral(" AND m.person = ?") : QString(), in_year),
             b, {7, 6, 5, 4, 3, 8});
+    }
+    const std::vector<db::row_set> read = db::query_beside(c, reads);
+    for (std::size_t n = 0; n < read.size(); ++n) {
+        const db::row_set& r = read[n];
+        const std::vector<int>& targets = columns[n];
+        for (int i = 0; i < r.record_count(); ++i) {
+            auto& row = counts[r.value_at(i, 0).toString()];
+            for (std::size_t k = 0; k < targets.size(); ++k) row[std::size_t(targets[k])] += r.value_at(i, int(k) + 1).toLongLong();
+        }
     }
     static const QStringList names = {QStringLiteral("فروردين"), QStringLiteral("ارديبهشت"), QStringLiteral("خرداد"),
                                       QStringLiteral("تير"),     QStringLiteral("مرداد"),    QStringLiteral("شهريور"),
