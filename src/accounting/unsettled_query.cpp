@@ -712,29 +712,40 @@ QString text_of(__int128 u) { return core::detail::format_fixed(u, 6, -1, false)
 }  // namespace
 
 db::row_set currency_balances(db::connection& c, int company, const currency_filter& f) {
+    static const QStringList columns{u"serial"_s,    u"factor"_s,      u"date"_s,    u"person_name"_s, u"person"_s,
+                                     u"no_person"_s, u"char_name"_s,   u"no_dollar"_s, u"money_ok"_s,
+                                     u"sum_amount_f"_s, u"sum_res"_s,  u"sum_pay"_s, u"sum_mandeh"_s};
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
     QString where = u"s.company = ? AND s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 = 1"
-                    " AND s.%2 >= ? AND s.%2 <= ? AND TRIM(r.no_dollar) <> ''"_s.arg(d.quote(u"final"_s), date);
-    // The person join's company comes before the conditions.
-    db::binds b{company, company, f.date1, f.date2};
+                    " AND s.%2 >= ? AND s.%2 <= ?"_s.arg(d.quote(u"final"_s), date);
+    // The lines' company, then the person join's, before the conditions.
+    db::binds b{company, company, company, f.date1, f.date2};
     if (f.only_ok) where += u" AND s.money_ok = 1"_s;
     if (!f.person.trimmed().isEmpty()) {
         where += u" AND s.person = ?"_s;
         b.push_back(f.person.trimmed());
     }
+    // The lines with a currency are summed per invoice and currency first, found through the
+    // index of those lines alone (see the login step's currency index), and only their invoices
+    // are read: from the invoices, every line of the year was looked up, to find none or few with
+    // a currency. Each invoice's sum is added once for each joined row, as a sum of its lines was.
     const db::row_set lines = c.query(
         db::named(
             d,
             u"SELECT s.serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS doc_date, %2 AS person_name,"
             u" TRIM(f.serial) AS person, f.no_person, TRIM(COALESCE(f.char_name, '')) AS char_name,"
-            u" TRIM(r.no_dollar) AS no_dollar, COALESCE(s.money_ok, 0) AS money_ok, SUM(r.dollar) AS amount"
-            u" FROM sale_book s JOIN sale_book_radif r ON r.serial = s.serial AND r.no_sanad = s.no_sanad"
-            u" AND r.company = s.company JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %3"
+            u" r.no_dollar, COALESCE(s.money_ok, 0) AS money_ok, SUM(r.amount) AS amount"
+            u" FROM (SELECT serial, no_sanad, company, TRIM(no_dollar) AS no_dollar, SUM(dollar) AS amount"
+            u" FROM sale_book_radif WHERE TRIM(no_dollar) <> '' AND company = ? AND no_sanad = 1"
+            u" GROUP BY serial, no_sanad, company, TRIM(no_dollar)) r"
+            u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"
+            u" JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %3"
             u" GROUP BY s.serial, s.factor, s.%1, f.{family}, f.{name}, f.laghab, f.serial, f.no_person, f.char_name,"
-            u" TRIM(r.no_dollar), s.money_ok ORDER BY TRIM(f.serial), s.serial, TRIM(r.no_dollar)")
+            u" r.no_dollar, s.money_ok ORDER BY TRIM(f.serial), s.serial, r.no_dollar")
             .arg(date, person_name(d, u"f"_s), where),
         b);
+    if (lines.record_count() == 0) return db::row_set(columns, {});
     // The collected currency lines of the documents linked to each invoice serial, each line once.
     const db::row_set paid = c.query(
         u"SELECT k.zavlin, TRIM(n.no_dollar) AS no_dollar,"
@@ -761,10 +772,7 @@ db::row_set currency_balances(db::connection& c, int company, const currency_fil
                         v("person"), v("no_person").toInt(), v("char_name"), kind, v("money_ok").toInt(),
                         text_of(amount), text_of(s.first), text_of(s.second), text_of(amount - s.first + s.second)});
     }
-    return db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
-                        u"char_name"_s, u"no_dollar"_s, u"money_ok"_s, u"sum_amount_f"_s, u"sum_res"_s, u"sum_pay"_s,
-                        u"sum_mandeh"_s},
-                       std::move(rows));
+    return db::row_set(columns, std::move(rows));
 }
 
 db::row_set return_balances(db::connection& c, int company, const returns_filter& f) {

@@ -353,6 +353,32 @@ TEST_P(unsettled_test, currency_balances_per_invoice_and_currency) {
     EXPECT_EQ(accounting::currency_balances(c, 1, f).record_count(), 0);
 }
 
+// The currency lines are summed per invoice before the invoices are read: only the invoice's own
+// lines count (not those of a return of its serial nor of another company's invoice), currencies
+// alike once trimmed are one and a blank one is none, and a buyer filed twice shows the invoice
+// once under each of his rows with its whole amount.
+TEST_P(unsettled_test, currency_balances_of_the_invoices_own_lines_only) {
+    db::connection& c = conn();
+    add_buyer_30(c);
+    add_line(c, 21, 1, 1, 100, {{q("no_dollar"), q("USD")}, {q("dollar"), 7}});
+    add_line(c, 21, 1, 2, 100, {{q("no_dollar"), q(" USD")}, {q("dollar"), 3.5}});
+    add_line(c, 21, 1, 3, 100, {{q("no_dollar"), q("   ")}, {q("dollar"), 50}});
+    add_line(c, 21, 1, 4, 100, {{q("company"), 2}, {q("no_dollar"), q("USD")}, {q("dollar"), 500}});
+    invoice(c, 21, 7, q("30"), q("R21"), -100);
+    add_line(c, 21, 7, 1, 100, {{q("no_dollar"), q("USD")}, {q("dollar"), 1000}});
+    accounting::currency_filter f;
+    f.date1 = q("1402/01/01");
+    f.date2 = q("1402/06/30");
+    const db::row_set r = accounting::currency_balances(c, 1, f);
+    QStringList shown;
+    for (int i = 0; i < r.record_count(); ++i)
+        shown << r.value_at(i, q("person_name")).toString() + u' ' + r.value_at(i, q("factor")).toString() + u' ' +
+                     r.value_at(i, q("no_dollar")).toString() + q(": ") + r.value_at(i, q("sum_amount_f")).toString() +
+                     u' ' + r.value_at(i, q("sum_mandeh")).toString();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{q("X F10 USD: 10.5 10.5"), q("Y F10 USD: 10.5 10.5")}));
+}
+
 ZAVLIN_BOTH_BACKENDS(unsettled_test);
 
 namespace {
