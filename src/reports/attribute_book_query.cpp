@@ -275,10 +275,14 @@ QString book_sql(const db::dialect& d, const attribute_book_kind& k, const repor
     // at the same line: a key of its own for the kind made SQLite's planner sort all the lines of
     // the period again (the serial books' few lines are sorted whole anyway).
     // Lines alike in all of these (a line number given twice) follow in the order they were
-    // stored, so that a page read after the one before it goes on where that one ended.
-    const QString row = d.kind() == db::backend::sqlite ? u"rowid"_s : u"ctid"_s;
-    QString stored = u", s.%1, sr.%1"_s.arg(row);
-    if (k.facet == book_facet::serial) stored += u", ss.%1"_s.arg(row);
+    // stored, so that a page read after the one before it goes on where that one ended. SQLite
+    // hands them to its sort in that order, walking the invoices by date and their lines by serial,
+    // and keeps it for a page; a further key there made it sort every line of the period again.
+    QString stored;
+    if (d.kind() == db::backend::postgres) {
+        stored = u", s.ctid, sr.ctid"_s;
+        if (k.facet == book_facet::serial) stored += u", ss.ctid"_s;
+    }
     return db::named(d, u"SELECT %1 %2 ORDER BY s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3%4")
         .arg(select.join(u", "_s), lines_of(d, k, where, names), serial_order, stored);
 }
