@@ -7,6 +7,7 @@
 // invoice a commission. One figure per read, `<read>_ms`, the best of two runs. SQLite, and
 // PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms.
 // Reads named as arguments run alone (bench_document_reports proforma_book return_balances).
+// The first page of the pro-forma book's lines and of its summary is what its screen shows at once.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -159,6 +160,13 @@ query_list queries(db::connection& c, int company) {
         accounting::returns_filter r;
         r.date = year_to;
         return accounting::return_balances(c, company, r).record_count();
+    });
+    // The unsettled invoices (sale_hasab_factor) of every buyer, each less what its returns took
+    // back: over the report benchmark's year the returns' side of this read finds none.
+    q.emplace_back("unsettled_less_returns", [&c, company] {
+        accounting::unsettled_filter u;
+        u.date = year_to;
+        return accounting::invoice_balances(c, company, u).record_count();
     });
     // The commission taken back by returns (sale_porsant_return).
     q.emplace_back("commission_returns", [&c, company] {
