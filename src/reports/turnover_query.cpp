@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "platform/db/parallel_read.h"
 #include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -1144,14 +1146,19 @@ bool place_columns_compare_as_bytes(db::connection& c, turn_key key) {
 // of each invoice count once under its trimmed code, as the statement's distinct invoices do.
 place_result place_rows(turn_key key, bool sale, const code_places& places, const sums_by_place<bucket_sums>& sums,
                         std::vector<counted_invoice>& invoices) {
-    // The trimmed codes, in the order of their bytes.
-    std::map<std::string_view, int> trimmed;
-    for (int place = 0; place < places.size(); ++place) trimmed.emplace(trim_blanks(places.entry(place).first), 0);
-    int n = 0;
-    for (auto& [code, index] : trimmed) index = n++;
-    std::vector<int> trimmed_of(size_t(places.size()));
+    // The trimmed codes, in the order of their bytes, each with its index among them.
+    std::vector<std::pair<std::string_view, int>> by_bytes;
+    by_bytes.reserve(size_t(places.size()));
     for (int place = 0; place < places.size(); ++place)
-        trimmed_of[size_t(place)] = trimmed.at(trim_blanks(places.entry(place).first));
+        by_bytes.emplace_back(trim_blanks(places.entry(place).first), place);
+    std::sort(by_bytes.begin(), by_bytes.end());
+    std::vector<std::pair<std::string_view, int>> trimmed;  // each trimmed code once, and its index
+    std::vector<int> trimmed_of(size_t(places.size()));
+    for (const auto& [code, place] : by_bytes) {
+        if (trimmed.empty() || trimmed.back().first != code) trimmed.emplace_back(code, int(trimmed.size()));
+        trimmed_of[size_t(place)] = trimmed.back().second;
+    }
+    const int n = int(trimmed.size());
     // Each trimmed code's additions, deductions and discounts, an invoice counted once under it.
     struct extras {
         bool any = false;
@@ -1178,21 +1185,35 @@ place_result place_rows(turn_key key, bool sale, const code_places& places, cons
         if (by_code[size_t(index)].any) added.insert(utf8_text(code).trimmed(), by_code[size_t(index)]);
 
     // The rows by their key's texts, in their order: the trimmed code and the name; or the family
-    // name, name, title, trimmed code, letter, number and full name.
-    std::map<std::vector<std::string_view>, bucket_sums> rows_by_key;
+    // name, name, title, trimmed code, letter, number and full name. The sums of a key met more
+    // than once are added up; the texts a key does not use stay empty.
+    using key_texts = std::array<std::string_view, 7>;
+    std::vector<std::pair<key_texts, bucket_sums>> keyed_sums;
     for (int place = 0; place < places.size(); ++place) {
         bucket_sums s;
         if (!sums.add_parts(place, [&s](const bucket_sums& p) { s.add(p); })) continue;
         const auto& [code, rows] = places.entry(place);
         const std::string_view shown = trim_blanks(code);
         for (const std::vector<std::string>& m : rows) {
-            std::vector<std::string_view> keyed;
+            key_texts keyed;
             if (key == turn_key::person)
                 keyed = {m[0], m[1], m[2], shown, m[4], m[5], m[3]};
             else
                 keyed = {shown, m[0]};
-            rows_by_key[keyed].add(s);
+            keyed_sums.emplace_back(keyed, s);
         }
+    }
+    std::vector<size_t> order_of_keys(keyed_sums.size());
+    for (size_t i = 0; i < order_of_keys.size(); ++i) order_of_keys[i] = i;
+    std::sort(order_of_keys.begin(), order_of_keys.end(),
+              [&](size_t x, size_t y) { return keyed_sums[x].first < keyed_sums[y].first; });
+    std::vector<std::pair<key_texts, bucket_sums>> rows_by_key;
+    rows_by_key.reserve(keyed_sums.size());
+    for (const size_t i : order_of_keys) {
+        if (!rows_by_key.empty() && rows_by_key.back().first == keyed_sums[i].first)
+            rows_by_key.back().second.add(keyed_sums[i].second);
+        else
+            rows_by_key.push_back(keyed_sums[i]);
     }
     QStringList columns = {u"f_quantity"_s, u"o_quantity"_s, u"quantity"_s, u"f_amount"_s, u"o_amount"_s};
     if (sale) columns << u"add_amount"_s << u"menus_amount"_s;
@@ -1200,30 +1221,33 @@ place_result place_rows(turn_key key, bool sale, const code_places& places, cons
     if (key == turn_key::stock) columns << u"stock_name"_s << u"stock"_s;
     if (key == turn_key::center) columns << u"center_name"_s << u"center"_s;
     if (key == turn_key::person) columns << u"person_name"_s << u"char_name"_s << u"person"_s << u"no_person"_s;
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(rows_by_key.size());
-    for (const auto& [keyed, s] : rows_by_key) {
-        QVector<QVariant> row;
-        row.reserve(columns.size());
-        const __int128 line_amount = s.a[1] + s.a[2];
-        row << exact_units_text(s.q[1] + s.q[3]) << exact_units_text(s.q[2]) << exact_units_text(s.q[1] + s.q[2])
-            << exact_units_text(s.a[1] + s.a[3]) << exact_units_text(s.a[2]);
-        const std::string_view code = key == turn_key::person ? keyed[3] : keyed[0];
-        if (sale) {
-            const extras x = added.value(utf8_text(code).trimmed());
-            const __int128 menus = x.minus - x.discounts;
-            row << exact_units_text(x.plus) << exact_units_text(menus)
-                << exact_units_text(line_amount + x.plus + menus);
-        } else {
-            row << exact_units_text(line_amount);
+    // The rows are written out in parts at once, each row from its key's sums alone.
+    std::vector<QVector<QVariant>> rows(rows_by_key.size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const auto& [keyed, s] = rows_by_key[size_t(i)];
+            QVector<QVariant>& row = rows[size_t(i)];
+            row.reserve(columns.size());
+            const __int128 line_amount = s.a[1] + s.a[2];
+            row << exact_units_text(s.q[1] + s.q[3]) << exact_units_text(s.q[2])
+                << exact_units_text(s.q[1] + s.q[2]) << exact_units_text(s.a[1] + s.a[3])
+                << exact_units_text(s.a[2]);
+            const QString code = utf8_text(key == turn_key::person ? keyed[3] : keyed[0]).trimmed();
+            if (sale) {
+                const extras x = added.value(code);
+                const __int128 menus = x.minus - x.discounts;
+                row << exact_units_text(x.plus) << exact_units_text(menus)
+                    << exact_units_text(line_amount + x.plus + menus);
+            } else {
+                row << exact_units_text(line_amount);
+            }
+            if (key == turn_key::person)
+                row << utf8_text(keyed[6]).trimmed() << utf8_text(keyed[4]).trimmed() << code
+                    << int(QByteArray(keyed[5].data(), qsizetype(keyed[5].size())).toLongLong());
+            else
+                row << utf8_text(keyed[1]).trimmed() << code;
         }
-        if (key == turn_key::person)
-            row << utf8_text(keyed[6]).trimmed() << utf8_text(keyed[4]).trimmed() << utf8_text(code).trimmed()
-                << int(QByteArray(keyed[5].data(), qsizetype(keyed[5].size())).toLongLong());
-        else
-            row << utf8_text(keyed[1]).trimmed() << utf8_text(code).trimmed();
-        rows.push_back(std::move(row));
-    }
+    });
     place_result out;
     out.rows = db::row_set(columns, std::move(rows));
     out.totals = place_turnover_totals(out.rows);
@@ -1616,14 +1640,17 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
 place_totals place_turnover_totals(const db::row_set& rows) {
     const bool sale = rows.column_index(u"add_amount"_s) >= 0;
     core::exact_total fq, oq, fa, oa, add, menus;
+    const int fq_at = rows.column_index(u"f_quantity"_s), oq_at = rows.column_index(u"o_quantity"_s),
+              fa_at = rows.column_index(u"f_amount"_s), oa_at = rows.column_index(u"o_amount"_s),
+              add_at = rows.column_index(u"add_amount"_s), menus_at = rows.column_index(u"menus_amount"_s);
     for (int i = 0; i < rows.record_count(); ++i) {
-        fq.add(rows.value_at(i, u"f_quantity"_s));
-        oq.add(rows.value_at(i, u"o_quantity"_s));
-        fa.add(rows.value_at(i, u"f_amount"_s));
-        oa.add(rows.value_at(i, u"o_amount"_s));
+        fq.add(rows.value_at(i, fq_at));
+        oq.add(rows.value_at(i, oq_at));
+        fa.add(rows.value_at(i, fa_at));
+        oa.add(rows.value_at(i, oa_at));
         if (!sale) continue;
-        add.add(rows.value_at(i, u"add_amount"_s));
-        menus.add(rows.value_at(i, u"menus_amount"_s));
+        add.add(rows.value_at(i, add_at));
+        menus.add(rows.value_at(i, menus_at));
     }
     core::exact_total quantity = fq, amount = fa;
     quantity += oq;
