@@ -43,6 +43,7 @@
 #include "reports/report_rights_store.h"
 #include "reports/report_screen_parts.h"
 #include "reports/sale_analysis_screen.h"
+#include "reports/sale_book_pish_screen.h"
 #include "reports/sale_book_screen.h"
 #include "reports/sale_summary_screen.h"
 #include "sales/sale_sanad.h"
@@ -160,6 +161,56 @@ TEST_P(report_screens_test, book_shows_its_first_lines_with_the_totals_of_all_an
         const db::row_set& shown = screen->grid(1)->source();
         EXPECT_EQ(shown.value_at(501, QStringLiteral("radif")).toInt(), 509);
         EXPECT_EQ(shown.value_at(603, QStringLiteral("serial")).toInt(), 2);
+    }
+    delete screen;
+}
+
+TEST_P(report_screens_test, proforma_book_shows_the_first_lines_and_pro_formas_and_reads_the_rest_when_needed) {
+    {
+        db::transaction tx(conn());
+        for (int serial = 10; serial < 520; ++serial) {
+            conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, "
+                                       "center, sum_amount, sum_amount_f, company) VALUES (?, 3, '', '1403/05/01', 1, "
+                                       "'1002', '1', '01', 10, 10, 1)"),
+                        {serial});
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, sum_takhfif_row, sum_mandeh, company) VALUES (?, 3, 1, '1403/05/01', "
+                                       "'P2', 1, 10, 10, 0, 10, 1)"),
+                        {serial});
+        }
+        tx.commit();
+    }
+    const int lines = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE no_sanad = 3 AND "
+                                                   "company = 1 AND serial IN (SELECT serial FROM sale_book WHERE "
+                                                   "no_sanad = 3 AND company = 1 AND final = 1)"))
+                          .toInt();
+    const int pro_formas = 1 + 510;  // the fixture's final one and those above
+    auto* screen = new reports::sale_book_pish_screen(s);
+    screen->resize(1400, 900);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    for (const bool by_scrolling : {true, false}) {
+        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+        ASSERT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        EXPECT_EQ(screen->grid(1)->row_count(), reports::sale_book_page_rows);
+        EXPECT_EQ(screen->grid(3)->row_count(), reports::proforma_page_rows);
+        for (const int number : {1, 3}) {
+            if (by_scrolling) {
+                screen->tabs()->setCurrentWidget(screen->grid(number)->parentWidget());
+                QApplication::processEvents();
+                screen->grid(number)->scrollToBottom();
+            } else {
+                screen->grid(number)->fetch_rest();
+            }
+            EXPECT_FALSE(screen->grid(number)->has_rest()) << number;
+        }
+        EXPECT_EQ(screen->grid(1)->row_count(), lines);
+        EXPECT_EQ(screen->grid(3)->row_count(), pro_formas);
+        // The summary in serial order, each pro-forma once.
+        const db::row_set& shown = screen->grid(3)->source();
+        EXPECT_EQ(shown.value_at(0, QStringLiteral("serial")).toInt(), 1);
+        EXPECT_EQ(shown.value_at(pro_formas - 1, QStringLiteral("serial")).toInt(), 519);
     }
     delete screen;
 }
