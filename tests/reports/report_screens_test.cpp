@@ -173,22 +173,25 @@ TEST_P(report_screens_test, proforma_book_shows_the_first_lines_and_pro_formas_a
                                        "center, sum_amount, sum_amount_f, company) VALUES (?, 3, '', '1403/05/01', 1, "
                                        "'1002', '1', '01', 10, 10, 1)"),
                         {serial});
-            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
-                                       "amount, sum_takhfif_row, sum_mandeh, company) VALUES (?, 3, 1, '1403/05/01', "
-                                       "'P2', 1, 10, 10, 0, 10, 1)"),
-                        {serial});
+            conn().exec(
+                QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                               "amount, sum_takhfif_row, sum_mandeh, company) VALUES (?, 3, 1, '1403/05/01', "
+                               "'P2', 1, 10, 10, 0, 10, 1)"),
+                {serial});
         }
         tx.commit();
     }
-    const int lines = conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE no_sanad = 3 AND "
-                                                   "company = 1 AND serial IN (SELECT serial FROM sale_book WHERE "
-                                                   "no_sanad = 3 AND company = 1 AND final = 1)"))
+    const int lines = conn()
+                          .scalar(QStringLiteral("SELECT COUNT(*) FROM sale_book_radif WHERE no_sanad = 3 AND "
+                                                 "company = 1 AND serial IN (SELECT serial FROM sale_book WHERE "
+                                                 "no_sanad = 3 AND company = 1 AND final = 1)"))
                           .toInt();
     const int pro_formas = 1 + 510;  // the fixture's final one and those above
     auto* screen = new reports::sale_book_pish_screen(s);
     screen->resize(1400, 900);
     screen->show();
-    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))
+        ->set_date_text(QStringLiteral("1403/12/29"));
     for (const bool by_scrolling : {true, false}) {
         SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
         ASSERT_TRUE(screen->calculate());
