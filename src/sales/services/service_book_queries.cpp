@@ -2,6 +2,7 @@
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sql_text.h"
 #include "reports/report_filter.h"
 #include "sales/services/service_kinds.h"
@@ -122,26 +123,35 @@ service_book_result service_book_rows(db::connection& c, int company, const serv
     db::binds values{company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
 
-    service_book_result out;
-    out.sheets = c.query(
-        QStringLiteral("SELECT b.* FROM %1 b WHERE b.%2 = ? AND %3 ORDER BY b.%4").arg(q("sale_pas_barg"), q("company"), where, q("serial")),
-        values);
-    // The lines of the listed sheets, grouped by item; lines whose item is not in the item
-    // master are left out, lines of another company never count.
-    auto summary = [&](const char* lines, const QString& measure) {
-        db::binds all{company, company};
+    // The lines of the listed sheets, counted or summed per item code first and joined to the
+    // item master once per code: a code's lines meet the same item rows either way, and the
+    // grouping sorts the codes' sums rather than every line with its item's name. Lines whose
+    // item is not in the item master are left out, lines of another company never count. On
+    // PostgreSQL the three reads run at once, each on a connection of its own.
+    auto summary = [&](const char* lines, const QString& measure, const QString& total) {
+        db::binds all{company};
         all.insert(all.end(), values.begin(), values.end());
-        return c.query(db::named(c,
-                                 u"SELECT r.{part} AS {part}, p.{name} AS part_name, %1 AS {quantity} FROM %2 r "
-                                 u"JOIN {stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
-                                 u"JOIN {sale_pas_barg} b ON b.{company} = r.{company} AND b.{serial} = r.{serial} "
-                                 u"WHERE r.{company} = ? AND p.{company} = ? AND b.{company} = ? AND %3 "
-                                 u"GROUP BY r.{part}, p.{name} ORDER BY r.{part}")
-                           .arg(measure, q(lines), where),
-                       all);
+        all.push_back(company);
+        return std::pair{db::named(c,
+                                   u"SELECT x.{part} AS {part}, p.{name} AS part_name, %1 AS {quantity} FROM (SELECT "
+                                   u"r.{part} AS {part}, %2 AS n FROM %3 r JOIN {sale_pas_barg} b ON b.{company} = "
+                                   u"r.{company} AND b.{serial} = r.{serial} WHERE r.{company} = ? AND b.{company} = ? AND "
+                                   u"%4 GROUP BY r.{part}) x JOIN {stock_part} p ON p.{company} = ? AND "
+                                   u"p.{number} = x.{part} GROUP BY x.{part}, p.{name} ORDER BY x.{part}, p.{name}")
+                             .arg(total, measure, q(lines), where),
+                         all};
     };
-    out.service_items = summary("sale_pas_barg_radif1", QStringLiteral("COUNT(*)"));
-    out.used_items = summary("sale_pas_barg_radif2", QStringLiteral("SUM(r.%1)").arg(q("quantity")));
+    const std::vector<db::row_set> read = db::query_beside(
+        c, {{{QStringLiteral("SELECT b.* FROM %1 b WHERE b.%2 = ? AND %3 ORDER BY b.%4")
+                  .arg(q("sale_pas_barg"), q("company"), where, q("serial")),
+              values}},
+            {summary("sale_pas_barg_radif1", QStringLiteral("COUNT(*)"), QStringLiteral("CAST(SUM(x.n) AS BIGINT)"))},
+            {summary("sale_pas_barg_radif2", QStringLiteral("SUM(r.%1)").arg(q("quantity")),
+                     QStringLiteral("SUM(x.n)"))}});
+    service_book_result out;
+    out.sheets = read[0];
+    out.service_items = read[1];
+    out.used_items = read[2];
     return out;
 }
 

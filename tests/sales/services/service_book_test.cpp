@@ -200,6 +200,22 @@ TEST_P(service_book_test, service_book_lists_sheets_and_summarises_items) {
     EXPECT_EQ(service_book_rows(conn(), 1, hostile).sheets.record_count(), 0);
 }
 
+// The item summaries join the item master per code: a code the company lists twice under two
+// names gives a row for each name with every line of the code, a code listed twice under one name
+// one row counting each line twice, as the lines joined to the items one by one give them.
+TEST_P(service_book_test, item_summaries_of_a_code_listed_twice) {
+    masterdata_test::add_item(conn(), s("P2"), s("كالا P2 دوم"));
+    masterdata_test::add_item(conn(), s("P3"), s("كالا P3"));
+    save(sheet(s("1403/03/01"), {line(s("P2")), line(s("P2")), line(s("P1"))}, {used(s("P3"), s("5"))}));
+    save(sheet(s("1403/03/02"), {line(s("P2"))}, {used(s("P3"), s("2")), used(s("P1"), s("4"))}));
+    const service_book_result all = service_book_rows(conn(), 1, {});
+    EXPECT_EQ(column(all.service_items, s("part")), (QStringList{s("P1"), s("P2"), s("P2")}));
+    EXPECT_EQ(column(all.service_items, s("part_name")), (QStringList{s("كالا P1"), s("كالا P2"), s("كالا P2 دوم")}));
+    EXPECT_EQ(column(all.service_items, s("quantity")), (QStringList{s("1"), s("3"), s("3")}));
+    EXPECT_EQ(column(all.used_items, s("part")), (QStringList{s("P1"), s("P3")}));
+    EXPECT_EQ(column(all.used_items, s("quantity")), (QStringList{s("4"), s("14")}));
+}
+
 TEST_P(service_book_test, request_and_periodic_books_list_lines_and_due_dates) {
     service_request_store requests(conn(), who(), rights());
     service_request r;
