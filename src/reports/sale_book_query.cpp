@@ -242,9 +242,13 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
     QStringList select;
     if (!few || d.kind() != db::backend::postgres) {
         for (const column& c : cols) select << c.expr;
+        // On PostgreSQL lines alike in date, serial and line (a line number given twice) follow
+        // in the order they were stored, so that a page read after the one before it goes on
+        // where that one ended; SQLite hands them over in that order.
         return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(
             select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
-            db::named(d, u"s.{date}, s.{serial}, sr.{radif}"));
+            db::named(d, d.kind() == db::backend::postgres ? u"s.{date}, s.{serial}, sr.{radif}, s.ctid, sr.ctid"
+                                                           : u"s.{date}, s.{serial}, sr.{radif}"));
     }
     if (keyed) {
         // Keyed by the buyer (see run_sale_book): his invoices are found by his index alone, and
@@ -500,6 +504,43 @@ db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filt
     const report_filter where = sale_book_condition(f, company);
     const auto [sql, values] = book_lines_read(c.sql(), where, from, count);
     return c.query(sql, values);
+}
+
+db::row_set sale_book_lines_after(db::connection& c, int company, const sale_book_filters& f, const db::row_set& read,
+                                  int count) {
+    const int n = read.record_count();
+    const int serial_at = read.column_index(u"serial"_s), date_at = read.column_index(u"date"_s);
+    if (n == 0 || serial_at < 0 || date_at < 0) return sale_book_lines(c, company, f, n, count);
+    // The list goes on within the invoice of the last line read, after the lines of it read
+    // already, and then with the invoices after it; an invoice's lines follow one another. One of
+    // no date is found by counting the lines before it instead.
+    const QVariant serial = read.value_at(n - 1, serial_at), date = read.value_at(n - 1, date_at);
+    bool whole = false;
+    serial.toLongLong(&whole);
+    if (!whole || date.isNull()) return sale_book_lines(c, company, f, n, count);
+    int skip = 0;
+    while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial && read.value_at(n - 1 - skip, date_at) == date)
+        ++skip;
+    const db::dialect& d = c.sql();
+    const report_filter where = sale_book_condition(f, company);
+    auto page = [&](bool undated, int wanted, int from) {
+        report_filter on = where;
+        if (undated)
+            on.add_fixed(db::named(d, u"s.{date} IS NULL"));
+        else
+            on.add_fixed(db::named(d, u"s.{date} >= ? AND (s.{date} > ? OR s.{serial} >= ?)"), {date, date, serial});
+        db::binds values = on.values();
+        values.push_back(wanted < 0 ? std::numeric_limits<qint64>::max() : qint64(wanted));
+        values.push_back(qint64(from));
+        return c.query(book_sql(d, on) + u" LIMIT ? OFFSET ?"_s, values);
+    };
+    db::row_set lines = page(false, count, skip);
+    // PostgreSQL lists the invoices of no date last.
+    if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
+        const db::row_set undated = page(true, count < 0 ? -1 : count - lines.record_count(), 0);
+        for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
+    }
+    return lines;
 }
 
 sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f) {

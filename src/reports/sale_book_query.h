@@ -76,6 +76,11 @@ inline constexpr int sale_book_page_rows = 500;
 sale_book_result sale_book_first_page(db::connection& c, int company, const sale_book_filters& f);
 // `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count);
+// `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its
+// first: the list goes on from the invoice of the last of them instead of counting the lines
+// before, so that a page deep in a long book costs what the first page costs.
+db::row_set sale_book_lines_after(db::connection& c, int company, const sale_book_filters& f, const db::row_set& read,
+                                  int count);
 // The serial, no_sanad, radif and dish_serial of every line, in the book's order: what the screens
 // that act on the listed invoices need of them.
 db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filters& f);

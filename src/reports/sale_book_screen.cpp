@@ -78,9 +78,10 @@ void sale_book_screen::read_more(bool all) {
     const wait_cursor busy(all);
     const int wanted = all ? line_count_ - loaded_ : std::min(sale_book_page_rows, line_count_ - loaded_);
     const db::row_set more =
-        sale_book_lines(*session().conn, shown_->company, shown_->filters, loaded_, all ? -1 : wanted);
+        sale_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, all ? -1 : wanted);
     // Fewer lines than counted: some were deleted since, and the list ends here.
     loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
+    for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
     for (int number : {1, 4}) grid(number)->append_bound(more);
     offer_rest();
 }
@@ -264,6 +265,7 @@ void sale_book_screen::show_result(const sale_book_result& res) {
     grid(3)->bind(res.items);
     loaded_ = res.lines.record_count();
     line_count_ = std::max(res.line_count, loaded_);
+    read_ = res.lines;
     offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
@@ -290,6 +292,7 @@ void sale_book_screen::clear_filters() {
     clear_lines();
     shown_.reset();
     loaded_ = line_count_ = 0;
+    read_ = db::row_set();
     offer_rest();
     for (const QString& b : {u"code_person"_s, u"person_sale"_s, u"carton"_s, u"station"_s, u"stock"_s})
         boxes_.value(b)->setChecked(false);

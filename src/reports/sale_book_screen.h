@@ -48,6 +48,7 @@ private:
     QTabWidget* pages_ = nullptr;
     std::optional<sale_book_listing> shown_;  // what the grids show
     int loaded_ = 0, line_count_ = 0;        // lines read of those listed
+    db::row_set read_;                       // the lines read, in the book's order
     widgets::jalali_date_edit *pool1_ = nullptr, *pool2_ = nullptr, *dist1_ = nullptr, *dist2_ = nullptr;
 };
 

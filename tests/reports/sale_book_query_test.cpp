@@ -325,6 +325,50 @@ TEST_P(sale_book_test, one_buyers_book_lists_what_the_paged_book_lists_for_him) 
     compare("1002", 4 * 512);
 }
 
+// The grid reads on from the last line it holds: after any number of the book's lines, the next
+// page (a page and a half of lines, or several pages) and all the others are the book's next
+// lines, every column. An invoice gives one line number to two different lines, so that lines
+// tie on the book's order, and one has no date, which SQLite lists first and PostgreSQL last.
+TEST_P(sale_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                       "company) VALUES (8, 1, '108', '1403/01/10', 1, '1002', '1', '01', 1), "
+                       "(9, 1, '109', NULL, 1, '1002', '1', '01', 1)"));
+    for (const auto& [serial, radif, fee, text] : {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"},
+                                                   std::tuple{8, 2, 300, "c"}, std::tuple{8, 2, 200, "d"},
+                                                   std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, dollar, description, "
+                                   "company) VALUES (?, 1, ?, '1403/01/10', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
+                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    const sale_book_filters f = year();
+    const QStringList whole = row_texts(reports::run_sale_book(conn(), 1, f).lines);
+    ASSERT_GE(whole.size(), 8);
+    const db::row_set all = reports::sale_book_lines(conn(), 1, f, 0, -1);
+    ASSERT_EQ(row_texts(all), whole);
+    for (int page : {1, 2, int(whole.size() * 2 / 3)}) {
+        for (int read = 1; read < int(whole.size()); ++read) {
+            SCOPED_TRACE(std::to_string(page) + " after " + std::to_string(read));
+            std::vector<QVector<QVariant>> rows;
+            for (int i = 0; i < read; ++i) rows.push_back(all.row_at(i));
+            const db::row_set before(all.columns(), std::move(rows));
+            for (int count : {page, -1}) {
+                const int end = count < 0 ? int(whole.size()) : std::min(int(whole.size()), read + count);
+                EXPECT_EQ(row_texts(reports::sale_book_lines_after(conn(), 1, f, before, count)),
+                          whole.mid(read, end - read));
+            }
+        }
+        // Page after page from the first, as the grid scrolls.
+        db::row_set shown = reports::sale_book_lines(conn(), 1, f, 0, page);
+        while (shown.record_count() < int(whole.size())) {
+            const db::row_set more = reports::sale_book_lines_after(conn(), 1, f, shown, page);
+            ASSERT_GE(more.record_count(), 1);
+            for (int i = 0; i < more.record_count(); ++i) shown.add_row(more.row_at(i));
+        }
+        EXPECT_EQ(row_texts(shown), whole);
+    }
+}
+
 TEST_P(sale_book_test, default_period_follows_the_first_and_last_invoice) {
     const reports::document_dates d = reports::first_and_last_dates(conn(), 1, reports::report_side::sale);
     EXPECT_EQ(d.min_date, QStringLiteral("1403/01/10"));
