@@ -1,5 +1,10 @@
 #include "accounting/dashboard_query.h"
 
+#include <QFileInfo>
+#include <exception>
+#include <memory>
+#include <thread>
+
 #include "accounting/person_accounts_query.h"
 #include "accounting/receivables_query.h"
 #include "platform/db/connection.h"
@@ -59,14 +64,19 @@ payroll_sums payroll(db::connection& c, int company, int month) {
     return p;
 }
 
+// The kind (sales 1 or purchases 2, never a typed value) stands in the statement's text, one text
+// per kind: PostgreSQL comes to plan a statement run again for any values, and for a kind bound as
+// a value it took every document of the year for one of the kind, walked the serials backwards
+// from the last and read every sales invoice to find no purchase invoice.
 db::row_set last_invoices(db::connection& c, int company, int kind) {
     return c.query(c.sql().limit(db::named(c,
                                            u"SELECT CAST(sum_amount_f AS bigint) AS sum_amount_f, CASE WHEN "
                                            u"COALESCE(TRIM(taxid), '') = '' THEN 'ارسال نشده' "
                                            "ELSE 'ارسال شده' END AS mtax, factor FROM sale_book WHERE company = ? AND "
-                                           "batel = 0 AND no_sanad = ? AND {final} = 1 ORDER BY serial DESC"),
+                                           "batel = 0 AND no_sanad = %1 AND {final} = 1 ORDER BY serial DESC")
+                                     .arg(kind == 2 ? 2 : 1),
                                  20),
-                   {company, kind});
+                   {company});
 }
 
 // The totals of final, not cancelled documents of the kinds, with value added and without; a
@@ -79,6 +89,34 @@ std::pair<core::money, core::money> year_totals(db::connection& c, int company, 
                                   {company, kind1, kind2});
     auto absolute = [](core::money m) { return core::money::from_rials(std::llabs(m.rials())); };
     return {absolute(money_at(r, 0, 0)), absolute(money_at(r, 0, 1))};
+}
+
+// The year's totals of the sales, purchases and their returns and the creditors: what the
+// dashboard reads on a connection of its own beside the rest.
+struct totals_and_creditors {
+    std::array<std::pair<core::money, core::money>, 4> totals;  // sales, their returns, purchases, theirs
+    db::row_set creditors;
+};
+
+totals_and_creditors read_totals_and_creditors(db::connection& c, int company, const QString& date,
+                                               db::connection* next) {
+    totals_and_creditors t;
+    t.totals = {year_totals(c, company, 1, 1), year_totals(c, company, 5, 7), year_totals(c, company, 2, 2),
+                year_totals(c, company, 6, 8)};
+    reports::supplier_options o;
+    o.date_to = date;
+    o.with_notes = true;
+    t.creditors = reports::run_supplier_summary(c, company, o, next).rows;
+    return t;
+}
+
+// Whether a second connection to the database of `c` reads what `c` reads: not inside a
+// transaction, whose writes only `c` sees, nor for an SQLite database without a file.
+bool readable_beside(db::connection& c) {
+    if (c.transaction_depth() > 0) return false;
+    if (c.kind() != db::backend::sqlite) return true;
+    const QString path = c.params().sqlite_path();
+    return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
 }  // namespace
@@ -96,6 +134,31 @@ const std::array<QString, 7>& payroll_texts() {
 
 dashboard_figures calc_dashbord(db::connection& c, int company, const QString& date, db::connection* next) {
     dashboard_figures f;
+    // The year's totals and the creditors are read on a connection of their own, in a thread of
+    // its own, while `c` reads the rest: the debtors and the creditors each sum the year's
+    // documents, and one after the other they took most of the dashboard's time. With the next
+    // year's database, which both would read and which serves the thread that opened it only, or
+    // where a second connection would not read what `c` reads, everything is read on `c`.
+    totals_and_creditors beside;
+    std::exception_ptr beside_failed;
+    std::thread other;
+    if (!next && readable_beside(c)) {
+        other = std::thread([&beside, &beside_failed, company, date, params = c.params()] {
+            try {
+                const std::unique_ptr<db::connection> own = db::connection::open(params);
+                beside = read_totals_and_creditors(*own, company, date, nullptr);
+            } catch (...) {
+                beside_failed = std::current_exception();
+            }
+        });
+    }
+    // The thread is waited for however `c`'s reads end.
+    struct joined {
+        std::thread& t;
+        ~joined() {
+            if (t.joinable()) t.join();
+        }
+    } join_other{other};
     f.products =
         c.query(db::named(c,
                           u"SELECT DISTINCT p.name, p.{number}, p.unit FROM stock_part p WHERE p.company = ? AND "
@@ -126,10 +189,6 @@ dashboard_figures calc_dashbord(db::connection& c, int company, const QString& d
     for (int m = 1; m <= 12; ++m) f.payroll_months[size_t(m - 1)] = payroll(c, company, m);
     f.last_sales = last_invoices(c, company, 1);
     f.last_purchases = last_invoices(c, company, 2);
-    std::tie(f.sale_final, f.sale) = year_totals(c, company, 1, 1);
-    std::tie(f.sale_return_final, f.sale_return) = year_totals(c, company, 5, 7);
-    std::tie(f.kharid_final, f.kharid) = year_totals(c, company, 2, 2);
-    std::tie(f.kharid_return_final, f.kharid_return) = year_totals(c, company, 6, 8);
 
     // Each account's opening balance, receipts (cash and collected cheques) less payments (cash and
     // cashed cheques) of final, not cancelled documents up to the date.
@@ -156,10 +215,17 @@ dashboard_figures calc_dashbord(db::connection& c, int company, const QString& d
     // their invoices join when that year's database exists, as for the creditors.
     f.debtors = debtors_list(c, company, {date, true});
     if (next) f.debtors = debtors_with_next_year(f.debtors, c, *next, company, date, true);
-    reports::supplier_options o;
-    o.date_to = date;
-    o.with_notes = true;
-    f.creditors = reports::run_supplier_summary(c, company, o, next).rows;
+    if (other.joinable()) {
+        other.join();
+        if (beside_failed) std::rethrow_exception(beside_failed);
+    } else {
+        beside = read_totals_and_creditors(c, company, date, next);
+    }
+    std::tie(f.sale_final, f.sale) = beside.totals[0];
+    std::tie(f.sale_return_final, f.sale_return) = beside.totals[1];
+    std::tie(f.kharid_final, f.kharid) = beside.totals[2];
+    std::tie(f.kharid_return_final, f.kharid_return) = beside.totals[3];
+    f.creditors = std::move(beside.creditors);
     return f;
 }
 

@@ -6,6 +6,7 @@
 #include "accounting/dashboard_query.h"
 #include "accounting/voucher_view_store.h"
 #include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
 #include "test_db.h"
 #include "treasury/cash/cash_store.h"
 
@@ -223,6 +224,22 @@ TEST_P(voucher_view_test, the_dashboard_figures_match_a_company_worked_out_by_ha
     ASSERT_EQ(f.creditors.record_count(), 1);
     EXPECT_EQ(cell(f.creditors, 0, "person"), QStringLiteral("2002"));
     EXPECT_EQ(cell(f.creditors, 0, "sum_mandeh").toDouble(), 5500);
+    ASSERT_EQ(f.last_purchases.record_count(), 1);
+    EXPECT_EQ(cell(f.last_purchases, 0, "factor"), QStringLiteral("5"));
+
+    // Inside a transaction the totals and the creditors are read on the session's connection
+    // with the rest, not on one of their own beside it: the same figures.
+    {
+        db::transaction tr(conn());
+        const dashboard_figures in = calc_dashbord(conn(), 1, QStringLiteral("1403/05/20"));
+        for (const auto& [a, b] : {std::pair{in.sale_final, f.sale_final}, {in.sale, f.sale},
+                                   {in.sale_return_final, f.sale_return_final}, {in.kharid_final, f.kharid_final},
+                                   {in.kharid, f.kharid}})
+            EXPECT_EQ(a.rials(), b.rials());
+        ASSERT_EQ(in.creditors.record_count(), 1);
+        EXPECT_EQ(cell(in.creditors, 0, "sum_mandeh"), cell(f.creditors, 0, "sum_mandeh"));
+        EXPECT_EQ(number(in.debtors, 0, "sum_mandeh"), 2970);
+    }
 
     // With the next fiscal year's database: its return of 200 on F1 (dated after the as-of date,
     // still counted) and its receipt of 300 settling F1 (year -1) lower the debtor to 2,470; its
