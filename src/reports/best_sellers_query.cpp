@@ -1,6 +1,7 @@
 #include "reports/best_sellers_query.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -16,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/line_sums.h"
@@ -245,11 +247,110 @@ stock_value_result valued_stock(const std::vector<item_stock>& stocks, const ite
     return {db::row_set({u"stock"_s, u"stock_name"_s, u"amount"_s}, std::move(rows)), total.decimal_text()};
 }
 
+// The ranges of serials whose lines the best items sum at once on PostgreSQL.
+constexpr int best_parts_ranges = 12;
+
+// The best-selling items on PostgreSQL, outside a unit of work: the lines' quantities are summed
+// per stored code in ranges of the invoices' serials at once, each range on a connection of its
+// own that asks for no parallel workers, the items read beside them; the codes' sums are added up
+// and named here. As one statement the year's lines waited for the server's parallel workers,
+// which other sessions may hold, and every worker's sums per code went through one core at the
+// end. The rows of that statement: a code (its blanks at the end not counting, as the fixed-width
+// codes compare) joins the item rows of its number, the sums per trimmed code and trimmed name,
+// by sum (largest first, as the driver reads the decimal sum), then code as bytes, the first
+// `count`. None, when a code or a number does not compare its bytes (another collation), the
+// quantity is not a whole number or a decimal kept exactly, or a code has no quantity summed.
+std::optional<db::row_set> best_parts_in_ranges(db::connection& c, int company, const QString& from, const QString& to,
+                                                int count) {
+    const db::dialect& d = c.sql();
+    auto as_bytes = [](const QString& collation) { return collation == u"C"_s || collation == u"POSIX"_s; };
+    if (!as_bytes(column_collations(c, u"sale_book_radif"_s, {u"part"_s}).value(u"part"_s)) ||
+        !as_bytes(column_collations(c, u"stock_part"_s, {u"number"_s}).value(u"number"_s)))
+        return std::nullopt;
+    static const QRegularExpression decimal(u"^numeric\\([0-9]+,([0-9]+)\\)$"_s);
+    const QString quantity_type = column_types(c, u"sale_book_radif"_s, {u"quantity"_s}).value(u"quantity"_s);
+    const QRegularExpressionMatch m = decimal.match(quantity_type);
+    if (!(m.hasMatch() && m.captured(1).toInt() <= core::exact_total::scale) && quantity_type != u"bigint"_s &&
+        quantity_type != u"integer"_s && quantity_type != u"smallint"_s)
+        return std::nullopt;
+    const std::pair<QString, db::binds> serial_workers{
+        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    std::vector<db::reads> lists{
+        {serial_workers,
+         {u"SELECT p.number, TRIM(COALESCE(p.%1, '')) FROM stock_part p WHERE p.company = ?"_s.arg(d.quote(u"name"_s)),
+          {company}}}};
+    const auto& [span_sql, span_values] = serial_span(company, true);
+    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), best_parts_ranges);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k)
+        lists.push_back(
+            {serial_workers,
+             {u"SELECT sr.part, CAST(SUM(sr.quantity) AS text) FROM sale_book s JOIN sale_book_radif sr ON sr.company "
+              "= s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad WHERE %1 AND s.serial > ? AND "
+              "s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY sr.part"_s.arg(invoices(d)),
+              {company, from, to, bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]}}});
+    const std::vector<db::row_set> read = db::query_beside(c, lists);
+    // A code as the fixed-width codes compare it: without its blanks at the end.
+    auto stored_key = [](const QVariant& v) {
+        std::string t = v.toString().toStdString();
+        while (!t.empty() && t.back() == ' ') t.pop_back();
+        return t;
+    };
+    std::unordered_map<std::string, core::exact_total> by_code;
+    // read[0]: the workers' setting and the items; each range: the setting and its sums.
+    for (size_t list = 1; list < lists.size(); ++list) {
+        const db::row_set& sums = read[2 * list + 1];
+        for (int i = 0; i < sums.record_count(); ++i) {
+            const QVector<QVariant>& row = sums.row_at(i);
+            if (row[0].isNull()) continue;  // a line of no item joins none
+            if (row[1].isNull()) return std::nullopt;
+            by_code[stored_key(row[0])].add_text(row[1].toString());
+        }
+    }
+    std::unordered_map<std::string, std::vector<std::string>> names;
+    const db::row_set& items = read[1];
+    for (int i = 0; i < items.record_count(); ++i) {
+        const QVector<QVariant>& row = items.row_at(i);
+        if (row[0].isNull()) continue;
+        names[stored_key(row[0])].push_back(row[1].toString().toStdString());
+    }
+    std::map<std::pair<std::string, std::string>, core::exact_total> grouped;
+    for (const auto& [code, total] : by_code) {
+        const auto found = names.find(code);
+        if (found == names.end()) continue;
+        for (const std::string& name : found->second) grouped[{std::string(trim_blanks(code)), name}] += total;
+    }
+    std::vector<std::pair<const std::pair<std::string, std::string>*, const core::exact_total*>> order;
+    order.reserve(grouped.size());
+    for (const auto& [key, total] : grouped) {
+        if (total.overflowed()) return std::nullopt;
+        order.emplace_back(&key, &total);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        if (a.second->units() != b.second->units()) return a.second->units() > b.second->units();
+        return a.first->first < b.first->first;
+    });
+    std::vector<QVector<QVariant>> rows;
+    for (size_t i = 0; i < order.size() && int(i) < count; ++i) {
+        // The sum as the driver reads a decimal: the double nearest it (its millionths, when a
+        // double holds them exactly, divided by a million, both exact and rounded once).
+        constexpr __int128 exact_in_double = __int128(1) << 53;
+        const __int128 units = order[i].second->units();
+        const QVariant sum = units <= exact_in_double && units >= -exact_in_double
+                                 ? QVariant(double(qint64(units)) / 1e6)
+                                 : QVariant(order[i].second->decimal_text().toLatin1().toDouble());
+        rows.push_back({exact(sum), utf8_text(order[i].first->first), utf8_text(order[i].first->second)});
+    }
+    return db::row_set({u"quantity"_s, u"part"_s, u"part_name"_s}, std::move(rows));
+}
+
 }  // namespace
+
 
 db::row_set best_parts(db::connection& c, int company, const QString& from, const QString& to, int count) {
     const db::dialect& d = c.sql();
     if (c.kind() == db::backend::sqlite) return best_parts_summed_here(c, company, from, to, count);
+    if (c.transaction_depth() == 0)
+        if (std::optional<db::row_set> summed = best_parts_in_ranges(c, company, from, to, count)) return *summed;
     // The lines are summed per item code first and the items looked up once per code, not once
     // per line (the same sums: a code's lines meet the same item rows either way). A year's
     // lines, on several cores (the order leaves no ties: item codes are unique).

@@ -737,6 +737,45 @@ TEST_P(profit_test, the_buyers_ranking_counts_each_code_under_every_row_of_it) {
     EXPECT_EQ(listed(2), u"170 150 نادري; 110 100 كريمي رضا"_s);
 }
 
+// The items' ranking over many invoices of its own, their serials spread wide (each range of a
+// read in ranges meets every item): Q1 has two item rows, Q2 one, Q3 none; Q2's lines are stored
+// with blanks after the code, which join its item on PostgreSQL; a quarter of the lines hold a
+// fraction. A code's lines count under each of its rows, a code without a row nowhere, and equal
+// sums rank by code, then name.
+TEST_P(profit_test, the_items_ranking_counts_each_code_under_every_row_of_it) {
+    db::connection& c = conn();
+    c.exec(u"DELETE FROM sale_book WHERE company = 1"_s);
+    c.exec(u"DELETE FROM sale_book_radif WHERE company = 1"_s);
+    for (const auto& [number, name] : {std::pair{"Q1", "پيچ"}, std::pair{"Q1", "مهره"}, std::pair{"Q2", "واشر"},
+                                       std::pair{"Q4", "فنر"}})
+        c.exec(u"INSERT INTO stock_part (number, name, company) VALUES (?, ?, 1)"_s,
+               {QString::fromLatin1(number), QString::fromUtf8(name)});
+    const char* parts[] = {"Q1", "Q2  ", "Q3", "Q4"};
+    for (int i = 0; i < 40; ++i) {
+        const qint64 serial = 1 + qint64(i) * 997;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, sum_amount, "
+               "company) VALUES (?, 1, ?, '1403/05/01', 1, 0, 0, '1001', 10, 1)"_s.arg(c.sql().quote(u"date"_s)),
+               {serial, QString::number(serial)});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+               "VALUES (?, 1, 1, ?, ?, 1, 1, 1)"_s,
+               {serial, QString::fromLatin1(parts[i % 4]), i % 4 == 3 ? QVariant(0.25) : QVariant(1)});
+    }
+    auto listed = [&](int count) {
+        const db::row_set r = reports::best_parts(c, 1, u"1403/01/01"_s, u"1403/12/29"_s, count);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << QStringList{r.value_at(i, u"quantity"_s).toString(), r.value_at(i, u"part"_s).toString(),
+                               r.value_at(i, u"part_name"_s).toString()}
+                       .join(u' ');
+        return out.join(u"; "_s);
+    };
+    // On PostgreSQL the fixed-width line codes compare without their blanks at the end; SQLite
+    // compares the texts as stored.
+    EXPECT_EQ(listed(10), c.kind() == db::backend::postgres ? u"10 Q1 مهره; 10 Q1 پيچ; 10 Q2 واشر; 2.5 Q4 فنر"_s
+                                                            : u"10 Q1 مهره; 10 Q1 پيچ; 2.5 Q4 فنر"_s);
+    EXPECT_EQ(listed(2), u"10 Q1 مهره; 10 Q1 پيچ"_s);
+}
+
 // Warehouse 1: P1 10 in, 4 out; P3 2.5 in. Warehouse 2: P1 1 in. Prices: P1 1000 (last 1200),
 // P3 3000 (last 2999): 6 × 1000 + 2.5 × 3000 = 13,500 and 7,200 + 7,497.5 → 7,498 = 14,698.
 TEST_P(profit_test, stock_is_valued_item_by_item_at_the_recorded_or_last_sale_price) {
