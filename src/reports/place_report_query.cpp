@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -99,6 +100,10 @@ QString list_sql(const db::dialect& d, const report_filter& where, const QString
 }
 
 const QString list_order = u" ORDER BY s.%1, s.serial, sr.radif"_s;
+// PostgreSQL's order: lines alike in date, serial and line (an invoice's and its return's, or a
+// line number given twice) follow in the order they were stored, so that a page read after the
+// one before it goes on where that one ended (SQLite's pages order them by their row numbers).
+const QString postgres_list_order = u" ORDER BY s.%1, s.serial, sr.radif, s.ctid, sr.ctid"_s;
 
 // A value of the lines' order as SQLite orders it: NULL first, then whole numbers by value, then
 // texts by their bytes (a real, which no serial, line number or date holds, as its text).
@@ -137,9 +142,50 @@ constexpr int lines_per_fetch = 500;
 // first: where each line stands is read in parts at once instead (its keys only, each part
 // keeping the first from + rows + 1 of its own), put in order here, and the lines of the page then
 // read by their row numbers.
+// Where a page read after others goes on: the date and serial of the last line read, and how
+// many of the lines of that date and serial were read.
+struct list_mark {
+    QVariant date, serial;
+    int skip = 0;
+};
+
+// The mark after `read`, the list's lines read so far from its first; none when the lines lack
+// the list's keys.
+std::optional<list_mark> mark_of(const db::row_set& read) {
+    const int n = read.record_count();
+    const int date_at = read.column_index(u"date"_s), serial_at = read.column_index(u"serial"_s);
+    if (n == 0 || date_at < 0 || serial_at < 0) return std::nullopt;
+    list_mark m{read.value_at(n - 1, date_at), read.value_at(n - 1, serial_at), 0};
+    while (m.skip < n && read.value_at(n - 1 - m.skip, date_at) == m.date &&
+           read.value_at(n - 1 - m.skip, serial_at) == m.serial)
+        ++m.skip;
+    return m;
+}
+
+// A value read by connection::query as SQLite orders it (see order_value_of); none for a kind of
+// value no date or serial holds.
+std::optional<order_value> order_value_of(const QVariant& v) {
+    order_value o;
+    if (v.isNull()) return o;
+    switch (v.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int:
+            o.rank = 1;
+            o.number = v.toLongLong();
+            return o;
+        case QMetaType::QString:
+            o.rank = 2;
+            o.text = v.toString().toStdString();
+            return o;
+        default:
+            return std::nullopt;
+    }
+}
+
 place_lines_page sqlite_page(db::connection& c, const report_filter& where, const db::binds& values, int from,
-                             int rows) {
+                             int rows, const std::optional<std::pair<order_value, order_value>>& after = {}) {
     const db::dialect& d = c.sql();
+    // After a mark, the lines from the first of its date and serial on, of which `from` were read.
     const size_t keep = size_t(from) + size_t(rows) + 1;
     std::vector<std::vector<line_place>> parts(db::year_slices);
     db::each_row_in_slices(
@@ -153,6 +199,7 @@ place_lines_page sqlite_page(db::connection& c, const report_filter& where, cons
         [&](int slice, const db::streamed_row& r) {
             std::vector<line_place>& mine = parts[size_t(slice)];
             line_place at{order_value_of(r, 0), order_value_of(r, 1), order_value_of(r, 2), 0, 0};
+            if (after && std::tie(at.date, at.serial) < std::tie(after->first, after->second)) return;
             r.whole_number(3, at.document);
             r.whole_number(4, at.line);
             // The part's first lines as a heap whose top is the last of them.
@@ -274,7 +321,7 @@ db::row_set postgres_list(db::connection& c, int company, const report_filter& w
                       list_parts);
     const QString sql =
         list_sql(c.sql(), where, {}, u"s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s) +
-        list_order.arg(c.sql().quote(u"date"_s));
+        postgres_list_order.arg(c.sql().quote(u"date"_s));
     std::vector<db::reads> lists;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         db::binds v = values;
@@ -340,9 +387,45 @@ place_lines_page sale_list_page(db::connection& c, int company, const report_fil
     values.push_back(rows < 0 ? std::numeric_limits<qint64>::max() : qint64(rows) + 1);
     values.push_back(qint64(from));
     place_lines_page out;
-    out.lines = c.query(list_sql(c.sql(), where) + list_order.arg(c.sql().quote(u"date"_s)) + u" LIMIT ? OFFSET ?"_s,
-                        values);
+    out.lines = c.query(
+        list_sql(c.sql(), where) + postgres_list_order.arg(c.sql().quote(u"date"_s)) + u" LIMIT ? OFFSET ?"_s, values);
     if (rows >= 0 && out.lines.record_count() > rows) {
+        std::vector<QVector<QVariant>> kept = out.lines.take_rows();
+        kept.resize(size_t(rows));
+        out.lines = db::row_set(out.lines.columns(), std::move(kept));
+        out.more = true;
+    }
+    return out;
+}
+
+place_lines_page sale_list_page_after(db::connection& c, int company, const report_filter& where,
+                                      const db::row_set& read, int rows) {
+    const std::optional<list_mark> mark = mark_of(read);
+    const std::optional<order_value> date = mark ? order_value_of(mark->date) : std::nullopt;
+    const std::optional<order_value> serial = mark ? order_value_of(mark->serial) : std::nullopt;
+    // A mark of no date (a document SQLite lists first and PostgreSQL last), or of a kind of value
+    // the list does not hold, is found by counting the lines before it instead.
+    if (!mark || !date || !serial || mark->date.isNull() || serial->rank != 1 || date->rank != 2 || rows < 0)
+        return sale_list_page(c, company, where, read.record_count(), rows);
+    db::binds values{company};
+    values.insert(values.end(), where.values().begin(), where.values().end());
+    if (c.kind() == db::backend::sqlite) return sqlite_page(c, where, values, mark->skip, rows, std::pair{*date, *serial});
+    // PostgreSQL walks the documents by their date from the mark's, and lists those of no date last.
+    const QString date_column = c.sql().quote(u"date"_s);
+    auto sql = [&](const QString& also) {
+        return list_sql(c.sql(), where, {}, also) + postgres_list_order.arg(date_column) + u" LIMIT ? OFFSET ?"_s;
+    };
+    db::binds from = values;
+    from.insert(from.end(), {mark->date, mark->date, mark->serial, qint64(rows) + 1, qint64(mark->skip)});
+    place_lines_page out;
+    out.lines = c.query(sql(u"s.%1 >= ? AND (s.%1 > ? OR s.serial >= ?)"_s.arg(date_column)), from);
+    if (out.lines.record_count() <= rows) {
+        db::binds undated = values;
+        undated.insert(undated.end(), {qint64(rows) + 1 - out.lines.record_count(), qint64(0)});
+        const db::row_set rest = c.query(sql(u"s.%1 IS NULL"_s.arg(date_column)), undated);
+        for (int i = 0; i < rest.record_count(); ++i) out.lines.add_row(rest.row_at(i));
+    }
+    if (out.lines.record_count() > rows) {
         std::vector<QVector<QVariant>> kept = out.lines.take_rows();
         kept.resize(size_t(rows));
         out.lines = db::row_set(out.lines.columns(), std::move(kept));

@@ -52,6 +52,11 @@ struct place_lines_page {
 };
 // `rows` lines of sale_list_book from the `from`th (0 first); rows < 0: every line from there.
 place_lines_page sale_list_page(db::connection& c, int company, const report_filter& where, int from, int rows);
+// `rows` lines (rows < 0: every other line) after `read`, the list's lines read so far from its
+// first: the list goes on from the date and serial of the last of them instead of counting the
+// lines before, so that a page deep in a long list costs what the first page costs.
+place_lines_page sale_list_page_after(db::connection& c, int company, const report_filter& where,
+                                      const db::row_set& read, int rows);
 // The first place_page_rows lines.
 place_lines_page sale_list_first_page(db::connection& c, int company, const report_filter& where);
 // The lines meeting `where` summed per item, by item code: part, part_name, unit, quantity and

@@ -255,6 +255,7 @@ void place_report_screen::show_detail() {
     shown_where_ = where;
     loaded_ = first.lines.record_count();
     more_ = first.more;
+    read_ = first.lines;
     grid(2)->bind(std::move(first.lines));
     offer_rest();
 }
@@ -264,8 +265,9 @@ void place_report_screen::read_more(bool all) {
     const wait_cursor busy(all);
     session_state& s = session();
     const place_lines_page page =
-        sale_list_page(*s.conn, s.company, *shown_where_, loaded_, all ? -1 : place_page_rows);
+        sale_list_page_after(*s.conn, s.company, *shown_where_, read_, all ? -1 : place_page_rows);
     loaded_ += page.lines.record_count();
+    for (int i = 0; i < page.lines.record_count(); ++i) read_.add_row(page.lines.row_at(i));
     more_ = page.more && page.lines.record_count() > 0;
     grid(2)->append_bound(page.lines);
     offer_rest();

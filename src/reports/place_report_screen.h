@@ -54,6 +54,7 @@ private:
     place_panel panel_;
     std::optional<report_filter> shown_where_;  // the detail's condition, for its later lines
     int loaded_ = 0;
+    db::row_set read_;  // the detail's lines read, in the list's order
     bool more_ = false;
 };
 

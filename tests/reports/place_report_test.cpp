@@ -180,6 +180,56 @@ TEST_P(place_report_test, the_analysis_sums_exactly_what_the_detail_lists_per_it
     EXPECT_EQ(numbers(reports::sale_quantity_part(conn(), 1, centre_02), u"amount"_s), u"1000"_s);
 }
 
+// The detail's grid reads on from the last line it holds: after any number of the list's lines,
+// the next page (a page and a half of lines, or several pages) and all the others are the list's
+// next lines. An invoice and the return of its serial on one date share line numbers, the
+// invoice gives one number to two lines, and an invoice has no date (SQLite lists it first,
+// PostgreSQL last): lines that tie on the list's order.
+TEST_P(place_report_test, the_lines_after_those_read_are_the_detail_s_next_lines) {
+    const QString date = conn().sql().quote(u"date"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, company) VALUES "
+                "(5, 1, '105', '1403/02/01', '1', '1', 1, 0, 1), (5, 7, '705', '1403/02/01', '1', '1', 1, 0, 1), "
+                "(6, 1, '106', NULL, '1', '1', 1, 0, 1)"_s.arg(date));
+    for (const auto& [serial, kind, radif, fee] : {std::tuple{5, 1, 1, 10}, std::tuple{5, 1, 1, 20},
+                                                   std::tuple{5, 7, 1, 30}, std::tuple{5, 1, 2, 40},
+                                                   std::tuple{6, 1, 1, 50}, std::tuple{6, 1, 2, 60}})
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, center, "
+                    "projeh, gharar, dish, dish_serial, company) VALUES (?, ?, ?, '1403/02/01', 'P2', ?, ?, ?, '01', "
+                    "'', 'G-1', '', '', 1)"_s.arg(date),
+                    {serial, kind, radif, kind == 7 ? -1 : 1, fee, kind == 7 ? -fee : fee});
+    const auto where =
+        reports::place_line_condition(period(report_side::sale, quantity_sign::any), line_key::gharar, u"G-1"_s);
+    const db::row_set all = reports::sale_list_book(conn(), 1, where);
+    ASSERT_GE(all.record_count(), 10);
+    std::vector<QVector<QVariant>> expected;
+    for (int i = 0; i < all.record_count(); ++i) expected.push_back(all.row_at(i));
+    for (int page : {1, 2, all.record_count() * 2 / 3}) {
+        for (int read = 1; read < all.record_count(); ++read) {
+            SCOPED_TRACE(std::to_string(page) + " after " + std::to_string(read));
+            const db::row_set before(all.columns(), {expected.begin(), expected.begin() + read});
+            for (int rows : {page, -1}) {
+                const reports::place_lines_page after = reports::sale_list_page_after(conn(), 1, where, before, rows);
+                const int end = rows < 0 ? all.record_count() : std::min(all.record_count(), read + rows);
+                std::vector<QVector<QVariant>> got;
+                for (int i = 0; i < after.lines.record_count(); ++i) got.push_back(after.lines.row_at(i));
+                EXPECT_EQ(got, std::vector<QVector<QVariant>>(expected.begin() + read, expected.begin() + end));
+                EXPECT_EQ(after.more, end < all.record_count());
+            }
+        }
+        // Page after page from the first, as the grid scrolls.
+        db::row_set shown = reports::sale_list_page(conn(), 1, where, 0, page).lines;
+        for (bool more = true; more;) {
+            const reports::place_lines_page next = reports::sale_list_page_after(conn(), 1, where, shown, page);
+            for (int i = 0; i < next.lines.record_count(); ++i) shown.add_row(next.lines.row_at(i));
+            more = next.more;
+            ASSERT_LE(shown.record_count(), all.record_count());
+        }
+        std::vector<QVector<QVariant>> scrolled;
+        for (int i = 0; i < shown.record_count(); ++i) scrolled.push_back(shown.row_at(i));
+        EXPECT_EQ(scrolled, expected);
+    }
+}
+
 TEST_P(place_report_test, the_detail_is_read_in_pages_that_together_list_every_line_once_in_order) {
     // Contract G-1 with returns: 1/P1 (01/10), 1/P2 (01/10), 2/P1 (02/01), the return 1/P1 (02/05);
     // and two lines of invoice 2 of the same day before its first (line numbers 0 and -1).
