@@ -6,7 +6,8 @@
 // figure per screen, `<screen>_ms`, the best of two runs; a screen that lists keys and shows the
 // first key's detail at once is timed with that detail. SQLite, and PostgreSQL where the test
 // cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Screens named as
-// arguments run alone (bench_purchase_reports kharid_book kharid_turn_part).
+// arguments run alone (bench_purchase_reports kharid_book kharid_turn_part); ZAVLIN_BENCH_PROFILE
+// prints where each read's SQLite time goes.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -43,6 +44,7 @@
 #include "reports/turnover_query.h"
 #include "salesmgmt/price_report_queries.h"
 #include "schema/schema_sequence.h"
+#include "statement_profile.h"
 
 namespace {
 
@@ -347,6 +349,9 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
 // The screens named on the command line, or every screen when none is named.
 std::vector<std::string> only;
 
+// ZAVLIN_BENCH_PROFILE set: each read's SQLite statements are timed on a run of their own.
+const bool profiled = qEnvironmentVariableIsSet("ZAVLIN_BENCH_PROFILE");
+
 // Prints each read's best of two runs; answers the slowest.
 double run(db::backend kind, const QString& folder, const std::string& prefix) {
     const std::optional<db::connection_params> reused = bench::reused_database(kind);
@@ -376,6 +381,13 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
                 one.start();
                 rows = read();
                 best = std::min(best, one.nsecsElapsed() / 1e6);
+            }
+            if (profiled) {
+                // One more run with every SQLite statement timed, to the error output.
+                bench::statement_profile profile(c);
+                read();
+                std::fprintf(stderr, "%s%s:\n", prefix.c_str(), name.c_str());
+                profile.print(stderr, 8);
             }
             std::printf("%s%s_rows: %d\n", prefix.c_str(), name.c_str(), rows);
             bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));

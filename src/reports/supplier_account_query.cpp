@@ -3,11 +3,18 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/transaction.h"
+#include "reports/line_sums.h"
 #include "reports/ras_factor_query.h"
 #include "platform/db/sql_text.h"
 
@@ -39,17 +46,19 @@ struct received_paid {
     __int128 res = 0, pay = 0;
 };
 
-// Received and paid per purchase invoice serial, from the links of `year` (0 this database's,
-// −1 the next year's links to this year's invoices).
-QHash<QString, received_paid> link_sums(db::connection& c, int company, const supplier_options& o, int year) {
-    const db::dialect& d = c.sql();
-    const db::row_set rows = c.query(
-        u"SELECT TRIM(COALESCE(k.kharid, '')) AS kharid, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS "
-        "situation, COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount FROM nagad_sanad_factor k JOIN nagad_sanad n "
-        "ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND n.check_hasab = "
-        "k.number_check WHERE k.company = ? AND k.%1 = ? AND (n.batel = 0 OR n.batel IS NULL) AND n.final = '1' AND "
-        "n.%2 <= ?"_s.arg(d.quote(u"year"_s), d.quote(u"date"_s)),
-        {company, year, o.date_to});
+// The read of the links of `year` (0 this database's, −1 the next year's links to this year's
+// invoices) with their treasury lines, for link_sums.
+std::pair<QString, db::binds> links_read(const db::dialect& d, int company, const supplier_options& o, int year) {
+    return {u"SELECT TRIM(COALESCE(k.kharid, '')) AS kharid, n.no_sanad AS no_sanad, COALESCE(n.situation, 0) AS "
+            "situation, COALESCE(k.vagozar, 0) AS vagozar, k.amount AS amount FROM nagad_sanad_factor k JOIN "
+            "nagad_sanad n ON n.company = k.company AND n.serial = k.serial AND n.no_sanad = k.no_sanad AND "
+            "n.check_hasab = k.number_check WHERE k.company = ? AND k.%1 = ? AND (n.batel = 0 OR n.batel IS NULL) AND "
+            "n.final = '1' AND n.%2 <= ?"_s.arg(d.quote(u"year"_s), d.quote(u"date"_s)),
+            {company, year, o.date_to}};
+}
+
+// Received and paid per purchase invoice serial, from the rows of links_read.
+QHash<QString, received_paid> link_sums(const db::row_set& rows, const supplier_options& o) {
     QHash<QString, received_paid> out;
     for (int i = 0; i < rows.record_count(); ++i) {
         const supplier_line_side side = supplier_side(rows.value_at(i, u"no_sanad"_s).toInt(),
@@ -62,22 +71,35 @@ QHash<QString, received_paid> link_sums(db::connection& c, int company, const su
     return out;
 }
 
+QHash<QString, received_paid> link_sums(db::connection& c, int company, const supplier_options& o, int year) {
+    const auto [sql, values] = links_read(c.sql(), company, o, year);
+    return link_sums(c.query(sql, values), o);
+}
+
 // Final, uncancelled returns of `kind` up to the date: person, factor (the returned invoice's
 // number), the amount.
 struct return_row {
     QString person, factor;
     __int128 amount = 0;
 };
-std::vector<return_row> returns_of(db::connection& c, int company, int kind, const QString& date_to) {
-    const db::row_set rows = c.query(
-        u"SELECT TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor, sum_amount_f FROM sale_book "
-        "WHERE company = ? AND no_sanad = ? AND final = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s.arg(
-            c.sql().quote(u"date"_s)),
-        {company, kind, date_to});
+std::pair<QString, db::binds> returns_read(const db::dialect& d, int company, int kind, const QString& date_to) {
+    return {
+        u"SELECT TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor, sum_amount_f FROM "
+        "sale_book WHERE company = ? AND no_sanad = ? AND final = 1 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s.arg(
+            d.quote(u"date"_s)),
+        {company, kind, date_to}};
+}
+
+std::vector<return_row> returns_of(const db::row_set& rows) {
     std::vector<return_row> out;
     for (int i = 0; i < rows.record_count(); ++i)
         out.push_back({rows.value_at(i, 0).toString(), rows.value_at(i, 1).toString(), units_of(rows.value_at(i, 2))});
     return out;
+}
+
+std::vector<return_row> returns_of(db::connection& c, int company, int kind, const QString& date_to) {
+    const auto [sql, values] = returns_read(c.sql(), company, kind, date_to);
+    return returns_of(c.query(sql, values));
 }
 
 __int128 mandeh(__int128 factor, __int128 res, __int128 pay, __int128 returned, __int128 menus) {
@@ -88,59 +110,81 @@ __int128 mandeh(__int128 factor, __int128 res, __int128 pay, __int128 returned, 
 
 supplier_line_side supplier_side(int no_sanad, int situation, int vagozar, bool with_notes) {
     switch (no_sanad) {
-    case 1: return {true, false};
-    case 2: return {false, true};
-    case 3:
-        if (situation == 3) return {true, false};
-        if (situation == 7) return vagozar == 1 ? supplier_line_side{false, true} : supplier_line_side{true, false};
-        if ((situation == 1 || situation == 2) && with_notes) return {true, false};
-        return {};
-    case 4:
-        if (situation == 3) return {false, true};
-        if (situation == 0 && with_notes) return {false, true};
-        return {};
-    default: return {};
+        case 1:
+            return {true, false};
+        case 2:
+            return {false, true};
+        case 3:
+            if (situation == 3) return {true, false};
+            if (situation == 7) return vagozar == 1 ? supplier_line_side{false, true} : supplier_line_side{true, false};
+            if ((situation == 1 || situation == 2) && with_notes) return {true, false};
+            return {};
+        case 4:
+            if (situation == 3) return {false, true};
+            if (situation == 0 && with_notes) return {false, true};
+            return {};
+        default:
+            return {};
     }
 }
 
 supplier_summary run_supplier_summary(db::connection& c, int company, const supplier_options& o, db::connection* next) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
-    const db::row_set groups = c.query(
-        db::named(d,
-                  u"SELECT %1 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
-                  u"TRIM(COALESCE(f.char_name, '')) "
-                  u"AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN "
-                  u"file_person f "
-                  u"ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
-                  u"COALESCE(s.money_ok, 0) = 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%3 <= ? GROUP BY "
-                  u"f.{family}, "
-                  u"f.{name}, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.{family}, f.{name}, f.laghab")
-            .arg(person_name(d, u"f"_s), deductions, date),
-        {company, o.date_to});
+    const QString groups_sql =
+        db::named(
+            d,
+            u"SELECT %1 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
+            u"TRIM(COALESCE(f.char_name, '')) "
+            u"AS char_name, SUM(s.sum_amount_f) AS sum_amount_f, SUM(%2) AS sum_menus FROM sale_book s JOIN "
+            u"file_person f "
+            u"ON f.company = s.company AND f.serial = s.person WHERE s.company = ? AND s.no_sanad = 2 AND "
+            u"COALESCE(s.money_ok, 0) = 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%3 <= ? GROUP BY "
+            u"f.{family}, "
+            u"f.{name}, f.laghab, f.serial, f.no_person, f.char_name ORDER BY f.{family}, f.{name}, f.laghab")
+            .arg(person_name(d, u"f"_s), deductions, date);
     // The supplier's unsettled invoices (final or not): their serials carry the treasury links,
     // their numbers the next year's returns.
-    const db::row_set keys = c.query(
+    const QString keys_sql =
         u"SELECT serial, TRIM(COALESCE(person, '')) AS person, TRIM(COALESCE(factor, '')) AS factor FROM sale_book "
-        "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s.arg(
-            date),
-        {company, o.date_to});
-    QHash<QString, QStringList> serials_of;
+        "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s
+            .arg(date);
+    // The sums per supplier, his unsettled invoices, the returns and the links at once, each on a
+    // connection of its own (PostgreSQL; SQLite reads them one after another): one after another
+    // they took the sum of their times.
+    const std::vector<db::row_set> read = db::query_beside(c, {{{groups_sql, {company, o.date_to}}},
+                                                               {{keys_sql, {company, o.date_to}}},
+                                                               {returns_read(d, company, 8, o.date_to)},
+                                                               {links_read(d, company, o, 0)}});
+    const db::row_set& groups = read[0];
+    const db::row_set& keys = read[1];
+    QHash<QString, __int128> returned;
+    for (const return_row& r : returns_of(read[2])) returned[r.person] += r.amount;
+    QHash<QString, __int128> returned_later;
+    const QHash<QString, received_paid> links = link_sums(read[3], o);
+    QHash<QString, received_paid> later;
+    if (next) later = link_sums(*next, company, o, -1);
+    // What the links received and paid of each supplier's unsettled invoices, summed per supplier
+    // as the keys name them; the numbers of those invoices, for the next year's returns.
+    QHash<QString, received_paid> settled;
     QSet<QString> unsettled_numbers;  // "person\tfactor"
     for (int i = 0; i < keys.record_count(); ++i) {
-        const QString person = keys.value_at(i, u"person"_s).toString();
-        serials_of[person] << QString::number(keys.value_at(i, u"serial"_s).toLongLong());
-        unsettled_numbers.insert(person + u'\t' + keys.value_at(i, u"factor"_s).toString());
+        const QVector<QVariant>& k = keys.row_at(i);
+        const QString person = k[1].toString();
+        const QString serial = QString::number(k[0].toLongLong());
+        for (const QHash<QString, received_paid>* h :
+             {&links, static_cast<const QHash<QString, received_paid>*>(&later)}) {
+            const auto it = h->constFind(serial);
+            if (it == h->cend()) continue;
+            received_paid& sum = settled[person];
+            sum.res += it->res;
+            sum.pay += it->pay;
+        }
+        if (next) unsettled_numbers.insert(person + u'\t' + k[2].toString());
     }
-    QHash<QString, __int128> returned;
-    for (const return_row& r : returns_of(c, company, 8, o.date_to)) returned[r.person] += r.amount;
-    QHash<QString, __int128> returned_later;
-    QHash<QString, received_paid> links = link_sums(c, company, o, 0), later;
-    if (next) {
+    if (next)
         for (const return_row& r : returns_of(*next, company, 6, o.date_to))
             if (unsettled_numbers.contains(r.person + u'\t' + r.factor)) returned_later[r.person] += r.amount;
-        later = link_sums(*next, company, o, -1);
-    }
     supplier_summary out;
     __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
     std::vector<QVector<QVariant>> rows;
@@ -149,41 +193,43 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
         const __int128 factor = units_of(groups.value_at(i, u"sum_amount_f"_s));
         const __int128 menus = units_of(groups.value_at(i, u"sum_menus"_s));
         const __int128 ret = absolute(returned.value(person)) + absolute(returned_later.value(person));
-        __int128 res = 0, pay = 0;
-        for (const QString& serial : serials_of.value(person)) {
-            for (const auto* h : {&links, &later}) {
-                const auto it = h->constFind(serial);
-                if (it == h->cend()) continue;
-                res += it->res;
-                pay += it->pay;
-            }
-        }
+        const received_paid sums = settled.value(person);
+        const __int128 res = sums.res, pay = sums.pay;
         t_factor += factor;
         t_menus += menus;
         t_return += ret;
         t_res += res;
         t_pay += pay;
         rows.push_back({text_of(mandeh(factor, res, pay, ret, menus)), groups.value_at(i, u"person_name"_s).toString(),
-                        person, groups.value_at(i, u"no_person"_s).toInt(), groups.value_at(i, u"char_name"_s).toString(),
-                        text_of(factor), text_of(menus), text_of(ret), text_of(res), text_of(pay)});
+                        person, groups.value_at(i, u"no_person"_s).toInt(),
+                        groups.value_at(i, u"char_name"_s).toString(), text_of(factor), text_of(menus), text_of(ret),
+                        text_of(res), text_of(pay)});
     }
     out.rows = db::row_set({u"sum_mandeh"_s, u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s,
                             u"sum_amount_f"_s, u"sum_menus"_s, u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s},
                            std::move(rows));
-    out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)), text_of(t_res), text_of(t_pay),
-                  text_of(t_menus), text_of(t_return), text_of(t_factor)};
+    out.totals = {text_of(mandeh(t_factor, t_res, t_pay, t_return, t_menus)),
+                  text_of(t_res),
+                  text_of(t_pay),
+                  text_of(t_menus),
+                  text_of(t_return),
+                  text_of(t_factor)};
     return out;
 }
 
 namespace {
+
+// The ranges of serials in which the list of every supplier's invoices is read on PostgreSQL.
+constexpr int invoice_parts = 4;
 
 // The invoices of the filter with their returns, receipts, payments and remaining amount, by
 // serial.
 db::row_set invoice_rows(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
     const db::dialect& d = c.sql();
     const supplier_options& o = f.options;
-    QString where = u"s.company = ? AND s.no_sanad = 2 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(
-        d.quote(u"date"_s));
+    QString where =
+        u"s.company = ? AND s.no_sanad = 2 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1 AND s.%1 <= ?"_s.arg(
+            d.quote(u"date"_s));
     db::binds values = {company, o.date_to};
     if (!f.person.trimmed().isEmpty()) {
         where += u" AND s.person = ?"_s;
@@ -205,42 +251,129 @@ db::row_set invoice_rows(db::connection& c, int company, const settlement_filter
         where += u" AND s.serial <= ?"_s;
         values.push_back(f.serial_to);
     }
-    const db::row_set invoices = c.query(
-        u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS invoice_date, "
-        "TRIM(COALESCE(s.stock, '')) AS stock, %2 AS person_name, TRIM(f.serial) AS person, f.no_person AS no_person, "
-        "COALESCE(s.money_ok, 0) AS money_ok, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, s.sum_amount_f AS sum_amount_f, %3 AS sum_menus FROM sale_book s "
-        "JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %4 ORDER BY s.serial"_s.arg(
-            d.quote(u"date"_s), person_name(d, u"f"_s), deductions, where),
-        values);
+    // The invoices' read (with `more` and its values after the filter), in the list's order unless
+    // `ordered` is false.
+    const auto invoices_read = [&](const QString& more, const db::binds& bound, bool ordered = true) {
+        db::binds all = values;
+        all.insert(all.end(), bound.begin(), bound.end());
+        return std::pair{
+            u"SELECT s.serial AS serial, TRIM(COALESCE(s.factor, '')) AS factor, s.%1 AS invoice_date, "
+            "TRIM(COALESCE(s.stock, '')) AS stock, %2 AS person_name, TRIM(f.serial) AS person, f.no_person AS "
+            "no_person, COALESCE(s.money_ok, 0) AS money_ok, TRIM(COALESCE(s.date_pool, '')) AS date_pool, "
+            "TRIM(COALESCE(f.char_name, '')) AS char_name, s.sum_amount_f AS sum_amount_f, %3 AS sum_menus FROM "
+            "sale_book s JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %4%5%6"_s.arg(
+                d.quote(u"date"_s), person_name(d, u"f"_s), deductions, where, more,
+                ordered ? u" ORDER BY s.serial"_s : QString()),
+            all};
+    };
+    constexpr int read_columns = 12;
+    // The returns and the links first, then the invoices. On PostgreSQL the list of every
+    // supplier's invoices is read in consecutive ranges of the serials, each on a connection of its
+    // own, which make their rows at once and follow one another in the list's order: one read of
+    // the year's invoices in serial order took the server most of a second, fetching them one by
+    // one through the serial index, and making their rows one after another as long again. SQLite
+    // steps through the year's invoices in parts at once (below), where one statement took it a
+    // second.
+    const bool every_supplier = f.person.trimmed().isEmpty();
+    const bool sliced = c.kind() == db::backend::sqlite && every_supplier;
+    const std::vector<db::row_set> read =
+        db::query_beside(c, {{returns_read(d, company, 8, o.date_to)}, {links_read(d, company, o, 0)}});
     // Returns by supplier and returned invoice's number.
-    QHash<QString, __int128> returned;
-    for (const return_row& r : returns_of(c, company, 8, o.date_to)) returned[r.person + u'\t' + r.factor] += r.amount;
-    QHash<QString, __int128> returned_later;
-    const QHash<QString, received_paid> links = link_sums(c, company, o, 0);
+    QHash<QString, __int128> returned_now;
+    for (const return_row& r : returns_of(read[0])) returned_now[r.person + u'\t' + r.factor] += r.amount;
+    QHash<QString, __int128> returned_next;
+    const QHash<QString, received_paid> links = link_sums(read[1], o);
     QHash<QString, received_paid> later;
     if (next) {
         for (const return_row& r : returns_of(*next, company, 6, o.date_to))
-            returned_later[r.person + u'\t' + r.factor] += r.amount;
+            returned_next[r.person + u'\t' + r.factor] += r.amount;
         later = link_sums(*next, company, o, -1);
     }
-    std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < invoices.record_count(); ++i) {
-        const QString serial = QString::number(invoices.value_at(i, u"serial"_s).toLongLong());
-        const QString number = invoices.value_at(i, u"factor"_s).toString();
-        const QString key = invoices.value_at(i, u"person"_s).toString() + u'\t' + number;
-        const __int128 factor = units_of(invoices.value_at(i, u"sum_amount_f"_s));
-        const __int128 menus = units_of(invoices.value_at(i, u"sum_menus"_s));
+    const QHash<QString, __int128>& returned = returned_now;
+    const QHash<QString, __int128>& returned_later = returned_next;
+    // An invoice's row of the list from the columns of its read, in their order. It only reads the
+    // lookups above, so the parts of a read may make their rows at once.
+    const auto row_of = [&](const QVector<QVariant>& v) -> QVector<QVariant> {
+        const QString serial = QString::number(v[0].toLongLong());
+        const QString number = v[1].toString();
+        const QString key = v[5].toString() + u'\t' + number;
+        const __int128 factor = units_of(v[10]);
+        const __int128 menus = units_of(v[11]);
         const __int128 ret = absolute(returned.value(key)) + absolute(returned_later.value(key));
         const received_paid now = links.value(serial), then = later.value(serial);
         const __int128 res = now.res + then.res, pay = now.pay + then.pay;
-        rows.push_back({invoices.value_at(i, u"serial"_s).toLongLong(), number,
-                        invoices.value_at(i, u"invoice_date"_s).toString().trimmed(), invoices.value_at(i, u"stock"_s),
-                        invoices.value_at(i, u"person_name"_s).toString(), invoices.value_at(i, u"person"_s).toString(),
-                        invoices.value_at(i, u"no_person"_s).toInt(), invoices.value_at(i, u"money_ok"_s).toInt(),
-                        invoices.value_at(i, u"date_pool"_s).toString(), invoices.value_at(i, u"char_name"_s).toString(),
-                        text_of(factor), text_of(menus), text_of(ret), text_of(res), text_of(pay),
-                        text_of(mandeh(factor, res, pay, ret, menus)), 2});
+        return {v[0].toLongLong(),
+                number,
+                v[2].toString().trimmed(),
+                v[3],
+                v[4].toString(),
+                v[5].toString(),
+                v[6].toInt(),
+                v[7].toInt(),
+                v[8].toString(),
+                v[9].toString(),
+                text_of(factor),
+                text_of(menus),
+                text_of(ret),
+                text_of(res),
+                text_of(pay),
+                text_of(mandeh(factor, res, pay, ret, menus)),
+                2};
+    };
+    std::vector<QVector<QVariant>> rows;
+    bool whole_serials = true;
+    if (sliced) {
+        // Each part's rows with their serials, put in serial order here (those of one serial in the
+        // order of the parts and of their rows). A serial that is not stored as a whole number
+        // orders otherwise: then the list is read again in one statement.
+        std::vector<std::vector<std::pair<qint64, QVector<QVariant>>>> parts(db::year_slices);
+        std::vector<char> whole(db::year_slices, 1);
+        std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(read_columns));
+        const auto [sql, bound] = invoices_read(QString(), {}, false);
+        db::each_row_in_slices(
+            c, sql, bound, u"sale_book"_s, u"s.rowid"_s,
+            [&](int slice, const db::streamed_row& r) {
+                QVector<QVariant> v(read_columns);
+                for (int k = 0; k < read_columns; ++k) v[k] = r.value(k, texts[size_t(slice)][size_t(k)]);
+                qint64 serial = 0;
+                if (!r.whole_number(0, serial)) whole[size_t(slice)] = 0;
+                parts[size_t(slice)].push_back({serial, row_of(v)});
+            },
+            db::year_slices);
+        whole_serials = std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; });
+        if (whole_serials) {
+            std::vector<std::pair<qint64, QVector<QVariant>>> all;
+            for (auto& p : parts) std::move(p.begin(), p.end(), std::back_inserter(all));
+            parts.clear();
+            std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+            rows.reserve(all.size());
+            for (auto& r : all) rows.push_back(std::move(r.second));
+        }
+    }
+    if (sliced && !whole_serials) {
+        const auto [sql, bound] = invoices_read(QString(), {});
+        const db::row_set invoices = c.query(sql, bound);
+        for (int i = 0; i < invoices.record_count(); ++i) rows.push_back(row_of(invoices.row_at(i)));
+    }
+    if (c.kind() == db::backend::postgres && every_supplier) {
+        const auto [span, span_values] = serial_span(company, false);
+        const std::vector<qint64> bounds = serial_ranges(c.query(span, span_values), invoice_parts);
+        std::vector<db::reads> ranges;
+        for (size_t n = 0; n + 1 < bounds.size(); ++n)
+            ranges.push_back({invoices_read(u" AND s.serial > ? AND s.serial <= ?"_s, {bounds[n], bounds[n + 1]})});
+        std::vector<std::vector<QVector<QVariant>>> made(ranges.size());
+        db::query_beside(c, ranges, [&](size_t range, std::vector<db::row_set>& got) {
+            const db::row_set& invoices = got[0];
+            std::vector<QVector<QVariant>>& mine = made[range];
+            mine.reserve(size_t(invoices.record_count()));
+            for (int i = 0; i < invoices.record_count(); ++i) mine.push_back(row_of(invoices.row_at(i)));
+            got[0] = db::row_set();
+        });
+        for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(rows));
+    } else if (!sliced) {
+        const auto [sql, bound] = invoices_read(QString(), {});
+        const db::row_set invoices = c.query(sql, bound);
+        for (int i = 0; i < invoices.record_count(); ++i) rows.push_back(row_of(invoices.row_at(i)));
     }
     return db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person_name"_s, u"person"_s, u"no_person"_s,
                         u"money_ok"_s, u"date_pool"_s, u"char_name"_s, u"sum_amount_f"_s, u"sum_menus"_s,
@@ -260,8 +393,8 @@ db::row_set run_supplier_invoices(db::connection& c, int company, const QString&
 
 db::row_set run_settlement(db::connection& c, int company, const settlement_filters& f, db::connection* next) {
     db::row_set rows = invoice_rows(c, company, f, next);
-    static const QStringList orders = {u"serial"_s, u"factor"_s, u"date"_s, u"stock"_s, u"person"_s, u"sum_mandeh"_s,
-                                       u"sum_amount_f"_s};
+    static const QStringList orders = {u"serial"_s, u"factor"_s,     u"date"_s,        u"stock"_s,
+                                       u"person"_s, u"sum_mandeh"_s, u"sum_amount_f"_s};
     if (!orders.contains(f.sort) || f.sort == u"serial"_s || rows.record_count() < 2) return rows;
     const int column = rows.column_index(f.sort);
     const bool number = f.sort == u"sum_mandeh"_s || f.sort == u"sum_amount_f"_s;
@@ -279,17 +412,22 @@ unsettled_result run_unsettled(db::connection& c, int company, const settlement_
     const db::row_set all = invoice_rows(c, company, f, next);
     std::vector<QVector<QVariant>> rows;
     __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
+    const auto at = [&all](const QString& name) { return all.column_index(name); };
+    const int mandeh_at = at(u"sum_mandeh"_s), money_ok_at = at(u"money_ok"_s), factor_at = at(u"sum_amount_f"_s),
+              menus_at = at(u"sum_menus"_s), return_at = at(u"sum_return"_s), res_at = at(u"sum_res"_s),
+              pay_at = at(u"sum_pay"_s);
     for (int i = 0; i < all.record_count(); ++i) {
-        const bool zero = units_of(all.value_at(i, u"sum_mandeh"_s)) == 0;
-        const bool marked = all.value_at(i, u"money_ok"_s).toInt() == 1;
+        const QVector<QVariant>& r = all.row_at(i);
+        const bool zero = units_of(r[mandeh_at]) == 0;
+        const bool marked = r[money_ok_at].toInt() == 1;
         const bool settled = zero || marked;
         if (settled != only_ok) continue;
-        t_factor += units_of(all.value_at(i, u"sum_amount_f"_s));
-        t_menus += units_of(all.value_at(i, u"sum_menus"_s));
-        t_return += units_of(all.value_at(i, u"sum_return"_s));
-        t_res += units_of(all.value_at(i, u"sum_res"_s));
-        t_pay += units_of(all.value_at(i, u"sum_pay"_s));
-        rows.push_back(all.row_at(i));
+        t_factor += units_of(r[factor_at]);
+        t_menus += units_of(r[menus_at]);
+        t_return += units_of(r[return_at]);
+        t_res += units_of(r[res_at]);
+        t_pay += units_of(r[pay_at]);
+        rows.push_back(r);
     }
     unsettled_result out;
     out.rows = db::row_set(all.columns(), std::move(rows));

@@ -2,6 +2,8 @@
 // by hand, on both back-ends.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/db/connection.h"
 #include "profit_fixture.h"
 #include "reports/supplier_account_query.h"
@@ -170,13 +172,54 @@ TEST_P(supplier_account_test, unsettled_invoices_leave_out_settled_and_paid_ones
     EXPECT_EQ(serials(reports::run_unsettled(conn(), 1, f, false)), u"10"_s);
 }
 
+// Invoices stored after later serials (40, then 3 and 9): the list of every supplier's invoices,
+// read in parts of the year, still comes in serial order, each invoice with its own links and
+// returns, and the summary adds up each supplier's links over all of his unsettled invoices.
+TEST_P(supplier_account_test, every_suppliers_list_keeps_serial_order_whatever_order_the_invoices_were_stored_in) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s), year = c.sql().quote(u"year"_s);
+    for (const auto& [serial, person, total] : {std::tuple{40, "2002", 900}, {3, "2001", 700}, {9, "2002", 600}})
+        c.exec(
+            u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+            "company) VALUES (?, 2, ?, '1402/06/01', ?, 1, 0, 0, ?, 1)"_s.arg(date),
+            {serial, u"F%1"_s.arg(serial), QString::fromLatin1(person), total});
+    c.exec(
+        u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+        "company) VALUES (22, 8, 'F40', '1402/06/02', '2002', 1, 0, 0, -100, 1)"_s.arg(date));
+    for (const auto& [serial, invoice, amount] : {std::tuple{50, 40, 200}, {51, 9, 50}, {52, 3, 70}}) {
+        c.exec(
+            u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, company) "
+            "VALUES (?, 2, ?, 0, '1', 0, '1402/06/05', 1)"_s.arg(date),
+            {serial, QString::number(serial)});
+        c.exec(
+            u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+            "vagozar, company) VALUES (?, 2, ?, ?, ?, 0, 0, 0, 1)"_s.arg(year),
+            {serial, QString::number(serial), QString::number(invoice), amount});
+    }
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    const db::row_set rows = reports::run_settlement(c, 1, f);
+    QStringList listed;
+    for (int i = 0; i < rows.record_count(); ++i)
+        listed << rows.value_at(i, u"serial"_s).toString() + u':' + rows.value_at(i, u"sum_mandeh"_s).toString();
+    EXPECT_EQ(listed.join(u','), u"3:630,9:550,10:6600,11:4000,12:2000,40:600"_s);
+    EXPECT_EQ(figures(rows, u"serial"_s, u"40"_s), u"600 900 0 100 0 200"_s);
+    EXPECT_EQ(reports::run_unsettled(c, 1, f, false).totals.mandeh, u"10380"_s);
+    // Supplier 2002: invoices 9, 12 and 40, paid 50, 1000 and 200; return 22 of 100.
+    const reports::supplier_summary r = reports::run_supplier_summary(c, 1, until_autumn());
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2002"_s), u"3150 4500 0 100 0 1250"_s);
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"6530 10700 500 1500 300 2470"_s);
+}
+
 // Returns 20 (F11, 1000) and 21 (F10, 500); a cash receipt of 500 against return 21 settles it.
 TEST_P(supplier_account_test, purchase_returns_remain_until_the_supplier_pays_them_back) {
     db::connection& c = conn();
-    c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, bank, company) "
-           "VALUES (40, 1, '40', 0, '1', 0, '1402/04/01', 5, 1)"_s.arg(c.sql().quote(u"date"_s)));
-    c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
-           "vagozar, company) VALUES (40, 1, '40', '21', 500, 0, -1, 0, 1)"_s.arg(c.sql().quote(u"year"_s)));
+    c.exec(
+        u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, bank, company) "
+        "VALUES (40, 1, '40', 0, '1', 0, '1402/04/01', 5, 1)"_s.arg(c.sql().quote(u"date"_s)));
+    c.exec(
+        u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+        "vagozar, company) VALUES (40, 1, '40', '21', 500, 0, -1, 0, 1)"_s.arg(c.sql().quote(u"year"_s)));
     reports::settlement_filters f;
     f.options = until_autumn();
     reports::unsettled_result r = reports::run_unsettled_returns(c, 1, f, false, false);
