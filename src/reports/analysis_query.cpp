@@ -158,33 +158,38 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
     const sql_parts p{c};
     const where_clause w =
         analysis_where(c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
-    vat_result out;
-    out.invoices = c.query(
+    // The invoices, the items and the sellers at once, each on a connection of its own (PostgreSQL;
+    // SQLite reads them one after another): one after another they took the sum of their times.
+    const QString invoices =
         db::named(c,
                   u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
                   u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer AS sum_takhfif, %1 AS "
                   u"person_name, %2 AS person_sale_name, %3 AS center_name, s.{no_sanad} FROM {sale_book} s")
-                .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s)) +
-            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
-            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
-                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
-            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s)),
-        w.values);
-    out.items = c.query(u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
-                        "COALESCE(SUM(sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
-                        "COALESCE(SUM(sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%2) AS part_name FROM %3 s"_s.arg(
-                            p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
-                            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
-                            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s)),
-                        w.values);
-    out.buyers = c.query(u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
-                         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_arzesh), 0) AS sum_arzesh, "
-                         "COALESCE(SUM(s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(s.sum_arzesh2), 0) AS sum_arzesh2, "
-                         "COALESCE(SUM(s.sum_sayer), 0) AS sum_takhfif, MAX(%2) AS person_name FROM %3 s"_s.arg(
-                             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
-                             p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
-                             u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s)),
-                         w.values);
+            .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s)) +
+        p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
+        u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
+                                                                   p.q(u"center_code"_s), p.q(u"center"_s)) +
+        u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
+    const QString items =
+        u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
+        "COALESCE(SUM(sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
+        "COALESCE(SUM(sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%2) AS part_name FROM %3 s"_s.arg(
+            p.q(u"part"_s), p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
+        p.lines_join() + p.item_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
+    const QString sellers =
+        u"SELECT s.%1, COALESCE(SUM(s.sum_amount), 0) AS sum_amount, "
+        "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_arzesh), 0) AS sum_arzesh, "
+        "COALESCE(SUM(s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(s.sum_arzesh2), 0) AS sum_arzesh2, "
+        "COALESCE(SUM(s.sum_sayer), 0) AS sum_takhfif, MAX(%2) AS person_name FROM %3 s"_s.arg(
+            p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
+        p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
+        u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
+    std::vector<db::row_set> read =
+        db::query_beside(c, {{{invoices, w.values}}, {{items, w.values}}, {{sellers, w.values}}});
+    vat_result out;
+    out.invoices = std::move(read[0]);
+    out.items = std::move(read[1]);
+    out.buyers = std::move(read[2]);
     return out;
 }
 
