@@ -1,5 +1,6 @@
 #include "reports/person_report_query.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
@@ -241,6 +243,127 @@ const QString analysis_from_invoices = u"FROM sale_book s CROSS JOIN sale_book_r
                                        "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
                                        "p.company = s.company AND p.number = sr.part "_s;
 
+// A buyer code's lines summed, in millionths.
+struct code_sums {
+    __int128 quantity = 0, amount = 0;
+};
+
+// The buyers looked up once per code: each one's code, name, kind of person and number.
+std::pair<QString, db::binds> analysis_persons_read(const db::dialect& d, int company) {
+    return {u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
+                .arg(name_of(d)),
+            {company}};
+}
+
+// The rows of the analysis's grouped statement from each stored buyer code's sums: a code's
+// sums counted once per person row of its code (a code no row holds counts nowhere), keyed by
+// the trimmed code, the name and the kind of person, with the greatest number, in the
+// statement's order (name, then code, then kind of person, as bytes).
+db::row_set analysis_rows(const std::unordered_map<std::string, code_sums>& by_code, const line_lookup& persons) {
+    struct total {
+        code_sums s;
+        qint64 no_person = 0;
+        bool any_no_person = false;
+    };
+    std::map<std::tuple<std::string, std::string, std::string>, total> keyed;
+    for (const auto& [code, t] : by_code) {
+        const auto found = persons.find(code);
+        if (found == persons.end()) continue;
+        for (const std::vector<std::string>& person : found->second) {
+            total& k = keyed[{person[0], std::string(trim_blanks(code)), person[1]}];
+            k.s.quantity += t.quantity;
+            k.s.amount += t.amount;
+            if (!person[2].empty()) {
+                const qint64 n = QByteArray::fromStdString(person[2]).toLongLong();
+                k.no_person = k.any_no_person ? std::max(k.no_person, n) : n;
+                k.any_no_person = true;
+            }
+        }
+    }
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(keyed.size());
+    for (const auto& [key, t] : keyed)
+        rows.push_back({utf8_text(std::get<1>(key)), utf8_text(std::get<0>(key)), int(t.no_person),
+                        utf8_text(std::get<2>(key)), exact_units_text(t.s.quantity), exact_units_text(t.s.amount)});
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s},
+                       std::move(rows));
+}
+
+// The ranges of serials whose lines the analysis sums at once on PostgreSQL.
+constexpr int analysis_ranges = 12;
+
+// PostgreSQL, outside a unit of work: the lines that pass `w` summed per stored buyer code in
+// ranges of the documents' serials at once, each range on a connection of its own that asks for
+// no parallel workers, the buyers read beside them, and grouped here as on SQLite. As one
+// statement the year's lines waited for the server's parallel workers, which other sessions may
+// hold. None, when the buyer codes or the names' parts do not compare their bytes (another
+// collation), a code is of fixed width (its blanks at the end would not count), a figure is not a
+// whole number or a decimal kept exactly, or a sum is empty.
+std::optional<db::row_set> analysis_persons_in_ranges(db::connection& c, int company, const person_analysis_filters& f,
+                                                      const report_filter& w) {
+    auto as_bytes = [](const QString& collation) { return collation == u"C"_s || collation == u"POSIX"_s; };
+    auto varying = [](const QString& type) { return type.startsWith(u"character varying"_s) || type == u"text"_s; };
+    const QHash<QString, QString> person_collations =
+        column_collations(c, u"file_person"_s, {u"serial"_s, u"family"_s, u"name"_s, u"laghab"_s});
+    for (const char* column : {"serial", "family", "name", "laghab"})
+        if (!as_bytes(person_collations.value(QString::fromLatin1(column)))) return std::nullopt;
+    if (!as_bytes(column_collations(c, u"sale_book"_s, {u"person"_s}).value(u"person"_s)) ||
+        !varying(column_types(c, u"sale_book"_s, {u"person"_s}).value(u"person"_s)) ||
+        !varying(column_types(c, u"file_person"_s, {u"serial"_s}).value(u"serial"_s)))
+        return std::nullopt;
+    static const QRegularExpression decimal(u"^numeric\\([0-9]+,([0-9]+)\\)$"_s);
+    const QHash<QString, QString> types = column_types(c, u"sale_book_radif"_s, {u"quantity"_s, u"amount"_s});
+    for (const QString& type : types.values()) {
+        const QRegularExpressionMatch m = decimal.match(type);
+        if (!(m.hasMatch() && m.captured(1).toInt() <= core::exact_total::scale) && type != u"bigint"_s &&
+            type != u"integer"_s && type != u"smallint"_s)
+            return std::nullopt;
+    }
+    if (types.size() != 2) return std::nullopt;
+    const db::dialect& d = c.sql();
+    const std::pair<QString, db::binds> serial_workers{
+        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    std::vector<db::reads> lists{{serial_workers, analysis_persons_read(d, company)}};
+    const auto& [span_sql, span_values] = serial_span(company, f.side == report_side::sale);
+    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), analysis_ranges);
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        db::binds values = w.values();
+        values.insert(values.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        lists.push_back({serial_workers,
+                         {u"SELECT s.person, CAST(SUM(sr.quantity) AS text), CAST(SUM(sr.amount) AS text) %1 WHERE %2 "
+                          "AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY s.person"_s
+                              .arg(analysis_from, w.where(d)),
+                          std::move(values)}});
+    }
+    const std::vector<db::row_set> read = db::query_beside(c, lists);
+    // read[0]: the workers' setting and the buyers; each range: the setting and its sums.
+    std::unordered_map<std::string, code_sums> by_code;
+    for (size_t list = 1; list < lists.size(); ++list) {
+        const db::row_set& sums = read[2 * list + 1];
+        for (int i = 0; i < sums.record_count(); ++i) {
+            const QVector<QVariant>& row = sums.row_at(i);
+            if (row[0].isNull()) continue;  // a line without a buyer joins no person
+            if (row[1].isNull() || row[2].isNull()) return std::nullopt;
+            core::exact_total quantity, amount;
+            if (!quantity.add_text(row[1].toString()) || !amount.add_text(row[2].toString())) return std::nullopt;
+            code_sums& t = by_code[row[0].toString().toStdString()];
+            t.quantity += quantity.units();
+            t.amount += amount.units();
+        }
+    }
+    line_lookup persons;
+    const db::row_set& people = read[1];
+    for (int i = 0; i < people.record_count(); ++i) {
+        const QVector<QVariant>& row = people.row_at(i);
+        if (row[0].isNull()) continue;
+        std::vector<std::string> texts;
+        for (int j = 1; j < row.size(); ++j)
+            texts.push_back(row[j].isNull() ? std::string() : row[j].toString().toStdString());
+        persons[row[0].toString().toStdString()].push_back(std::move(texts));
+    }
+    return analysis_rows(by_code, persons);
+}
+
 }  // namespace
 
 db::row_set person_analysis_persons(db::connection& c, int company, const person_analysis_filters& f) {
@@ -253,62 +376,32 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
         // time: the lines are stepped through once and summed per stored buyer code here, and
         // the buyers looked up once per code. The rows are those of the grouped statement below:
         // the same keys (the trimmed code, the name, the kind of person), sums and order.
-        struct sums {
-            __int128 quantity = 0, amount = 0;
-        };
         // The invoices first (CROSS JOIN keeps SQLite's order), each one's lines by serial: half
         // the time of walking the lines by date and looking each one's invoice up. The year's
         // invoices in parts at once, each part summed on its own and the parts added.
-        std::vector<std::unordered_map<std::string, sums>> parts(db::year_slices);
+        std::vector<std::unordered_map<std::string, code_sums>> parts(db::year_slices);
         db::each_row_in_slices(
             c, u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from_invoices, w.where(d)),
             w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
                 if (r.is_null(0)) return;  // a line without a buyer joins no person
-                sums& t = parts[size_t(slice)][std::string(r.text(0))];
+                code_sums& t = parts[size_t(slice)][std::string(r.text(0))];
                 __int128 v = 0;
                 if (r.units(1, v)) t.quantity += v;
                 if (r.units(2, v)) t.amount += v;
             },
             db::year_slices);
-        std::unordered_map<std::string, sums> by_code = std::move(parts[0]);
+        std::unordered_map<std::string, code_sums> by_code = std::move(parts[0]);
         for (size_t n = 1; n < parts.size(); ++n)
             for (const auto& [code, t] : parts[n]) {
-                sums& all = by_code[code];
+                code_sums& all = by_code[code];
                 all.quantity += t.quantity;
                 all.amount += t.amount;
             }
-        const line_lookup persons = read_line_lookup(
-            c, u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
-                   .arg(name_of(d)),
-            {company});
-        struct total {
-            sums s;
-            qint64 no_person = 0;
-            bool any_no_person = false;
-        };
-        // By name, then code, then kind of person (the statement's order, its ties broken).
-        std::map<std::tuple<std::string, std::string, std::string>, total> keyed;
-        for (const auto& [code, t] : by_code) {
-            const auto found = persons.find(code);
-            if (found == persons.end()) continue;
-            for (const std::vector<std::string>& person : found->second) {
-                total& k = keyed[{person[0], std::string(trim_blanks(code)), person[1]}];
-                k.s.quantity += t.quantity;
-                k.s.amount += t.amount;
-                if (!person[2].empty()) {
-                    const qint64 n = QByteArray::fromStdString(person[2]).toLongLong();
-                    k.no_person = k.any_no_person ? std::max(k.no_person, n) : n;
-                    k.any_no_person = true;
-                }
-            }
-        }
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(keyed.size());
-        for (const auto& [key, t] : keyed)
-            rows.push_back({utf8_text(std::get<1>(key)), utf8_text(std::get<0>(key)), int(t.no_person),
-                            utf8_text(std::get<2>(key)), exact_units_text(t.s.quantity), exact_units_text(t.s.amount)});
-        return db::row_set(columns, std::move(rows));
+        const auto [persons_sql, persons_values] = analysis_persons_read(d, company);
+        return analysis_rows(by_code, read_line_lookup(c, persons_sql, persons_values));
     }
+    if (c.transaction_depth() == 0)
+        if (std::optional<db::row_set> summed = analysis_persons_in_ranges(c, company, f, w)) return *summed;
     // The lines are summed per buyer code first, and the buyers' names made once per code rather
     // than once per line (the same sums: a code's lines meet the same person rows either way).
     // A year's lines, on every worker allowed: each sums its share of the lines per buyer, each

@@ -210,6 +210,33 @@ TEST_P(person_report_test, the_analysis_adds_large_figures_exactly) {
     }
 }
 
+// Many invoices of their own, their serials spread wide (each range of a read in ranges meets
+// every buyer): 3001 has two person rows, 3002 one, 3003 none. A code's lines count under each
+// of its rows, a code without a row nowhere, and the rows follow the names.
+TEST_P(person_report_test, the_analysis_counts_each_code_under_every_row_of_it) {
+    db::connection& c = conn();
+    c.exec(u"DELETE FROM sale_book WHERE company = 1"_s);
+    c.exec(u"DELETE FROM sale_book_radif WHERE company = 1"_s);
+    for (const auto& [serial, family] :
+         {std::pair{"3001", "كريمي"}, std::pair{"3001", "اميني"}, std::pair{"3002", "نادري"}})
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
+               "VALUES (?, ?, '', '', 'ك', 3, 1)"_s,
+               {QString::fromUtf8(serial), QString::fromUtf8(family)});
+    const char* buyers[] = {"3001", "3002", "3003", "3002"};
+    for (int i = 0; i < 40; ++i) {
+        const qint64 serial = 1 + qint64(i) * 997;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, company) "
+               "VALUES (?, 1, ?, '1403/02/01', 1, 0, ?, '1', 1)"_s.arg(c.sql().quote(u"date"_s)),
+               {serial, QString::number(serial), QString::fromUtf8(buyers[i % 4])});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
+               "VALUES (?, 1, 1, '1403/02/01', 'P1', ?, 100, 100, 1)"_s.arg(c.sql().quote(u"date"_s)),
+               {serial, i % 4 == 3 ? QVariant(u"0.5"_s) : QVariant(1)});
+    }
+    EXPECT_EQ(table(reports::person_analysis_persons(c, 1, analysis()),
+                    {u"person"_s, u"person_name"_s, u"quantity"_s, u"amount"_s}),
+              u"3001 اميني 10 1000; 3001 كريمي 10 1000; 3002 نادري 15 2000"_s);
+}
+
 TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positive_sums) {
     const QStringList columns = {u"part"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"sum_mandeh"_s};
     reports::person_analysis_filters f = analysis();
