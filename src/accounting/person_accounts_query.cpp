@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
 #include "platform/db/reads_beside.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -163,28 +164,43 @@ public:
     explicit numbers_by_buyer(size_t parts) : parts_(parts) {}
 
     void add(size_t part, const QString& person, const QString& number, qint64 kind) {
-        parts_[part][kind == 7 ? 1 : 0][person.trimmed()].insert(number.trimmed());
+        parts_[part][kind == 7 ? 1 : 0].push_back({person.trimmed(), number.trimmed()});
     }
-    // Each number of `person`'s invoices (kind 1) or returns (7), once.
-    template <class Visit>
-    void each(const QString& person, int kind, Visit&& visit) const {
-        const int of = kind == 7 ? 1 : 0;
-        for (size_t k = 0; k < parts_.size(); ++k) {
-            const auto found = parts_[k][of].constFind(person);
-            if (found == parts_[k][of].cend()) continue;
-            for (const QString& number : *found) {
-                bool seen = false;
-                for (size_t j = 0; j < k && !seen; ++j) {
-                    const auto before = parts_[j][of].constFind(person);
-                    seen = before != parts_[j][of].cend() && before->contains(number);
-                }
-                if (!seen) visit(number);
+    // Each buyer's invoice numbers (kind 1) and return numbers (7), each once, handed to
+    // `visit(person, kind, number)`, and only those `named(kind, person, number)` accepts: the
+    // numbers that a link or a return names, a few of the year's. The parts are sifted at once
+    // and their numbers freed as they go; a year's numbers, kept per buyer in sets and looked up
+    // again part by part for each buyer, took longer to gather and to free than to read.
+    template <class Named, class Visit>
+    void each_named(const Named& named, Visit&& visit) {
+        std::vector<std::vector<const std::pair<QString, QString>*>> kept(parts_.size() * 2);
+        db::in_row_parts(qsizetype(kept.size()), 1, [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to; ++k) {
+                const int kind = k % 2 == 0 ? 1 : 7;
+                for (const auto& pair : parts_[size_t(k / 2)][size_t(k % 2)])
+                    if (named(kind, pair.first, pair.second)) kept[size_t(k)].push_back(&pair);
+            }
+        });
+        // The numbers seen of each kind, as views of the parts' own texts.
+        std::array<QSet<std::pair<QStringView, QStringView>>, 2> seen;
+        for (size_t k = 0; k < kept.size(); ++k) {
+            const int kind = k % 2 == 0 ? 1 : 7;
+            QSet<std::pair<QStringView, QStringView>>& of_kind = seen[k % 2];
+            for (const auto* pair : kept[k]) {
+                const std::pair<QStringView, QStringView> both(pair->first, pair->second);
+                const qsizetype before = of_kind.size();
+                of_kind.insert(both);
+                if (of_kind.size() != before) visit(pair->first, kind, pair->second);
             }
         }
+        db::in_row_parts(qsizetype(parts_.size()), 1, [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to; ++k) parts_[size_t(k)] = {};
+        });
     }
 
 private:
-    std::vector<std::array<QHash<QString, QSet<QString>>, 2>> parts_;  // invoices, returns
+    // Per part: the invoices' and the returns' (buyer, number).
+    std::vector<std::array<std::vector<std::pair<QString, QString>>, 2>> parts_;
 };
 
 // What the persons' accounts read of this year's database.
@@ -322,7 +338,7 @@ account_reads read_beside(db::connection& c, int company, const person_account_o
 }  // namespace
 
 db::row_set person_accounts(db::connection& c, int company, const person_account_options& o, db::connection* next) {
-    const account_reads r = c.kind() == db::backend::sqlite ? read_stepped(c, company, o) : read_beside(c, company, o);
+    account_reads r = c.kind() == db::backend::sqlite ? read_stepped(c, company, o) : read_beside(c, company, o);
     QHash<QString, qint64> next_returns;
     QHash<QString, money> next_links;
     if (next) {
@@ -330,6 +346,45 @@ db::row_set person_accounts(db::connection& c, int company, const person_account
         next_links = link_sums(*next, company, o, -1);
     }
     const bool returned_any = !r.returns.isEmpty() || !next_returns.isEmpty();
+    // What each buyer's numbers bring: the returns of his invoices (this year's and the next's,
+    // each made absolute once summed) and what the links of his invoices and returns received and
+    // paid.
+    struct named_sums {
+        qint64 returned = 0, returned_next = 0, res = 0, pay = 0;
+    };
+    QHash<QString, named_sums> of_buyer;
+    auto has_link = [&](const QString& f) {
+        return r.invoice_links.contains(f) || next_links.contains(key(f, u"0"_s)) || next_links.contains(key(f, u"-1"_s));
+    };
+    r.numbers.each_named(
+        [&](int kind, const QString& person, const QString& f) {
+            if (kind == 7) return r.return_links.contains(f);
+            if (has_link(f)) return true;
+            if (!returned_any) return false;
+            const QString k = key(person, f);
+            return r.returns.contains(k) || next_returns.contains(k);
+        },
+        [&](const QString& person, int kind, const QString& f) {
+            named_sums& n = of_buyer[person];
+            if (kind == 7) {
+                const money m = r.return_links.value(f);
+                n.res += m.res;
+                n.pay += m.pay;
+                return;
+            }
+            if (returned_any) {
+                const QString k = key(person, f);
+                n.returned += r.returns.value(k);
+                n.returned_next += next_returns.value(k);
+            }
+            const money m = r.invoice_links.value(f);
+            n.res += m.res;
+            n.pay += m.pay;
+            if (next_links.isEmpty()) return;
+            const money x = any_kind(next_links, f);
+            n.res += x.res;
+            n.pay += x.pay;
+        });
     // The buyers in order, one row for each run of them with the same code (trimmed).
     std::vector<QVector<QVariant>> rows;
     for (size_t i = 0; i < r.buyers.size();) {
@@ -340,30 +395,11 @@ db::row_set person_accounts(db::connection& c, int company, const person_account
             amount += r.buyers[i].amount;
             menus += r.buyers[i].menus;
         }
-        qint64 returned = 0, returned_next = 0, res = 0, pay = 0;
-        r.numbers.each(person, 1, [&](const QString& f) {
-            if (returned_any) {
-                const QString k = key(person, f);
-                returned += r.returns.value(k);
-                returned_next += next_returns.value(k);
-            }
-            const money m = r.invoice_links.value(f);
-            res += m.res;
-            pay += m.pay;
-            if (next_links.isEmpty()) return;
-            const money n = any_kind(next_links, f);
-            res += n.res;
-            pay += n.pay;
-        });
-        r.numbers.each(person, 7, [&](const QString& f) {
-            const money m = r.return_links.value(f);
-            res += m.res;
-            pay += m.pay;
-        });
-        const qint64 ret = std::llabs(returned) + std::llabs(returned_next);
+        const named_sums n = of_buyer.value(person);
+        const qint64 ret = std::llabs(n.returned) + std::llabs(n.returned_next);
         const account_reads::buyer& b = r.buyers[first];
-        rows.push_back({amount - res + pay - ret - menus, b.name, b.person, b.no_person, b.char_name, amount, menus, ret,
-                        res, pay});
+        rows.push_back({amount - n.res + n.pay - ret - menus, b.name, b.person, b.no_person, b.char_name, amount, menus,
+                        ret, n.res, n.pay});
     }
     return db::row_set({u"sum_mandeh"_s, u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s,
                         u"sum_menus"_s, u"sum_return"_s, u"sum_res"_s, u"sum_pay"_s},
