@@ -155,13 +155,15 @@ db::row_set forecast_against_purchases(db::connection& c, int company, const for
         pv.push_back(f.projeh.trimmed());
     }
     for (const QVariant& v : item_values) pv.push_back(v);
-    const db::row_set bought = c.query(
+    const QString bought_sql =
         u"SELECT TRIM(sr.part) AS part, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount FROM sale_book s "
         "JOIN sale_book_radif sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad "
         "JOIN stock_part p ON p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND "
         "s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND (s.by_pass = 0 OR s.by_pass IS NULL) AND s.%1 <= ?%2%3 "
-        "GROUP BY TRIM(sr.part)"_s.arg(d.quote(u"date"_s), lines, items),
-        pv);
+        "GROUP BY TRIM(sr.part)"_s.arg(d.quote(u"date"_s), lines, items);
+    // Only the forecast's items are listed: with no forecast no purchase is read (a company that
+    // makes none would otherwise sum the year's purchase lines for nothing).
+    const db::row_set bought = forecast.empty() ? db::row_set() : c.query(bought_sql, pv);
     QHash<QString, int> bought_row;
     for (int i = 0; i < bought.record_count(); ++i) bought_row.insert(bought.value_at(i, 0).toString(), i);
     std::vector<QVector<QVariant>> rows;
@@ -222,12 +224,13 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
         fv);
     db::binds pv = {company};
     pv.insert(pv.end(), values.begin(), values.end());
-    const db::row_set lines = c.query(
+    const QString lines_sql =
         u"SELECT TRIM(sr.part) AS part, s.%1 AS date, sr.fee FROM sale_book s JOIN sale_book_radif sr ON "
         "sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
         "p.company = s.company AND p.number = sr.part WHERE s.company = ? AND s.no_sanad = 2 AND s.final = 1 AND "
-        "(s.batel = 0 OR s.batel IS NULL)%2"_s.arg(d.quote(u"date"_s), items),
-        pv);
+        "(s.batel = 0 OR s.batel IS NULL)%2"_s.arg(d.quote(u"date"_s), items);
+    // Only the forecast's items are listed: with no forecast no purchase line is read.
+    const db::row_set lines = forecast.empty() ? db::row_set() : c.query(lines_sql, pv);
     // Per item: the sum and count of the line fees of each month and of the year.
     struct sums {
         core::exact_total month[13];
