@@ -1,9 +1,11 @@
 #include "salesmgmt/price_report_queries.h"
 
 #include <QStringList>
+#include <optional>
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 
 using namespace Qt::StringLiterals;
 
@@ -76,7 +78,11 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
                u" %1.collection = '' AND %1.month = '' AND %1.fasl = ''"_s.arg(t);
     };
     const QString yearly = yearly_of(u"t"_s);
-    const QString sold = u"s.no_sanad = 1 AND s.final = 1 AND COALESCE(s.batel, 0) = 0 AND s.company = ?"_s;
+    // On PostgreSQL the cancelled flag is tested as two comparisons: the planner cannot guess
+    // COALESCE's share of the invoices, took them for a few hundred and looked up each one's lines
+    // by its serial. SQLite reads the lines by the invoices either way, and COALESCE costs it less.
+    const QString sold = u"s.no_sanad = 1 AND s.final = 1 AND %1 AND s.company = ?"_s.arg(
+        c.kind() == db::backend::postgres ? u"(s.batel = 0 OR s.batel IS NULL)"_s : u"COALESCE(s.batel, 0) = 0"_s);
     // The sold items are read only when the company has a yearly target at all: SQLite, which
     // knows no figures of an empty table, would otherwise step through every line of the year
     // before it looked for their targets. The test refers to no line, so it runs once, first.
@@ -89,6 +95,9 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
     b.push_back(company);
     b.push_back(company);
     add_item_filters(second, b, company, f, u"p."_s);
+    // A year's lines, on several cores on PostgreSQL.
+    std::optional<db::parallel_read> cores;
+    if (c.kind() == db::backend::postgres) cores.emplace(c, db::year_workers, u"sale_book_radif"_s);
     return c.query(
         u"SELECT * FROM (SELECT %1, r.part, p.name, t.fee FROM sale_book_radif r"
         u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"

@@ -303,11 +303,15 @@ TEST_P(price_report_test, fee_control_averages_per_month_beside_the_yearly_targe
     sold(3, QStringLiteral("101"), 9999, 1);  // not final
     sold(4, QStringLiteral("101"), 9999, 1);  // cancelled
     sold(1, QStringLiteral("103"), 50, 1);
+    // An invoice with no cancelled flag at all counts as not cancelled.
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel) VALUES"
+                               " (1, 11, 1, '1403/07/05', 1, NULL)"));
+    sold(11, QStringLiteral("101"), 700, 1);
     salesmgmt::price_list_filters f;
     f.pattern = QStringLiteral("%");
     const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, f);
     ASSERT_EQ(column_texts(rows, QStringLiteral("part")), (QStringList{QStringLiteral("101"), QStringLiteral("201")}));
-    const std::array<double, 12> expected = {0, 200, 0, 0, 250, 0, 0, 0, 0, 0, 0, 400};
+    const std::array<double, 12> expected = {0, 200, 0, 0, 250, 0, 700, 0, 0, 0, 0, 400};
     for (int m = 1; m <= 12; ++m) {
         EXPECT_DOUBLE_EQ(rows.value_at(0, QStringLiteral("month%1").arg(m)).toDouble(), expected[size_t(m - 1)]) << m;
         EXPECT_DOUBLE_EQ(rows.value_at(1, QStringLiteral("month%1").arg(m)).toDouble(), 0) << m;
