@@ -89,18 +89,25 @@ QHash<QString, named_person> persons_named(db::connection& c, int company, const
     return out;
 }
 
-}  // namespace
-
-db::row_set porsant_factor_rows(db::connection& c, int company, const commission_period& p) {
+// The period's final invoices that also meet `condition` (bound values none), in serial order:
+// `serial`, `no_sanad`, `factor`, `date`, `porsant`, `sum_amount`, the `extra` columns, then
+// `person_name`, `char_name` and `person_sale_name`.
+db::row_set named_invoice_rows(db::connection& c, int company, const commission_period& p, const QString& condition,
+                               const QStringList& extra) {
     const auto& d = c.sql();
     // The invoices are read alone, in the order of the date index, and their buyers and agents
     // named here from the persons read once: a year's invoices looked each person up three
     // times over, and the server sorted their rows by serial or read them all in serial order.
-    QString sql = db::named(d,
-                            u"SELECT b.serial, b.no_sanad, b.factor, b.{date} AS date, %1 AS porsant, b.sum_amount,"
-                            u" b.person, b.person_sale FROM sale_book b WHERE %2")
-                      .arg(total_sql(), period_where(d));
-    if (!p.without) sql += QStringLiteral(" AND ") + total_sql() + QStringLiteral(" <> 0");
+    QStringList columns{QStringLiteral("b.serial"),
+                        QStringLiteral("b.no_sanad"),
+                        QStringLiteral("b.factor"),
+                        db::named(d, u"b.{date} AS date"),
+                        total_sql() + QStringLiteral(" AS porsant"),
+                        QStringLiteral("b.sum_amount")};
+    columns << extra << QStringLiteral("b.person") << QStringLiteral("b.person_sale");
+    QString sql =
+        QStringLiteral("SELECT %1 FROM sale_book b WHERE %2").arg(columns.join(QStringLiteral(", ")), period_where(d));
+    if (!condition.isEmpty()) sql += QStringLiteral(" AND ") + condition;
     const QString date_order = db::named(d, u" ORDER BY b.no_sanad, b.{date}");
     const db::binds values{company, p.from, p.to};
     std::vector<QVector<QVariant>> read;
@@ -137,7 +144,7 @@ db::row_set porsant_factor_rows(db::connection& c, int company, const commission
             read.insert(read.end(), std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end()));
         }
     }
-    constexpr int buyer = 6, agent = 7;
+    const int buyer = 6 + int(extra.size()), agent = buyer + 1;
     QSet<QString> codes;
     for (const QVector<QVariant>& r : read)
         for (const int k : {buyer, agent})
@@ -178,24 +185,28 @@ db::row_set porsant_factor_rows(db::connection& c, int company, const commission
             r.append(agent_name);
         }
     });
-    return db::row_set({QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("factor"),
-                        QStringLiteral("date"), QStringLiteral("porsant"), QStringLiteral("sum_amount"),
-                        QStringLiteral("person_name"), QStringLiteral("char_name"), QStringLiteral("person_sale_name")},
-                       std::move(rows));
+    QStringList names{QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("factor"),
+                      QStringLiteral("date"),   QStringLiteral("porsant"),  QStringLiteral("sum_amount")};
+    // An extra column is named as the back-end names it: PostgreSQL folds an unquoted name to
+    // lower case.
+    for (const QString& column : extra) {
+        const QString name = column.section(u' ', -1).section(u'.', -1);
+        names << (c.kind() == db::backend::postgres ? name.toLower() : name);
+    }
+    names << QStringLiteral("person_name") << QStringLiteral("char_name") << QStringLiteral("person_sale_name");
+    return db::row_set(names, std::move(rows));
+}
+
+}  // namespace
+
+db::row_set porsant_factor_rows(db::connection& c, int company, const commission_period& p) {
+    return named_invoice_rows(c, company, p, p.without ? QString() : total_sql() + QStringLiteral(" <> 0"), {});
 }
 
 db::row_set porsant_return_rows(db::connection& c, int company, const commission_period& p) {
-    const auto& d = c.sql();
-    db::row_set rows =
-        c.query(db::named(d,
-                          u"SELECT b.serial, b.no_sanad, b.factor, b.{date} AS date, %1 AS porsant, b.sum_amount,"
-                          u" b.by_pass_amount, 0 AS by_Pass_porsant, %2 AS person_name, (SELECT f.char_name FROM"
-                          u" file_person f WHERE f.company = b.company AND f.serial = b.person) AS char_name, %3 AS"
-                          u" person_sale_name FROM sale_book b WHERE %4 AND coalesce(b.by_pass_amount, 0) <> 0"
-                          u" ORDER BY b.serial")
-                    .arg(total_sql(), person_name_sql(QStringLiteral("b.person"), QStringLiteral("p1")),
-                         person_name_sql(QStringLiteral("b.person_sale"), QStringLiteral("p2")), period_where(d)),
-                {company, p.from, p.to});
+    // Read and named as the invoices of the per-invoice list are.
+    db::row_set rows = named_invoice_rows(c, company, p, QStringLiteral("coalesce(b.by_pass_amount, 0) <> 0"),
+                                          {QStringLiteral("b.by_pass_amount"), QStringLiteral("0 AS by_Pass_porsant")});
     // The commission taken back: the returned share of the invoice's commission.
     for (rows.move_first(); !rows.eof(); rows.move_next()) {
         qint64 amount = 0, returned = 0;

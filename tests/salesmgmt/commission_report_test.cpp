@@ -92,6 +92,15 @@ TEST_P(commission_report_test, per_invoice_and_returns) {
     const db::row_set returns = salesmgmt::porsant_return_rows(conn(), 1, month());
     ASSERT_EQ(serials(returns), (std::vector<qint64>{2}));
     EXPECT_EQ(returns.value_at(0, QStringLiteral("by_Pass_porsant")).toLongLong(), 7125);
+    // The returned amount beside the invoice's own columns, and the buyer and agent named.
+    QStringList columns;
+    for (const QString& column : returns.columns()) columns << column.toLower();
+    EXPECT_EQ(columns.join(u','), QStringLiteral("serial,no_sanad,factor,date,porsant,sum_amount,by_pass_amount,"
+                                                 "by_pass_porsant,person_name,char_name,person_sale_name"));
+    EXPECT_EQ(returns.value_at(0, QStringLiteral("by_pass_amount")).toLongLong(), 300000);
+    EXPECT_EQ(returns.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي"));
+    EXPECT_EQ(returns.value_at(0, QStringLiteral("char_name")).toString(), QStringLiteral("ا"));
+    EXPECT_EQ(returns.value_at(0, QStringLiteral("person_sale_name")).toString(), QStringLiteral("ويزيتور"));
 }
 
 TEST_P(commission_report_test, per_invoice_names_buyers_and_agents_of_a_few_or_many_persons) {
