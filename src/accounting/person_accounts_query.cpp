@@ -314,21 +314,26 @@ account_reads read_beside(db::connection& c, int company, const person_account_o
     const auto [buyers_sql, buyers_values] = buyers_read(c, company, o);
     const auto [returns_sql, returns_values] = returns_read(c, company, o, 7, true);
     const auto [links_sql, links_values] = link_sums_read(c, company, o, 0);
-    std::vector<db::reads> lists{{{buyers_sql, buyers_values}}, {{returns_sql, returns_values}}, {{links_sql, links_values}}};
+    // The returns, a few documents, are read after the buyers on the buyers' connection rather
+    // than on one of their own: opening a connection cost more than reading them.
+    std::vector<db::reads> lists{{{buyers_sql, buyers_values}, {returns_sql, returns_values}},
+                                 {{links_sql, links_values}}};
     for (int k = 0; k < number_parts; ++k) lists.push_back({numbers_read(c, company, o, number_parts, k)});
     account_reads out(number_parts);
     db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& read) {
-        const db::row_set& r = read.front();
-        for (int i = 0; i < r.record_count(); ++i) {
-            const QVector<QVariant>& row = r.row_at(i);
-            if (list == 0)
-                out.buyers.push_back({row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()});
-            else if (list == 1)
-                out.returns[key(row[0].toString(), row[1].toString())] += row[2].toLongLong();
-            else if (list == 2)
-                out.add_link(row[0], row[1], row[2], row[3]);
-            else
-                out.numbers.add(list - 3, row[0].toString(), row[1].toString(), row[2].toLongLong());
+        for (size_t at = 0; at < read.size(); ++at) {
+            const db::row_set& r = read[at];
+            for (int i = 0; i < r.record_count(); ++i) {
+                const QVector<QVariant>& row = r.row_at(i);
+                if (list == 0 && at == 0)
+                    out.buyers.push_back({row[0], row[1], row[2], row[3], row[4].toLongLong(), row[5].toLongLong()});
+                else if (list == 0)
+                    out.returns[key(row[0].toString(), row[1].toString())] += row[2].toLongLong();
+                else if (list == 1)
+                    out.add_link(row[0], row[1], row[2], row[3]);
+                else
+                    out.numbers.add(list - 2, row[0].toString(), row[1].toString(), row[2].toLongLong());
+            }
         }
         read.clear();
     });
