@@ -8,7 +8,8 @@
 // 10,000 persons, with the company's yearly, seventh month's and second season's sales targets
 // and fees of 2,000 items and an agent's yearly ones of 500. One figure per read, `<screen>_ms`,
 // the best of three runs. SQLite, and PostgreSQL where the test cluster runs (figures prefixed
-// "pg_"). Goal: every figure <= 500 ms. Reads named as arguments run alone
+// "pg_"). The follow-ups not done are timed also with the late box ticked and with no dates.
+// Goal: every figure <= 500 ms. Reads named as arguments run alone
 // (bench_service_reports sale_book_pas sale_bazar_tahlil).
 
 #include <QCoreApplication>
@@ -354,6 +355,22 @@ std::vector<std::pair<const char*, std::function<int()>>> reads(db::connection& 
             } else {
                 f.date3 = f.date4 = last;
             }
+            return salesmgmt::marketing_list_rows(c, company, f).record_count();
+        });
+    // The follow-ups not done with the late box ticked on the last day, and with no dates (every
+    // contact of the year), the box clear and ticked.
+    const struct {
+        const char* name;
+        bool dated, late;
+    } paygir_variants[] = {{"sale_bazar_paygir_late", true, true},
+                           {"sale_bazar_paygir_all", false, false},
+                           {"sale_bazar_paygir_all_late", false, true}};
+    for (const auto& v : paygir_variants)
+        q.emplace_back(v.name, [&c, company, dated = v.dated, late = v.late] {
+            salesmgmt::marketing_list_filters f;
+            f.kind = salesmgmt::marketing_list::paygir;
+            f.date3 = f.date4 = dated ? salesmgmt::marketing_date_range(c, company).second : QStringLiteral("    /  /  ");
+            f.late = late;
             return salesmgmt::marketing_list_rows(c, company, f).record_count();
         });
     q.emplace_back("sale_bazar_tahlil", [&c, company] {
