@@ -1059,11 +1059,22 @@ QString exact_text(const QVariant& v) {
 
 // The turnover by warehouse, buyer or centre summed here (see run_place_turnover): each code of
 // the key, as the invoices store it, with its lines' sums by where their date falls (the buckets
-// of bucket_sums: 1 before D1 and up to D2, 2 within the period, 3 before D1 and after D2, which
+// of place_sums: 1 before D1 and up to D2, 2 within the period, 3 before D1 and after D2, which
 // only the figure before the period counts, 0 in no figure), each line counted once per item
 // row of its code (and, by buyer on the sales side, per warehouse row of its invoice's), as the
 // joins count it. Grouped by the server, the year's lines went through one core to be grouped by
 // the key's texts, and the additions were read once per invoice in a second pass over the lines.
+
+// A code's quantity and amount per bucket, in millionths.
+struct place_sums {
+    __int128 q[4] = {}, a[4] = {};
+    void add(const place_sums& o) {
+        for (int b = 0; b < 4; ++b) {
+            q[b] += o.q[b];
+            a[b] += o.a[b];
+        }
+    }
+};
 
 // The bucket of a line's date (none: a NULL date), `first` and `last` the period's ends.
 int place_bucket(bool dated, std::string_view date, std::string_view first, std::string_view last) {
@@ -1144,7 +1155,7 @@ bool place_columns_compare_as_bytes(db::connection& c, turn_key key) {
 // rows', in the statement's order (the key's texts compared as bytes: the code, or the family
 // name, name and title, and then the rest of the key); the additions, deductions and discounts
 // of each invoice count once under its trimmed code, as the statement's distinct invoices do.
-place_result place_rows(turn_key key, bool sale, const code_places& places, const sums_by_place<bucket_sums>& sums,
+place_result place_rows(turn_key key, bool sale, const code_places& places, const sums_by_place<place_sums>& sums,
                         std::vector<counted_invoice>& invoices) {
     // The trimmed codes, in the order of their bytes, each with its index among them.
     std::vector<std::pair<std::string_view, int>> by_bytes;
@@ -1188,10 +1199,10 @@ place_result place_rows(turn_key key, bool sale, const code_places& places, cons
     // name, name, title, trimmed code, letter, number and full name. The sums of a key met more
     // than once are added up; the texts a key does not use stay empty.
     using key_texts = std::array<std::string_view, 7>;
-    std::vector<std::pair<key_texts, bucket_sums>> keyed_sums;
+    std::vector<std::pair<key_texts, place_sums>> keyed_sums;
     for (int place = 0; place < places.size(); ++place) {
-        bucket_sums s;
-        if (!sums.add_parts(place, [&s](const bucket_sums& p) { s.add(p); })) continue;
+        place_sums s;
+        if (!sums.add_parts(place, [&s](const place_sums& p) { s.add(p); })) continue;
         const auto& [code, rows] = places.entry(place);
         const std::string_view shown = trim_blanks(code);
         for (const std::vector<std::string>& m : rows) {
@@ -1207,7 +1218,7 @@ place_result place_rows(turn_key key, bool sale, const code_places& places, cons
     for (size_t i = 0; i < order_of_keys.size(); ++i) order_of_keys[i] = i;
     std::sort(order_of_keys.begin(), order_of_keys.end(),
               [&](size_t x, size_t y) { return keyed_sums[x].first < keyed_sums[y].first; });
-    std::vector<std::pair<key_texts, bucket_sums>> rows_by_key;
+    std::vector<std::pair<key_texts, place_sums>> rows_by_key;
     rows_by_key.reserve(keyed_sums.size());
     for (const size_t i : order_of_keys) {
         if (!rows_by_key.empty() && rows_by_key.back().first == keyed_sums[i].first)
@@ -1260,6 +1271,11 @@ place_result place_rows(turn_key key, bool sale, const code_places& places, cons
 // read beside the parts and summed per invoice. `lines` holds the conditions of the invoices and
 // lines (over `s` and `sr`). None, when an invoice's serial or an addition's invoice is not
 // stored as a whole number: the statement then matches them as SQLite compares values.
+// The parts the year's invoices are stepped through in for the turnover by warehouse, buyer and
+// centre: each invoice's lines are found by their serial, which costs each part more than a plain
+// walk through the lines, and in eight parts each still took a fifth of a second.
+constexpr int place_slices = 12;
+
 std::optional<place_result> place_turnover_in_slices(db::connection& c, int company, turn_key key, bool sale,
                                                      const QString& d1, const QString& d2, const QString& header,
                                                      const report_filter& lines, const report_filter& items) {
@@ -1281,13 +1297,13 @@ std::optional<place_result> place_turnover_in_slices(db::connection& c, int comp
 
     const QByteArray from = d1.toUtf8(), to = d2.toUtf8();
     const std::string_view first(from.constData(), size_t(from.size())), last(to.constData(), size_t(to.size()));
-    sums_by_place<bucket_sums> sums(db::year_slices, places.size());
+    sums_by_place<place_sums> sums(place_slices, places.size());
     struct slice_invoices {
         std::vector<counted_invoice> counted;
         std::optional<qint64> last_row;  // the invoice row of the latest one noted
         bool odd = false;
     };
-    std::vector<slice_invoices> noted(db::year_slices);
+    std::vector<slice_invoices> noted(place_slices);
     // The additions (plus) and deductions (minus) of each invoice's serial.
     std::unordered_map<qint64, std::pair<__int128, __int128>> additions;
     bool odd_addition = false;
@@ -1334,7 +1350,7 @@ std::optional<place_result> place_turnover_in_slices(db::connection& c, int comp
             __int128 quantity = 0, amount = 0;
             r.units(6, quantity);
             r.units(7, amount);
-            bucket_sums& s = sums.at(slice, place);
+            place_sums& s = sums.at(slice, place);
             const int bucket = place_bucket(!r.is_null(5), r.text(5), first, last);
             s.q[bucket] += quantity * times;
             s.a[bucket] += amount * times;
@@ -1349,7 +1365,7 @@ std::optional<place_result> place_turnover_in_slices(db::connection& c, int comp
             x.place = place;
             r.units(3, x.discounts);
         },
-        db::year_slices, beside);
+        place_slices, beside);
     if (odd_addition) return std::nullopt;
     std::vector<counted_invoice> counted;
     for (slice_invoices& s : noted) {
@@ -1452,14 +1468,14 @@ std::optional<place_result> place_turnover_in_parts(db::connection& c, int compa
         named[row[0].toString().toStdString()].push_back(std::move(texts));
     }
     const code_places places(named);
-    sums_by_place<bucket_sums> sums(1, places.size());
+    sums_by_place<place_sums> sums(1, places.size());
     std::vector<counted_invoice> invoices;
     for (const part_read& part : parts) {
         if (part.odd) return std::nullopt;
         for (const part_row& x : part.rows) {
             const int place = places.find(std::string_view(part.codes).substr(x.at, x.size));
             if (place < 0) continue;  // a code of no key row joins none
-            bucket_sums& s = sums.at(0, place);
+            place_sums& s = sums.at(0, place);
             s.q[x.bucket] += x.quantity;
             s.a[x.bucket] += x.amount;
             if (!sale) continue;
