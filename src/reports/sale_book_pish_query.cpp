@@ -93,6 +93,12 @@ db::row_set proforma_lines(db::connection& c, int company, sale_book_filters f, 
     return sale_book_lines(c, company, f, from, count);
 }
 
+db::row_set proforma_lines_after(db::connection& c, int company, sale_book_filters f, const db::row_set& read,
+                                 int count) {
+    f.kind = proforma_kind;
+    return sale_book_lines_after(c, company, f, read, count);
+}
+
 db::row_set proforma_summary(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
     const auto [sql, values] = summary_read(c.sql(), summary_condition(f, company), from, count);
     return c.query(sql, values);

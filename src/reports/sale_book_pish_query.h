@@ -28,5 +28,9 @@ proforma_book_result run_proforma_book(db::connection& c, int company, sale_book
 // the others.
 db::row_set proforma_lines(db::connection& c, int company, sale_book_filters f, int from, int count);
 db::row_set proforma_summary(db::connection& c, int company, const sale_book_filters& f, int from, int count);
+// `count` lines (count < 0: all the others) after `read`, the lines read so far from the first,
+// read on from the last of them (sale_book_lines_after), as the screen's grid reads them.
+db::row_set proforma_lines_after(db::connection& c, int company, sale_book_filters f, const db::row_set& read,
+                                 int count);
 
 }  // namespace reports

@@ -74,11 +74,14 @@ void sale_book_pish_screen::read_more(int number, bool all) {
     const int page = number == 1 ? sale_book_page_rows : proforma_page_rows;
     const int wanted = all ? p.count - p.loaded : std::min(page, p.count - p.loaded);
     db::connection& c = *session().conn;
+    // The lines go on from the last line read; the summary from its count of pro-formas.
     const db::row_set more = number == 1
-                                 ? proforma_lines(c, shown_->company, shown_->filters, p.loaded, all ? -1 : wanted)
+                                 ? proforma_lines_after(c, shown_->company, shown_->filters, read_, all ? -1 : wanted)
                                  : proforma_summary(c, shown_->company, shown_->filters, p.loaded, all ? -1 : wanted);
     // Fewer rows than counted: some were deleted since, and the list ends here.
     p.loaded = more.record_count() < wanted ? p.count : p.loaded + more.record_count();
+    if (number == 1)
+        for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
     grid(number)->append_bound(more);
     offer_rest();
 }
@@ -187,6 +190,7 @@ void sale_book_pish_screen::show_result(const proforma_book_result& r) {
     grid(2)->bind(res.items);
     grid(3)->bind(r.summary);
     lines_read_ = {res.lines.record_count(), std::max(res.line_count, res.lines.record_count())};
+    read_ = res.lines;
     summary_read_ = {r.summary.record_count(), std::max(r.summary_count, r.summary.record_count())};
     offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
@@ -212,6 +216,7 @@ void sale_book_pish_screen::clear_filters() {
     for (int k = 1; k <= 3; ++k) grid(k)->bind(db::row_set());
     shown_.reset();
     lines_read_ = summary_read_ = {};
+    read_ = db::row_set();
     offer_rest();
     for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);
     for (const QString& l : {u"sum_takhfif"_s, u"sum_mandeh"_s}) total_label(l)->clear();

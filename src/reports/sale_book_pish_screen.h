@@ -53,6 +53,7 @@ private:
         int loaded = 0, count = 0;  // rows read of those listed
     };
     paged lines_read_, summary_read_;
+    db::row_set read_;  // the lines read, in the book's order
 };
 
 }  // namespace reports

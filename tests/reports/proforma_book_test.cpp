@@ -93,6 +93,8 @@ TEST_P(proforma_book_test, pages_continue_the_lines_and_the_summary) {
     const db::row_set rest_lines = reports::proforma_lines(conn(), 1, year(), first.book.lines.record_count(), -1);
     const db::row_set rest_heads = reports::proforma_summary(conn(), 1, year(), first.summary.record_count(), -1);
     EXPECT_EQ(serials(first.book.lines) + QLatin1Char(',') + serials(rest_lines), serials(all_lines));
+    // Read on from the last line read, as the screen's grid reads them, the same lines.
+    EXPECT_EQ(serials(reports::proforma_lines_after(conn(), 1, year(), first.book.lines, -1)), serials(rest_lines));
     EXPECT_EQ(serials(first.summary) + QLatin1Char(',') + serials(rest_heads), serials(all_heads));
     // A page of the summary carries the names as the whole list does.
     const db::row_set one = reports::proforma_summary(conn(), 1, year(), 1, 1);
