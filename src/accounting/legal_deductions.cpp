@@ -1,10 +1,14 @@
 #include "accounting/legal_deductions.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
+#include "reports/line_sums.h"
+#include "reports/report_period.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
@@ -12,6 +16,9 @@
 namespace accounting {
 
 namespace {
+
+// The ranges of serials in which a period of every person's invoices is read on PostgreSQL.
+constexpr int range_parts = 4;
 
 core::money money_of(const db::row_set& r, const char* column) {
     return core::money::from_db(r.value(QString::fromLatin1(column))).value_or(core::money());
@@ -71,30 +78,60 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         v.push_back(f.gharar.trimmed());
         v.push_back(company);
     }
-    db::row_set r = c.query(
-        QStringLiteral("SELECT s.serial, s.factor, s.%1, s.sum_amount_f, s.hasab_menus, s.moein, s.taf, %3, TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
-                       "COALESCE(p.laghab, '')) AS person_name "
-                       "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
-                       "WHERE %2 ORDER BY s.serial")
-            .arg(date, where, five(f.receipts, QStringLiteral("s."))),
-        v);
-    std::vector<deduction_row> out;
-    out.reserve(size_t(r.record_count()));
-    for (r.move_first(); !r.eof(); r.move_next()) {
-        deduction_row x;
-        x.serial = r.integer(QStringLiteral("serial"));
-        x.factor = r.text(QStringLiteral("factor")).trimmed();
-        x.date = r.text(QStringLiteral("date"));
-        x.person_name = r.text(QStringLiteral("person_name")).trimmed();
-        x.moein = r.text(QStringLiteral("moein")).trimmed();
-        x.taf = r.text(QStringLiteral("taf")).trimmed();
-        x.amount = money_of(r, "sum_amount_f");
-        x.hasab_menus = r.integer(QStringLiteral("hasab_menus"));
-        x.read = x.typed = deductions_of(r, f.receipts);
-        x.sum_menus = x.read.sum();
-        out.push_back(std::move(x));
+    const QString sql = QStringLiteral(
+        "SELECT s.serial, s.factor, s.%1, s.sum_amount_f, s.hasab_menus, s.moein, s.taf, %3, TRIM(COALESCE(p.family, "
+        "'') || ' ' || COALESCE(p.name, '') || ' ' || "
+        "COALESCE(p.laghab, '')) AS person_name "
+        "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
+        "WHERE %2%4 ORDER BY s.serial");
+    // The rows of one read, in its order.
+    const auto rows_of = [&f](db::row_set& r) {
+        std::vector<deduction_row> out;
+        out.reserve(size_t(r.record_count()));
+        for (r.move_first(); !r.eof(); r.move_next()) {
+            deduction_row x;
+            x.serial = r.integer(QStringLiteral("serial"));
+            x.factor = r.text(QStringLiteral("factor")).trimmed();
+            x.date = r.text(QStringLiteral("date"));
+            x.person_name = r.text(QStringLiteral("person_name")).trimmed();
+            x.moein = r.text(QStringLiteral("moein")).trimmed();
+            x.taf = r.text(QStringLiteral("taf")).trimmed();
+            x.amount = money_of(r, "sum_amount_f");
+            x.hasab_menus = r.integer(QStringLiteral("hasab_menus"));
+            x.read = x.typed = deductions_of(r, f.receipts);
+            x.sum_menus = x.read.sum();
+            out.push_back(std::move(x));
+        }
+        return out;
+    };
+    const QString fields = five(f.receipts, QStringLiteral("s."));
+    // On PostgreSQL a period of every person's invoices is read in consecutive ranges of their
+    // serials, each on a connection of its own, that make their rows at once and follow one
+    // another in the list's order: one read in serial order took the server most of a second,
+    // fetching the invoices one by one through the serial index.
+    if (c.kind() == db::backend::postgres && f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 &&
+        f.gharar.trimmed().isEmpty() && reports::long_period(f.date1, f.date2)) {
+        const auto [span, span_values] = reports::serial_span(company, f.kind != 2);
+        const std::vector<qint64> bounds = reports::serial_ranges(c.query(span, span_values), range_parts);
+        std::vector<db::reads> ranges;
+        for (size_t n = 0; n + 1 < bounds.size(); ++n) {
+            db::binds bound = v;
+            bound.push_back(bounds[n]);
+            bound.push_back(bounds[n + 1]);
+            ranges.push_back(
+                {{sql.arg(date, where, fields, QStringLiteral(" AND s.serial > ? AND s.serial <= ?")), bound}});
+        }
+        std::vector<std::vector<deduction_row>> made(ranges.size());
+        db::query_beside(c, ranges, [&](size_t range, std::vector<db::row_set>& got) {
+            made[range] = rows_of(got[0]);
+            got[0] = db::row_set();
+        });
+        std::vector<deduction_row> out;
+        for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
+        return out;
     }
-    return out;
+    db::row_set r = c.query(sql.arg(date, where, fields, QString()), v);
+    return rows_of(r);
 }
 
 void write_back_deductions(db::connection& c, int company, const QString& user_name, qint64 user_serial,

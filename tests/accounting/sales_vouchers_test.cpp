@@ -274,6 +274,27 @@ TEST_P(sales_vouchers_test, return_draft_in_both_layouts_and_its_post) {
     EXPECT_EQ(r.integer("hasab_return"), n.paygir);
 }
 
+// Purchase invoices stored out of serial order beside a sale: a year's register of each kind lists
+// its own invoices once each in serial order (on PostgreSQL read in ranges of the serials at once).
+TEST_P(sales_vouchers_test, deductions_register_lists_a_years_invoices_once_in_serial_order) {
+    db::connection& c = conn();
+    for (const qint64 serial : {9, 3, 12, 1, 6}) add_document(c, serial, 2, serial * 100, serial * 100);
+    add_document(c, 4, 1, 400, 400);
+    accounting::deduction_filter f;
+    f.date1 = QStringLiteral("1402/01/01");
+    f.date2 = QStringLiteral("1402/12/29");
+    auto listed = [&] {
+        QStringList out;
+        for (const accounting::deduction_row& x : accounting::list_deductions(c, 1, f))
+            out << QStringLiteral("%1:%2").arg(x.serial).arg(x.amount.rials());
+        return out.join(QLatin1Char(','));
+    };
+    f.kind = 2;
+    EXPECT_EQ(listed(), QStringLiteral("1:100,3:300,6:600,9:900,12:1200"));
+    f.kind = 1;
+    EXPECT_EQ(listed(), QStringLiteral("4:400"));
+}
+
 TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
     db::connection& c = conn();
     add_document(c, 1, 1, 1000, 1090, {{QStringLiteral("moein"), QStringLiteral("101-01")},
