@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/db/index_columns.h"
+#include "platform/db/statistics_unchanged.h"
 #include "platform/db/transaction.h"
 
 namespace documents {
@@ -126,6 +127,9 @@ void delete_under_both_locks(db::connection& c, const document_kind& kind, int c
     lock_document_serials(c, kind, company);
     if (checks) checks();
     const db::index_columns ix = reference_indexes(c, kind);
+    // The later documents keep their rows and the spread of their serials: the planner's
+    // statistics stay true, and the commit does not take them again for these rows.
+    const db::statistics_unchanged moved(c);
     for (const serial_reference& r : kind.references)
         close_gap(c, ix, r, company, serial, std::nullopt, move_followers);
 }

@@ -182,6 +182,12 @@ bool sample_statistics_when_changed(sqlite3* h, long long least) {
     return true;
 }
 
+void discount_changes(sqlite3* h, long long rows) {
+    if (!h || rows <= 0) return;
+    const std::lock_guard<std::mutex> lock(statistics_mutex);
+    statistics_taken_at()[h] += rows;
+}
+
 void forget_statistics(sqlite3* h) {
     const std::lock_guard<std::mutex> lock(statistics_mutex);
     statistics_taken_at().erase(h);

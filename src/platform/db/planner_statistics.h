@@ -13,6 +13,10 @@ namespace db::detail {
 // is then 0 and must be set again).
 bool sample_statistics_when_changed(sqlite3* h, long long least);
 
+// Leaves `rows` changed rows of `h` out of the count above: rows whose values moved without
+// changing what the statistics say of them (db/statistics_unchanged.h).
+void discount_changes(sqlite3* h, long long rows);
+
 // Forgets what was counted for `h`, which closes.
 void forget_statistics(sqlite3* h);
 

@@ -22,6 +22,7 @@
 #include "platform/db/reads_handed_on.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
+#include "platform/db/statistics_unchanged.h"
 #include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
@@ -996,6 +997,45 @@ TEST(connection_open_test, sqlite_files_keep_planner_statistics) {
             << "taken when the large file opened";
         EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM big")).toInt(), 100000);
     }
+}
+
+// A move of many rows that keeps what the statistics say of them (a delete's renumbering) takes no
+// statistics when its unit commits; the same update made as a plain write still takes them.
+TEST(connection_open_test, a_move_that_keeps_the_statistics_true_takes_none) {
+    QTemporaryDir dir;
+    db::connection_params p;
+    p.folder = dir.path();
+    p.database = QStringLiteral("moves.sqlite");
+    p.create_if_missing = true;
+    auto c = db::connection::open(p);
+    c->exec(QStringLiteral("CREATE TABLE moved (serial INTEGER, note VARCHAR(200))"));
+    c->exec(QStringLiteral("CREATE INDEX moved_serial ON moved (serial)"));
+    {
+        db::transaction tx(*c);
+        c->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                               "INSERT INTO moved SELECT i, printf('%.150d', i) FROM n"));
+        tx.commit();
+    }
+    const QString taken = QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'moved'");
+    ASSERT_EQ(c->scalar(taken).toInt(), 1);
+    c->exec(QStringLiteral("DELETE FROM sqlite_stat1"));
+    const QString down = QStringLiteral("UPDATE moved SET serial = serial - 1 WHERE serial > 1");
+    {
+        db::transaction tx(*c);
+        {
+            const db::statistics_unchanged moved(*c);
+            EXPECT_EQ(c->exec_count(down), 59999);
+        }
+        tx.commit();
+    }
+    EXPECT_EQ(c->scalar(taken).toInt(), 0) << "a move of 59,999 rows";
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT SUM(serial) FROM moved")).toLongLong(), 60000LL * 60001 / 2 - 59999);
+    {
+        db::transaction tx(*c);
+        c->exec(down);
+        tx.commit();
+    }
+    EXPECT_EQ(c->scalar(taken).toInt(), 1) << "a plain update of as many rows";
 }
 
 TEST(connection_open_test, postgres_refusals_are_told_apart) {
