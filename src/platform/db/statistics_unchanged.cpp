@@ -1,7 +1,8 @@
 #include "platform/db/statistics_unchanged.h"
 
-#include <QSqlDriver>
 #include <sqlite3.h>
+
+#include <QSqlDriver>
 
 #include "platform/db/connection.h"
 #include "platform/db/planner_statistics.h"
