@@ -1012,8 +1012,9 @@ TEST(connection_open_test, a_move_that_keeps_the_statistics_true_takes_none) {
     c->exec(QStringLiteral("CREATE INDEX moved_serial ON moved (serial)"));
     {
         db::transaction tx(*c);
-        c->exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
-                               "INSERT INTO moved SELECT i, printf('%.150d', i) FROM n"));
+        c->exec(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                           "INSERT INTO moved SELECT i, printf('%.150d', i) FROM n"));
         tx.commit();
     }
     const QString taken = QStringLiteral("SELECT COUNT(*) FROM sqlite_stat1 WHERE tbl = 'moved'");
