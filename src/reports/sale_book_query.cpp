@@ -376,10 +376,13 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
 // once (a year's lines joined one by one to their items cost about as much as the sums).
 // The statement of sum_book's per-item groups where the database sums them (empty where SQLite's
 // lines are stepped through instead). `serials`: only the invoices whose serial lies above the
-// first bound and up to the second, and their lines.
+// first bound and up to the second, and their lines; without `items_joined` (and not `by_item`)
+// the groups of such a range are the line's item code as stored and the sums, without the item's
+// name and unit, which the caller looks up once for every range.
 std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_filter& where, bool by_item,
                                              int company,
-                                             std::optional<std::pair<qint64, qint64>> serials = std::nullopt) {
+                                             std::optional<std::pair<qint64, qint64>> serials = std::nullopt,
+                                             bool items_joined = true) {
     const db::dialect& d = c.sql();
     const QString sums = db::named(
         d, u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
@@ -401,6 +404,8 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
     QString sql;
     if (by_item) {
         sql = db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines);
+    } else if (serials && !items_joined) {
+        sql = db::named(d, u"SELECT sr.{part} AS k, %1 %2 GROUP BY sr.{part}").arg(sums, lines);
     } else if (c.kind() != db::backend::sqlite) {
         sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m FROM (SELECT sr.{part} AS k, "
                            u"%1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND t.{number} = %3")
@@ -561,15 +566,44 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
                                   "s.no_sanad = ?"_s,
                                   {company, f.kind}),
                           book_sum_parts);
+        // Each range is read on one core and its lines are grouped by hashing, whatever the
+        // planner makes of the range. The planner takes a range's lines and documents as
+        // restricted twice by the range (once on each side of their join) and so counts a
+        // fifteenth of the lines: it then sorted them to group them, and planned workers of its
+        // own for the range, which the twelve ranges at once do not get (the server lends a few
+        // in all); left on one core, a plan for workers took three times as long. Where the
+        // documents' kinds share their serials, the wide summary index was also walked whole by
+        // the workers of each range. The settings before are kept and put back after the range,
+        // so that a read on the caller's own transaction keeps them.
+        const std::pair<QString, db::binds> one_core{
+            u"SELECT set_config('zavlin.book_sums_before', current_setting('enable_sort') || ',' || "
+            "current_setting('max_parallel_workers_per_gather'), true), set_config('enable_sort', 'off', true), "
+            "set_config('max_parallel_workers_per_gather', '0', true)"_s,
+            {}};
+        const std::pair<QString, db::binds> settings_back{
+            u"SELECT set_config('enable_sort', split_part(current_setting('zavlin.book_sums_before'), ',', 1), "
+            "true), set_config('max_parallel_workers_per_gather', "
+            "split_part(current_setting('zavlin.book_sums_before'), ',', 2), true)"_s,
+            {}};
+        // Without filters of the items' own, a range's groups are the lines' item codes and
+        // their sums, and the company's items are read once beside the first page: joined in
+        // each range, every range hashed every item of the company.
         std::vector<db::reads> lists{{book_lines_read(c.sql(), where, 0, sale_book_page_rows)}};
+        if (!by_item)
+            lists[0].push_back({db::named(c.sql(), u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE "
+                                                   u"t.{company} = ?"),
+                                {company}});
         for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            auto part = book_sums_read(c, where, by_item, company, std::pair{bounds[k], bounds[k + 1]});
-            if (k == 0) lists[0].push_back(std::move(part));
-            else lists.push_back({std::move(part)});
+            auto part = book_sums_read(c, where, by_item, company, std::pair{bounds[k], bounds[k + 1]}, false);
+            if (k != 0) lists.emplace_back();
+            lists.back().push_back(one_core);
+            lists.back().push_back(std::move(part));
+            lists.back().push_back(settings_back);
         }
         // Each range's groups are added up per code in the thread that read them, then into the
         // book's sums while the other ranges are still read. The quantity and the amount are
-        // whole hundredths until the end.
+        // whole hundredths until the end. Without the items' names, a range's groups are kept
+        // by the code as stored (no code: no item) and joined to the items at the end.
         struct code_sums {
             QVariant name, unit;
             qint64 lines = 0;
@@ -577,19 +611,23 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         };
         std::unordered_map<QString, code_sums> all;
         std::mutex adding;
+        const int figures_at = by_item ? 4 : 2;
         std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t, std::vector<db::row_set>& rows) {
-            const db::row_set& r = rows.back();
+            const db::row_set& r = rows[rows.size() - 2];
             std::unordered_map<QString, code_sums> mine;
             mine.reserve(size_t(r.record_count()));
             for (int i = 0; i < r.record_count(); ++i) {
                 const QVector<QVariant>& row = r.row_at(i);
-                code_sums& x = mine[row[0].toString().trimmed()];
-                x.name = row[1];
-                x.unit = row[2];
-                x.lines += row[3].toLongLong();
-                for (int k = 0; k < 5; ++k) x.figures[k].add(row[4 + k]);
+                if (!by_item && row[0].isNull()) continue;
+                code_sums& x = mine[by_item ? row[0].toString().trimmed() : row[0].toString()];
+                if (by_item) {
+                    x.name = row[1];
+                    x.unit = row[2];
+                }
+                x.lines += row[figures_at - 1].toLongLong();
+                for (int k = 0; k < 5; ++k) x.figures[k].add(row[figures_at + k]);
             }
-            rows.back() = db::row_set();
+            rows[rows.size() - 2] = db::row_set();
             const std::lock_guard<std::mutex> hold(adding);
             if (all.empty()) {
                 all = std::move(mine);
@@ -603,6 +641,32 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
                 for (int k = 0; k < 5; ++k) x.figures[k] += t.figures[k];
             }
         });
+        if (!by_item) {
+            // The item of a line is the one whose code is the line's code without the blanks
+            // after it (the line keeps its code at a fixed width); a code that two items share
+            // counts the line once for each, as the join counted it.
+            const db::row_set& items = read[1];
+            QHash<QString, std::vector<int>> item_rows;
+            item_rows.reserve(items.record_count());
+            for (int i = 0; i < items.record_count(); ++i)
+                if (!items.value_at(i, 0).isNull()) item_rows[items.value_at(i, 0).toString()].push_back(i);
+            std::unordered_map<QString, code_sums> joined;
+            joined.reserve(all.size());
+            for (auto& [code, t] : all) {
+                qsizetype n = code.size();
+                while (n > 0 && code.at(n - 1) == u' ') --n;
+                const auto found = item_rows.constFind(code.left(n));
+                if (found == item_rows.cend()) continue;
+                code_sums& x = joined[code.trimmed()];
+                for (const int at : *found) {
+                    x.name = items.value_at(at, 1);
+                    x.unit = items.value_at(at, 2);
+                    x.lines += t.lines;
+                    for (int k = 0; k < 5; ++k) x.figures[k] += t.figures[k];
+                }
+            }
+            all = std::move(joined);
+        }
         out.lines = std::move(read[0]);
         items_summed summed;
         for (const auto& [code, t] : all) {
