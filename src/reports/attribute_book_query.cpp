@@ -210,9 +210,10 @@ attribute_book_totals totals_of(const db::row_set& lines) {
 
 // The lines of the book, their invoices and items (and on the serial books their unit serials)
 // that pass `where`: the FROM and WHERE of every read of the book, with `names` (the joins of the
-// buyer's, agent's, warehouse's and centre's names) before the condition.
+// buyer's, agent's, warehouse's and centre's names) before the condition. `by_date`: SQLite walks
+// the invoices by their date index (see page_condition).
 QString lines_of(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,
-                 const QString& names = {}) {
+                 const QString& names = {}, bool by_date = false) {
     const QString serials =
         k.facet == book_facet::serial
             // Every unit serial of the line's item in its document gives one row.
@@ -220,15 +221,17 @@ QString lines_of(const db::dialect& d, const attribute_book_kind& k, const repor
                         u"JOIN {sale_book_serial} ss ON ss.{serial} = s.{serial} AND ss.{no_sanad} = s.{no_sanad} "
                         u"AND ss.{part} = sr.{part} AND ss.{company} = s.{company} ")
             : QString();
+    const QString walk = by_date ? db::named(d, u" INDEXED BY {sale_book__date}") : QString();
     return db::named(d,
-                     u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
-                     u"sr.{part} AND t.{company} = s.{company} %1%2WHERE sr.{serial} = s.{serial} AND "
-                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %3")
-        .arg(serials, names, where.where(d));
+                     u"FROM {sale_book} s%1 CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
+                     u"sr.{part} AND t.{company} = s.{company} %2%3WHERE sr.{serial} = s.{serial} AND "
+                     u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %4")
+        .arg(walk, serials, names, where.where(d));
 }
 
-// The statement of the book's lines in its order: date, serial and line.
-QString book_sql(const db::dialect& d, const attribute_book_kind& k, const report_filter& where) {
+// The statement of the book's lines in its order: date, serial and line; `by_date` as lines_of.
+QString book_sql(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,
+                 bool by_date = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
@@ -284,34 +287,47 @@ QString book_sql(const db::dialect& d, const attribute_book_kind& k, const repor
         if (k.facet == book_facet::serial) stored += u", ss.ctid"_s;
     }
     return db::named(d, u"SELECT %1 %2 ORDER BY s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3%4")
-        .arg(select.join(u", "_s), lines_of(d, k, where, names), serial_order, stored);
+        .arg(select.join(u", "_s), lines_of(d, k, where, names, by_date), serial_order, stored);
 }
 
 // The condition of the reads of a page of lines. SQLite, which keeps no statistics, takes the
 // index of the final invoices of a kind for the flag and the two kinds, and then sorts every line
 // of the period before it hands out the first; with the flag out of every index's reach it walks
 // the invoices by their date index instead and sorts only the lines of one date at a time, so
-// that a page stops after its lines.
+// that a page stops after its lines. Where the database has statistics, SQLite reckoned the wide
+// summary index, which holds every column the page reads, cheaper to scan whole than the date
+// index, and sorted the year's lines again (1.6 s for the purchase books' first page, 50 ms by
+// date); the page's statements name the date index (page_walk).
 report_filter page_condition(const db::connection& c, const attribute_book_kind& k, const attribute_book_filters& f,
                              int company) {
     return book_condition(k, f, company, c.kind() == db::backend::sqlite);
 }
 
+// Whether the reads of a page name the date index of the invoices (SQLite; see page_condition):
+// not when a filter picks the invoices by a column of an index of its own (the seller or buyer,
+// the warehouse, the number or the serial), whose few invoices that index finds.
+bool page_walk(const db::dialect& d, const attribute_book_filters& f) {
+    if (d.kind() != db::backend::sqlite) return false;
+    for (const QString* t : {&f.person, &f.stock, &f.factor_from, &f.factor_to, &f.serial_from, &f.serial_to})
+        if (!t->trimmed().isEmpty()) return false;
+    return true;
+}
+
 // The statement of the lines from..from+count of the book (all of them for a negative count).
 std::pair<QString, db::binds> lines_read(const db::dialect& d, const attribute_book_kind& k, const report_filter& where,
-                                         int from, int count) {
+                                         bool by_date, int from, int count) {
     db::binds values = where.values();
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(from));
-    return {book_sql(d, k, where) + u" LIMIT ? OFFSET ?"_s, values};
+    return {book_sql(d, k, where, by_date) + u" LIMIT ? OFFSET ?"_s, values};
 }
 
 // The statement of `count` lines of the book from the `skip`th line (0 first) of the document
 // whose date and key (serial * 10 + kind) are given, within its lines and those of the documents
 // after it. On PostgreSQL, which lists the documents of no date last, `undated` gives those alone.
 std::pair<QString, db::binds> lines_from_document(const db::dialect& d, const attribute_book_kind& k,
-                                                  const report_filter& where, const QVariant& date, qint64 document,
-                                                  int skip, int count, bool undated) {
+                                                  const report_filter& where, bool by_date, const QVariant& date,
+                                                  qint64 document, int skip, int count, bool undated) {
     report_filter from = where;
     if (undated) {
         from.add_fixed(u"s.%1 IS NULL"_s.arg(d.quote(u"date"_s)), {});
@@ -323,7 +339,7 @@ std::pair<QString, db::binds> lines_from_document(const db::dialect& d, const at
     db::binds values = from.values();
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(skip));
-    return {book_sql(d, k, from) + u" LIMIT ? OFFSET ?"_s, values};
+    return {book_sql(d, k, from, by_date) + u" LIMIT ? OFFSET ?"_s, values};
 }
 
 // The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a
@@ -375,7 +391,7 @@ attribute_book_result run_attribute_book(db::connection& c, int company, const a
 db::row_set attribute_book_lines(db::connection& c, int company, const attribute_book_kind& k,
                                  const attribute_book_filters& f, int from, int count) {
     const report_filter where = page_condition(c, k, f, company);
-    const auto [sql, values] = lines_read(c.sql(), k, where, from, count);
+    const auto [sql, values] = lines_read(c.sql(), k, where, page_walk(c.sql(), f), from, count);
     return c.query(sql, values);
 }
 
@@ -407,11 +423,13 @@ db::row_set attribute_book_lines_after(db::connection& c, int company, const att
     if (dates.record_count() != 1 || dates.value_at(0, 0).isNull())
         return attribute_book_lines(c, company, k, f, n, count);
     const report_filter where = page_condition(c, k, f, company);
-    const auto [sql, values] = lines_from_document(c.sql(), k, where, dates.value_at(0, 0), document, skip, count, false);
+    const bool by_date = page_walk(c.sql(), f);
+    const auto [sql, values] =
+        lines_from_document(c.sql(), k, where, by_date, dates.value_at(0, 0), document, skip, count, false);
     db::row_set lines = c.query(sql, values);
     if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
         const auto [rest, rest_values] =
-            lines_from_document(c.sql(), k, where, {}, 0, 0, count < 0 ? -1 : count - lines.record_count(), true);
+            lines_from_document(c.sql(), k, where, by_date, {}, 0, 0, count < 0 ? -1 : count - lines.record_count(), true);
         const db::row_set undated = c.query(rest, rest_values);
         for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
     }
@@ -453,7 +471,7 @@ attribute_book_result attribute_book_first_page(db::connection& c, int company, 
         out.lines = attribute_book_lines(c, company, k, f, 0, sums.lines == 0 ? 0 : page_rows);
     } else {
         const report_filter where = attribute_book_condition(k, f, company);
-        std::vector<db::reads> lists{{lines_read(c.sql(), k, where, 0, page_rows)}};
+        std::vector<db::reads> lists{{lines_read(c.sql(), k, where, false, 0, page_rows)}};
         if (long_period(f.date_from, f.date_to)) {
             // Most of a year's lines: summed in ranges of the invoices' serials at once, each on a
             // connection of its own, the first page read beside them. Each line lies in one range.

@@ -228,6 +228,36 @@ TEST_P(attribute_book_test, the_lines_after_those_read_are_the_book_s_next_lines
     }
 }
 
+// With the planner's statistics taken (SQLite then reckons the wide summary index of the
+// invoices cheaper than their date index), the first page and the pages read on from it are
+// still the whole book in its order, on the sales and the purchase side.
+TEST_P(attribute_book_test, the_pages_read_with_the_planner_s_statistics_are_the_whole_book) {
+    conn().exec(QStringLiteral("ANALYZE"));
+    attribute_book_filters of_one = year();  // a filter whose column has an index of its own
+    of_one.person = QStringLiteral("1002");
+    for (const char* screen : {"sale_book_expire", "sale_book_dollar", "kharid_book_dish", "kharid_book_dollar"})
+        for (const attribute_book_filters& f : {year(), of_one}) {
+            SCOPED_TRACE(std::string(screen) + " " + f.person.toStdString());
+            const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
+            const reports::attribute_book_result whole = reports::run_attribute_book(conn(), 1, k, f);
+            std::vector<QVector<QVariant>> expected;
+            for (int i = 0; i < whole.lines.record_count(); ++i) expected.push_back(whole.lines.row_at(i));
+            const reports::attribute_book_result first = reports::attribute_book_first_page(conn(), 1, k, f, 1);
+            EXPECT_EQ(first.line_count, whole.lines.record_count());
+            EXPECT_EQ(first.totals.amount, whole.totals.amount);
+            db::row_set shown = first.lines;
+            while (shown.record_count() < int(expected.size())) {
+                const db::row_set more = reports::attribute_book_lines_after(conn(), 1, k, f, shown, 1);
+                ASSERT_EQ(more.record_count(), 1);
+                shown.add_row(more.row_at(0));
+            }
+            std::vector<QVector<QVariant>> scrolled;
+            for (int i = 0; i < shown.record_count(); ++i) scrolled.push_back(shown.row_at(i));
+            EXPECT_EQ(scrolled, expected);
+            EXPECT_EQ(reports::attribute_book_lines(conn(), 1, k, f, 0, -1).record_count(), int(expected.size()));
+        }
+}
+
 ZAVLIN_BOTH_BACKENDS(attribute_book_test);
 
 // The sales invoices in a line table laid out as a live database has it, where SQLite keeps the
