@@ -1,11 +1,18 @@
 #include "salesmgmt/price_report_queries.h"
 
 #include <QStringList>
+#include <array>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
 
 using namespace Qt::StringLiterals;
 
@@ -58,7 +65,26 @@ db::row_set price_list_rows(db::connection& c, int company, const price_list_fil
                    b);
 }
 
-db::row_set fee_control_rows(db::connection& c, int company, const price_list_filters& f) {
+namespace {
+
+// The sold-line conditions of the fee control on invoice alias `s`, the company bound last.
+QString fee_control_sold(const db::connection& c) {
+    // On PostgreSQL the cancelled flag is tested as two comparisons: the planner cannot guess
+    // COALESCE's share of the invoices, took them for a few hundred and looked up each one's lines
+    // by its serial. SQLite reads the lines by the invoices either way, and COALESCE costs it less.
+    return u"s.no_sanad = 1 AND s.final = 1 AND %1 AND s.company = ?"_s.arg(
+        c.kind() == db::backend::postgres ? u"(s.batel = 0 OR s.batel IS NULL)"_s : u"COALESCE(s.batel, 0) = 0"_s);
+}
+
+// The company's yearly target of an item (of alias `t`): no centre, agent, manager, month or
+// quarter.
+QString fee_control_yearly(const QString& t) {
+    return u"%1.no_sanad = 3 AND %1.company = ? AND %1.center = '' AND %1.person = '' AND"
+           u" %1.collection = '' AND %1.month = '' AND %1.fasl = ''"_s.arg(t);
+}
+
+// The fee control as one statement: the lines' averages per month by AVG.
+db::row_set fee_control_statement(db::connection& c, int company, const price_list_filters& f) {
     const db::dialect& d = c.sql();
     // The month of a line: the month and day of its invoice's date against the month's days
     // (31 in the first six months, 30 in the others, so that a leap Esfand's 30th counts).
@@ -71,22 +97,13 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
                       .arg(m);
     QStringList zeros;
     for (int m = 1; m <= 12; ++m) zeros << u"0 AS month%1"_s.arg(m);
-    // The company's yearly target of an item (of alias `t`): no centre, agent, manager, month or
-    // quarter.
-    const auto yearly_of = [](const QString& t) {
-        return u"%1.no_sanad = 3 AND %1.company = ? AND %1.center = '' AND %1.person = '' AND"
-               u" %1.collection = '' AND %1.month = '' AND %1.fasl = ''"_s.arg(t);
-    };
-    const QString yearly = yearly_of(u"t"_s);
-    // On PostgreSQL the cancelled flag is tested as two comparisons: the planner cannot guess
-    // COALESCE's share of the invoices, took them for a few hundred and looked up each one's lines
-    // by its serial. SQLite reads the lines by the invoices either way, and COALESCE costs it less.
-    const QString sold = u"s.no_sanad = 1 AND s.final = 1 AND %1 AND s.company = ?"_s.arg(
-        c.kind() == db::backend::postgres ? u"(s.batel = 0 OR s.batel IS NULL)"_s : u"COALESCE(s.batel, 0) = 0"_s);
+    const QString yearly = fee_control_yearly(u"t"_s);
+    const QString sold = fee_control_sold(c);
     // The sold items are read only when the company has a yearly target at all: SQLite, which
     // knows no figures of an empty table, would otherwise step through every line of the year
     // before it looked for their targets. The test refers to no line, so it runs once, first.
-    QStringList first{u"EXISTS (SELECT 1 FROM bojeh_stock y WHERE "_s + yearly_of(u"y"_s) + u")"_s, yearly, sold};
+    QStringList first{u"EXISTS (SELECT 1 FROM bojeh_stock y WHERE "_s + fee_control_yearly(u"y"_s) + u")"_s, yearly,
+                      sold};
     db::binds b{company, company, company};
     add_item_filters(first, b, company, f, u"p."_s);
     QStringList second{yearly, u"NOT EXISTS (SELECT 1 FROM sale_book_radif r JOIN sale_book s ON s.serial = r.serial"
@@ -107,6 +124,147 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
         u" p.company = t.company WHERE %4) u ORDER BY part"_s.arg(months.join(u", "_s), first.join(u" AND "_s),
                                                               zeros.join(u", "_s), second.join(u" AND "_s)),
         b);
+}
+
+// A fee as a whole number: stored as one, or a text of at most 15 digits with an optional minus
+// and no fraction but zeros. Anything else (a fraction, a text that is no plain number) is not.
+bool whole_fee(const db::streamed_row& r, int i, qint64& out) {
+    if (r.whole_number(i, out)) return true;
+    std::string_view t = r.text(i);
+    const bool minus = !t.empty() && t.front() == '-';
+    if (minus) t.remove_prefix(1);
+    const size_t point = t.find('.');
+    const std::string_view digits = t.substr(0, point);
+    if (digits.empty() || digits.size() > 15) return false;
+    if (point != std::string_view::npos) {
+        const std::string_view fraction = t.substr(point + 1);
+        if (fraction.empty() || fraction.find_first_not_of('0') != std::string_view::npos) return false;
+    }
+    qint64 v = 0;
+    for (const char ch : digits) {
+        if (ch < '0' || ch > '9') return false;
+        v = v * 10 + (ch - '0');
+    }
+    out = minus ? -v : v;
+    return true;
+}
+
+// What the lines of one item gave each month: the sum of its fees, the sum of their sizes (which
+// bounds every sum on the way to the total, in whatever order the lines come) and their count.
+struct month_fees {
+    __int128 sum = 0, size = 0;
+    qint64 count = 0;
+};
+struct item_fees {
+    bool sold = false;
+    std::array<month_fees, 12> months{};
+};
+
+// Below 2^53 a double holds every whole number, so a sum of whole fees that stays below it is
+// exact whatever the order of its terms.
+constexpr __int128 exact_doubles = __int128(1) << 53;
+
+// The fee control on SQLite with the year's lines read in parts at once: each item's fees summed
+// exactly per month, each average the exact sum over the count as SQLite's AVG makes it (the sum
+// as a double over the count as a double). That is the statement's result only while every
+// averaged fee is a whole number and each month's sizes stay below 2^53, and while each target
+// lists its item once; otherwise (nothing when it does not hold) the statement is read.
+std::optional<db::row_set> fee_control_in_parts(db::connection& c, int company, const price_list_filters& f) {
+    // The yearly targets with their items, in the statement's order.
+    QStringList where{fee_control_yearly(u"t"_s)};
+    db::binds b{company};
+    add_item_filters(where, b, company, f, u"p."_s);
+    db::row_set targets = c.query(
+        u"SELECT t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number ="
+        u" t.part AND p.company = t.company WHERE "_s +
+            where.join(u" AND "_s) + u" ORDER BY t.part"_s,
+        b);
+    if (targets.empty()) return std::nullopt;
+    std::unordered_map<std::string, int> index;
+    for (int i = 0; i < targets.record_count(); ++i) {
+        const QVariant part = targets.value_at(i, 0);
+        // A target of no code joins no line; two rows of one item group the lines by name and fee.
+        if (part.isNull() || !index.emplace(part.toString().toStdString(), i).second) return std::nullopt;
+    }
+    std::array<std::pair<std::string, std::string>, 12> windows;
+    for (int m = 1; m <= 12; ++m) {
+        const std::string mm = QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0')).toStdString();
+        windows[size_t(m - 1)] = {mm + "/01", mm + (m <= 6 ? "/31" : "/30")};
+    }
+    std::vector<std::vector<item_fees>> parts(size_t(db::year_slices),
+                                              std::vector<item_fees>(size_t(targets.record_count())));
+    std::vector<char> fractions(size_t(db::year_slices), 0);
+    db::each_row_in_slices(
+        c,
+        u"SELECT r.part, SUBSTR(s.%1, 6, 5), r.fee FROM sale_book s CROSS JOIN sale_book_radif r WHERE s.serial ="
+        u" r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company AND "_s.arg(c.sql().quote(u"date"_s)) +
+            fee_control_sold(c),
+        {company}, u"sale_book"_s, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            const auto found = index.find(std::string(r.text(0)));
+            if (found == index.end()) return;
+            item_fees& item = parts[size_t(slice)][size_t(found->second)];
+            item.sold = true;
+            if (r.is_null(1) || r.is_null(2)) return;
+            const std::string_view day = r.text(1);
+            for (size_t m = 0; m < windows.size(); ++m) {
+                if (day < windows[m].first || day > windows[m].second) continue;
+                qint64 fee = 0;
+                if (!whole_fee(r, 2, fee)) {
+                    fractions[size_t(slice)] = 1;
+                    return;
+                }
+                month_fees& to = item.months[m];
+                to.sum += fee;
+                to.size += fee < 0 ? -__int128(fee) : __int128(fee);
+                ++to.count;
+                return;
+            }
+        },
+        db::year_slices);
+    for (const char fraction : fractions)
+        if (fraction) return std::nullopt;
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(targets.record_count()));
+    for (int i = 0; i < targets.record_count(); ++i) {
+        item_fees all = parts[0][size_t(i)];
+        for (size_t k = 1; k < parts.size(); ++k) {
+            const item_fees& one = parts[k][size_t(i)];
+            all.sold = all.sold || one.sold;
+            for (size_t m = 0; m < 12; ++m) {
+                all.months[m].sum += one.months[m].sum;
+                all.months[m].size += one.months[m].size;
+                all.months[m].count += one.months[m].count;
+            }
+        }
+        QVector<QVariant> row;
+        row.reserve(15);
+        for (const month_fees& m : all.months) {
+            if (m.size >= exact_doubles) return std::nullopt;
+            // An item sold without a fee in the month, or not sold at all, shows the month as 0.
+            if (!all.sold || m.count == 0)
+                row << QVariant(qlonglong(0));
+            else
+                row << QVariant(double(qint64(m.sum)) / double(m.count));
+        }
+        row << targets.value_at(i, 0) << targets.value_at(i, 1) << targets.value_at(i, 2);
+        rows.push_back(std::move(row));
+    }
+    QStringList columns;
+    for (int m = 1; m <= 12; ++m) columns << u"month%1"_s.arg(m);
+    columns << u"part"_s << u"name"_s << u"fee"_s;
+    return db::row_set(columns, std::move(rows));
+}
+
+}  // namespace
+
+db::row_set fee_control_rows(db::connection& c, int company, const price_list_filters& f) {
+    // SQLite steps through the year's lines on one core, and its AVG adds them in the order it
+    // reads them: the lines are read in parts at once where whole fees make the sums exact.
+    if (c.kind() == db::backend::sqlite)
+        if (std::optional<db::row_set> rows = fee_control_in_parts(c, company, f)) return std::move(*rows);
+    return fee_control_statement(c, company, f);
 }
 
 db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p) {

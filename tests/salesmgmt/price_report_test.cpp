@@ -340,6 +340,110 @@ TEST_P(price_report_test, fee_control_averages_per_month_beside_the_yearly_targe
     s.conn = nullptr;
 }
 
+// A year of invoices stepped through in parts (on SQLite) averages each month as the single
+// statement does, bit for bit: whole fees summed in any order, and a fraction of a rial or a
+// second yearly target of an item read by the statement itself.
+TEST_P(price_report_test, fee_control_averages_alike_over_invoices_read_in_parts) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("sale_book_radif")});
+    struct line {
+        int month;
+        QString part;
+        QVariant fee;
+    };
+    std::vector<line> lines;
+    auto target = [&](const QString& part, qint64 fee) {
+        conn().exec(
+            QStringLiteral("INSERT INTO bojeh_stock (company, no_sanad, part, fee, center) VALUES (1, 3, ?, ?, '')"),
+            {part, fee});
+    };
+    auto sold = [&](int serial, int month, const QString& part, const QVariant& fee) {
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, part, fee, quantity) VALUES"
+                                   " (1, ?, 1, ?, ?, 3)"),
+                    {serial, part, fee});
+        lines.push_back({month, part, fee});
+    };
+    target(QStringLiteral("101"), 1000);
+    target(QStringLiteral("103"), 500);
+    target(QStringLiteral("201"), 2000);  // never sold
+    // 48 invoices, four a month, the last day of each month among them; item 103 sells only in
+    // the first half of the year, so that its other months are 0 beside sold ones.
+    for (int i = 0; i < 48; ++i) {
+        const int serial = 100 + i, m = i % 12 + 1;
+        const int day = i % 3 == 0 ? (m <= 6 ? 31 : 30) : 1 + i % 28;
+        invoice(serial, 1,
+                QStringLiteral("1403/%1/%2").arg(m, 2, 10, QLatin1Char('0')).arg(day, 2, 10, QLatin1Char('0')),
+                QStringLiteral("10"), QStringLiteral("1"));
+        sold(serial, m, QStringLiteral("101"), qint64(1000003) * (i % 7) + 13 * i + 999999999937LL * (i % 2));
+        if (m <= 6 && i % 5 != 0) sold(serial, m, QStringLiteral("103"), qint64(7 * i + 1));
+    }
+    // Each item's average per month as SQLite's AVG takes it: the sum as a double over the count.
+    auto average = [&](const QString& part, int month) -> std::optional<double> {
+        double sum = 0;
+        int count = 0;
+        for (const line& l : lines)
+            if (l.part == part && l.month == month) {
+                sum += l.fee.toDouble();
+                ++count;
+            }
+        if (count == 0) return std::nullopt;
+        return sum / count;
+    };
+    auto check = [&](const QStringList& parts) {
+        const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, {});
+        ASSERT_EQ(column_texts(rows, QStringLiteral("part")), parts);
+        for (int i = 0; i < rows.record_count(); ++i)
+            for (int m = 1; m <= 12; ++m) {
+                SCOPED_TRACE((parts[i] + QStringLiteral(" month %1").arg(m)).toStdString());
+                const QVariant v = rows.value_at(i, QStringLiteral("month%1").arg(m));
+                const std::optional<double> expected = average(parts[i], m);
+                if (GetParam() == db::backend::postgres) {
+                    EXPECT_DOUBLE_EQ(v.toDouble(), expected.value_or(0));
+                } else if (expected) {
+                    EXPECT_EQ(v.metaType().id(), QMetaType::Double);
+                    EXPECT_EQ(v.toDouble(), *expected);  // exactly
+                } else {
+                    EXPECT_EQ(v.metaType().id(), QMetaType::LongLong);
+                    EXPECT_EQ(v.toLongLong(), 0);
+                }
+            }
+    };
+    const QStringList parts{QStringLiteral("101"), QStringLiteral("103"), QStringLiteral("201")};
+    {
+        SCOPED_TRACE("whole fees");
+        check(parts);
+    }
+    {
+        // Three tenths of a rial add up to more than three tenths as doubles, and their average
+        // is not a tenth.
+        SCOPED_TRACE("a fraction");
+        target(QStringLiteral("102"), 10);
+        for (int serial : {101, 113, 125}) sold(serial, 2, QStringLiteral("102"), QStringLiteral("0.1"));
+        ASSERT_NE(*average(QStringLiteral("102"), 2), 0.1);
+        check({QStringLiteral("101"), QStringLiteral("102"), QStringLiteral("103"), QStringLiteral("201")});
+        conn().exec(QStringLiteral("DELETE FROM sale_book_radif WHERE part = '102'"));
+        conn().exec(QStringLiteral("DELETE FROM bojeh_stock WHERE part = '102'"));
+        std::erase_if(lines, [](const line& l) { return l.part == QStringLiteral("102"); });
+    }
+    {
+        // Two yearly targets of one item list it once per fee.
+        SCOPED_TRACE("two targets of an item");
+        target(QStringLiteral("101"), 1200);
+        const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, {});
+        ASSERT_EQ(
+            column_texts(rows, QStringLiteral("part")),
+            (QStringList{QStringLiteral("101"), QStringLiteral("101"), QStringLiteral("103"), QStringLiteral("201")}));
+        QStringList fees{rows.value_at(0, QStringLiteral("fee")).toString(),
+                         rows.value_at(1, QStringLiteral("fee")).toString()};
+        fees.sort();
+        EXPECT_EQ(fees, (QStringList{QStringLiteral("1000"), QStringLiteral("1200")}));
+        for (int m = 1; m <= 12; ++m)
+            for (int i : {0, 1})
+                EXPECT_DOUBLE_EQ(rows.value_at(i, QStringLiteral("month%1").arg(m)).toDouble(),
+                                 average(QStringLiteral("101"), m).value_or(0))
+                    << m;
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(price_report_test);
 
 }  // namespace
