@@ -641,44 +641,40 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
                 for (int k = 0; k < 5; ++k) x.figures[k] += t.figures[k];
             }
         });
-        if (!by_item) {
-            // The item of a line is the one whose code is the line's code without the blanks
-            // after it (the line keeps its code at a fixed width); a code that two items share
-            // counts the line once for each, as the join counted it.
-            const db::row_set& items = read[1];
-            QHash<QString, std::vector<int>> item_rows;
-            item_rows.reserve(items.record_count());
-            for (int i = 0; i < items.record_count(); ++i)
-                if (!items.value_at(i, 0).isNull()) item_rows[items.value_at(i, 0).toString()].push_back(i);
-            std::unordered_map<QString, code_sums> joined;
-            joined.reserve(all.size());
-            for (auto& [code, t] : all) {
-                qsizetype n = code.size();
-                while (n > 0 && code.at(n - 1) == u' ') --n;
-                const auto found = item_rows.constFind(code.left(n));
-                if (found == item_rows.cend()) continue;
-                code_sums& x = joined[code.trimmed()];
-                for (const int at : *found) {
-                    x.name = items.value_at(at, 1);
-                    x.unit = items.value_at(at, 2);
-                    x.lines += t.lines;
-                    for (int k = 0; k < 5; ++k) x.figures[k] += t.figures[k];
-                }
-            }
-            all = std::move(joined);
-        }
         out.lines = std::move(read[0]);
         items_summed summed;
-        for (const auto& [code, t] : all) {
+        auto add = [&](const QString& code, const QVariant& name, const QVariant& unit, const code_sums& t) {
             item_sums& it = summed.items[code];
-            it.name = t.name.toString().trimmed();
-            it.unit = t.unit.toString().trimmed();
+            it.name = name.toString().trimmed();
+            it.unit = unit.toString().trimmed();
             summed.lines += int(t.lines);
             add_hundredths(it.quantity, t.figures[0]);
             add_hundredths(it.amount, t.figures[1]);
             it.takhfif += t.figures[2];
             it.arzesh += t.figures[3];
             summed.mandeh += t.figures[4];
+        };
+        if (by_item) {
+            for (const auto& [code, t] : all) add(code, t.name, t.unit, t);
+        } else {
+            // The item of a line is the one whose code is the line's code without the blanks
+            // after it (the line keeps its code at a fixed width); a code that two items share
+            // counts the line once for each, as the join counted it.
+            const db::row_set& items = read[1];
+            QHash<QString, std::vector<int>> item_rows;
+            item_rows.reserve(items.record_count());
+            for (int i = 0; i < items.record_count(); ++i) {
+                const QVariant& number = items.row_at(i)[0];
+                if (!number.isNull()) item_rows[number.toString()].push_back(i);
+            }
+            for (const auto& [code, t] : all) {
+                qsizetype n = code.size();
+                while (n > 0 && code.at(n - 1) == u' ') --n;
+                const auto found = item_rows.constFind(QStringView(code).left(n).toString());
+                if (found == item_rows.cend()) continue;
+                const QString trimmed = code.trimmed();
+                for (const int at : *found) add(trimmed, items.row_at(at)[1], items.row_at(at)[2], t);
+            }
         }
         sums = book_sums_of(summed);
     } else {

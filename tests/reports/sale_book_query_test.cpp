@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "book_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "platform/core/exact_total.h"
 #include "reports/report_period.h"
@@ -213,6 +214,24 @@ TEST_P(sale_book_test, first_page_sums_invoices_far_apart_as_the_whole_read_does
     ASSERT_EQ(whole.lines.record_count(), 44);
     EXPECT_EQ(first.line_count, 44);
     EXPECT_EQ(whole.totals.quantity, QStringLiteral("56.5"));
+    expect_same_totals(first, whole);
+    EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
+}
+
+// Each line of a year's first page counts once for every item of its code, as the whole read's
+// join counts it: twice for a code two items share, not at all for a code no item has, nor for
+// one that an item's code only follows after a blank.
+TEST_P(sale_book_test, first_page_counts_each_line_once_per_item_of_its_code_as_the_whole_read_does) {
+    masterdata_test::add_item(conn(), QStringLiteral("P3"), QStringLiteral("مهره"), 1);
+    for (const auto& [radif, part] : {std::pair{4, "P9"}, std::pair{5, " P1"}, std::pair{6, "P3"}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, sum_takhfif_row, sum_mandeh, sum_arzesh_row, company) VALUES (2, 1, ?, "
+                                   "'1403/02/15', ?, 2, 100, 200, 0, 200, 0, 1)"),
+                    {radif, QString::fromLatin1(part)});
+    const reports::sale_book_result whole = reports::run_sale_book(conn(), 1, year());
+    const reports::sale_book_result first = reports::sale_book_first_page(conn(), 1, year());
+    ASSERT_EQ(whole.lines.record_count(), 7);  // P3's two lines twice each, P9 and " P1" not at all
+    EXPECT_EQ(first.line_count, 7);
     expect_same_totals(first, whole);
     EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
 }
