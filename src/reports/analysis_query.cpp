@@ -18,8 +18,8 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/row_parts.h"
 #include "platform/db/reads_beside.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
@@ -31,8 +31,8 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 report_filter frame_condition(const frame_filters& f) {
-    report_filter r({u"s.date"_s, u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.center"_s,
-                     u"s.in_out"_s});
+    report_filter r(
+        {u"s.date"_s, u"s.serial"_s, u"s.factor"_s, u"s.person"_s, u"s.person_sale"_s, u"s.center"_s, u"s.in_out"_s});
     using op = report_filter::op;
     for (const auto& [date, box] : {std::pair{f.date_from, u"mdate1"_s}, std::pair{f.date_to, u"mdate2"_s}}) {
         const QString message = jalali_date_error(date);
@@ -68,7 +68,7 @@ struct sql_parts {
     // A person row of the company by its code.
     QString person_join(const QString& alias, const QString& code) const {
         return u" LEFT JOIN %1 %2 ON %2.%3 = s.%3 AND %2.%4 = s.%5"_s.arg(q(u"file_person"_s), alias, q(u"company"_s),
-                                                                       q(u"serial"_s), q(code));
+                                                                          q(u"serial"_s), q(code));
     }
     QString has_lines() const {
         return u"EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4)"_s.arg(
@@ -80,7 +80,7 @@ struct sql_parts {
     }
     QString item_join() const {
         return u" LEFT JOIN %1 p ON p.%2 = s.%2 AND p.%3 = sr.%4"_s.arg(q(u"stock_part"_s), q(u"company"_s),
-                                                                      q(u"number"_s), q(u"part"_s));
+                                                                        q(u"number"_s), q(u"part"_s));
     }
     QString identity(const QString& alias) const {
         QStringList out;
@@ -112,7 +112,8 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
     vat_result out;
     for (const bool returns : {false, true}) {
         const QString kinds = returns ? u"s.no_sanad IN (5, 7)"_s : u"s.no_sanad = 1"_s;
-        const where_clause w = analysis_where(c, company, f, kinds + u" AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
+        const where_clause w =
+            analysis_where(c, company, f, kinds + u" AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
         const QString m = returns ? u"-"_s : QString();
         const QString invoices =
             db::named(c,
@@ -128,12 +129,15 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
             u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
         const QString items =
             u"SELECT sr.%1, COALESCE(SUM(%2sr.quantity), 0) AS quantity, "
-            "COALESCE(SUM(%2sr.amount), 0) - COALESCE(SUM(%2sr.sum_takhfif_row), 0) - COALESCE(SUM(%2sr.takhfif_s), 0) AS amount, "
+            "COALESCE(SUM(%2sr.amount), 0) - COALESCE(SUM(%2sr.sum_takhfif_row), 0) - COALESCE(SUM(%2sr.takhfif_s), 0) "
+            "AS amount, "
             "COALESCE(SUM(%2sr.sum_takhfif_row), 0) + COALESCE(SUM(%2sr.takhfif_s), 0) AS sum_takhfif, "
-            "COALESCE(SUM(%2sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(%2sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
-            "COALESCE(SUM(%2sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%3) AS part_name FROM %4 s"_s
-                .arg(p.q(u"part"_s), m, p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
-            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql + u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
+            "COALESCE(SUM(%2sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(%2sr.sum_arzesh_row1), 0) AS "
+            "sum_arzesh1, "
+            "COALESCE(SUM(%2sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%3) AS part_name FROM %4 s"_s.arg(
+                p.q(u"part"_s), m, p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
+            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
+            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
         const QString buyers =
             db::named(c,
                       u"SELECT s.{person}, COALESCE(SUM(%1s.sum_amount), 0) AS sum_amount, "
@@ -154,22 +158,256 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
     return out;
 }
 
+namespace {
+
+// Stored codes, looked up by the text the library hands over without a copy.
+struct code_hash {
+    using is_transparent = void;
+    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
+};
+
+// The company's items by their code, with their names.
+QString items_lookup_sql() {
+    return u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s;
+}
+
+// The largest sum a part's whole numbers may reach: beyond it the sums are left to SQLite.
+constexpr __int128 whole_sum_limit = __int128(1) << 53;
+
+// A value SQLite's SUM adds as this whole number: one stored as a whole number, or a text of
+// digits alone (with a minus sign at most). NULL adds nothing. Anything else (a real, a text with
+// a point, blanks or letters) is false: SQLite sums those as reals.
+bool whole_value(const db::streamed_row& r, int i, qint64& out, bool& null) {
+    out = 0;
+    null = r.is_null(i);
+    if (null || r.whole_number(i, out)) return true;
+    const std::string_view t = r.text(i);
+    size_t k = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() == k || t.size() - k > 15) return false;
+    qint64 v = 0;
+    for (size_t j = k; j < t.size(); ++j) {
+        if (t[j] < '0' || t[j] > '9') return false;
+        v = v * 10 + (t[j] - '0');
+    }
+    out = k ? -v : v;
+    return true;
+}
+
+// One code's sums of whole numbers in one part, its code as read and the greatest of its names.
+struct whole_sums {
+    QVariant code;
+    std::vector<__int128> sums;
+    std::string name;
+};
+
+// One part's sums per stored code of the figures, those without a code apart, and the greatest
+// of the names when `named`: `columns` gives the code's column, the figures' and then the name's;
+// `odd` when a figure is not a whole number.
+struct whole_part {
+    std::vector<int> columns;
+    bool named = false;
+    std::unordered_map<std::string, whole_sums, code_hash, std::equal_to<>> by_code;
+    whole_sums no_code;
+    bool any_no_code = false, odd = false;
+    db::column_texts code_text;
+
+    void add(const db::streamed_row& r) {
+        if (odd) return;
+        const size_t figures = columns.size() - (named ? 2 : 1);
+        whole_sums* t = &no_code;
+        if (r.is_null(columns[0])) {
+            if (!any_no_code) no_code = {r.value(columns[0], code_text), std::vector<__int128>(figures), {}};
+            any_no_code = true;
+        } else {
+            const std::string_view code = r.text(columns[0]);
+            auto found = by_code.find(code);
+            if (found == by_code.end())
+                found = by_code
+                            .emplace(std::string(code),
+                                     whole_sums{r.value(columns[0], code_text), std::vector<__int128>(figures), {}})
+                            .first;
+            t = &found->second;
+        }
+        for (size_t k = 0; k < figures; ++k) {
+            qint64 v = 0;
+            bool null = false;
+            if (!whole_value(r, columns[k + 1], v, null)) {
+                odd = true;
+                return;
+            }
+            t->sums[k] += v;
+        }
+        if (named) t->name = std::max(t->name, std::string(r.text(columns[figures + 1])));
+    }
+};
+
+// The parts' sums per code as `SELECT code, COALESCE(SUM(figure), 0)..., MAX(name) ... GROUP BY
+// code ORDER BY code` gives them on SQLite for whole numbers: code order (as SQLite orders texts),
+// those without a code first. With `items` the names are the items' of the code and a code's lines
+// count once per item row of its code, as the join to the items counts them. nullopt when a part
+// met a figure that is not a whole number or a sum reaches 2^53.
+std::optional<std::vector<QVector<QVariant>>> whole_rows(std::vector<whole_part>& parts, const line_lookup* items) {
+    for (const whole_part& part : parts)
+        if (part.odd) return std::nullopt;
+    auto by_code = std::move(parts[0].by_code);
+    whole_sums no_code = parts[0].no_code;
+    bool any_no_code = parts[0].any_no_code;
+    const auto merge = [](whole_sums& into, const whole_sums& t) {
+        for (size_t j = 0; j < into.sums.size(); ++j) into.sums[j] += t.sums[j];
+        into.name = std::max(into.name, t.name);
+    };
+    for (size_t k = 1; k < parts.size(); ++k) {
+        for (auto& [code, t] : parts[k].by_code) {
+            auto found = by_code.find(code);
+            if (found == by_code.end())
+                by_code.emplace(code, std::move(t));
+            else
+                merge(found->second, t);
+        }
+        if (parts[k].any_no_code) {
+            if (any_no_code)
+                merge(no_code, parts[k].no_code);
+            else
+                no_code = parts[k].no_code;
+            any_no_code = true;
+        }
+    }
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(by_code.size() + 1);
+    bool too_large = false;
+    const auto add = [&](const whole_sums& t, std::string_view code) {
+        int times = 1;
+        std::string name = t.name;
+        if (items) {
+            name.clear();
+            const auto found = code.data() ? items->find(std::string(code)) : items->end();
+            if (found != items->end()) {
+                times = int(found->second.size());
+                for (const std::vector<std::string>& item : found->second) name = std::max(name, item[0]);
+            }
+        }
+        QVector<QVariant> row{t.code};
+        for (const __int128 sum : t.sums) {
+            const __int128 v = sum * times;
+            if (v >= whole_sum_limit || -v >= whole_sum_limit) too_large = true;
+            row.push_back(qlonglong(v));
+        }
+        row.push_back(utf8_text(name));
+        rows.push_back(std::move(row));
+    };
+    if (any_no_code) add(no_code, std::string_view());
+    std::vector<const decltype(by_code)::value_type*> order;
+    order.reserve(by_code.size());
+    for (const auto& code : by_code) order.push_back(&code);
+    std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    for (const auto* code : order) add(code->second, code->first);
+    if (too_large) return std::nullopt;
+    return rows;
+}
+
+// The purchase VAT analysis on SQLite with the year read in parts at once: the items' lines
+// summed per stored code in parts of the invoices (the company's items read beside them), then
+// the invoices in parts, summed per seller and those with lines put in serial order here (those
+// of one serial in the order of the parts and of their rows). The grouped statements took SQLite
+// a second and a quarter of one on one core, the invoices' list most of a second. The sums
+// come back as SQLite's SUM gives them for whole numbers; a figure that is not a whole number, a
+// sum beyond 2^53 or a serial not stored as a whole number leaves the analysis to the statements
+// (nullopt).
+std::optional<vat_result> kharid_vat_in_parts(db::connection& c, int company, const where_clause& w,
+                                              const QString& invoice_columns, const QString& invoice_tables) {
+    const sql_parts p{c};
+    line_lookup items;
+    std::vector<whole_part> item_parts(db::year_slices,
+                                       whole_part{{0, 1, 2, 3, 4, 5}, false, {}, {}, false, false, {}});
+    db::each_row_in_slices(
+        c,
+        u"SELECT sr.%1, sr.quantity, sr.amount, sr.sum_arzesh_row, sr.sum_arzesh_row1, sr.sum_arzesh_row2 FROM %2 s"_s
+                .arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
+            p.lines_join() + u" WHERE "_s + w.sql,
+        w.values, u"sale_book"_s, u"s.rowid"_s,
+        [&](int part, const db::streamed_row& r) { item_parts[size_t(part)].add(r); }, db::year_slices,
+        {{items_lookup_sql(), {company}, [&items](const db::streamed_row& r) { add_line_lookup_row(items, r); }}});
+    std::optional<std::vector<QVector<QVariant>>> item_rows = whole_rows(item_parts, &items);
+    if (!item_rows) return std::nullopt;
+    item_parts.clear();
+    // The invoices with whether they have lines, read once for the list (those with lines) and
+    // the sums per seller (all of them): the list's joins to the agent and the centre must give
+    // each invoice once, as the sellers' statement reads it.
+    constexpr int columns = 15;
+    std::vector<whole_part> seller_parts(db::year_slices,
+                                         whole_part{{3, 8, 9, 5, 6, 7, 10, 11}, true, {}, {}, false, false, {}});
+    std::vector<std::vector<std::pair<qint64, QVector<QVariant>>>> invoice_parts(db::year_slices);
+    std::vector<std::vector<qint64>> rowids(db::year_slices);
+    std::vector<char> whole(db::year_slices, 1);
+    std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(columns));
+    db::each_row_in_slices(
+        c, invoice_columns + u", "_s + p.has_lines() + u", s.rowid"_s + invoice_tables, w.values, u"sale_book"_s,
+        u"s.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
+            qint64 rowid = 0, lines = 0;
+            r.whole_number(columns + 1, rowid);
+            rowids[size_t(part)].push_back(rowid);
+            seller_parts[size_t(part)].add(r);
+            if (!r.whole_number(columns, lines) || lines == 0) return;
+            QVector<QVariant> v(columns);
+            for (int k = 0; k < columns; ++k) v[k] = r.value(k, texts[size_t(part)][size_t(k)]);
+            qint64 serial = 0;
+            if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
+            invoice_parts[size_t(part)].push_back({serial, std::move(v)});
+        },
+        db::year_slices);
+    for (const char ok : whole)
+        if (!ok) return std::nullopt;
+    std::vector<qint64> read_rowids;
+    for (const std::vector<qint64>& part : rowids) read_rowids.insert(read_rowids.end(), part.begin(), part.end());
+    std::sort(read_rowids.begin(), read_rowids.end());
+    if (std::adjacent_find(read_rowids.begin(), read_rowids.end()) != read_rowids.end()) return std::nullopt;
+    std::optional<std::vector<QVector<QVariant>>> seller_rows = whole_rows(seller_parts, nullptr);
+    if (!seller_rows) return std::nullopt;
+    seller_parts.clear();
+    std::vector<std::pair<qint64, QVector<QVariant>>> all;
+    for (auto& part : invoice_parts) std::move(part.begin(), part.end(), std::back_inserter(all));
+    invoice_parts.clear();
+    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<QVector<QVariant>> invoice_rows;
+    invoice_rows.reserve(all.size());
+    for (auto& r : all) invoice_rows.push_back(std::move(r.second));
+    vat_result out;
+    out.invoices =
+        db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_arzesh"_s,
+                     u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s,
+                     u"person_name"_s, u"person_sale_name"_s, u"center_name"_s, u"no_sanad"_s},
+                    std::move(invoice_rows));
+    out.items = db::row_set(
+        {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"part_name"_s},
+        std::move(*item_rows));
+    out.buyers = db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                              u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
+                             std::move(*seller_rows));
+    return out;
+}
+
+}  // namespace
+
 vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
     const sql_parts p{c};
     const where_clause w =
         analysis_where(c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
     // The invoices, the items and the sellers at once, each on a connection of its own (PostgreSQL;
     // SQLite reads them one after another): one after another they took the sum of their times.
-    const QString invoices =
+    const QString invoice_columns =
         db::named(c,
                   u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
                   u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer AS sum_takhfif, %1 AS "
-                  u"person_name, %2 AS person_sale_name, %3 AS center_name, s.{no_sanad} FROM {sale_book} s")
-            .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s)) +
-        p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
-        u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
-                                                                   p.q(u"center_code"_s), p.q(u"center"_s)) +
-        u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
+                  u"person_name, %2 AS person_sale_name, %3 AS center_name, s.{no_sanad}")
+            .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s));
+    const QString invoice_tables = u" FROM %1 s"_s.arg(p.q(u"sale_book"_s)) + p.person_join(u"f"_s, u"person"_s) +
+                                   p.person_join(u"a"_s, u"person_sale"_s) +
+                                   u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(
+                                       p.q(u"center"_s), p.q(u"company"_s), p.q(u"center_code"_s), p.q(u"center"_s)) +
+                                   u" WHERE "_s + w.sql;
+    const QString invoices =
+        invoice_columns + invoice_tables + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
     const QString items =
         u"SELECT sr.%1, COALESCE(SUM(sr.quantity), 0) AS quantity, COALESCE(SUM(sr.amount), 0) AS amount, "
         "COALESCE(SUM(sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(sr.sum_arzesh_row1), 0) AS sum_arzesh1, "
@@ -184,6 +422,10 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
             p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
         p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
         u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
+    if (c.kind() == db::backend::sqlite) {
+        std::optional<vat_result> sliced = kharid_vat_in_parts(c, company, w, invoice_columns, invoice_tables);
+        if (sliced) return std::move(*sliced);
+    }
     std::vector<db::row_set> read =
         db::query_beside(c, {{{invoices, w.values}}, {{items, w.values}}, {{sellers, w.values}}});
     vat_result out;
@@ -219,11 +461,6 @@ struct line_figures {
     }
 };
 
-// Stored codes, looked up by the text the library hands over without a copy.
-struct code_hash {
-    using is_transparent = void;
-    size_t operator()(std::string_view t) const { return std::hash<std::string_view>()(t); }
-};
 using figures_by_code = std::unordered_map<std::string, line_figures, code_hash, std::equal_to<>>;
 
 // One part's sums of the lines per stored code, those without a code apart.
@@ -249,9 +486,6 @@ struct code_sums {
         if (r.units(at + 4, v)) t->takhfif_s += v * times;
     }
 };
-
-// The company's items by their code, with their names.
-QString items_lookup_sql() { return u"SELECT number, TRIM(COALESCE(name, '')) FROM stock_part WHERE company = ?"_s; }
 
 // SQLite: the company's items, persons and centres, each read whole beside the first read of the
 // invoices in parts (a year's invoices name most of them), once.
@@ -380,14 +614,15 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
     const qint64 before = version();
     std::vector<std::vector<walked_header>> headers(db::year_slices);
     std::vector<std::vector<db::column_texts>> texts(db::year_slices);
-    db::each_row_in_slices(c, u"SELECT "_s + columns + u", s.rowid FROM sale_book s WHERE "_s + w.sql, w.values,
-                           u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
-                               qint64 rowid = 0;
-                               r.whole_number(header_columns, rowid);
-                               headers[size_t(part)].push_back(
-                                   header_of(r, header_columns, rowid, texts[size_t(part)]));
-                           },
-                           db::year_slices, beside);
+    db::each_row_in_slices(
+        c, u"SELECT "_s + columns + u", s.rowid FROM sale_book s WHERE "_s + w.sql, w.values, u"sale_book"_s,
+        u"s.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
+            qint64 rowid = 0;
+            r.whole_number(header_columns, rowid);
+            headers[size_t(part)].push_back(header_of(r, header_columns, rowid, texts[size_t(part)]));
+        },
+        db::year_slices, beside);
     size_t count = 0;
     bool any_serial = false;
     qint64 lo = 0, hi = 0;
@@ -433,7 +668,8 @@ std::optional<db::row_set> discount_scan(db::connection& c, int company, const w
         c,
         u"SELECT sr.serial, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book_radif sr "
         "WHERE sr.company = ? AND sr.no_sanad = 1"_s,
-        {company}, u"sale_book_radif"_s, u"sr.rowid"_s, [&](int part, const db::streamed_row& r) {
+        {company}, u"sale_book_radif"_s, u"sr.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
             qint64 serial = 0;
             if (!r.whole_number(0, serial)) {
                 if (!r.is_null(0)) odd[size_t(part)] = 1;
@@ -480,11 +716,13 @@ db::row_set discount_walk(db::connection& c, int company, const where_clause& w,
     db::each_row_in_slices(
         c,
         u"SELECT "_s + columns +
-            u", s.rowid, sr.rowid, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s LEFT JOIN "
+            u", s.rowid, sr.rowid, sr.part, sr.quantity, sr.amount, sr.takhfif, sr.takhfif_s FROM sale_book s LEFT "
+            u"JOIN "
             "sale_book_radif sr ON sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company "
             "WHERE "_s +
             w.sql,
-        w.values, u"sale_book"_s, u"s.rowid"_s, [&](int part, const db::streamed_row& r) {
+        w.values, u"sale_book"_s, u"s.rowid"_s,
+        [&](int part, const db::streamed_row& r) {
             std::vector<walked_header>& mine = headers[size_t(part)];
             const int at = header_columns;
             qint64 rowid = 0;
@@ -885,9 +1123,7 @@ std::vector<QVector<QVariant>> in_serial_order(std::vector<QVector<QVariant>> ro
         const QVariant& serial = rows[i][0];
         keys[i] = {serial.isNull(), serial.isNull() ? 0 : serial.toLongLong(), i};
     }
-    auto before = [](const key& a, const key& b) {
-        return a.missing != b.missing ? b.missing : a.serial < b.serial;
-    };
+    auto before = [](const key& a, const key& b) { return a.missing != b.missing ? b.missing : a.serial < b.serial; };
     if (std::is_sorted(keys.begin(), keys.end(), before)) return rows;
     std::stable_sort(keys.begin(), keys.end(), before);
     std::vector<QVector<QVariant>> out;
@@ -963,9 +1199,11 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     // The per-invoice view's columns, the centre's code where the names come (8 to 10) and the
     // invoice's sales amount for the buyers (9): the rows get their names in place.
     const QString header_columns =
-        db::named(c, u"s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, s.sum_takhfif_s, "
-                     u"s.sum_amount_f, s.{center}, s.sum_amount, NULL"_s);
-    const QString headers_sql = u"SELECT "_s + header_columns + u" FROM "_s + p.q(u"sale_book"_s) + u" s WHERE "_s + w.sql;
+        db::named(c,
+                  u"s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_takhfif, s.sum_takhfif_s, "
+                  u"s.sum_amount_f, s.{center}, s.sum_amount, NULL"_s);
+    const QString headers_sql =
+        u"SELECT "_s + header_columns + u" FROM "_s + p.q(u"sale_book"_s) + u" s WHERE "_s + w.sql;
     std::vector<QVector<QVariant>> invoices;
     db::row_set buyers;
     QSet<QString> persons, centres;
@@ -998,8 +1236,8 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     if (c.kind() == db::backend::sqlite) {
         std::vector<QVector<QVariant>> without_lines;
         tables_beside tables;
-        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines, tables,
-                                  p.name(u"t"_s, false), p.text(u"t"_s, u"center_name"_s));
+        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines, tables, p.name(u"t"_s, false),
+                                  p.text(u"t"_s, u"center_name"_s));
         sum_and_gather(without_lines, false);
         read_names.emplace(std::move(tables.persons), std::move(tables.centres));
     } else {
@@ -1016,8 +1254,8 @@ discount_result discounts_named_once(db::connection& c, int company, const where
             // as the sums.
             QStringList figures;
             for (const char* figure : {"quantity", "amount", "takhfif", "takhfif_s"})
-                figures << u"CASE WHEN GROUPING(s.%2) = 0 THEN NULL ELSE CAST(COALESCE(SUM(sr.%1), 0) AS text) END"_s.arg(
-                               QString::fromLatin1(figure), p.q(u"serial"_s));
+                figures << u"CASE WHEN GROUPING(s.%2) = 0 THEN NULL ELSE CAST(COALESCE(SUM(sr.%1), 0) AS text) END"_s
+                               .arg(QString::fromLatin1(figure), p.q(u"serial"_s));
             const QString sums_sql = u"SELECT sr.%1, %2, s.%3, GROUPING(s.%3) FROM %4 s"_s.arg(
                                          p.q(u"part"_s), figures.join(u", "_s), p.q(u"serial"_s), p.q(u"sale_book"_s)) +
                                      p.lines_join() + u" WHERE "_s + w.sql;
@@ -1141,15 +1379,15 @@ discount_result discounts_named_once(db::connection& c, int company, const where
         db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(11), [&](qsizetype from, qsizetype to) {
             name_invoices(invoices.data() + from, size_t(to - from), person_names, centre_names);
         });
-    out.invoices = db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_takhfif"_s,
-                                u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s,
-                                u"center_name"_s},
-                               std::move(invoices));
+    out.invoices =
+        db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_takhfif"_s,
+                     u"sum_takhfif_s"_s, u"sum_amount_f"_s, u"person_name"_s, u"person_sale_name"_s, u"center_name"_s},
+                    std::move(invoices));
     std::vector<QVector<QVariant>> buyer_rows = buyers.take_rows();
     for (QVector<QVariant>& row : buyer_rows) row << name_of(row[0]);
-    out.buyers = db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s,
-                              u"person_name"_s},
-                             std::move(buyer_rows));
+    out.buyers = db::row_set(
+        {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"person_name"_s},
+        std::move(buyer_rows));
     return out;
 }
 

@@ -526,6 +526,89 @@ TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_na
     EXPECT_EQ(reports::run_kharid_vat(conn(), 1, f).invoices.record_count(), 1);
 }
 
+// Purchase invoices stored out of serial order, some without lines, of sellers with and without
+// a person row, with lines of items with one item row, none or no code: the tax views list the
+// invoices with lines in serial order and sum every invoice per seller and every line per item
+// code, the sums whole numbers as the back-end's SUM gives them. With a fractional quantity the
+// item's sum has it.
+TEST_P(analysis_test, purchase_tax_views_sum_sellers_and_items_of_invoices_stored_out_of_order) {
+    db::connection& c = conn();
+    constexpr qint64 first = 10, count = 41;
+    const char* sellers[] = {"1001", "1002", "9999"};
+    const char* parts[] = {"P1", "P3", "Z9"};
+    std::map<QString, qint64> seller_amount_f, item_tax, item_quantity;
+    std::map<QString, int> seller_rows;
+    std::vector<qint64> listed;
+    bool no_code = false;
+    for (qint64 k = 0; k < count; ++k) {
+        const qint64 serial = first + (7 * k) % count;
+        const QString seller = QString::fromLatin1(sellers[serial % 3]);
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, stock, center, "
+               "sum_amount, sum_amount_f, sum_arzesh, sum_arzesh2, sum_sayer, company) VALUES (?, 2, ?, "
+               "'1403/06/01', 1, 0, ?, '1', ?, 100, ?, ?, ?, 1, 1)"_s,
+               {serial, QString::number(serial), seller, serial % 2 ? u"01"_s : u"02"_s, 100 + serial, serial, serial});
+        seller_amount_f[seller] += 100 + serial;
+        ++seller_rows[seller];
+        if (serial % 5 == 0) continue;  // no lines
+        listed.push_back(serial);
+        const QVariant part = serial % 7 == 0 ? QVariant() : QVariant(QString::fromLatin1(parts[serial % 3]));
+        for (int radif = 1; radif <= 2; ++radif)
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                   "sum_arzesh_row, sum_arzesh_row2, company) VALUES (?, 2, ?, '1403/06/01', ?, 2, 500, 1000, ?, ?, 1)"_s,
+                   {serial, radif, part, serial, serial});
+        const QString code = part.isNull() ? QString() : part.toString();
+        no_code = no_code || part.isNull();
+        item_tax[code] += 2 * serial;
+        item_quantity[code] += 4;
+    }
+    std::sort(listed.begin(), listed.end());
+    std::map<QString, QString> quantity;
+    for (const auto& [code, q] : item_quantity) quantity[code] = QString::number(q);
+    const auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const reports::vat_result r = reports::run_kharid_vat(c, 1, year());
+        ASSERT_EQ(r.invoices.record_count(), int(listed.size()));
+        for (int i = 0; i < r.invoices.record_count(); ++i)
+            ASSERT_EQ(r.invoices.value_at(i, u"serial"_s).toLongLong(), listed[size_t(i)]) << "row " << i;
+        ASSERT_EQ(r.buyers.record_count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            const QString code = r.buyers.value_at(i, u"person"_s).toString();
+            EXPECT_EQ(code, QString::fromLatin1(sellers[i]));
+            expect_decimal(r.buyers.value_at(i, u"sum_amount_f"_s), QByteArray::number(seller_amount_f[code]).constData());
+            expect_decimal(r.buyers.value_at(i, u"sum_amount"_s), QByteArray::number(100 * seller_rows[code]).constData());
+        }
+        EXPECT_EQ(r.buyers.value_at(2, u"person_name"_s).toString(), u"  "_s);  // no person row
+        ASSERT_EQ(r.items.record_count(), int(item_tax.size()));
+        // No code first on SQLite, last on PostgreSQL, as each orders NULL.
+        const int null_at = c.kind() == db::backend::sqlite ? 0 : r.items.record_count() - 1;
+        EXPECT_EQ(r.items.value_at(null_at, u"part"_s).isNull(), no_code);
+        for (int i = 0; i < r.items.record_count(); ++i) {
+            const QString code = r.items.value_at(i, u"part"_s).toString().trimmed();  // char(20) on PostgreSQL
+            SCOPED_TRACE(code.toStdString());
+            expect_decimal(r.items.value_at(i, u"sum_arzesh2"_s), QByteArray::number(item_tax[code]).constData());
+            expect_decimal(r.items.value_at(i, u"quantity"_s), quantity.at(code).toLatin1().constData());
+            EXPECT_EQ(r.items.value_at(i, u"part_name"_s).toString(),
+                      code == u"P1"_s ? u"پيچ"_s : code == u"P3"_s ? u"مهره"_s : QString());
+        }
+        if (c.kind() == db::backend::sqlite) {
+            EXPECT_EQ(r.buyers.value_at(0, u"sum_amount_f"_s).typeId(), QMetaType::LongLong);
+        }
+    };
+    check("whole numbers");
+    if (c.kind() == db::backend::sqlite) {
+        const reports::vat_result r = reports::run_kharid_vat(c, 1, year());
+        for (const char* column : {"quantity", "amount", "sum_arzesh"})
+            EXPECT_EQ(r.items.value_at(1, QString::fromLatin1(column)).typeId(), QMetaType::LongLong) << column;
+    }
+    // A line of the first listed invoice with a fractional quantity: the item's sum has it.
+    const qint64 fractional = listed[0];
+    c.exec(u"UPDATE sale_book_radif SET quantity = 1.5 WHERE serial = ? AND no_sanad = 2 AND radif = 1"_s, {fractional});
+    const QVariant code = c.scalar(u"SELECT part FROM sale_book_radif WHERE serial = ? AND no_sanad = 2"_s, {fractional});
+    const QString key = code.isNull() ? QString() : code.toString().trimmed();
+    quantity[key] = QString::number(item_quantity[key] - 1) + u".5"_s;
+    check("a fractional quantity");
+}
+
 ZAVLIN_BOTH_BACKENDS(analysis_test);
 
 }  // namespace
