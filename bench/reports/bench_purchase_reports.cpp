@@ -61,6 +61,9 @@ bench::purchase_year_options sizes() {
     return o;
 }
 
+// The whole purchase book's read, measured without a goal.
+constexpr const char* whole_book = "kharid_book_whole";
+
 using query_list = std::vector<std::pair<std::string, std::function<int()>>>;
 
 // The screens' reads: a name and the read, which answers its row count.
@@ -70,8 +73,16 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
     const auto add = [&q](std::string name, std::function<int()> read) { q.emplace_back(std::move(name), std::move(read)); };
 
     // ---- books ----
-    // The purchase book reads every line of the period with the per-item summary.
+    // The purchase book opens on its first page of lines, with the per-item summary, the totals
+    // and the count of every line of the period.
     add("kharid_book", [&c, company] {
+        reports::kharid_book_filters f;
+        f.date_from = year_from;
+        f.date_to = year_to;
+        return reports::kharid_book_first_page(c, company, f).lines.record_count();
+    });
+    // Every line, as a print of the whole book reads them (no goal: shown for comparison).
+    add(whole_book, [&c, company] {
         reports::kharid_book_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
@@ -390,6 +401,10 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
                 profile.print(stderr, 8);
             }
             std::printf("%s%s_rows: %d\n", prefix.c_str(), name.c_str(), rows);
+            if (name == whole_book) {
+                bench::print(prefix + name + "_ms", best, "ms");
+                continue;
+            }
             bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
             slowest = std::max(slowest, best);
         }

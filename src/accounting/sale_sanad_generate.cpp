@@ -661,10 +661,7 @@ void register_voucher_screens() {
     });
     screen_registry::add(n("kharid_sanad_generate"), [period_of](QWidget* p) {
         generator_source src;
-        src.listed = [] {
-            const reports::kharid_book_result* book = reports::last_kharid_book();
-            return book ? book->lines : db::row_set();
-        };
+        src.listed = [] { return reports::last_kharid_book_lines(*current_session().conn); };
         src.period = period_of("kharid_book");
         src.open_source = [](qint64 serial) {
             // Only for a user whose purchase-invoice menu item is enabled.

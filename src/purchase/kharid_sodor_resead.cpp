@@ -140,8 +140,8 @@ void kharid_sodor_resead::run() {
 
 void register_kharid_batch_screens() {
     screen_registry::add(n("kharid_sodor_resead"), [](QWidget* p) {
-        const reports::kharid_book_result* book = reports::last_kharid_book();
-        return new kharid_sodor_resead(current_session(), true, book ? book->lines : db::row_set(), p);
+        return new kharid_sodor_resead(current_session(), true, reports::last_kharid_book_lines(*current_session().conn),
+                                       p);
     });
     screen_registry::add(n("kharid_sodor_haval"), [](QWidget* p) {
         db::row_set listed;

@@ -1,12 +1,21 @@
 #include "reports/kharid_book_query.h"
 
+#include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
+#include "reports/line_sums.h"
+#include "reports/report_period.h"
 
 using namespace Qt::StringLiterals;
 
@@ -123,9 +132,19 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
     return r;
 }
 
-kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f) {
-    const report_filter where = kharid_book_condition(f, company);
-    const db::dialect& d = c.sql();
+namespace {
+
+// A line's item code as compared with the item's code (`sr.part`, or `column` of a grouped row).
+// PostgreSQL reads the line's fixed-width code as a varying text, so that the item's code stands
+// alone in the comparison and its index finds the item: the first page then stops after its
+// lines instead of sorting every line of the period.
+QString line_item_code(const db::dialect& d, const QString& column = {}) {
+    const QString code = column.isEmpty() ? db::named(d, u"sr.{part}") : column;
+    return d.kind() == db::backend::postgres ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
+}
+
+// The book's statement over the lines that pass `where`, in date, serial and line order.
+QString book_sql(const db::dialect& d, const report_filter& where) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
@@ -159,21 +178,52 @@ kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_
            << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"khadamat"_s)
            << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s));
-    const QString sql =
-        // The header first (see the sales book): its filters pick the invoices, their lines are
-        // found by serial.
-        db::named(d,
-                  u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
-                  u"sr.{part} AND t.{company} = s.{company} "
-                  u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
-                  u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
-                  u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
-                  u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = sr.{center} "
-                  u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND "
-                  u"%2 ORDER BY s.{date}, s.{serial}, sr.{radif}")
-            .arg(select.join(u", "_s), where.where(d));
+    // The header first (see the sales book): its filters pick the invoices, their lines are found
+    // by serial. On PostgreSQL lines alike in date, serial and line follow in the order they were
+    // stored, so that a page read after the one before it goes on where that one ended; SQLite
+    // hands them over in that order.
+    return db::named(
+               d,
+               u"SELECT %1 FROM {sale_book} s CROSS JOIN {sale_book_radif} sr JOIN {stock_part} t ON t.{number} = "
+               u"%3 AND t.{company} = s.{company} "
+               u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
+               u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "
+               u"LEFT JOIN {stock_stock} w ON w.{company} = s.{company} AND w.{serial} = s.{stock} "
+               u"LEFT JOIN {center} cn ON cn.{company} = s.{company} AND cn.{center_code} = sr.{center} "
+               u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
+               u"AND %2 ORDER BY %4")
+        .arg(select.join(u", "_s), where.where(d), line_item_code(d),
+             db::named(d, d.kind() == db::backend::postgres ? u"s.{date}, s.{serial}, sr.{radif}, s.ctid, sr.ctid"
+                                                            : u"s.{date}, s.{serial}, sr.{radif}"));
+}
+
+// The statement of the lines from..from+count of the book (all of them for a negative count).
+db::row_set read_lines(db::connection& c, const report_filter& where, int from, int count) {
+    db::binds values = where.values();
+    values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
+    values.push_back(qint64(from));
+    return c.query(book_sql(c.sql(), where) + u" LIMIT ? OFFSET ?"_s, values);
+}
+
+// The four totals from the exact sums of the lines.
+kharid_book_totals totals_of(const core::exact_total& quantity, const core::exact_total& amount,
+                             const core::exact_total& takhfif) {
+    kharid_book_totals out;
+    out.quantity = absolute_text(quantity.decimal_text());
+    out.amount = absolute_text(amount.decimal_text());
+    out.takhfif = absolute_text(takhfif.decimal_text());
+    const QString fee = whole_ratio(out.amount, out.quantity, core::rounding::half_away);
+    out.fee = fee.isEmpty() ? u"0"_s : fee;
+    return out;
+}
+
+}  // namespace
+
+kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f) {
+    const report_filter where = kharid_book_condition(f, company);
     kharid_book_result out;
-    out.lines = c.query(sql, where.values());
+    out.lines = c.query(book_sql(c.sql(), where), where.values());
+    out.line_count = out.lines.record_count();
     out.items = kharid_per_item_summary(out.lines);
     core::exact_total quantity, amount, takhfif;
     const int qn = out.lines.column_index(u"raw_quantity"_s), a = out.lines.column_index(u"raw_amount"_s),
@@ -184,12 +234,255 @@ kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_
         amount.add(row[a]);
         takhfif.add(row[t]);
     }
-    out.totals.quantity = absolute_text(quantity.decimal_text());
-    out.totals.amount = absolute_text(amount.decimal_text());
-    out.totals.takhfif = absolute_text(takhfif.decimal_text());
-    const QString fee = whole_ratio(out.totals.amount, out.totals.quantity, core::rounding::half_away);
-    out.totals.fee = fee.isEmpty() ? u"0"_s : fee;
+    out.totals = totals_of(quantity, amount, takhfif);
     return out;
+}
+
+namespace {
+
+// The sums of the listed lines of one item code (trimmed): its item's name and unit, the lines
+// and the exact sums of their absolute quantities and amounts, signed amounts, discounts, line
+// discounts and tax.
+struct code_sums {
+    QString name, unit;
+    int lines = 0;
+    core::exact_total quantity, amount, raw_amount, takhfif, sum_takhfif, arzesh;
+};
+using sums_by_code = std::map<QString, code_sums>;
+
+// The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a connection
+// of its own (as the sales book sums its lines).
+constexpr int book_sum_parts = 12;
+
+// The statement of the per-code groups of the lines that pass `where` (code, name, unit, lines,
+// and the sums; quantities and amounts as whole hundredths, which both back-ends add exactly).
+// `by_item`: the filters test the items' own columns, so each line is joined to its item before
+// it is summed; otherwise the lines are summed per item code first and each item looked up once.
+// `serials`: only the invoices whose serial lies above the first bound and up to the second.
+std::pair<QString, db::binds> groups_read(const db::dialect& d, const report_filter& where, bool by_item, int company,
+                                          std::optional<std::pair<qint64, qint64>> serials = std::nullopt) {
+    const QString sums = db::named(
+        d,
+        u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
+        u"SUM(CAST(ROUND(ABS(sr.{amount}) * 100) AS BIGINT)) AS a, SUM(CAST(ROUND(sr.{amount} * 100) AS BIGINT)) "
+        u"AS ra, SUM(sr.{takhfif}) AS tk, SUM(sr.{sum_takhfif_row}) AS st, SUM(sr.{sum_arzesh_row}) AS z");
+    const QString lines =
+        db::named(d,
+                  u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
+                  u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
+            .arg(by_item ? db::named(d, u" JOIN {stock_part} t ON t.{number} = %1 AND t.{company} = s.{company}")
+                               .arg(line_item_code(d))
+                         : QString(),
+                 where.where(d),
+                 // Bound on the lines too, so that their serial index finds them.
+                 serials ? db::named(d,
+                                     u" AND s.{serial} > ? AND s.{serial} <= ? AND sr.{serial} > ? AND "
+                                     u"sr.{serial} <= ?")
+                         : QString());
+    db::binds values = where.values();
+    if (serials) values.insert(values.end(), {serials->first, serials->second, serials->first, serials->second});
+    if (by_item)
+        return {
+            db::named(d, u"SELECT sr.{part}, MAX(t.{name}), MAX(t.{unit}), %1 %2 GROUP BY sr.{part}").arg(sums, lines),
+            values};
+    values.push_back(company);
+    return {db::named(d,
+                      u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.ra, x.tk, x.st, x.z FROM (SELECT "
+                      u"sr.{part} AS k, %1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND "
+                      u"t.{number} = %3")
+                .arg(sums, lines, line_item_code(d, u"x.k"_s)),
+            values};
+}
+
+// A total of whole hundredths as the decimal it stands for.
+void add_hundredths(core::exact_total& to, const QVariant& hundredths) {
+    core::exact_total whole;
+    whole.add(hundredths);
+    to.add_units(whole.units() / 100);
+}
+
+// Adds the groups of groups_read to the sums by code.
+void add_groups(sums_by_code& to, const db::row_set& groups) {
+    for (int i = 0; i < groups.record_count(); ++i) {
+        const QVector<QVariant>& row = groups.row_at(i);
+        code_sums& x = to[row[0].toString().trimmed()];
+        x.name = row[1].toString().trimmed();
+        x.unit = row[2].toString().trimmed();
+        x.lines += row[3].toInt();
+        add_hundredths(x.quantity, row[4]);
+        add_hundredths(x.amount, row[5]);
+        add_hundredths(x.raw_amount, row[6]);
+        x.takhfif.add(row[7]);
+        x.sum_takhfif.add(row[8]);
+        x.arzesh.add(row[9]);
+    }
+}
+
+// The sums by code of the lines that pass `where`, summed here while SQLite steps through the
+// year's invoices in parts at once: its grouping would first sort every line. Each line counts
+// once per row of its item, as the book's join counts it; a line of no item is not in the book.
+sums_by_code streamed_sums(db::connection& c, const report_filter& where, int company) {
+    const db::dialect& d = c.sql();
+    const line_lookup items = read_line_lookup(
+        c, db::named(d, u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE t.{company} = ?"), {company});
+    struct sums {
+        qint64 lines = 0;
+        __int128 quantity = 0, amount = 0, raw_amount = 0, takhfif = 0, sum_takhfif = 0, arzesh = 0;
+    };
+    struct part {
+        std::unordered_map<std::string, sums> by_code;
+        std::string code;
+    };
+    std::vector<part> parts(db::year_slices);
+    db::each_row_in_slices(
+        c,
+        db::named(d,
+                  u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{amount}, sr.{takhfif}, "
+                  u"sr.{sum_takhfif_row}, sr.{sum_arzesh_row} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
+                  u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} "
+                  u"AND %1")
+            .arg(where.where(d)),
+        where.values(), u"sale_book"_s, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& r) {
+            if (r.is_null(0)) return;
+            part& mine = parts[size_t(slice)];
+            mine.code.assign(r.text(0));
+            sums& x = mine.by_code[mine.code];
+            ++x.lines;
+            __int128 v = 0;
+            if (r.units(1, v)) x.quantity += v;
+            if (r.units(2, v)) x.amount += v;
+            if (r.units(3, v)) x.raw_amount += v;
+            if (r.units(4, v)) x.takhfif += v;
+            if (r.units(5, v)) x.sum_takhfif += v;
+            if (r.units(6, v)) x.arzesh += v;
+        },
+        db::year_slices);
+    sums_by_code out;
+    for (const part& p : parts)
+        for (const auto& [code, t] : p.by_code) {
+            const auto item = items.find(code);
+            if (item == items.end()) continue;
+            const qint64 times = qint64(item->second.size());
+            code_sums& x = out[utf8_text(code).trimmed()];
+            x.name = utf8_text(item->second.back()[0]).trimmed();
+            x.unit = utf8_text(item->second.back()[1]).trimmed();
+            x.lines += int(t.lines * times);
+            x.quantity.add_units(t.quantity * times);
+            x.amount.add_units(t.amount * times);
+            x.raw_amount.add_units(t.raw_amount * times);
+            x.takhfif.add_units(t.takhfif * times);
+            x.sum_takhfif.add_units(t.sum_takhfif * times);
+            x.arzesh.add_units(t.arzesh * times);
+        }
+    return out;
+}
+
+}  // namespace
+
+kharid_book_result kharid_book_first_page(db::connection& c, int company, const kharid_book_filters& f) {
+    const report_filter where = kharid_book_condition(f, company);
+    const db::dialect& d = c.sql();
+    const bool by_item = !f.tabag.trimmed().isEmpty() || !f.group.trimmed().isEmpty();
+    db::binds page_values = where.values();
+    page_values.push_back(qint64(kharid_book_page_rows));
+    page_values.push_back(qint64(0));
+    const std::pair<QString, db::binds> page{book_sql(d, where) + u" LIMIT ? OFFSET ?"_s, page_values};
+    kharid_book_result out;
+    sums_by_code sums;
+    if (c.kind() == db::backend::sqlite && !by_item) {
+        sums = streamed_sums(c, where, company);
+        out.lines = c.query(page.first, page.second);
+    } else if (c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
+        // A book of more than some weeks sums most of a year's lines: PostgreSQL sums them in
+        // ranges of the invoices' serials at once, each on a connection of its own, and the first
+        // page is read beside them. Each line lies in one range.
+        const std::vector<qint64> bounds =
+            serial_ranges(c.query(db::named(d,
+                                            u"SELECT MIN(s.{serial}), MAX(s.{serial}) FROM {sale_book} s WHERE "
+                                            u"s.{company} = ? AND s.{no_sanad} = 2"),
+                                  {company}),
+                          book_sum_parts);
+        std::vector<db::reads> lists{{page}};
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+            auto part = groups_read(d, where, by_item, company, std::pair{bounds[k], bounds[k + 1]});
+            if (k == 0)
+                lists[0].push_back(std::move(part));
+            else
+                lists.push_back({std::move(part)});
+        }
+        std::vector<db::row_set> read = db::query_beside(c, lists);
+        out.lines = std::move(read[0]);
+        for (size_t k = 1; k < read.size(); ++k) add_groups(sums, read[k]);
+    } else {
+        // The first page is read beside the sums, on a second connection of the same snapshot
+        // (PostgreSQL).
+        std::vector<db::row_set> read =
+            db::query_beside(c, db::reads{page}, db::reads{groups_read(d, where, by_item, company)});
+        out.lines = std::move(read[0]);
+        add_groups(sums, read[1]);
+    }
+    std::vector<QVector<QVariant>> rows;
+    core::exact_total quantity, amount, takhfif;
+    for (const auto& [code, x] : sums) {
+        out.line_count += x.lines;
+        quantity += x.quantity;
+        amount += x.raw_amount;
+        takhfif += x.takhfif;
+        const QString fee = whole_ratio(x.amount.decimal_text(), x.quantity.decimal_text(), core::rounding::half_away);
+        rows.push_back({code, x.name, x.unit, x.quantity.decimal_text(), x.amount.decimal_text(),
+                        fee.isEmpty() ? QVariant() : QVariant(fee), x.sum_takhfif.decimal_text(),
+                        x.arzesh.decimal_text()});
+    }
+    out.items = db::row_set(
+        {u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"sum_takhfif"_s, u"sum_arzesh"_s},
+        std::move(rows));
+    out.totals = totals_of(quantity, amount, takhfif);
+    return out;
+}
+
+db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_filters& f, int from, int count) {
+    return read_lines(c, kharid_book_condition(f, company), from, count);
+}
+
+db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid_book_filters& f,
+                                    const db::row_set& read, int count) {
+    const int n = read.record_count();
+    const int serial_at = read.column_index(u"serial"_s), date_at = read.column_index(u"date"_s);
+    if (n == 0 || serial_at < 0 || date_at < 0) return kharid_book_lines(c, company, f, n, count);
+    // `date` is the line's date, and the book is in the invoice's date order: the two are the
+    // same on an invoice's lines, but the list goes on by the invoice's, read here with it.
+    const QVariant serial = read.value_at(n - 1, serial_at);
+    bool whole = false;
+    serial.toLongLong(&whole);
+    if (!whole) return kharid_book_lines(c, company, f, n, count);
+    const db::dialect& d = c.sql();
+    const report_filter where = kharid_book_condition(f, company);
+    const QVariant date =
+        c.scalar(db::named(d,
+                           u"SELECT s.{date} FROM {sale_book} s WHERE s.{company} = ? AND s.{no_sanad} = 2 AND "
+                           u"s.{serial} = ?"),
+                 {company, serial});
+    if (date.isNull()) return kharid_book_lines(c, company, f, n, count);
+    // The list goes on within the invoice of the last line read, after the lines of it read
+    // already, and then with the invoices after it; an invoice's lines follow one another.
+    int skip = 0;
+    while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial) ++skip;
+    auto page = [&](bool undated, int wanted, int from) {
+        report_filter on = where;
+        if (undated)
+            on.add_fixed(db::named(d, u"s.{date} IS NULL"));
+        else
+            on.add_fixed(db::named(d, u"s.{date} >= ? AND (s.{date} > ? OR s.{serial} >= ?)"), {date, date, serial});
+        return read_lines(c, on, from, wanted);
+    };
+    db::row_set lines = page(false, count, skip);
+    // PostgreSQL lists the invoices of no date last.
+    if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
+        const db::row_set undated = page(true, count < 0 ? -1 : count - lines.record_count(), 0);
+        for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
+    }
+    return lines;
 }
 
 db::row_set kharid_per_item_summary(const db::row_set& lines) {
@@ -226,17 +519,21 @@ db::row_set kharid_per_item_summary(const db::row_set& lines) {
 }
 
 namespace {
-std::optional<kharid_book_result>& last_book() {
-    static std::optional<kharid_book_result> r;
+std::optional<kharid_book_listing>& last_book() {
+    static std::optional<kharid_book_listing> r;
     return r;
 }
 }  // namespace
 
-const kharid_book_result* last_kharid_book() {
+const kharid_book_listing* last_kharid_book() {
     return last_book() ? &*last_book() : nullptr;
 }
-void set_last_kharid_book(const kharid_book_result& r) {
-    last_book() = r;
+void set_last_kharid_book(int company, const kharid_book_filters& f) {
+    last_book() = kharid_book_listing{company, f};
+}
+db::row_set last_kharid_book_lines(db::connection& c) {
+    const kharid_book_listing* last = last_kharid_book();
+    return last ? kharid_book_lines(c, last->company, last->filters, 0, -1) : db::row_set();
 }
 
 }  // namespace reports

@@ -52,21 +52,44 @@ struct kharid_book_totals {
 };
 
 struct kharid_book_result {
-    db::row_set lines;  // one row per listed line, in date, serial and line order
-    db::row_set items;  // per item: part, part_name, unit, quantity, amount, fee, sum_takhfif, sum_arzesh
+    db::row_set lines;   // one row per listed line, in date, serial and line order
+    int line_count = 0;  // the lines that pass the filters; `lines` may hold only the first of them
+    db::row_set items;   // per item: part, part_name, unit, quantity, amount, fee, sum_takhfif, sum_arzesh
     kharid_book_totals totals;
 };
 
+// Every line, the per-item summary and the totals.
 kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f);
+
+// What the book screen shows at once: the first kharid_book_page_rows lines, with the per-item
+// summary, the totals and the line count of every line, summed by the database. The screen reads
+// the other lines with kharid_book_lines_after as its grid scrolls, or all at once when a tool
+// needs them.
+inline constexpr int kharid_book_page_rows = 500;
+kharid_book_result kharid_book_first_page(db::connection& c, int company, const kharid_book_filters& f);
+// `count` lines from the `from`th (0 first) in the book's order; count < 0: all the others.
+db::row_set kharid_book_lines(db::connection& c, int company, const kharid_book_filters& f, int from, int count);
+// `count` lines (count < 0: all the others) after `read`, the book's lines read so far from its
+// first: the list goes on from the invoice of the last of them instead of counting the lines
+// before, so that a page deep in a long book costs what the first page costs.
+db::row_set kharid_book_lines_after(db::connection& c, int company, const kharid_book_filters& f,
+                                    const db::row_set& read, int count);
 
 // The per-item summary of listed lines: the lines' `part`, `part_name`, `unit`, `quantity`,
 // `amount`, `sum_takhfif_row` and `sum_arzesh_row` grouped by item code, the fee of each item
 // its amount over its quantity rounded half away from zero.
 db::row_set kharid_per_item_summary(const db::row_set& lines);
 
-// The last purchase book result of this session, for the screens the book hands its result to
-// (the batch stock-receipt screen reads it instead of a shared table).
-const kharid_book_result* last_kharid_book();
-void set_last_kharid_book(const kharid_book_result& r);
+// The last purchase book calculation of this session, for the screens the book hands its listed
+// lines to (the batch stock-receipt screen and the voucher generator): its company and filters,
+// by which they read the lines again. Set after every calculation.
+struct kharid_book_listing {
+    int company = 0;
+    kharid_book_filters filters;
+};
+const kharid_book_listing* last_kharid_book();
+void set_last_kharid_book(int company, const kharid_book_filters& f);
+// Every line of the last calculation, read now; empty when there was none.
+db::row_set last_kharid_book_lines(db::connection& c);
 
 }  // namespace reports

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
@@ -14,6 +15,7 @@
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -34,9 +36,45 @@ book_description kharid_book_screen::description() {
 kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
     : typed_book(
           s, description(), [](const kharid_book_filters& f, int company) { kharid_book_condition(f, company); },
-          run_kharid_book, parent) {
+          kharid_book_first_page, parent) {
     build_filters();
     build([this] { load(); });
+    // The lines after those shown are read as the line grid scrolls near its end.
+    QScrollBar* bar = grid(1)->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value >= bar->maximum() - bar->pageStep() && loaded_ < line_count_)
+            guarded(this, u"SSDBGrid1"_s, [this] { read_more(false); });
+    });
+}
+
+report_frame::calc_job kharid_book_screen::prepare_calc() {
+    calc_job job = typed_book::prepare_calc();
+    const kharid_book_listing listing{company_of_session(), filters()};
+    job.show = [this, listing, show = std::move(job.show)] {
+        shown_ = listing;
+        show();
+    };
+    return job;
+}
+
+void kharid_book_screen::read_more(bool all) {
+    if (!shown_ || loaded_ >= line_count_) return;
+    const wait_cursor busy(all);
+    const int wanted = all ? line_count_ - loaded_ : std::min(kharid_book_page_rows, line_count_ - loaded_);
+    const db::row_set more =
+        kharid_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, all ? -1 : wanted);
+    // Fewer lines than counted: some were deleted since, and the list ends here.
+    loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
+    for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
+    grid(1)->append_bound(more);
+    offer_rest();
+}
+
+void kharid_book_screen::offer_rest() {
+    if (loaded_ < line_count_)
+        grid(1)->set_fetch_rest([this] { guarded(this, u"SSDBGrid1"_s, [this] { read_more(true); }); });
+    else
+        grid(1)->set_fetch_rest(nullptr);
 }
 
 void kharid_book_screen::build_filters() {
@@ -167,11 +205,15 @@ kharid_book_filters kharid_book_screen::filters() const {
 void kharid_book_screen::show_result(const kharid_book_result& res) {
     bind_lines(res.lines);
     grid(3)->bind(res.items);
+    loaded_ = res.lines.record_count();
+    line_count_ = std::max(res.line_count, loaded_);
+    read_ = res.lines;
+    offer_rest();
     show_totals(res.lines.empty(), {{u"sum_quantity"_s, res.totals.quantity},
                                     {u"sum_fee"_s, res.totals.fee},
                                     {u"sum_amount"_s, res.totals.amount},
                                     {u"sum_takhfif"_s, res.totals.takhfif}});
-    set_last_kharid_book(res);
+    if (shown_) set_last_kharid_book(shown_->company, shown_->filters);
 }
 
 void kharid_book_screen::clear_filters() {
@@ -191,6 +233,10 @@ void kharid_book_screen::clear_filters() {
     for (widgets::jalali_date_edit* d : {pool1_, pool2_, dist1_}) d->clear_date();
     set_default_period();
     clear_lines();
+    shown_.reset();
+    loaded_ = line_count_ = 0;
+    read_ = db::row_set();
+    offer_rest();
     clear_choices({u"part_list"_s, u"stock_list"_s, u"center_list"_s, u"projeh_list"_s, u"person_list"_s,
                    u"person_list_sale"_s},
                   {u"MIN_OUT"_s, u"add_menus_list"_s, u"mtabag"_s, u"mgroup"_s});

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <memory>
+#include <optional>
 
 #include "reports/book_frame.h"
 #include "reports/kharid_book_query.h"
@@ -29,13 +30,21 @@ public:
     kharid_book_filters filters() const override;
 
 protected:
+    calc_job prepare_calc() override;
     void clear_filters() override;
     void show_result(const kharid_book_result& res) override;
 
 private:
     void build_filters();
     void load();
+    // Appends the next page of lines to the line grid, or every line not yet read.
+    void read_more(bool all);
+    // Sets the line grid to read its other lines before a tool reads them, while any are left.
+    void offer_rest();
 
+    std::optional<kharid_book_listing> shown_;  // what the grids show
+    int loaded_ = 0, line_count_ = 0;           // lines read of those listed
+    db::row_set read_;                          // the lines read, in the book's order
     widgets::jalali_date_edit *pool1_ = nullptr, *pool2_ = nullptr, *dist1_ = nullptr;
 };
 

@@ -3,14 +3,29 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "book_fixture.h"
 #include "library/refusal.h"
+#include "platform/db/transaction.h"
 #include "reports/book_input.h"
 #include "test_db.h"
 
 namespace {
 
 using reports::kharid_book_filters;
+
+// Every row as one text of its values in column order.
+QStringList row_texts(const db::row_set& r) {
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList values;
+        for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
+        out << values.join(u'|');
+    }
+    return out;
+}
 
 class kharid_book_test : public test_db::backend_test {
 protected:
@@ -93,6 +108,103 @@ TEST_P(kharid_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
     EXPECT_EQ(none.totals.fee, QStringLiteral("0"));
     EXPECT_EQ(none.totals.takhfif, QStringLiteral("0"));
     EXPECT_EQ(reports::run_kharid_book(conn(), 1, year()).lines.record_count(), 3);  // nothing was deleted
+}
+
+// The screen opens on the first page: its per-item summary, totals and line count are summed by
+// the database over every line and are those of the whole read, for the filters that sum the
+// lines per code and those that join each line to its item first, over a long period and a short
+// one. The book holds more lines than a page of two items, one line of a negative amount (the
+// amount total is that of the signed amounts).
+TEST_P(kharid_book_test, first_page_has_the_whole_book_s_summary_totals_and_count) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET tabag = 'T1', band = 'G1' WHERE number = 'P1'"));
+    {
+        db::transaction tx(conn());
+        for (int radif = 10; radif < 10 + reports::kharid_book_page_rows; ++radif)
+            conn().exec(
+                QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                               "amount, takhfif, sum_takhfif_row, sum_arzesh_row, company) VALUES (1, 2, ?, "
+                               "'1403/01/12', ?, 0.25, 10, ?, 3, 2, 1, 1)"),
+                {radif, radif % 3 ? QStringLiteral("P1") : QStringLiteral("P3"), radif == 20 ? -2.5 : 2.5});
+        tx.commit();
+    }
+    const std::pair<const char*, std::function<void(kharid_book_filters&)>> cases[] = {
+        {"the year", [](kharid_book_filters&) {}},
+        {"a short period", [](kharid_book_filters& f) { f.date_to = QStringLiteral("1403/01/31"); }},
+        {"an item class", [](kharid_book_filters& f) { f.tabag = QStringLiteral("T1"); }},
+        {"a seller and a group",
+         [](kharid_book_filters& f) {
+             f.person = QStringLiteral("1001");
+             f.group = QStringLiteral("G1");
+         }},
+        {"nothing", [](kharid_book_filters& f) { f.date_to = QStringLiteral("    /  /  "); }},
+    };
+    for (const auto& [name, set] : cases) {
+        SCOPED_TRACE(name);
+        kharid_book_filters f = year();
+        set(f);
+        const reports::kharid_book_result whole = reports::run_kharid_book(conn(), 1, f);
+        const reports::kharid_book_result first = reports::kharid_book_first_page(conn(), 1, f);
+        EXPECT_EQ(first.line_count, whole.lines.record_count());
+        EXPECT_EQ(row_texts(first.lines), row_texts(whole.lines).mid(0, reports::kharid_book_page_rows));
+        EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
+        EXPECT_EQ(first.items.columns(), whole.items.columns());
+        for (const auto& [total, a, b] : {std::tuple{"amount", first.totals.amount, whole.totals.amount},
+                                          std::tuple{"fee", first.totals.fee, whole.totals.fee},
+                                          std::tuple{"quantity", first.totals.quantity, whole.totals.quantity},
+                                          std::tuple{"takhfif", first.totals.takhfif, whole.totals.takhfif}})
+            EXPECT_EQ(a, b) << total;
+    }
+    const reports::kharid_book_result year_book = reports::kharid_book_first_page(conn(), 1, year());
+    EXPECT_EQ(year_book.line_count, 3 + reports::kharid_book_page_rows);
+    EXPECT_EQ(year_book.lines.record_count(), reports::kharid_book_page_rows);
+    EXPECT_EQ(year_book.totals.amount, QStringLiteral("8845"));  // 7600 + 499 x 2.5 - 2.5
+}
+
+// The grid reads on from the last line it holds: after any number of the book's lines, the next
+// page (one line, two, or most of the book) and all the others are the book's next lines, every
+// column, and page after page they join up to the whole book. An invoice gives one line number to
+// two lines, so that lines tie on the book's order, and one has no date, which SQLite lists first
+// and PostgreSQL last.
+TEST_P(kharid_book_test, the_lines_after_those_read_are_the_book_s_next_lines) {
+    conn().exec(
+        QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                       "company) VALUES (8, 2, '208', '1403/01/12', 1, '1002', '1', '01', 1), "
+                       "(9, 2, '209', NULL, 1, '1002', '1', '01', 1)"));
+    for (const auto& [serial, radif, fee, text] :
+         {std::tuple{8, 1, 400, "a"}, std::tuple{8, 2, 400, "b"}, std::tuple{8, 2, 300, "c"},
+          std::tuple{8, 2, 200, "d"}, std::tuple{9, 1, 100, "e"}, std::tuple{9, 2, 100, "f"}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, takhfif, sum_takhfif_row, sum_arzesh_row, dollar, description, company) "
+                                   "VALUES (?, 2, ?, '1403/01/12', 'P3', 1, ?, ?, 0, 0, 0, 0, ?, 1)"),
+                    {serial, radif, fee, fee, QString::fromLatin1(text)});
+    const kharid_book_filters f = year();
+    const QStringList whole = row_texts(reports::run_kharid_book(conn(), 1, f).lines);
+    ASSERT_EQ(whole.size(), 9);
+    const db::row_set all = reports::kharid_book_lines(conn(), 1, f, 0, -1);
+    ASSERT_EQ(row_texts(all), whole);
+    for (int page : {1, 2, int(whole.size() * 2 / 3)}) {
+        for (int read = 1; read < int(whole.size()); ++read) {
+            SCOPED_TRACE(std::to_string(page) + " after " + std::to_string(read));
+            std::vector<QVector<QVariant>> rows;
+            for (int i = 0; i < read; ++i) rows.push_back(all.row_at(i));
+            const db::row_set before(all.columns(), std::move(rows));
+            for (int count : {page, -1}) {
+                const int end = count < 0 ? int(whole.size()) : std::min(int(whole.size()), read + count);
+                EXPECT_EQ(row_texts(reports::kharid_book_lines_after(conn(), 1, f, before, count)),
+                          whole.mid(read, end - read));
+                EXPECT_EQ(row_texts(reports::kharid_book_lines(conn(), 1, f, read, count)),
+                          whole.mid(read, end - read));
+            }
+        }
+        // Page after page from the first, as the grid scrolls.
+        db::row_set shown = reports::kharid_book_lines(conn(), 1, f, 0, page);
+        while (shown.record_count() < int(whole.size())) {
+            const db::row_set more = reports::kharid_book_lines_after(conn(), 1, f, shown, page);
+            ASSERT_GE(more.record_count(), 1);
+            for (int i = 0; i < more.record_count(); ++i) shown.add_row(more.row_at(i));
+        }
+        EXPECT_EQ(row_texts(shown), whole);
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_book_test);

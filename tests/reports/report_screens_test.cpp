@@ -443,6 +443,49 @@ TEST_P(report_screens_test, purchase_summary_and_tax_analysis_open_the_purchase_
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+TEST_P(report_screens_test, purchase_book_shows_its_first_lines_with_the_totals_of_all_and_reads_the_rest_when_needed) {
+    book_test::fill_purchases(conn());
+    {
+        db::transaction tx(conn());
+        for (int radif = 10; radif < 610; ++radif)
+            conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                       "amount, takhfif, sum_takhfif_row, sum_arzesh_row, company) VALUES (1, 2, ?, "
+                                       "'1403/01/12', 'P3', 0.5, 10, 5, 0, 0, 0, 1)"),
+                        {radif});
+        tx.commit();
+    }
+    auto* screen = new reports::kharid_book_screen(s);
+    screen->resize(1400, 900);
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    for (const bool by_scrolling : {true, false}) {
+        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+        ASSERT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        EXPECT_EQ(screen->grid(1)->row_count(), reports::kharid_book_page_rows);
+        EXPECT_TRUE(screen->grid(1)->has_rest());
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("10,600"));
+        EXPECT_EQ(screen->grid(3)->row_count(), 2);
+        if (by_scrolling) {
+            screen->tabs()->setCurrentWidget(screen->grid(1)->parentWidget());
+            QApplication::processEvents();
+            screen->grid(1)->scrollToBottom();
+        } else {
+            screen->grid(1)->fetch_rest();
+        }
+        EXPECT_EQ(screen->grid(1)->row_count(), 603);
+        EXPECT_FALSE(screen->grid(1)->has_rest());
+        // In the book's order, each line once: the added lines of the first invoice, then the others.
+        const db::row_set& shown = screen->grid(1)->source();
+        EXPECT_EQ(shown.value_at(501, QStringLiteral("radif")).toInt(), 509);
+        EXPECT_EQ(shown.value_at(602, QStringLiteral("serial")).toInt(), 2);
+        // What the book hands over is every line listed.
+        EXPECT_EQ(reports::last_kharid_book_lines(conn()).record_count(), 603);
+    }
+    delete screen;
+}
+
 TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_check_right_stocktaking_and_rows) {
     book_test::fill_purchases(conn());
     auto* screen = new reports::kharid_book_screen(s);
@@ -481,7 +524,7 @@ TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_che
     for (const auto& [name, text] : labels)
         EXPECT_EQ(screen->total_label(QString::fromLatin1(name))->text(), QString::fromUtf8(text)) << name;
     ASSERT_NE(reports::last_kharid_book(), nullptr);
-    EXPECT_EQ(reports::last_kharid_book()->lines.record_count(), 3);
+    EXPECT_EQ(reports::last_kharid_book_lines(conn()).record_count(), 3);
     // With rows the receipt hand-over reaches its screen, which this build does not hold yet.
     EXPECT_EQ(press("m_resead"), QString());
     ASSERT_FALSE(prompts.notices.isEmpty());
