@@ -1,7 +1,6 @@
 #include "reports/place_report_query.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <compare>
 #include <limits>
@@ -606,38 +605,16 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
         }
         return db::row_set({code, name}, std::move(rows));
     }
-    // The codes that the period's lines name, in ranges of the documents' serials at once, each on
-    // a connection of its own (the period's documents first), and the company's distinct rows of
-    // the table in the list's order beside them, of which those of a code the lines name are kept
-    // (the codes are texts of a deterministic collation, equal as the join compares them only when
-    // they are the same text). As one statement the year's lines went through the server's two
-    // workers, half a second; joined the other way, a back-end may walk the whole period's
-    // documents and lines once for every row of the table.
-    const std::vector<qint64> bounds =
-        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
-                      list_parts);
-    const QString codes_sql =
-        u"SELECT DISTINCT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND sr.company = ? AND %2 AND s.serial > ? AND "
-        "s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s.arg(line, w.where(d));
-    std::vector<db::reads> lists{
-        {{u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM %3 c WHERE c.company = ? AND c.%1 IS NOT NULL "
-          "ORDER BY c.%1, c.%2"_s.arg(code, name, table),
-          {company}}}};
-    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        db::binds v = values;
-        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        if (k == 0) lists[0].push_back({codes_sql, std::move(v)});
-        else lists.push_back({{codes_sql, std::move(v)}});
-    }
-    std::vector<db::row_set> read = db::query_beside(c, lists);
-    QSet<QString> named;
-    for (size_t n = 1; n < read.size(); ++n)
-        for (int i = 0; i < read[n].record_count(); ++i) named.insert(read[n].value_at(i, 0).toString());
-    std::vector<QVector<QVariant>> rows;
-    for (QVector<QVariant>& row : read[0].take_rows())
-        if (named.contains(row[0].toString())) rows.push_back(std::move(row));
-    return db::row_set(read[0].columns(), std::move(rows));
+    // The codes that the period's lines name, in one pass over the lines (the period's documents
+    // first), and then their rows: joined the other way, a back-end may walk the whole period's
+    // documents and lines once for every row of the table. A year's lines, on every worker
+    // allowed (each meets a few codes only); the rows of one code by name.
+    const db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
+    return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM (SELECT DISTINCT sr.company AS company, %4 AS code "
+                   "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = "
+                   "s.no_sanad AND sr.company = s.company AND sr.company = ? AND %5) x JOIN %3 c ON c.company = "
+                   "x.company AND c.%1 = x.code ORDER BY c.%1, c.%2"_s.arg(code, name, table, line, w.where(d)),
+                   values);
 }
 
 db::row_set gharar_sanad_list(db::connection& c, int company, const QString& kind, const QString& projeh) {

@@ -91,27 +91,6 @@ TEST_P(place_report_test, the_lists_show_each_row_of_a_named_code_once_by_code) 
               u"01 مرکز; 02 شعبه; 02 شعبه دوم"_s);
 }
 
-// PostgreSQL reads the codes the lines name in ranges of the documents' serials: codes named only
-// far up the serials (the last serial of all among them) or by a document no range should count
-// are listed as by one read.
-TEST_P(place_report_test, the_lists_take_the_codes_of_documents_anywhere_in_the_serials) {
-    conn().exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('03', 'انبار', 1), ('04', 'دفتر', 1)"_s);
-    const QString date = conn().sql().quote(u"date"_s);
-    for (const auto& [serial, kind, final, centre] : {std::tuple{500, 2, 1, u"02"_s}, std::tuple{1000, 2, 1, u"03"_s},
-                                                      std::tuple{999, 2, 0, u"04"_s}, std::tuple{998, 1, 1, u"04"_s}}) {
-        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, company) "
-                    "VALUES (?, ?, ?, '1403/03/01', '2001', '1', ?, 0, 1)"_s.arg(date),
-                    {serial, kind, QString::number(serial), final});
-        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, takhfif, "
-                    "takhfif_s, sum_takhfif_row, center, projeh, gharar, company) "
-                    "VALUES (?, ?, 1, '1403/03/01', 'P1', 1, 100, 100, 0, 0, 0, ?, '', '', 1)"_s.arg(date),
-                    {serial, kind, centre});
-    }
-    EXPECT_EQ(table(reports::place_list(conn(), 1, line_key::center, period(report_side::kharid), false),
-                    {u"center_code"_s, u"center_name"_s}),
-              u"01 مرکز; 02 شعبه; 03 انبار"_s);
-}
-
 TEST_P(place_report_test, the_detail_lists_the_lines_of_the_centre_project_or_contract_by_sign_and_class) {
     struct detail_case {
         const char* name;
