@@ -106,6 +106,50 @@ __int128 mandeh(__int128 factor, __int128 res, __int128 pay, __int128 returned, 
     return factor + res - pay - returned - menus;
 }
 
+// SQLite: the summary's reads at once, `keys` stepped through in parts (the order of its rows
+// is not kept) and `groups` and each of `others` read whole beside them, each on a read-only
+// handle of its own to the same committed state of the file; their rows as query() gives them,
+// in the order of query_beside's lists: groups, keys, others. The reads name their columns.
+std::vector<db::row_set> read_beside_keys(db::connection& c, const std::pair<QString, db::binds>& groups,
+                                          const std::pair<QString, db::binds>& keys,
+                                          const std::vector<std::pair<QString, db::binds>>& others) {
+    struct gathered {
+        QStringList columns;
+        std::vector<QVector<QVariant>> rows;
+        std::vector<db::column_texts> texts;
+    };
+    const auto columns_of = [&c](const QString& sql, const db::binds& values) {
+        return c.query(u"SELECT * FROM ("_s + sql + u") AS q WHERE 0 = 1"_s, values).columns();
+    };
+    std::vector<gathered> whole;
+    whole.push_back({columns_of(groups.first, groups.second), {}, {}});
+    for (const auto& read : others) whole.push_back({columns_of(read.first, read.second), {}, {}});
+    const QStringList key_columns = columns_of(keys.first, keys.second);
+    std::vector<gathered> parts(db::year_slices, gathered{key_columns, {}, {}});
+    const auto keep = [](gathered& into, const db::streamed_row& r) {
+        if (into.texts.empty()) into.texts.resize(size_t(into.columns.size()));
+        QVector<QVariant> v(into.columns.size());
+        for (int k = 0; k < v.size(); ++k) v[k] = r.value(k, into.texts[size_t(k)]);
+        into.rows.push_back(std::move(v));
+    };
+    std::vector<db::read_beside_slices> beside;
+    for (size_t k = 0; k < whole.size(); ++k) {
+        const auto& read = k == 0 ? groups : others[k - 1];
+        beside.push_back(
+            {read.first, read.second, [&keep, into = &whole[k]](const db::streamed_row& r) { keep(*into, r); }});
+    }
+    db::each_row_in_slices(
+        c, keys.first, keys.second, u"sale_book"_s, u"sale_book.rowid"_s,
+        [&](int part, const db::streamed_row& r) { keep(parts[size_t(part)], r); }, db::year_slices, beside);
+    std::vector<QVector<QVariant>> key_rows;
+    for (gathered& part : parts) std::move(part.rows.begin(), part.rows.end(), std::back_inserter(key_rows));
+    std::vector<db::row_set> out;
+    out.emplace_back(whole[0].columns, std::move(whole[0].rows));
+    out.emplace_back(key_columns, std::move(key_rows));
+    for (size_t k = 1; k < whole.size(); ++k) out.emplace_back(whole[k].columns, std::move(whole[k].rows));
+    return out;
+}
+
 }  // namespace
 
 supplier_line_side supplier_side(int no_sanad, int situation, int vagozar, bool with_notes) {
@@ -150,12 +194,18 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
         "WHERE company = ? AND no_sanad = 2 AND COALESCE(money_ok, 0) = 0 AND (batel = 0 OR batel IS NULL) AND %1 <= ?"_s
             .arg(date);
     // The sums per supplier, his unsettled invoices, the returns and the links at once, each on a
-    // connection of its own (PostgreSQL; SQLite reads them one after another): one after another
-    // they took the sum of their times.
-    const std::vector<db::row_set> read = db::query_beside(c, {{{groups_sql, {company, o.date_to}}},
-                                                               {{keys_sql, {company, o.date_to}}},
-                                                               {returns_read(d, company, 8, o.date_to)},
-                                                               {links_read(d, company, o, 0)}});
+    // connection of its own (PostgreSQL) or, on SQLite, the unsettled invoices in parts with the
+    // others each read whole beside them on a handle of its own: one after another they took the
+    // sum of their times.
+    std::vector<db::row_set> read;
+    if (c.kind() == db::backend::sqlite)
+        read = read_beside_keys(c, {groups_sql, {company, o.date_to}}, {keys_sql, {company, o.date_to}},
+                                {returns_read(d, company, 8, o.date_to), links_read(d, company, o, 0)});
+    else
+        read = db::query_beside(c, {{{groups_sql, {company, o.date_to}}},
+                                    {{keys_sql, {company, o.date_to}}},
+                                    {returns_read(d, company, 8, o.date_to)},
+                                    {links_read(d, company, o, 0)}});
     const db::row_set& groups = read[0];
     const db::row_set& keys = read[1];
     QHash<QString, __int128> returned;

@@ -211,6 +211,31 @@ TEST_P(supplier_account_test, every_suppliers_list_keeps_serial_order_whatever_o
     EXPECT_EQ(figures(r.rows, u"person"_s, u"2001"_s), u"6530 10700 500 1500 300 2470"_s);
 }
 
+// A supplier of many unsettled invoices, each paid 10 by a link of its own and stored out of
+// serial order, one settled: the summary adds every unsettled invoice's payment once, however the
+// unsettled invoices are read, and leaves the settled one out.
+TEST_P(supplier_account_test, the_summary_adds_the_payments_of_every_unsettled_invoice_of_a_supplier) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s), year = c.sql().quote(u"year"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+           "('2003', 'کريمي', 'رضا', '', '', 3, 1)"_s);
+    constexpr int count = 61;
+    for (int k = 0; k < count; ++k) {
+        const int serial = 100 + (7 * k) % count, link = 500 + serial;
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+               "company) VALUES (?, 2, ?, '1402/06/01', '2003', 1, 0, ?, 100, 1)"_s.arg(date),
+               {serial, u"K%1"_s.arg(serial), serial == 130 ? 1 : 0});
+        c.exec(u"INSERT INTO nagad_sanad (serial, no_sanad, check_hasab, batel, final, situation, %1, company) "
+               "VALUES (?, 2, ?, 0, '1', 0, '1402/06/05', 1)"_s.arg(date),
+               {link, QString::number(link)});
+        c.exec(u"INSERT INTO nagad_sanad_factor (serial, no_sanad, number_check, kharid, amount, %1, no_kharid_zavlin, "
+               "vagozar, company) VALUES (?, 2, ?, ?, 10, 0, 0, 0, 1)"_s.arg(year),
+               {link, QString::number(link), QString::number(serial)});
+    }
+    const reports::supplier_summary r = reports::run_supplier_summary(c, 1, until_autumn());
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"2003"_s), u"5400 6000 0 0 0 600"_s);
+}
+
 // Returns 20 (F11, 1000) and 21 (F10, 500); a cash receipt of 500 against return 21 settles it.
 TEST_P(supplier_account_test, purchase_returns_remain_until_the_supplier_pays_them_back) {
     db::connection& c = conn();
