@@ -467,12 +467,22 @@ db::row_set person_analysis_items(db::connection& c, int company, const person_a
 
 namespace {
 
-// The final, uncancelled lines of the item in the period (aliases s, sr).
-report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part) {
+// The final, uncancelled lines of the item in the period (aliases s, sr). `by_index`: on
+// PostgreSQL the lines are found by the item's index, where the test of the trimmed code left the
+// server to read every line of the period (a code stored with blanks before it lies among the
+// codes from a blank to "!", one stored with blanks after it among those from the code to the
+// code and "!", compared as bytes; the trimmed code is then tested as before).
+report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part,
+                         bool by_index = false) {
     report_filter w({});
     w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-                "sr.%1 >= ? AND sr.%1 <= ? AND TRIM(sr.part) = ?"_s.arg(d.quote(u"date"_s)),
-                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to, part.trimmed()});
+                "sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
+    if (by_index && d.kind() == db::backend::postgres)
+        w.add_fixed(u"(sr.part >= ? COLLATE \"C\" AND sr.part < ? COLLATE \"C\" OR "
+                    "sr.part >= ' ' COLLATE \"C\" AND sr.part < '!' COLLATE \"C\")"_s,
+                    {part.trimmed(), part.trimmed() + u'!'});
+    w.add_fixed(u"TRIM(sr.part) = ?"_s, {part.trimmed()});
     w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
     return w;
 }
@@ -543,7 +553,7 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
 
 db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part) {
     const db::dialect& d = c.sql();
-    report_filter w = item_where(d, company, f, part);
+    report_filter w = item_where(d, company, f, part, true);
     if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
     const db::row_set raw = c.query(
         u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "

@@ -293,6 +293,26 @@ TEST_P(person_report_test, the_itemised_report_lists_items_then_persons_then_the
     EXPECT_EQ(table(reports::person_item_items(conn(), 1, k), {u"number"_s}), u"P2"_s);
 }
 
+// An item's persons count the lines of its code stored with blanks before or after it, and not
+// those of a longer code that begins with it.
+TEST_P(person_report_test, the_itemised_persons_count_the_item_s_code_stored_with_blanks) {
+    const QString date = conn().sql().quote(u"date"_s);
+    int radif = 10;
+    for (const QString& part : {u" P1"_s, u"P1 "_s, u"  P1  "_s, u"P10"_s, u"P1X"_s, u" P10"_s})
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                    "sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) "
+                    "VALUES (10, 2, ?, '1403/01/20', ?, 1, 100, 100, 0, 100, 0, '', 1)"_s.arg(date),
+                    {++radif, part});
+    reports::person_item_filters k;
+    k.side = report_side::kharid;
+    k.from = u"1403/01/01"_s;
+    k.to = u"1403/03/31"_s;
+    const QStringList persons = {u"person"_s, u"quantity"_s, u"amount"_s, u"fee"_s};
+    for (const QString& asked : {u"P1"_s, u" P1 "_s})
+        EXPECT_EQ(table(reports::person_item_persons(conn(), 1, k, asked), persons), u"2001 13 5300 407.69"_s);
+    EXPECT_EQ(table(reports::person_item_persons(conn(), 1, k, u"P10"_s), persons), u"2001 2 200 100"_s);
+}
+
 TEST_P(person_report_test, the_itemised_items_list_each_item_row_of_a_counted_line_once) {
     db::connection& c = conn();
     const QString date = c.sql().quote(u"date"_s);
