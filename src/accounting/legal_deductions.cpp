@@ -9,8 +9,12 @@
 #include "reports/report_period.h"
 #include "platform/db/connection.h"
 #include "platform/db/reads_beside.h"
+#include "platform/db/driver_values.h"
+#include "platform/db/row_parts.h"
 #include "platform/db/row_set.h"
+#include "platform/db/sliced_read.h"
 #include "platform/db/statement.h"
+#include "platform/db/streamed_row.h"
 #include "platform/db/transaction.h"
 
 namespace accounting {
@@ -83,7 +87,8 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         "'') || ' ' || COALESCE(p.name, '') || ' ' || "
         "COALESCE(p.laghab, '')) AS person_name "
         "FROM sale_book s JOIN file_person p ON p.serial = s.person AND p.company = s.company "
-        "WHERE %2%4 ORDER BY s.serial");
+        "WHERE %2%4");
+    const QString order = QStringLiteral(" ORDER BY s.serial");
     // The rows of one read, in its order.
     const auto rows_of = [&f](db::row_set& r) {
         std::vector<deduction_row> out;
@@ -119,7 +124,7 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
             bound.push_back(bounds[n]);
             bound.push_back(bounds[n + 1]);
             ranges.push_back(
-                {{sql.arg(date, where, fields, QStringLiteral(" AND s.serial > ? AND s.serial <= ?")), bound}});
+                {{sql.arg(date, where, fields, QStringLiteral(" AND s.serial > ? AND s.serial <= ?")) + order, bound}});
         }
         std::vector<std::vector<deduction_row>> made(ranges.size());
         db::query_beside(c, ranges, [&](size_t range, std::vector<db::row_set>& got) {
@@ -130,7 +135,46 @@ std::vector<deduction_row> list_deductions(db::connection& c, int company, const
         for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
         return out;
     }
-    db::row_set r = c.query(sql.arg(date, where, fields, QString()), v);
+    // SQLite steps through such a period in parts of the invoices at once, each part's rows made
+    // at once, put in serial order here (those of one serial in the order of the parts and of
+    // their rows): one read in serial order took it two fifths of a second and making its rows
+    // a sixth more. A serial not stored as a whole number orders otherwise: then the list is read
+    // in one statement.
+    if (c.kind() == db::backend::sqlite && f.person.trimmed().isEmpty() && !f.serial1 && !f.serial2 &&
+        f.gharar.trimmed().isEmpty() && reports::long_period(f.date1, f.date2)) {
+        const QString unordered = sql.arg(date, where, fields, QString());
+        const QStringList columns =
+            c.query(QStringLiteral("SELECT * FROM (") + unordered + QStringLiteral(") AS q WHERE 0 = 1"), v).columns();
+        std::vector<std::vector<QVector<QVariant>>> parts(db::year_slices);
+        std::vector<char> whole(db::year_slices, 1);
+        std::vector<std::vector<db::column_texts>> texts(db::year_slices,
+                                                         std::vector<db::column_texts>(size_t(columns.size())));
+        db::each_row_in_slices(
+            c, unordered, v, QStringLiteral("sale_book"), QStringLiteral("s.rowid"),
+            [&](int part, const db::streamed_row& r) {
+                qint64 serial = 0;
+                if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
+                QVector<QVariant> row(columns.size());
+                for (int k = 0; k < row.size(); ++k) row[k] = r.value(k, texts[size_t(part)][size_t(k)]);
+                parts[size_t(part)].push_back(std::move(row));
+            },
+            db::year_slices);
+        if (std::all_of(whole.begin(), whole.end(), [](char w) { return w != 0; })) {
+            std::vector<std::vector<deduction_row>> made(parts.size());
+            db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
+                for (qsizetype k = from; k < to; ++k) {
+                    db::row_set rows(columns, std::move(parts[size_t(k)]));
+                    made[size_t(k)] = rows_of(rows);
+                }
+            });
+            std::vector<deduction_row> out;
+            for (auto& m : made) std::move(m.begin(), m.end(), std::back_inserter(out));
+            std::stable_sort(out.begin(), out.end(),
+                             [](const deduction_row& a, const deduction_row& b) { return a.serial < b.serial; });
+            return out;
+        }
+    }
+    db::row_set r = c.query(sql.arg(date, where, fields, QString()) + order, v);
     return rows_of(r);
 }
 

@@ -275,7 +275,8 @@ TEST_P(sales_vouchers_test, return_draft_in_both_layouts_and_its_post) {
 }
 
 // Purchase invoices stored out of serial order beside a sale: a year's register of each kind lists
-// its own invoices once each in serial order (on PostgreSQL read in ranges of the serials at once).
+// its own invoices once each in serial order (read at once on PostgreSQL in ranges of the serials,
+// on SQLite in parts of the invoices).
 TEST_P(sales_vouchers_test, deductions_register_lists_a_years_invoices_once_in_serial_order) {
     db::connection& c = conn();
     for (const qint64 serial : {9, 3, 12, 1, 6}) add_document(c, serial, 2, serial * 100, serial * 100);
