@@ -9,9 +9,7 @@
 // Reads named as arguments run alone (bench_document_reports proforma_book return_balances).
 // The first page of the pro-forma book's lines and of its summary is what its screen shows at once.
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -25,6 +23,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "report_timing.h"
 #include "reports/sale_book_pish_query.h"
 #include "salesmgmt/commission_report_queries.h"
 #include "schema/schema_sequence.h"
@@ -141,7 +140,7 @@ bench::trade_catalogue fill(db::connection& c) {
     return cat;
 }
 
-using query_list = std::vector<std::pair<const char*, std::function<int()>>>;
+using query_list = bench::report_reads;
 
 // The screens' reads: a name and the read, which answers its row count.
 query_list queries(db::connection& c, int company) {
@@ -176,11 +175,8 @@ query_list queries(db::connection& c, int company) {
     return q;
 }
 
-// The reads named on the command line, or every read when none is named.
-std::vector<std::string> only;
-
 // Prints each read's best of two runs; answers the slowest.
-double run(db::backend kind, const QString& folder, const std::string& prefix) {
+double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     const std::optional<db::connection_params> reused = bench::reused_database(kind);
     const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
     double slowest = 0;
@@ -197,20 +193,9 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
             bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
         }
         c.set_timeout(30);
-        for (const auto& [name, read] : queries(c, company)) {
-            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
-            double best = 1e18;
-            int rows = 0;
-            for (int i = 0; i < 2; ++i) {
-                QElapsedTimer one;
-                one.start();
-                rows = read();
-                best = std::min(best, one.nsecsElapsed() / 1e6);
-            }
-            std::printf("%s%s_rows: %d\n", prefix.c_str(), name, rows);
-            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
-            slowest = std::max(slowest, best);
-        }
+        bench::report_timing timing;
+        timing.only = only;
+        slowest = bench::time_report_reads(c, queries(c, company), timing, prefix);
     }
     if (!reused) bench::drop_database(p);
     return slowest;
@@ -219,16 +204,5 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    only.assign(argv + 1, argv + argc);
-    try {
-        if (bench::postgres_available())
-            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
-        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_document_reports: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::report_bench_main(argc, argv, "bench_document_reports", run);
 }

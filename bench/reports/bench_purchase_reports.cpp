@@ -9,9 +9,7 @@
 // arguments run alone (bench_purchase_reports kharid_book kharid_turn_part); ZAVLIN_BENCH_PROFILE
 // prints where each read's SQLite time goes.
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -28,6 +26,7 @@
 #include "platform/db/row_set.h"
 #include "purchase/stock_level_queries.h"
 #include "purchase_year.h"
+#include "report_timing.h"
 #include "reports/analysis_query.h"
 #include "reports/attribute_book_query.h"
 #include "reports/cardex_query.h"
@@ -44,7 +43,6 @@
 #include "reports/turnover_query.h"
 #include "salesmgmt/price_report_queries.h"
 #include "schema/schema_sequence.h"
-#include "statement_profile.h"
 
 namespace {
 
@@ -64,13 +62,15 @@ bench::purchase_year_options sizes() {
 // The whole purchase book's read, measured without a goal.
 constexpr const char* whole_book = "kharid_book_whole";
 
-using query_list = std::vector<std::pair<std::string, std::function<int()>>>;
+using query_list = bench::report_reads;
 
 // The screens' reads: a name and the read, which answers its row count.
 query_list queries(db::connection& c, const bench::purchase_year& y) {
     const int company = y.cat.company;
     query_list q;
-    const auto add = [&q](std::string name, std::function<int()> read) { q.emplace_back(std::move(name), std::move(read)); };
+    const auto add = [&q](std::string name, std::function<int()> read) {
+        q.emplace_back(std::move(name), std::move(read));
+    };
 
     // ---- books ----
     // The purchase book opens on its first page of lines, with the per-item summary, the totals
@@ -171,11 +171,10 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
     });
 
     // ---- centres, projects and contracts: the keys with the first key's lines or items ----
-    for (const auto& [name, key, analytic] :
-         {std::tuple{"kharid_center_gardesh", reports::line_key::center, false},
-          std::tuple{"kharid_center_tahlil", reports::line_key::center, true},
-          std::tuple{"kharid_projeh_gardesh", reports::line_key::projeh, false},
-          std::tuple{"kharid_projeh_tahlil", reports::line_key::projeh, true}})
+    for (const auto& [name, key, analytic] : {std::tuple{"kharid_center_gardesh", reports::line_key::center, false},
+                                              std::tuple{"kharid_center_tahlil", reports::line_key::center, true},
+                                              std::tuple{"kharid_projeh_gardesh", reports::line_key::projeh, false},
+                                              std::tuple{"kharid_projeh_tahlil", reports::line_key::projeh, true}})
         add(name, [&c, company, key = key, analytic = analytic] {
             reports::place_filters f;
             f.side = report_side::kharid;
@@ -185,10 +184,10 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
                 key == reports::line_key::projeh ? std::optional(f.sign) : std::nullopt;
             const db::row_set keys = reports::place_list(c, company, key, f, !analytic, sign);
             if (keys.empty()) return 0;
-            const reports::report_filter where =
-                reports::place_line_condition(f, key, keys.value_at(0, 0).toString());
-            return keys.record_count() + (analytic ? reports::sale_quantity_part(c, company, where).record_count()
-                                                   : reports::sale_list_first_page(c, company, where).lines.record_count());
+            const reports::report_filter where = reports::place_line_condition(f, key, keys.value_at(0, 0).toString());
+            return keys.record_count() + (analytic
+                                              ? reports::sale_quantity_part(c, company, where).record_count()
+                                              : reports::sale_list_first_page(c, company, where).lines.record_count());
         });
     for (const auto& [name, analytic] :
          {std::pair{"kharid_gharar_gardesh", false}, std::pair{"kharid_gharar_tahlil", true}})
@@ -346,8 +345,7 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.date_to = year_to;
         return reports::forecast_against_purchases(c, company, f).record_count();
     });
-    add("kharid_bojeh_scale",
-        [&c, company] { return reports::forecast_fees_by_month(c, company, {}).record_count(); });
+    add("kharid_bojeh_scale", [&c, company] { return reports::forecast_fees_by_month(c, company, {}).record_count(); });
     add("kharid_moghayer", [&c, company] {
         reports::request_control_filters f;
         f.date1 = year_from;
@@ -357,14 +355,11 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
     return q;
 }
 
-// The screens named on the command line, or every screen when none is named.
-std::vector<std::string> only;
-
 // ZAVLIN_BENCH_PROFILE set: each read's SQLite statements are timed on a run of their own.
 const bool profiled = qEnvironmentVariableIsSet("ZAVLIN_BENCH_PROFILE");
 
 // Prints each read's best of two runs; answers the slowest.
-double run(db::backend kind, const QString& folder, const std::string& prefix) {
+double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     const std::optional<db::connection_params> reused = bench::reused_database(kind);
     const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
     double slowest = 0;
@@ -383,31 +378,11 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
             bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
         }
         c.set_timeout(30);
-        for (const auto& [name, read] : queries(c, y)) {
-            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
-            double best = 1e18;
-            int rows = 0;
-            for (int i = 0; i < 2; ++i) {
-                QElapsedTimer one;
-                one.start();
-                rows = read();
-                best = std::min(best, one.nsecsElapsed() / 1e6);
-            }
-            if (profiled) {
-                // One more run with every SQLite statement timed, to the error output.
-                bench::statement_profile profile(c);
-                read();
-                std::fprintf(stderr, "%s%s:\n", prefix.c_str(), name.c_str());
-                profile.print(stderr, 8);
-            }
-            std::printf("%s%s_rows: %d\n", prefix.c_str(), name.c_str(), rows);
-            if (name == whole_book) {
-                bench::print(prefix + name + "_ms", best, "ms");
-                continue;
-            }
-            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
-            slowest = std::max(slowest, best);
-        }
+        bench::report_timing timing;
+        timing.only = only;
+        timing.no_goal = {whole_book};
+        timing.profiled = profiled;
+        slowest = bench::time_report_reads(c, queries(c, y), timing, prefix);
     }
     if (!reused) bench::drop_database(p);
     return slowest;
@@ -416,16 +391,5 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    only.assign(argv + 1, argv + argc);
-    try {
-        if (bench::postgres_available())
-            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
-        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_purchase_reports: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::report_bench_main(argc, argv, "bench_purchase_reports", run);
 }

@@ -6,9 +6,7 @@
 // runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Queries named as arguments run
 // alone (bench_report_queries turnover_part debtors).
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -28,6 +26,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "purchase/stock_level_queries.h"
+#include "report_timing.h"
 #include "reports/analysis_query.h"
 #include "reports/attribute_book_query.h"
 #include "reports/best_sellers_query.h"
@@ -42,7 +42,6 @@
 #include "reports/ras_factor_query.h"
 #include "reports/sale_book_query.h"
 #include "reports/turnover_query.h"
-#include "purchase/stock_level_queries.h"
 #include "salesmgmt/commission_report_queries.h"
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/marketing_store.h"
@@ -152,8 +151,7 @@ bench::trade_catalogue fill(db::connection& c) {
 constexpr const char* whole_book = "sale_book_whole";
 
 // The report queries: a name and the read, which answers its row count.
-std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection& c,
-                                                                  const bench::trade_catalogue& cat) {
+bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat) {
     const int company = cat.company;
     const QString part = cat.items[cat.items.size() / 2].number;
     // The buyer of the first invoice, whose statement and unsettled invoices are listed.
@@ -162,7 +160,7 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
                  {company})
             .toString()
             .trimmed();
-    std::vector<std::pair<const char*, std::function<int()>>> q;
+    bench::report_reads q;
     // What the book screen shows at once: the first page of lines with the sums of all of them.
     q.emplace_back("sale_book", [&c, company] {
         reports::sale_book_filters f;
@@ -383,20 +381,17 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
         return salesmgmt::buyer_credit_rows(c, company, year_from, year_to).record_count();
     });
     const salesmgmt::commission_period period{year_from, year_to, true};
-    q.emplace_back("commission_invoices", [&c, company, period] {
-        return salesmgmt::porsant_factor_rows(c, company, period).record_count();
-    });
-    q.emplace_back("commission_returns", [&c, company, period] {
-        return salesmgmt::porsant_return_rows(c, company, period).record_count();
-    });
+    q.emplace_back("commission_invoices",
+                   [&c, company, period] { return salesmgmt::porsant_factor_rows(c, company, period).record_count(); });
+    q.emplace_back("commission_returns",
+                   [&c, company, period] { return salesmgmt::porsant_return_rows(c, company, period).record_count(); });
     q.emplace_back("commission_centres", [&c, company, period] {
         return salesmgmt::porsant_scale_centers(c, company, period).record_count();
     });
     q.emplace_back("commission_agents", [&c, company, period] {
         return salesmgmt::porsant_scale_agents(c, company, period).record_count();
     });
-    q.emplace_back("fee_control",
-                   [&c, company] { return salesmgmt::fee_control_rows(c, company, {}).record_count(); });
+    q.emplace_back("fee_control", [&c, company] { return salesmgmt::fee_control_rows(c, company, {}).record_count(); });
     q.emplace_back("additions_totals", [&c, company] {
         salesmgmt::add_menu_period p;
         p.from = year_from;
@@ -451,9 +446,6 @@ std::vector<std::pair<const char*, std::function<int()>>> queries(db::connection
     return q;
 }
 
-// The queries named on the command line, or every query when none is named.
-std::vector<std::string> only;
-
 // Prints each query's best of two runs; answers the slowest.
 // The catalogue of a reused database: its company and items.
 bench::trade_catalogue read_catalogue(db::connection& c) {
@@ -464,7 +456,7 @@ bench::trade_catalogue read_catalogue(db::connection& c) {
     return cat;
 }
 
-double run(db::backend kind, const QString& folder, const std::string& prefix) {
+double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     const std::optional<db::connection_params> reused = bench::reused_database(kind);
     const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
     double slowest = 0;
@@ -483,24 +475,10 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
             bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
         }
         c.set_timeout(30);
-        for (const auto& [name, read] : queries(c, cat)) {
-            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
-            double best = 1e18;
-            int rows = 0;
-            for (int i = 0; i < 2; ++i) {
-                QElapsedTimer one;
-                one.start();
-                rows = read();
-                best = std::min(best, one.nsecsElapsed() / 1e6);
-            }
-            std::printf("%s%s_rows: %d\n", prefix.c_str(), name, rows);
-            if (std::string(name) == whole_book) {
-                bench::print(prefix + name + "_ms", best, "ms");
-                continue;
-            }
-            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
-            slowest = std::max(slowest, best);
-        }
+        bench::report_timing timing;
+        timing.only = only;
+        timing.no_goal = {whole_book};
+        slowest = bench::time_report_reads(c, queries(c, cat), timing, prefix);
     }
     if (!reused) bench::drop_database(p);
     return slowest;
@@ -509,16 +487,5 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    only.assign(argv + 1, argv + argc);
-    try {
-        if (bench::postgres_available())
-            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
-        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_report_queries: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::report_bench_main(argc, argv, "bench_report_queries", run);
 }

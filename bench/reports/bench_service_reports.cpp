@@ -12,9 +12,7 @@
 // Goal: every figure <= 500 ms. Reads named as arguments run alone
 // (bench_service_reports sale_book_pas sale_bazar_tahlil).
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -29,6 +27,7 @@
 #include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "report_timing.h"
 #include "reports/report_lists.h"
 #include "sales/services/service_book_queries.h"
 #include "salesmgmt/marketing_store.h"
@@ -81,10 +80,14 @@ QStringList cols(std::initializer_list<const char*> names) {
     return out;
 }
 
-QString day_date(int day) { return bench::spread_date(std::clamp(day, 0, 364), 365); }
+QString day_date(int day) {
+    return bench::spread_date(std::clamp(day, 0, 364), 365);
+}
 
 // The agents: the first persons of the catalogue.
-QString agent(const bench::trade_catalogue& cat, int k) { return cat.persons[size_t(k % agents)].serial; }
+QString agent(const bench::trade_catalogue& cat, int k) {
+    return cat.persons[size_t(k % agents)].serial;
+}
 
 void write_lists(db::connection& c, int company) {
     rows_of l(c, QStringLiteral("list_group"), cols({"radif", "explain", "code", "company", "number"}));
@@ -99,7 +102,8 @@ void write_lists(db::connection& c, int company) {
 
 void write_agents(db::connection& c, const bench::trade_catalogue& cat) {
     rows_of v(c, QStringLiteral("sale_visitor"), cols({"person", "company", "no_sanad"}));
-    rows_of g(c, QStringLiteral("file_collection"), cols({"serial", "name", "person", "no_person", "radif", "company"}));
+    rows_of g(c, QStringLiteral("file_collection"),
+              cols({"serial", "name", "person", "no_person", "radif", "company"}));
     for (int k = 0; k < agents; ++k) {
         v.add({agent(cat, k), cat.company, 1});
         g.add({k / 10 + 1, QStringLiteral("مدير %1").arg(k / 10 + 1), agent(cat, k), 0, k + 1, cat.company});
@@ -115,7 +119,9 @@ void write_agents(db::connection& c, const bench::trade_catalogue& cat) {
 QString buyer(const bench::trade_catalogue& cat, qint64 i) {
     return cat.persons[size_t(agents + i % qint64(cat.persons.size() - agents))].serial;
 }
-QString item(const bench::trade_catalogue& cat, qint64 i) { return cat.items[size_t(i % qint64(cat.items.size()))].number; }
+QString item(const bench::trade_catalogue& cat, qint64 i) {
+    return cat.items[size_t(i % qint64(cat.items.size()))].number;
+}
 
 void write_sheets(db::connection& c, const bench::trade_catalogue& cat) {
     const int company = cat.company;
@@ -125,8 +131,8 @@ void write_sheets(db::connection& c, const bench::trade_catalogue& cat) {
                   cols({"serial", "date", "gharar", "service", "person", "projeh", "garanti", "khadamat", "sale",
                         "garanti_number", "darkhast", "company", "final", "final_final", "batel", "attach"}));
         rows_of r1(c, QStringLiteral("sale_pas_barg_radif1"),
-                   cols({"serial", "serial_number", "khadamat", "garanti", "garanti_number", "part", "attach", "company",
-                         "radif"}));
+                   cols({"serial", "serial_number", "khadamat", "garanti", "garanti_number", "part", "attach",
+                         "company", "radif"}));
         rows_of r2(c, QStringLiteral("sale_pas_barg_radif2"),
                    cols({"serial", "part", "attach", "quantity", "company", "radif"}));
         for (int i = 0; i < sheet_count; ++i) {
@@ -156,9 +162,9 @@ void write_requests(db::connection& c, const bench::trade_catalogue& cat) {
     {
         rows_of h(c, QStringLiteral("sale_pas_request"),
                   cols({"serial", "date", "person", "tayid", "batel", "attach", "gharar", "company"}));
-        rows_of r(c, QStringLiteral("sale_pas_request_radif"),
-                  cols({"serial", "serial_number", "khadamat", "garanti", "garanti_number", "part", "company",
-                        "radif"}));
+        rows_of r(
+            c, QStringLiteral("sale_pas_request_radif"),
+            cols({"serial", "serial_number", "khadamat", "garanti", "garanti_number", "part", "company", "radif"}));
         for (int i = 0; i < request_count; ++i) {
             const qint64 s = i + 1;
             h.add({s, bench::spread_date(i, request_count), buyer(cat, i * 13), 1, i % 40 == 0 ? 1 : 0,
@@ -170,12 +176,15 @@ void write_requests(db::connection& c, const bench::trade_catalogue& cat) {
         h.finish();
         r.finish();
         // The periodic plans: a service date in each month of the year.
-        rows_of d(c, QStringLiteral("sale_pas_doreh"),
-                  cols({"serial", "date", "person", "attach", "company", "gharar", "khadamat", "doreh", "part",
-                        "radif"}));
+        rows_of d(
+            c, QStringLiteral("sale_pas_doreh"),
+            cols({"serial", "date", "person", "attach", "company", "gharar", "khadamat", "doreh", "part", "radif"}));
         for (int p = 0; p < plan_count; ++p)
             for (int m = 0; m < 12; ++m)
-                d.add({p + 1, QStringLiteral("1403/%1/%2").arg(m + 1, 2, 10, QLatin1Char('0')).arg(p % 28 + 1, 2, 10, QLatin1Char('0')),
+                d.add({p + 1,
+                       QStringLiteral("1403/%1/%2")
+                           .arg(m + 1, 2, 10, QLatin1Char('0'))
+                           .arg(p % 28 + 1, 2, 10, QLatin1Char('0')),
                        buyer(cat, p * 17), QStringLiteral(""), company, QStringLiteral(""),
                        service_kinds[p % service_kinds.size()], service_modes[p % 2], item(cat, p * 19), m + 1});
         d.finish();
@@ -190,17 +199,19 @@ void write_contacts(db::connection& c, const bench::trade_catalogue& cat) {
     db::transaction tr(c);
     {
         rows_of m(c, QStringLiteral("monshi_rozaneh"),
-                  cols({"date", "time", "company", "attach", "person", "person_name", "no_sanad", "result",
-                        "date_next", "projeh", "center"}));
+                  cols({"date", "time", "company", "attach", "person", "person_name", "no_sanad", "result", "date_next",
+                        "projeh", "center"}));
         const int chains = (contact_count + 2) / 3;
         for (int i = 0; i < contact_count; ++i) {
             const int chain = i % chains, step = i / chains;
             const int day = chain * 330 / std::max(1, chains) + step * 7;
             const bench::trade_person& p = cat.persons[size_t(agents + chain % int(cat.persons.size() - agents))];
             const QString next = step < 2 || chain % 3 != 0 ? day_date(day + 7) : QStringLiteral("    /  /  ");
-            m.add({day_date(day), QStringLiteral("%1:%2").arg(8 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
-                   company, QStringLiteral(""), agent(cat, chain), p.name + QLatin1Char(' ') + p.family, 5,
-                   results[(chain + step) % results.size()], next, QStringLiteral(""), QStringLiteral("")});
+            m.add(
+                {day_date(day),
+                 QStringLiteral("%1:%2").arg(8 + i % 10, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0')),
+                 company, QStringLiteral(""), agent(cat, chain), p.name + QLatin1Char(' ') + p.family, 5,
+                 results[(chain + step) % results.size()], next, QStringLiteral(""), QStringLiteral("")});
         }
         m.finish();
         // The customers' purchase requests the marketers brought.
@@ -222,18 +233,16 @@ void write_targets(db::connection& c, const bench::trade_catalogue& cat) {
                         "month", "fasl", "amount"}));
         for (int i = 0; i < company_targets; ++i) {
             const bench::trade_item& it = cat.items[size_t(i * 3 % int(cat.items.size()))];
-            t.add({3, cat.company, it.number, QStringLiteral(""), QStringLiteral(""), 500, it.price,
-                   QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), 500 * it.price});
+            t.add({3, cat.company, it.number, QStringLiteral(""), QStringLiteral(""), 500, it.price, QStringLiteral(""),
+                   QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), 500 * it.price});
         }
         // The same items' targets of the seventh month and of the second season.
         for (int i = 0; i < company_targets; ++i) {
             const bench::trade_item& it = cat.items[size_t(i * 3 % int(cat.items.size()))];
-            t.add({3, cat.company, it.number, QStringLiteral(""), QStringLiteral(""), 40, it.price,
-                   QStringLiteral(""), QStringLiteral(""), salesmgmt::target_months()[6], QStringLiteral(""),
-                   40 * it.price});
-            t.add({3, cat.company, it.number, QStringLiteral(""), QStringLiteral(""), 120, it.price,
-                   QStringLiteral(""), QStringLiteral(""), QStringLiteral(""), salesmgmt::target_seasons()[1],
-                   120 * it.price});
+            t.add({3, cat.company, it.number, QStringLiteral(""), QStringLiteral(""), 40, it.price, QStringLiteral(""),
+                   QStringLiteral(""), salesmgmt::target_months()[6], QStringLiteral(""), 40 * it.price});
+            t.add({3, cat.company, it.number, QStringLiteral(""), QStringLiteral(""), 120, it.price, QStringLiteral(""),
+                   QStringLiteral(""), QStringLiteral(""), salesmgmt::target_seasons()[1], 120 * it.price});
         }
         for (int i = 0; i < agent_targets; ++i) {
             const bench::trade_item& it = cat.items[size_t(i * 7 % int(cat.items.size()))];
@@ -304,9 +313,9 @@ bench::trade_catalogue read_catalogue() {
 }
 
 // The reads: a name and the read, which answers its row count.
-std::vector<std::pair<const char*, std::function<int()>>> reads(db::connection& c, const bench::trade_catalogue& cat) {
+bench::report_reads reads(db::connection& c, const bench::trade_catalogue& cat) {
     const int company = cat.company;
-    std::vector<std::pair<const char*, std::function<int()>>> q;
+    bench::report_reads q;
     // The three service books open on the period of their documents (service_book_period).
     q.emplace_back("sale_book_pas", [&c, company] {
         const reports::report_period p = services::service_book_period(c, company, services::service_book_kind::sheets);
@@ -369,19 +378,18 @@ std::vector<std::pair<const char*, std::function<int()>>> reads(db::connection& 
         q.emplace_back(v.name, [&c, company, dated = v.dated, late = v.late] {
             salesmgmt::marketing_list_filters f;
             f.kind = salesmgmt::marketing_list::paygir;
-            f.date3 = f.date4 = dated ? salesmgmt::marketing_date_range(c, company).second : QStringLiteral("    /  /  ");
+            f.date3 = f.date4 =
+                dated ? salesmgmt::marketing_date_range(c, company).second : QStringLiteral("    /  /  ");
             f.late = late;
             return salesmgmt::marketing_list_rows(c, company, f).record_count();
         });
     q.emplace_back("sale_bazar_tahlil", [&c, company] {
-        const QStringList r =
-            reports::coded_list(c, company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
+        const QStringList r = reports::coded_list(c, company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
         const auto [first, last] = salesmgmt::marketing_date_range(c, company);
         return salesmgmt::marketer_performance(c, company, first, last, r).record_count();
     });
     q.emplace_back("sale_bazar_tahlil_month", [&c, company] {
-        const QStringList r =
-            reports::coded_list(c, company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
+        const QStringList r = reports::coded_list(c, company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
         return salesmgmt::monthly_marketing(c, company, QString(), r).record_count();
     });
     // The target control's tabs: the company's and an agent's year up to its last day, and the
@@ -417,9 +425,7 @@ std::vector<std::pair<const char*, std::function<int()>>> reads(db::connection& 
     return q;
 }
 
-std::vector<std::string> only;
-
-double run(db::backend kind, const QString& folder, const std::string& prefix) {
+double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     const std::optional<db::connection_params> reused = bench::reused_database(kind);
     const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
     double slowest = 0;
@@ -438,20 +444,10 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
             bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
         }
         c.set_timeout(30);
-        for (const auto& [name, read] : reads(c, cat)) {
-            if (!only.empty() && std::find(only.begin(), only.end(), name) == only.end()) continue;
-            double best = 1e18;
-            int rows = 0;
-            for (int i = 0; i < 3; ++i) {
-                QElapsedTimer one;
-                one.start();
-                rows = read();
-                best = std::min(best, one.nsecsElapsed() / 1e6);
-            }
-            std::printf("%s%s_rows: %d\n", prefix.c_str(), name, rows);
-            bench::print(prefix + name + "_ms", best, "ms", bench::at_most(500));
-            slowest = std::max(slowest, best);
-        }
+        bench::report_timing timing;
+        timing.only = only;
+        timing.runs = 3;
+        slowest = bench::time_report_reads(c, reads(c, cat), timing, prefix);
     }
     if (!reused) bench::drop_database(p);
     return slowest;
@@ -460,16 +456,5 @@ double run(db::backend kind, const QString& folder, const std::string& prefix) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    only.assign(argv + 1, argv + argc);
-    try {
-        if (bench::postgres_available())
-            bench::print("pg_slowest_ms", run(db::backend::postgres, dir.path(), "pg_"), "ms", bench::at_most(500));
-        bench::print("slowest_ms", run(db::backend::sqlite, dir.path(), ""), "ms", bench::at_most(500));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_service_reports: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::report_bench_main(argc, argv, "bench_service_reports", run);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+// The frame of the report benchmarks: a list of named report reads, each timed as its screen runs
+// it, the best of a few runs printed with the rows it listed, on PostgreSQL and then SQLite.
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/connection.h"
+
+namespace bench {
+
+// A report read by its figure's name; the read answers the number of rows it listed.
+using report_reads = std::vector<std::pair<std::string, std::function<int()>>>;
+
+struct report_timing {
+    std::vector<std::string> only;     // the reads named on the command line; every read when empty
+    std::vector<std::string> no_goal;  // reads printed without a goal and left out of the slowest
+    int runs = 2;
+    bool profiled = false;  // one more run of each read with its SQLite statements timed, to stderr
+};
+
+// Times each read of `reads` that `t` names, printing `<prefix><name>_rows` and
+// `<prefix><name>_ms` (goal 500 ms unless listed in `no_goal`); answers the slowest with a goal.
+double time_report_reads(db::connection& c, const report_reads& reads, const report_timing& t,
+                         const std::string& prefix);
+
+// A report benchmark's whole run: `run(kind, folder, prefix, only)` on PostgreSQL when the test
+// cluster is there (prefix "pg_"), then on SQLite, each answering its slowest read, printed as
+// `pg_slowest_ms` and `slowest_ms`. `only` holds the read names given on the command line.
+// Answers the program's exit code; an error is printed under the program's name.
+using report_run = std::function<double(db::backend kind, const QString& folder, const std::string& prefix,
+                                        const std::vector<std::string>& only)>;
+int report_bench_main(int argc, char** argv, const char* program, const report_run& run);
+
+}  // namespace bench
