@@ -53,31 +53,6 @@ bench::trade_invoice return_of(const bench::trade_invoice& invoice, qint64 seria
     return r;
 }
 
-void gather_statistics(db::connection& c) {
-    if (c.kind() != db::backend::postgres) {
-        c.exec(QStringLiteral("ANALYZE"));
-        return;
-    }
-    // The largest tables each on a connection of its own, the rest together.
-    const db::row_set tables = c.query(
-        QStringLiteral("SELECT c.oid::regclass::text FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'm', 'p') "
-                       "ORDER BY pg_catalog.pg_relation_size(c.oid) DESC, 1"));
-    constexpr int alone = 4;
-    std::vector<std::function<void(db::connection&)>> analyses;
-    QStringList rest;
-    for (int i = 0; i < tables.record_count(); ++i) {
-        const QString table = tables.value_at(i, 0).toString();
-        if (i < alone)
-            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
-        else
-            rest << table;
-    }
-    if (!rest.isEmpty())
-        analyses.push_back(
-            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
-    bench::write_beside(c, analyses);
-}
-
 bench::trade_catalogue fill(db::connection& c) {
     bench::trade_options o;
     o.opening_quantity = 0;
@@ -136,7 +111,7 @@ bench::trade_catalogue fill(db::connection& c) {
                .arg(year),
            {cat.company});
     tr.commit();
-    gather_statistics(c);
+    bench::gather_statistics(c);
     return cat;
 }
 

@@ -117,7 +117,7 @@ bench::trade_catalogue fill(db::connection& c) {
     };
     if (c.kind() != db::backend::postgres) {
         in_one_transaction({issues, issue_lines, taxes, receipts, receipt_links})(c);
-        c.exec(QStringLiteral("ANALYZE"));
+        bench::gather_statistics(c);
         return cat;
     }
     // On PostgreSQL the issue lines (read from the sale lines) go in beside the rest (read from
@@ -125,25 +125,7 @@ bench::trade_catalogue fill(db::connection& c) {
     // other is, and give their rows in another order).
     bench::write_beside(
         c, {in_one_transaction({issue_lines}), in_one_transaction({issues, taxes, receipts, receipt_links})});
-    // Every table's statistics, as ANALYZE gathers them: the largest tables each on a connection
-    // of its own, the rest together.
-    const db::row_set tables = c.query(
-        QStringLiteral("SELECT c.oid::regclass::text FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'm', 'p') "
-                       "ORDER BY pg_catalog.pg_relation_size(c.oid) DESC, 1"));
-    constexpr int alone = 4;
-    std::vector<std::function<void(db::connection&)>> analyses;
-    QStringList rest;
-    for (int i = 0; i < tables.record_count(); ++i) {
-        const QString table = tables.value_at(i, 0).toString();
-        if (i < alone)
-            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
-        else
-            rest << table;
-    }
-    if (!rest.isEmpty())
-        analyses.push_back(
-            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
-    bench::write_beside(c, analyses);
+    bench::gather_statistics(c);
     return cat;
 }
 

@@ -187,31 +187,6 @@ void write_settlements(db::connection& c, const purchase_year& y) {
     tx.commit();
 }
 
-void gather_statistics(db::connection& c) {
-    if (c.kind() != db::backend::postgres) {
-        c.exec(QStringLiteral("ANALYZE"));
-        return;
-    }
-    // The largest tables each on a connection of its own, the rest together.
-    const db::row_set tables = c.query(
-        QStringLiteral("SELECT c.oid::regclass::text FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'm', 'p') "
-                       "ORDER BY pg_catalog.pg_relation_size(c.oid) DESC, 1"));
-    constexpr int alone = 4;
-    std::vector<std::function<void(db::connection&)>> analyses;
-    QStringList rest;
-    for (int i = 0; i < tables.record_count(); ++i) {
-        const QString table = tables.value_at(i, 0).toString();
-        if (i < alone)
-            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
-        else
-            rest << table;
-    }
-    if (!rest.isEmpty())
-        analyses.push_back(
-            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
-    write_beside(c, analyses);
-}
-
 QString code(const char* prefix, int i) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1); }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/row_batch.h"
+#include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
 
 namespace bench {
@@ -376,6 +377,30 @@ void write_beside(db::connection& c, const std::vector<std::function<void(db::co
     for (std::thread& t : others) t.join();
     for (const std::exception_ptr& e : failed)
         if (e) std::rethrow_exception(e);
+}
+
+void gather_statistics(db::connection& c) {
+    if (c.kind() != db::backend::postgres) {
+        c.exec(QStringLiteral("ANALYZE"));
+        return;
+    }
+    const db::row_set tables = c.query(
+        QStringLiteral("SELECT c.oid::regclass::text FROM pg_catalog.pg_class c WHERE c.relkind IN ('r', 'm', 'p') "
+                       "ORDER BY pg_catalog.pg_relation_size(c.oid) DESC, 1"));
+    constexpr int alone = 4;
+    std::vector<std::function<void(db::connection&)>> analyses;
+    QStringList rest;
+    for (int i = 0; i < tables.record_count(); ++i) {
+        const QString table = tables.value_at(i, 0).toString();
+        if (i < alone)
+            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
+        else
+            rest << table;
+    }
+    if (!rest.isEmpty())
+        analyses.push_back(
+            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
+    write_beside(c, analyses);
 }
 
 namespace {

@@ -148,6 +148,11 @@ struct stored_invoices {
 // `c` one after another, in order. A failing write throws once all of them ended.
 void write_beside(db::connection& c, const std::vector<std::function<void(db::connection&)>>& writes);
 
+// Every table's statistics, as ANALYZE gathers them, once a benchmark's data is written: on
+// PostgreSQL the largest tables each on a connection of its own and the rest together
+// (write_beside), on SQLite in one ANALYZE.
+void gather_statistics(db::connection& c);
+
 // Stores invoices straight into `sale_book` and `sale_book_radif` (final, without voucher or
 // slip), serials from `o.first_serial` on: data for benchmarks that read invoices rather than
 // save them. Each table in one transaction; on PostgreSQL, outside a transaction of `c`, the
