@@ -9,7 +9,6 @@
 // Reads named as arguments run alone (bench_document_reports proforma_book return_balances).
 // The first page of the pro-forma book's lines and of its summary is what its screen shows at once.
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -26,7 +25,6 @@
 #include "report_timing.h"
 #include "reports/sale_book_pish_query.h"
 #include "salesmgmt/commission_report_queries.h"
-#include "schema/schema_sequence.h"
 #include "trade_data.h"
 
 namespace {
@@ -152,28 +150,14 @@ query_list queries(db::connection& c, int company) {
 
 // Prints each read's best of two runs; answers the slowest.
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    const std::optional<db::connection_params> reused = bench::reused_database(kind);
-    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
-    double slowest = 0;
-    {
-        auto conn = db::connection::open(p);
-        db::connection& c = *conn;
-        c.set_timeout(0);  // writing a year of documents takes longer than a command's usual limit
-        int company = 1;
-        if (!reused) {
-            schema::run_sequence(c, schema::caller::rebuild);
-            QElapsedTimer t;
-            t.start();
-            company = fill(c).company;
-            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
-        }
-        c.set_timeout(30);
-        bench::report_timing timing;
-        timing.only = only;
-        slowest = bench::time_report_reads(c, queries(c, company), timing, prefix);
-    }
-    if (!reused) bench::drop_database(p);
-    return slowest;
+    int company = 1;
+    return bench::run_on_database(
+        kind, folder, prefix, [&](db::connection& c) { company = fill(c).company; }, [](db::connection&) {},
+        [&](db::connection& c) {
+            bench::report_timing timing;
+            timing.only = only;
+            return bench::time_report_reads(c, queries(c, company), timing, prefix);
+        });
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 // arguments run alone (bench_purchase_reports kharid_book kharid_turn_part); ZAVLIN_BENCH_PROFILE
 // prints where each read's SQLite time goes.
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -42,7 +41,6 @@
 #include "reports/supplier_account_query.h"
 #include "reports/turnover_query.h"
 #include "salesmgmt/price_report_queries.h"
-#include "schema/schema_sequence.h"
 
 namespace {
 
@@ -360,32 +358,17 @@ const bool profiled = qEnvironmentVariableIsSet("ZAVLIN_BENCH_PROFILE");
 
 // Prints each read's best of two runs; answers the slowest.
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    const std::optional<db::connection_params> reused = bench::reused_database(kind);
-    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
-    double slowest = 0;
-    {
-        auto conn = db::connection::open(p);
-        db::connection& c = *conn;
-        c.set_timeout(0);  // writing a year of purchases takes longer than a command's usual limit
-        bench::purchase_year y;
-        if (reused) {
-            y = bench::read_purchase_year(c);
-        } else {
-            schema::run_sequence(c, schema::caller::rebuild);
-            QElapsedTimer t;
-            t.start();
-            y = bench::fill_purchase_year(c, sizes());
-            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
-        }
-        c.set_timeout(30);
-        bench::report_timing timing;
-        timing.only = only;
-        timing.no_goal = {whole_book};
-        timing.profiled = profiled;
-        slowest = bench::time_report_reads(c, queries(c, y), timing, prefix);
-    }
-    if (!reused) bench::drop_database(p);
-    return slowest;
+    bench::purchase_year y;
+    return bench::run_on_database(
+        kind, folder, prefix, [&](db::connection& c) { y = bench::fill_purchase_year(c, sizes()); },
+        [&](db::connection& c) { y = bench::read_purchase_year(c); },
+        [&](db::connection& c) {
+            bench::report_timing timing;
+            timing.only = only;
+            timing.no_goal = {whole_book};
+            timing.profiled = profiled;
+            return bench::time_report_reads(c, queries(c, y), timing, prefix);
+        });
 }
 
 }  // namespace

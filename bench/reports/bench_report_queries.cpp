@@ -6,7 +6,6 @@
 // runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Queries named as arguments run
 // alone (bench_report_queries turnover_part debtors).
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -46,7 +45,6 @@
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/marketing_store.h"
 #include "salesmgmt/price_report_queries.h"
-#include "schema/schema_sequence.h"
 #include "trade_data.h"
 
 namespace {
@@ -439,31 +437,16 @@ bench::trade_catalogue read_catalogue(db::connection& c) {
 }
 
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    const std::optional<db::connection_params> reused = bench::reused_database(kind);
-    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
-    double slowest = 0;
-    {
-        auto conn = db::connection::open(p);
-        db::connection& c = *conn;
-        c.set_timeout(0);  // writing a year of trade takes longer than a command's usual limit
-        bench::trade_catalogue cat;
-        if (reused) {
-            cat = read_catalogue(c);
-        } else {
-            schema::run_sequence(c, schema::caller::rebuild);
-            QElapsedTimer t;
-            t.start();
-            cat = fill(c);
-            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
-        }
-        c.set_timeout(30);
-        bench::report_timing timing;
-        timing.only = only;
-        timing.no_goal = {whole_book};
-        slowest = bench::time_report_reads(c, queries(c, cat), timing, prefix);
-    }
-    if (!reused) bench::drop_database(p);
-    return slowest;
+    bench::trade_catalogue cat;
+    return bench::run_on_database(
+        kind, folder, prefix, [&](db::connection& c) { cat = fill(c); },
+        [&](db::connection& c) { cat = read_catalogue(c); },
+        [&](db::connection& c) {
+            bench::report_timing timing;
+            timing.only = only;
+            timing.no_goal = {whole_book};
+            return bench::time_report_reads(c, queries(c, cat), timing, prefix);
+        });
 }
 
 }  // namespace

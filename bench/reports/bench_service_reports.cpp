@@ -12,7 +12,6 @@
 // Goal: every figure <= 500 ms. Reads named as arguments run alone
 // (bench_service_reports sale_book_pas sale_bazar_tahlil).
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -33,7 +32,6 @@
 #include "salesmgmt/marketing_store.h"
 #include "salesmgmt/price_report_queries.h"
 #include "salesmgmt/target_store.h"
-#include "schema/schema_sequence.h"
 #include "trade_data.h"
 
 namespace {
@@ -426,31 +424,16 @@ bench::report_reads reads(db::connection& c, const bench::trade_catalogue& cat) 
 }
 
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    const std::optional<db::connection_params> reused = bench::reused_database(kind);
-    const db::connection_params p = reused ? *reused : bench::fresh_database(kind, folder);
-    double slowest = 0;
-    {
-        auto conn = db::connection::open(p);
-        db::connection& c = *conn;
-        c.set_timeout(0);
-        bench::trade_catalogue cat;
-        if (reused) {
-            cat = read_catalogue();
-        } else {
-            schema::run_sequence(c, schema::caller::rebuild);
-            QElapsedTimer t;
-            t.start();
-            cat = fill(c);
-            bench::print(prefix + "fill_ms", double(t.elapsed()), "ms");
-        }
-        c.set_timeout(30);
-        bench::report_timing timing;
-        timing.only = only;
-        timing.runs = 3;
-        slowest = bench::time_report_reads(c, reads(c, cat), timing, prefix);
-    }
-    if (!reused) bench::drop_database(p);
-    return slowest;
+    bench::trade_catalogue cat;
+    return bench::run_on_database(
+        kind, folder, prefix, [&](db::connection& c) { cat = fill(c); },
+        [&](db::connection& c) { cat = read_catalogue(); },
+        [&](db::connection& c) {
+            bench::report_timing timing;
+            timing.only = only;
+            timing.runs = 3;
+            return bench::time_report_reads(c, reads(c, cat), timing, prefix);
+        });
 }
 
 }  // namespace

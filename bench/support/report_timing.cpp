@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 #include "bench_support.h"
+#include "schema/schema_sequence.h"
 #include "statement_profile.h"
 
 namespace bench {
@@ -47,6 +49,33 @@ double time_report_reads(db::connection& c, const report_reads& reads, const rep
         print(prefix + name + "_ms", best, "ms", at_most(500));
         slowest = std::max(slowest, best);
     }
+    return slowest;
+}
+
+double run_on_database(db::backend kind, const QString& folder, const std::string& prefix,
+                       const std::function<void(db::connection&)>& fill,
+                       const std::function<void(db::connection&)>& read_back,
+                       const std::function<double(db::connection&)>& time) {
+    const std::optional<db::connection_params> reused = reused_database(kind);
+    const db::connection_params p = reused ? *reused : fresh_database(kind, folder);
+    double slowest = 0;
+    {
+        auto conn = db::connection::open(p);
+        db::connection& c = *conn;
+        if (reused) {
+            read_back(c);
+        } else {
+            c.set_timeout(0);  // writing a year of documents takes longer than a command's usual limit
+            schema::run_sequence(c, schema::caller::rebuild);
+            QElapsedTimer t;
+            t.start();
+            fill(c);
+            print(prefix + "fill_ms", double(t.elapsed()), "ms");
+        }
+        c.set_timeout(30);
+        slowest = time(c);
+    }
+    if (!reused) drop_database(p);
     return slowest;
 }
 

@@ -28,6 +28,15 @@ struct report_timing {
 double time_report_reads(db::connection& c, const report_reads& reads, const report_timing& t,
                          const std::string& prefix);
 
+// One back-end's run of a report benchmark: on a database kept by an earlier run (reused_database)
+// `read_back` finds what the reads need; otherwise a fresh database is made and its tables built, `fill` writes
+// the year into it (with no command limit; its time printed as `<prefix>fill_ms`) and the database is
+// dropped after. `time` then runs the reads, each command limited to 30 s, and answers the slowest.
+double run_on_database(db::backend kind, const QString& folder, const std::string& prefix,
+                       const std::function<void(db::connection&)>& fill,
+                       const std::function<void(db::connection&)>& read_back,
+                       const std::function<double(db::connection&)>& time);
+
 // A report benchmark's whole run: `run(kind, folder, prefix, only)` on PostgreSQL when the test
 // cluster is there (prefix "pg_"), then on SQLite, each answering its slowest read, printed as
 // `pg_slowest_ms` and `slowest_ms`. `only` holds the read names given on the command line.
