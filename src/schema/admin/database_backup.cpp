@@ -235,8 +235,7 @@ QString run_tool(const QString& tool, const QStringList& args, const QString& pa
     p.setProcessChannelMode(QProcess::SeparateChannels);
     p.start(tool, args);
     if (!p.waitForStarted(30000)) return QStringLiteral("%1 could not be started").arg(QFileInfo(tool).fileName());
-    while (!p.waitForFinished(200))
-        if (tick) tick();
+    wait_for_tool(p, tick);
     const QString err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return err.isEmpty() ? QStringLiteral("exit code %1").arg(p.exitCode()) : err;
@@ -301,6 +300,13 @@ QString joined_stream(const QStringList& files, const QTemporaryDir& dir, stripe
 }
 
 }  // namespace
+
+void wait_for_tool(QProcess& p, const std::function<void()>& tick, int step_ms) {
+    // `tick` may run the event loop, which can see the tool end first; waitForFinished then
+    // answers false for ever, so the state is what ends the wait.
+    while (p.state() != QProcess::NotRunning && !p.waitForFinished(step_ms))
+        if (tick) tick();
+}
 
 QString postgres_tool(const QString& name) {
     QString t = QStandardPaths::findExecutable(name);

@@ -7,6 +7,8 @@
 #include "platform/db/connection.h"
 #include "schema/admin/backup_stripes.h"
 
+class QProcess;
+
 // Backup, verification and restore of a fiscal-year database into the files of one backup set.
 //
 // SQLite: the library's online backup copies the open database page by page into a private
@@ -46,6 +48,10 @@ stripe_set_info verify_backup(const QStringList& files, const stage_progress& pr
 // from a report of `progress` (a stop) leaves the target as it was.
 void restore_backup(const QStringList& files, const db::connection_params& target, bool overwrite = false,
                     const stage_progress& progress = {});
+
+// Waits for the started process `p` to end, calling `tick` (which may run the event loop)
+// every `step_ms` while it runs.
+void wait_for_tool(QProcess& p, const std::function<void()>& tick, int step_ms = 200);
 
 // The PostgreSQL client tool `name` (pg_dump, pg_restore), or an empty text when not installed.
 QString postgres_tool(const QString& name);

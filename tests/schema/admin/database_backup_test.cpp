@@ -6,7 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <stdexcept>
 #include <memory>
 
 #include "platform/db/transaction.h"
@@ -351,4 +355,23 @@ TEST(backup_naming_rules, default_name_folder_hour_and_reminder) {
     EXPECT_TRUE(file_name_problem(QStringLiteral("a/b")).size() > 0);
     EXPECT_TRUE(file_name_problem(QStringLiteral("  ")).size() > 0);
     EXPECT_TRUE(file_name_problem(QStringLiteral("Default_Backup")).isEmpty());
+}
+
+// A client tool that ends while the progress window runs the event loop: the wait ends with it
+// instead of looking for an end it has already missed.
+TEST(database_backup_tool, a_tool_that_ends_during_the_progress_tick_ends_the_wait) {
+    QProcess p;
+    p.start(QStringLiteral("/bin/sleep"), {QStringLiteral("0.2")});
+    ASSERT_TRUE(p.waitForStarted(5000));
+    int ticks = 0;
+    EXPECT_NO_THROW(wait_for_tool(
+        p,
+        [&] {
+            QThread::msleep(400);
+            QCoreApplication::processEvents();
+            if (++ticks > 10) throw std::runtime_error("the wait did not see the tool end");
+        },
+        100));
+    EXPECT_EQ(p.state(), QProcess::NotRunning);
+    EXPECT_EQ(p.exitCode(), 0);
 }
