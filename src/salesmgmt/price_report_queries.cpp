@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -267,39 +268,115 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
     return fee_control_statement(c, company, f);
 }
 
-db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p) {
-    const db::dialect& d = c.sql();
-    const int kind = kind_of(p.twin);
-    // Returned invoices count neither in the totals nor in the invoice list, so that a total is
-    // always the sum of the invoices listed under it.
-    return c.query(u"SELECT SUM(s.amount) AS amount, a.name, a.serial FROM sale_sanad_add_menus s"
-                   u" JOIN sale_add_menus a ON a.serial = s.serial AND a.company = s.company"
-                   u" JOIN sale_book sb ON sb.serial = s.factor AND sb.company = s.company AND sb.no_sanad = s.no_sanad"
-                   u" WHERE s.company = ? AND s.no_sanad = ? AND COALESCE(sb.by_pass, 0) = 0 AND sb.final = 1"
-                   u" AND COALESCE(sb.batel, 0) = 0 AND sb.%1 >= ? AND sb.%1 <= ?"
-                   u" GROUP BY a.name, a.serial ORDER BY a.serial"_s.arg(d.quote(u"date"_s)),
-                   {company, kind, p.from, p.to});
+namespace {
+
+// A flag of invoice alias `s` that is not set: 0 or no value. PostgreSQL tests it as two
+// comparisons: it cannot guess COALESCE's share of the invoices, took it for a handful and looked
+// up each one's rows by its serial. SQLite reads the invoices by their index either way.
+QString flag_unset(const db::connection& c, const QString& column) {
+    return c.kind() == db::backend::postgres ? u"(%1 = 0 OR %1 IS NULL)"_s.arg(column)
+                                             : u"COALESCE(%1, 0) = 0"_s.arg(column);
 }
 
-db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item) {
+// The invoices of an item's list (aliases `sa`, `s`, `f` and `k`) as a FROM and WHERE with their
+// values. The invoice's kind is bound beside the line's rather than joined to it, and the item is
+// also compared untrimmed: PostgreSQL can then tell how many invoices of the kind, and how many
+// lines of the item, there are, and walks the invoices by date for a first page.
+std::pair<QString, db::binds> invoice_list_from(const db::connection& c, int company, const add_menu_period& p,
+                                                const QString& item) {
     const db::dialect& d = c.sql();
-    db::binds b{company, kind_of(p.twin), item.trimmed(), p.from, p.to};
+    const int kind = kind_of(p.twin);
+    const QString code = item.trimmed();
+    db::binds b{company, kind, kind, code, code, p.from, p.to};
     QString stock;
     if (p.twin == report_twin::sale && !p.stock.trimmed().isEmpty()) {
         stock = u" AND s.stock = ?"_s;
         b.push_back(p.stock.trimmed());
     }
-    return c.query(
+    return {u" FROM sale_sanad_add_menus sa"
+            u" JOIN sale_book s ON s.serial = sa.factor AND s.company = sa.company"
+            u" JOIN file_person f ON f.serial = s.person AND f.company = s.company"
+            u" JOIN stock_stock k ON k.serial = s.stock AND k.company = s.company"
+            u" WHERE sa.company = ? AND sa.no_sanad = ? AND s.no_sanad = ? AND (sa.serial = ? OR TRIM(sa.serial) = ?)"
+            u" AND s.final = 1 AND %2 AND %3 AND s.%1 >= ? AND s.%1 <= ?%4"_s.arg(
+                d.quote(u"date"_s), flag_unset(c, u"s.batel"_s), flag_unset(c, u"s.by_pass"_s), stock),
+            b};
+}
+
+}  // namespace
+
+db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p) {
+    const db::dialect& d = c.sql();
+    const int kind = kind_of(p.twin);
+    // Returned invoices count neither in the totals nor in the invoice list, so that a total is
+    // always the sum of the invoices listed under it. The invoice's kind is bound as the line's is,
+    // which lets PostgreSQL reckon how many lines join an invoice.
+    return c.query(u"SELECT SUM(s.amount) AS amount, a.name, a.serial FROM sale_sanad_add_menus s"
+                   u" JOIN sale_add_menus a ON a.serial = s.serial AND a.company = s.company"
+                   u" JOIN sale_book sb ON sb.serial = s.factor AND sb.company = s.company"
+                   u" WHERE s.company = ? AND s.no_sanad = ? AND sb.no_sanad = ? AND %2 AND sb.final = 1"
+                   u" AND %3 AND sb.%1 >= ? AND sb.%1 <= ?"
+                   u" GROUP BY a.name, a.serial ORDER BY a.serial"_s.arg(d.quote(u"date"_s), flag_unset(c, u"sb.by_pass"_s),
+                                                                         flag_unset(c, u"sb.batel"_s)),
+                   {company, kind, kind, p.from, p.to});
+}
+
+db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item) {
+    return std::move(add_menu_invoices_after(c, company, p, item, db::row_set(), -1).lines);
+}
+
+add_menu_invoice_page add_menu_invoices_after(db::connection& c, int company, const add_menu_period& p,
+                                              const QString& item, const db::row_set& read, int rows) {
+    const db::dialect& d = c.sql();
+    auto [from, b] = invoice_list_from(c, company, p, item);
+    // The list goes on from the date and serial of the last invoice read, after the lines of that
+    // invoice read already: the order below the two is every column's, so that the lines of one
+    // invoice come in the same order on every read. A list ends within the period, so every line
+    // has a date.
+    qint64 skip = 0;
+    const int n = read.record_count();
+    const int date_at = read.column_index(u"date"_s), serial_at = read.column_index(u"serial"_s);
+    if (n > 0 && date_at >= 0 && serial_at >= 0) {
+        const QVariant date = read.value_at(n - 1, date_at), serial = read.value_at(n - 1, serial_at);
+        while (skip < n && read.value_at(int(n - 1 - skip), date_at) == date &&
+               read.value_at(int(n - 1 - skip), serial_at) == serial)
+            ++skip;
+        from += u" AND s.%1 >= ? AND (s.%1 > ? OR s.serial >= ?)"_s.arg(d.quote(u"date"_s));
+        b.insert(b.end(), {date, date, serial});
+    }
+    b.push_back(rows < 0 ? std::numeric_limits<qint64>::max() : qint64(rows) + 1);
+    b.push_back(skip);
+    add_menu_invoice_page out;
+    out.lines = c.query(
         u"SELECT sa.amount, s.factor, s.%1 AS date, s.serial,"
         u" TRIM(COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, '')) AS person_name,"
-        u" k.name AS stock_name FROM sale_sanad_add_menus sa"
-        u" JOIN sale_book s ON s.serial = sa.factor AND s.company = sa.company AND s.no_sanad = sa.no_sanad"
-        u" JOIN file_person f ON f.serial = s.person AND f.company = s.company"
-        u" JOIN stock_stock k ON k.serial = s.stock AND k.company = s.company"
-        u" WHERE sa.company = ? AND sa.no_sanad = ? AND TRIM(sa.serial) = ? AND s.final = 1"
-        u" AND COALESCE(s.batel, 0) = 0 AND COALESCE(s.by_pass, 0) = 0 AND s.%1 >= ? AND s.%1 <= ?%2"
-        u" ORDER BY s.%1, s.serial"_s.arg(d.quote(u"date"_s), stock),
+        u" k.name AS stock_name"_s.arg(d.quote(u"date"_s)) +
+            from +
+            u" ORDER BY s.%1, s.serial, sa.amount, s.factor, person_name, stock_name LIMIT ? OFFSET ?"_s.arg(
+                d.quote(u"date"_s)),
         b);
+    if (rows >= 0 && out.lines.record_count() > rows) {
+        std::vector<QVector<QVariant>> kept = out.lines.take_rows();
+        kept.resize(size_t(rows));
+        out.lines = db::row_set(out.lines.columns(), std::move(kept));
+        out.more = true;
+    }
+    return out;
+}
+
+qint64 add_menu_invoices_sum(db::connection& c, int company, const add_menu_period& p, const QString& item) {
+    // The database sums the amounts while each is a whole number, as the amounts of invoices are;
+    // a list holding another value is summed as amount_sum sums it, rounding each.
+    auto [from, b] = invoice_list_from(c, company, p, item);
+    const db::row_set sum = c.query(
+        u"SELECT SUM(sa.amount), SUM(CASE WHEN sa.amount = CAST(sa.amount AS bigint) THEN 0 ELSE 1 END)"_s + from, b);
+    const QVariant others = sum.value_at(0, 1);
+    if (others.isNull()) return 0;  // no invoice
+    qint64 total = 0;
+    if (others.toLongLong() == 0 &&
+        core::detail::fixed_from_db(sum.value_at(0, 0), 0, core::rounding::half_even, total))
+        return total;
+    return amount_sum(add_menu_invoices(c, company, p, item));
 }
 
 qint64 amount_sum(const db::row_set& rows, const QString& column) {

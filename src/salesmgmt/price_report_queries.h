@@ -46,10 +46,27 @@ struct add_menu_period {
 // unreturned invoices of the period applied: `amount`, `name`, `serial` (the item's code).
 db::row_set add_menu_totals(db::connection& c, int company, const add_menu_period& p);
 
-// The invoices behind item `item`'s total, ordered by date: `amount`, `factor`, `date`, `serial`
-// (the document serial), `person_name`, `stock_name`. An invoice whose person or warehouse has no
-// row is not listed.
+// The invoices behind item `item`'s total, ordered by date and serial (the lines of one invoice
+// by amount, `factor`, person and warehouse): `amount`, `factor`, `date`, `serial` (the document
+// serial), `person_name`, `stock_name`. An invoice whose person or warehouse has no row is not
+// listed.
 db::row_set add_menu_invoices(db::connection& c, int company, const add_menu_period& p, const QString& item);
+
+// What the screen shows at once of such a list, and then reads as its grid scrolls: some of its
+// invoices in its order, and whether more follow them.
+inline constexpr int add_menu_page_rows = 500;
+struct add_menu_invoice_page {
+    db::row_set lines;
+    bool more = false;
+};
+// `rows` invoices (rows < 0: every other one) of add_menu_invoices after `read`, the list's rows
+// read so far from its first (empty: from the first): the list goes on from the date and serial
+// of the last of them instead of counting the rows before, so that a page deep in a long list
+// costs what the first page costs.
+add_menu_invoice_page add_menu_invoices_after(db::connection& c, int company, const add_menu_period& p,
+                                              const QString& item, const db::row_set& read, int rows);
+// amount_sum of add_menu_invoices, summed by the database.
+qint64 add_menu_invoices_sum(db::connection& c, int company, const add_menu_period& p, const QString& item);
 
 // The signed sum of column `column` of `rows`, exact to the rial.
 qint64 amount_sum(const db::row_set& rows, const QString& column = QStringLiteral("amount"));

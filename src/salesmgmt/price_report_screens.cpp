@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <cmath>
 #include <memory>
 
@@ -21,6 +22,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "library/wait_cursor.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/report/layout_store.h"
@@ -337,6 +339,12 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     colour_amounts(totals);
     colour_amounts(list);
     if (is_sale(twin)) add_total(list, u"amount"_s, u"sum_amount"_s);
+    // The invoices after those shown are read as the list scrolls near its end.
+    QScrollBar* bar = list->verticalScrollBar();
+    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
+        if (value >= bar->maximum() - bar->pageStep() && more_)
+            guarded(this, u"SSDBGrid2"_s, [this] { read_more(false); });
+    });
     connect(totals, &widgets::data_grid::row_column_changed, this,
             [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
     auto* open = add_open_button(is_sale(twin) ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
@@ -394,15 +402,43 @@ reports::report_frame::calc_job add_menu_report_screen::prepare_calc() {
 
 void add_menu_report_screen::show_invoices() {
     widgets::data_grid* totals = grid(1);
-    widgets::data_grid* list = grid(2);
     const int row = totals->current_row();
-    db::row_set rows;
+    shown_.reset();
+    add_menu_invoice_page first;
+    qint64 sum = 0;
     if (totals->row_count() > 0 && row >= 0) {
         session_state& s = session();
-        rows = add_menu_invoices(*s.conn, s.company, period(), totals->source().value_at(row, u"serial"_s).toString());
+        shown_.emplace(period(), totals->source().value_at(row, u"serial"_s).toString());
+        // The first invoices at once; the others as the list scrolls near its end, or all of them
+        // before a tool or a print reads the grid. The total under the list is of all of them.
+        first = add_menu_invoices_after(*s.conn, s.company, shown_->first, shown_->second, db::row_set(),
+                                        add_menu_page_rows);
+        if (is_sale(twin_)) sum = add_menu_invoices_sum(*s.conn, s.company, shown_->first, shown_->second);
     }
-    list->bind(rows);
-    if (is_sale(twin_)) set_total(u"sum_amount"_s, QString::number(amount_sum(rows)), amount_format);
+    read_ = first.lines;
+    more_ = first.more;
+    grid(2)->bind(std::move(first.lines));
+    offer_rest();
+    if (is_sale(twin_)) set_total(u"sum_amount"_s, QString::number(sum), amount_format);
+}
+
+void add_menu_report_screen::read_more(bool all) {
+    if (!shown_ || !more_) return;
+    const wait_cursor busy(all);
+    session_state& s = session();
+    const add_menu_invoice_page page = add_menu_invoices_after(*s.conn, s.company, shown_->first, shown_->second,
+                                                               read_, all ? -1 : add_menu_page_rows);
+    for (int i = 0; i < page.lines.record_count(); ++i) read_.add_row(page.lines.row_at(i));
+    more_ = page.more && page.lines.record_count() > 0;
+    grid(2)->append_bound(page.lines);
+    offer_rest();
+}
+
+void add_menu_report_screen::offer_rest() {
+    if (more_)
+        grid(2)->set_fetch_rest([this] { guarded(this, u"SSDBGrid2"_s, [this] { read_more(true); }); });
+    else
+        grid(2)->set_fetch_rest(nullptr);
 }
 
 QString add_menu_report_screen::open_invoice() { return open_document(2); }
@@ -417,7 +453,8 @@ report::report_document add_menu_document(add_menu_report_screen& screen, QStrin
     if (message) *message = loaded.message;
     report::report_run run(std::move(loaded.design));
     run.layout_folder = s.layout_print_folder;
-    // The list as the grid shows it, with every amount without its sign.
+    // The list as the grid shows it, every invoice read, with every amount without its sign.
+    screen.grid(2)->fetch_rest();
     db::row_set copy = screen.grid(2)->source().clone();
     for (copy.move_first(); !copy.eof(); copy.move_next()) {
         const QString v = copy.value(u"amount"_s).toString().trimmed();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "library/lookup_catalogue.h"
 #include "reports/report_frame.h"
 #include "salesmgmt/price_report_queries.h"
@@ -99,11 +102,20 @@ protected:
     void clear_filters() override;
 
 private:
+    // Reads the invoices after those listed: a page, or every other one (`all`).
+    void read_more(bool all);
+    void offer_rest();
+
     report_twin twin_;
     int date_report_ = 1;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     widgets::lookup_combo* stock_ = nullptr;
     lookup_lists lists_;
+    // The period and item of the invoices listed, the invoices read so far in the list's order and
+    // whether more follow them.
+    std::optional<std::pair<add_menu_period, QString>> shown_;
+    db::row_set read_;
+    bool more_ = false;
 };
 
 // The printed layouts of the two pairs of screens over what the open screen shows.
