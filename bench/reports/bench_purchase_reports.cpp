@@ -155,7 +155,8 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         f.date_to = year_to;
         return reports::run_kharid_vat(c, company, f).invoices.record_count();
     });
-    // The totals per addition with the invoices of the first.
+    // The totals per addition with the first page of the invoices of the first, as the screen
+    // shows them.
     add("kharid_pay_add_menus", [&c, company] {
         salesmgmt::add_menu_period p;
         p.twin = salesmgmt::report_twin::kharid;
@@ -164,8 +165,9 @@ query_list queries(db::connection& c, const bench::purchase_year& y) {
         const db::row_set totals = salesmgmt::add_menu_totals(c, company, p);
         if (totals.empty()) return 0;
         return totals.record_count() +
-               salesmgmt::add_menu_invoices(c, company, p, totals.value_at(0, QStringLiteral("serial")).toString())
-                   .record_count();
+               salesmgmt::add_menu_invoices_after(c, company, p, totals.value_at(0, QStringLiteral("serial")).toString(),
+                                                  db::row_set(), salesmgmt::add_menu_page_rows)
+                   .lines.record_count();
     });
 
     // ---- centres, projects and contracts: the keys with the first key's lines or items ----
