@@ -18,6 +18,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/order_free_sum.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -467,20 +468,27 @@ db::row_set person_analysis_items(db::connection& c, int company, const person_a
 
 namespace {
 
-// The final, uncancelled lines of the item in the period (aliases s, sr). `by_index`: on
-// PostgreSQL the lines are found by the item's index, where the test of the trimmed code left the
-// server to read every line of the period (a code stored with blanks before it lies among the
-// codes from a blank to "!", one stored with blanks after it among those from the code to the
-// code and "!", compared as bytes; the trimmed code is then tested as before).
+// The final, uncancelled lines of the item in the period (aliases s, sr). `by_index`: the lines
+// are found by the item's index, where the test of the trimmed code left the back-end to read
+// every line of the period (a code stored with blanks before it lies among the codes from a blank
+// to "!", one stored with blanks after it among those from the code to the code and "!", compared
+// as bytes; the trimmed code is then tested as before). SQLite tests the dates as expressions
+// (the same test of the texts bound against the texts stored) so that it takes the item's index
+// rather than the dates'; a code stored as a blob (whose trimmed text is compared as well) lies
+// outside the ranges (blobs sort after every text): see item_persons_by_code.
 report_filter item_where(const db::dialect& d, int company, const person_item_filters& f, const QString& part,
                          bool by_index = false) {
     report_filter w({});
+    const bool sqlite_index = by_index && d.kind() == db::backend::sqlite;
     w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-                "sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
+                "%2sr.%1 >= ? AND %2sr.%1 <= ?"_s.arg(d.quote(u"date"_s), sqlite_index ? u"+"_s : QString()),
                 {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
     if (by_index && d.kind() == db::backend::postgres)
         w.add_fixed(u"(sr.part >= ? COLLATE \"C\" AND sr.part < ? COLLATE \"C\" OR "
                     "sr.part >= ' ' COLLATE \"C\" AND sr.part < '!' COLLATE \"C\")"_s,
+                    {part.trimmed(), part.trimmed() + u'!'});
+    if (sqlite_index)
+        w.add_fixed(u"(sr.part >= ? AND sr.part < ? OR sr.part >= ' ' AND sr.part < '!')"_s,
                     {part.trimmed(), part.trimmed() + u'!'});
     w.add_fixed(u"TRIM(sr.part) = ?"_s, {part.trimmed()});
     w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
@@ -551,10 +559,80 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
                    values);
 }
 
+namespace {
+
+const QStringList item_person_columns = {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s,
+                                         u"quantity"_s, u"amount"_s, u"fee"_s};
+
+// A person's row of the item from the grouped figures: the sums as the statement read them.
+QVector<QVariant> item_person_row(const QString& person, const QString& name, const QVariant& no_person,
+                                  const QString& char_name, const QVariant& quantity_sum, const QVariant& amount_sum) {
+    const QString quantity = exact(quantity_sum), amount = exact(amount_sum);
+    const QString fee = decimal_ratio(amount, quantity, 2);
+    return {person, name, no_person.toInt(), char_name, quantity, amount, fee.isEmpty() ? u"0"_s : fee};
+}
+
+// SQLite: the item's lines found through the index of the item codes (`w`, of item_where by
+// index), lines first (CROSS JOIN keeps SQLite's order), and grouped here: the grouped statement
+// stepped through the year's invoices and their lines to find the few of the item. The rows are those of the grouped statement: its groups
+// (the trimmed code, the name, the kind of person, compared as bytes) in its order (by name and
+// code, then kind of person, as SQLite hands on ties), and its sums where order_free_sum proves
+// that the order in which SQLite added the lines does not matter. Otherwise, or for a person's
+// number that is not a whole number, or where any line's code is stored as a blob, no rows: the
+// grouped statement is read instead. (Looking among the blobs in the same read, a range without
+// an upper end, let SQLite guess so many lines that it first built a filter of every invoice.)
+std::optional<db::row_set> item_persons_by_code(db::connection& c, const db::dialect& d, const report_filter& w) {
+    if (c.query(u"SELECT 1 FROM sale_book_radif WHERE part >= CAST('' AS BLOB) LIMIT 1"_s, {}).record_count())
+        return std::nullopt;
+    const db::row_set lines = c.query(
+        u"SELECT TRIM(s.person), %1, f.no_person, typeof(f.no_person), TRIM(COALESCE(f.char_name, '')), "
+        "sr.quantity, typeof(sr.quantity), sr.amount, typeof(sr.amount) FROM sale_book_radif sr CROSS JOIN sale_book "
+        "s ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad CROSS JOIN file_person f "
+        "ON f.company = s.company AND f.serial = s.person WHERE %2"_s.arg(name_of(d), w.where(d)),
+        w.values());
+    struct group {
+        QString person, name, char_name;
+        std::optional<qint64> no_person;
+        order_free_sum quantity, amount;
+    };
+    std::map<std::tuple<QByteArray, QByteArray, QByteArray>, group> groups;  // name, code, kind
+    for (int i = 0; i < lines.record_count(); ++i) {
+        const QVector<QVariant>& r = lines.row_at(i);
+        const QString person = r[0].toString(), name = r[1].toString(), char_name = r[4].toString();
+        group& g = groups[{name.toUtf8(), person.toUtf8(), char_name.toUtf8()}];
+        if (g.person.isNull()) g = {person, name, char_name, std::nullopt, {}, {}};
+        const QString no_type = r[3].toString();
+        if (no_type == u"integer"_s)
+            g.no_person = std::max(g.no_person.value_or(r[2].toLongLong()), r[2].toLongLong());
+        else if (no_type != u"null"_s)
+            return std::nullopt;
+        g.quantity.add(r[6], r[5]);
+        g.amount.add(r[8], r[7]);
+    }
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(groups.size());
+    for (const auto& [key, g] : groups) {
+        if (!g.quantity.proven() || !g.amount.proven()) return std::nullopt;
+        rows.push_back(item_person_row(g.person, g.name, g.no_person ? QVariant(qlonglong(*g.no_person)) : QVariant(),
+                                       g.char_name, g.quantity.value(), g.amount.value()));
+    }
+    return db::row_set(item_person_columns, std::move(rows));
+}
+
+}  // namespace
+
 db::row_set person_item_persons(db::connection& c, int company, const person_item_filters& f, const QString& part) {
     const db::dialect& d = c.sql();
-    report_filter w = item_where(d, company, f, part, true);
-    if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+    const auto where = [&](bool by_index) {
+        report_filter w = item_where(d, company, f, part, by_index);
+        if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
+        return w;
+    };
+    if (c.kind() == db::backend::sqlite)
+        if (std::optional<db::row_set> rows = item_persons_by_code(c, d, where(true))) return std::move(*rows);
+    // PostgreSQL finds the lines by the item's index; SQLite groups a year's lines here when the
+    // sums read otherwise could differ.
+    const report_filter w = where(c.kind() == db::backend::postgres);
     const db::row_set raw = c.query(
         u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
         "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
@@ -563,15 +641,10 @@ db::row_set person_item_persons(db::connection& c, int company, const person_ite
             name_of(d), lines_from, w.where(d)),
         w.values());
     std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < raw.record_count(); ++i) {
-        const QString quantity = exact(raw.value_at(i, 4)), amount = exact(raw.value_at(i, 5));
-        QString fee = decimal_ratio(amount, quantity, 2);
-        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
-                        raw.value_at(i, 3).toString(), quantity, amount, fee.isEmpty() ? u"0"_s : fee});
-    }
-    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s,
-                        u"fee"_s},
-                       std::move(rows));
+    for (int i = 0; i < raw.record_count(); ++i)
+        rows.push_back(item_person_row(raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2),
+                                       raw.value_at(i, 3).toString(), raw.value_at(i, 4), raw.value_at(i, 5)));
+    return db::row_set(item_person_columns, std::move(rows));
 }
 
 db::row_set person_item_lines(db::connection& c, int company, const person_item_filters& f, const QString& part,
