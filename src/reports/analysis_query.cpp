@@ -387,6 +387,8 @@ std::optional<vat_result> kharid_vat_in_parts(db::connection& c, int company, co
     return out;
 }
 
+std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, const where_clause& w);
+
 }  // namespace
 
 vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
@@ -425,6 +427,9 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
     if (c.kind() == db::backend::sqlite) {
         std::optional<vat_result> sliced = kharid_vat_in_parts(c, company, w, invoice_columns, invoice_tables);
         if (sliced) return std::move(*sliced);
+    } else if (c.transaction_depth() == 0) {
+        std::optional<vat_result> ranged = kharid_vat_in_ranges(c, company, w);
+        if (ranged) return std::move(*ranged);
     }
     std::vector<db::row_set> read =
         db::query_beside(c, {{{invoices, w.values}}, {{items, w.values}}, {{sellers, w.values}}});
@@ -781,6 +786,399 @@ db::row_set named_items(db::row_set& sums, const QHash<QString, named_item>& by_
 
 db::row_set named_items(db::row_set& sums, const db::row_set& items) {
     return named_items(sums, items_by_code(items));
+}
+
+// How the server gives a sum of a figure of one of these types: a whole number (the sum of a
+// smallint or integer is a bigint) or a decimal, which the driver reads as a double (the sum of a
+// bigint or of a decimal). None for a type whose sums are not added up exactly here: a real, a
+// decimal of more places than exact_total keeps, or, where `decimals` is false, any decimal (the
+// invoices' figures are summed from the values the driver gives, which for a decimal is a double).
+enum class summed_as { whole, decimal };
+std::optional<summed_as> sum_type(const QString& type, bool decimals) {
+    if (type == u"smallint"_s || type == u"integer"_s) return summed_as::whole;
+    if (type == u"bigint"_s) return summed_as::decimal;
+    static const QRegularExpression decimal(u"^numeric\\([0-9]+,([0-9]+)\\)$"_s);
+    const QRegularExpressionMatch m = decimal.match(type);
+    if (decimals && m.hasMatch() && m.captured(1).toInt() <= core::exact_total::scale) return summed_as::decimal;
+    return std::nullopt;
+}
+
+// An exact sum as the driver gives the server's sum of that type: a bigint as a whole number
+// (unsigned when not negative), a decimal as the double nearest it. None beyond what either holds.
+std::optional<QVariant> driver_sum(const core::exact_total& t, summed_as as) {
+    if (t.overflowed()) return std::nullopt;
+    const __int128 units = t.units();
+    if (as == summed_as::decimal) {
+        // The sum's millionths, when a double holds them exactly, divided by a million (both
+        // exact, rounded once by the division), or else its text read: the double nearest it,
+        // as the driver reads the server's text.
+        constexpr __int128 exact_in_double = __int128(1) << 53;
+        return QVariant(units <= exact_in_double && units >= -exact_in_double ? double(qint64(units)) / 1e6
+                                                                              : t.decimal_text().toLatin1().toDouble());
+    }
+    const std::optional<core::money> whole = t.to_money();
+    if (!whole || units % 1000000 != 0) return std::nullopt;
+    const qint64 v = whole->rials();
+    return v < 0 ? QVariant(qlonglong(v)) : QVariant(qulonglong(v));
+}
+
+// The type (as format_type() names it) and collation of every column of `tables` as the schema
+// has them now, by "table.column" (PostgreSQL's catalogue, in one round trip).
+QHash<QString, std::pair<QString, QString>> column_shapes(db::connection& c, const QStringList& tables) {
+    QStringList marks;
+    db::binds values;
+    for (const QString& table : tables) {
+        marks << u"to_regclass(?)"_s;
+        values.push_back(table);
+    }
+    const db::row_set read = c.query(
+        u"SELECT r.relname, a.attname, format_type(a.atttypid, a.atttypmod), COALESCE(l.collname, '') FROM "
+        "pg_attribute a JOIN pg_class r ON r.oid = a.attrelid LEFT JOIN pg_collation l ON l.oid = a.attcollation "
+        "WHERE a.attrelid IN (%1) AND a.attnum > 0 AND NOT a.attisdropped"_s.arg(marks.join(u", "_s)),
+        values);
+    QHash<QString, std::pair<QString, QString>> out;
+    for (int i = 0; i < read.record_count(); ++i)
+        out.insert(read.value_at(i, 0).toString() + u'.' + read.value_at(i, 1).toString(),
+                   {read.value_at(i, 2).toString(), read.value_at(i, 3).toString()});
+    return out;
+}
+
+// The purchase tax analysis on PostgreSQL outside a unit of work, in ranges of the invoices'
+// serials at once, each range on a connection of its own that asks for no parallel workers: its
+// invoices in serial order and its lines' sums per item code, with one row per serial that has
+// lines in the same pass over the joined lines. Read as three statements at once, each on a few
+// workers, they waited for the workers the others held, and each statement's last sums and its
+// sort ran on one core. Beside the ranges the company's items, persons and centres are read whole:
+// the invoices are named here as the joins name them (a code no row holds: a person by two
+// blanks, the three empty parts of the name joined; a centre by ''), the items' sums counted once
+// per item row of their code with the greatest of their names, as the join to the items counts
+// them. The ranges' sums come as exact texts, the sellers' are summed from the invoices read, each
+// added up in shares of the codes at once; the totals take the type and value the driver gives
+// the statements' sums, in their order of the codes (their collation compares bytes), NULL last.
+// None, when a code is not of the type or collation this reads as the server compares it, a
+// figure is of a type whose sums are not kept exactly here, a sum goes beyond what is kept, or a
+// person or centre code is held by two rows (the invoices' joins would list an invoice twice).
+std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, const where_clause& w) {
+    constexpr int ranges = 12, shares = 8, line_figures = 5, seller_figures = 6;
+    static const QStringList line_columns = {u"quantity"_s, u"amount"_s, u"sum_arzesh_row"_s, u"sum_arzesh_row1"_s,
+                                             u"sum_arzesh_row2"_s};
+    // The sellers' figures as the per-seller view lists them (sum_sayer as sum_takhfif), and where
+    // the invoice rows hold them.
+    static const QStringList seller_columns = {u"sum_amount"_s,  u"sum_amount_f"_s, u"sum_arzesh"_s,
+                                               u"sum_arzesh1"_s, u"sum_arzesh2"_s,  u"sum_sayer"_s};
+    constexpr int seller_at[seller_figures] = {8, 9, 5, 6, 7, 10};
+    constexpr int person_at = 3, agent_at = 4, names_at = 11;
+
+    const QHash<QString, std::pair<QString, QString>> shapes =
+        column_shapes(c, {u"sale_book"_s, u"sale_book_radif"_s, u"file_person"_s, u"center"_s, u"stock_part"_s});
+    auto type = [&](const char* column) { return shapes.value(QString::fromLatin1(column)).first; };
+    auto bytes = [&](const char* column) {
+        const QString collation = shapes.value(QString::fromLatin1(column)).second;
+        return collation == u"C"_s || collation == u"POSIX"_s;
+    };
+    static const QRegularExpression fixed(u"^character\\([0-9]+\\)$"_s),
+        varying(u"^character varying(\\([0-9]+\\))?$"_s);
+    auto text = [&](const char* column) {
+        const QString t = type(column);
+        return bytes(column) && (t == u"text"_s || varying.match(t).hasMatch());
+    };
+    summed_as line_sums[line_figures], seller_sums[seller_figures];
+    for (int k = 0; k < line_figures; ++k) {
+        const std::optional<summed_as> as = sum_type(shapes.value(u"sale_book_radif."_s + line_columns[k]).first, true);
+        if (!as) return std::nullopt;
+        line_sums[k] = *as;
+    }
+    for (int k = 0; k < seller_figures; ++k) {
+        const std::optional<summed_as> as = sum_type(shapes.value(u"sale_book."_s + seller_columns[k]).first, false);
+        if (!as) return std::nullopt;
+        seller_sums[k] = *as;
+    }
+    // The serials whole numbers; the joined codes compared by their bytes, the item's as a
+    // fixed-width text (its blanks at the end do not count); the names compared by their bytes.
+    if (!sum_type(type("sale_book.serial"), false) || !sum_type(type("sale_book_radif.serial"), false) ||
+        !fixed.match(type("sale_book_radif.part")).hasMatch() || !bytes("sale_book_radif.part") ||
+        !text("sale_book.person") || !text("sale_book.person_sale") || !text("sale_book.center") ||
+        !text("file_person.serial") || !text("center.center_code") || !bytes("stock_part.name") ||
+        !bytes("stock_part.number") ||
+        !(fixed.match(type("stock_part.number")).hasMatch() || varying.match(type("stock_part.number")).hasMatch()) ||
+        !bytes("file_person.family") || !bytes("file_person.name") || !bytes("file_person.laghab"))
+        return std::nullopt;
+
+    const sql_parts p{c};
+    // The per-invoice view's columns, the centre's code and two empty ones where the names come.
+    const QString headers_sql =
+        db::named(c,
+                  u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
+                  u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer, s.{center}, NULL, NULL, "
+                  u"s.{no_sanad} FROM {sale_book} s WHERE "_s) +
+        w.sql;
+    QStringList figures;
+    for (const QString& column : line_columns)
+        figures << u"CASE WHEN GROUPING(s.%2) = 0 THEN NULL ELSE CAST(COALESCE(SUM(sr.%1), 0) AS text) END"_s.arg(
+            column, p.q(u"serial"_s));
+    const QString sums_sql = u"SELECT sr.%1, %2, s.%3, GROUPING(s.%3) FROM %4 s"_s.arg(
+                                 p.q(u"part"_s), figures.join(u", "_s), p.q(u"serial"_s), p.q(u"sale_book"_s)) +
+                             p.lines_join() + u" WHERE "_s + w.sql;
+    const std::pair<QString, db::binds> serial_workers{
+        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    const auto& [span_sql, span_values] = serial_span(company, false);
+    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), ranges);
+    // Beside the ranges: the company's items, persons and centres, and the invoices without a
+    // serial, which no range and no line joins (for the sellers).
+    std::vector<db::reads> lists{
+        {serial_workers,
+         {items_lookup_sql(), {company}},
+         code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)}),
+         code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)}),
+         {headers_sql + u" AND s.%1 IS NULL"_s.arg(p.q(u"serial"_s)), w.values}}};
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        // The first range has no lower bound, the last no upper one: every serial is in one.
+        QString headers_range, lines_range;
+        db::binds headers_values = w.values, lines_values = w.values;
+        if (k > 0) {
+            headers_range += u" AND s.serial > ?"_s;
+            lines_range += u" AND s.serial > ? AND sr.serial > ?"_s;
+            headers_values.push_back(bounds[k]);
+            lines_values.insert(lines_values.end(), {bounds[k], bounds[k]});
+        }
+        if (k + 2 < bounds.size()) {
+            headers_range += u" AND s.serial <= ?"_s;
+            lines_range += u" AND s.serial <= ? AND sr.serial <= ?"_s;
+            headers_values.push_back(bounds[k + 1]);
+            lines_values.insert(lines_values.end(), {bounds[k + 1], bounds[k + 1]});
+        }
+        lists.push_back(
+            {serial_workers,
+             {headers_sql + headers_range + u" ORDER BY s.serial"_s, std::move(headers_values)},
+             {sums_sql + lines_range + u" GROUP BY GROUPING SETS ((sr.part), (s.serial))"_s, std::move(lines_values)}});
+    }
+
+    // A range's sums of a code, by the code's bytes without the blanks it is padded with.
+    struct item_part {
+        std::string key;
+        unsigned share = 0;
+        QVariant code;
+        core::exact_total figures[line_figures];
+    };
+    const auto share_of = [](std::string_view key) { return unsigned(std::hash<std::string_view>()(key) % shares); };
+    std::vector<std::vector<item_part>> item_parts(lists.size());
+    std::vector<std::vector<QVector<QVariant>>> with_lines(lists.size()), without_lines(lists.size());
+    std::optional<QHash<QString, QString>> persons, centres;
+    db::row_set items_read;
+    std::atomic<bool> odd = false, names_read = false;
+    std::vector<char> range_named(lists.size(), 0);
+    // The invoices get their names in place of the centre's code and the two empty columns.
+    const auto name = [&](std::vector<QVector<QVariant>>& rows) {
+        const QString nobody = u"  "_s;
+        for (QVector<QVariant>& row : rows) {
+            const QVariant centre = row[names_at];
+            for (const int at : {person_at, agent_at}) {
+                const auto found = row[at].isNull() ? persons->cend() : persons->constFind(row[at].toString());
+                row[names_at + (at == person_at ? 0 : 1)] = found == persons->cend() ? nobody : *found;
+            }
+            row[names_at + 2] = centre.isNull() ? u""_s : centres->value(centre.toString(), u""_s);
+        }
+    };
+    db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+        if (list == 0) {
+            items_read = std::move(rows[1]);
+            std::optional<QHash<QString, QString>>* into[] = {&persons, &centres};
+            for (int t = 0; t < 2; ++t) {
+                QHash<QString, QString> names;
+                const db::row_set& read = rows[size_t(2 + t)];
+                names.reserve(read.record_count());
+                for (int i = 0; i < read.record_count(); ++i) {
+                    const QVector<QVariant>& row = read.row_at(i);
+                    if (row[0].isNull()) continue;  // joins nothing
+                    const QString code = row[0].toString();
+                    if (names.contains(code))
+                        odd = true;
+                    else
+                        names.insert(code, row[1].toString());
+                }
+                into[t]->emplace(std::move(names));
+            }
+            without_lines[0] = rows[4].take_rows();
+            names_read.store(true, std::memory_order_release);
+            return;
+        }
+        std::unordered_set<qint64> serials;
+        const db::row_set& sums = rows[2];
+        std::vector<item_part>& mine = item_parts[list];
+        for (int i = 0; i < sums.record_count(); ++i) {
+            const QVector<QVariant>& row = sums.row_at(i);
+            if (row[line_figures + 2].toInt() == 0) {
+                serials.insert(row[line_figures + 1].toLongLong());
+                continue;
+            }
+            item_part t;
+            if (!row[0].isNull()) {
+                t.key = row[0].toString().toStdString();
+                t.key.erase(t.key.find_last_not_of(' ') + 1);
+            }
+            t.share = row[0].isNull() ? 0 : share_of(t.key);
+            t.code = row[0];
+            for (int k = 0; k < line_figures; ++k)
+                if (!t.figures[k].add_text(row[k + 1].toString())) odd = true;
+            mine.push_back(std::move(t));
+        }
+        rows[2] = db::row_set();
+        for (QVector<QVariant>& row : rows[1].take_rows()) {
+            const bool lines = !row[0].isNull() && serials.count(row[0].toLongLong()) > 0;
+            (lines ? with_lines[list] : without_lines[list]).push_back(std::move(row));
+        }
+        if (names_read.load(std::memory_order_acquire)) {
+            name(with_lines[list]);
+            range_named[list] = 1;
+        }
+    });
+    if (odd) return std::nullopt;
+
+    // The sums of each share of the codes at once: no two shares hold the same code.
+    struct item_sums {
+        const item_part* first = nullptr;
+        core::exact_total figures[line_figures];
+    };
+    struct seller {
+        QVariant person;
+        __int128 figures[seller_figures] = {};
+        QString name;
+    };
+    std::vector<std::vector<std::pair<std::string, const item_sums*>>> item_order(shares);
+    std::vector<std::unordered_map<std::string_view, item_sums>> item_shares(shares);
+    std::optional<item_sums> no_item;
+    std::vector<QHash<QString, seller>> seller_shares(shares);
+    std::optional<seller> no_seller;
+    std::vector<char> share_odd(shares, 0);
+    db::in_row_parts(shares + 1, 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype part = from; part < to; ++part) {
+            if (part == shares) {
+                // The ranges' invoices not yet named, in order.
+                for (size_t list = 1; list < lists.size(); ++list)
+                    if (!range_named[list]) name(with_lines[list]);
+                continue;
+            }
+            const unsigned share = unsigned(part);
+            auto& items = item_shares[share];
+            for (const std::vector<item_part>& range : item_parts)
+                for (const item_part& t : range) {
+                    if (t.share != share) continue;
+                    item_sums* into = nullptr;
+                    if (t.code.isNull()) {
+                        if (share != 0) continue;
+                        if (!no_item) no_item.emplace();
+                        into = &*no_item;
+                    } else {
+                        into = &items[t.key];
+                    }
+                    if (!into->first) into->first = &t;
+                    for (int k = 0; k < line_figures; ++k) into->figures[k] += t.figures[k];
+                }
+            QHash<QString, seller>& sellers = seller_shares[share];
+            for (const auto* lists_of : {&with_lines, &without_lines})
+                for (const std::vector<QVector<QVariant>>& range : *lists_of)
+                    for (const QVector<QVariant>& row : range) {
+                        const QVariant& person = row[person_at];
+                        seller* t = nullptr;
+                        if (person.isNull()) {
+                            if (share != 0) continue;
+                            if (!no_seller) no_seller.emplace();
+                            t = &*no_seller;
+                        } else {
+                            const QString code = person.toString();
+                            if (qHash(code) % shares != share) continue;
+                            t = &sellers[code];
+                        }
+                        if (t->person.isNull() && t->name.isNull()) t->person = person;
+                        for (int k = 0; k < seller_figures; ++k) {
+                            const QVariant& v = row[seller_at[k]];
+                            switch (v.typeId()) {
+                                case QMetaType::LongLong:
+                                case QMetaType::Int:
+                                    t->figures[k] += v.toLongLong();
+                                    break;
+                                case QMetaType::ULongLong:
+                                    t->figures[k] += v.toULongLong();
+                                    break;
+                                default:
+                                    if (!v.isNull()) share_odd[share] = 1;
+                            }
+                        }
+                        // The seller's name as the invoice's, named from the same code.
+                        const auto found = persons->constFind(person.toString());
+                        const QString n = person.isNull() || found == persons->cend() ? u"  "_s : *found;
+                        if (t->name.isNull() || (n != t->name && n.toUtf8() > t->name.toUtf8())) t->name = n;
+                    }
+        }
+    });
+    for (const char o : share_odd)
+        if (o) return std::nullopt;
+
+    vat_result out;
+    size_t count = 0;
+    for (const std::vector<QVector<QVariant>>& some : with_lines) count += some.size();
+    std::vector<QVector<QVariant>> invoices;
+    invoices.reserve(count);
+    for (std::vector<QVector<QVariant>>& some : with_lines)
+        std::move(some.begin(), some.end(), std::back_inserter(invoices));
+    out.invoices =
+        db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_arzesh"_s,
+                     u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s,
+                     u"person_name"_s, u"person_sale_name"_s, u"center_name"_s, u"no_sanad"_s},
+                    std::move(invoices));
+
+    const QHash<QString, named_item> item_names = items_by_code(items_read);
+    std::vector<std::pair<std::string_view, const item_sums*>> item_rows_order;
+    for (const auto& items : item_shares)
+        for (const auto& [key, t] : items) item_rows_order.emplace_back(key, &t);
+    std::sort(item_rows_order.begin(), item_rows_order.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (no_item) item_rows_order.emplace_back(std::string_view(), &*no_item);
+    std::vector<QVector<QVariant>> item_rows;
+    item_rows.reserve(item_rows_order.size());
+    for (const auto& [key, t] : item_rows_order) {
+        const QVariant& code = t->first->code;
+        const named_item n = code.isNull() ? named_item{} : item_names.value(code_text(code));
+        QVector<QVariant> row{code};
+        for (int k = 0; k < line_figures; ++k) {
+            core::exact_total times;
+            if (t->figures[k].overflowed() || !times.add_units(t->figures[k].units() * std::max(n.rows, 1)))
+                return std::nullopt;
+            const std::optional<QVariant> v = driver_sum(times, line_sums[k]);
+            if (!v) return std::nullopt;
+            row << *v;
+        }
+        row << (n.rows > 0 ? n.name : u""_s);
+        item_rows.push_back(std::move(row));
+    }
+    out.items = db::row_set(
+        {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"part_name"_s},
+        std::move(item_rows));
+
+    std::vector<std::pair<std::string, const seller*>> seller_order;
+    for (const QHash<QString, seller>& sellers : seller_shares)
+        for (auto it = sellers.cbegin(); it != sellers.cend(); ++it)
+            seller_order.emplace_back(it.key().toStdString(), &*it);
+    std::sort(seller_order.begin(), seller_order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (no_seller) seller_order.emplace_back(std::string(), &*no_seller);
+    std::vector<QVector<QVariant>> seller_rows;
+    seller_rows.reserve(seller_order.size());
+    for (const auto& [code, t] : seller_order) {
+        QVector<QVariant> row{t->person};
+        for (int k = 0; k < seller_figures; ++k) {
+            core::exact_total sum;
+            if (!sum.add_units(t->figures[k] * 1000000)) return std::nullopt;
+            const std::optional<QVariant> v = driver_sum(sum, seller_sums[k]);
+            if (!v) return std::nullopt;
+            row << *v;
+        }
+        row << t->name;
+        seller_rows.push_back(std::move(row));
+    }
+    out.buyers = db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                              u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
+                             std::move(seller_rows));
+    return out;
 }
 
 // PostgreSQL, outside a unit of work: the per-invoice view's headers and the lines' sums per item
