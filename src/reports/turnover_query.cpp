@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -113,6 +114,120 @@ struct summed_key {
     bucket_sums sums;
 };
 
+// SQLite: the parts' sums of the item and a breakdown of its lines (by the item's place and the
+// breakdown's values, see summed_turnover) added up into the first part's.
+template <class Parts>
+std::unordered_map<std::string, bucket_sums> broken_values(Parts& parts) {
+    std::unordered_map<std::string, bucket_sums> all = std::move(parts[0].by_values);
+    for (size_t n = 1; n < parts.size(); ++n) {
+        auto& part = parts[n].by_values;
+        all.merge(part);  // the keys the first parts lacked move over; those of both stay behind
+        for (const auto& [k, sums] : part) all[k].add(sums);
+        part.clear();
+    }
+    return all;
+}
+
+// SQLite: the rows of the item and a breakdown of its lines from their sums by the item's place
+// and the breakdown's values, as the grouped statement gives them: a row for each item row of the
+// code (the rows of one code and name one row, counted once for each), in the order of the code,
+// the name and the values, each compared by its bytes. A pair of attribute values whose
+// quantities net to zero has no row.
+turn_result breakdown_rows(turn_key key, const line_lookup& items, const code_places& places,
+                           const std::unordered_map<std::string, bucket_sums>& sums) {
+    // The codes in the order of their bytes, and each code's names in theirs, with how many item
+    // rows hold each.
+    std::vector<int> by_bytes(size_t(places.size()));
+    for (int place = 0; place < places.size(); ++place) by_bytes[size_t(place)] = place;
+    std::sort(by_bytes.begin(), by_bytes.end(),
+              [&](int x, int y) { return places.entry(x).first < places.entry(y).first; });
+    std::vector<int> rank(size_t(places.size()));
+    for (size_t i = 0; i < by_bytes.size(); ++i) rank[size_t(by_bytes[i])] = int(i);
+    struct named {
+        std::string_view name;
+        int times = 0;
+    };
+    std::vector<std::vector<named>> names(size_t(places.size()));
+    for (int place = 0; place < places.size(); ++place) {
+        std::vector<named>& mine = names[size_t(place)];
+        for (const std::vector<std::string>& item : places.entry(place).second) mine.push_back({item[0], 1});
+        std::sort(mine.begin(), mine.end(), [](const named& x, const named& y) { return x.name < y.name; });
+        size_t kept = 0;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            if (kept > 0 && mine[kept - 1].name == mine[i].name) ++mine[kept - 1].times;
+            else mine[kept++] = mine[i];
+        }
+        mine.resize(kept);
+    }
+    const bool attributes = key == turn_key::part_dish;
+    struct keyed {
+        int place, rank;
+        const named* name;
+        std::string_view values;
+        const bucket_sums* sums;
+    };
+    std::vector<keyed> ordered;
+    ordered.reserve(sums.size());
+    for (const auto& [k, s] : sums) {
+        if (attributes && s.q[1] + s.q[2] + s.q[3] == 0) continue;
+        int place = 0;
+        std::memcpy(&place, k.data(), sizeof place);
+        const std::string_view values = std::string_view(k).substr(sizeof place);
+        for (const named& n : names[size_t(place)]) ordered.push_back({place, rank[size_t(place)], &n, values, &s});
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const keyed& x, const keyed& y) {
+        if (x.rank != y.rank) return x.rank < y.rank;
+        if (const int n = x.name->name.compare(y.name->name)) return n < 0;
+        return x.values < y.values;
+    });
+    QStringList columns{u"part"_s, u"name"_s};
+    if (key == turn_key::part_expire) columns << u"expire_date"_s;
+    if (key == turn_key::part_tolid) columns << u"tolid_date"_s;
+    if (key == turn_key::part_lot) columns << u"lot_number"_s;
+    if (attributes) columns << u"dish"_s << u"dish_serial"_s;
+    const int breakdowns = int(columns.size()) - 2;
+    columns += figure_columns;
+    auto figures_of = [](const keyed& r, __int128 (&figures)[8]) {
+        const bucket_sums& s = *r.sums;
+        const __int128 times = r.name->times;
+        const __int128 each[8] = {s.q[1], s.q[2], -s.q[3], s.q[1] + s.q[2] + s.q[3], s.a[1], s.a[2], -s.g[3],
+                                  s.a[1] + s.a[2] + s.a[3] + s.a[4]};
+        for (int f = 0; f < 8; ++f) figures[f] = each[f] * times;
+    };
+    // The rows are written out in parts at once, each from its key's sums alone.
+    std::vector<QVector<QVariant>> rows(ordered.size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const keyed& r = ordered[size_t(i)];
+            QVector<QVariant>& row = rows[size_t(i)];
+            row.reserve(columns.size());
+            row << utf8_text(trim_blanks(places.entry(r.place).first)) << utf8_text(trim_blanks(r.name->name));
+            std::string_view rest = r.values;
+            for (int j = 0; j < breakdowns; ++j) {
+                rest.remove_prefix(1);  // the 0 byte before the value
+                const size_t end = std::min(rest.find('\0'), rest.size());
+                row << utf8_text(trim_blanks(rest.substr(0, end)));
+                rest.remove_prefix(end);
+            }
+            __int128 figures[8];
+            figures_of(r, figures);
+            for (const __int128 figure : figures) row << exact_units_text(figure);
+        }
+    });
+    __int128 totals[8] = {};  // the figures' sums over the rows, as turnover_totals adds them up
+    for (const keyed& r : ordered) {
+        __int128 figures[8];
+        figures_of(r, figures);
+        for (int f = 0; f < 8; ++f) totals[f] += figures[f];
+    }
+    turn_result out;
+    out.rows = db::row_set(columns, std::move(rows));
+    out.totals = {exact_units_text(totals[0]), exact_units_text(totals[1]), exact_units_text(totals[2]),
+                  exact_units_text(totals[3]), exact_units_text(totals[4]), exact_units_text(totals[5]),
+                  exact_units_text(totals[6]), exact_units_text(totals[7])};
+    return out;
+}
+
 // `header_where` (over the documents `s`, with `header_values`): the documents counted, when they
 // are read apart from the lines' own conditions (`line_where`); empty when `line_where` holds them.
 turn_result summed_turnover(db::connection& c, int company, turn_key key, bool sale, bool net, const QString& d1,
@@ -176,6 +291,13 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
         std::string k;
     };
     std::vector<summed> parts(db::year_slices);
+    // The keys of the item and a breakdown of its lines: each part sums its lines by the item's
+    // place and the breakdown's values (the place's bytes, then each value after a 0 byte).
+    struct broken_sums {
+        std::unordered_map<std::string, bucket_sums> by_values;
+        std::string k;
+    };
+    std::vector<broken_sums> broken(db::year_slices);
     // The keys of the item alone (item, class, group): each part sums its lines by the item's
     // place, found with one probe of a flat table instead of two hashed look-ups of the code.
     const code_places item_places(items);
@@ -271,6 +393,23 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
                         return;
                     }
                 }
+                if (item_level) {
+                    // A breakdown of the item's lines: summed by the item's place and the values.
+                    broken_sums& mine = broken[size_t(slice)];
+                    std::string& k = mine.k;
+                    k.assign(reinterpret_cast<const char*>(&place), sizeof place);
+                    for (int at = 6; at < int(columns.size()); ++at) {
+                        k += '\0';
+                        k.append(r.trimmed(at));
+                    }
+                    bucket_sums& sums = mine.by_values[k];
+                    sums.q[bucket] += quantity;
+                    if (has_amount) {
+                        sums.a[bucket] += amount;
+                        sums.g[bucket] += gross;
+                    }
+                    return;
+                }
                 summed& mine = parts[size_t(slice)];
                 std::string& k = mine.k;
                 k.clear();
@@ -300,6 +439,7 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
             },
             db::year_slices);
     }
+    if (item_level && !by_place) return breakdown_rows(key, items, item_places, broken_values(broken));
     std::unordered_map<std::string, summed_key> by_line = std::move(parts[0].by_line);
     for (size_t n = 1; n < parts.size(); ++n)
         for (auto& [key_text, line] : parts[n].by_line) {
@@ -397,24 +537,33 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
 // worker each, whose part on the busiest core set the time.
 constexpr int turnover_parts = 12;
 
-// The turnover by item, class or group on PostgreSQL, read in parts of the documents' serials at
-// once, each on a connection of its own (query_beside): each part sums its lines per stored code
-// and bucket, and the parts' sums are added up here per code and key, as SQLite adds its parts.
-// Grouped on the server, every line of a year went through one core at the end (the workers hand
-// their lines on to the step that groups them), and the eight figures were spread from the buckets
-// and joined to the items there too. Every figure is a sum of lines, so a key's figures are those
-// of its parts added up.
+// The turnover by item, class or group, or by item and a breakdown of its lines, on PostgreSQL,
+// read in parts of the documents' serials at once, each on a connection of its own
+// (read_beside): each part sums its lines per stored code (and breakdown) and bucket, and the
+// parts' sums are added up here per code and key, as SQLite adds its parts. Grouped on the
+// server, every line of a year went through one core at the end (the workers hand their lines on
+// to the step that groups them), and the eight figures were spread from the buckets and joined to
+// the items there too. Every figure is a sum of lines, so a key's figures are those of its parts
+// added up.
 //
 // The keys are the items the filters keep, read in the order of the statement's key: a line
 // counts under each item row of its code (the join's rows), a code compared as the lines' char
 // code compares with it (its blanks at the end left out), and a key none of whose codes has a line
-// has no row. Each part's rows: the code, the bucket (see run_turnover), the sums of the quantity
-// and the gross amount, and (`net`) of the amount net of the discounts. `lines` ends with the
-// lines' conditions (`values` the bound values of `select` and `lines`). `totals` is given the
-// figures' sums over the rows.
+// has no row. Each part's rows: the code, the breakdown's values (`breakdown`, SQL over the lines
+// grouped beside the code, shown as `breakdown_names`), the bucket (see run_turnover), the sums of
+// the quantity and the gross amount, and (`net`) of the amount net of the discounts. `lines` ends
+// with the lines' conditions (`values` the bound values of `select` and `lines`). `totals` is
+// given the figures' sums over the rows.
+//
+// A breakdown's values are put in order by their bytes, as the server orders texts of collation
+// "C" (breakdown_compares_as_bytes): by expiry date, production date or lot, the rows of a code
+// follow the value and then the item row's name; by attribute, the item row's name and then the
+// pair of values, as the server sorts them to group them. A pair whose quantities net to zero has
+// no row.
 db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, bool sale, bool net,
                                const QString& select, const QString& lines, const db::binds& values,
-                               const QString& item_where, const db::binds& item_values, __int128 (&totals)[8]) {
+                               const QString& item_where, const db::binds& item_values, __int128 (&totals)[8],
+                               const QStringList& breakdown = {}, const QStringList& breakdown_names = {}) {
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     // The item's code as the lines' code compares with it (a char code), so that its groups and
@@ -424,6 +573,10 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
     QString order;
     switch (key) {
     case turn_key::part:
+    case turn_key::part_expire:
+    case turn_key::part_tolid:
+    case turn_key::part_lot:
+    case turn_key::part_dish:
         keys = {code + u" AS part"_s, u"p.%1 AS name"_s.arg(q(u"name"_s))};
         order = u"%1, p.%2"_s.arg(code, q(u"name"_s));
         break;
@@ -437,62 +590,76 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
     default:
         throw std::invalid_argument("turnover_in_slices: the key is an item, its class or its group");
     }
+    const int breakdowns = int(breakdown.size());
+    const bool attributes = key == turn_key::part_dish;
     db::binds iv{company};
     iv.insert(iv.end(), item_values.begin(), item_values.end());
-    // The items are read on this connection, before its part, while the other connections open.
-    std::vector<db::reads> lists{
-        {{u"SELECT %1, CAST(%2 AS text) FROM stock_part p WHERE p.company = ? AND %3 AND p.number IS NOT NULL "
-          "ORDER BY %4"_s.arg(keys.join(u", "_s), code, item_where, order),
-          iv}}};
+    const QString items_sql =
+        u"SELECT %1, CAST(%2 AS text) FROM stock_part p WHERE p.company = ? AND %3 AND p.number IS NOT NULL "
+        "ORDER BY %4"_s.arg(keys.join(u", "_s), code, item_where, order);
+    QString grouped = u"sr.part"_s;
+    for (const QString& e : breakdown) grouped += u", "_s + e;
     const QString part_sql =
-        u"SELECT %1 %2 AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY sr.part, "
-        "turn_bucket"_s.arg(select, lines);
+        u"SELECT %1 %2 AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY %3, "
+        "turn_bucket"_s.arg(select, lines, grouped);
     const auto& [span_sql, span_values] = serial_span(company, sale);
     const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), turnover_parts);
-    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        db::binds v = values;
-        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        if (k == 0) lists[0].emplace_back(part_sql, std::move(v));
-        else lists.push_back({{part_sql, std::move(v)}});
-    }
-    // Each part's sums per code, read from its rows in the thread that read them.
+    const size_t part_count = bounds.size() - 1;
+    // Each part's sums per code (and breakdown) and bucket as read, the code and the breakdown's
+    // values (each after a 0 byte) copied one after another.
     struct code_sums {
-        QString code;
+        size_t at = 0, code_size = 0, size = 0;  // the code and values' bytes in the part's `texts`
         int bucket = 0;
         __int128 quantity = 0, gross = 0, amount = 0;
     };
-    std::vector<std::vector<code_sums>> parts(lists.size());
-    std::vector<db::row_set> read = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
-        const db::row_set& r = rows.back();
-        auto units = [](const QVariant& v) {
-            core::exact_total t;
-            t.add(v);
-            return t.units();
-        };
-        std::vector<code_sums>& mine = parts[list];
-        mine.reserve(size_t(r.record_count()));
-        for (int i = 0; i < r.record_count(); ++i) {
-            const QVector<QVariant>& row = r.row_at(i);
-            if (row[0].isNull()) continue;  // a line without a code joins no item
-            code_sums& s = mine.emplace_back();
-            s.code = row[0].toString();
-            s.bucket = row[1].toInt();
-            s.quantity = units(row[2]);
-            s.gross = units(row[3]);
-            s.amount = net ? units(row[4]) : s.gross;
-        }
-        rows.back() = db::row_set();
+    struct part_read {
+        std::string texts;
+        std::vector<code_sums> sums;
+    };
+    std::vector<part_read> parts(part_count);
+    db::row_set items;
+    db::read_beside(c, part_count, [&](db::connection& on, size_t k) {
+        // The items are read on this connection, before its part, while the others open.
+        if (k == 0) items = on.query(items_sql, iv);
+        db::binds v = values;
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        part_read& mine = parts[k];
+        db::read_pg_rows(on, part_sql, v, [&](const db::pg_rows& r) {
+            mine.sums.reserve(size_t(r.count()));
+            for (int i = 0; i < r.count(); ++i) {
+                if (r.is_null(i, 0)) continue;  // a line without a code joins no item
+                code_sums& s = mine.sums.emplace_back();
+                s.at = mine.texts.size();
+                mine.texts.append(r.text(i, 0));
+                s.code_size = mine.texts.size() - s.at;
+                for (int j = 1; j <= breakdowns; ++j) {
+                    mine.texts += '\0';
+                    mine.texts.append(r.text(i, j));
+                }
+                s.size = mine.texts.size() - s.at;
+                qint64 bucket = 0;
+                r.whole_number(i, breakdowns + 1, bucket);
+                s.bucket = int(bucket);
+                r.units(i, breakdowns + 2, s.quantity);
+                r.units(i, breakdowns + 3, s.gross);
+                if (net) r.units(i, breakdowns + 4, s.amount);
+                else s.amount = s.gross;
+            }
+        });
     });
-    const db::row_set& items = read.front();
     const int key_count = int(keys.size());
 
     // The codes' places, and the keys in order with the keys of each code (once per item row).
-    QHash<QString, int> code_place;
+    // (code_place views the codes of item_codes, which holds room for every item row, so that
+    // they never move.)
+    std::vector<std::string> item_codes;  // each code once, by its place
+    std::unordered_map<std::string_view, int> code_place;
     std::vector<std::vector<int>> keys_of_code;
     std::vector<int> key_item;  // the first item row of each key, whose key columns its row shows
     {
+        item_codes.reserve(size_t(items.record_count()));
+        code_place.reserve(size_t(items.record_count()));
         QHash<QString, int> key_of_text;
-        code_place.reserve(items.record_count());
         key_of_text.reserve(items.record_count());
         for (int i = 0; i < items.record_count(); ++i) {
             const QVector<QVariant>& row = items.row_at(i);
@@ -502,7 +669,7 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
             QString text;
             for (int j = 0; j < key_count; ++j) {
                 if (j > 0) text += QChar(0);
-                if (key == turn_key::part && j == 0) text += item_code;
+                if (key != turn_key::tabag && key != turn_key::band && j == 0) text += item_code;
                 else text += row[j].isNull() ? u"\1"_s : u"\2"_s + row[j].toString();
             }
             auto k = key_of_text.constFind(text);
@@ -510,57 +677,150 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
                 k = key_of_text.insert(text, int(key_item.size()));
                 key_item.push_back(i);
             }
-            auto place = code_place.constFind(item_code);
-            if (place == code_place.cend()) {
-                place = code_place.insert(item_code, int(keys_of_code.size()));
+            std::string bytes = item_code.toStdString();
+            auto place = code_place.find(bytes);
+            if (place == code_place.end()) {
+                item_codes.push_back(std::move(bytes));
+                place = code_place.emplace(item_codes.back(), int(keys_of_code.size())).first;
                 keys_of_code.emplace_back();
             }
-            keys_of_code[size_t(*place)].push_back(*k);
+            keys_of_code[size_t(place->second)].push_back(*k);
         }
     }
-    // The parts' sums per code, then each code's sums under each of its keys; a key none of whose
-    // codes has a line has no row.
-    std::vector<bucket_sums> by_code(keys_of_code.size());
-    std::vector<char> code_reached(keys_of_code.size(), 0);
-    for (const std::vector<code_sums>& part : parts)
-        for (const code_sums& s : part) {
-            const auto place = code_place.constFind(s.code);
-            if (place == code_place.cend()) continue;
-            bucket_sums& to = by_code[size_t(*place)];
-            code_reached[size_t(*place)] = 1;
-            to.q[s.bucket] += s.quantity;
-            to.a[s.bucket] += s.amount;
-            to.g[s.bucket] += s.gross;
+    auto add_sums = [](bucket_sums& to, const code_sums& s) {
+        to.q[s.bucket] += s.quantity;
+        to.a[s.bucket] += s.amount;
+        to.g[s.bucket] += s.gross;
+    };
+    // The rows in order, each with its key and, after a breakdown, its values, and its sums.
+    struct row_sums {
+        int key = 0;
+        std::string_view values;
+        bucket_sums sums;
+    };
+    std::vector<row_sums> ordered;
+    if (breakdowns > 0) {
+        // The parts' sums per code and breakdown (by its text: the code, then each value after a
+        // 0 byte).
+        struct summed_values {
+            int place = 0;
+            std::string_view values;
+            bucket_sums sums;
+        };
+        std::vector<summed_values> summed;
+        std::unordered_map<std::string_view, size_t> at;
+        for (const part_read& part : parts) {
+            const std::string_view texts(part.texts);
+            for (const code_sums& s : part.sums) {
+                const auto place = code_place.find(texts.substr(s.at, s.code_size));
+                if (place == code_place.end()) continue;
+                const auto [it, fresh] = at.try_emplace(texts.substr(s.at, s.size), summed.size());
+                if (fresh) summed.push_back({place->second, texts.substr(s.at + s.code_size, s.size - s.code_size), {}});
+                add_sums(summed[it->second].sums, s);
+            }
         }
-    std::vector<bucket_sums> sums(key_item.size());
-    std::vector<char> reached(key_item.size(), 0);
-    for (size_t place = 0; place < keys_of_code.size(); ++place) {
-        if (!code_reached[place]) continue;
-        for (const int k : keys_of_code[place]) {
-            sums[size_t(k)].add(by_code[place]);
-            reached[size_t(k)] = 1;
+        // Each under every key of its code, in the rows' order; a key met twice (an item row
+        // listed twice) counts twice.
+        struct keyed {
+            int key, place;
+            const summed_values* sums;
+        };
+        std::vector<keyed> order_of_rows;
+        order_of_rows.reserve(summed.size());
+        for (const summed_values& s : summed)
+            for (const int key_index : keys_of_code[size_t(s.place)]) order_of_rows.push_back({key_index, s.place, &s});
+        auto before = [attributes](const keyed& x, const keyed& y) {
+            if (attributes) {
+                if (x.key != y.key) return x.key < y.key;
+                return x.sums->values < y.sums->values;
+            }
+            if (x.place != y.place) return x.place < y.place;
+            if (const int n = x.sums->values.compare(y.sums->values)) return n < 0;
+            return x.key < y.key;
+        };
+        std::sort(order_of_rows.begin(), order_of_rows.end(), before);
+        ordered.reserve(order_of_rows.size());
+        for (size_t i = 0; i < order_of_rows.size(); ++i) {
+            const keyed& r = order_of_rows[i];
+            if (i > 0 && r.key == order_of_rows[i - 1].key && r.sums == order_of_rows[i - 1].sums)
+                ordered.back().sums.add(r.sums->sums);
+            else
+                ordered.push_back({r.key, r.sums->values, r.sums->sums});
         }
+        // A pair of attribute values whose quantities net to zero has no row.
+        if (attributes)
+            ordered.erase(std::remove_if(ordered.begin(), ordered.end(),
+                                         [](const row_sums& r) { return r.sums.q[1] + r.sums.q[2] + r.sums.q[3] == 0; }),
+                          ordered.end());
+    } else {
+        // The parts' sums per code, then each code's sums under each of its keys; a key none of
+        // whose codes has a line has no row.
+        std::vector<bucket_sums> by_code(keys_of_code.size());
+        std::vector<char> code_reached(keys_of_code.size(), 0);
+        for (const part_read& part : parts)
+            for (const code_sums& s : part.sums) {
+                const auto place = code_place.find(std::string_view(part.texts).substr(s.at, s.code_size));
+                if (place == code_place.end()) continue;
+                code_reached[size_t(place->second)] = 1;
+                add_sums(by_code[size_t(place->second)], s);
+            }
+        std::vector<bucket_sums> sums(key_item.size());
+        std::vector<char> reached(key_item.size(), 0);
+        for (size_t place = 0; place < keys_of_code.size(); ++place) {
+            if (!code_reached[place]) continue;
+            for (const int k : keys_of_code[place]) {
+                sums[size_t(k)].add(by_code[place]);
+                reached[size_t(k)] = 1;
+            }
+        }
+        for (size_t k = 0; k < key_item.size(); ++k)
+            if (reached[k]) ordered.push_back({int(k), {}, sums[k]});
     }
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(key_item.size());
-    for (size_t k = 0; k < key_item.size(); ++k) {
-        if (!reached[k]) continue;
-        const bucket_sums& s = sums[k];
-        QVector<QVariant> row;
-        row.reserve(key_count + 8);
-        const QVector<QVariant>& item = items.row_at(key_item[k]);
-        for (int j = 0; j < key_count; ++j) row << item[j].toString().trimmed();
+    // The rows are written out in parts at once, each row from its key's sums alone; the totals
+    // are added after.
+    const QStringList columns = items.columns().mid(0, key_count) + breakdown_names + figure_columns;
+    std::vector<QVector<QVariant>> rows(ordered.size());
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            const row_sums& r = ordered[size_t(i)];
+            QVector<QVariant>& row = rows[size_t(i)];
+            row.reserve(columns.size());
+            const QVector<QVariant>& item = items.row_at(key_item[size_t(r.key)]);
+            for (int j = 0; j < key_count; ++j) row << item[j].toString().trimmed();
+            std::string_view rest = r.values;
+            for (int j = 0; j < breakdowns; ++j) {
+                rest.remove_prefix(1);  // the 0 byte before the value
+                const size_t end = std::min(rest.find('\0'), rest.size());
+                row << utf8_text(rest.substr(0, end)).trimmed();
+                rest.remove_prefix(end);
+            }
+            const bucket_sums& s = r.sums;
+            for (const __int128 figure : {s.q[1], s.q[2], -s.q[3], s.q[1] + s.q[2] + s.q[3], s.a[1], s.a[2], -s.g[3],
+                                          s.a[1] + s.a[2] + s.a[3] + s.a[4]})
+                row << exact_units_text(figure);
+        }
+    });
+    for (const row_sums& r : ordered) {
+        const bucket_sums& s = r.sums;
         const __int128 figures[8] = {s.q[1], s.q[2], -s.q[3], s.q[1] + s.q[2] + s.q[3], s.a[1], s.a[2], -s.g[3],
                                      s.a[1] + s.a[2] + s.a[3] + s.a[4]};
-        for (int f = 0; f < 8; ++f) {
-            row << exact_units_text(figures[f]);
-            totals[f] += figures[f];
-        }
-        rows.push_back(std::move(row));
+        for (int f = 0; f < 8; ++f) totals[f] += figures[f];
     }
-    return db::row_set(items.columns().mid(0, key_count) + figure_columns, std::move(rows));
+    return db::row_set(columns, std::move(rows));
 }
 
+// Whether the breakdown's columns of the lines (`columns` of sale_book_radif) are texts that the
+// server compares byte by byte (collation "C"), as the schema makes them, so that their values
+// can be put in order here as the server orders them. A database made before keeps the server's
+// collation, whose order only the server knows.
+bool breakdown_compares_as_bytes(db::connection& c, const QStringList& columns) {
+    const QHash<QString, QString> collations = column_collations(c, u"sale_book_radif"_s, columns);
+    for (const QString& column : columns) {
+        const QString collation = collations.value(column);
+        if (collation != u"C"_s && collation != u"POSIX"_s) return false;
+    }
+    return true;
+}
 // Whether the buyer's code of the documents and the persons' code are texts that the server
 // compares byte by byte (collation "C"), as the schema makes them: a database made before keeps
 // the server's collation, whose order only the server knows.
@@ -879,17 +1139,25 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         if (!line_value.isEmpty()) inner_group += u", TRIM(COALESCE(sr.%1, ''))"_s.arg(line_value);
         if (attributes) inner_group += u", TRIM(COALESCE(sr.dish, '')), TRIM(COALESCE(sr.dish_serial, ''))"_s;
         inner_group += u", turn_bucket"_s;
-        if (key == turn_key::part || key == turn_key::tabag || key == turn_key::band) {
+        // The breakdown of the lines beside the item: its columns, as grouped and as named.
+        QStringList breakdown_columns;
+        if (!line_value.isEmpty()) breakdown_columns << line_value;
+        if (attributes) breakdown_columns << u"dish"_s << u"dish_serial"_s;
+        QStringList breakdown;
+        for (const QString& column : breakdown_columns) breakdown << u"TRIM(COALESCE(sr.%1, ''))"_s.arg(column);
+        if (key == turn_key::part || key == turn_key::tabag || key == turn_key::band ||
+            (!breakdown.isEmpty() && breakdown_compares_as_bytes(c, breakdown_columns))) {
             // Each code's sums of the quantity, the gross amount and the amount (when net).
             const bool net = amount != u"sr.amount"_s;
-            QStringList sums{u"CAST(sr.part AS text) AS part"_s, select[1], u"SUM(sr.quantity) AS q"_s,
-                             u"SUM(sr.amount) AS g"_s};
+            QStringList sums{u"CAST(sr.part AS text) AS part"_s};
+            sums << select.mid(1, breakdown.size() + 1);  // the breakdown and the bucket
+            sums << u"SUM(sr.quantity) AS q"_s << u"SUM(sr.amount) AS g"_s;
             if (net) sums << u"SUM(%1) AS a"_s.arg(amount);
             turn_result out;
             __int128 totals[8] = {};  // the figures' sums over the rows, as turnover_totals adds them up
             out.rows = turnover_in_slices(c, company, key, sale, net, sums.join(u", "_s),
                                           from_lines.arg(QString(), where.where(d)), values, items.where(d),
-                                          items.values(), totals);
+                                          items.values(), totals, breakdown, breakdown_columns);
             out.totals = {exact_units_text(totals[0]), exact_units_text(totals[1]), exact_units_text(totals[2]),
                           exact_units_text(totals[3]), exact_units_text(totals[4]), exact_units_text(totals[5]),
                           exact_units_text(totals[6]), exact_units_text(totals[7])};
