@@ -9,10 +9,13 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "platform/db/transaction.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -186,6 +189,112 @@ TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field6")), QStringList{QStringLiteral("500")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("500")});
+    screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, add_menu_flags_without_a_value_and_untrimmed_items) {
+    // Invoice 11 has neither flag set (no value), 12 is by-passed, 13 cancelled with a mark other
+    // than 1; 14 carries the item with spaces around its code.
+    const QVariant none;
+    for (const auto& [serial, date, batel, by_pass] :
+         {std::tuple{11, "1403/02/02", none, none}, std::tuple{12, "1403/02/02", none, QVariant(1)},
+          std::tuple{13, "1403/02/02", QVariant(2), none}, std::tuple{14, "1403/02/06", QVariant(0), QVariant(0)}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, by_pass,"
+                                   " person, stock) VALUES (1, ?, 1, ?, ?, 1, ?, ?, '10', '1')"),
+                    {serial, QString::number(100 + serial), QString::fromLatin1(date), batel, by_pass});
+    for (int serial : {11, 12, 13}) applied(serial, 1, QStringLiteral("001"), 50);
+    applied(14, 1, QStringLiteral(" 001 "), 7);
+
+    // The totals join the item's code as stored: the untrimmed line is in no total.
+    const db::row_set totals = salesmgmt::add_menu_totals(conn(), 1, month(report_twin::sale));
+    ASSERT_EQ(column_texts(totals, QStringLiteral("serial")), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+    EXPECT_EQ(totals.value_at(0, QStringLiteral("amount")).toDouble(), 3450.0);
+    // The list compares the code trimmed, typed either way.
+    for (const QString& item : {QStringLiteral("001"), QStringLiteral(" 001 ")}) {
+        const db::row_set listed = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale), item);
+        EXPECT_EQ(column_texts(listed, QStringLiteral("serial")),
+                  (QStringList{QStringLiteral("2"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("14")}))
+            << item.toStdString();
+        EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale), item), 3057) << item.toStdString();
+    }
+    EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale, QStringLiteral("2")), QStringLiteral("001")),
+              2000);
+    EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale), QStringLiteral("009")), 0);
+}
+
+TEST_P(price_report_test, add_menu_pages_read_on_within_an_invoice) {
+    // One day of invoices 20 to 22 carrying item 003 on several lines: 21 three of different
+    // amounts, 22 two alike.
+    for (int serial : {22, 20, 21}) invoice(serial, 1, QStringLiteral("1403/02/10"), QStringLiteral("10"), QStringLiteral("1"));
+    for (const auto& [serial, amount] : {std::pair{21, 30}, {22, 5}, {20, 7}, {21, 10}, {22, 5}, {21, 20}})
+        applied(serial, 1, QStringLiteral("003"), amount);
+    const salesmgmt::add_menu_period p = month(report_twin::sale);
+    const db::row_set all = salesmgmt::add_menu_invoices(conn(), 1, p, QStringLiteral("003"));
+    ASSERT_EQ(column_texts(all, QStringLiteral("serial")),
+              (QStringList{QStringLiteral("20"), QStringLiteral("21"), QStringLiteral("21"), QStringLiteral("21"),
+                           QStringLiteral("22"), QStringLiteral("22")}));
+    EXPECT_EQ(column_texts(all, QStringLiteral("amount")),
+              (QStringList{QStringLiteral("7"), QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
+                           QStringLiteral("5"), QStringLiteral("5")}));
+    // Every page size, its boundaries within and between invoices, reads the list once over.
+    for (int rows = 1; rows <= 7; ++rows) {
+        db::row_set read;
+        int pages = 0;
+        for (bool more = true; more && pages < 10; ++pages) {
+            const salesmgmt::add_menu_invoice_page page =
+                salesmgmt::add_menu_invoices_after(conn(), 1, p, QStringLiteral("003"), read, rows);
+            EXPECT_LE(page.lines.record_count(), rows);
+            if (pages == 0) read = page.lines;
+            else
+                for (int i = 0; i < page.lines.record_count(); ++i) read.add_row(page.lines.row_at(i));
+            more = page.more;
+        }
+        // The last page says that none follows it.
+        EXPECT_EQ(pages, (6 + rows - 1) / rows) << rows << " rows a page";
+        for (const QString& column : {QStringLiteral("serial"), QStringLiteral("amount")})
+            EXPECT_EQ(column_texts(read, column), column_texts(all, column)) << rows << " rows a page";
+    }
+    // The rest at once after a page ending inside invoice 21.
+    db::row_set first = salesmgmt::add_menu_invoices_after(conn(), 1, p, QStringLiteral("003"), db::row_set(), 3).lines;
+    const salesmgmt::add_menu_invoice_page rest = salesmgmt::add_menu_invoices_after(conn(), 1, p, QStringLiteral("003"), first, -1);
+    EXPECT_FALSE(rest.more);
+    EXPECT_EQ(column_texts(rest.lines, QStringLiteral("amount")),
+              (QStringList{QStringLiteral("30"), QStringLiteral("5"), QStringLiteral("5")}));
+}
+
+TEST_P(price_report_test, add_menu_screen_lists_a_long_list_a_page_at_a_time) {
+    // 505 more invoices of item 001, 1 rial each, beside invoices 1, 2 and 6.
+    {
+        db::transaction tx(conn());
+        for (int serial = 100; serial < 605; ++serial) {
+            invoice(serial, 1, QStringLiteral("1403/02/%1").arg(10 + serial % 15), QStringLiteral("10"), QStringLiteral("1"));
+            applied(serial, 1, QStringLiteral("001"), 1);
+        }
+        tx.commit();
+    }
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    auto* screen = new salesmgmt::add_menu_report_screen(s, report_twin::sale);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* list = screen->grid(2);
+    EXPECT_EQ(list->row_count(), salesmgmt::add_menu_page_rows);
+    EXPECT_TRUE(list->has_rest());
+    // The total is of every invoice, read or not.
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,505"));
+    // The print reads the others first and prints every invoice.
+    const report::report_document doc = salesmgmt::add_menu_document(*screen);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")).size(), 508);
+    EXPECT_EQ(list->row_count(), 508);
+    EXPECT_FALSE(list->has_rest());
+    db::row_set shown = list->source().clone();
+    EXPECT_EQ(column_texts(shown, QStringLiteral("serial")),
+              column_texts(salesmgmt::add_menu_invoices(conn(), 1, screen->period(), QStringLiteral("001")),
+                           QStringLiteral("serial")));
     screen->close();
     s.conn = nullptr;
 }
