@@ -45,6 +45,8 @@ QString kinds_clause(report_side side, bool with_returns) {
 // reads its share of the lines by their serials and groups it on one core; read in two halves,
 // each half's grouping of a quarter of a million lines on one core set the time.
 constexpr int month_parts = 12;
+// PostgreSQL: the ranges of the documents' serials a year's month totals are read in at once.
+constexpr int final_parts = 8;
 
 // The month slot of a date's month digits (SUBSTR(date, 6, 2)) as QString::toInt reads them:
 // 1 to 12, or 0 for anything else (no month, a blank, a month past 12).
@@ -463,19 +465,55 @@ month_totals scale_month_final(db::connection& c, int company, report_side side,
         }
         return out;
     }
-    const db::row_set headers = c.query(headers_sql, {company});
-    const db::row_set lines = c.query(
+    // PostgreSQL: the year in ranges of the counted documents' serials at once, each range read on
+    // a connection of its own (query_beside) and the ranges' month sums added here. A range sums
+    // each of its documents' lines apart, found by their serial's index, and the documents' header
+    // and line totals per month in one statement: a document's lines count once per document
+    // they join, as in a join of the lines to the documents. Read whole, one statement after the
+    // other, the year's header totals and then the join of its half a million lines to the
+    // documents took a third of a second (the lines hashed and grouped on two or three cores);
+    // joined per range, each range's lines were sorted by month once the server planned the
+    // statement for any range. The first and last ranges are bound by serials beyond any stored. A
+    // document without a serial joins no line: its header total is read apart. Without a counted
+    // document with a serial the two whole reads answer at once.
+    const QString lines_sql =
         u"SELECT %1 AS m, SUM(sr.amount) AS amount FROM sale_book s CROSS JOIN sale_book_radif sr "
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 GROUP BY %1"_s.arg(
-            month, where),
-        {company});
-    for (int i = 0; i < headers.record_count(); ++i) {
-        const int m = headers.value_at(i, 0).toString().toInt();
-        if (m >= 1 && m <= 12) f[m - 1].add(headers.value_at(i, 1));
+            month, where);
+    const db::row_set span =
+        c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE %1"_s.arg(where), {company});
+    std::vector<db::reads> lists;
+    // What each read's rows give after the month's text, in the order the reads answer: the
+    // header total, the line total or both.
+    enum class totals { header, lines, both };
+    std::vector<totals> gives;
+    if (span.record_count() == 0 || span.value_at(0, 0).isNull()) {
+        lists.push_back({{headers_sql, {company}}, {lines_sql, {company}}});
+        gives = {totals::header, totals::lines};
+    } else {
+        const std::vector<qint64> bounds = serial_ranges(span, final_parts);
+        const QString range_sql =
+            u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount, SUM(l.amount) AS amount FROM sale_book s LEFT JOIN "
+            "LATERAL (SELECT SUM(sr.amount) AS amount FROM sale_book_radif sr WHERE sr.serial = s.serial AND "
+            "sr.no_sanad = s.no_sanad AND sr.company = s.company) l ON TRUE WHERE %2 AND s.serial > ? AND "
+            "s.serial <= ? GROUP BY %1"_s.arg(month, where);
+        for (size_t k = 0; k + 1 < bounds.size(); ++k)
+            lists.push_back({{range_sql, {company, bounds[k], bounds[k + 1]}}});
+        gives.assign(lists.size() + 1, totals::both);
+        gives[1] = totals::header;
+        lists.front().emplace_back(
+            u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount FROM sale_book s WHERE %2 AND s.serial IS NULL "
+            "GROUP BY %1"_s.arg(month, where),
+            db::binds{company});
     }
-    for (int i = 0; i < lines.record_count(); ++i) {
-        const int m = lines.value_at(i, 0).toString().toInt();
-        if (m >= 1 && m <= 12) a[m - 1].add(lines.value_at(i, 1));
+    const std::vector<db::row_set> read = db::query_beside(c, lists);
+    for (size_t k = 0; k < read.size(); ++k) {
+        for (int i = 0; i < read[k].record_count(); ++i) {
+            const int m = read[k].value_at(i, 0).toString().toInt();
+            if (m < 1 || m > 12) continue;
+            (gives[k] == totals::lines ? a : f)[m - 1].add(read[k].value_at(i, 1));
+            if (gives[k] == totals::both) a[m - 1].add(read[k].value_at(i, 2));
+        }
     }
     month_totals out;
     for (int m = 0; m < 12; ++m) {
