@@ -9,6 +9,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/db/kept_readers.h"
 #include "platform/db/parallel_read.h"
 
 namespace db {
@@ -81,9 +82,10 @@ void read_lists_beside(connection& c, size_t lists, const std::vector<size_t>& a
         settled.notify_one();
     };
     // Each other connection is opened and used in its own thread only, as Qt's driver requires of
-    // a connection; they are opened while `c` already reads. Each ends its transaction as it closes.
-    std::vector<std::thread> others;
-    others.reserve(asked.size() - 1);
+    // a connection: one the session kept from its last read beside, or one opened now while `c`
+    // already reads. Each ends its transaction before it is kept; one that fails at once (the
+    // server ended it) gives way to a fresh one, one whose read failed is closed.
+    postgres_readers others(c);
     for (size_t k = 1; k < asked.size(); ++k) {
         const size_t list = asked[k];
         if (!snapshot_name.match(snapshot).hasMatch()) {
@@ -95,14 +97,15 @@ void read_lists_beside(connection& c, size_t lists, const std::vector<size_t>& a
             ++opening;
         }
         try {
-            others.emplace_back([&, list, params = c.params()] {
-                std::unique_ptr<connection> own;
+            others.start([&, list](connection* own) {
+                if (!own) {
+                    refuse(list);
+                    return after_read::drop;
+                }
                 try {
-                    own = connection::open(params);
                     own->query_all({{begin_reading, {}}, {take_snapshot, {}}, cores});
                 } catch (...) {
-                    refuse(list);
-                    return;
+                    return after_read::again;
                 }
                 {
                     const std::lock_guard lock(m);
@@ -113,7 +116,9 @@ void read_lists_beside(connection& c, size_t lists, const std::vector<size_t>& a
                     read(*own, list);
                 } catch (...) {
                     failed[list] = std::current_exception();
+                    return after_read::drop;
                 }
+                return after_read::keep;
             });
         } catch (const std::system_error&) {
             refuse(list);  // no thread to read it in
@@ -140,7 +145,7 @@ void read_lists_beside(connection& c, size_t lists, const std::vector<size_t>& a
     }
     // The snapshot lives as long as the transaction that made it: `c` ends it only once every
     // other connection has read.
-    for (std::thread& t : others) t.join();
+    others.wait();
     const auto first_failure = std::find_if(failed.begin(), failed.end(), [](const auto& e) { return bool(e); });
     try {
         c.exec(first_failure != failed.end() ? QStringLiteral("ROLLBACK") : QStringLiteral("COMMIT"));
@@ -162,7 +167,8 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
     std::vector<size_t> asked;
     for (size_t i = 0; i < lists.size(); ++i)
         if (!lists[i].empty()) asked.push_back(i);
-    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2) return all_on(c, lists, each, room);
+    if (c.kind() != backend::postgres || c.transaction_depth() > 0 || asked.size() < 2)
+        return all_on(c, lists, each, room);
     std::vector<std::vector<row_set>> got(lists.size());
     read_lists_beside(c, lists.size(), asked, [&](connection& on, size_t list) {
         got[list] = on.query_all(lists[list], room);

@@ -13,14 +13,15 @@ namespace db {
 using reads = std::vector<std::pair<QString, binds>>;
 
 // Several lists of reads of a year's documents at once (PostgreSQL): the first on `c` itself, as
-// query_all() reads them, and each other one on a connection of its own to the same database,
-// opened for it in a thread of its own and closed after it. The server runs a connection's
-// statements one after another, each on a few cores; a report whose reads take a few tenths of a
-// second each then waits for the longest list rather than for their sum. Answers the rows of
-// every list, in the order of the lists and of their reads, each remembering `c` as its source.
-// Every read runs with the settings of parallel_read (on every connection; those of `c` are put
-// back after). Every read of every list sees the database as committed when the call began: one
-// snapshot, taken in a read-only transaction of `c` and shared with the other connections.
+// query_all() reads them, and each other one on a connection of its own to the same database, in
+// a thread of its own, kept open for the session's next reads beside (kept_readers.h). The server
+// runs a connection's statements one after another, each on a few cores; a report whose reads
+// take a few tenths of a second each then waits for the longest list rather than for their sum.
+// Answers the rows of every list, in the order of the lists and of their reads, each remembering
+// `c` as its source. Every read runs with the settings of parallel_read (on every connection;
+// those of `c` are put back after). Every read of every list sees the database as committed when
+// the call began: one snapshot, taken in a read-only transaction of `c` and shared with the other
+// connections.
 // Inside a transaction (whose uncommitted writes only `c` sees), on SQLite and with fewer than
 // two lists that hold reads, every read runs on `c`, in order. The lists of a connection the
 // server refuses (one past its limit) are read on `c` after its own. A failing read throws, that

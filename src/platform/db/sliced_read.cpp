@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/db/kept_readers.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sqlite_values.h"
 #include "platform/db/streamed_row.h"
@@ -22,20 +23,25 @@ namespace {
 // What the parts are told once each has begun its read.
 enum class go_on { wait, read, begin_again, stop };
 
-// One part: its handle and statement, closed with it, and how it ended.
+// One part: its handle and statement, closed with it (the handle kept for the session's next read
+// in parts when the part ended cleanly), and how it ended.
 struct part {
     sqlite3* h = nullptr;
+    sqlite_readers* keeper = nullptr;
     sqlite3_stmt* s = nullptr;
     std::vector<QByteArray> texts;  // the UTF-8 copies of the bound texts
     QDeadlineTimer deadline = QDeadlineTimer::Forever;
-    QString code, native;           // a failure of the library
-    std::exception_ptr thrown;      // anything else the part's rows threw
+    QString code, native;       // a failure of the library
+    std::exception_ptr thrown;  // anything else the part's rows threw
     part() = default;
     part(const part&) = delete;
     part& operator=(const part&) = delete;
     ~part() {
         if (s) sqlite3_finalize(s);
-        if (h) sqlite3_close(h);
+        if (h && keeper)
+            keeper->give_back(h, !failed());
+        else if (h)
+            sqlite3_close(h);
     }
     bool failed() const { return !code.isEmpty() || thrown; }
     bool record(int rc) {
@@ -95,7 +101,15 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
     const int reads = slices + int(beside.size());
     std::vector<QByteArray> beside_texts;
     for (const read_beside_slices& b : beside) beside_texts.push_back(b.sql.toUtf8());
+    // The handles of the session's last read in parts, where it left them, each already past
+    // reading the file's schema; the others are opened by their parts. Made before the parts,
+    // which give their handles back as they go.
+    sqlite_readers kept(c);
     std::vector<part> parts(static_cast<size_t>(reads));
+    for (part& p : parts) {
+        p.keeper = &kept;
+        p.h = kept.take();
+    }
     meeting meet;
     auto begun = [&](part& p) {
         std::unique_lock lock(meet.m);
@@ -117,8 +131,8 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
             // is only ever used by one thread at a time (this one, then the caller's to close it),
             // so it goes without the library's lock, which every step and every value read of a
             // row would otherwise take and give back.
-            if (!p.record(sqlite3_open_v2(file.constData(), &p.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                          nullptr)) &&
+            if ((p.h || !p.record(sqlite3_open_v2(file.constData(), &p.h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                                  nullptr))) &&
                 !p.record(sqlite3_busy_timeout(p.h, 5000)) &&
                 !p.record(sqlite3_prepare_v2(p.h, own_text.constData(), int(own_text.size()), &p.s, nullptr))) {
                 if (timeout > 0) p.deadline = QDeadlineTimer(qint64(timeout) * 1000);
@@ -135,8 +149,8 @@ void each_row_in_slices(connection& c, const QString& sql, const binds& values, 
             }
             // The read's snapshot of the file is taken with the first page it reads, here, before
             // the parts are told to read.
-            while (!p.failed() &&
-                   !p.record(sqlite3_exec(p.h, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr, nullptr, nullptr))) {
+            while (!p.failed() && !p.record(sqlite3_exec(p.h, "BEGIN; SELECT COUNT(*) FROM sqlite_master", nullptr,
+                                                         nullptr, nullptr))) {
                 const go_on next = begun(p);
                 if (next != go_on::read) {
                     sqlite3_exec(p.h, "COMMIT", nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/db/kept_readers.h"
 #include "platform/db/pg_rows.h"
 #include "platform/db/transaction.h"
 #include "test_db.h"
@@ -46,9 +47,11 @@ protected:
                          .toInt()
                    : 0;
     }
-    // Checks that `count` connections are left open: the server ends a closed connection's process
-    // a moment after the client closed it, so this waits for it (ten seconds at most).
+    // Checks that `count` connections are left open beside those kept for the session's next
+    // reads beside (kept_readers.h): the server ends a closed connection's process a moment after
+    // the client closed it, so this waits for it (ten seconds at most).
     void expect_open_connections(int count) {
+        count += db::kept_readers_of(conn());
         QDeadlineTimer patience(10000);
         while (open_connections() > count && !patience.hasExpired()) QThread::msleep(10);
         EXPECT_EQ(open_connections(), count);
@@ -127,8 +130,8 @@ TEST_P(reads_beside_test, answers_the_rows_of_both_lists_as_one_read_after_anoth
     }
 }
 
-// Outside a transaction PostgreSQL answers the lists on two connections, the second closed
-// afterwards; inside one the reads beside see what the transaction wrote, read on its connection.
+// Outside a transaction PostgreSQL answers the lists on two connections, the second kept for the
+// next reads beside and no other left open; inside one the reads beside see what the transaction wrote, read on its connection.
 TEST_P(reads_beside_test, reads_beside_on_a_connection_of_their_own_unless_a_transaction_is_open) {
     db::connection& c = conn();
     const bool server = c.kind() == db::backend::postgres;
@@ -314,7 +317,8 @@ TEST_P(reads_beside_test, answers_the_rows_of_any_number_of_lists_in_their_order
     }
 }
 
-// PostgreSQL reads each list past the first on a connection of its own, and closes them all.
+// PostgreSQL reads each list past the first on a connection of its own, and leaves none open but
+// those it keeps.
 TEST_P(reads_beside_test, each_list_past_the_first_reads_on_a_connection_of_its_own) {
     if (GetParam() != db::backend::postgres) return;  // SQLite reads every list on the connection
     db::connection& c = conn();
