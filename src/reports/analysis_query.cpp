@@ -922,7 +922,11 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
     const std::pair<QString, db::binds> serial_workers{
         u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
     const auto& [span_sql, span_values] = serial_span(company, false);
-    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), ranges);
+    // The returns' serials start again at 1 each year: the first range holds them too, and is cut
+    // in two halves.
+    const std::vector<qint64> halves = serial_ranges(c.query(span_sql, span_values), 2 * ranges);
+    std::vector<qint64> bounds{halves[0], halves[1]};
+    for (size_t k = 2; k < halves.size(); k += 2) bounds.push_back(halves[k]);
     // Beside the ranges: the company's items, persons and centres, and the invoices without a
     // serial, which no range and no line joins (for the sellers).
     std::vector<db::reads> lists{
@@ -963,6 +967,12 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
     const auto share_of = [](std::string_view key) { return unsigned(std::hash<std::string_view>()(key) % shares); };
     std::vector<std::vector<item_part>> item_parts(lists.size());
     std::vector<std::vector<QVector<QVariant>>> with_lines(lists.size()), without_lines(lists.size());
+    // Each invoice's share of the sellers' codes, in the order of the lists' invoices.
+    std::vector<std::vector<unsigned char>> with_shares(lists.size()), without_shares(lists.size());
+    const auto seller_share = [](const QVariant& person) {
+        return person.isNull() ? static_cast<unsigned char>(0)
+                               : static_cast<unsigned char>(qHash(person.toString()) % shares);
+    };
     std::optional<QHash<QString, QString>> persons, centres;
     db::row_set items_read;
     std::atomic<bool> odd = false, names_read = false;
@@ -999,6 +1009,8 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
                 into[t]->emplace(std::move(names));
             }
             without_lines[0] = rows[4].take_rows();
+            for (const QVector<QVariant>& row : without_lines[0])
+                without_shares[0].push_back(seller_share(row[person_at]));
             names_read.store(true, std::memory_order_release);
             return;
         }
@@ -1025,6 +1037,7 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
         rows[2] = db::row_set();
         for (QVector<QVariant>& row : rows[1].take_rows()) {
             const bool lines = !row[0].isNull() && serials.count(row[0].toLongLong()) > 0;
+            (lines ? with_shares[list] : without_shares[list]).push_back(seller_share(row[person_at]));
             (lines ? with_lines[list] : without_lines[list]).push_back(std::move(row));
         }
         if (names_read.load(std::memory_order_acquire)) {
@@ -1075,19 +1088,19 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
                     for (int k = 0; k < line_figures; ++k) into->figures[k] += t.figures[k];
                 }
             QHash<QString, seller>& sellers = seller_shares[share];
-            for (const auto* lists_of : {&with_lines, &without_lines})
-                for (const std::vector<QVector<QVariant>>& range : *lists_of)
-                    for (const QVector<QVariant>& row : range) {
+            for (const auto& [lists_of, shares_of] :
+                 {std::pair{&with_lines, &with_shares}, std::pair{&without_lines, &without_shares}})
+                for (size_t list = 0; list < lists_of->size(); ++list)
+                    for (size_t i = 0; i < (*lists_of)[list].size(); ++i) {
+                        if ((*shares_of)[list][i] != share) continue;
+                        const QVector<QVariant>& row = (*lists_of)[list][i];
                         const QVariant& person = row[person_at];
                         seller* t = nullptr;
                         if (person.isNull()) {
-                            if (share != 0) continue;
                             if (!no_seller) no_seller.emplace();
                             t = &*no_seller;
                         } else {
-                            const QString code = person.toString();
-                            if (qHash(code) % shares != share) continue;
-                            t = &sellers[code];
+                            t = &sellers[person.toString()];
                         }
                         if (t->person.isNull() && t->name.isNull()) t->person = person;
                         for (int k = 0; k < seller_figures; ++k) {
@@ -1134,47 +1147,55 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
     std::sort(item_rows_order.begin(), item_rows_order.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     if (no_item) item_rows_order.emplace_back(std::string_view(), &*no_item);
-    std::vector<QVector<QVariant>> item_rows;
-    item_rows.reserve(item_rows_order.size());
-    for (const auto& [key, t] : item_rows_order) {
-        const QVariant& code = t->first->code;
-        const named_item n = code.isNull() ? named_item{} : item_names.value(code_text(code));
-        QVector<QVariant> row{code};
-        for (int k = 0; k < line_figures; ++k) {
-            core::exact_total times;
-            if (t->figures[k].overflowed() || !times.add_units(t->figures[k].units() * std::max(n.rows, 1)))
-                return std::nullopt;
-            const std::optional<QVariant> v = driver_sum(times, line_sums[k]);
-            if (!v) return std::nullopt;
-            row << *v;
-        }
-        row << (n.rows > 0 ? n.name : u""_s);
-        item_rows.push_back(std::move(row));
-    }
-    out.items = db::row_set(
-        {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"part_name"_s},
-        std::move(item_rows));
-
     std::vector<std::pair<std::string, const seller*>> seller_order;
     for (const QHash<QString, seller>& sellers : seller_shares)
         for (auto it = sellers.cbegin(); it != sellers.cend(); ++it)
             seller_order.emplace_back(it.key().toStdString(), &*it);
     std::sort(seller_order.begin(), seller_order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     if (no_seller) seller_order.emplace_back(std::string(), &*no_seller);
-    std::vector<QVector<QVariant>> seller_rows;
-    seller_rows.reserve(seller_order.size());
-    for (const auto& [code, t] : seller_order) {
-        QVector<QVariant> row{t->person};
-        for (int k = 0; k < seller_figures; ++k) {
-            core::exact_total sum;
-            if (!sum.add_units(t->figures[k] * 1000000)) return std::nullopt;
-            const std::optional<QVariant> v = driver_sum(sum, seller_sums[k]);
-            if (!v) return std::nullopt;
-            row << *v;
-        }
-        row << t->name;
-        seller_rows.push_back(std::move(row));
-    }
+    // The items' and the sellers' rows in parts at once.
+    std::vector<QVector<QVariant>> item_rows(item_rows_order.size()), seller_rows(seller_order.size());
+    std::atomic<bool> beyond = false;
+    db::in_row_parts(
+        qsizetype(item_rows.size() + seller_rows.size()), db::rows_per_part(7), [&](qsizetype from, qsizetype to) {
+            for (qsizetype i = from; i < to; ++i) {
+                const size_t at = size_t(i);
+                QVector<QVariant> row;
+                row.reserve(8);
+                if (at < item_rows.size()) {
+                    const item_sums* t = item_rows_order[at].second;
+                    const QVariant& code = t->first->code;
+                    const named_item n = code.isNull() ? named_item{} : item_names.value(code_text(code));
+                    row << code;
+                    for (int k = 0; k < line_figures; ++k) {
+                        core::exact_total times;
+                        std::optional<QVariant> v;
+                        if (!t->figures[k].overflowed() && times.add_units(t->figures[k].units() * std::max(n.rows, 1)))
+                            v = driver_sum(times, line_sums[k]);
+                        if (!v) beyond = true;
+                        row << (v ? *v : QVariant());
+                    }
+                    row << (n.rows > 0 ? n.name : u""_s);
+                    item_rows[at] = std::move(row);
+                    continue;
+                }
+                const seller* t = seller_order[at - item_rows.size()].second;
+                row << t->person;
+                for (int k = 0; k < seller_figures; ++k) {
+                    core::exact_total sum;
+                    std::optional<QVariant> v;
+                    if (sum.add_units(t->figures[k] * 1000000)) v = driver_sum(sum, seller_sums[k]);
+                    if (!v) beyond = true;
+                    row << (v ? *v : QVariant());
+                }
+                row << t->name;
+                seller_rows[at - item_rows.size()] = std::move(row);
+            }
+        });
+    if (beyond) return std::nullopt;
+    out.items = db::row_set(
+        {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"part_name"_s},
+        std::move(item_rows));
     out.buyers = db::row_set({u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
                               u"sum_arzesh2"_s, u"sum_takhfif"_s, u"person_name"_s},
                              std::move(seller_rows));
