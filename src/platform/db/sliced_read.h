@@ -19,8 +19,9 @@ inline constexpr int year_slices = 8;
 
 // A read over a year's lines in parts at once (SQLite): connection::each_row over `slices`
 // consecutive ranges of the row numbers of `table`, read as `alias` in `sql`, each range on a
-// read-only handle of its own to the same file and in a thread of its own. SQLite steps through a
-// statement on one core only, and a year's lines take it most of a second.
+// read-only handle of its own to the same file (kept for the session's next read in parts, see
+// kept_readers.h) and in a thread of its own. SQLite steps through a statement on one core only,
+// and a year's lines take it most of a second.
 //
 // `sql` ends with its WHERE conditions (no grouping or order): the range is added as one more.
 // `each(slice, row)` runs in the slice's own thread, at the same time as the other slices: it
