@@ -126,6 +126,102 @@ TEST_P(comparison_test, years_compare_month_by_month_each_year_once_and_name_the
     EXPECT_THROW(reports::open_year_read_only(server_, 9998), db::db_error);
 }
 
+// The month totals of documents whose serials lie far apart (PostgreSQL reads them in ranges of
+// the serials at once): the sums of one month from several ranges, a document on a range's bound,
+// dates at a month's and at the year's edges, documents without a serial, a date or lines, a
+// document stored twice, and documents that do not count beside serials of counted ones.
+TEST_P(comparison_test, month_totals_add_up_over_the_ranges_of_the_serials) {
+    db::connection& c = *own_;
+    c.exec(u"DELETE FROM sale_book_radif"_s);
+    c.exec(u"DELETE FROM sale_book"_s);
+    const QVariant no_serial(QMetaType::fromType<qlonglong>()), no_date(QMetaType::fromType<QString>());
+    auto document = [&c](const QVariant& serial, int kind, const QVariant& date, const QVariant& final_total, int final = 1,
+                         int batel = 0, int company = 1) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, sum_amount_f, company) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?)"_s.arg(c.sql().quote(u"date"_s)),
+               {serial, kind, date, final, batel, final_total, company});
+    };
+    auto lines = [&c](const QVariant& serial, int kind, std::initializer_list<QVariant> amounts, int company = 1) {
+        int radif = 0;
+        for (const QVariant& amount : amounts)
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, amount, company) "
+                   "VALUES (?, ?, ?, 'P1', 1, ?, ?)"_s,
+                   {serial, kind, ++radif, amount, company});
+    };
+    const qint64 large = 9'999'999'999'999;
+    // Serials 1 to 1001: eight ranges of 125 serials, the first up to 126.
+    document(1, 1, u"1403/01/31"_s, 7700);
+    lines(1, 1, {2000, 5000});
+    document(126, 1, u"1403/02/01"_s, u"100.50"_s);  // on the first range's bound
+    lines(126, 1, {u"100.25"_s});
+    document(127, 1, u"1403/03/10"_s, large);
+    lines(127, 1, {large});
+    document(1001, 1, u"1403/03/20"_s, large);
+    lines(1001, 1, {large});
+    document(700, 1, u"1403/04/10"_s, 10);  // stored twice: its line counts for each
+    document(700, 1, u"1403/04/10"_s, 10);
+    lines(700, 1, {5});
+    document(no_serial, 1, u"1403/05/05"_s, 500);  // joins no line
+    lines(no_serial, 1, {400});
+    document(500, 1, u"1402/12/29"_s, 30);  // last year's date: its month counts
+    lines(500, 1, {30});
+    document(600, 1, u"1403/12/30"_s, 20);  // without lines
+    document(800, 1, u"1403/13/01"_s, 1);   // no month
+    lines(800, 1, {1});
+    document(801, 1, no_date, 1);
+    lines(801, 1, {1});
+    // Not counted: not final, cancelled, another company's; a purchase and a return beside
+    // serials of counted invoices.
+    document(900, 1, u"1403/01/02"_s, 77, 0);
+    lines(900, 1, {77});
+    document(901, 1, u"1403/01/02"_s, 77, 1, 1);
+    lines(901, 1, {77});
+    document(902, 1, u"1403/01/02"_s, 77, 1, 0, 2);
+    lines(902, 1, {77}, 2);
+    document(126, 2, u"1403/02/01"_s, 3);
+    lines(126, 2, {3});
+    document(127, 7, u"1403/06/01"_s, -40);
+    lines(127, 7, {-40});
+
+    using reports::report_side;
+    struct totals_case {
+        report_side side;
+        bool with_returns;
+        std::map<int, std::pair<QString, QString>> months;  // month: final total, goods total; others "0"
+    };
+    const QString twice_large = u"19999999999998"_s;
+    const std::map<int, std::pair<QString, QString>> sales = {{1, {u"7700"_s, u"7000"_s}},
+                                                              {2, {u"100.5"_s, u"100.25"_s}},
+                                                              {3, {twice_large, twice_large}},
+                                                              {4, {u"20"_s, u"10"_s}},
+                                                              {5, {u"500"_s, u"0"_s}},
+                                                              {12, {u"50"_s, u"30"_s}}};
+    std::map<int, std::pair<QString, QString>> with_return = sales;
+    with_return[6] = {u"-40"_s, u"-40"_s};
+    const totals_case cases[] = {{report_side::sale, false, sales},
+                                 {report_side::sale, true, with_return},
+                                 {report_side::kharid, false, {{2, {u"3"_s, u"3"_s}}}},
+                                 {report_side::kharid, true, {{2, {u"3"_s, u"3"_s}}}}};
+    for (const totals_case& k : cases) {
+        SCOPED_TRACE(testing::Message() << (k.side == report_side::sale ? "sale" : "purchase")
+                                        << (k.with_returns ? " with returns" : ""));
+        const reports::month_totals t = reports::scale_month_final(c, 1, k.side, k.with_returns);
+        for (int m = 1; m <= 12; ++m) {
+            const auto expected = k.months.count(m) ? k.months.at(m) : std::pair{u"0"_s, u"0"_s};
+            EXPECT_EQ(t.f_amount[size_t(m - 1)], expected.first) << "month " << m;
+            EXPECT_EQ(t.amount[size_t(m - 1)], expected.second) << "month " << m;
+        }
+    }
+    // Inside an open unit of work the totals count what it wrote and has not committed.
+    db::transaction tr(c);
+    document(5000, 1, u"1403/07/01"_s, 60);
+    lines(5000, 1, {60});
+    const reports::month_totals t = reports::scale_month_final(c, 1, report_side::sale, false);
+    EXPECT_EQ(t.f_amount[6], u"60"_s);
+    EXPECT_EQ(t.amount[6], u"60"_s);
+    EXPECT_EQ(t.amount[2], twice_large);
+}
+
 TEST_P(comparison_test, month_by_item_sums_each_month_and_nets_returns_when_asked) {
     masterdata_test::create_tables(*own_, {u"stock_part"_s});
     masterdata_test::add_item(*own_, u"P1"_s, u"پيچ"_s, 1);
