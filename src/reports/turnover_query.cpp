@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -114,18 +113,43 @@ struct summed_key {
     bucket_sums sums;
 };
 
-// SQLite: the parts' sums of the item and a breakdown of its lines (by the item's place and the
-// breakdown's values, see summed_turnover) added up into the first part's.
-template <class Parts>
-std::unordered_map<std::string, bucket_sums> broken_values(Parts& parts) {
-    std::unordered_map<std::string, bucket_sums> all = std::move(parts[0].by_values);
-    for (size_t n = 1; n < parts.size(); ++n) {
-        auto& part = parts[n].by_values;
-        all.merge(part);  // the keys the first parts lacked move over; those of both stay behind
-        for (const auto& [k, sums] : part) all[k].add(sums);
-        part.clear();
+// SQLite: a part's sums of the item and a breakdown of its lines, by the item's place and the
+// breakdown's values (each value after a 0 byte): each item's values (a few) listed with their sums.
+struct valued_sums {
+    std::string values;
+    bucket_sums sums;
+};
+struct broken_sums {
+    std::vector<std::vector<valued_sums>> by_place;
+    std::string k;  // the values of the line at hand
+    bucket_sums& at(int place, const std::string& values) {
+        std::vector<valued_sums>& listed = by_place[size_t(place)];
+        for (valued_sums& v : listed)
+            if (v.values == values) return v.sums;
+        return listed.emplace_back(valued_sums{values, {}}).sums;
     }
-    return all;
+};
+
+// The parts' sums added up into the first part's, each place's values in the order of their bytes.
+void add_up_values(std::vector<broken_sums>& parts) {
+    if (parts.empty()) return;
+    std::vector<std::vector<valued_sums>>& all = parts[0].by_place;
+    db::in_row_parts(qsizetype(all.size()), 256, [&](qsizetype from, qsizetype to) {
+        for (qsizetype place = from; place < to; ++place) {
+            std::vector<valued_sums>& listed = all[size_t(place)];
+            for (size_t n = 1; n < parts.size(); ++n) {
+                for (valued_sums& v : parts[n].by_place[size_t(place)]) {
+                    auto it = std::find_if(listed.begin(), listed.end(),
+                                           [&v](const valued_sums& x) { return x.values == v.values; });
+                    if (it == listed.end()) listed.push_back(std::move(v));
+                    else it->sums.add(v.sums);
+                }
+                std::vector<valued_sums>().swap(parts[n].by_place[size_t(place)]);
+            }
+            std::sort(listed.begin(), listed.end(),
+                      [](const valued_sums& x, const valued_sums& y) { return x.values < y.values; });
+        }
+    });
 }
 
 // SQLite: the rows of the item and a breakdown of its lines from their sums by the item's place
@@ -133,8 +157,7 @@ std::unordered_map<std::string, bucket_sums> broken_values(Parts& parts) {
 // code (the rows of one code and name one row, counted once for each), in the order of the code,
 // the name and the values, each compared by its bytes. A pair of attribute values whose
 // quantities net to zero has no row.
-turn_result breakdown_rows(turn_key key, const line_lookup& items, const code_places& places,
-                           const std::unordered_map<std::string, bucket_sums>& sums) {
+turn_result breakdown_rows(turn_key key, const code_places& places, const std::vector<std::vector<valued_sums>>& sums) {
     // The codes in the order of their bytes, and each code's names in theirs, with how many item
     // rows hold each.
     std::vector<int> by_bytes(size_t(places.size()));
@@ -167,19 +190,13 @@ turn_result breakdown_rows(turn_key key, const line_lookup& items, const code_pl
         const bucket_sums* sums;
     };
     std::vector<keyed> ordered;
-    ordered.reserve(sums.size());
-    for (const auto& [k, s] : sums) {
-        if (attributes && s.q[1] + s.q[2] + s.q[3] == 0) continue;
-        int place = 0;
-        std::memcpy(&place, k.data(), sizeof place);
-        const std::string_view values = std::string_view(k).substr(sizeof place);
-        for (const named& n : names[size_t(place)]) ordered.push_back({place, rank[size_t(place)], &n, values, &s});
-    }
-    std::sort(ordered.begin(), ordered.end(), [](const keyed& x, const keyed& y) {
-        if (x.rank != y.rank) return x.rank < y.rank;
-        if (const int n = x.name->name.compare(y.name->name)) return n < 0;
-        return x.values < y.values;
-    });
+    for (const int place : by_bytes)
+        for (const named& n : names[size_t(place)])
+            for (const valued_sums& v : sums[size_t(place)]) {
+                const bucket_sums& s = v.sums;
+                if (attributes && s.q[1] + s.q[2] + s.q[3] == 0) continue;
+                ordered.push_back({place, rank[size_t(place)], &n, v.values, &s});
+            }
     QStringList columns{u"part"_s, u"name"_s};
     if (key == turn_key::part_expire) columns << u"expire_date"_s;
     if (key == turn_key::part_tolid) columns << u"tolid_date"_s;
@@ -291,18 +308,15 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
         std::string k;
     };
     std::vector<summed> parts(db::year_slices);
-    // The keys of the item and a breakdown of its lines: each part sums its lines by the item's
-    // place and the breakdown's values (the place's bytes, then each value after a 0 byte).
-    struct broken_sums {
-        std::unordered_map<std::string, bucket_sums> by_values;
-        std::string k;
-    };
-    std::vector<broken_sums> broken(db::year_slices);
     // The keys of the item alone (item, class, group): each part sums its lines by the item's
     // place, found with one probe of a flat table instead of two hashed look-ups of the code.
     const code_places item_places(items);
     const bool by_place = item_level && line_value.isEmpty() && !attributes;
     sums_by_place<bucket_sums> dense(by_place ? db::year_slices : 0, item_places.size());
+    // The keys of the item and a breakdown of its lines: each part sums its lines by the item's
+    // place and the breakdown's values (see broken_sums).
+    std::vector<broken_sums> broken(item_level && !by_place ? db::year_slices : 0);
+    for (broken_sums& part : broken) part.by_place.resize(size_t(item_places.size()));
     // The keys of the header: each part sums its lines by the place of the header's value among
     // the values looked up (a value none of them holds is summed by its text).
     const code_places header_places(named);
@@ -397,12 +411,12 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
                     // A breakdown of the item's lines: summed by the item's place and the values.
                     broken_sums& mine = broken[size_t(slice)];
                     std::string& k = mine.k;
-                    k.assign(reinterpret_cast<const char*>(&place), sizeof place);
+                    k.clear();
                     for (int at = 6; at < int(columns.size()); ++at) {
                         k += '\0';
                         k.append(r.trimmed(at));
                     }
-                    bucket_sums& sums = mine.by_values[k];
+                    bucket_sums& sums = mine.at(place, k);
                     sums.q[bucket] += quantity;
                     if (has_amount) {
                         sums.a[bucket] += amount;
@@ -439,7 +453,10 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
             },
             db::year_slices);
     }
-    if (item_level && !by_place) return breakdown_rows(key, items, item_places, broken_values(broken));
+    if (item_level && !by_place) {
+        add_up_values(broken);
+        return breakdown_rows(key, item_places, broken[0].by_place);
+    }
     std::unordered_map<std::string, summed_key> by_line = std::move(parts[0].by_line);
     for (size_t n = 1; n < parts.size(); ++n)
         for (auto& [key_text, line] : parts[n].by_line) {
@@ -700,52 +717,66 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
     };
     std::vector<row_sums> ordered;
     if (breakdowns > 0) {
-        // The parts' sums per code and breakdown (by its text: the code, then each value after a
-        // 0 byte).
+        // The places of the parts' codes, found in parts at once.
+        std::vector<std::vector<int>> places_of(parts.size());
+        db::in_row_parts(qsizetype(parts.size()), 1, [&](qsizetype from, qsizetype to) {
+            for (qsizetype n = from; n < to; ++n) {
+                const part_read& part = parts[size_t(n)];
+                std::vector<int>& mine = places_of[size_t(n)];
+                mine.reserve(part.sums.size());
+                for (const code_sums& s : part.sums) {
+                    const auto place = code_place.find(std::string_view(part.texts).substr(s.at, s.code_size));
+                    mine.push_back(place == code_place.end() ? -1 : place->second);
+                }
+            }
+        });
+        // The parts' sums per code and breakdown: each code's values (a few) listed with their sums.
         struct summed_values {
-            int place = 0;
-            std::string_view values;
+            std::string_view values;  // each value after a 0 byte
             bucket_sums sums;
         };
-        std::vector<summed_values> summed;
-        std::unordered_map<std::string_view, size_t> at;
-        for (const part_read& part : parts) {
-            const std::string_view texts(part.texts);
-            for (const code_sums& s : part.sums) {
-                const auto place = code_place.find(texts.substr(s.at, s.code_size));
-                if (place == code_place.end()) continue;
-                const auto [it, fresh] = at.try_emplace(texts.substr(s.at, s.size), summed.size());
-                if (fresh) summed.push_back({place->second, texts.substr(s.at + s.code_size, s.size - s.code_size), {}});
-                add_sums(summed[it->second].sums, s);
+        std::vector<std::vector<summed_values>> by_code(keys_of_code.size());
+        for (size_t n = 0; n < parts.size(); ++n) {
+            const std::string_view texts(parts[n].texts);
+            for (size_t i = 0; i < parts[n].sums.size(); ++i) {
+                const int place = places_of[n][i];
+                if (place < 0) continue;  // a code of no item row joins none
+                const code_sums& s = parts[n].sums[i];
+                const std::string_view values = texts.substr(s.at + s.code_size, s.size - s.code_size);
+                std::vector<summed_values>& listed = by_code[size_t(place)];
+                auto it = std::find_if(listed.begin(), listed.end(),
+                                       [values](const summed_values& v) { return v.values == values; });
+                if (it == listed.end()) it = listed.insert(listed.end(), {values, {}});
+                add_sums(it->sums, s);
             }
         }
-        // Each under every key of its code, in the rows' order; a key met twice (an item row
-        // listed twice) counts twice.
-        struct keyed {
-            int key, place;
-            const summed_values* sums;
-        };
-        std::vector<keyed> order_of_rows;
-        order_of_rows.reserve(summed.size());
-        for (const summed_values& s : summed)
-            for (const int key_index : keys_of_code[size_t(s.place)]) order_of_rows.push_back({key_index, s.place, &s});
-        auto before = [attributes](const keyed& x, const keyed& y) {
+        // Each code's values under every key of its code, in the rows' order (the codes come in
+        // the keys' order, each code's keys one after another); a key met twice (an item row listed
+        // twice) counts twice.
+        for (size_t place = 0; place < by_code.size(); ++place) {
+            std::vector<summed_values>& listed = by_code[place];
+            if (listed.empty()) continue;
+            std::sort(listed.begin(), listed.end(),
+                      [](const summed_values& x, const summed_values& y) { return x.values < y.values; });
+            const std::vector<int>& of_code = keys_of_code[place];
+            auto add_row = [&](int k, const summed_values& v) {
+                if (!ordered.empty() && ordered.back().key == k && ordered.back().values.data() == v.values.data())
+                    ordered.back().sums.add(v.sums);
+                else
+                    ordered.push_back({k, v.values, v.sums});
+            };
             if (attributes) {
-                if (x.key != y.key) return x.key < y.key;
-                return x.sums->values < y.sums->values;
+                for (size_t j = 0; j < of_code.size();) {
+                    size_t next = j;
+                    while (next < of_code.size() && of_code[next] == of_code[j]) ++next;
+                    for (const summed_values& v : listed)
+                        for (size_t times = j; times < next; ++times) add_row(of_code[j], v);
+                    j = next;
+                }
+            } else {
+                for (const summed_values& v : listed)
+                    for (const int k : of_code) add_row(k, v);
             }
-            if (x.place != y.place) return x.place < y.place;
-            if (const int n = x.sums->values.compare(y.sums->values)) return n < 0;
-            return x.key < y.key;
-        };
-        std::sort(order_of_rows.begin(), order_of_rows.end(), before);
-        ordered.reserve(order_of_rows.size());
-        for (size_t i = 0; i < order_of_rows.size(); ++i) {
-            const keyed& r = order_of_rows[i];
-            if (i > 0 && r.key == order_of_rows[i - 1].key && r.sums == order_of_rows[i - 1].sums)
-                ordered.back().sums.add(r.sums->sums);
-            else
-                ordered.push_back({r.key, r.sums->values, r.sums->sums});
         }
         // A pair of attribute values whose quantities net to zero has no row.
         if (attributes)
