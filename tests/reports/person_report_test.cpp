@@ -5,6 +5,7 @@
 #include "person_report_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/currency_query.h"
+#include "reports/order_free_sum.h"
 #include "reports/person_report_query.h"
 #include "test_db.h"
 
@@ -23,6 +24,57 @@ QString table(const db::row_set& rows, const QStringList& columns) {
         out << cells.join(u' ');
     }
     return out.join(u"; "_s);
+}
+
+// The sums the grouped reports make from values read in any order: given only where SQLite's SUM()
+// gives the same whatever the order, and then as it gives it (a whole number, or a real once a
+// real was added).
+TEST(order_free_sum, gives_sqlite_s_sum_only_where_no_order_could_change_it) {
+    struct value {
+        const char* type;
+        QVariant v;
+    };
+    struct sum_case {
+        const char* name;
+        std::vector<value> values;
+        bool proven;
+        QVariant sum;
+    };
+    const qint64 big = qint64(1) << 62;
+    for (const sum_case& k : std::vector<sum_case>{
+             {"whole numbers", {{"integer", 3}, {"integer", -1}, {"null", QVariant()}, {"integer", 7}}, true, qlonglong(9)},
+             {"whole texts", {{"text", u"7"_s}, {"text", u"-1"_s}, {"text", u"007"_s}}, true, qlonglong(13)},
+             {"a decimal text makes a real", {{"text", u"3.00"_s}, {"integer", 2}}, true, 5.0},
+             {"halves and eighths", {{"text", u"2.50"_s}, {"text", u"0.125"_s}, {"real", 1.5}}, true, 4.125},
+             {"tenths", {{"text", u"0.1"_s}, {"text", u"0.2"_s}}, false, {}},
+             {"a real tenth", {{"real", 0.1}}, false, {}},
+             {"an exponent", {{"text", u"1e3"_s}}, false, {}},
+             {"blanks", {{"text", u" 1"_s}}, false, {}},
+             {"a plus sign", {{"text", u"+1"_s}}, false, {}},
+             {"not a number", {{"text", u"abc"_s}}, false, {}},
+             {"a blob", {{"blob", QByteArray("1")}}, false, {}},
+             {"whole numbers near 64 bits", {{"integer", big}, {"integer", big - 1}}, true, qlonglong(big - 1 + big)},
+             {"past 64 bits in some order", {{"integer", big}, {"integer", big}, {"integer", -big}}, false, {}},
+             {"a real beside 2^53", {{"integer", qlonglong(1) << 53}, {"real", 0.5}}, false, {}},
+             {"no values", {{"null", QVariant()}}, true, QVariant(QMetaType(QMetaType::QString))},
+         }) {
+        reports::order_free_sum sum;
+        for (const value& v : k.values) sum.add(QString::fromLatin1(v.type), v.v);
+        EXPECT_EQ(sum.proven(), k.proven) << k.name;
+        if (!k.proven) continue;
+        EXPECT_EQ(sum.value(), k.sum) << k.name;
+        EXPECT_EQ(sum.value().typeId(), k.sum.typeId()) << k.name;
+    }
+    // Parts added up, one of them twice (a code's lines met once for each of its person rows).
+    reports::order_free_sum a, b;
+    a.add_text("2.5");
+    b.add_integer(3);
+    a.add(b, 2);
+    EXPECT_TRUE(a.proven());
+    EXPECT_EQ(a.value(), QVariant(8.5));
+    b.add_text("0.3");
+    a.add(b);
+    EXPECT_FALSE(a.proven());
 }
 
 class person_report_test : public test_db::backend_test {
@@ -311,6 +363,93 @@ TEST_P(person_report_test, the_itemised_persons_count_the_item_s_code_stored_wit
     for (const QString& asked : {u"P1"_s, u" P1 "_s})
         EXPECT_EQ(table(reports::person_item_persons(conn(), 1, k, asked), persons), u"2001 13 5300 407.69"_s);
     EXPECT_EQ(table(reports::person_item_persons(conn(), 1, k, u"P10"_s), persons), u"2001 2 200 100"_s);
+}
+
+// The item's persons as the grouped statement gives them: one row per code, name and kind of
+// person, by name and code (then kind, on SQLite, which hands on such ties so), every line counted
+// once for each person row of its code, the largest number of a group's person rows.
+TEST_P(person_report_test, the_itemised_persons_group_each_person_row_of_a_code) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    auto person = [&](const QString& code, const QString& family, const QString& letter, const QVariant& number) {
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
+               "VALUES (?, ?, '', '', ?, ?, 1)"_s,
+               {code, family, letter, number});
+    };
+    person(u"7001"_s, u"نوري"_s, u"ب"_s, 1);
+    person(u"7001"_s, u"نوري"_s, u"ا"_s, 2);  // the same code and name, another kind
+    person(u"7002"_s, u"نوري"_s, u"ن"_s, 3);  // the same name, another code
+    person(u"7003"_s, u"اکبري"_s, u"ا"_s, 4);
+    person(u"7003"_s, u"اکبري"_s, u"ا"_s, 4);  // twice the same row
+    person(u"7004"_s, u"اکبري"_s, u"ا"_s, QVariant());
+    person(u"7004"_s, u"اکبري"_s, u"ا"_s, 6);
+    int radif = 0;
+    auto line = [&](qint64 serial, const QString& code, const QString& part, qint64 quantity, qint64 amount) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, sum_amount, "
+               "sum_amount_f, company) VALUES (?, 2, 'x', '1403/02/01', ?, '1', 1, 0, 0, 0, 1)"_s.arg(date),
+               {serial, code});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
+               "VALUES (?, 2, ?, '1403/02/01', ?, ?, 1, ?, 1)"_s.arg(date),
+               {serial, ++radif, part, quantity, amount});
+    };
+    line(60, u"7001"_s, u"Q1"_s, 2, 200);
+    line(61, u"7001"_s, u" Q1"_s, 1, 150);
+    line(62, u"7002"_s, u"Q1 "_s, 4, 400);
+    line(63, u"7003"_s, u"Q1"_s, 1, 100);
+    line(64, u"7004"_s, u"Q1"_s, 3, 330);
+    line(65, u"7001"_s, u"Q1"_s, 1, 50);
+    line(66, u"7002"_s, u"Q10"_s, 9, 900);
+    reports::person_item_filters k;
+    k.side = report_side::kharid;
+    k.from = u"1403/01/01"_s;
+    k.to = u"1403/03/31"_s;
+    QStringList rows = table(reports::person_item_persons(c, 1, k, u"Q1"_s),
+                             {u"person"_s, u"person_name"_s, u"char_name"_s, u"no_person"_s, u"quantity"_s,
+                              u"amount"_s, u"fee"_s})
+                           .split(u"; "_s);
+    QStringList expected = {u"7003 اکبري ا 4 2 200 100"_s, u"7004 اکبري ا 6 6 660 110"_s, u"7001 نوري ا 2 4 400 100"_s,
+                            u"7001 نوري ب 1 4 400 100"_s, u"7002 نوري ن 3 4 400 100"_s};
+    if (kind() == db::backend::postgres) {  // the server leaves the order of such ties open
+        rows.sort();
+        expected.sort();
+    }
+    EXPECT_EQ(rows, expected);
+}
+
+// SQLite adds a decimal text as a binary number, in the order it meets the lines: the item's
+// persons keep the sum it gave, which for some quantities depends on that order (here the lines
+// as stored give ...6199, the other way round ...62). PostgreSQL adds decimals exactly.
+TEST_P(person_report_test, the_itemised_persons_keep_the_sums_as_the_back_end_adds_them) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, sum_amount, "
+           "sum_amount_f, company) VALUES (70, 2, 'x', '1403/02/01', '2001', '1', 1, 0, 0, 0, 1)"_s.arg(date));
+    struct sum_case {
+        const char* part;
+        std::vector<const char*> quantities;  // in the order stored
+        const char *sqlite, *postgres;
+    };
+    int radif = 0;
+    for (const sum_case& s : {sum_case{"R1", {"0.07", "0.07", "0.07", "1234567890123.41"}, "1234567890123.6199",
+                                       "1234567890123.62"},
+                              {"R2", {"1234567890123.41", "0.07", "0.07", "0.07"}, "1234567890123.62",
+                               "1234567890123.62"},
+                              {"R3", {"2.50", "0.25", "1.25", "3"}, "7", "7"},
+                              {"R4", {"0.1", "0.2", "0.3"}, "0.6", "0.6"}}) {
+        for (const char* q : s.quantities)
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
+                   "VALUES (70, 2, ?, '1403/02/01', ?, ?, 1, 1, 1)"_s.arg(date),
+                   {++radif, QString::fromLatin1(s.part), QString::fromLatin1(q)});
+        reports::person_item_filters k;
+        k.side = report_side::kharid;
+        k.from = u"1403/01/01"_s;
+        k.to = u"1403/03/31"_s;
+        EXPECT_EQ(table(reports::person_item_persons(c, 1, k, QString::fromLatin1(s.part)), {u"person"_s, u"quantity"_s,
+                                                                                             u"amount"_s}),
+                  u"2001 %1 %2"_s.arg(QString::fromLatin1(kind() == db::backend::sqlite ? s.sqlite : s.postgres))
+                      .arg(s.quantities.size()))
+            << s.part;
+    }
 }
 
 TEST_P(person_report_test, the_itemised_items_list_each_item_row_of_a_counted_line_once) {
