@@ -87,15 +87,43 @@ QString fee_control_yearly(const QString& t) {
 // The fee control as one statement: the lines' averages per month by AVG.
 db::row_set fee_control_statement(db::connection& c, int company, const price_list_filters& f) {
     const db::dialect& d = c.sql();
+    const QString date = d.quote(u"date"_s);
+    const QString lines = u"sale_book_radif r JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND"
+                          u" s.company = r.company JOIN stock_part p ON p.number = r.part AND p.company = s.company"
+                          u" JOIN bojeh_stock t ON t.part = r.part"_s;
     // The month of a line: the month and day of its invoice's date against the month's days
     // (31 in the first six months, 30 in the others, so that a leap Esfand's 30th counts).
-    QStringList months;
-    for (int m = 1; m <= 12; ++m)
-        months << u"COALESCE(AVG(CASE WHEN SUBSTR(s.%1, 6, 5) >= '%2/01' AND SUBSTR(s.%1, 6, 5) <= '%2/%3' THEN"
-                  u" r.fee END), 0) AS month%4"_s.arg(d.quote(u"date"_s))
-                      .arg(m, 2, 10, QLatin1Char('0'))
-                      .arg(m <= 6 ? 31 : 30)
-                      .arg(m);
+    // The sold items with their months' averages, their conditions left as %1.
+    QString sold_items;
+    if (c.kind() == db::backend::postgres) {
+        // PostgreSQL finds each invoice's month once, joining the twelve months to the month part
+        // of its date, and averages each item's lines per month, one average a line: twelve
+        // averages each cutting every line's date apart twice took most of the read. A month and
+        // day lie between 'mm/01' and 'mm/dd' exactly when they begin with 'mm/' (as both bounds
+        // do) and the rest lies between '01' and 'dd'.
+        QStringList months, windows;
+        for (int m = 1; m <= 12; ++m) {
+            months << u"COALESCE(MAX(CASE WHEN g.m = %1 THEN g.average END), 0) AS month%1"_s.arg(m);
+            windows << u"('%1/', %2)"_s.arg(m, 2, 10, QLatin1Char('0')).arg(m);
+        }
+        sold_items = u"SELECT %1, g.part, g.name, g.fee FROM (SELECT r.part, p.name, t.fee, w.m, AVG(r.fee) AS average"_s
+                         .arg(months.join(u", "_s)) +
+                     u" FROM "_s + lines +
+                     u" LEFT JOIN (VALUES %1) w (prefix, m) ON w.prefix = SUBSTR(s.%2, 6, 3) AND SUBSTR(s.%2, 9, 2) >="
+                     u" '01' AND (SUBSTR(s.%2, 9, 2) <= '30' OR w.m <= 6 AND SUBSTR(s.%2, 9, 2) <= '31')"_s.arg(
+                         windows.join(u", "_s), date) +
+                     u" WHERE %1 GROUP BY r.part, p.name, t.fee, w.m) g GROUP BY g.part, g.name, g.fee"_s;
+    } else {
+        QStringList months;
+        for (int m = 1; m <= 12; ++m)
+            months << u"COALESCE(AVG(CASE WHEN SUBSTR(s.%1, 6, 5) >= '%2/01' AND SUBSTR(s.%1, 6, 5) <= '%2/%3' THEN"
+                      u" r.fee END), 0) AS month%4"_s.arg(date)
+                          .arg(m, 2, 10, QLatin1Char('0'))
+                          .arg(m <= 6 ? 31 : 30)
+                          .arg(m);
+        sold_items = u"SELECT "_s + months.join(u", "_s) + u", r.part, p.name, t.fee FROM "_s + lines +
+                     u" WHERE %1 GROUP BY r.part, p.name, t.fee"_s;
+    }
     QStringList zeros;
     for (int m = 1; m <= 12; ++m) zeros << u"0 AS month%1"_s.arg(m);
     const QString yearly = fee_control_yearly(u"t"_s);
@@ -116,15 +144,11 @@ db::row_set fee_control_statement(db::connection& c, int company, const price_li
     // A year's lines, on several cores on PostgreSQL.
     std::optional<db::parallel_read> cores;
     if (c.kind() == db::backend::postgres) cores.emplace(c, db::year_workers, u"sale_book_radif"_s);
-    return c.query(
-        u"SELECT * FROM (SELECT %1, r.part, p.name, t.fee FROM sale_book_radif r"
-        u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"
-        u" JOIN stock_part p ON p.number = r.part AND p.company = s.company"
-        u" JOIN bojeh_stock t ON t.part = r.part WHERE %2 GROUP BY r.part, p.name, t.fee"
-        u" UNION SELECT %3, t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number = t.part AND"
-        u" p.company = t.company WHERE %4) u ORDER BY part"_s.arg(months.join(u", "_s), first.join(u" AND "_s),
-                                                              zeros.join(u", "_s), second.join(u" AND "_s)),
-        b);
+    return c.query(u"SELECT * FROM ("_s + sold_items.arg(first.join(u" AND "_s)) +
+                       u" UNION SELECT %1, t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number ="
+                       u" t.part AND p.company = t.company WHERE %2) u ORDER BY part"_s.arg(zeros.join(u", "_s),
+                                                                                    second.join(u" AND "_s)),
+                   b);
 }
 
 // A fee as a whole number: stored as one, or a text of at most 15 digits with an optional minus

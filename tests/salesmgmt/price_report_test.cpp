@@ -449,6 +449,44 @@ TEST_P(price_report_test, fee_control_averages_per_month_beside_the_yearly_targe
     s.conn = nullptr;
 }
 
+// A line counts in the month whose days its invoice's month and day lie between as texts, at the
+// edges of the months and for dates that are not well formed alike.
+TEST_P(price_report_test, fee_control_months_at_their_edges) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("sale_book_radif")});
+    struct case_ {
+        const char* date;  // nullptr: none
+        int month;         // 0: no month
+    };
+    const std::vector<case_> cases = {
+        {"1403/01/01", 1}, {"1403/06/31", 6}, {"1403/07/30", 7}, {"1403/07/31", 0}, {"1403/12/30", 12},
+        {"1403/02/00", 0}, {"1403/03/3", 3},  {"1403/04/1x", 4}, {"1403/04/3x", 0}, {"1403/4/05", 0},
+        {"1403/13/01", 0}, {nullptr, 0},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const int serial = 30 + int(i);
+        const QString part = QStringLiteral("E%1").arg(i + 10);
+        item(part, part, 1, 1, 1, {0, 0, 0, 0, 0}, QStringLiteral(""));
+        conn().exec(QStringLiteral("INSERT INTO bojeh_stock (company, no_sanad, part, fee, center) VALUES (1, 3, ?, 100, '')"),
+                    {part});
+        conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel) VALUES"
+                                   " (1, ?, 1, ?, 1, 0)"),
+                    {serial, cases[i].date ? QVariant(QString::fromLatin1(cases[i].date)) : QVariant()});
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, part, fee, quantity) VALUES"
+                                   " (1, ?, 1, ?, ?, 1)"),
+                    {serial, part, 10 + qint64(i)});
+    }
+    const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, {});
+    ASSERT_EQ(rows.record_count(), int(cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const char* date = cases[i].date ? cases[i].date : "none";
+        EXPECT_EQ(rows.value_at(int(i), QStringLiteral("part")).toString().trimmed(), QStringLiteral("E%1").arg(i + 10));
+        for (int m = 1; m <= 12; ++m)
+            EXPECT_DOUBLE_EQ(rows.value_at(int(i), QStringLiteral("month%1").arg(m)).toDouble(),
+                             m == cases[i].month ? double(10 + i) : 0.0)
+                << date << " month " << m;
+    }
+}
+
 // A year of invoices stepped through in parts (on SQLite) averages each month as the single
 // statement does, bit for bit: whole fees summed in any order, and a fraction of a rial or a
 // second yearly target of an item read by the statement itself.
