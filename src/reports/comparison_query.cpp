@@ -45,8 +45,10 @@ QString kinds_clause(report_side side, bool with_returns) {
 // reads its share of the lines by their serials and groups it on one core; read in two halves,
 // each half's grouping of a quarter of a million lines on one core set the time.
 constexpr int month_parts = 12;
-// PostgreSQL: the ranges of the documents' serials a year's month totals are read in at once.
-constexpr int final_parts = 8;
+// PostgreSQL: the ranges of the documents' serials a year's month totals are read in at once, each
+// on a connection of its own: a year's hundred thousand documents took some 150 ms in eight ranges,
+// 110 in twelve and 130 in sixteen.
+constexpr int final_parts = 12;
 
 // The month slot of a date's month digits (SUBSTR(date, 6, 2)) as QString::toInt reads them:
 // 1 to 12, or 0 for anything else (no month, a blank, a month past 12).
