@@ -236,6 +236,59 @@ TEST_P(supplier_account_test, the_summary_adds_the_payments_of_every_unsettled_i
     EXPECT_EQ(figures(r.rows, u"person"_s, u"2003"_s), u"5400 6000 0 0 0 600"_s);
 }
 
+// The summary groups each supplier's final unsettled invoices by his person rows: one group per
+// row of a family, name, title, code, number and kind (a NULL its own group), ordered by family,
+// name and title (ties, on SQLite, by code, number and kind as it hands them on), each invoice
+// counted once for each row of its code. The invoices of each supplier lie among those of the
+// others, so that a read in parts meets every supplier in several of them.
+TEST_P(supplier_account_test, the_summary_makes_one_row_per_person_row_of_a_supplier) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    auto person = [&](const QString& code, const QString& family, const QVariant& letter, const QVariant& number) {
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) "
+               "VALUES (?, ?, 'علي', '', ?, ?, 1)"_s,
+               {code, family, letter, number});
+    };
+    person(u"3001"_s, u"تاجيک"_s, u"ت"_s, 1);
+    person(u"3002"_s, u"تاجيک"_s, u"ت"_s, 1);        // the same name, another code
+    person(u"3003"_s, u"تاجيک"_s, QVariant(), 2);     // no kind ...
+    person(u"3003"_s, u"تاجيک"_s, u""_s, 2);          // ... and an empty one: two rows
+    person(u"3004"_s, u"آذر"_s, u"ب"_s, 7);
+    person(u"3004"_s, u"آذر"_s, u"ب"_s, 7);           // twice the same row: counted twice
+    person(u"3005"_s, u"تاجيک"_s, u"ت"_s, -1);
+    person(u"3005"_s, u"تاجيک"_s, u"ت"_s, QVariant());  // no number sorts before -1
+    const QStringList codes = {u"3001"_s, u"3002"_s, u"3003"_s, u"3004"_s, u"3005"_s};
+    for (int k = 0; k < 40; ++k)
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+               "menus, company) VALUES (?, 2, ?, '1402/06/01', ?, 1, 0, 0, ?, 1, 1)"_s.arg(date),
+               {300 + k, u"T%1"_s.arg(k), codes[k % 5], k + 1});
+    // Not final: no sum; no person row: no row.
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+           "company) VALUES (400, 2, 'T400', '1402/06/01', '3001', 0, 0, 0, 1000, 1)"_s.arg(date));
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+           "company) VALUES (401, 2, 'T401', '1402/06/01', '3999', 1, 0, 0, 1000, 1)"_s.arg(date));
+    const reports::supplier_summary r = reports::run_supplier_summary(c, 1, until_autumn());
+    QStringList rows;
+    for (int i = 0; i < r.rows.record_count(); ++i) {
+        const QString code = r.rows.value_at(i, u"person"_s).toString();
+        if (!code.startsWith(u"3"_s)) continue;
+        QStringList cells = {code, r.rows.value_at(i, u"person_name"_s).toString(),
+                             r.rows.value_at(i, u"char_name"_s).toString(), r.rows.value_at(i, u"no_person"_s).toString()};
+        for (const char* n : {"sum_mandeh", "sum_amount_f", "sum_menus"})
+            cells << r.rows.value_at(i, QString::fromLatin1(n)).toString();
+        rows << cells.join(u' ');
+    }
+    QStringList expected = {u"3004 آذر علي ب 7 328 344 16"_s,  u"3001 تاجيک علي ت 1 140 148 8"_s,
+                            u"3002 تاجيک علي ت 1 148 156 8"_s, u"3003 تاجيک علي  2 156 164 8"_s,
+                            u"3003 تاجيک علي  2 156 164 8"_s,  u"3005 تاجيک علي ت 0 172 180 8"_s,
+                            u"3005 تاجيک علي ت -1 172 180 8"_s};
+    if (kind() == db::backend::postgres) {  // the server leaves the order of such ties open
+        rows.sort();
+        expected.sort();
+    }
+    EXPECT_EQ(rows, expected);
+}
+
 // Returns 20 (F11, 1000) and 21 (F10, 500); a cash receipt of 500 against return 21 settles it.
 TEST_P(supplier_account_test, purchase_returns_remain_until_the_supplier_pays_them_back) {
     db::connection& c = conn();
