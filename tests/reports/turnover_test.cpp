@@ -18,6 +18,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
@@ -1098,6 +1099,137 @@ TEST_P(turnover_test, attribute_turnover_splits_each_item_by_its_lines_attribute
     r = reports::run_turnover(conn(), 1, f, turn_key::part_dish);
     ASSERT_EQ(r.rows.record_count(), 1);
     EXPECT_EQ(r.totals.amount, u"3300"_s);
+}
+
+// The breakdowns of an item's lines over documents far apart in serial, on both sides: in each
+// thousand of the serials of company 4, invoice and purchase 1 + 1000 i (dated before the period
+// for i even, within it for i odd) hold K1's line of one unit at 10^i with a blank attribute and
+// a NULL, empty or blank expiry date (all one empty value), for i odd K1's line of two units at
+// 2 * 10^i of attribute pair "A" "S" expiring 1404/01/01, and a line of K9, which is no item. K1
+// has two item rows (الف, ب), K4 two of the same name (counted twice, one row). The return 12001
+// takes back one unit of K1's "A" line (at 5) and K2's one unit (at 7) of invoice 1, so that K2's
+// pair "Z" nets to zero (no row by attribute; a row of zeros by expiry date). K4's two values
+// are listed in the order of their bytes. A part of the serials left out or counted twice shows
+// in the figures' digits. The rows of one code and value under two names may come in either
+// order of the names; on PostgreSQL the same rows come from the grouped statement where the
+// lines' columns compare in the server's collation.
+TEST_P(turnover_test, breakdown_keys_add_the_lines_of_every_part_of_the_serials_per_value) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    for (const auto& [number, name] : {std::pair{"K1", "ب"}, std::pair{"K1", "الف"}, std::pair{"K2", "ج"},
+                                       std::pair{"K4", "د"}, std::pair{"K4", "د"}, std::pair{"K3", "ه"}})
+        masterdata_test::add_item(c, QString::fromLatin1(number), QString::fromUtf8(name), 4);
+    struct line_of {
+        const char* part;
+        int quantity;
+        qint64 amount;
+        QString dish, dish_serial;
+        QVariant expire;
+    };
+    auto document = [&](qint64 serial, int kind, const QString& day, const std::vector<line_of>& lines) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+               "VALUES (?, ?, ?, ?, 1, 0, '1001', '1', '01', 4)"_s.arg(date),
+               {serial, kind, QString::number(serial), day});
+        int radif = 0;
+        for (const line_of& l : lines)
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                   "sum_takhfif_row, sum_mandeh, dish, dish_serial, expire_date, company) "
+                   "VALUES (?, ?, ?, ?, ?, ?, 0, ?, 0, 0, ?, ?, ?, 4)"_s.arg(date),
+                   {serial, kind, ++radif, day, QString::fromLatin1(l.part), l.quantity, l.amount, l.dish,
+                    l.dish_serial, l.expire});
+    };
+    const QVariant no_date(QMetaType::fromType<QString>());
+    qint64 power = 1;
+    for (int i = 0; i < 12; ++i, power *= 10) {
+        const QString blank = u""_s + QString(i % 3, u' ');
+        std::vector<line_of> lines{{"K1", 1, power, blank, u""_s, i % 3 == 0 ? no_date : QVariant(blank)},
+                                   {"K9", 5, 5, u"A"_s, u"S"_s, no_date}};
+        if (i % 2 == 1) lines.push_back({"K1", 2, 2 * power, u"A"_s, u"S"_s, u"1404/01/01"_s});
+        if (i == 0) lines.push_back({"K2", 1, 7, u"Z"_s, u""_s, no_date});
+        if (i == 1) lines.push_back({"K4", 1, 3, u"a"_s, u""_s, u"1404/02/01"_s});
+        if (i == 11) lines.push_back({"K4", 1, 4, u"B"_s, u""_s, u"1403/12/01"_s});
+        for (const int kind : {1, 2}) document(1 + 1000 * i, kind, i % 2 == 0 ? u"1403/02/10"_s : u"1403/06/10"_s, lines);
+    }
+    for (const int kind : {7, 8})
+        document(12001, kind, u"1403/07/01"_s,
+                 {{"K1", -1, -5, u"A"_s, u"S"_s, u"1404/01/01"_s}, {"K2", -1, -7, u"Z"_s, u""_s, no_date}});
+
+    const char* const k1 = "6 6 0 12 | 10101010101 101010101010 0 111111111111";
+    const char* const k1_a = "0 12 1 11 | 0 202020202020 5 202020202015";
+    struct key_case {
+        turn_key key;
+        QStringList values;  // the breakdown's columns
+        QString rows, totals;
+    };
+    const key_case cases[] = {
+        {turn_key::part_dish,
+         {u"dish"_s, u"dish_serial"_s},
+         u"K1 الف   %1; K1 الف A S %2; K1 ب   %1; K1 ب A S %2; K4 د B  0 2 0 2 | 0 8 0 8; K4 د a  0 2 0 2 | 0 6 0 6"_s.arg(
+             QString::fromLatin1(k1), QString::fromLatin1(k1_a)),
+         u"12 40 2 50 20202020202 606060606074 10 626262626266"_s},
+        {turn_key::part_expire,
+         {u"expire_date"_s},
+         u"K1 الف  %1; K1 الف 1404/01/01 %2; K1 ب  %1; K1 ب 1404/01/01 %2; K2 ج  1 0 1 0 | 7 0 7 0; "
+         "K4 د 1403/12/01 0 2 0 2 | 0 8 0 8; K4 د 1404/02/01 0 2 0 2 | 0 6 0 6"_s.arg(QString::fromLatin1(k1),
+                                                                                   QString::fromLatin1(k1_a)),
+         u"13 40 3 50 20202020209 606060606074 17 626262626266"_s},
+    };
+    auto check = [&](const char* how) {
+        for (const key_case& k : cases)
+            for (const reports::report_side side : {reports::report_side::sale, reports::report_side::kharid})
+                for (const bool in_unit : {false, true}) {
+                    SCOPED_TRACE(k.values.join(u' ').toStdString() + (side == reports::report_side::sale ? " sales" : " purchases") +
+                                 (in_unit ? " in a unit of work " : " ") + how);
+                    turn_filters f;
+                    f.side = side;
+                    f.date_from = u"1403/03/01"_s;
+                    f.date_to = u"1403/12/29"_s;
+                    std::optional<db::transaction> unit;
+                    if (in_unit) unit.emplace(c);
+                    const reports::turn_result r = reports::run_turnover(c, 4, f, k.key);
+                    unit.reset();
+                    // Each row: the code, the name, the values and the figures; the rows of one code
+                    // put in the order of their names, keeping their order otherwise.
+                    std::vector<std::pair<QString, QString>> rows;  // (code and name, the row)
+                    for (int i = 0; i < r.rows.record_count(); ++i) {
+                        QStringList row{r.rows.value_at(i, u"part"_s).toString(), r.rows.value_at(i, u"name"_s).toString()};
+                        for (const QString& n : k.values) row << r.rows.value_at(i, n).toString();
+                        for (const QString& n : {u"f_quantity"_s, u"o_quantity"_s, u"I_quantity"_s, u"quantity"_s})
+                            row << r.rows.value_at(i, n).toString();
+                        row << u"|"_s;
+                        for (const QString& n : {u"f_amount"_s, u"o_amount"_s, u"I_amount"_s, u"amount"_s})
+                            row << r.rows.value_at(i, n).toString();
+                        rows.emplace_back(row[0], row.join(u' '));
+                    }
+                    for (auto from = rows.begin(); from != rows.end();) {
+                        auto to = std::find_if(from, rows.end(), [&](const auto& x) { return x.first != from->first; });
+                        std::stable_sort(from, to, [](const auto& x, const auto& y) {
+                            return x.second.section(u' ', 1, 1) < y.second.section(u' ', 1, 1);
+                        });
+                        from = to;
+                    }
+                    QStringList listed;
+                    for (const auto& row : rows) listed << row.second;
+                    EXPECT_EQ(listed.join(u"; "_s), k.rows);
+                    const reports::turn_totals& t = r.totals;
+                    EXPECT_EQ(QStringList({t.f_quantity, t.o_quantity, t.i_quantity, t.quantity, t.f_amount,
+                                           t.o_amount, t.i_amount, t.amount})
+                                  .join(u' '),
+                              k.totals);
+                }
+    };
+    check("as the schema makes the columns");
+    if (GetParam() != db::backend::postgres) return;
+    for (const char* column : {"expire_date", "dish", "dish_serial"}) {
+        const QString type =
+            c.scalar(u"SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(?) AND "
+                     "attname = ?"_s,
+                     {u"sale_book_radif"_s, QString::fromLatin1(column)})
+                .toString();
+        c.exec(u"ALTER TABLE sale_book_radif ALTER COLUMN %1 TYPE %2 COLLATE \"default\""_s.arg(
+            QString::fromLatin1(column), type));
+    }
+    check("in the server's collation");
 }
 
 // The turnover by warehouse, buyer and centre counts the invoices alone, with the additions,
