@@ -289,6 +289,24 @@ TEST_P(supplier_account_test, the_summary_makes_one_row_per_person_row_of_a_supp
     EXPECT_EQ(rows, expected);
 }
 
+// An amount SQLite holds as a binary number (a fraction in an amount column) is added as the
+// grouped statement adds it, in the order of the invoices' dates: as stored here ...6199, the
+// other way round ...62.
+TEST_P(supplier_account_test, the_summary_adds_fractional_amounts_as_sqlite_adds_them) {
+    if (kind() == db::backend::postgres) GTEST_SKIP() << "PostgreSQL keeps whole rials in the column";
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+           "('3006', 'کاظمي', 'رضا', '', '', 1, 1)"_s);
+    int serial = 500;
+    for (const double amount : {0.07, 0.07, 0.07, 1234567890123.41})
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, final, batel, money_ok, sum_amount_f, "
+               "company) VALUES (?, 2, ?, ?, '3006', 1, 0, 0, ?, 1)"_s.arg(date),
+               {++serial, u"K%1"_s.arg(serial), u"1402/06/%1"_s.arg(serial - 490), amount});
+    const reports::supplier_summary r = reports::run_supplier_summary(c, 1, until_autumn());
+    EXPECT_EQ(figures(r.rows, u"person"_s, u"3006"_s), u"1234567890123.6199 1234567890123.6199 0 0 0 0"_s);
+}
+
 // Returns 20 (F11, 1000) and 21 (F10, 500); a cash receipt of 500 against return 21 settles it.
 TEST_P(supplier_account_test, purchase_returns_remain_until_the_supplier_pays_them_back) {
     db::connection& c = conn();
