@@ -48,6 +48,15 @@ const QString session_state = QStringLiteral(
     "CASE WHEN EXISTS (SELECT 1 FROM pg_cursors WHERE is_holdable) THEN ' cursors' ELSE '' END || "
     "CASE WHEN EXISTS (SELECT 1 FROM pg_listening_channels()) THEN ' listens' ELSE '' END");
 
+// What the database's columns are: each change of a table's or view's columns (one added,
+// dropped or of another type, a table made anew) leaves its rows in the catalogue with the
+// transaction that made it. A kept connection's statements, prepared on the server for the
+// columns as they were, would fail once a column they answer changed its type ("cached plan must
+// not change result type") where a fresh connection reads: it is used again only while the
+// columns are those it last read by.
+const QString schema_state =
+    QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(CAST(CAST(xmin AS TEXT) AS BIGINT)), 0) FROM pg_attribute");
+
 // The library's handle of the session connection (PGconn* or sqlite3*), or null.
 void* native_of(connection& c) {
     const QSqlDriver* d = c.handle().driver();
@@ -84,6 +93,21 @@ struct kept_round {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return running == 0; });
     }
+    // schema_state, read once for the call by the first of its kept connections that asks (the
+    // others wait for it: one scan of the catalogue rather than one on each connection).
+    QString columns_now(connection& on) {
+        const std::lock_guard lock(columns_m);
+        if (!columns_read) {
+            columns = on.scalar(schema_state).toString();
+            columns_read = true;
+        }
+        return columns;
+    }
+
+private:
+    std::mutex columns_m;
+    QString columns;
+    bool columns_read = false;
 };
 
 // One thread and the connection it opened, used in that thread only (Qt's drivers require it).
@@ -137,7 +161,7 @@ private:
                 work = nullptr;
                 r = std::move(round);
             }
-            const bool clean = run(w, own, fresh);
+            const bool clean = run(w, *r, own, fresh);
             const bool kept = keep && clean;
             if (!kept) own.reset();  // closed before the call learns that its work has ended
             {
@@ -153,8 +177,16 @@ private:
 
     // Runs `w` on `own` (opened now when there is none); answers whether `own` is left as it was
     // opened. A kept connection that fails at once is replaced by a fresh one for the same work.
-    bool run(const postgres_readers::work& w, std::unique_ptr<connection>& own, QString& fresh) {
+    bool run(const postgres_readers::work& w, kept_round& r, std::unique_ptr<connection>& own, QString& fresh) {
         bool reused = bool(own);
+        if (reused) {
+            try {
+                if (r.columns_now(*own) != columns) reused = false;
+            } catch (...) {
+                reused = false;
+            }
+            if (!reused) own.reset();
+        }
         for (;;) {
             if (!own) {
                 try {
@@ -184,9 +216,13 @@ private:
             // The read's transaction ends here. The first statement fails where the work left a
             // failed transaction behind (a failure it caught), which would otherwise end unseen.
             try {
-                const std::vector<row_set> end = own->query_all(
-                    {{QStringLiteral("SELECT 1"), {}}, {QStringLiteral("COMMIT"), {}}, {session_state, {}}});
-                return end.size() == 3 && end[2].value_at(0, 0).toString() == fresh;
+                const std::vector<row_set> end = own->query_all({{QStringLiteral("SELECT 1"), {}},
+                                                                 {QStringLiteral("COMMIT"), {}},
+                                                                 {session_state, {}},
+                                                                 {schema_state, {}}});
+                if (end.size() != 4 || end[2].value_at(0, 0).toString() != fresh) return false;
+                columns = end[3].value_at(0, 0).toString();
+                return true;
             } catch (...) {
                 return false;
             }
@@ -202,6 +238,7 @@ private:
     std::condition_variable cv;
     postgres_readers::work work;
     std::shared_ptr<kept_round> round;
+    QString columns;  // schema_state when its connection was last kept (its thread's own)
     bool busy = false, quit = false, done = false;
     std::thread thread;  // last: it starts once the rest is made
 };

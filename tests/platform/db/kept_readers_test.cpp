@@ -294,6 +294,19 @@ TEST_P(kept_readers_test, connections_the_server_ended_or_a_dropped_database_lea
     session.reset();
     EXPECT_FALSE(still_running(c, kept.who));
 }
+
+// A change of the schema between two reads in parts (a column's type that the session changes)
+// leaves the next read as a fresh connection would read it: a kept connection's statements
+// prepared for the old columns are never run again.
+TEST_P(kept_readers_test, a_read_after_the_schema_changed_reads_as_fresh_connections_would) {
+    db::connection& c = conn();
+    const parts_read before = read_in_parts(c, 20);
+    c.exec(c.kind() == db::backend::postgres ? QStringLiteral("ALTER TABLE h ALTER COLUMN amount TYPE BIGINT")
+                                             : QStringLiteral("ALTER TABLE h ADD COLUMN note TEXT"));
+    const parts_read after = read_in_parts(c, 20);
+    EXPECT_EQ(after.amounts, before.amounts);
+    EXPECT_EQ(after.amounts, read_alone(c, 20));
+}
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(kept_readers_test);
