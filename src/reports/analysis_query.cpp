@@ -202,14 +202,24 @@ struct whole_sums {
 
 // One part's sums per stored code of the figures, those without a code apart, and the greatest
 // of the names when `named`: `columns` gives the code's column, the figures' and then the name's;
-// `odd` when a figure is not a whole number.
+// `odd` when a figure is not a whole number. The codes are kept in shares by their hash, so that
+// the parts' shares are added up at once.
+constexpr size_t whole_shares = 8;
+using whole_codes = std::unordered_map<std::string, whole_sums, code_hash, std::equal_to<>>;
 struct whole_part {
     std::vector<int> columns;
     bool named = false;
-    std::unordered_map<std::string, whole_sums, code_hash, std::equal_to<>> by_code;
+    std::array<whole_codes, whole_shares> by_code;
     whole_sums no_code;
     bool any_no_code = false, odd = false;
     db::column_texts code_text;
+
+    static whole_part of(std::vector<int> columns, bool named) {
+        whole_part out;
+        out.columns = std::move(columns);
+        out.named = named;
+        return out;
+    }
 
     void add(const db::streamed_row& r) {
         if (odd) return;
@@ -220,9 +230,10 @@ struct whole_part {
             any_no_code = true;
         } else {
             const std::string_view code = r.text(columns[0]);
-            auto found = by_code.find(code);
-            if (found == by_code.end())
-                found = by_code
+            whole_codes& share = by_code[code_hash()(code) % whole_shares];
+            auto found = share.find(code);
+            if (found == share.end())
+                found = share
                             .emplace(std::string(code),
                                      whole_sums{r.value(columns[0], code_text), std::vector<__int128>(figures), {}})
                             .first;
@@ -245,25 +256,36 @@ struct whole_part {
 // code ORDER BY code` gives them on SQLite for whole numbers: code order (as SQLite orders texts),
 // those without a code first. With `items` the names are the items' of the code and a code's lines
 // count once per item row of its code, as the join to the items counts them. nullopt when a part
-// met a figure that is not a whole number or a sum reaches 2^53.
+// met a figure that is not a whole number or a sum reaches 2^53. Each share of the codes is added
+// up (and the parts' copies let go) in a thread of its own.
 std::optional<std::vector<QVector<QVariant>>> whole_rows(std::vector<whole_part>& parts, const line_lookup* items) {
     for (const whole_part& part : parts)
         if (part.odd) return std::nullopt;
-    auto by_code = std::move(parts[0].by_code);
-    whole_sums no_code = parts[0].no_code;
-    bool any_no_code = parts[0].any_no_code;
     const auto merge = [](whole_sums& into, const whole_sums& t) {
         for (size_t j = 0; j < into.sums.size(); ++j) into.sums[j] += t.sums[j];
         into.name = std::max(into.name, t.name);
     };
-    for (size_t k = 1; k < parts.size(); ++k) {
-        for (auto& [code, t] : parts[k].by_code) {
-            auto found = by_code.find(code);
-            if (found == by_code.end())
-                by_code.emplace(code, std::move(t));
-            else
-                merge(found->second, t);
+    std::array<whole_codes, whole_shares> by_code;
+    db::in_row_parts(qsizetype(whole_shares), 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype share = from; share < to; ++share) {
+            whole_codes& all = by_code[size_t(share)];
+            all = std::move(parts[0].by_code[size_t(share)]);
+            for (size_t k = 1; k < parts.size(); ++k) {
+                whole_codes& mine = parts[k].by_code[size_t(share)];
+                for (auto& [code, t] : mine) {
+                    auto found = all.find(code);
+                    if (found == all.end())
+                        all.emplace(code, std::move(t));
+                    else
+                        merge(found->second, t);
+                }
+                whole_codes().swap(mine);
+            }
         }
+    });
+    whole_sums no_code = parts[0].no_code;
+    bool any_no_code = parts[0].any_no_code;
+    for (size_t k = 1; k < parts.size(); ++k) {
         if (parts[k].any_no_code) {
             if (any_no_code)
                 merge(no_code, parts[k].no_code);
@@ -273,7 +295,9 @@ std::optional<std::vector<QVector<QVariant>>> whole_rows(std::vector<whole_part>
         }
     }
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(by_code.size() + 1);
+    size_t count = 0;
+    for (const whole_codes& share : by_code) count += share.size();
+    rows.reserve(count + 1);
     bool too_large = false;
     const auto add = [&](const whole_sums& t, std::string_view code) {
         int times = 1;
@@ -296,61 +320,153 @@ std::optional<std::vector<QVector<QVariant>>> whole_rows(std::vector<whole_part>
         rows.push_back(std::move(row));
     };
     if (any_no_code) add(no_code, std::string_view());
-    std::vector<const decltype(by_code)::value_type*> order;
-    order.reserve(by_code.size());
-    for (const auto& code : by_code) order.push_back(&code);
+    std::vector<const whole_codes::value_type*> order;
+    order.reserve(count);
+    for (const whole_codes& share : by_code)
+        for (const auto& code : share) order.push_back(&code);
     std::sort(order.begin(), order.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
     for (const auto* code : order) add(code->second, code->first);
+    db::in_row_parts(qsizetype(whole_shares), 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype share = from; share < to; ++share) whole_codes().swap(by_code[size_t(share)]);
+    });
     if (too_large) return std::nullopt;
     return rows;
 }
 
+// The names of a table read whole beside the slices (its code, then the name), as the joined
+// statement names a row by its code: a code no row holds gets `missing`. `twice` when a code is
+// held by two rows (the join would give its document twice).
+struct names_beside {
+    line_lookup rows;
+    std::unordered_map<std::string, QString, code_hash, std::equal_to<>> names;
+    bool twice = false;
+
+    // Once the read has ended.
+    void index() {
+        names.reserve(rows.size());
+        for (const auto& [code, found] : rows) {
+            if (found.size() > 1) twice = true;
+            names.emplace(code, utf8_text(found[0][0]));
+        }
+    }
+    const QString& of(std::string_view code, const QString& missing) const {
+        const auto found = names.find(code);
+        return found == names.end() ? missing : found->second;
+    }
+};
+
 // The purchase VAT analysis on SQLite with the year read in parts at once: the items' lines
-// summed per stored code in parts of the invoices (the company's items read beside them), then
-// the invoices in parts, summed per seller and those with lines put in serial order here (those
-// of one serial in the order of the parts and of their rows). The grouped statements took SQLite
-// a second and a quarter of one on one core, the invoices' list most of a second. The sums
-// come back as SQLite's SUM gives them for whole numbers; a figure that is not a whole number, a
-// sum beyond 2^53 or a serial not stored as a whole number leaves the analysis to the statements
-// (nullopt).
-std::optional<vat_result> kharid_vat_in_parts(db::connection& c, int company, const where_clause& w,
-                                              const QString& invoice_columns, const QString& invoice_tables) {
+// summed per stored code in parts of the invoices, noting the invoices that have lines (the
+// company's items, persons and centres read whole beside them), then the invoices alone in
+// parts, summed per seller and those with lines put in serial order here (those of one serial in
+// the order of the parts and of their rows) and named from the persons and centres read. The
+// grouped statements took SQLite a second and a quarter of one on one core; in the invoices'
+// list, looking up each invoice's first line and its names took ten times as long as reading the
+// invoices. The sums come back as SQLite's SUM gives them for whole numbers; a figure that is not
+// a whole number, a sum beyond 2^53, a serial not stored as a whole number, a person or centre
+// code held by two rows, or another client's commit between the two reads leaves the analysis to
+// the statements (nullopt).
+std::optional<vat_result> kharid_vat_in_parts(db::connection& c, int company, const where_clause& w) {
     const sql_parts p{c};
+    auto version = [&] { return c.scalar(u"PRAGMA data_version"_s).toLongLong(); };
+    const qint64 before = version();
     line_lookup items;
-    std::vector<whole_part> item_parts(db::year_slices,
-                                       whole_part{{0, 1, 2, 3, 4, 5}, false, {}, {}, false, false, {}});
+    names_beside persons, centres;
+    std::vector<whole_part> item_parts(db::year_slices, whole_part::of({0, 1, 2, 3, 4, 5}, false));
+    // The invoices that have lines, by their row numbers: a part's lines come invoice by invoice.
+    std::vector<std::vector<qint64>> with_lines(db::year_slices);
+    const auto persons_read = code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)});
+    const auto centres_read =
+        code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)});
     db::each_row_in_slices(
         c,
-        u"SELECT sr.%1, sr.quantity, sr.amount, sr.sum_arzesh_row, sr.sum_arzesh_row1, sr.sum_arzesh_row2 FROM %2 s"_s
-                .arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
+        u"SELECT sr.%1, sr.quantity, sr.amount, sr.sum_arzesh_row, sr.sum_arzesh_row1, sr.sum_arzesh_row2, s.rowid "
+        "FROM %2 s NOT INDEXED"_s.arg(p.q(u"part"_s), p.q(u"sale_book"_s)) +
             p.lines_join() + u" WHERE "_s + w.sql,
         w.values, u"sale_book"_s, u"s.rowid"_s,
-        [&](int part, const db::streamed_row& r) { item_parts[size_t(part)].add(r); }, db::year_slices,
-        {{items_lookup_sql(), {company}, [&items](const db::streamed_row& r) { add_line_lookup_row(items, r); }}});
+        [&](int part, const db::streamed_row& r) {
+            item_parts[size_t(part)].add(r);
+            qint64 rowid = 0;
+            r.whole_number(6, rowid);
+            std::vector<qint64>& mine = with_lines[size_t(part)];
+            if (mine.empty() || mine.back() != rowid) mine.push_back(rowid);
+        },
+        db::year_slices,
+        {{items_lookup_sql(), {company}, [&items](const db::streamed_row& r) { add_line_lookup_row(items, r); }},
+         {persons_read.first, persons_read.second,
+          [&persons](const db::streamed_row& r) { add_line_lookup_row(persons.rows, r); }},
+         {centres_read.first, centres_read.second,
+          [&centres](const db::streamed_row& r) { add_line_lookup_row(centres.rows, r); }}});
+    persons.index();
+    centres.index();
+    if (persons.twice || centres.twice) return std::nullopt;
     std::optional<std::vector<QVector<QVariant>>> item_rows = whole_rows(item_parts, &items);
     if (!item_rows) return std::nullopt;
-    item_parts.clear();
-    // The invoices with whether they have lines, read once for the list (those with lines) and
-    // the sums per seller (all of them): the list's joins to the agent and the centre must give
-    // each invoice once, as the sellers' statement reads it.
+    db::in_row_parts(qsizetype(item_parts.size()), 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) item_parts[size_t(k)] = whole_part();
+    });
+    // Which row numbers have lines, from the least to the greatest of them.
+    qint64 least = 0, most = -1;
+    for (const std::vector<qint64>& part : with_lines)
+        for (const qint64 rowid : part) {
+            least = most < least ? rowid : std::min(least, rowid);
+            most = std::max(most, rowid);
+        }
+    std::vector<char> lined(most >= least ? size_t(most - least + 1) : 0, 0);
+    for (const std::vector<qint64>& part : with_lines)
+        for (const qint64 rowid : part) lined[size_t(rowid - least)] = 1;
+    with_lines.clear();
+    // The invoices alone, read once for the list (those with lines) and the sums per seller (all
+    // of them); the names come in place of the centre's code and the two empty columns.
     constexpr int columns = 15;
-    std::vector<whole_part> seller_parts(db::year_slices,
-                                         whole_part{{3, 8, 9, 5, 6, 7, 10, 11}, true, {}, {}, false, false, {}});
+    std::vector<whole_part> seller_parts(db::year_slices, whole_part::of({3, 8, 9, 5, 6, 7, 10}, false));
     std::vector<std::vector<std::pair<qint64, QVector<QVariant>>>> invoice_parts(db::year_slices);
-    std::vector<std::vector<qint64>> rowids(db::year_slices);
     std::vector<char> whole(db::year_slices, 1);
     std::vector<std::vector<db::column_texts>> texts(db::year_slices, std::vector<db::column_texts>(columns));
+    // Each part's own copies of the names met on most rows (the agents', the centres', that of a
+    // code no row holds), so that the parts do not all count their uses on one shared counter.
+    struct own_names {
+        QString nobody = QString(u"  "_s.constData(), 2);
+        std::unordered_map<std::string, QString, code_hash, std::equal_to<>> agents, centres;
+    };
+    std::vector<own_names> own(db::year_slices);
+    const QString no_person = u"  "_s, no_centre = u""_s;
     db::each_row_in_slices(
-        c, invoice_columns + u", "_s + p.has_lines() + u", s.rowid"_s + invoice_tables, w.values, u"sale_book"_s,
-        u"s.rowid"_s,
+        c,
+        db::named(c,
+                  u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
+                  u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer, s.{center}, NULL, NULL, "
+                  u"s.{no_sanad}, s.rowid FROM {sale_book} s NOT INDEXED WHERE "_s) +
+            w.sql,
+        w.values, u"sale_book"_s, u"s.rowid"_s,
         [&](int part, const db::streamed_row& r) {
-            qint64 rowid = 0, lines = 0;
-            r.whole_number(columns + 1, rowid);
-            rowids[size_t(part)].push_back(rowid);
             seller_parts[size_t(part)].add(r);
-            if (!r.whole_number(columns, lines) || lines == 0) return;
+            qint64 rowid = 0;
+            r.whole_number(columns, rowid);
+            if (rowid < least || rowid > most || !lined[size_t(rowid - least)]) return;
             QVector<QVariant> v(columns);
-            for (int k = 0; k < columns; ++k) v[k] = r.value(k, texts[size_t(part)][size_t(k)]);
+            for (int k = 0; k < 11; ++k) v[k] = r.value(k, texts[size_t(part)][size_t(k)]);
+            v[14] = r.value(14, texts[size_t(part)][14]);
+            own_names& mine = own[size_t(part)];
+            const auto own_copy = [](const QString& t) { return QString(t.constData(), t.size()); };
+            v[11] = r.is_null(3) ? mine.nobody : persons.of(r.text(3), mine.nobody);
+            if (r.is_null(4)) {
+                v[12] = mine.nobody;
+            } else {
+                auto at = mine.agents.find(r.text(4));
+                if (at == mine.agents.end())
+                    at = mine.agents.emplace(std::string(r.text(4)), own_copy(persons.of(r.text(4), no_person))).first;
+                v[12] = at->second;
+            }
+            if (r.is_null(11)) {
+                v[13] = no_centre;
+            } else {
+                auto at = mine.centres.find(r.text(11));
+                if (at == mine.centres.end())
+                    at = mine.centres.emplace(std::string(r.text(11)), own_copy(centres.of(r.text(11), no_centre)))
+                             .first;
+                v[13] = at->second;
+            }
             qint64 serial = 0;
             if (!r.whole_number(0, serial)) whole[size_t(part)] = 0;
             invoice_parts[size_t(part)].push_back({serial, std::move(v)});
@@ -358,17 +474,23 @@ std::optional<vat_result> kharid_vat_in_parts(db::connection& c, int company, co
         db::year_slices);
     for (const char ok : whole)
         if (!ok) return std::nullopt;
-    std::vector<qint64> read_rowids;
-    for (const std::vector<qint64>& part : rowids) read_rowids.insert(read_rowids.end(), part.begin(), part.end());
-    std::sort(read_rowids.begin(), read_rowids.end());
-    if (std::adjacent_find(read_rowids.begin(), read_rowids.end()) != read_rowids.end()) return std::nullopt;
+    if (version() != before) return std::nullopt;
     std::optional<std::vector<QVector<QVariant>>> seller_rows = whole_rows(seller_parts, nullptr);
     if (!seller_rows) return std::nullopt;
-    seller_parts.clear();
+    db::in_row_parts(qsizetype(seller_parts.size()), 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype k = from; k < to; ++k) seller_parts[size_t(k)] = whole_part();
+    });
+    // Each seller named as its invoices are.
+    for (QVector<QVariant>& row : *seller_rows)
+        row.back() = row[0].isNull() ? no_person : persons.of(row[0].toString().toStdString(), no_person);
     std::vector<std::pair<qint64, QVector<QVariant>>> all;
+    size_t count = 0;
+    for (const auto& part : invoice_parts) count += part.size();
+    all.reserve(count);
     for (auto& part : invoice_parts) std::move(part.begin(), part.end(), std::back_inserter(all));
     invoice_parts.clear();
-    std::stable_sort(all.begin(), all.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    const auto by_serial = [](const auto& x, const auto& y) { return x.first < y.first; };
+    if (!std::is_sorted(all.begin(), all.end(), by_serial)) std::stable_sort(all.begin(), all.end(), by_serial);
     std::vector<QVector<QVariant>> invoice_rows;
     invoice_rows.reserve(all.size());
     for (auto& r : all) invoice_rows.push_back(std::move(r.second));
@@ -425,7 +547,7 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
         p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
         u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
     if (c.kind() == db::backend::sqlite) {
-        std::optional<vat_result> sliced = kharid_vat_in_parts(c, company, w, invoice_columns, invoice_tables);
+        std::optional<vat_result> sliced = kharid_vat_in_parts(c, company, w);
         if (sliced) return std::move(*sliced);
     } else if (c.transaction_depth() == 0) {
         std::optional<vat_result> ranged = kharid_vat_in_ranges(c, company, w);
