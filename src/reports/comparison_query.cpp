@@ -49,6 +49,9 @@ constexpr int month_parts = 12;
 // on a connection of its own: a year's hundred thousand documents took some 150 ms in eight ranges,
 // 110 in twelve and 130 in sixteen.
 constexpr int final_parts = 12;
+// Fewer serials than this between the first and the last counted document are read whole: a few
+// thousand documents take the server less time than handing out the ranges.
+constexpr qint64 least_ranged_serials = 12'000;
 
 // The month slot of a date's month digits (SUBSTR(date, 6, 2)) as QString::toInt reads them:
 // 1 to 12, or 0 for anything else (no month, a blank, a month past 12).
@@ -477,7 +480,7 @@ month_totals scale_month_final(db::connection& c, int company, report_side side,
     // joined per range, each range's lines were sorted by month once the server planned the
     // statement for any range. The first and last ranges are bound by serials beyond any stored. A
     // document without a serial joins no line: its header total is read apart. Without a counted
-    // document with a serial the two whole reads answer at once.
+    // document with a serial, or with few, the two whole reads answer at once.
     const QString lines_sql =
         u"SELECT %1 AS m, SUM(sr.amount) AS amount FROM sale_book s CROSS JOIN sale_book_radif sr "
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 GROUP BY %1"_s.arg(
@@ -489,7 +492,8 @@ month_totals scale_month_final(db::connection& c, int company, report_side side,
     // header total, the line total or both.
     enum class totals { header, lines, both };
     std::vector<totals> gives;
-    if (span.record_count() == 0 || span.value_at(0, 0).isNull()) {
+    if (span.record_count() == 0 || span.value_at(0, 0).isNull() ||
+        span.value_at(0, 1).toLongLong() - span.value_at(0, 0).toLongLong() < least_ranged_serials) {
         lists.push_back({{headers_sql, {company}}, {lines_sql, {company}}});
         gives = {totals::header, totals::lines};
     } else {

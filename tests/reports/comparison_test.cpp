@@ -149,39 +149,39 @@ TEST_P(comparison_test, month_totals_add_up_over_the_ranges_of_the_serials) {
                    {serial, kind, ++radif, amount, company});
     };
     const qint64 large = 9'999'999'999'999;
-    // Serials 1 to 1001: eight ranges of 125 serials, the first up to 126.
+    // Serials 1 to 100,001: twelve ranges, the first up to 8,334.
     document(1, 1, u"1403/01/31"_s, 7700);
     lines(1, 1, {2000, 5000});
-    document(126, 1, u"1403/02/01"_s, u"100.50"_s);  // on the first range's bound
-    lines(126, 1, {u"100.25"_s});
-    document(127, 1, u"1403/03/10"_s, large);
-    lines(127, 1, {large});
-    document(1001, 1, u"1403/03/20"_s, large);
-    lines(1001, 1, {large});
-    document(700, 1, u"1403/04/10"_s, 10);  // stored twice: its line counts for each
-    document(700, 1, u"1403/04/10"_s, 10);
-    lines(700, 1, {5});
+    document(8334, 1, u"1403/02/01"_s, u"100.50"_s);  // on the first range's bound
+    lines(8334, 1, {u"100.25"_s});
+    document(8335, 1, u"1403/03/10"_s, large);
+    lines(8335, 1, {large});
+    document(100001, 1, u"1403/03/20"_s, large);
+    lines(100001, 1, {large});
+    document(70000, 1, u"1403/04/10"_s, 10);  // stored twice: its line counts for each
+    document(70000, 1, u"1403/04/10"_s, 10);
+    lines(70000, 1, {5});
     document(no_serial, 1, u"1403/05/05"_s, 500);  // joins no line
     lines(no_serial, 1, {400});
-    document(500, 1, u"1402/12/29"_s, 30);  // last year's date: its month counts
-    lines(500, 1, {30});
-    document(600, 1, u"1403/12/30"_s, 20);  // without lines
-    document(800, 1, u"1403/13/01"_s, 1);   // no month
-    lines(800, 1, {1});
-    document(801, 1, no_date, 1);
-    lines(801, 1, {1});
+    document(50000, 1, u"1402/12/29"_s, 30);  // last year's date: its month counts
+    lines(50000, 1, {30});
+    document(60000, 1, u"1403/12/30"_s, 20);  // without lines
+    document(80000, 1, u"1403/13/01"_s, 1);   // no month
+    lines(80000, 1, {1});
+    document(80001, 1, no_date, 1);
+    lines(80001, 1, {1});
     // Not counted: not final, cancelled, another company's; a purchase and a return beside
     // serials of counted invoices.
-    document(900, 1, u"1403/01/02"_s, 77, 0);
-    lines(900, 1, {77});
-    document(901, 1, u"1403/01/02"_s, 77, 1, 1);
-    lines(901, 1, {77});
-    document(902, 1, u"1403/01/02"_s, 77, 1, 0, 2);
-    lines(902, 1, {77}, 2);
-    document(126, 2, u"1403/02/01"_s, 3);
-    lines(126, 2, {3});
-    document(127, 7, u"1403/06/01"_s, -40);
-    lines(127, 7, {-40});
+    document(90000, 1, u"1403/01/02"_s, 77, 0);
+    lines(90000, 1, {77});
+    document(90001, 1, u"1403/01/02"_s, 77, 1, 1);
+    lines(90001, 1, {77});
+    document(90002, 1, u"1403/01/02"_s, 77, 1, 0, 2);
+    lines(90002, 1, {77}, 2);
+    document(8334, 2, u"1403/02/01"_s, 3);
+    lines(8334, 2, {3});
+    document(8335, 7, u"1403/06/01"_s, -40);
+    lines(8335, 7, {-40});
 
     using reports::report_side;
     struct totals_case {
