@@ -2,13 +2,12 @@
 
 #include <QByteArray>
 #include <QMetaType>
+#include <QString>
 #include <QVariant>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include <QString>
 
 // SQLite's SUM() of a group's values, made from the values taken in any order (a read in parts,
 // or one that meets the rows in another order than the grouped statement did).
@@ -138,8 +137,8 @@ private:
 
     qint64 count_ = 0;
     bool approx_ = false, proven_ = true;
-    __int128 integer_ = 0, magnitude_ = 0;       // the whole numbers
-    __int128 steps_ = 0, step_magnitude_ = 0;    // the reals, in 2^-8 steps
+    __int128 integer_ = 0, magnitude_ = 0;     // the whole numbers
+    __int128 steps_ = 0, step_magnitude_ = 0;  // the reals, in 2^-8 steps
 };
 
 }  // namespace reports
