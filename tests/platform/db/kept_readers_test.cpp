@@ -137,11 +137,10 @@ TEST_P(kept_readers_test, a_session_of_another_database_or_login_never_gets_the_
         EXPECT_EQ(theirs.amounts, read_alone(*other));
         EXPECT_EQ(theirs.amounts.front(), other_login ? 1 : 1001);
         EXPECT_TRUE(set_of(theirs.who).intersect(set_of(mine.who)).isEmpty());
-        if (server)
-            for (const int pid : theirs.who)
-                EXPECT_EQ(
-                    c.scalar(QStringLiteral("SELECT usename FROM pg_stat_activity WHERE pid = ?"), {pid}).toString(),
-                    other_login ? role : other->params().login);
+        for (const int pid : theirs.who) {
+            EXPECT_EQ(c.scalar(QStringLiteral("SELECT usename FROM pg_stat_activity WHERE pid = ?"), {pid}).toString(),
+                      other_login ? role : other->params().login);
+        }
         other.reset();
         const parts_read again = read_in_parts(c);
         EXPECT_EQ(again.amounts, read_alone(c));
