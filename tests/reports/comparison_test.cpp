@@ -613,7 +613,7 @@ TEST_P(comparison_test, month_by_item_over_the_ranges_of_the_serials_whichever_i
     EXPECT_EQ(rows(), expected);
     if (GetParam() != db::backend::postgres) return;
     // The other client lets the items go once the caller's connection waits for them and the
-    // other ranges' connections have come and gone (or after ten seconds).
+    // other ranges' connections have read and gone idle (or after ten seconds).
     std::promise<void> locked;
     std::thread holder([&locked, p = c.params(), caller = c.scalar(u"SELECT pg_backend_pid()"_s).toInt()] {
         const std::unique_ptr<db::connection> w = db::connection::open(p);
@@ -621,7 +621,7 @@ TEST_P(comparison_test, month_by_item_over_the_ranges_of_the_serials_whichever_i
         w->exec(u"LOCK TABLE stock_part IN ACCESS EXCLUSIVE MODE"_s);
         locked.set_value();
         const QString others = u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() AND "
-                               "backend_type = 'client backend' AND pid NOT IN (?, pg_backend_pid())"_s;
+                               "backend_type = 'client backend' AND state <> 'idle' AND pid NOT IN (?, pg_backend_pid())"_s;
         const QString waiting = u"SELECT COUNT(*) FROM pg_locks WHERE relation = 'stock_part'::regclass AND NOT granted"_s;
         QDeadlineTimer patience(10000);
         bool came = false;
