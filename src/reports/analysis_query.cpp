@@ -1010,8 +1010,19 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
         if (!as) return std::nullopt;
         line_sums[k] = *as;
     }
+    // A decimal figure of the invoices is read once more as its exact text, after the view's
+    // columns (the driver reads the decimal as a double), and summed from that.
+    int seller_text_at[seller_figures];
+    QString seller_texts;
+    int extra = 0;
     for (int k = 0; k < seller_figures; ++k) {
-        const std::optional<summed_as> as = sum_type(shapes.value(u"sale_book."_s + seller_columns[k]).first, false);
+        const QString t = shapes.value(u"sale_book."_s + seller_columns[k]).first;
+        std::optional<summed_as> as = sum_type(t, false);
+        seller_text_at[k] = -1;
+        if (!as && (as = sum_type(t, true))) {
+            seller_text_at[k] = 15 + extra++;
+            seller_texts += u", CAST(s.%1 AS text)"_s.arg(seller_columns[k]);
+        }
         if (!as) return std::nullopt;
         seller_sums[k] = *as;
     }
@@ -1032,7 +1043,8 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
         db::named(c,
                   u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
                   u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer, s.{center}, NULL, NULL, "
-                  u"s.{no_sanad} FROM {sale_book} s WHERE "_s) +
+                  u"s.{no_sanad}%1 FROM {sale_book} s WHERE "_s)
+            .arg(seller_texts) +
         w.sql;
     QStringList figures;
     for (const QString& column : line_columns)
@@ -1176,7 +1188,7 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
     };
     struct seller {
         QVariant person;
-        __int128 figures[seller_figures] = {};
+        __int128 figures[seller_figures] = {};  // in millionths
         QString name;
     };
     std::vector<std::vector<std::pair<std::string, const item_sums*>>> item_order(shares);
@@ -1226,14 +1238,21 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
                         }
                         if (t->person.isNull() && t->name.isNull()) t->person = person;
                         for (int k = 0; k < seller_figures; ++k) {
+                            if (seller_text_at[k] >= 0) {
+                                core::exact_total exact;
+                                const QVariant& v = row[seller_text_at[k]];
+                                if (!v.isNull() && !exact.add_text(v.toString())) share_odd[share] = 1;
+                                t->figures[k] += exact.units();
+                                continue;
+                            }
                             const QVariant& v = row[seller_at[k]];
                             switch (v.typeId()) {
                                 case QMetaType::LongLong:
                                 case QMetaType::Int:
-                                    t->figures[k] += v.toLongLong();
+                                    t->figures[k] += __int128(v.toLongLong()) * 1000000;
                                     break;
                                 case QMetaType::ULongLong:
-                                    t->figures[k] += v.toULongLong();
+                                    t->figures[k] += __int128(v.toULongLong()) * 1000000;
                                     break;
                                 default:
                                     if (!v.isNull()) share_odd[share] = 1;
@@ -1256,6 +1275,10 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
     invoices.reserve(count);
     for (std::vector<QVector<QVariant>>& some : with_lines)
         std::move(some.begin(), some.end(), std::back_inserter(invoices));
+    if (extra > 0)  // the figures' texts let go
+        db::in_row_parts(qsizetype(invoices.size()), db::rows_per_part(15), [&](qsizetype from, qsizetype to) {
+            for (qsizetype k = from; k < to; ++k) invoices[size_t(k)].resize(15);
+        });
     out.invoices =
         db::row_set({u"serial"_s, u"factor"_s, u"date"_s, u"person"_s, u"person_sale"_s, u"sum_arzesh"_s,
                      u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s,
@@ -1306,7 +1329,7 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
                 for (int k = 0; k < seller_figures; ++k) {
                     core::exact_total sum;
                     std::optional<QVariant> v;
-                    if (sum.add_units(t->figures[k] * 1000000)) v = driver_sum(sum, seller_sums[k]);
+                    if (sum.add_units(t->figures[k])) v = driver_sum(sum, seller_sums[k]);
                     if (!v) beyond = true;
                     row << (v ? *v : QVariant());
                 }

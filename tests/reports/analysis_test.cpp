@@ -2,14 +2,17 @@
 // back-ends.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
 #include <tuple>
 
 #include "book_fixture.h"
+#include "../masterdata/masterdata_fixture.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/transaction.h"
 #include "reports/analysis_query.h"
 #include "test_db.h"
 
@@ -607,6 +610,131 @@ TEST_P(analysis_test, purchase_tax_views_sum_sellers_and_items_of_invoices_store
     const QString key = code.isNull() ? QString() : code.toString().trimmed();
     quantity[key] = QString::number(item_quantity[key] - 1) + u".5"_s;
     check("a fractional quantity");
+}
+
+// The purchase tax views of invoices spread over the span of serials (every range of them, the
+// returns' serials in the first), in the order they were not stored: an item with lines in every
+// range, lines without tax (NULL), an item of two item rows, lines without a code, an invoice
+// without lines and one without a serial (summed for its seller, listed nowhere), and a serial
+// stored twice far apart, whose two invoices each join every line of that serial. The sums per
+// item and per seller add up every range once; on PostgreSQL the views are those of the grouped
+// statements (read inside a unit of work), value for value and type for type, with whole and
+// then fractional quantities.
+TEST_P(analysis_test, purchase_tax_views_add_up_invoices_and_lines_over_the_span_of_serials) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, u"P3"_s, u"مهره دوم"_s);  // a second item row of the code
+    c.exec(u"INSERT INTO center (center_code, center_name, company) VALUES ('03', ' سوم ', 1)"_s);
+    auto invoice = [&](const QVariant& serial, int kind, const QString& seller, const QString& agent,
+                       const QString& centre, qint64 n) {
+        c.exec(
+            u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, batel, person, person_sale, stock, "
+            "center, sum_amount, sum_amount_f, sum_arzesh, sum_arzesh1, sum_arzesh2, sum_sayer, company) VALUES "
+            "(?, ?, ?, '1403/06/01', 1, 0, ?, ?, '1', ?, ?, ?, ?, 1, ?, ?, 1)"_s,
+            {serial, kind, QString::number(n), seller, agent, centre, 1000 + n, 2000 + n, n + 1, n, n % 5});
+    };
+    auto line = [&](qint64 serial, int kind, int radif, const QVariant& part, qint64 quantity, qint64 amount,
+                    const QVariant& tax) {
+        c.exec(
+            u"INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+            "sum_arzesh_row, sum_arzesh_row2, company) VALUES (?, ?, ?, '1403/06/01', ?, ?, 1, ?, ?, ?, 1)"_s,
+            {serial, kind, radif, part, quantity, amount, tax, tax});
+    };
+    for (qint64 serial = 1; serial <= 3; ++serial) {  // returns, in no view
+        invoice(serial, 8, u"1001"_s, u""_s, u"01"_s, serial);
+        line(serial, 8, 1, u"P1"_s, 1, 10, qint64(7));
+    }
+    constexpr qint64 first = 100, count = 60, twice = 145, without_lines = 130;
+    const QString sellers[] = {u"1001"_s, u"1002"_s, u"9999"_s}, centres[] = {u"01"_s, u"02"_s, u"03"_s};
+    std::map<QString, qint64> item_tax, item_quantity, item_amount, seller_amount_f, seller_sayer;
+    std::vector<qint64> listed;
+    auto add_lines = [&](qint64 serial, int times) {
+        item_quantity[u"P1"_s] += times * (1 + serial % 3);
+        item_amount[u"P1"_s] += times * 100 * serial;
+        if (serial % 7 != 0) item_tax[u"P1"_s] += times * serial;  // NULL tax adds nothing
+        const QString second = serial % 11 == 0 ? QString() : u"P3"_s;
+        const int rows = second.isNull() ? 1 : 2;  // P3 joins its two item rows
+        item_quantity[second] += times * rows * 2;
+        item_amount[second] += times * rows * 50;
+        item_tax[second] += serial % 2 == 0 ? 0 : times * rows * 3;
+    };
+    for (qint64 k = 0; k < count; ++k) {
+        const qint64 serial = first + (37 * k) % count;
+        const QString seller = sellers[serial % 3];
+        invoice(serial, 2, seller, serial % 4 == 0 ? u"1002"_s : u""_s, centres[serial % 3], serial);
+        seller_amount_f[seller] += 2000 + serial;
+        seller_sayer[seller] += serial % 5;
+        if (serial == without_lines) continue;
+        listed.push_back(serial);
+        line(serial, 2, 1, u"P1"_s, 1 + serial % 3, 100 * serial, serial % 7 == 0 ? QVariant() : QVariant(serial));
+        line(serial, 2, 2, serial % 11 == 0 ? QVariant() : QVariant(u"P3"_s), 2, 50,
+             serial % 2 == 0 ? QVariant() : QVariant(qint64(3)));
+        add_lines(serial, 1);
+    }
+    invoice(twice, 2, sellers[twice % 3], u""_s, centres[twice % 3], twice);  // the serial stored again, last
+    seller_amount_f[sellers[twice % 3]] += 2000 + twice;
+    seller_sayer[sellers[twice % 3]] += twice % 5;
+    listed.push_back(twice);
+    add_lines(twice, 2);  // each of its lines joins both invoices; first counted above once
+    add_lines(twice, -1);
+    invoice(QVariant(), 2, u"1002"_s, u""_s, u"01"_s, 7);  // no serial: only the seller's sums
+    seller_amount_f[u"1002"_s] += 2007;
+    seller_sayer[u"1002"_s] += 2;
+    std::sort(listed.begin(), listed.end());
+
+    const reports::vat_result r = reports::run_kharid_vat(c, 1, year());
+    ASSERT_EQ(r.invoices.record_count(), int(listed.size()));
+    for (int i = 0; i < r.invoices.record_count(); ++i) {
+        SCOPED_TRACE(i);
+        const qint64 serial = r.invoices.value_at(i, u"serial"_s).toLongLong();
+        ASSERT_EQ(serial, listed[size_t(i)]);
+        EXPECT_EQ(r.invoices.value_at(i, u"person_sale_name"_s).toString(),
+                  serial % 4 == 0 ? u"رضايي مينا "_s : u"  "_s);
+        const QString centre = serial % 3 == 0 ? u"مرکز"_s : serial % 3 == 1 ? QString() : u"سوم"_s;
+        EXPECT_EQ(r.invoices.value_at(i, u"center_name"_s).toString(), centre);
+    }
+    ASSERT_EQ(r.buyers.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QString code = r.buyers.value_at(i, u"person"_s).toString();
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(code, sellers[i]);
+        expect_decimal(r.buyers.value_at(i, u"sum_amount_f"_s), QByteArray::number(seller_amount_f[code]).constData());
+        expect_decimal(r.buyers.value_at(i, u"sum_takhfif"_s), QByteArray::number(seller_sayer[code]).constData());
+    }
+    EXPECT_EQ(r.buyers.value_at(0, u"person_name"_s).toString(), u"احمدي علي "_s);
+    EXPECT_EQ(r.buyers.value_at(2, u"person_name"_s).toString(), u"  "_s);
+    ASSERT_EQ(r.items.record_count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const QVariant part = r.items.value_at(i, u"part"_s);
+        const QString code = part.isNull() ? QString() : part.toString().trimmed();
+        SCOPED_TRACE(code.toStdString());
+        expect_decimal(r.items.value_at(i, u"sum_arzesh"_s), QByteArray::number(item_tax[code]).constData());
+        expect_decimal(r.items.value_at(i, u"quantity"_s), QByteArray::number(item_quantity[code]).constData());
+        expect_decimal(r.items.value_at(i, u"amount"_s), QByteArray::number(item_amount[code]).constData());
+    }
+    EXPECT_EQ(r.items.value_at(c.kind() == db::backend::sqlite ? 2 : 1, u"part_name"_s).toString(), u"مهره دوم"_s);
+
+    if (c.kind() != db::backend::postgres) return;
+    auto views = [&] {
+        const reports::vat_result v = reports::run_kharid_vat(c, 1, year());
+        QStringList out;
+        for (const db::row_set* rows : {&v.invoices, &v.items, &v.buyers}) {
+            out << rows->columns().join(u',');
+            for (int i = 0; i < rows->record_count(); ++i) {
+                QStringList row;
+                for (const QVariant& x : rows->row_at(i))
+                    row << QString::fromLatin1(x.typeName()) + u':' + (x.isNull() ? u"NULL"_s : x.toString());
+                out << row.join(u' ');
+            }
+        }
+        return out.join(u'\n').toStdString();
+    };
+    auto statements = [&] {
+        db::transaction t(c);  // inside a unit of work: the grouped statements
+        return views();
+    };
+    EXPECT_EQ(views(), statements()) << "whole quantities";
+    c.exec(u"UPDATE sale_book_radif SET quantity = quantity + serial / 100.0 + 0.07 WHERE no_sanad = 2"_s);
+    EXPECT_EQ(views(), statements()) << "fractional quantities";
 }
 
 ZAVLIN_BOTH_BACKENDS(analysis_test);
