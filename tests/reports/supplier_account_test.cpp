@@ -292,8 +292,10 @@ TEST_P(supplier_account_test, the_summary_makes_one_row_per_person_row_of_a_supp
 // An amount SQLite holds as a binary number (a fraction in an amount column) is added as the
 // grouped statement adds it, in the order of the invoices' dates: as stored here ...6199, the
 // other way round ...62.
-TEST_P(supplier_account_test, the_summary_adds_fractional_amounts_as_sqlite_adds_them) {
-    if (kind() == db::backend::postgres) GTEST_SKIP() << "PostgreSQL keeps whole rials in the column";
+// PostgreSQL keeps whole rials in the column; SQLite holds what it is given.
+class supplier_account_sqlite_test : public supplier_account_test {};
+
+TEST_P(supplier_account_sqlite_test, the_summary_adds_fractional_amounts_as_sqlite_adds_them) {
     db::connection& c = conn();
     const QString date = c.sql().quote(u"date"_s);
     c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
@@ -330,5 +332,7 @@ TEST_P(supplier_account_test, purchase_returns_remain_until_the_supplier_pays_th
 }
 
 ZAVLIN_BOTH_BACKENDS(supplier_account_test);
+INSTANTIATE_TEST_SUITE_P(db, supplier_account_sqlite_test, testing::Values(db::backend::sqlite),
+                         test_db::backend_label);
 
 }  // namespace
