@@ -980,6 +980,31 @@ QHash<QString, std::pair<QString, QString>> column_shapes(db::connection& c, con
 // None, when a code is not of the type or collation this reads as the server compares it, a
 // figure is of a type whose sums are not kept exactly here, a sum goes beyond what is kept, or a
 // person or centre code is held by two rows (the invoices' joins would list an invoice twice).
+// The conditions of the `k`th range of `bounds` on the invoices (`s`) and on their lines (`sr`),
+// each after the statement's own `values`. The first range has no lower bound, the last no upper
+// one: every serial is in one.
+struct serial_range {
+    QString headers, lines;
+    db::binds headers_values, lines_values;
+};
+
+serial_range serial_range_at(const std::vector<qint64>& bounds, size_t k, const db::binds& values) {
+    serial_range r{QString(), QString(), values, values};
+    if (k > 0) {
+        r.headers += u" AND s.serial > ?"_s;
+        r.lines += u" AND s.serial > ? AND sr.serial > ?"_s;
+        r.headers_values.push_back(bounds[k]);
+        r.lines_values.insert(r.lines_values.end(), {bounds[k], bounds[k]});
+    }
+    if (k + 2 < bounds.size()) {
+        r.headers += u" AND s.serial <= ?"_s;
+        r.lines += u" AND s.serial <= ? AND sr.serial <= ?"_s;
+        r.headers_values.push_back(bounds[k + 1]);
+        r.lines_values.insert(r.lines_values.end(), {bounds[k + 1], bounds[k + 1]});
+    }
+    return r;
+}
+
 std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, const where_clause& w) {
     constexpr int ranges = 12, shares = 8, line_figures = 5, seller_figures = 6;
     static const QStringList line_columns = {u"quantity"_s, u"amount"_s, u"sum_arzesh_row"_s, u"sum_arzesh_row1"_s,
@@ -1070,25 +1095,11 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
          code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)}),
          {headers_sql + u" AND s.%1 IS NULL"_s.arg(p.q(u"serial"_s)), w.values}}};
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        // The first range has no lower bound, the last no upper one: every serial is in one.
-        QString headers_range, lines_range;
-        db::binds headers_values = w.values, lines_values = w.values;
-        if (k > 0) {
-            headers_range += u" AND s.serial > ?"_s;
-            lines_range += u" AND s.serial > ? AND sr.serial > ?"_s;
-            headers_values.push_back(bounds[k]);
-            lines_values.insert(lines_values.end(), {bounds[k], bounds[k]});
-        }
-        if (k + 2 < bounds.size()) {
-            headers_range += u" AND s.serial <= ?"_s;
-            lines_range += u" AND s.serial <= ? AND sr.serial <= ?"_s;
-            headers_values.push_back(bounds[k + 1]);
-            lines_values.insert(lines_values.end(), {bounds[k + 1], bounds[k + 1]});
-        }
-        lists.push_back(
-            {serial_workers,
-             {headers_sql + headers_range + u" ORDER BY s.serial"_s, std::move(headers_values)},
-             {sums_sql + lines_range + u" GROUP BY GROUPING SETS ((sr.part), (s.serial))"_s, std::move(lines_values)}});
+        serial_range r = serial_range_at(bounds, k, w.values);
+        lists.push_back({serial_workers,
+                         {headers_sql + r.headers + u" ORDER BY s.serial"_s, std::move(r.headers_values)},
+                         {sums_sql + r.lines + u" GROUP BY GROUPING SETS ((sr.part), (s.serial))"_s,
+                          std::move(r.lines_values)}});
     }
 
     // A range's sums of a code, by the code's bytes without the blanks it is padded with.
@@ -1404,24 +1415,10 @@ public:
         first.insert(first.begin(), serial_workers);
         std::vector<db::reads> out{std::move(first)};
         for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-            // The first range has no lower bound, the last no upper one: every serial is in one.
-            QString headers_range, lines_range;
-            db::binds headers_values = values, lines_values = values;
-            if (k > 0) {
-                headers_range += u" AND s.serial > ?"_s;
-                lines_range += u" AND s.serial > ? AND sr.serial > ?"_s;
-                headers_values.push_back(bounds[k]);
-                lines_values.insert(lines_values.end(), {bounds[k], bounds[k]});
-            }
-            if (k + 2 < bounds.size()) {
-                headers_range += u" AND s.serial <= ?"_s;
-                lines_range += u" AND s.serial <= ? AND sr.serial <= ?"_s;
-                headers_values.push_back(bounds[k + 1]);
-                lines_values.insert(lines_values.end(), {bounds[k + 1], bounds[k + 1]});
-            }
+            serial_range r = serial_range_at(bounds, k, values);
             db::reads list{serial_workers};
-            list.push_back({headers_sql + headers_range, std::move(headers_values)});
-            list.push_back({sums_sql + lines_range + grouping, std::move(lines_values)});
+            list.push_back({headers_sql + r.headers, std::move(r.headers_values)});
+            list.push_back({sums_sql + r.lines + grouping, std::move(r.lines_values)});
             out.push_back(std::move(list));
         }
         return out;

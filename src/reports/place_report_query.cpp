@@ -389,12 +389,7 @@ place_lines_page sale_list_page(db::connection& c, int company, const report_fil
     place_lines_page out;
     out.lines = c.query(
         list_sql(c.sql(), where) + postgres_list_order.arg(c.sql().quote(u"date"_s)) + u" LIMIT ? OFFSET ?"_s, values);
-    if (rows >= 0 && out.lines.record_count() > rows) {
-        std::vector<QVector<QVariant>> kept = out.lines.take_rows();
-        kept.resize(size_t(rows));
-        out.lines = db::row_set(out.lines.columns(), std::move(kept));
-        out.more = true;
-    }
+    if (out.lines.keep_first(rows)) out.more = true;
     return out;
 }
 
@@ -425,12 +420,7 @@ place_lines_page sale_list_page_after(db::connection& c, int company, const repo
         const db::row_set rest = c.query(sql(u"s.%1 IS NULL"_s.arg(date_column)), undated);
         for (int i = 0; i < rest.record_count(); ++i) out.lines.add_row(rest.row_at(i));
     }
-    if (out.lines.record_count() > rows) {
-        std::vector<QVector<QVariant>> kept = out.lines.take_rows();
-        kept.resize(size_t(rows));
-        out.lines = db::row_set(out.lines.columns(), std::move(kept));
-        out.more = true;
-    }
+    if (out.lines.keep_first(rows)) out.more = true;
     return out;
 }
 

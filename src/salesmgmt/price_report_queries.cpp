@@ -379,12 +379,7 @@ add_menu_invoice_page add_menu_invoices_after(db::connection& c, int company, co
             u" ORDER BY s.%1, s.serial, sa.amount, s.factor, person_name, stock_name LIMIT ? OFFSET ?"_s.arg(
                 d.quote(u"date"_s)),
         b);
-    if (rows >= 0 && out.lines.record_count() > rows) {
-        std::vector<QVector<QVariant>> kept = out.lines.take_rows();
-        kept.resize(size_t(rows));
-        out.lines = db::row_set(out.lines.columns(), std::move(kept));
-        out.more = true;
-    }
+    if (out.lines.keep_first(rows)) out.more = true;
     return out;
 }
 

@@ -33,6 +33,14 @@ std::vector<QVector<QVariant>> row_set::take_rows() {
     return out;
 }
 
+bool row_set::keep_first(int rows) {
+    if (rows < 0 || record_count() <= rows) return false;
+    std::vector<QVector<QVariant>> kept = take_rows();
+    kept.resize(size_t(rows));
+    *this = row_set(columns(), std::move(kept));
+    return true;
+}
+
 void row_set::reset_view() {
     view_.clear();
     view_.reserve(rows_.size());

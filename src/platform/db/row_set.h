@@ -112,6 +112,9 @@ public:
     // The rows as read (deleted ones too), handed over whole and the row set left empty: for a
     // query function that makes its own rows out of the ones read, without copying each value.
     std::vector<QVector<QVariant>> take_rows();
+    // A page read with one row more than it shows: keeps the first `rows` rows as read (none
+    // when negative means all) and answers whether any were left out.
+    bool keep_first(int rows);
 
     static bool matches(const QVariant& v, const condition& c);
 
