@@ -415,12 +415,14 @@ bulk_insert invoice_heads(db::connection& c) {
                         QStringLiteral("sum_takhfif"), QStringLiteral("person_save"), QStringLiteral("sanad_stock")});
 }
 
-bulk_insert invoice_lines(db::connection& c) {
-    return bulk_insert(
-        c, QStringLiteral("sale_book_radif"),
-        {QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"), QStringLiteral("radif"),
-         QStringLiteral("date"), QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("fee"),
-         QStringLiteral("amount"), QStringLiteral("takhfif"), QStringLiteral("center")});
+bulk_insert invoice_lines(db::connection& c, const stored_invoices& o) {
+    QStringList columns{QStringLiteral("company"), QStringLiteral("no_sanad"), QStringLiteral("serial"),
+                        QStringLiteral("radif"),   QStringLiteral("date"),     QStringLiteral("part"),
+                        QStringLiteral("quantity"), QStringLiteral("fee"),     QStringLiteral("amount"),
+                        QStringLiteral("takhfif"), QStringLiteral("center")};
+    if (o.points_and_currency)
+        columns << QStringLiteral("amtiyaz") << QStringLiteral("no_dollar") << QStringLiteral("dollar");
+    return bulk_insert(c, QStringLiteral("sale_book_radif"), columns);
 }
 
 void add_head(bulk_insert& heads, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial,
@@ -431,11 +433,24 @@ void add_head(bulk_insert& heads, const trade_catalogue& cat, const trade_invoic
                o.own_issue ? serial : 0});
 }
 
-void add_lines(bulk_insert& rows, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial, int kind) {
+void add_lines(bulk_insert& rows, const trade_catalogue& cat, const trade_invoice& inv, qint64 serial,
+               const stored_invoices& o) {
     qint64 radif = 1;
-    for (const trade_line& l : inv.lines)
-        rows.add(
-            {cat.company, kind, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif, inv.center});
+    for (const trade_line& l : inv.lines) {
+        db::binds row{cat.company, o.kind, serial, radif++, inv.date, l.part, l.quantity, l.fee, l.amount, l.takhfif,
+                      inv.center};
+        if (o.points_and_currency) {
+            row.push_back(l.points);
+            row.push_back(l.currency.isEmpty() ? blank : l.currency);
+            // Hundredths as an exact decimal text, which either back-end stores as the number.
+            const qint64 cents = l.currency_cents < 0 ? -l.currency_cents : l.currency_cents;
+            row.push_back(QStringLiteral("%1%2.%3")
+                              .arg(l.currency_cents < 0 ? QStringLiteral("-") : QString())
+                              .arg(cents / 100)
+                              .arg(cents % 100, 2, 10, QLatin1Char('0')));
+        }
+        rows.add(row);
+    }
 }
 
 }  // namespace
@@ -447,9 +462,9 @@ void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::v
         const auto lines = [&](db::connection& on) {
             db::transaction tx(on);
             {
-                bulk_insert rows = invoice_lines(on);
+                bulk_insert rows = invoice_lines(on, o);
                 qint64 serial = o.first_serial;
-                for (const trade_invoice& inv : invoices) add_lines(rows, cat, inv, serial++, o.kind);
+                for (const trade_invoice& inv : invoices) add_lines(rows, cat, inv, serial++, o);
                 rows.finish();
             }
             tx.commit();
@@ -470,11 +485,11 @@ void insert_invoices(db::connection& c, const trade_catalogue& cat, const std::v
     db::transaction tx(c);
     {
         bulk_insert heads = invoice_heads(c);
-        bulk_insert rows = invoice_lines(c);
+        bulk_insert rows = invoice_lines(c, o);
         qint64 serial = o.first_serial;
         for (const trade_invoice& inv : invoices) {
             add_head(heads, cat, inv, serial, o);
-            add_lines(rows, cat, inv, serial, o.kind);
+            add_lines(rows, cat, inv, serial, o);
             ++serial;
         }
         heads.finish();

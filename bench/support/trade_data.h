@@ -32,10 +32,10 @@ struct trade_options {
     int persons = size(10000, 200);
     int warehouses = 3;
     int centers = 2;
-    int service_every = 0;                // every n-th item is a service (`khadamat` 1); 0: none
-    int groups = 0;                       // items in this many groups (`band` "گروه n"), the i-th
-                                          // item (from 0) in group i % groups + 1; 0: no group
-    qint64 opening_quantity = 1000000;    // stock of every goods item in every warehouse; 0: none
+    int service_every = 0;              // every n-th item is a service (`khadamat` 1); 0: none
+    int groups = 0;                     // items in this many groups (`band` "گروه n"), the i-th
+                                        // item (from 0) in group i % groups + 1; 0: no group
+    qint64 opening_quantity = 1000000;  // stock of every goods item in every warehouse; 0: none
     QString opening_date = QStringLiteral("1403/01/01");
     // The company's value-added-tax entry in its list of additions and deductions
     // (`sale_add_menus`): `vat_percent` percent, of which `vat_levy` goes to the levy account and
@@ -45,19 +45,19 @@ struct trade_options {
     int vat_tax = 9;
 
     // Sales settings (`sale_setup`).
-    int auto_final = 1;                   // new invoices are stored final
-    int auto_hasab = 1;                   // ... with their accounting voucher
-    int auto_rasead = 1;                  // ... and their stock issue slip
-    int control_inventory = 1;            // 1 final stock, 2 final and non-final, 0 no check
-    int control_no_inventory = 1;         // 2 stock of the whole company, else of the warehouse
-    int factor_tolid = 1;                 // the system numbers the invoices
-    int control_date = 1;                 // dates follow the serials
-    int control_factor = 1;               // numbers follow the serials
-    int factor_repead = 1;                // a number is used once
+    int auto_final = 1;            // new invoices are stored final
+    int auto_hasab = 1;            // ... with their accounting voucher
+    int auto_rasead = 1;           // ... and their stock issue slip
+    int control_inventory = 1;     // 1 final stock, 2 final and non-final, 0 no check
+    int control_no_inventory = 1;  // 2 stock of the whole company, else of the warehouse
+    int factor_tolid = 1;          // the system numbers the invoices
+    int control_date = 1;          // dates follow the serials
+    int control_factor = 1;        // numbers follow the serials
+    int factor_repead = 1;         // a number is used once
     QString posting_pattern = QStringLiteral("نوع اول");
     // Stock settings (`stock_setup`).
     int stock_control_date = 1;
-    int barg = 1;                         // slip sheets counted per nature of movement
+    int barg = 1;  // slip sheets counted per nature of movement
 };
 
 struct trade_item {
@@ -110,6 +110,12 @@ struct trade_line {
     qint64 fee = 0;      // rials per unit
     qint64 amount = 0;   // quantity × fee
     qint64 takhfif = 0;  // discount of the line, rials
+    // Written only with stored_invoices::points_and_currency: the item's points per unit
+    // (`amtiyaz`), and the line's foreign currency (`no_dollar`, '' for none) with its amount in
+    // hundredths (`dollar`).
+    qint64 points = 0;
+    QString currency;
+    qint64 currency_cents = 0;
 };
 
 struct trade_invoice {
@@ -135,9 +141,10 @@ QString spread_date(qint64 index, qint64 count, int year = 1403);
 // What insert_invoices writes besides the lines and their totals.
 struct stored_invoices {
     qint64 first_serial = 1;
-    int kind = 1;            // `no_sanad` of headers and lines: 1 invoices, 3 pro-formas, 7 returns
-    bool net_total = false;  // `sum_amount_f` the total less the discounts; else 0
-    bool own_issue = false;  // `sanad_stock` the invoice's own serial (an issue slip of that serial); else 0
+    int kind = 1;                      // `no_sanad` of headers and lines: 1 invoices, 3 pro-formas, 7 returns
+    bool net_total = false;            // `sum_amount_f` the total less the discounts; else 0
+    bool own_issue = false;            // `sanad_stock` the invoice's own serial (an issue slip of that serial); else 0
+    bool points_and_currency = false;  // the lines' `amtiyaz`, `no_dollar` and `dollar` from theirs; else the defaults
 };
 
 // Runs `writes` at once on PostgreSQL, the first on `c` and each other on a connection of its own
