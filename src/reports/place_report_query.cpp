@@ -16,7 +16,6 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
-#include "platform/db/parallel_read.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
@@ -554,6 +553,14 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
     return item_rows(items);
 }
 
+namespace {
+
+// The ranges of the documents' serials in which the codes of a year's lines are gathered at once
+// (PostgreSQL).
+constexpr int place_code_parts = 12;
+
+}  // namespace
+
 db::row_set place_list(db::connection& c, int company, line_key key, const place_filters& f, bool with_returns,
                        std::optional<quantity_sign> sign) {
     const db::dialect& d = c.sql();
@@ -595,16 +602,37 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
         }
         return db::row_set({code, name}, std::move(rows));
     }
-    // The codes that the period's lines name, in one pass over the lines (the period's documents
-    // first), and then their rows: joined the other way, a back-end may walk the whole period's
-    // documents and lines once for every row of the table. A year's lines, on every worker
-    // allowed (each meets a few codes only); the rows of one code by name.
-    const db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
-    return c.query(u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM (SELECT DISTINCT sr.company AS company, %4 AS code "
-                   "FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND sr.no_sanad = "
-                   "s.no_sanad AND sr.company = s.company AND sr.company = ? AND %5) x JOIN %3 c ON c.company = "
-                   "x.company AND c.%1 = x.code ORDER BY c.%1, c.%2"_s.arg(code, name, table, line, w.where(d)),
-                   values);
+    // PostgreSQL: the codes that the period's lines name, gathered in ranges of the documents'
+    // serials at once, each on a connection of its own (the period's documents first, their lines
+    // found by serial), beside the company's rows of the table by code and name; each distinct row
+    // whose code a line names is kept, as the join compares them (as stored). Read as one statement
+    // the server joined a year's lines on three cores, a third of a second; joined the other way,
+    // a back-end may walk the whole period's documents and lines once for every row of the table.
+    const std::vector<qint64> bounds =
+        serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
+                      place_code_parts);
+    const QString codes_sql =
+        u"SELECT DISTINCT %1 FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
+        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND sr.company = ? AND %2 AND s.serial > ? AND "
+        "s.serial <= ? AND sr.serial > ? AND sr.serial <= ?"_s.arg(line, w.where(d));
+    std::vector<db::reads> lists;
+    lists.push_back({{u"SELECT DISTINCT c.%1 AS %1, c.%2 AS %2 FROM %3 c WHERE c.company = ? ORDER BY c.%1, c.%2"_s.arg(
+                          code, name, table),
+                      {company}}});
+    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+        db::binds v = values;
+        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+        lists.push_back({{codes_sql, std::move(v)}});
+    }
+    std::vector<db::row_set> parts = db::query_beside(c, lists);
+    std::unordered_set<QString> named;
+    for (size_t k = 1; k < parts.size(); ++k)
+        for (int i = 0; i < parts[k].record_count(); ++i)
+            if (!parts[k].value_at(i, 0).isNull()) named.insert(parts[k].value_at(i, 0).toString());
+    std::vector<QVector<QVariant>> rows;
+    for (QVector<QVariant>& row : parts.front().take_rows())
+        if (!row[0].isNull() && named.count(row[0].toString())) rows.push_back(std::move(row));
+    return db::row_set({code, name}, std::move(rows));
 }
 
 db::row_set gharar_sanad_list(db::connection& c, int company, const QString& kind, const QString& projeh) {
