@@ -2,7 +2,8 @@
 // filter over the whole year: one year of 100,000 final purchase invoices of 5 lines (500,000
 // lines) over 10,000 items in 50 groups and 10,000 sellers, with centres, projects, contracts,
 // tax, foreign currency, expiry dates and attributes on the lines, 5,000 returns, each invoice's
-// warehouse receipt and 30,000 payments settling three invoices in ten (purchase_year.h). One
+// warehouse receipt, 30,000 payments settling three invoices in ten, 10,000 purchase requests
+// and the items' purchase prices and stock levels (purchase_year.h). One
 // figure per screen, `<screen>_ms`, the best of two runs; a screen that lists keys and shows the
 // first key's detail at once is timed with that detail. SQLite, and PostgreSQL where the test
 // cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Screens named as

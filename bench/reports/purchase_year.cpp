@@ -41,7 +41,13 @@ const QStringList line_columns = {
     QStringLiteral("takhfif"),         QStringLiteral("sum_takhfif_row"), QStringLiteral("center"),
     QStringLiteral("projeh"),          QStringLiteral("gharar"),          QStringLiteral("dollar"),
     QStringLiteral("no_dollar"),       QStringLiteral("expire_date"),     QStringLiteral("dish"),
-    QStringLiteral("sum_arzesh_row"),  QStringLiteral("sum_arzesh_row1"), QStringLiteral("sum_arzesh_row2")};
+    QStringLiteral("sum_arzesh_row"),  QStringLiteral("sum_arzesh_row1"), QStringLiteral("sum_arzesh_row2"),
+    QStringLiteral("request_number")};
+
+// Every how many invoices one is bought against a purchase request, and the request of invoice
+// `index` (0: none): requests are numbered from 1 in the invoices' order.
+constexpr int request_step = 10;
+qint64 request_of(int index) { return index % request_step == 5 ? index / request_step + 1 : 0; }
 
 // One line's values beside its item: the tax on what is left after the discount, 1 in 100 to the
 // levy and 8 to the tax.
@@ -82,7 +88,7 @@ void add_document(db::row_batch* heads, db::row_batch* lines, const purchase_yea
                     foreign ? QStringLiteral("دلار") : none,
                     index % 4 == 0 && k == 0 ? QStringLiteral("1405/06/31") : QStringLiteral("    /  /  "),
                     index % 8 == 0 ? QStringLiteral("رنگ %1").arg(index % 7 + 1) : none, sign * (v.levy + v.tax),
-                    sign * v.levy, sign * v.tax});
+                    sign * v.levy, sign * v.tax, kind == invoice_kind ? request_of(index) : 0});
     }
     if (heads)
         heads->add({y.cat.company, kind, serial, factor, inv.date, QStringLiteral("خريد"), inv.stock, inv.center,
@@ -187,6 +193,48 @@ void write_settlements(db::connection& c, const purchase_year& y) {
     tx.commit();
 }
 
+// The purchase requests the invoices were bought against, each approved on its invoice's date for
+// the items of its lines: a third of them approved one unit more of their first item than was
+// bought, so that the request control lists what is still to be bought.
+void write_requests(db::connection& c, const purchase_year& y, const purchase_year_options& o) {
+    const auto& d = c.sql();
+    db::transaction tx(c);
+    {
+        db::row_batch heads = batch(c, QStringLiteral("kharid_request"),
+                                    {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("date"),
+                                     QStringLiteral("person"), QStringLiteral("tayid"), QStringLiteral("tayid_date"),
+                                     QStringLiteral("batel")});
+        db::row_batch lines = batch(c, QStringLiteral("kharid_request_radif"),
+                                    {QStringLiteral("company"), QStringLiteral("serial"), QStringLiteral("radif"),
+                                     QStringLiteral("part"), QStringLiteral("quantity"), QStringLiteral("quantity_ok")});
+        for (int i = 0; i < o.invoices; ++i) {
+            const qint64 request = request_of(i);
+            if (request == 0) continue;
+            const trade_invoice inv = invoice_at(y, i, o);
+            heads.add({y.cat.company, request, inv.date, inv.person, 1, inv.date, 0});
+            qint64 radif = 1;
+            for (const trade_line& l : inv.lines) {
+                const qint64 asked = l.quantity + (radif == 1 && request % 3 == 0 ? 1 : 0);
+                lines.add({y.cat.company, request, radif++, l.part, asked, asked});
+            }
+        }
+        heads.flush();
+        lines.flush();
+    }
+    // The items as a company buying them all keeps them: open for purchases at their last and
+    // highest purchase price (every line buys at the item's price), the goods with their minimum
+    // and maximum stock and their reorder point and quantity around a year's receipts.
+    const QString level = QStringLiteral("(price / 100 % 7)");
+    c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 1, last_kharid = price, max_kharid = price WHERE "
+                          "company = ?"),
+           {y.cat.company});
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 150 + 25 * %1, max_inv = 250 + 25 * %1, limit_inv = 200 + "
+                          "25 * %1, order_inv = 100 WHERE company = ? AND %2 = 0")
+               .arg(level, d.quote(QStringLiteral("khadamat"))),
+           {y.cat.company});
+    tx.commit();
+}
+
 QString code(const char* prefix, int i) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1); }
 
 }  // namespace
@@ -212,6 +260,7 @@ purchase_year fill_purchase_year(db::connection& c, const purchase_year_options&
         write_documents(c, y, o, true, true);
     }
     write_settlements(c, y);
+    write_requests(c, y, o);
     gather_statistics(c);
     return y;
 }

@@ -6,8 +6,9 @@
 // contracts, value-added tax, now and then a foreign currency, an expiry date and an attribute;
 // the tax as an applied addition of every invoice; returns of this year (`no_sanad` 8) of the
 // first line of every twentieth invoice; payments (cash and cheques) settling three invoices in
-// ten in part. Every value follows from the index, so two runs write the same rows on either
-// back-end.
+// ten in part; one invoice in ten bought against an approved purchase request of its items; the
+// items open for purchases with their last purchase price and, the goods, their stock levels.
+// Every value follows from the index, so two runs write the same rows on either back-end.
 //
 //   bench::purchase_year y = bench::fill_purchase_year(c, {100000, 5, 5000});
 
