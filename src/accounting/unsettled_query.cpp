@@ -719,17 +719,32 @@ db::row_set currency_balances(db::connection& c, int company, const currency_fil
     const QString date = d.quote(u"date"_s);
     QString where = u"s.company = ? AND s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 = 1"
                     " AND s.%2 >= ? AND s.%2 <= ?"_s.arg(d.quote(u"final"_s), date);
-    // The lines' company, then the person join's, before the conditions.
-    db::binds b{company, company, company, f.date1, f.date2};
+    db::binds conditions{company, f.date1, f.date2};
     if (f.only_ok) where += u" AND s.money_ok = 1"_s;
     if (!f.person.trimmed().isEmpty()) {
         where += u" AND s.person = ?"_s;
-        b.push_back(f.person.trimmed());
+        conditions.push_back(f.person.trimmed());
     }
     // The lines with a currency are summed per invoice and currency first, found through the
     // index of those lines alone (see the login step's currency index), and only their invoices
     // are read: from the invoices, every line of the year was looked up, to find none or few with
     // a currency. Each invoice's sum is added once for each joined row, as a sum of its lines was.
+    // PostgreSQL cannot tell how few invoices those lines belong to (it takes each line for an
+    // invoice of its own) and read every invoice of the year to hash them: there each invoice is
+    // looked up by its serial, a step of its own that the planner keeps apart (OFFSET 0).
+    const bool by_serial = c.kind() == db::backend::postgres;
+    const QString invoices =
+        by_serial ? u" CROSS JOIN LATERAL (SELECT s.serial, s.factor, s.%1, s.person, s.money_ok FROM sale_book s"
+                    " WHERE s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company AND %2 OFFSET 0) s"
+                    " JOIN file_person f ON f.serial = s.person AND f.company = ?"_s.arg(date, where)
+                  : u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"
+                    " JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %1"_s.arg(where);
+    // The lines' company, then the invoices' conditions and the person join's company in the
+    // order the text takes them.
+    db::binds b{company};
+    if (!by_serial) b.push_back(company);
+    b.insert(b.end(), conditions.begin(), conditions.end());
+    if (by_serial) b.push_back(company);
     const db::row_set lines = c.query(
         db::named(
             d,
@@ -738,22 +753,27 @@ db::row_set currency_balances(db::connection& c, int company, const currency_fil
             u" r.no_dollar, COALESCE(s.money_ok, 0) AS money_ok, SUM(r.amount) AS amount"
             u" FROM (SELECT serial, no_sanad, company, TRIM(no_dollar) AS no_dollar, SUM(dollar) AS amount"
             u" FROM sale_book_radif WHERE TRIM(no_dollar) <> '' AND company = ? AND no_sanad = 1"
-            u" GROUP BY serial, no_sanad, company, TRIM(no_dollar)) r"
-            u" JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND s.company = r.company"
-            u" JOIN file_person f ON f.serial = s.person AND f.company = ? WHERE %3"
+            u" GROUP BY serial, no_sanad, company, TRIM(no_dollar)) r%3"
             u" GROUP BY s.serial, s.factor, s.%1, f.{family}, f.{name}, f.laghab, f.serial, f.no_person, f.char_name,"
             u" r.no_dollar, s.money_ok ORDER BY TRIM(f.serial), s.serial, r.no_dollar")
-            .arg(date, person_name(d, u"f"_s), where),
+            .arg(date, person_name(d, u"f"_s), invoices),
         b);
     if (lines.record_count() == 0) return db::row_set(columns, {});
-    // The collected currency lines of the documents linked to each invoice serial, each line once.
+    // The collected currency lines of the documents linked to each invoice serial, each line once
+    // for each invoice serial its document is linked to. Only a line with a currency can match an
+    // invoice's currency: those lines are summed per document first, and only their documents'
+    // links are read (through the links' serial index), rather than every link of the company
+    // each looked up among the documents.
     const db::row_set paid = c.query(
-        u"SELECT k.zavlin, TRIM(n.no_dollar) AS no_dollar,"
+        u"WITH docs AS (SELECT n.serial, n.no_sanad, TRIM(n.no_dollar) AS no_dollar,"
         " SUM(CASE WHEN n.no_sanad IN (1, 3) THEN n.dollar_res ELSE 0 END) AS res,"
         " SUM(CASE WHEN n.no_sanad IN (2, 4) THEN n.dollar_pay ELSE 0 END) AS pay FROM nagad_sanad n"
-        " JOIN (SELECT DISTINCT serial, no_sanad, TRIM(zavlin) AS zavlin FROM nagad_sanad_factor WHERE company = ?) k"
-        " ON k.serial = n.serial AND k.no_sanad = n.no_sanad"
-        " WHERE n.company = ? AND n.vosol = 1 AND n.no_sanad IN (1, 2, 3, 4) GROUP BY k.zavlin, TRIM(n.no_dollar)"_s,
+        " WHERE n.company = ? AND n.vosol = 1 AND n.no_sanad IN (1, 2, 3, 4) AND TRIM(n.no_dollar) <> ''"
+        " GROUP BY n.serial, n.no_sanad, TRIM(n.no_dollar))"
+        " SELECT k.zavlin, d.no_dollar, SUM(d.res) AS res, SUM(d.pay) AS pay FROM docs d"
+        " JOIN (SELECT DISTINCT l.serial, l.no_sanad, TRIM(l.zavlin) AS zavlin FROM nagad_sanad_factor l"
+        " WHERE l.company = ? AND l.serial IN (SELECT serial FROM docs)) k"
+        " ON k.serial = d.serial AND k.no_sanad = d.no_sanad GROUP BY k.zavlin, d.no_dollar"_s,
         {company, company});
     QHash<QString, std::pair<__int128, __int128>> sums;
     for (int i = 0; i < paid.record_count(); ++i) {

@@ -353,6 +353,34 @@ TEST_P(unsettled_test, currency_balances_per_invoice_and_currency) {
     EXPECT_EQ(accounting::currency_balances(c, 1, f).record_count(), 0);
 }
 
+// A collected document's currency lines count in full on every invoice serial it is linked to,
+// each line once, and its lines without a currency nowhere; the buyer filter keeps one buyer's
+// invoices only.
+TEST_P(unsettled_test, currency_balances_of_a_document_linked_to_two_invoices) {
+    db::connection& c = conn();
+    add_line(c, 1, 1, 1, 1000, {{q("no_dollar"), q("USD")}, {q("dollar"), 10}});
+    add_line(c, 5, 1, 1, 2000, {{q("no_dollar"), q("USD")}, {q("dollar"), 30}});
+    treasury(c, 130, 1, {}, 0, {{q("no_dollar"), q("USD")}, {q("dollar_res"), 10}, {q("vosol"), 1}});
+    treasury(c, 130, 1, {}, 0, {{q("no_dollar"), q("USD ")}, {q("dollar_res"), 5.5}, {q("vosol"), 1}});
+    treasury(c, 130, 1, {}, 0, {{q("no_dollar"), q("")}, {q("dollar_res"), 99}, {q("vosol"), 1}});
+    link(c, 130, 1, {}, q("1"), 0);
+    link(c, 130, 1, {}, q(" 5"), 0);
+    accounting::currency_filter f;
+    f.date1 = q("1402/01/01");
+    f.date2 = q("1402/06/30");
+    auto shown = [&] {
+        const db::row_set r = accounting::currency_balances(c, 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << r.value_at(i, q("factor")).toString() + q(": ") + r.value_at(i, q("sum_res")).toString() + u' ' +
+                       r.value_at(i, q("sum_mandeh")).toString();
+        return out;
+    };
+    EXPECT_EQ(shown(), (QStringList{q("F1: 15.5 -5.5"), q("F5: 15.5 14.5")}));
+    f.person = q("20");
+    EXPECT_EQ(shown(), QStringList{q("F5: 15.5 14.5")});
+}
+
 // The currency lines are summed per invoice before the invoices are read: only the invoice's own
 // lines count (not those of a return of its serial nor of another company's invoice), currencies
 // alike once trimmed are one and a blank one is none, and a buyer filed twice shows the invoice
