@@ -249,9 +249,22 @@ db::row_set search_invoices(db::connection& c, int company, const invoice_search
                 .arg(keyed_invoices_limit + 1)
                 .arg(keyed_invoices_limit)
                 .arg(cond.header.where_unindexed(d), QString(lines_of).arg(cond.lines.where_unindexed(d), QString()));
+        // The invoices are found, named and put in order as narrow rows (their place in the table,
+        // the serial and the columns the names join on), and each invoice's whole row is taken by
+        // that place last: carried through every join and the sort, the hundred columns of an
+        // invoice cost the server more to set up and copy, on every search, than the joins.
+        QStringList named_columns;
+        for (qsizetype i = 1; i < select.size(); ++i) {
+            const QString& column = select[i];
+            const qsizetype as = column.lastIndexOf(u" AS "_s);
+            named_columns << u"k."_s + (as >= 0 ? column.mid(as + 4) : column.mid(column.indexOf(u'.') + 1));
+        }
         const QString keyed =
-            db::named(d, u"SELECT %1 FROM (SELECT s.* FROM {sale_book} s %2 OFFSET 0) s %3 ORDER BY s.{serial}")
-                .arg(select.join(u", "_s), keyed_where, names);
+            db::named(d, u"SELECT s.*, %1 FROM (SELECT s.ctid AS row_id, s.{serial}, %2 FROM (SELECT s.ctid, "
+                         u"s.{serial}, s.{company}, s.{person}, s.{person_sale}, s.{center}, s.{stock} FROM "
+                         u"{sale_book} s %3 OFFSET 0) s %4 ORDER BY s.{serial} OFFSET 0) k JOIN {sale_book} s ON "
+                         u"s.ctid = k.row_id ORDER BY k.{serial}")
+                .arg(named_columns.join(u", "_s), select.mid(1).join(u", "_s), keyed_where, names);
         const QString person = f.person.trimmed();
         db::binds keyed_values{company, person, company, person};
         keyed_values.insert(keyed_values.end(), values.begin() + 1, values.end());

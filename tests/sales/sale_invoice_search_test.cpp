@@ -150,7 +150,7 @@ TEST_P(sale_invoice_search_test, an_invoice_without_lines_is_never_found_and_a_f
     EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("نمونه خريدار"));
 }
 
-// A search by buyer finds, in the same order and with the same names, what the same search finds
+// A search by buyer finds, in the same order, with the same names and types, what the same search finds
 // without him among his invoices, whatever else it asks, a mark left empty included, however many
 // invoices the buyer has (on PostgreSQL a buyer of a few is searched by his invoices).
 TEST_P(sale_invoice_search_test, a_buyers_search_finds_his_invoices_among_what_the_search_finds) {
@@ -161,7 +161,9 @@ TEST_P(sale_invoice_search_test, a_buyers_search_finds_his_invoices_among_what_t
         for (int i = 0; i < r.record_count(); ++i) {
             if (!person.isEmpty() && r.value_at(i, QStringLiteral("person")).toString().trimmed() != person) continue;
             QStringList values;
-            for (int k = 0; k < int(r.columns().size()); ++k) values << r.value_at(i, k).toString();
+            // Each value with its type: the buyer's search reads the whole rows another way.
+            for (int k = 0; k < int(r.columns().size()); ++k)
+                values << r.value_at(i, k).toString() + u':' + QString::fromLatin1(r.value_at(i, k).typeName());
             out << values.join(u'|');
         }
         return out;
