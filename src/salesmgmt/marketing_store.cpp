@@ -3,12 +3,15 @@
 #include "platform/core/money.h"
 
 #include <array>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 
 #include "library/jalali_calendar.h"
+#include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/reads_beside.h"
@@ -461,8 +464,8 @@ namespace {
 
 // The counted invoices `b` of a period (binds: company, from, to) and the score of one of them.
 QString counted_invoices(const db::dialect& d) {
-    return QStringLiteral("b.company = ? AND b.no_sanad = 1 AND b.final = 1 AND COALESCE(b.batel, 0) = 0 AND"
-                          " COALESCE(b.by_pass, 0) = 0 AND b.%1 >= ? AND b.%1 <= ?")
+    return QStringLiteral("b.company = ? AND b.no_sanad = 1 AND b.final = 1 AND (b.batel = 0 OR b.batel IS NULL) AND"
+                          " (b.by_pass = 0 OR b.by_pass IS NULL) AND b.%1 >= ? AND b.%1 <= ?")
         .arg(d.quote(QStringLiteral("date")));
 }
 
@@ -494,6 +497,62 @@ qint64 whole_score(__int128 units) {
     const __int128 twice = rest < 0 ? -rest * 2 : rest * 2;
     if (twice > one || (twice == one && whole % 2 != 0)) whole += rest < 0 ? -1 : 1;
     return qint64(whole);
+}
+
+// The ranges of invoice serials that PostgreSQL sums the scores of at once, each on a connection
+// of its own.
+constexpr int score_ranges = 12;
+
+// PostgreSQL, outside a transaction: the year's lines with points cut into `score_ranges` ranges
+// of their invoices' serials, each summed per trimmed code on a connection of its own on one core
+// (`lines` and `values` as person_scores makes them), beside the persons in the statement's order
+// (`persons` ordered by name and code). The year's lines on one statement's parallel workers
+// took twice SQLite's time, most of it in the last sums and the join of the persons on one core.
+// Answers the codes' exact sums (millionths times millionths) and the persons, or nothing when a
+// sum is not an exact decimal of at most six places.
+std::optional<std::pair<std::unordered_map<std::string, __int128>, db::row_set>> scores_in_ranges(
+    db::connection& c, int company, const QString& code, const QString& lines, const db::binds& values,
+    const QString& persons) {
+    const db::row_set span =
+        c.query(QStringLiteral("SELECT MIN(serial), MAX(serial) FROM sale_book WHERE company = ? AND no_sanad = 1"),
+                {company});
+    std::unordered_map<std::string, __int128> by_code;
+    const std::pair<QString, db::binds> one_core{
+        QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', true)"), {}};
+    std::vector<db::reads> lists{{one_core, {persons + QStringLiteral(" ORDER BY 2, f.serial"), {company}}}};
+    if (!span.value_at(0, 0).isNull()) {
+        // The first range from below any serial and the last to above any, so that an invoice
+        // saved since the span was read falls in one of them.
+        const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+        std::vector<qint64> bounds{std::numeric_limits<qint64>::min()};
+        for (int k = 1; k < score_ranges; ++k)
+            bounds.push_back(first - 1 + qint64((__int128(last - first + 1) * k) / score_ranges));
+        bounds.push_back(std::numeric_limits<qint64>::max());
+        for (size_t k = 0; k + 1 < bounds.size(); ++k) {
+            db::binds range = values;
+            range.insert(range.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
+            lists.push_back(
+                {one_core,
+                 {QStringLiteral("SELECT TRIM(%1), CAST(SUM(COALESCE(r.amtiyaz, 0) * COALESCE(r.quantity, 0)) AS text)"
+                                 " FROM sale_book_radif r JOIN sale_book b ON b.company = r.company AND b.no_sanad ="
+                                 " r.no_sanad AND b.serial = r.serial WHERE%2 AND b.serial > ? AND b.serial <= ? AND"
+                                 " r.serial > ? AND r.serial <= ? GROUP BY TRIM(%1)")
+                      .arg(code, lines),
+                  std::move(range)}});
+        }
+    }
+    std::vector<db::row_set> read = db::query_beside(c, lists);
+    // read[1]: the persons; read[2 k + 1]: the sums of range k.
+    for (size_t list = 1; list < lists.size(); ++list) {
+        const db::row_set& sums = read[2 * list + 1];
+        for (int i = 0; i < sums.record_count(); ++i) {
+            if (sums.value_at(i, 0).isNull()) continue;  // no code joins no person
+            core::exact_total sum;
+            if (sums.value_at(i, 1).isNull() || !sum.add_text(sums.value_at(i, 1).toString())) return std::nullopt;
+            by_code[sums.value_at(i, 0).toString().toStdString()] += sum.units() * 1000000;
+        }
+    }
+    return std::pair{std::move(by_code), std::move(read[1])};
 }
 
 }  // namespace
@@ -548,6 +607,28 @@ db::row_set person_scores(db::connection& c, int company, const QString& from, c
         for (const auto& [key, units] : keyed)
             if (const qint64 score = whole_score(units); score != 0)
                 rows.push_back({QString::fromStdString(std::get<0>(key)).trimmed(), score});
+    } else if (auto ranged = c.transaction_depth() == 0 ? scores_in_ranges(c, company, code, lines, b, persons)
+                                                        : std::nullopt) {
+        // The persons come in the statement's order (by name and code, as the server compares
+        // them); each group of person rows alike takes its codes' sums once per row, as the join
+        // of the persons to the sums adds them, and stands where its first row does.
+        const auto& [by_code, people] = *ranged;
+        using part = std::pair<bool, QString>;  // NULL, or the text
+        std::map<std::tuple<part, part, part, part>, size_t> group_of;
+        std::vector<std::pair<QString, __int128>> groups;
+        for (int i = 0; i < people.record_count(); ++i) {
+            const auto found = by_code.find(people.value_at(i, 0).toString().toStdString());
+            if (found == by_code.end()) continue;
+            auto key = [&](int column) {
+                const QVariant v = people.value_at(i, column);
+                return part{v.isNull(), v.toString()};
+            };
+            const auto [at, added] = group_of.try_emplace({key(0), key(2), key(3), key(4)}, groups.size());
+            if (added) groups.emplace_back(people.value_at(i, 1).toString().trimmed(), 0);
+            groups[at->second].second += found->second;
+        }
+        for (const auto& [name, units] : groups)
+            if (const qint64 score = whole_score(units); score != 0) rows.push_back({name, score});
     } else {
         // The year's lines with points are found on several cores.
         const db::parallel_read cores(c, db::year_workers, QStringLiteral("sale_book_radif"));

@@ -457,6 +457,33 @@ TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
     EXPECT_EQ(all.value_at(1, QStringLiteral("amtiyaz")).toLongLong(), 22);
 }
 
+// A buyer's score is the year's points summed before the whole score is rounded, however far
+// apart his invoices' serials lie (two halves of a point make one); a code stored with a blank at
+// its end is the person's code; two rows of one person alike show once with the score of each,
+// and rows that differ show apart, by name.
+TEST_P(target_screen_test, scores_summed_over_the_year_per_person_row) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
+                               " VALUES (1, '11', 'الف', '', '', 1, 'ا'), (1, '13', 'ج', '', '', 1, 'ج'),"
+                               " (1, '13', 'ج', '', '', 1, 'ج'), (1, '14', 'د', '', 'y', 1, 'د'),"
+                               " (1, '14', 'د', '', 'x', 1, 'د')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, by_pass, person,"
+                               " person_sale, center) VALUES (1, 20, 1, '1403/02/01', 1, 0, 0, '11', '', ''),"
+                               " (1, 60, 1, '1403/09/01', 1, 0, 0, '11', '', ''),"
+                               " (1, 21, 1, '1403/02/02', 1, 0, 0, '13 ', '', ''),"
+                               " (1, 59, 1, '1403/08/30', 1, 0, 0, '14', '', '')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part, quantity, amtiyaz)"
+                               " VALUES (1, 20, 1, 1, 'A1', 0.5, 1), (1, 60, 1, 1, 'A1', 0.5, 1),"
+                               " (1, 21, 1, 1, 'A1', 1, 3), (1, 59, 1, 1, 'A1', 2, 1)"));
+    const db::row_set r = salesmgmt::person_scores(conn(), 1, QStringLiteral("1403/01/01"),
+                                                   QStringLiteral("1403/12/29"), false);
+    QStringList shown;
+    for (int i = 0; i < r.record_count(); ++i)
+        shown << r.value_at(i, QStringLiteral("person_name")).toString() + QStringLiteral(": ") +
+                     QString::number(r.value_at(i, QStringLiteral("amtiyaz")).toLongLong());
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("الف: 1"), QStringLiteral("ج: 6"), QStringLiteral("د  x: 2"),
+                                  QStringLiteral("د  y: 2")}));
+}
+
 ZAVLIN_BOTH_BACKENDS(target_screen_test);
 
 }  // namespace
