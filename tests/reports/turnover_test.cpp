@@ -22,6 +22,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -885,6 +886,87 @@ TEST_P(turnover_test, cardex_items_list_each_trimmed_code_once_with_its_greatest
                              items.value_at(i, u"unit"_s).toString();
     }
     EXPECT_EQ(listed.join(u", "_s), u"P1, P3, P7 ب/عدد, P8 ج/کيلو"_s);
+}
+
+// The cardex's item list over documents spread across every range of the serials that PostgreSQL
+// reads apart (the final invoices from serial 10 to 120,010, one on each range's bound): a code
+// is listed once whichever ranges carry it, codes that trim alike in the first and the last range
+// make one row with the greatest name and unit of all their item rows, an unfinished document
+// after the last final one still counts, and a cancelled document, one outside the period, a
+// return, a document without lines, a line without a code and codes of no item row (or of
+// another company's) add nothing; returns only list the return's item, and the item group keeps
+// its items. The same inside a unit of work, and on PostgreSQL with the item names in the
+// server's collation.
+TEST_P(turnover_test, cardex_items_list_the_codes_of_every_range_of_the_serials_once) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    constexpr int company = 5;
+    for (const auto& [number, name, unit] :
+         {std::tuple{"R1", "ب", "عدد"}, std::tuple{"R1", "الف", "كيلو"}, std::tuple{" R2", "د", ""},
+          std::tuple{"R2", "ج", "متر"}, std::tuple{"R3", "ه", "عدد"}, std::tuple{"R4", "و", "عدد"},
+          std::tuple{"R5", "ز", "عدد"}, std::tuple{"R6", "ح", "عدد"}}) {
+        masterdata_test::add_item(c, QString::fromLatin1(number), QString::fromUtf8(name), company);
+        c.exec(u"UPDATE stock_part SET unit = ?, band = ? WHERE number = ? AND company = ? AND %1 = ?"_s.arg(
+                   c.sql().quote(u"name"_s)),
+               {QString::fromUtf8(unit), number == std::string_view("R1") ? u"G1"_s : u"G2"_s,
+                QString::fromLatin1(number), company, QString::fromUtf8(name)});
+    }
+    masterdata_test::add_item(c, u"R8"_s, u"ط"_s, company + 1);
+    auto document = [&](qint64 serial, int kind, const QString& day, const QStringList& parts, int final = 1,
+                        int batel = 0) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, person, stock, center, company) "
+               "VALUES (?, ?, ?, ?, ?, ?, '1001', '1', '01', ?)"_s.arg(date),
+               {serial, kind, QString::number(serial), day, final, batel, company});
+        int radif = 0;
+        for (const QString& part : parts)
+            c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, "
+                   "sum_takhfif_row, sum_mandeh, company) VALUES (?, ?, ?, ?, ?, 1, 10, 10, 0, 10, ?)"_s.arg(date),
+                   {serial, kind, ++radif, day, part.isNull() ? QVariant() : QVariant(part), company});
+    };
+    for (int k = 0; k <= 12; ++k) {
+        QStringList parts{u"R1"_s};
+        if (k == 0) parts << u" R2"_s;
+        if (k == 12) parts << u"R2"_s;
+        if (k == 6) parts << u"Q9"_s << QString() << u"R8"_s;
+        if (k == 7) parts.clear();
+        document(10 + 10'000 * k, 1, u"1403/%1/05"_s.arg(k % 11 + 2, 2, 10, QChar(u'0')), parts);
+    }
+    document(30'005, 1, u"1403/04/01"_s, {u"R3"_s}, 1, 1);
+    document(40'005, 1, u"1403/01/15"_s, {u"R4"_s});
+    document(50'005, 7, u"1403/06/01"_s, {u"R5"_s});
+    document(200'000, 1, u"1403/12/20"_s, {u"R6"_s}, 0);
+    auto listed = [&](const cardex_filters& f) {
+        const db::row_set items = reports::cardex_items(c, company, f);
+        QStringList out;
+        for (int i = 0; i < items.record_count(); ++i)
+            out << items.value_at(i, u"number"_s).toString() + u' ' + items.value_at(i, u"name"_s).toString() +
+                       u'/' + items.value_at(i, u"unit"_s).toString();
+        return out.join(u", "_s).toStdString();
+    };
+    cardex_filters f;
+    f.date_from = u"1403/02/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    const std::string all = "R1 ب/كيلو, R2 د/متر, R6 ح/عدد";
+    for (const bool in_unit : {false, true}) {
+        SCOPED_TRACE(in_unit ? "in a unit of work" : "on its own");
+        std::optional<db::transaction> unit;
+        if (in_unit) unit.emplace(c);
+        EXPECT_EQ(listed(f), all);
+        cardex_filters returns = f;
+        returns.returns = true;
+        EXPECT_EQ(listed(returns), "R5 ز/عدد");
+        cardex_filters group = f;
+        group.group = u"G1"_s;
+        EXPECT_EQ(listed(group), "R1 ب/كيلو");
+    }
+    if (GetParam() != db::backend::postgres) return;
+    const QString type =
+        c.scalar(u"SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(?) AND "
+                 "attname = ?"_s,
+                 {u"stock_part"_s, u"name"_s})
+            .toString();
+    c.exec(u"ALTER TABLE stock_part ALTER COLUMN %1 TYPE %2 COLLATE \"default\""_s.arg(c.sql().quote(u"name"_s), type));
+    EXPECT_EQ(listed(f), all) << "names in the server's collation";
 }
 
 // Each cardex line names its warehouse and centre as the joins of the line to their rows do:
