@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlResult>
+#include <chrono>
 #include <climits>
 #include <exception>
 #include <mutex>
@@ -40,6 +41,19 @@ QString conninfo_value(QString v) {
     v.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     v.replace(QLatin1Char('\''), QStringLiteral("\\'"));
     return QLatin1Char('\'') + v + QLatin1Char('\'');
+}
+
+// The server answers the small reads a screen makes one after another (a look-up, an invoice's
+// lines) within a fraction of a millisecond. Their first answer is awaited awake that long:
+// asleep, the thread is woken only some ten microseconds after the answer came, which a look-up
+// feels as much as the server's work on it. Past that, or when the connection fails, the answer
+// is awaited asleep as before (PQgetResult).
+void await_answer(PGconn* pg) {
+    constexpr auto awake = std::chrono::microseconds(400);
+    const auto until = std::chrono::steady_clock::now() + awake;
+    while (PQisBusy(pg) == 1 && PQconsumeInput(pg) == 1 && PQisBusy(pg) == 1 &&
+           std::chrono::steady_clock::now() < until) {
+    }
 }
 
 // What a connection holds of the writes of exec_later before it sends them: a unit of work's
@@ -916,6 +930,7 @@ std::vector<row_set> connection::run_postgres(const std::vector<std::pair<QStrin
             fail({}, QString::fromUtf8(PQerrorMessage(pg)), first_sql);
         }
     }
+    await_answer(pg);
     // The whole result of each statement is read at once: a failure is an error, never a shortened list.
     std::vector<PGresult*> got(reads.size() + ahead_count, nullptr);
     // Each read's rows, made as soon as its result has come, while the server runs the statements
