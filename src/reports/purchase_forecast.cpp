@@ -6,11 +6,13 @@
 #include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "platform/db/transaction.h"
 #include "reports/book_input.h"
 #include "reports/report_period.h"
 
 #include <QHash>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -284,22 +286,33 @@ db::row_set requests_against_purchases(db::connection& c, int company, const req
         b.push_back(f.vahead.trimmed());
     }
     // Each request item once: a request naming an item on two lines asks their sum, and the lines
-    // bought for it count once, whatever their date.
+    // bought for it count once, whatever their date. Only lines naming one of the period's
+    // requests are summed (no index holds the request a line names, so the year's lines are still
+    // read; grouping the others took SQLite most of a second): the requests are named there again
+    // rather than taken from the approved items, so that PostgreSQL may read the lines on several
+    // cores. The items are matched by their trimmed code from a list made once: no index
+    // serves TRIM(p.number), and SQLite read every item for each row.
+    const QString requests = u"r.company = ? AND r.tayid = 1 AND r.%1 >= ? AND r.%1 <= ?%2"_s.arg(date, more);
     const QString approved =
         u"SELECT r.serial, TRIM(rr.part) AS part, SUM(rr.quantity_ok) AS quantity_ok FROM kharid_request r"
-        " JOIN kharid_request_radif rr ON rr.serial = r.serial AND rr.company = r.company"
-        " WHERE r.company = ? AND r.tayid = 1 AND r.%1 >= ? AND r.%1 <= ?%2 GROUP BY r.serial, TRIM(rr.part)"_s.arg(date,
-                                                                                                                 more);
+        " JOIN kharid_request_radif rr ON rr.serial = r.serial AND rr.company = r.company WHERE %1"
+        " GROUP BY r.serial, TRIM(rr.part)"_s.arg(requests);
     const QString bought =
         u"SELECT l.request_number, TRIM(l.part) AS part, SUM(l.quantity) AS kharid FROM sale_book_radif l"
         " JOIN sale_book h ON h.serial = l.serial AND h.no_sanad = l.no_sanad AND h.company = l.company"
         " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND (h.batel = 0 OR h.batel IS NULL) AND (h.by_pass = 0 OR h.by_pass IS NULL)"
-        " GROUP BY l.request_number, TRIM(l.part)"_s.arg(fin);
+        " AND l.request_number IN (SELECT r.serial FROM kharid_request r WHERE %2) GROUP BY l.request_number, TRIM(l.part)"_s.arg(fin, requests);
+    const db::binds of_requests = b;
     b.push_back(company);
     b.push_back(company);
-    return c.query(u"SELECT a.serial, a.part AS number, a.quantity_ok, k.kharid, a.quantity_ok - k.kharid AS mandeh, p.name"
-                   " FROM (%1) a JOIN (%2) k ON k.request_number = a.serial AND k.part = a.part"
-                   " LEFT JOIN stock_part p ON TRIM(p.number) = a.part AND p.company = ?"
+    b.insert(b.end(), of_requests.begin(), of_requests.end());
+    std::optional<db::parallel_read> cores;
+    if (c.kind() == db::backend::postgres) cores.emplace(c, db::year_workers, u"sale_book_radif"_s);
+    return c.query(u"WITH a AS MATERIALIZED (%1), p AS MATERIALIZED (SELECT"
+                   " TRIM(t.number) AS number, t.name FROM stock_part t WHERE t.company = ?)"
+                   " SELECT a.serial, a.part AS number, a.quantity_ok, k.kharid, a.quantity_ok - k.kharid AS mandeh, p.name"
+                   " FROM a JOIN (%2) k ON k.request_number = a.serial AND k.part = a.part"
+                   " LEFT JOIN p ON p.number = a.part"
                    " WHERE a.quantity_ok - k.kharid <> 0 ORDER BY a.serial, a.part"_s.arg(approved, bought),
                    b);
 }

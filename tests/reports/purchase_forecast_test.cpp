@@ -2,7 +2,9 @@
 // whole on both back-ends, a failed save changing nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
 #include <optional>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -328,6 +330,47 @@ TEST_P(forecast_test, a_request_naming_an_item_on_two_lines_counts_each_purchase
         out << cells.join(u' ');
     }
     EXPECT_EQ(out.join(u"; "_s), u"P1 10 6 4"_s);
+}
+
+// The request items carry the names of their item rows matched by the trimmed code: an item
+// stored with a blank after its code names its request item, and a code of two item rows lists
+// the item once for each. Only lines naming an approved request of the period count: a line of
+// another company naming request 1, and the many lines bought for no request, count nowhere.
+TEST_P(forecast_test, the_request_items_take_the_names_of_their_item_rows) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
+                                            u"kharid_request_radif"_s});
+    masterdata_test::add_item(conn(), u"P3 "_s, u"كالا P3"_s);
+    masterdata_test::add_item(conn(), u"P2"_s, u"كالا P2 دوم"_s);
+    const QString date = conn().sql().quote(u"date"_s);
+    conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) "
+                "VALUES (1, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date));
+    for (auto [part, quantity] : {std::pair{"P1", 5}, {"P2", 4}, {"P3", 3}})
+        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (1, ?, ?, 1)"_s,
+                    {QString::fromLatin1(part), quantity});
+    for (int company : {1, 2})
+        conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) "
+                    "VALUES (1, 2, '1403/02/01', 1, 0, 0, ?)"_s.arg(date),
+                    {company});
+    for (auto [part, quantity, request, company] : {std::tuple{"P1", 2, 1, 1}, {"P2", 1, 1, 1}, {"P3", 1, 1, 1},
+                                                    {"P1", 1, 0, 1}, {"P2", 1, 0, 1}, {"P1", 3, 1, 2}})
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
+                    "VALUES (1, 2, ?, ?, 0, ?, ?)"_s,
+                    {QString::fromLatin1(part), quantity, request, company});
+    reports::request_control_filters f;
+    f.date1 = u"1403/01/01"_s;
+    f.date2 = u"1403/12/29"_s;
+    const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
+    QStringList out;
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList cells{r.value_at(i, u"number"_s).toString()};
+        for (const char* c : {"quantity_ok", "kharid", "mandeh"})
+            cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
+        cells << r.value_at(i, u"name"_s).toString();
+        out << cells.join(u' ');
+    }
+    // The two rows of P2 tie on the report's order.
+    std::sort(out.begin() + 1, out.begin() + std::min<qsizetype>(out.size(), 3));
+    EXPECT_EQ(out.join(u"; "_s), u"P1 5 2 3 كالا P1; P2 4 1 3 كالا P2; P2 4 1 3 كالا P2 دوم; P3 3 1 2 كالا P3"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(forecast_test);
