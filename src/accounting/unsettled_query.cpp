@@ -745,6 +745,13 @@ db::row_set currency_balances(db::connection& c, int company, const currency_fil
     if (!by_serial) b.push_back(company);
     b.insert(b.end(), conditions.begin(), conditions.end());
     if (by_serial) b.push_back(company);
+    // Whether the company has a line with a currency at all, first (through the same index):
+    // PostgreSQL took most of a millisecond to plan the statement below, several times what it
+    // then took to find no such line.
+    if (!c.scalar(u"SELECT 1 FROM sale_book_radif WHERE TRIM(no_dollar) <> '' AND company = ? AND no_sanad = 1 LIMIT 1"_s,
+                  {company})
+             .isValid())
+        return db::row_set(columns, {});
     const db::row_set lines = c.query(
         db::named(
             d,
@@ -810,6 +817,9 @@ db::row_set return_balances(db::connection& c, int company, const returns_filter
         b.push_back(f.agent.trimmed());
     }
     if (f.only_old_year) where += u" AND s.no_sanad = 5"_s;
+    // Whether any return is listed at all, first: PostgreSQL took most of a millisecond to plan
+    // the statement below, several times what it then took to find no return.
+    const bool any = c.scalar(u"SELECT 1 FROM sale_book s WHERE %1 LIMIT 1"_s.arg(where), b).isValid();
     const int with = f.with_sanad ? 1 : 0;
     const QString sql =
         u"WITH ret AS (SELECT s.factor, s.person, s.no_sanad, SUM(ABS(s.sum_amount_f)) AS amount FROM sale_book s"
@@ -829,6 +839,14 @@ db::row_set return_balances(db::connection& c, int company, const returns_filter
         " ORDER BY r.factor, f.%2, f.%3, f.laghab, f.serial, r.no_sanad DESC"_s.arg(
             person_name(d, u"f"_s), d.quote(u"family"_s), d.quote(u"name"_s));
     b.insert(b.end(), {company, with, with, company, f.date, company});
+    if (!any) {
+        // The statement's columns, and the statement to read again.
+        db::row_set none({u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_amount_f"_s, u"person_name"_s,
+                          u"old_year"_s, u"factor"_s, u"person"_s, u"no_person"_s, u"char_name"_s},
+                         {});
+        none.remember_source(&c, sql, b);
+        return none;
+    }
     return c.query(sql, b);
 }
 

@@ -323,6 +323,11 @@ TEST_P(unsettled_test, returns_with_what_was_paid_back) {
     f.only_old_year = false;
     f.person = q("10");
     EXPECT_EQ(column(accounting::return_balances(conn(), 1, f), "factor"), QStringList{q("F1")});
+    // The buyer has no return of an earlier year's sale: no row, with the list's columns.
+    f.only_old_year = true;
+    const db::row_set none = accounting::return_balances(conn(), 1, f);
+    EXPECT_EQ(none.record_count(), 0);
+    EXPECT_EQ(none.columns(), r.columns());
 }
 
 TEST_P(unsettled_test, currency_balances_per_invoice_and_currency) {
