@@ -19,6 +19,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -453,6 +455,24 @@ profit_result grouped_in_slices(db::connection& c, profit_key key, const report_
     return finish(db::row_set(columns, std::move(rows)), key == profit_key::ostan || key == profit_key::city);
 }
 
+// The pages of two tables (PostgreSQL), for reads of each in ranges of its pages (page_range).
+std::pair<qint64, qint64> pages_of(db::connection& c, const QString& first, const QString& second) {
+    const db::row_set pages = c.query(
+        u"SELECT COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER), "
+        "COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER)"_s,
+        {first, second});
+    return {pages.value_at(0, 0).toLongLong(), pages.value_at(0, 1).toLongLong()};
+}
+
+// Part k of `parts` of a table of `count` pages, as the bounds of its rows' ctid: from page
+// count * k / parts up to the next part's first; the first from the table's start and the last to
+// its end, pages added since included, so that every row lies in exactly one part.
+std::pair<QString, QString> page_range(qint64 count, int k, int parts) {
+    const qint64 from = k == 0 ? 0 : count * k / parts;
+    const qint64 to = k == parts - 1 ? qint64(0xFFFFFFFF) : count * (k + 1) / parts;
+    return {u"(%1,0)"_s.arg(from), u"(%1,0)"_s.arg(to)};
+}
+
 // The parts the item rows' pairs are read in at once (SQLite): each invoice line searches the
 // index of its issue's lines, and a year's pairs keep eight cores busy about as well as four.
 constexpr int pair_slices = 8;
@@ -461,6 +481,10 @@ constexpr int pair_slices = 8;
 // once (PostgreSQL), each part of both on a connection of its own: sixteen read a year faster
 // than eight, twelve or twenty-four.
 constexpr int profit_line_parts = 2 * db::year_slices;
+
+// The parts of the pages of the invoices and of the issues the months are read in at once
+// (PostgreSQL), each part of both on a connection of its own.
+constexpr int month_parts = 12;
 
 const char* const month_names[12] = {"فروردين ", "ارديبهشت", "خرداد", "تير", "مرداد", "شهريور",
                                      "مهر",      "آبان",     "آذر",  "دي",  "بهمن",  "اسفند"};
@@ -588,19 +612,9 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
     // under its own serial) and the item of its code without the blanks that pad it, as the server
     // compares the invoice line's code of fixed width with the issue line's; a code that names no
     // item counts nowhere.
-    const db::row_set pages = c.query(
-        u"SELECT COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER), "
-        "COALESCE(pg_relation_size(to_regclass(?)), 0) / CAST(current_setting('block_size') AS INTEGER)"_s,
-        {u"sale_book_radif"_s, u"stock_book_radif"_s});
+    const std::pair<qint64, qint64> pages = pages_of(c, u"sale_book_radif"_s, u"stock_book_radif"_s);
     const int parts = std::max(1, line_parts);
-    // Part k of a table of `count` pages: from page count * k / parts up to the next part's first;
-    // the first from the table's start and the last to its end, pages added since included.
-    auto part_of = [&](int table, int k) {
-        const qint64 count = pages.value_at(0, table).toLongLong();
-        const qint64 from = k == 0 ? 0 : count * k / parts;
-        const qint64 to = k == parts - 1 ? qint64(0xFFFFFFFF) : count * (k + 1) / parts;
-        return std::pair{u"(%1,0)"_s.arg(from), u"(%1,0)"_s.arg(to)};
-    };
+    auto part_of = [&](int table, int k) { return page_range(table == 0 ? pages.first : pages.second, k, parts); };
     const QString invoice_lines =
         u"SELECT sr.serial, sr.part, sr.amount FROM sale_book_radif sr WHERE sr.company = ? AND sr.no_sanad = 1 AND "
         "sr.ctid >= CAST(? AS tid) AND sr.ctid < CAST(? AS tid) AND %1"_s.arg(lines.where(d));
@@ -892,16 +906,112 @@ db::row_set run_profit_months(db::connection& c, int company) {
             if (t.any_cost) cost[m].add_units(t.cost);
         }
     } else {
-        const db::row_set raw = c.query(
-            u"SELECT %1 AS md, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost %2 GROUP BY %1"_s.arg(month_day,
-                                                                                                         year),
-            {company});
-        for (int i = 0; i < raw.record_count(); ++i) {
-            const int m = month_of(raw.value_at(i, u"md"_s).toString());
-            if (m < 0) continue;
-            sales[m].add(raw.value_at(i, u"sales"_s));
-            cost[m].add(raw.value_at(i, u"cost"_s));
-        }
+        // The server hashed the year's invoices and joined their issues to them on two or three
+        // cores, each of its scans of the invoices read past the shared buffers (a table larger
+        // than a quarter of them is read through a small ring of its own): nearly a tenth of a
+        // second. The invoices and the issues are read as they are stored instead, each table in
+        // `month_parts` ranges of its pages (which the server reads by those pages alone, and keeps
+        // in its buffers), the same part of both on one connection (read_beside: one snapshot),
+        // and joined here: an invoice counts once for each issue row of its serial, its amount
+        // once and the issue's each time, as in the join. Each part puts its rows by groups of
+        // issue serials; the groups are joined and summed at once once all is read.
+        const std::pair<qint64, qint64> pages = pages_of(c, u"sale_book"_s, u"stock_book"_s);
+        const QString invoices =
+            u"SELECT s.sanad_stock, %1, s.sum_amount FROM sale_book s WHERE s.company = ? AND s.no_sanad = 1 AND "
+            "s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND (s.by_pass = 0 OR s.by_pass IS NULL) AND "
+            "s.sanad_stock > 0 AND s.ctid >= CAST(? AS tid) AND s.ctid < CAST(? AS tid)"_s.arg(month_day);
+        const QString issues =
+            u"SELECT b.serial, b.sum_amount FROM stock_book b WHERE b.company = ? AND b.no_sanad = 2 AND "
+            "b.final_acc = 1 AND (b.batel = 0 OR b.batel IS NULL) AND b.ctid >= CAST(? AS tid) AND "
+            "b.ctid < CAST(? AS tid)"_s;
+        struct sold {
+            qint64 issue;
+            int month;
+            bool valued;
+            __int128 units;
+        };
+        struct issued {
+            qint64 serial;
+            bool valued;
+            __int128 units;
+        };
+        constexpr size_t groups = db::year_slices;
+        auto group_of = [](qint64 serial) { return size_t((quint64(serial) * 0x9E3779B97F4A7C15ULL) >> 32) % groups; };
+        const std::vector<std::vector<sold>> no_sold(groups);
+        const std::vector<std::vector<issued>> no_issued(groups);
+        std::vector<std::vector<std::vector<sold>>> sold_in(static_cast<size_t>(month_parts), no_sold);
+        std::vector<std::vector<std::vector<issued>>> issued_in(static_cast<size_t>(month_parts), no_issued);
+        db::read_beside(c, size_t(month_parts), [&](db::connection& on, size_t k) {
+            const int part = int(k);
+            auto [from, to] = page_range(pages.second, part, month_parts);
+            db::read_pg_rows(on, issues, {company, from, to}, [&](const db::pg_rows& r) {
+                for (int i = 0; i < r.count(); ++i) {
+                    qint64 serial = 0;
+                    if (!r.whole_number(i, 0, serial)) continue;
+                    __int128 v = 0;
+                    const bool valued = r.units(i, 1, v);
+                    issued_in[k][group_of(serial)].push_back({serial, valued, v});
+                }
+            });
+            std::tie(from, to) = page_range(pages.first, part, month_parts);
+            // Each 'mm/dd' read once.
+            std::unordered_map<std::string, int> months;
+            db::read_pg_rows(on, invoices, {company, from, to}, [&](const db::pg_rows& r) {
+                for (int i = 0; i < r.count(); ++i) {
+                    qint64 issue = 0;
+                    if (!r.whole_number(i, 0, issue) || r.is_null(i, 1)) continue;
+                    const std::string_view md = r.text(i, 1);
+                    auto found = months.find(std::string(md));
+                    if (found == months.end())
+                        found = months.emplace(std::string(md), month_of(utf8_text(md))).first;
+                    if (found->second < 0) continue;
+                    __int128 v = 0;
+                    const bool valued = r.units(i, 2, v);
+                    sold_in[k][group_of(issue)].push_back({issue, found->second, valued, v});
+                }
+            });
+        });
+        // Each group's sums of the months, then the sums of every group.
+        struct month_sums {
+            __int128 sales[12] = {}, cost[12] = {};
+        };
+        std::vector<month_sums> group_sums(groups);
+        db::in_row_parts(qsizetype(groups), 1, [&](qsizetype from, qsizetype to) {
+            for (size_t g = size_t(from); g < size_t(to); ++g) {
+                // The issue rows of each serial: how many, and the sum of their amounts.
+                struct issue_rows {
+                    qint64 count = 0;
+                    __int128 cost = 0;
+                };
+                std::unordered_map<qint64, issue_rows> of_serial;
+                size_t n = 0;
+                for (const auto& part : issued_in) n += part[g].size();
+                of_serial.reserve(n);
+                for (auto& part : issued_in) {
+                    for (const issued& i : part[g]) {
+                        issue_rows& at = of_serial[i.serial];
+                        ++at.count;
+                        if (i.valued) at.cost += i.units;
+                    }
+                    part[g] = {};
+                }
+                month_sums& t = group_sums[g];
+                for (auto& part : sold_in) {
+                    for (const sold& l : part[g]) {
+                        const auto found = of_serial.find(l.issue);
+                        if (found == of_serial.end()) continue;
+                        if (l.valued) t.sales[l.month] += l.units * found->second.count;
+                        t.cost[l.month] += found->second.cost;
+                    }
+                    part[g] = {};
+                }
+            }
+        });
+        for (const month_sums& t : group_sums)
+            for (int m = 0; m < 12; ++m) {
+                sales[m].add_units(t.sales[m]);
+                cost[m].add_units(t.cost[m]);
+            }
     }
     std::vector<QVector<QVariant>> rows;
     for (int m = 0; m < 12; ++m) {

@@ -668,6 +668,56 @@ TEST_P(profit_test, the_months_hold_their_invoices_whatever_the_period) {
     EXPECT_EQ(row(7), u"100 50 50 50"_s);
 }
 
+// A year of company 3 over many pages of both tables: invoice k (1 to 4,000) of 'mm/dd' k mod 12 + 1
+// and k mod 31 + 1 (day 31 belongs to no month after the sixth), sold for k, by_pass when k is a
+// multiple of 17, and issued on issue k / 2 (two invoices to an issue). Issue j costs 3j + 1, is
+// not accounting-final when j is a multiple of 13, and has a second row costing 5 when j is a
+// multiple of 7; company 4 holds an issue of each serial that is a multiple of 5, at 1000. An
+// invoice counts once for each counted row of its issue, with the cost of that row.
+TEST_P(profit_test, the_months_join_each_invoice_to_every_row_of_its_issue_wherever_they_are_stored) {
+    db::connection& c = conn();
+    constexpr int invoices = 4000, first_issue = 600000;
+    const QString date = c.sql().quote(u"date"_s);
+    const QString numbers = u"WITH RECURSIVE n(k) AS (SELECT %1 UNION ALL SELECT k + 1 FROM n WHERE k < %2) "_s;
+    auto two_digits = [](const QString& e) { return u"CASE WHEN %1 < 10 THEN '0' ELSE '' END || (%1)"_s.arg(e); };
+    c.exec(numbers.arg(1).arg(invoices) +
+           u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, center, "
+           "sanad_stock, sum_amount, company) SELECT k, 1, '', '1403/' || %2 || '/' || %3, 1, 0, "
+           "CASE WHEN k % 17 = 0 THEN 1 ELSE 0 END, '', '', '', %4 + k / 2, k, 3 FROM n"_s
+               .arg(date, two_digits(u"k % 12 + 1"_s), two_digits(u"k % 31 + 1"_s))
+               .arg(first_issue));
+    const QString issue =
+        u"INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) SELECT %2 + k, 2, "
+        "'1403/01/01', 1, %3, 0, %4, %5 FROM n WHERE %6"_s;
+    c.exec(numbers.arg(0).arg(invoices / 2) +
+           issue.arg(date).arg(first_issue).arg(u"CASE WHEN k % 13 = 0 THEN 0 ELSE 1 END"_s, u"3 * k + 1"_s, u"3"_s,
+                                                u"1 = 1"_s));
+    c.exec(numbers.arg(0).arg(invoices / 2) +
+           issue.arg(date).arg(first_issue).arg(u"1"_s, u"5"_s, u"3"_s, u"k % 7 = 0"_s));
+    c.exec(numbers.arg(0).arg(invoices / 2) +
+           issue.arg(date).arg(first_issue).arg(u"1"_s, u"1000"_s, u"4"_s, u"k % 5 = 0"_s));
+    qint64 sales[12] = {}, cost[12] = {};
+    for (qint64 k = 1; k <= invoices; ++k) {
+        const int month = int(k % 12) + 1, day = int(k % 31) + 1;
+        if (k % 17 == 0 || (month > 6 && day == 31)) continue;
+        const qint64 j = k / 2;
+        for (const auto& [counted, amount] : {std::pair{j % 13 != 0, 3 * j + 1}, std::pair{j % 7 == 0, qint64(5)}})
+            if (counted) {
+                sales[month - 1] += k;
+                cost[month - 1] += amount;
+            }
+    }
+    const db::row_set m = reports::run_profit_months(c, 3);
+    ASSERT_EQ(m.record_count(), 12);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(QStringList({m.value_at(i, u"col3"_s).toString(), m.value_at(i, u"col2"_s).toString(),
+                               m.value_at(i, u"col1"_s).toString()})
+                      .join(u' '),
+                  u"%1 %2 %3"_s.arg(sales[i]).arg(cost[i]).arg(sales[i] - cost[i]));
+    }
+}
+
 // Rankings count every final invoice of the period whether or not it has an issue; by_pass,
 // unfinished invoices and returns count nowhere.
 TEST_P(profit_test, best_items_and_buyers_keep_the_first_rows_of_their_ranking) {
