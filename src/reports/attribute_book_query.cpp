@@ -1,6 +1,7 @@
 #include "reports/attribute_book_query.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -342,6 +343,32 @@ std::pair<QString, db::binds> lines_from_document(const db::dialect& d, const at
     return {book_sql(d, k, from, by_date) + u" LIMIT ? OFFSET ?"_s, values};
 }
 
+// The reads of pages of the book on `c`, in one round trip. PostgreSQL weighed every order of a
+// page's seven tables, the names' four left joins among them, before it read a page: ten
+// milliseconds of planning for a page it then read in ten. The tables of the lines (the
+// invoices, their lines, the items and on the serial books the unit serials) are still joined in
+// whatever order it finds best, and the names joined to what they give, two at a time, as
+// written: join_collapse_limit is the number of those tables while the reads run, and is put
+// back in the same round trip (a read that fails undoes the change with the rest of it). The
+// rows are the same whatever the order of the joins.
+std::vector<db::row_set> page_reads(db::connection& c, const attribute_book_kind& k,
+                                    const std::vector<std::pair<QString, db::binds>>& reads) {
+    if (c.kind() != db::backend::postgres) return c.query_all(reads);
+    const QString limit = u"join_collapse_limit"_s, kept = u"zavlin.join_collapse_limit_before"_s;
+    const int line_tables = k.facet == book_facet::serial ? 4 : 3;
+    std::vector<std::pair<QString, db::binds>> all;
+    all.reserve(reads.size() + 2);
+    // The inner read runs before the outer change.
+    all.push_back(
+        {u"SELECT set_config(?, b.setting, false), set_config(?, ?, false) FROM "
+         "(SELECT current_setting(?) AS setting OFFSET 0) b"_s,
+         {kept, limit, QString::number(line_tables), limit}});
+    all.insert(all.end(), reads.begin(), reads.end());
+    all.push_back({u"SELECT set_config(?, current_setting(?), false)"_s, {limit, kept}});
+    std::vector<db::row_set> read = c.query_all(all);
+    return std::vector<db::row_set>(std::make_move_iterator(read.begin() + 1), std::make_move_iterator(read.end() - 1));
+}
+
 // The ranges of serials whose lines a long book sums at once on PostgreSQL, each on a
 // connection of its own.
 constexpr int sum_parts = 12;
@@ -426,11 +453,11 @@ db::row_set attribute_book_lines_after(db::connection& c, int company, const att
     const bool by_date = page_walk(c.sql(), f);
     const auto [sql, values] =
         lines_from_document(c.sql(), k, where, by_date, dates.value_at(0, 0), document, skip, count, false);
-    db::row_set lines = c.query(sql, values);
+    db::row_set lines = std::move(page_reads(c, k, {{sql, values}}).front());
     if (c.kind() == db::backend::postgres && (count < 0 || lines.record_count() < count)) {
         const auto [rest, rest_values] =
             lines_from_document(c.sql(), k, where, by_date, {}, 0, 0, count < 0 ? -1 : count - lines.record_count(), true);
-        const db::row_set undated = c.query(rest, rest_values);
+        const db::row_set undated = std::move(page_reads(c, k, {{rest, rest_values}}).front());
         for (int i = 0; i < undated.record_count(); ++i) lines.add_row(undated.row_at(i));
     }
     return lines;

@@ -6,6 +6,8 @@
 
 #include "book_fixture.h"
 #include "library/refusal.h"
+#include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "test_db.h"
 
 namespace {
@@ -259,6 +261,38 @@ TEST_P(attribute_book_test, the_pages_read_with_the_planner_s_statistics_are_the
 }
 
 ZAVLIN_BOTH_BACKENDS(attribute_book_test);
+
+// PostgreSQL, where the pages read on are planned with a setting of their own: the session's
+// setting is as it was after each read, also after one that fails.
+class attribute_book_setting_test : public attribute_book_test {
+protected:
+    QString join_order() {
+        return conn().scalar(QStringLiteral("SELECT current_setting('join_collapse_limit')")).toString();
+    }
+};
+
+TEST_P(attribute_book_setting_test, reading_on_leaves_the_session_s_join_setting_as_it_was) {
+    conn().exec(QStringLiteral("SELECT set_config('join_collapse_limit', '5', false)"));
+    for (const char* screen : {"sale_book_dish", "sale_book_serial"}) {
+        SCOPED_TRACE(screen);
+        const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
+        const db::row_set shown = reports::attribute_book_first_page(conn(), 1, k, year(), 1).lines;
+        ASSERT_EQ(shown.record_count(), 1);
+        // A page within the book, and all the others (which reads the undated invoices as well).
+        EXPECT_EQ(reports::attribute_book_lines_after(conn(), 1, k, year(), shown, 1).record_count(), 1);
+        EXPECT_EQ(join_order(), QStringLiteral("5"));
+        EXPECT_GE(reports::attribute_book_lines_after(conn(), 1, k, year(), shown, -1).record_count(), 1);
+        EXPECT_EQ(join_order(), QStringLiteral("5"));
+    }
+    const reports::attribute_book_kind& k = *reports::find_attribute_book(QStringLiteral("sale_book_dish"));
+    const db::row_set shown = reports::attribute_book_first_page(conn(), 1, k, year(), 1).lines;
+    conn().exec(QStringLiteral("ALTER TABLE stock_part RENAME COLUMN name_latin TO name_latin_before"));
+    EXPECT_THROW(reports::attribute_book_lines_after(conn(), 1, k, year(), shown, 1), db::db_error);
+    EXPECT_EQ(join_order(), QStringLiteral("5"));
+}
+
+INSTANTIATE_TEST_SUITE_P(db, attribute_book_setting_test, testing::Values(db::backend::postgres),
+                         test_db::backend_label);
 
 // The sales invoices in a line table laid out as a live database has it, where SQLite keeps the
 // quantity and the fee as decimal text, and one more line of invoice 2: P3 12 x 250 = 3000.
