@@ -510,6 +510,42 @@ TEST_P(kharid_request_test, the_stock_level_reports_list_the_figures_worked_by_h
     EXPECT_EQ(m.lines[0].part, QStringLiteral("P3"));
 }
 
+// The stock over many documents (SQLite reads them in parts at once): P1 receives a quarter on
+// each of forty documents (10, its minimum), P2 receives 3 and issues a half (2.5, over its
+// maximum of 1), on two item rows of its code, each listed; a line of "P1 " (a blank after the
+// code) is another item's, and a line of no quantity counts as nothing.
+TEST_P(kharid_request_test, the_stock_levels_sum_fractions_over_many_documents_by_the_code_as_stored) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره دوم"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 10, max_inv = 50 WHERE number = 'P1'"));
+    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 5, max_inv = 1 WHERE number = 'P2'"));
+    for (int serial = 1; serial <= 40; ++serial) document(serial, 1, "1403/01/10", "1", {{"P1", "0.25", "0"}});
+    document(41, 1, "1403/01/11", "1", {{"P2", "3", "0"}, {"P1 ", "100", "0"}});
+    document(42, 2, "1403/01/12", "1", {{"P2", "0", "0.5"}});
+    c.exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, "
+                          "company) VALUES (41, 1, 5, 'P1', 0, 0, 1)"));
+    const purchase::stock_level_filter f{QStringLiteral("1403/01/01"), QStringLiteral("1403/06/31"), QString(),
+                                         QString(), QString()};
+    auto figures = [&](stock_level_kind k) {
+        const db::row_set rs = purchase::stock_level_rows(c, 1, k, f);
+        QStringList out;
+        for (int i = 0; i < rs.record_count(); ++i) {
+            QStringList row;
+            for (const QString& col : {QStringLiteral("different"), QStringLiteral("quantity")})
+                row << core::quantity::from_db(rs.value_at(i, col)).value_or(core::quantity()).format(-1, false);
+            row << rs.value_at(i, QStringLiteral("part_name")).toString() << rs.value_at(i, QStringLiteral("part")).toString();
+            out << row.join(u'|');
+        }
+        std::sort(out.begin(), out.end());  // the two rows of P2 tie on the code
+        return out;
+    };
+    EXPECT_EQ(figures(stock_level_kind::minimum),
+              (QStringList{QStringLiteral("0|10|پيچ|P1"), QStringLiteral("2.5|2.5|مهره دوم|P2"),
+                           QStringLiteral("2.5|2.5|مهره|P2")}));
+    EXPECT_EQ(figures(stock_level_kind::maximum),
+              (QStringList{QStringLiteral("-1.5|2.5|مهره دوم|P2"), QStringLiteral("-1.5|2.5|مهره|P2")}));
+}
+
 TEST_P(kharid_request_test, the_request_control_is_kept_in_the_purchase_tables) {
     db::connection& c = conn();
     masterdata_test::create_tables(c, {QStringLiteral("control_request"), QStringLiteral("center"), QStringLiteral("projeh"),
