@@ -26,8 +26,8 @@
 #include "bench_support.h"
 #include "library/credit_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
-#include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "purchase/stock_level_queries.h"
 #include "report_timing.h"
@@ -114,11 +114,13 @@ bench::trade_catalogue fill(db::connection& c) {
     bench::insert_invoices(c, cat, returns, as_returns);
     {
         db::transaction tr(c);
-        db::statement attribute(c,
-                                QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company) "
-                                               "VALUES (?, ?, ?, ?)"));
-        for (auto it = points.cbegin(); it != points.cend(); ++it)
-            attribute.exec({it.key(), QStringLiteral("امتياز"), QString::number(it.value()), cat.company});
+        db::row_batch attributes(c,
+                                 QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company)"),
+                                 QStringLiteral("(?, ?, ?, ?)"));
+        for (size_t i = 0; i < cat.items.size(); i += points_every)  // in the items' order
+            attributes.add({cat.items[i].number, QStringLiteral("امتياز"),
+                            QString::number(points.value(cat.items[i].number)), cat.company});
+        attributes.flush();
         tr.commit();
     }
     const auto& d = c.sql();
