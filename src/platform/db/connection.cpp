@@ -18,6 +18,7 @@
 #include <exception>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/db/driver_values.h"
@@ -52,8 +53,8 @@ void await_answer(PGconn* pg) {
     constexpr auto awake = std::chrono::microseconds(400);
     const auto until = std::chrono::steady_clock::now() + awake;
     while (PQisBusy(pg) == 1 && PQconsumeInput(pg) == 1 && PQisBusy(pg) == 1 &&
-           std::chrono::steady_clock::now() < until) {
-    }
+           std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();  // the server may be waiting for this processor
 }
 
 // What a connection holds of the writes of exec_later before it sends them: a unit of work's
