@@ -1,17 +1,21 @@
 #include "salesmgmt/price_report_queries.h"
 
+#include <QByteArray>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 
@@ -84,35 +88,44 @@ QString fee_control_yearly(const QString& t) {
            u" %1.collection = '' AND %1.month = '' AND %1.fasl = ''"_s.arg(t);
 }
 
+// The sold lines of the fee control: each line with its invoice, its item and the item's targets.
+const QString fee_control_lines =
+    u"sale_book_radif r JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND"
+    u" s.company = r.company JOIN stock_part p ON p.number = r.part AND p.company = s.company"
+    u" JOIN bojeh_stock t ON t.part = r.part"_s;
+
+// PostgreSQL: the month `w.m` of each invoice `s` (none when its date lies in no month's days),
+// joining the twelve months to the month part of its date. A month and day lie between 'mm/01'
+// and 'mm/dd' exactly when they begin with 'mm/' (as both bounds do) and the rest lies between
+// '01' and 'dd'.
+QString fee_control_month_join(const QString& date) {
+    QStringList windows;
+    for (int m = 1; m <= 12; ++m) windows << u"('%1/', %2)"_s.arg(m, 2, 10, QLatin1Char('0')).arg(m);
+    return u" LEFT JOIN (VALUES %1) w (prefix, m) ON w.prefix = SUBSTR(s.%2, 6, 3) AND SUBSTR(s.%2, 9, 2) >="
+           u" '01' AND (SUBSTR(s.%2, 9, 2) <= '30' OR w.m <= 6 AND SUBSTR(s.%2, 9, 2) <= '31')"_s.arg(
+               windows.join(u", "_s), date);
+}
+
 // The fee control as one statement: the lines' averages per month by AVG.
-db::row_set fee_control_statement(db::connection& c, int company, const price_list_filters& f) {
+std::pair<QString, db::binds> fee_control_statement(const db::connection& c, int company, const price_list_filters& f) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
-    const QString lines = u"sale_book_radif r JOIN sale_book s ON s.serial = r.serial AND s.no_sanad = r.no_sanad AND"
-                          u" s.company = r.company JOIN stock_part p ON p.number = r.part AND p.company = s.company"
-                          u" JOIN bojeh_stock t ON t.part = r.part"_s;
     // The month of a line: the month and day of its invoice's date against the month's days
     // (31 in the first six months, 30 in the others, so that a leap Esfand's 30th counts).
     // The sold items with their months' averages, their conditions left as %1.
     QString sold_items;
     if (c.kind() == db::backend::postgres) {
-        // PostgreSQL finds each invoice's month once, joining the twelve months to the month part
-        // of its date, and averages each item's lines per month, one average a line: twelve
-        // averages each cutting every line's date apart twice took most of the read. A month and
-        // day lie between 'mm/01' and 'mm/dd' exactly when they begin with 'mm/' (as both bounds
-        // do) and the rest lies between '01' and 'dd'.
-        QStringList months, windows;
-        for (int m = 1; m <= 12; ++m) {
+        // PostgreSQL finds each invoice's month once and averages each item's lines per month,
+        // one average a line: twelve averages each cutting every line's date apart twice took
+        // most of the read.
+        QStringList months;
+        for (int m = 1; m <= 12; ++m)
             months << u"COALESCE(MAX(CASE WHEN g.m = %1 THEN g.average END), 0) AS month%1"_s.arg(m);
-            windows << u"('%1/', %2)"_s.arg(m, 2, 10, QLatin1Char('0')).arg(m);
-        }
-        sold_items = u"SELECT %1, g.part, g.name, g.fee FROM (SELECT r.part, p.name, t.fee, w.m, AVG(r.fee) AS average"_s
-                         .arg(months.join(u", "_s)) +
-                     u" FROM "_s + lines +
-                     u" LEFT JOIN (VALUES %1) w (prefix, m) ON w.prefix = SUBSTR(s.%2, 6, 3) AND SUBSTR(s.%2, 9, 2) >="
-                     u" '01' AND (SUBSTR(s.%2, 9, 2) <= '30' OR w.m <= 6 AND SUBSTR(s.%2, 9, 2) <= '31')"_s.arg(
-                         windows.join(u", "_s), date) +
-                     u" WHERE %1 GROUP BY r.part, p.name, t.fee, w.m) g GROUP BY g.part, g.name, g.fee"_s;
+        sold_items =
+            u"SELECT %1, g.part, g.name, g.fee FROM (SELECT r.part, p.name, t.fee, w.m, AVG(r.fee) AS average"_s.arg(
+                months.join(u", "_s)) +
+            u" FROM "_s + fee_control_lines + fee_control_month_join(date) +
+            u" WHERE %1 GROUP BY r.part, p.name, t.fee, w.m) g GROUP BY g.part, g.name, g.fee"_s;
     } else {
         QStringList months;
         for (int m = 1; m <= 12; ++m)
@@ -121,7 +134,7 @@ db::row_set fee_control_statement(db::connection& c, int company, const price_li
                           .arg(m, 2, 10, QLatin1Char('0'))
                           .arg(m <= 6 ? 31 : 30)
                           .arg(m);
-        sold_items = u"SELECT "_s + months.join(u", "_s) + u", r.part, p.name, t.fee FROM "_s + lines +
+        sold_items = u"SELECT "_s + months.join(u", "_s) + u", r.part, p.name, t.fee FROM "_s + fee_control_lines +
                      u" WHERE %1 GROUP BY r.part, p.name, t.fee"_s;
     }
     QStringList zeros;
@@ -141,14 +154,304 @@ db::row_set fee_control_statement(db::connection& c, int company, const price_li
     b.push_back(company);
     b.push_back(company);
     add_item_filters(second, b, company, f, u"p."_s);
+    return {u"SELECT * FROM ("_s + sold_items.arg(first.join(u" AND "_s)) +
+                u" UNION SELECT %1, t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number ="
+                u" t.part AND p.company = t.company WHERE %2) u ORDER BY part"_s.arg(zeros.join(u", "_s),
+                                                                                     second.join(u" AND "_s)),
+            b};
+}
+
+db::row_set read_fee_control_statement(db::connection& c, int company, const price_list_filters& f) {
+    const auto [sql, b] = fee_control_statement(c, company, f);
     // A year's lines, on several cores on PostgreSQL.
     std::optional<db::parallel_read> cores;
     if (c.kind() == db::backend::postgres) cores.emplace(c, db::year_workers, u"sale_book_radif"_s);
-    return c.query(u"SELECT * FROM ("_s + sold_items.arg(first.join(u" AND "_s)) +
-                       u" UNION SELECT %1, t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number ="
-                       u" t.part AND p.company = t.company WHERE %2) u ORDER BY part"_s.arg(zeros.join(u", "_s),
-                                                                                    second.join(u" AND "_s)),
-                   b);
+    return c.query(sql, b);
+}
+
+// The ranges of invoice serials the fee control reads at once on PostgreSQL.
+constexpr int fee_control_ranges = 12;
+
+// A decimal sum as the server writes it ("-12.50", "300"): its digits as a whole number of units
+// of its last place, and its places. False for anything else, or more than 30 digits.
+bool decimal_units(const QString& text, __int128& units, int& places) {
+    const QByteArray t = text.toLatin1();
+    int k = 0;
+    const bool minus = !t.isEmpty() && t[0] == '-';
+    if (minus) ++k;
+    units = 0;
+    places = -1;
+    int digits = 0;
+    for (; k < t.size(); ++k) {
+        const char ch = t[k];
+        if (ch == '.' && places < 0 && digits > 0) {
+            places = 0;
+            continue;
+        }
+        if (ch < '0' || ch > '9' || ++digits > 30) return false;
+        units = units * 10 + (ch - '0');
+        if (places >= 0) ++places;
+    }
+    if (digits == 0 || places == 0) return false;
+    if (places < 0) places = 0;
+    if (minus) units = -units;
+    return true;
+}
+
+// 10^n for n up to 38.
+__int128 power_of_ten(int n) {
+    static const std::array<__int128, 39> powers = [] {
+        std::array<__int128, 39> p{};
+        p[0] = 1;
+        for (size_t k = 1; k < p.size(); ++k) p[k] = p[k - 1] * 10;
+        return p;
+    }();
+    return powers[size_t(n)];
+}
+
+// The decimal digits of a number that is not negative (1 for 0).
+int decimal_digits(__int128 v) {
+    int n = 1;
+    while (n < 39 && v >= power_of_ten(n)) ++n;
+    return n;
+}
+
+// A month's average as PostgreSQL's AVG of a decimal or whole-number column gives it, and reading
+// it gives: the exact sum (`units` of the sum's last place, `places` of them) over the count as
+// its decimal division takes it, to at least 16 significant digits and never fewer places than
+// the sum has, rounded half away from zero, then read as the double nearest that decimal. None
+// when the division would need more digits than are held here.
+std::optional<double> decimal_average(__int128 units, int places, qint64 count) {
+    const __int128 u = units < 0 ? -units : units;
+    // The weights and first digits in base 10000 of the sum and the count, as the server takes
+    // them to choose the places of a quotient.
+    int weight1 = 0, first1 = 0;
+    if (u != 0) {
+        const __int128 whole = u / power_of_ten(places), fraction = u % power_of_ten(places);
+        if (whole > 0) {
+            weight1 = (decimal_digits(whole) - 1) / 4;
+            first1 = int(whole / power_of_ten(4 * weight1));
+        } else {
+            for (int k = 1;; ++k) {
+                const __int128 group =
+                    4 * k > places ? fraction * power_of_ten(4 * k - places) : fraction / power_of_ten(places - 4 * k);
+                if (group % 10000 != 0) {
+                    weight1 = -k;
+                    first1 = int(group % 10000);
+                    break;
+                }
+            }
+        }
+    }
+    const int weight2 = (decimal_digits(count) - 1) / 4;
+    const int first2 = int(count / power_of_ten(4 * weight2));
+    int qweight = weight1 - weight2;
+    if (first1 <= first2) --qweight;
+    const int scale = std::min(std::max({16 - qweight * 4, places, 0}), 1000);
+    if (decimal_digits(u) + (scale - places) > 36) return std::nullopt;
+    const __int128 scaled = u * power_of_ten(scale - places);
+    __int128 quotient = scaled / count;
+    if (2 * (scaled % count) >= count) ++quotient;
+    // Its text: the digits, the point before the last `scale` of them.
+    std::string digits;
+    if (quotient >= power_of_ten(18))
+        digits = std::to_string(quint64(quotient / power_of_ten(18))) + std::string(18, '0');
+    {
+        const std::string low = std::to_string(quint64(quotient % power_of_ten(18)));
+        if (digits.empty())
+            digits = low;
+        else
+            digits.replace(digits.size() - low.size(), low.size(), low);
+    }
+    if (int(digits.size()) <= scale) digits.insert(0, size_t(scale + 1) - digits.size(), '0');
+    std::string text = units < 0 && quotient != 0 ? "-" : "";
+    text += digits.substr(0, digits.size() - size_t(scale));
+    if (scale > 0) text += '.' + digits.substr(digits.size() - size_t(scale));
+    bool ok = false;
+    const double d = QByteArray::fromStdString(text).toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return d;
+}
+
+// The text of a code as a fixed-width column compares it: without its blanks at the end.
+std::string code_key(const QVariant& v) {
+    std::string t = v.toString().toStdString();
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+}
+
+// The fee control on PostgreSQL with the year's invoices read in consecutive ranges of their
+// serials, each on a connection of its own and in one snapshot: each range sums its lines' fees
+// per item and month, and the sums and counts are added up here and divided as AVG divides them.
+// The statement ran as one aggregate on the server's shared parallel workers, and took most of
+// a second on one core when other sessions held them. Its rows, order and values only while
+// each item's row is its own: a code listed twice (an item with two yearly targets or two rows),
+// a fee of another type than a decimal or whole number, or a sum beyond the digits held here
+// leave it to the statement (nothing is answered).
+std::optional<db::row_set> fee_control_in_ranges(db::connection& c, int company, const price_list_filters& f) {
+    const QString date = c.sql().quote(u"date"_s);
+    const db::row_set span = c.query(
+        u"SELECT MIN(s.serial), MAX(s.serial), (SELECT format_type(a.atttypid, NULL) FROM pg_attribute a WHERE"
+        u" a.attrelid = to_regclass('sale_book_radif') AND a.attname = 'fee' AND NOT a.attisdropped) FROM"
+        u" sale_book s WHERE s.final = 1 AND s.company = ? AND s.no_sanad = 1"_s,
+        {company});
+    static const QStringList averaged_types{u"numeric"_s, u"bigint"_s, u"integer"_s, u"smallint"_s};
+    if (span.empty() || span.value_at(0, 0).isNull() || !averaged_types.contains(span.value_at(0, 2).toString()))
+        return std::nullopt;
+    const __int128 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
+    const int ranges = int(std::min<__int128>(fee_control_ranges, last - first + 1));
+    std::vector<qint64> bounds;  // the first serial of each range but the first
+    for (int k = 1; k < ranges; ++k) bounds.push_back(qint64(first + (last - first + 1) * k / ranges));
+
+    // Each range sums its lines per item code, target fee and month before it joins the items: the
+    // sums of an item row are those of its code, as every line of the code joins it. The lines of
+    // the range are paired with their targets first, and only theirs looked up among the
+    // invoices: the planner, which cannot tell that a range of lines and a range of invoices are
+    // the same invoices, took their join for a tenth of its size, merged the two and met each
+    // invoice once per line. OFFSET 0 keeps the pairing a step of its own.
+    const QString sums =
+        u"SELECT r.part, r.target AS fee, w.m, SUM(r.fee) AS total, COUNT(r.fee) AS n FROM (SELECT r.serial,"
+        u" r.no_sanad, r.company, r.part, r.fee, t.fee AS target FROM sale_book_radif r JOIN bojeh_stock t ON"
+        u" t.part = r.part WHERE "_s +
+        fee_control_yearly(u"t"_s) +
+        u"%1 OFFSET 0) r JOIN sale_book s ON s.serial = r.serial AND s.no_sanad ="
+        u" r.no_sanad AND s.company = r.company"_s +
+        fee_control_month_join(date) + u" WHERE "_s + fee_control_sold(c) + u"%2 GROUP BY r.part, r.target, w.m"_s;
+    QStringList items_where;
+    db::binds items_values{company};
+    add_item_filters(items_where, items_values, company, f, u"p."_s);
+    const QString items = u") g JOIN stock_part p ON p.number = g.part AND p.company = ?"_s +
+                          (items_where.isEmpty() ? QString() : u" WHERE "_s + items_where.join(u" AND "_s)) +
+                          u" GROUP BY g.part, p.name, g.fee, g.m"_s;
+    // The items with a yearly target, of which those with no sold line are listed with every month 0.
+    QStringList targets_where{fee_control_yearly(u"t"_s)};
+    db::binds targets_values{company};
+    add_item_filters(targets_where, targets_values, company, f, u"p."_s);
+    std::vector<db::reads> lists;
+    lists.push_back(
+        {{u"SELECT t.part, p.name, t.fee FROM bojeh_stock t JOIN stock_part p ON p.number = t.part AND"
+          u" p.company = t.company WHERE "_s +
+              targets_where.join(u" AND "_s),
+          targets_values}});
+    for (int k = 0; k < ranges; ++k) {
+        // The range bounds the lines as well as their invoices: the server reads both by serial.
+        QString lines_range, invoices_range;
+        db::binds values{company}, invoice_values{company};
+        if (k > 0) {
+            lines_range += u" AND r.serial >= ?"_s;
+            invoices_range += u" AND s.serial >= ?"_s;
+            values.push_back(bounds[size_t(k - 1)]);
+            invoice_values.push_back(bounds[size_t(k - 1)]);
+        }
+        if (k + 1 < ranges) {
+            lines_range += u" AND r.serial < ?"_s;
+            invoices_range += u" AND s.serial < ?"_s;
+            values.push_back(bounds[size_t(k)]);
+            invoice_values.push_back(bounds[size_t(k)]);
+        }
+        values.insert(values.end(), invoice_values.begin(), invoice_values.end());
+        values.insert(values.end(), items_values.begin(), items_values.end());
+        db::reads read{{u"SELECT g.part, p.name, g.fee, g.m, CAST(SUM(g.total) AS text), SUM(g.n) FROM ("_s +
+                            sums.arg(lines_range, invoices_range) + items,
+                        std::move(values)}};
+        if (k == 0)
+            lists.front().push_back(std::move(read.front()));
+        else
+            lists.push_back(std::move(read));
+    }
+    std::vector<db::row_set> read = db::query_beside(c, lists);
+
+    struct month_sum {
+        __int128 units = 0;
+        int places = 0;
+        qint64 count = 0;
+    };
+    struct sold_item {
+        QVariant part, name, fee;
+        std::array<month_sum, 12> months{};
+    };
+    std::unordered_map<std::string, size_t> by_code;
+    std::vector<sold_item> sold;
+    for (size_t n = 1; n < read.size(); ++n) {
+        const db::row_set& rows = read[n];
+        for (int i = 0; i < rows.record_count(); ++i) {
+            const QVector<QVariant>& r = rows.row_at(i);
+            if (r[0].isNull()) return std::nullopt;
+            const auto [at, added] = by_code.emplace(code_key(r[0]), sold.size());
+            if (added) {
+                sold.push_back({r[0], r[1], r[2], {}});
+            } else {
+                // One item, one row: its code, name and fee the same in every range.
+                const sold_item& item = sold[at->second];
+                if (item.part != r[0] || item.name != r[1] || item.fee != r[2] ||
+                    item.name.metaType() != r[1].metaType() || item.fee.metaType() != r[2].metaType())
+                    return std::nullopt;
+            }
+            if (r[3].isNull() || r[4].isNull()) continue;  // no month, or no fee
+            const int m = r[3].toInt();
+            if (m < 1 || m > 12) return std::nullopt;
+            __int128 units = 0;
+            int places = 0;
+            if (!decimal_units(r[4].toString(), units, places)) return std::nullopt;
+            month_sum& to = sold[at->second].months[size_t(m - 1)];
+            // The sum keeps the most places any of its terms has, as the server's does.
+            if (places > to.places) {
+                if (decimal_digits(to.units < 0 ? -to.units : to.units) + places - to.places > 32) return std::nullopt;
+                to.units *= power_of_ten(places - to.places);
+                to.places = places;
+            } else if (places < to.places) {
+                if (decimal_digits(units < 0 ? -units : units) + to.places - places > 32) return std::nullopt;
+                units *= power_of_ten(to.places - places);
+            }
+            to.units += units;
+            if ((to.units < 0 ? -to.units : to.units) >= power_of_ten(33)) return std::nullopt;
+            to.count += r[5].toLongLong();
+        }
+    }
+    std::vector<std::pair<std::string, QVector<QVariant>>> rows;
+    rows.reserve(sold.size() + size_t(read[0].record_count()));
+    for (const sold_item& item : sold) {
+        QVector<QVariant> row;
+        row.reserve(15);
+        for (const month_sum& m : item.months) {
+            if (m.count == 0) {
+                row << QVariant(0.0);
+                continue;
+            }
+            const std::optional<double> average = decimal_average(m.units, m.places, m.count);
+            if (!average) return std::nullopt;
+            row << QVariant(*average);
+        }
+        row << item.part << item.name << item.fee;
+        rows.emplace_back(code_key(item.part), std::move(row));
+    }
+    // The targets of items never sold: the lines of such an item's code are none, whatever item row
+    // they would join.
+    const db::row_set& targets = read[0];
+    for (int i = 0; i < targets.record_count(); ++i) {
+        const QVector<QVariant>& t = targets.row_at(i);
+        if (t[0].isNull()) return std::nullopt;
+        std::string key = code_key(t[0]);
+        if (by_code.count(key)) continue;
+        QVector<QVariant> row(12, QVariant(0.0));
+        row << t[0] << t[1] << t[2];
+        rows.emplace_back(std::move(key), std::move(row));
+    }
+    // By code as the server orders fixed-width texts of the "C" collation: byte by byte, the blanks
+    // at the end left out. Two rows of one code would follow each other in no set order.
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < rows.size(); ++i)
+        if (rows[i].first == rows[i - 1].first) return std::nullopt;
+    QStringList columns;
+    for (int m = 1; m <= 12; ++m) columns << u"month%1"_s.arg(m);
+    columns << u"part"_s << u"name"_s << u"fee"_s;
+    std::vector<QVector<QVariant>> out;
+    out.reserve(rows.size());
+    for (auto& r : rows) out.push_back(std::move(r.second));
+    db::row_set result(columns, std::move(out));
+    const auto [sql, values] = fee_control_statement(c, company, f);
+    result.remember_source(&c, sql, values);
+    return result;
 }
 
 // A fee as a whole number: stored as one, or a text of at most 15 digits with an optional minus
@@ -289,7 +592,10 @@ db::row_set fee_control_rows(db::connection& c, int company, const price_list_fi
     // reads them: the lines are read in parts at once where whole fees make the sums exact.
     if (c.kind() == db::backend::sqlite)
         if (std::optional<db::row_set> rows = fee_control_in_parts(c, company, f)) return std::move(*rows);
-    return fee_control_statement(c, company, f);
+    // PostgreSQL reads the year's invoices in ranges at once, each on a connection of its own.
+    if (c.kind() == db::backend::postgres)
+        if (std::optional<db::row_set> rows = fee_control_in_ranges(c, company, f)) return std::move(*rows);
+    return read_fee_control_statement(c, company, f);
 }
 
 namespace {
