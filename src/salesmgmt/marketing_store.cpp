@@ -31,6 +31,14 @@ QString text(const QString& s) {
     return t.isNull() ? QStringLiteral("") : t;
 }
 
+// A window of contacts of less than four weeks, both its ends given in one year.
+bool short_window(const QString& from, const QString& to) {
+    if (from.trimmed().size() != 10 || to.trimmed().size() != 10 || from.left(4) != to.left(4)) return false;
+    QString first = from, second = to;
+    const int days = days_between_jalali(first, second);
+    return days >= 0 && days < 28;
+}
+
 QString full_name_sql(const QString& alias) {
     return QStringLiteral("trim(trim(coalesce(%1.family, '')) || ' ' || trim(coalesce(%1.name, '')) || ' ' ||"
                           " trim(coalesce(%1.laghab, '')))")
@@ -201,9 +209,36 @@ db::row_set marketing_list_rows(db::connection& c, int company, const marketing_
         b.push_back(empty_jalali_date);
         // Not done: no row of the marketer with the customer on the planned day (or, late, on or
         // after it).
-        where << QStringLiteral("NOT EXISTS (SELECT 1 FROM monshi_rozaneh x WHERE x.company = m.company AND x.person ="
-                                " m.person AND x.person_name = m.person_name AND x.%1 %2 m.date_next)")
-                     .arg(date, f.late ? QStringLiteral(">=") : QStringLiteral("="));
+        QString bound;
+        if (c.kind() == db::backend::postgres && given(f.date3) && given(f.date4) && short_window(f.date3, f.date4)) {
+            // PostgreSQL paired a few weeks' contacts with the rows of the same marketer and
+            // customer by hashing every contact of the company, the year's thirty thousand for the
+            // twenty of a day. The rows looked for lie on or after the first planned day of the
+            // listed contacts (and, on time, on or before the last): said so, the server reads only
+            // those days through the date index. The contacts are those of the list's own
+            // conditions, the marketer's among them.
+            QStringList listed{QStringLiteral("m2.no_sanad = 5"), QStringLiteral("m2.company = ?")};
+            db::binds listed_values{company};
+            if (!f.agent.trimmed().isEmpty()) {
+                listed << QStringLiteral("m2.person = ?");
+                listed_values.push_back(f.agent.trimmed());
+            }
+            listed << QStringLiteral("m2.%1 >= ?").arg(date) << QStringLiteral("m2.%1 <= ?").arg(date)
+                   << QStringLiteral("m2.date_next <> ?") << QStringLiteral("m2.date_next <> ''");
+            listed_values.insert(listed_values.end(), {f.date3, f.date4, empty_jalali_date});
+            const QString planned =
+                QStringLiteral("(SELECT %2(m2.date_next) FROM monshi_rozaneh m2 WHERE %1)").arg(listed.join(u" AND "));
+            bound = QStringLiteral(" AND x.%1 >= %2").arg(date, planned.arg(QStringLiteral("MIN")));
+            b.insert(b.end(), listed_values.begin(), listed_values.end());
+            if (!f.late) {
+                bound += QStringLiteral(" AND x.%1 <= %2").arg(date, planned.arg(QStringLiteral("MAX")));
+                b.insert(b.end(), listed_values.begin(), listed_values.end());
+            }
+        }
+        where << QStringLiteral(
+                     "NOT EXISTS (SELECT 1 FROM monshi_rozaneh x WHERE x.company = m.company AND x.person ="
+                     " m.person AND x.person_name = m.person_name AND x.%1 %2 m.date_next%3)")
+                     .arg(date, f.late ? QStringLiteral(">=") : QStringLiteral("="), bound);
         break;
     }
     case marketing_list::daily:
