@@ -457,11 +457,12 @@ db::row_set item_rows(const std::map<QString, item_figures>& items) {
 // The documents, their lines and the lines' items that sale_list_book joins, with the condition:
 // the FROM and WHERE of a read of the lines, bound with the company and then `where`'s values.
 // The documents come first (CROSS JOIN keeps that order on SQLite), their lines found by serial.
-QString joined_lines(const db::dialect& d, const report_filter& where) {
-    return db::named(d, u"FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part t ON t.company = s.company "
+// `items`: what the items are read from (the table, or a statement over it of its columns).
+QString joined_lines(const db::dialect& d, const report_filter& where, const QString& items = u"stock_part"_s) {
+    return db::named(d, u"FROM sale_book s CROSS JOIN sale_book_radif sr JOIN %2 t ON t.company = s.company "
                         u"AND t.{number} = sr.part WHERE sr.company = s.company AND sr.serial = s.serial AND "
                         u"sr.no_sanad = s.no_sanad AND s.company = ? AND %1")
-        .arg(where.where(d));
+        .arg(where.where(d), items);
 }
 
 }  // namespace
@@ -523,7 +524,10 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
     // PostgreSQL sums the lines in ranges of the documents' serials at once, each on a connection
     // of its own, and the ranges' sums are added up here per item: summed as one statement, the
     // lines of the two workers the server gave it were each grouped on one core, and every group
-    // went through one core at the end. Each line lies in one range.
+    // went through one core at the end. Each line lies in one range. The items are hashed once per
+    // range (read whole, as their own step, which the planner cannot look into by code): taken for
+    // a few lines, each range's lines looked their item up by its index one by one, most of its
+    // time.
     const std::vector<qint64> bounds =
         serial_ranges(c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.company = ?"_s, {company}),
                       item_sum_parts);
@@ -531,7 +535,7 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
         db::named(d, u"SELECT sr.part, t.{name}, t.unit, SUM(sr.quantity), SUM(sr.amount), "
                      u"SUM(COALESCE(sr.sum_takhfif_row, 0)), SUM(COALESCE(sr.sum_arzesh_row, 0)) %1 AND s.serial > ? "
                      u"AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY sr.part, t.{name}, t.unit")
-            .arg(joined_lines(d, where));
+            .arg(joined_lines(d, where, u"(SELECT * FROM stock_part OFFSET 0)"_s));
     std::vector<db::reads> lists;
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
         db::binds v = values;
