@@ -106,7 +106,16 @@ QString items_condition(const db::connection& c, const QString& threshold, const
     return items;
 }
 
-// SQLite: the year's warehouse lines are summed per item here while the documents are stepped
+// The report's rows with its columns.
+db::row_set listed_rows(stock_level_kind kind, const QString& threshold, std::vector<QVector<QVariant>> rows) {
+    QStringList columns;
+    if (kind == stock_level_kind::reorder) columns << QStringLiteral("order_inv");
+    columns << QStringLiteral("different") << QStringLiteral("quantity") << threshold << QStringLiteral("unit")
+            << QStringLiteral("part_name") << QStringLiteral("part");
+    return db::row_set(columns, std::move(rows));
+}
+
+// SQLite: the items are read first (none: nothing to sum); the year's warehouse lines are summed per item here while the documents are stepped
 // through in parts at once (grouping them by sorting took most of half a second on one core), the
 // line's received less issued quantity worked out by SQLite itself and added up as its SUM adds
 // it; the items are then read by code and set against their stock as the statement compares and
@@ -114,6 +123,14 @@ QString items_condition(const db::connection& c, const QString& threshold, const
 std::optional<db::row_set> sqlite_stock_levels(db::connection& c, int company, stock_level_kind kind,
                                                const stock_level_filter& f) {
     const QString threshold = stock_level_threshold_column(kind);
+    db::binds item_values{company};
+    const QString items = items_condition(c, threshold, f, item_values);
+    const bool reorder = kind == stock_level_kind::reorder;
+    db::row_set listed = c.query(QStringLiteral("SELECT p.\"%1\", p.\"unit\", p.\"name\", p.\"number\"%2 FROM "
+                                                "\"stock_part\" p%3 ORDER BY p.\"number\"")
+                                     .arg(threshold, reorder ? QStringLiteral(", p.\"order_inv\"") : QString(), items),
+                                 item_values);
+    if (listed.empty()) return listed_rows(kind, threshold, {});
     db::binds move_values{company};
     const QString moves = db::named(c, u"SELECT r.{part}, r.{i_quantity} - r.{o_quantity} FROM {stock_book} s CROSS "
                                        "JOIN {stock_book_radif} r WHERE r.{company} = s.{company} AND r.{no_sanad} = "
@@ -138,13 +155,6 @@ std::optional<db::row_set> sqlite_stock_levels(db::connection& c, int company, s
     for (const auto& [code, sum] : stock)
         if (sum.overflow) return std::nullopt;
 
-    db::binds item_values{company};
-    const QString items = items_condition(c, threshold, f, item_values);
-    const bool reorder = kind == stock_level_kind::reorder;
-    db::row_set listed = c.query(QStringLiteral("SELECT p.\"%1\", p.\"unit\", p.\"name\", p.\"number\"%2 FROM "
-                                                "\"stock_part\" p%3 ORDER BY p.\"number\"")
-                                     .arg(threshold, reorder ? QStringLiteral(", p.\"order_inv\"") : QString(), items),
-                                 item_values);
     std::vector<QVector<QVariant>> rows;
     for (QVector<QVariant>& item : listed.take_rows()) {
         // The item's stock: its sum, 0 when no line (or only lines of no quantity) named it.
@@ -173,11 +183,7 @@ std::optional<db::row_set> sqlite_stock_levels(db::connection& c, int company, s
         row << different << quantity << limit << item[1] << item[2] << item[3];
         rows.push_back(std::move(row));
     }
-    QStringList columns;
-    if (reorder) columns << QStringLiteral("order_inv");
-    columns << QStringLiteral("different") << QStringLiteral("quantity") << threshold << QStringLiteral("unit")
-            << QStringLiteral("part_name") << QStringLiteral("part");
-    return db::row_set(columns, std::move(rows));
+    return listed_rows(kind, threshold, std::move(rows));
 }
 
 }  // namespace
