@@ -3,12 +3,15 @@
 // its invoice list shows, a buyer's debt and credit left, the screens' colours, totals and letter
 // filter, and what their printed layouts take from the screen.
 
+#include <gtest/gtest.h>
+
 #include <QBrush>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
-#include <gtest/gtest.h>
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -20,10 +23,10 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "report_screen_test.h"
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/credit_report_screen.h"
 #include "salesmgmt/price_report_screens.h"
-#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -589,6 +592,80 @@ TEST_P(price_report_test, fee_control_averages_alike_over_invoices_read_in_parts
                                  average(QStringLiteral("101"), m).value_or(0))
                     << m;
     }
+}
+
+// Invoices spread over many serials (which PostgreSQL reads in ranges at once) with fees of a
+// fraction of a rial: each month's average is, to the last bit, the server's own AVG of the
+// item's lines in that month, whichever range each line fell in. Items are ordered by their codes'
+// bytes.
+TEST_P(price_report_test, fee_control_averages_fractions_over_ranges_of_invoices) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("bojeh_stock"), QStringLiteral("sale_book_radif")});
+    struct sold_item {
+        const char* code;
+        std::vector<const char*> fees;  // one line each, over the invoices in turn
+    };
+    const std::vector<sold_item> items = {
+        {"A7", {"1", "1", "2"}},                     // thirds
+        {"a7", {"0.01", "0", "0", "0.02"}},          // a hundredth and less
+        {"B", {"-5.5", "5.5", "-0.01"}},             // below zero, and nothing at all
+        {"10", {"123456789012.34", "0.01", "2"}},    // many digits
+        {"9", {"2", "2", "2", "2", "2", "2", "7"}},  // sevenths
+        {"ب", {"1000", "3000.5"}},
+        {"پ", {"0.3", "0.3", "0.3"}},
+    };
+    QStringList codes;
+    for (const sold_item& it : items) {
+        const QString code = QString::fromUtf8(it.code);
+        codes << code;
+        item(code, code, 1, 1, 1, {0, 0, 0, 0, 0}, QStringLiteral(""));
+        conn().exec(
+            QStringLiteral("INSERT INTO bojeh_stock (company, no_sanad, part, fee, center) VALUES (1, 3, ?, 7, '')"),
+            {code});
+    }
+    // Sixty invoices, five a month over the year, serials 100 apart.
+    for (int i = 0; i < 60; ++i)
+        invoice(1000 + 100 * i, 1,
+                QStringLiteral("1403/%1/%2")
+                    .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                    .arg(i / 12 + 1, 2, 10, QLatin1Char('0')),
+                QStringLiteral("10"), QStringLiteral("1"));
+    int at = 0;
+    for (const sold_item& it : items)
+        for (const char* fee : it.fees)
+            for (int twice = 0; twice < 2; ++twice) {
+                // Each fee twice, on invoices far apart.
+                const int i = (at * 7 + twice * 13) % 60;
+                conn().exec(
+                    QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, part, fee, quantity)"
+                                   " VALUES (1, ?, 1, ?, ?, 1)"),
+                    {1000 + 100 * i, QString::fromUtf8(it.code), QString::fromLatin1(fee)});
+                ++at;
+            }
+    const db::row_set rows = salesmgmt::fee_control_rows(conn(), 1, {});
+    std::vector<std::string> order;
+    for (const QString& code : codes) order.push_back(code.toStdString());
+    std::sort(order.begin(), order.end());
+    QStringList expected;
+    for (const std::string& code : order) expected << QString::fromStdString(code);
+    ASSERT_EQ(column_texts(rows, QStringLiteral("part")), expected);
+    const QString average = QStringLiteral(
+                                "SELECT AVG(r.fee) FROM sale_book_radif r JOIN sale_book s ON s.serial = r.serial AND "
+                                "s.no_sanad = r.no_sanad"
+                                " AND s.company = r.company WHERE r.part = ? AND SUBSTR(s.%1, 6, 2) = ?")
+                                .arg(conn().sql().quote(QStringLiteral("date")));
+    for (int i = 0; i < rows.record_count(); ++i)
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE((expected[i] + QStringLiteral(" month %1").arg(m)).toStdString());
+            const QVariant own =
+                conn().scalar(average, {expected[i], QStringLiteral("%1").arg(m, 2, 10, QLatin1Char('0'))});
+            const QVariant got = rows.value_at(i, QStringLiteral("month%1").arg(m));
+            if (GetParam() == db::backend::postgres) {
+                EXPECT_EQ(got.metaType().id(), QMetaType::Double);
+                EXPECT_EQ(got.toDouble(), own.isNull() ? 0.0 : own.toDouble());  // exactly
+            } else {
+                EXPECT_DOUBLE_EQ(got.toDouble(), own.isNull() ? 0.0 : own.toDouble());
+            }
+        }
 }
 
 ZAVLIN_BOTH_BACKENDS(price_report_test);

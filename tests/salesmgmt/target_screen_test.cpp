@@ -286,6 +286,60 @@ TEST_P(target_screen_test, marketing_lists_follow_ups_programme_and_book) {
     }
 }
 
+// The follow-ups not done of a few days' contacts: a contact planned for a day before its own is
+// cleared by a row of that day, and one planned later by a row on or after its day when late.
+TEST_P(target_screen_test, follow_ups_not_done_of_a_few_days) {
+    const QString none = QStringLiteral("    /  /  ");
+    conn().exec(
+        QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, date_next,"
+                       " attach, result) VALUES"
+                       " (5, '1403/01/10', '09:00', 2, '102', 'ج', '1403/01/08', 's1', ''),"
+                       " (5, '1403/01/08', '10:00', 2, '102', 'ج', ?, 's2', ''),"
+                       " (5, '1403/01/10', '11:00', 2, '103', 'د', '1403/01/12', 's3', ''),"
+                       " (5, '1403/01/15', '09:00', 2, '103', 'د', ?, 's4', ''),"
+                       " (5, '1403/01/10', '12:00', 2, '104', 'د', '1403/01/09', 's5', ''),"
+                       " (5, '1403/01/11', '09:00', 2, '104', 'ه', '1403/01/11', 's6', ''),"
+                       " (5, '1403/01/09', '09:00', 2, '103', 'و', '1403/01/12', 's7', '')"),
+        {none, none});
+    struct case_ {
+        const char* what;
+        const char *from, *to;
+        bool late;
+        const char* agent;
+        QStringList rows;
+    };
+    const std::vector<case_> cases = {
+        {"a day", "1403/01/10", "1403/01/10", false, "", {QStringLiteral("s3"), QStringLiteral("s5")}},
+        {"a day, late", "1403/01/10", "1403/01/10", true, "", {}},
+        {"a day of one marketer", "1403/01/10", "1403/01/10", false, "104", {QStringLiteral("s5")}},
+        {"three days",
+         "1403/01/08",
+         "1403/01/11",
+         false,
+         "",
+         {QStringLiteral("s7"), QStringLiteral("s3"), QStringLiteral("s5")}},
+        {"three days, late", "1403/01/08", "1403/01/11", true, "", {QStringLiteral("s7")}},
+        {"a year",
+         "1403/01/01",
+         "1403/12/29",
+         false,
+         "",
+         {QStringLiteral("s7"), QStringLiteral("s3"), QStringLiteral("s5")}},
+    };
+    for (const case_& c : cases) {
+        salesmgmt::marketing_list_filters f;
+        f.kind = salesmgmt::marketing_list::paygir;
+        f.date3 = QString::fromLatin1(c.from);
+        f.date4 = QString::fromLatin1(c.to);
+        f.late = c.late;
+        f.agent = QString::fromLatin1(c.agent);
+        const db::row_set r = salesmgmt::marketing_list_rows(conn(), 2, f);
+        QStringList got;
+        for (int i = 0; i < r.record_count(); ++i) got << r.value_at(i, QStringLiteral("attach")).toString().trimmed();
+        EXPECT_EQ(got, c.rows) << c.what;
+    }
+}
+
 TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
     masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
     conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
