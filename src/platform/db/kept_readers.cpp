@@ -53,7 +53,7 @@ const QString session_state = QStringLiteral(
 // transaction that made it. A kept connection's statements, prepared on the server for the
 // columns as they were, would fail once a column they answer changed its type ("cached plan must
 // not change result type") where a fresh connection reads: it is used again only while the
-// columns are those it last read by.
+// columns are those read before its last work began.
 const QString schema_state =
     QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(CAST(CAST(xmin AS TEXT) AS BIGINT)), 0) FROM pg_attribute");
 
@@ -93,8 +93,9 @@ struct kept_round {
         std::unique_lock lock(m);
         cv.wait(lock, [&] { return running == 0; });
     }
-    // schema_state, read once for the call by the first of its kept connections that asks (the
-    // others wait for it: one scan of the catalogue rather than one on each connection).
+    // schema_state, read once for the call by the first of its kept connections that asks, a
+    // reused one before its work or a fresh one as it opens (the others wait for it: one scan of
+    // the catalogue rather than one on each connection).
     QString columns_now(connection& on) {
         const std::lock_guard lock(columns_m);
         if (!columns_read) {
@@ -128,7 +129,8 @@ struct kept_worker {
     kept_worker(const kept_worker&) = delete;
     kept_worker& operator=(const kept_worker&) = delete;
 
-    // Gives `w` to this worker when it is free; answers whether it took it.
+    // Gives `w` to this worker when it is free, or still checking the connection its last work
+    // left (the work then begins once the check is done); answers whether it took it.
     bool give(const postgres_readers::work& w, const std::shared_ptr<kept_round>& r) {
         const std::lock_guard lock(m);
         if (busy || done) return false;
@@ -143,11 +145,30 @@ struct kept_worker {
         return done;
     }
 
+    // Waits while the connection of the last work is being checked (see loop()).
+    void settle() {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return !checking; });
+    }
+
 private:
     void loop() {
         std::unique_ptr<connection> own;
         QString fresh;  // session_state of `own` as it was opened
+        bool check = false;
         for (;;) {
+            if (check) {
+                // The connection of the work before, kept as its call ended, is checked now, on
+                // this thread's own time: the call did not wait for it. A work given meanwhile
+                // waits for the check; it begins on a fresh connection where this one fails.
+                check = false;
+                if (!left_fresh(*own, fresh)) own.reset();
+                const std::lock_guard lock(m);
+                checking = false;
+                if (!own && !work) done = true;
+                cv.notify_all();
+                if (done) return;
+            }
             postgres_readers::work w;
             std::shared_ptr<kept_round> r;
             {
@@ -161,22 +182,25 @@ private:
                 work = nullptr;
                 r = std::move(round);
             }
-            const bool clean = run(w, *r, own, fresh);
-            const bool kept = keep && clean;
+            const bool kept = run(w, *r, own, fresh) && keep;
             if (!kept) own.reset();  // closed before the call learns that its work has ended
+            w = nullptr;
             {
                 const std::lock_guard lock(m);
                 busy = false;
                 done = !kept;
+                checking = kept;
             }
             r->end();
             if (!kept) return;
+            check = true;
         }
         own.reset();
     }
 
-    // Runs `w` on `own` (opened now when there is none); answers whether `own` is left as it was
-    // opened. A kept connection that fails at once is replaced by a fresh one for the same work.
+    // Runs `w` on `own` (opened now when there is none); answers whether the work left `own` to
+    // be kept, its transaction ended. A kept connection that fails at once is replaced by a fresh
+    // one for the same work. A worker of one call only closes its connection after the work.
     bool run(const postgres_readers::work& w, kept_round& r, std::unique_ptr<connection>& own, QString& fresh) {
         bool reused = bool(own);
         if (reused) {
@@ -191,7 +215,12 @@ private:
             if (!own) {
                 try {
                     own = connection::open(params);
-                    fresh = own->scalar(session_state).toString();
+                    if (keep) {
+                        fresh = own->scalar(session_state).toString();
+                        // Read before the work prepares any statement: a change of the columns
+                        // after it, even during this call, keeps the connection from the next.
+                        columns = r.columns_now(*own);
+                    }
                 } catch (...) {
                     own.reset();
                 }
@@ -212,20 +241,25 @@ private:
                 }
                 return false;
             }
-            if (left != after_read::keep) return false;
-            // The read's transaction ends here. The first statement fails where the work left a
-            // failed transaction behind (a failure it caught), which would otherwise end unseen.
+            if (left != after_read::keep || !keep) return false;
+            // The read's transaction ends here, before the call learns that the work has ended.
+            // The first statement fails where the work left a failed transaction behind (a
+            // failure it caught), which would otherwise end unseen.
             try {
-                const std::vector<row_set> end = own->query_all({{QStringLiteral("SELECT 1"), {}},
-                                                                 {QStringLiteral("COMMIT"), {}},
-                                                                 {session_state, {}},
-                                                                 {schema_state, {}}});
-                if (end.size() != 4 || end[2].value_at(0, 0).toString() != fresh) return false;
-                columns = end[3].value_at(0, 0).toString();
+                own->query_all({{QStringLiteral("SELECT 1"), {}}, {QStringLiteral("COMMIT"), {}}});
                 return true;
             } catch (...) {
                 return false;
             }
+        }
+    }
+
+    // Whether `own`, its transaction ended, holds exactly what it held as it was opened (`fresh`).
+    static bool left_fresh(connection& own, const QString& fresh) {
+        try {
+            return own.scalar(session_state).toString() == fresh;
+        } catch (...) {
+            return false;
         }
     }
 
@@ -238,8 +272,10 @@ private:
     std::condition_variable cv;
     postgres_readers::work work;
     std::shared_ptr<kept_round> round;
-    QString columns;  // schema_state when its connection was last kept (its thread's own)
-    bool busy = false, quit = false, done = false;
+    // schema_state read before the work its connection was last used for (its thread's own)
+    QString columns;
+    // busy: a work given and not ended; checking: its connection, kept, not yet checked
+    bool busy = false, checking = false, quit = false, done = false;
     std::thread thread;  // last: it starts once the rest is made
 };
 
@@ -412,14 +448,19 @@ void sqlite_readers::give_back(sqlite3* h, bool clean) {
 
 int kept_readers_of(connection& c) {
     void* native = native_of(c);
-    pools& k = kept();
-    const std::lock_guard lock(k.m);
-    const auto it = k.by_session.find(native);
-    if (!native || it == k.by_session.end()) return 0;
-    kept_pool& p = *it->second;
-    const std::lock_guard own(p.m);
-    return int(p.handles.size() +
-               size_t(std::count_if(p.workers.begin(), p.workers.end(), [](const auto& w) { return !w->ended(); })));
+    std::shared_ptr<kept_pool> p;
+    {
+        pools& k = kept();
+        const std::lock_guard lock(k.m);
+        const auto it = k.by_session.find(native);
+        if (!native || it == k.by_session.end()) return 0;
+        p = it->second;
+    }
+    const std::lock_guard own(p->m);
+    // The connections still being checked after the call before are counted once the check is done.
+    for (const auto& w : p->workers) w->settle();
+    return int(p->handles.size() +
+               size_t(std::count_if(p->workers.begin(), p->workers.end(), [](const auto& w) { return !w->ended(); })));
 }
 
 }  // namespace db
