@@ -223,16 +223,20 @@ void write_requests(db::connection& c, const purchase_year& y, const purchase_ye
     }
     // The items as a company buying them all keeps them: open for purchases at their last and
     // highest purchase price (every line buys at the item's price), the goods with their minimum
-    // and maximum stock and their reorder point and quantity around a year's receipts.
+    // and maximum stock and their reorder point and quantity around a year's receipts. One update
+    // of every item (each writes a new row on PostgreSQL).
     const QString level = QStringLiteral("(price / 100 % 7)");
-    c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 1, last_kharid = price, max_kharid = price WHERE "
-                          "company = ?"),
-           {y.cat.company});
-    c.exec(QStringLiteral("UPDATE stock_part SET min_inv = 150 + 25 * %1, max_inv = 250 + 25 * %1, limit_inv = 200 + "
-                          "25 * %1, order_inv = 100 WHERE company = ? AND %2 = 0")
-               .arg(level, d.quote(QStringLiteral("khadamat"))),
+    const QString goods = QStringLiteral("%1 = 0").arg(d.quote(QStringLiteral("khadamat")));
+    c.exec(QStringLiteral("UPDATE stock_part SET active_kharid = 1, last_kharid = price, max_kharid = price, min_inv = "
+                          "CASE WHEN %2 THEN 150 + 25 * %1 ELSE min_inv END, max_inv = CASE WHEN %2 THEN 250 + 25 * %1 "
+                          "ELSE max_inv END, limit_inv = CASE WHEN %2 THEN 200 + 25 * %1 ELSE limit_inv END, order_inv = "
+                          "CASE WHEN %2 THEN 100 ELSE order_inv END WHERE company = ?")
+               .arg(level, goods),
            {y.cat.company});
     tx.commit();
+    // The items' table written anew, as the items were written once: the update left the old rows
+    // behind as a second table's worth of pages, which every scan of the items would read.
+    if (c.kind() == db::backend::postgres) c.exec(QStringLiteral("VACUUM FULL stock_part"));
 }
 
 QString code(const char* prefix, int i) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i + 1); }
