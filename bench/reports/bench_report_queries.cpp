@@ -101,17 +101,34 @@ bench::trade_catalogue fill(db::connection& c) {
         }
         invoices.push_back(std::move(inv));
     }
-    // Each invoice with its total less discounts and its issue's serial, its own.
+    // Each invoice with its total less discounts and its issue's serial, its own; the returns
+    // written among them as the year goes on, in ten parts of the year (each part's invoices,
+    // then their returns), so that the stored order of either kind follows its serials as a
+    // year's entry leaves it.
     bench::stored_invoices stored;
     stored.net_total = true;
     stored.own_issue = true;
     stored.points_and_currency = true;
-    bench::insert_invoices(c, cat, invoices, stored);
     bench::stored_invoices as_returns;
     as_returns.kind = 7;
     as_returns.net_total = true;
     as_returns.points_and_currency = true;
-    bench::insert_invoices(c, cat, returns, as_returns);
+    constexpr int year_parts = 10;
+    size_t returned = 0;
+    for (int part = 0; part < year_parts; ++part) {
+        const size_t from = invoices.size() * size_t(part) / year_parts,
+                     to = invoices.size() * size_t(part + 1) / year_parts;
+        stored.first_serial = qint64(from) + 1;
+        bench::insert_invoices(c, cat, {invoices.begin() + long(from), invoices.begin() + long(to)}, stored);
+        // The returns of this part's invoices (their numbers are their invoices' serials).
+        size_t until = returned;
+        while (until < returns.size() && returns[until].factor.toLongLong() <= qint64(to)) ++until;
+        as_returns.first_serial = qint64(returned) + 1;
+        if (until > returned)
+            bench::insert_invoices(c, cat, {returns.begin() + long(returned), returns.begin() + long(until)},
+                                   as_returns);
+        returned = until;
+    }
     {
         db::transaction tr(c);
         db::row_batch attributes(c,
