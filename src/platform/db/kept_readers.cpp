@@ -53,9 +53,14 @@ const QString session_state = QStringLiteral(
 // transaction that made it. A kept connection's statements, prepared on the server for the
 // columns as they were, would fail once a column they answer changed its type ("cached plan must
 // not change result type") where a fresh connection reads: it is used again only while the
-// columns are those read before its last work began.
-const QString schema_state =
-    QStringLiteral("SELECT COUNT(*) || ':' || COALESCE(SUM(CAST(CAST(xmin AS TEXT) AS BIGINT)), 0) FROM pg_attribute");
+// columns are those read before its last work began. The rows' transactions are summed as their
+// distance from a fixed one (age() of the row less age() of transaction 3, both from the same
+// latest transaction), which holds while later transactions come and costs the scan half of
+// turning each into a text and a number; the catalogue's rows of the first transactions, which
+// age() counts as infinitely old, stay out of the sum and in the count.
+const QString schema_state = QStringLiteral(
+    "SELECT COUNT(*) || ':' || COALESCE(SUM(CAST(age(xmin) AS BIGINT) - age(CAST('3' AS xid))) "
+    "FILTER (WHERE age(xmin) < 2147483647), 0) FROM pg_attribute");
 
 // The library's handle of the session connection (PGconn* or sqlite3*), or null.
 void* native_of(connection& c) {
