@@ -393,13 +393,13 @@ void gather_statistics(db::connection& c) {
     for (int i = 0; i < tables.record_count(); ++i) {
         const QString table = tables.value_at(i, 0).toString();
         if (i < alone)
-            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + table); });
+            analyses.push_back([table](db::connection& on) { on.exec(QStringLiteral("VACUUM (ANALYZE) ") + table); });
         else
             rest << table;
     }
     if (!rest.isEmpty())
         analyses.push_back(
-            [rest](db::connection& on) { on.exec(QStringLiteral("ANALYZE ") + rest.join(QStringLiteral(", "))); });
+            [rest](db::connection& on) { on.exec(QStringLiteral("VACUUM (ANALYZE) ") + rest.join(QStringLiteral(", "))); });
     write_beside(c, analyses);
 }
 

@@ -157,7 +157,9 @@ void write_beside(db::connection& c, const std::vector<std::function<void(db::co
 
 // Every table's statistics, as ANALYZE gathers them, once a benchmark's data is written: on
 // PostgreSQL the largest tables each on a connection of its own and the rest together
-// (write_beside), on SQLite in one ANALYZE.
+// (write_beside), on SQLite in one ANALYZE. PostgreSQL also vacuums them, as its autovacuum does
+// a table soon after such a fill: the reads then find the pages marked all-visible, as on a
+// server at work, rather than as the autovacuum's timing left them.
 void gather_statistics(db::connection& c);
 
 // Stores invoices straight into `sale_book` and `sale_book_radif` (final, without voucher or
