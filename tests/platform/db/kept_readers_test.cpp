@@ -306,6 +306,88 @@ TEST_P(kept_readers_test, a_read_after_the_schema_changed_reads_as_fresh_connect
     EXPECT_EQ(after.amounts, before.amounts);
     EXPECT_EQ(after.amounts, read_alone(c, 20));
 }
+
+// The columns change while a read beside runs (another client changes a column's type while a
+// kept connection reads, after its statements of the read before were prepared): the read after
+// it still reads as fresh connections would, none of them running a statement prepared for the
+// old columns. (The lists past the first read `h`: the session's own statements are not kept
+// readers'.)
+TEST_P(kept_readers_test, a_change_of_the_columns_during_a_read_keeps_its_connections_from_the_next) {
+    db::connection& c = conn();
+    const bool server = c.kind() == db::backend::postgres;
+    auto amounts_beside = [&] {
+        std::vector<QList<qint64>> got(parts);
+        db::read_beside(c, parts, [&](db::connection& on, size_t list) {
+            if (list == 0) return;
+            const db::row_set r = on.query(QStringLiteral("SELECT amount FROM h WHERE amount > ? AND serial % ? = ?"),
+                                           {20, parts, int(list)});
+            for (int i = 0; i < r.record_count(); ++i) got[list].push_back(r.value_at(i, 0).toLongLong());
+        });
+        QList<qint64> out;
+        for (const QList<qint64>& g : got) out += g;
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const QList<qint64> before = amounts_beside();
+    EXPECT_EQ(before.size(), 135);  // the rows over 20 but those of serial % 4 = 0
+    // The call that changes the columns reads nothing of `h`, whose change waits for its readers.
+    db::read_beside(c, parts, [&](db::connection& on, size_t list) {
+        on.scalar(QStringLiteral("SELECT 1"));
+        if (list != 1) return;
+        const std::unique_ptr<db::connection> other = db::connection::open(database().params());
+        other->exec(server ? QStringLiteral("ALTER TABLE h ALTER COLUMN amount TYPE BIGINT")
+                           : QStringLiteral("ALTER TABLE h ADD COLUMN note TEXT"));
+    });
+    EXPECT_EQ(amounts_beside(), before);
+}
+
+// A read in parts that comes at once after another, while the kept connections of the other may
+// still be checked, reads on those connections (the same server processes, none opened anew);
+// one whose check fails (a setting of its own, a lock held past the read) is never used again,
+// and the read it was given begins as on a fresh connection.
+TEST_P(kept_readers_test, a_read_at_once_after_another_waits_for_the_check_of_its_connections) {
+    db::connection& c = conn();
+    const parts_read first = read_in_parts(c);
+    for (int i = 0; i < 5; ++i) {
+        const parts_read next = read_in_parts(c);
+        EXPECT_EQ(next.amounts, first.amounts);
+        EXPECT_EQ(set_of(next.who), set_of(first.who));
+    }
+    if (c.kind() != db::backend::postgres) return;  // a server's connections only
+    const QString fresh_memory = c.scalar(QStringLiteral("SELECT current_setting('work_mem')")).toString();
+    const struct {
+        const char* what;
+        QString spoil;
+    } cases[] = {
+        {"a setting of its own", QStringLiteral("SELECT set_config('work_mem', '1MB', false)")},
+        {"a lock held past the read", QStringLiteral("SELECT pg_advisory_lock(4711)")},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<int> who(parts, 0);
+        db::read_beside(c, parts, [&](db::connection& on, size_t list) {
+            who[list] = on.scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+            if (list == 1) on.scalar(k.spoil);
+        });
+        const std::vector<db::row_set> got = db::query_beside(
+            c, std::vector<db::reads>(parts,
+                                      {{QStringLiteral("SELECT pg_backend_pid(), current_setting('work_mem'), "
+                                                       "(SELECT COUNT(*) FROM pg_locks WHERE pid = pg_backend_pid() "
+                                                       "AND locktype = 'advisory')"),
+                                        {}}}));
+        QList<int> after;
+        for (const db::row_set& r : got) {
+            after.push_back(r.value_at(0, 0).toInt());
+            EXPECT_EQ(r.value_at(0, 1).toString(), fresh_memory);
+            EXPECT_EQ(r.value_at(0, 2).toInt(), 0);
+        }
+        EXPECT_FALSE(after.contains(who[1]));
+        EXPECT_TRUE(after.contains(who[2]));
+        EXPECT_TRUE(after.contains(who[3]));
+        EXPECT_FALSE(still_running(c, {who[1]}));
+        EXPECT_EQ(db::kept_readers_of(c), parts - 1);
+    }
+}
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(kept_readers_test);
