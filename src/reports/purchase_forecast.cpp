@@ -287,12 +287,17 @@ db::row_set requests_against_purchases(db::connection& c, int company, const req
     }
     // Each request item once: a request naming an item on two lines asks their sum, and the lines
     // bought for it count once, whatever their date. Only lines naming one of the period's
-    // requests are summed (no index holds the request a line names, so the year's lines are still
-    // read; grouping the others took SQLite most of a second): the requests are named there again
-    // rather than taken from the approved items, so that PostgreSQL may read the lines on several
-    // cores. The items are matched by their trimmed code from a list made once: no index
-    // serves TRIM(p.number), and SQLite read every item for each row.
+    // requests are summed, found through the index of the lines naming a request (see the login
+    // step's request index), which holds what is summed: the year's other lines are never read.
+    // The requests are named there again rather than taken from the approved items, so that
+    // PostgreSQL may read the lines and their invoices on several cores. A line bought for no
+    // request names 0 and requests are numbered from 1; should a request of the period be
+    // numbered 0 it claims those lines too, and then every line is read as before.
+    // The items are matched by their trimmed code from a list made once: no index serves
+    // TRIM(p.number), and SQLite read every item for each row.
     const QString requests = u"r.company = ? AND r.tayid = 1 AND r.%1 >= ? AND r.%1 <= ?%2"_s.arg(date, more);
+    const bool request_zero =
+        c.scalar(u"SELECT COUNT(*) FROM kharid_request r WHERE %1 AND r.serial = 0"_s.arg(requests), b).toLongLong() > 0;
     const QString approved =
         u"SELECT r.serial, TRIM(rr.part) AS part, SUM(rr.quantity_ok) AS quantity_ok FROM kharid_request r"
         " JOIN kharid_request_radif rr ON rr.serial = r.serial AND rr.company = r.company WHERE %1"
@@ -301,7 +306,8 @@ db::row_set requests_against_purchases(db::connection& c, int company, const req
         u"SELECT l.request_number, TRIM(l.part) AS part, SUM(l.quantity) AS kharid FROM sale_book_radif l"
         " JOIN sale_book h ON h.serial = l.serial AND h.no_sanad = l.no_sanad AND h.company = l.company"
         " WHERE l.company = ? AND l.no_sanad = 2 AND h.%1 = 1 AND (h.batel = 0 OR h.batel IS NULL) AND (h.by_pass = 0 OR h.by_pass IS NULL)"
-        " AND l.request_number IN (SELECT r.serial FROM kharid_request r WHERE %2) GROUP BY l.request_number, TRIM(l.part)"_s.arg(fin, requests);
+        "%3 AND l.request_number IN (SELECT r.serial FROM kharid_request r WHERE %2) GROUP BY l.request_number, TRIM(l.part)"_s
+            .arg(fin, requests, request_zero ? QString() : u" AND l.request_number <> 0"_s);
     const db::binds of_requests = b;
     b.push_back(company);
     b.push_back(company);

@@ -373,6 +373,47 @@ TEST_P(forecast_test, the_request_items_take_the_names_of_their_item_rows) {
     EXPECT_EQ(out.join(u"; "_s), u"P1 5 2 3 كالا P1; P2 4 1 3 كالا P2; P2 4 1 3 كالا P2 دوم; P3 3 1 2 كالا P3"_s);
 }
 
+// A line bought for no request names 0, or nothing: neither counts against a request, and only
+// a request of the period numbered 0 claims the lines naming 0 (never those naming nothing).
+// Request 1 asks 10 of P1, bought 4; the lines for no request buy 2 (naming 0) and 1 (naming
+// nothing) of P1.
+TEST_P(forecast_test, lines_bought_for_no_request_count_only_for_a_request_numbered_0) {
+    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
+                                            u"kharid_request_radif"_s});
+    const QString date = conn().sql().quote(u"date"_s);
+    conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) "
+                "VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s.arg(date));
+    for (auto [quantity, request] : {std::pair{4, QVariant(1)}, {2, QVariant(0)}, {1, QVariant()}})
+        conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
+                    "VALUES (1, 2, 'P1', ?, 0, ?, 1)"_s,
+                    {quantity, request});
+    auto add_request = [&](int serial, int quantity) {
+        conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) "
+                    "VALUES (?, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date),
+                    {serial});
+        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (?, 'P1', ?, 1)"_s,
+                    {serial, quantity});
+    };
+    auto shown = [&] {
+        reports::request_control_filters f;
+        f.date1 = u"1403/01/01"_s;
+        f.date2 = u"1403/12/29"_s;
+        const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells{r.value_at(i, u"serial"_s).toString()};
+            for (const char* c : {"quantity_ok", "kharid", "mandeh"})
+                cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
+            out << cells.join(u' ');
+        }
+        return out.join(u"; "_s);
+    };
+    add_request(1, 10);
+    EXPECT_EQ(shown(), u"1 10 4 6"_s);
+    add_request(0, 5);
+    EXPECT_EQ(shown(), u"0 5 2 3; 1 10 4 6"_s);
+}
+
 ZAVLIN_BOTH_BACKENDS(forecast_test);
 
 }  // namespace
