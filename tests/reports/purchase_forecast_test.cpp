@@ -63,6 +63,43 @@ protected:
         out.sort();
         return out.join(u"; "_s);
     }
+    // The request control's tables, empty.
+    void make_request_tables() {
+        masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
+                                                u"kharid_request_radif"_s});
+    }
+    // Request `serial` of company 1, made on `day` by `person` of `unit`; approved unless `tayid` is 0.
+    void add_request(int serial, const QString& day = u"1403/01/05"_s, int tayid = 1,
+                     const QString& person = u"علي"_s, const QString& unit = u"فني"_s) {
+        conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) VALUES (?, ?, ?, ?, ?, 1)"_s
+                        .arg(conn().sql().quote(u"date"_s)),
+                    {serial, day, tayid, person, unit});
+    }
+    // A line of request `serial` approving `quantity` of `part`.
+    void ask(int serial, const QString& part, int quantity) {
+        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (?, ?, ?, 1)"_s,
+                    {serial, part, quantity});
+    }
+    // The request control of company 1 over 1403 (narrowed by `narrow`), a text a row: the `keys`
+    // columns trimmed, the quantities approved, bought and left, then the `after` columns.
+    QStringList request_rows(const QStringList& keys, const QStringList& after = {},
+                             const std::function<void(reports::request_control_filters&)>& narrow = {}) {
+        reports::request_control_filters f;
+        f.date1 = u"1403/01/01"_s;
+        f.date2 = u"1403/12/29"_s;
+        if (narrow) narrow(f);
+        const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i) {
+            QStringList cells;
+            for (const QString& k : keys) cells << r.value_at(i, k).toString().trimmed();
+            for (const char* c : {"quantity_ok", "kharid", "mandeh"})
+                cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
+            for (const QString& k : after) cells << r.value_at(i, k).toString();
+            out << cells.join(u' ');
+        }
+        return out;
+    }
 };
 
 TEST_P(forecast_test, saving_replaces_the_whole_forecast_and_logs_it) {
@@ -232,19 +269,10 @@ TEST_P(forecast_test, the_fee_control_averages_each_months_purchase_fees) {
 // Request 2 (approved, 1403/01/06, another unit) asks 5 of P1 and was never bought; a P1 line
 // bought for request 3 (not approved) matches neither.
 TEST_P(forecast_test, approved_requests_set_against_the_purchases_naming_them) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
-                                            u"kharid_request_radif"_s});
+    make_request_tables();
     masterdata_test::add_item(conn(), u"P3"_s, u"كالا P3"_s);
     const QString date = conn().sql().quote(u"date"_s);
     EXPECT_EQ(reports::approved_request_period(conn(), 1), (std::pair{u"    /  /  "_s, u"    /  /  "_s}));
-    auto request = [&](int serial, const char* day, int tayid, const QString& person, const QString& unit) {
-        conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) VALUES (?, ?, ?, ?, ?, 1)"_s.arg(date),
-                    {serial, QString::fromLatin1(day), tayid, person, unit});
-    };
-    auto asked = [&](int serial, const char* part, int quantity) {
-        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (?, ?, ?, 1)"_s,
-                    {serial, QString::fromLatin1(part), quantity});
-    };
     int invoice = 0;
     auto bought = [&](int final, int batel, int by_pass, const char* part, int quantity, int for_request) {
         ++invoice;
@@ -255,12 +283,12 @@ TEST_P(forecast_test, approved_requests_set_against_the_purchases_naming_them) {
                     "VALUES (?, 2, ?, ?, 0, ?, 1)"_s,
                     {invoice, QString::fromLatin1(part), quantity, for_request});
     };
-    request(1, "1403/01/05", 1, u"علي"_s, u"فني"_s);
-    request(2, "1403/01/06", 1, u"رضا"_s, u"اداري"_s);
-    request(3, "1403/01/05", 0, u"علي"_s, u"فني"_s);
-    for (const char* p : {"P1", "P2", "P3"}) asked(1, p, 10);
-    asked(2, "P1", 5);
-    asked(3, "P1", 5);
+    add_request(1);
+    add_request(2, u"1403/01/06"_s, 1, u"رضا"_s, u"اداري"_s);
+    add_request(3, u"1403/01/05"_s, 0);
+    for (const char* p : {"P1", "P2", "P3"}) ask(1, QString::fromLatin1(p), 10);
+    ask(2, u"P1"_s, 5);
+    ask(3, u"P1"_s, 5);
     bought(1, 0, 0, "P1", 4, 1);
     bought(1, 0, 0, "P1", 3, 1);
     bought(1, 1, 0, "P1", 100, 1);
@@ -283,53 +311,26 @@ TEST_P(forecast_test, approved_requests_set_against_the_purchases_naming_them) {
         {"quote-laden unit", [](auto& f) { f.vahead = u"فني' OR '1'='1"_s; }, ""},
         {"period after request 1", [](auto& f) { f.date1 = u"1403/01/06"_s; }, ""},
     };
-    for (const request_case& k : cases) {
-        reports::request_control_filters f;
-        f.date1 = u"1403/01/01"_s;
-        f.date2 = u"1403/12/29"_s;
-        k.set(f);
-        const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
-        QStringList out;
-        for (int i = 0; i < r.record_count(); ++i) {
-            QStringList cells{r.value_at(i, u"serial"_s).toString(), r.value_at(i, u"number"_s).toString().trimmed()};
-            for (const char* c : {"quantity_ok", "kharid", "mandeh"})
-                cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
-            out << cells.join(u' ');
-        }
-        EXPECT_EQ(out.join(u"; "_s), QString::fromUtf8(k.rows)) << k.name;
-    }
+    for (const request_case& k : cases)
+        EXPECT_EQ(request_rows({u"serial"_s, u"number"_s}, {}, k.set).join(u"; "_s), QString::fromUtf8(k.rows)) << k.name;
 }
 
 // A request naming one item on two lines is one request item: its approved quantities add up and
 // each purchase line bought for it counts once. Request 1 asks 5 + 5 of P1 (bought 6) and 4 + 6
 // of P2 (bought 10, so nothing remains).
 TEST_P(forecast_test, a_request_naming_an_item_on_two_lines_counts_each_purchase_once) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
-                                            u"kharid_request_radif"_s});
+    make_request_tables();
     const QString date = conn().sql().quote(u"date"_s);
-    conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) "
-                "VALUES (1, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date));
+    add_request(1);
     for (auto [part, quantity] : {std::pair{"P1", 5}, {"P1", 5}, {"P2", 4}, {"P2", 6}})
-        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (1, ?, ?, 1)"_s,
-                    {QString::fromLatin1(part), quantity});
+        ask(1, QString::fromLatin1(part), quantity);
     conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) "
                 "VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s.arg(date));
     for (auto [part, quantity] : {std::pair{"P1", 6}, {"P2", 10}})
         conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
                     "VALUES (1, 2, ?, ?, 0, 1, 1)"_s,
                     {QString::fromLatin1(part), quantity});
-    reports::request_control_filters f;
-    f.date1 = u"1403/01/01"_s;
-    f.date2 = u"1403/12/29"_s;
-    const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
-    QStringList out;
-    for (int i = 0; i < r.record_count(); ++i) {
-        QStringList cells{r.value_at(i, u"number"_s).toString().trimmed()};
-        for (const char* c : {"quantity_ok", "kharid", "mandeh"})
-            cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
-        out << cells.join(u' ');
-    }
-    EXPECT_EQ(out.join(u"; "_s), u"P1 10 6 4"_s);
+    EXPECT_EQ(request_rows({u"number"_s}).join(u"; "_s), u"P1 10 6 4"_s);
 }
 
 // The request items carry the names of their item rows matched by the trimmed code: an item
@@ -337,16 +338,12 @@ TEST_P(forecast_test, a_request_naming_an_item_on_two_lines_counts_each_purchase
 // the item once for each. Only lines naming an approved request of the period count: a line of
 // another company naming request 1, and the many lines bought for no request, count nowhere.
 TEST_P(forecast_test, the_request_items_take_the_names_of_their_item_rows) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
-                                            u"kharid_request_radif"_s});
+    make_request_tables();
     masterdata_test::add_item(conn(), u"P3 "_s, u"كالا P3"_s);
     masterdata_test::add_item(conn(), u"P2"_s, u"كالا P2 دوم"_s);
     const QString date = conn().sql().quote(u"date"_s);
-    conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) "
-                "VALUES (1, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date));
-    for (auto [part, quantity] : {std::pair{"P1", 5}, {"P2", 4}, {"P3", 3}})
-        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (1, ?, ?, 1)"_s,
-                    {QString::fromLatin1(part), quantity});
+    add_request(1);
+    for (auto [part, quantity] : {std::pair{"P1", 5}, {"P2", 4}, {"P3", 3}}) ask(1, QString::fromLatin1(part), quantity);
     for (int company : {1, 2})
         conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) "
                     "VALUES (1, 2, '1403/02/01', 1, 0, 0, ?)"_s.arg(date),
@@ -356,18 +353,7 @@ TEST_P(forecast_test, the_request_items_take_the_names_of_their_item_rows) {
         conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
                     "VALUES (1, 2, ?, ?, 0, ?, ?)"_s,
                     {QString::fromLatin1(part), quantity, request, company});
-    reports::request_control_filters f;
-    f.date1 = u"1403/01/01"_s;
-    f.date2 = u"1403/12/29"_s;
-    const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
-    QStringList out;
-    for (int i = 0; i < r.record_count(); ++i) {
-        QStringList cells{r.value_at(i, u"number"_s).toString()};
-        for (const char* c : {"quantity_ok", "kharid", "mandeh"})
-            cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
-        cells << r.value_at(i, u"name"_s).toString();
-        out << cells.join(u' ');
-    }
+    QStringList out = request_rows({u"number"_s}, {u"name"_s});
     // The two rows of P2 tie on the report's order.
     std::sort(out.begin() + 1, out.begin() + std::min<qsizetype>(out.size(), 3));
     EXPECT_EQ(out.join(u"; "_s), u"P1 5 2 3 كالا P1; P2 4 1 3 كالا P2; P2 4 1 3 كالا P2 دوم; P3 3 1 2 كالا P3"_s);
@@ -378,8 +364,7 @@ TEST_P(forecast_test, the_request_items_take_the_names_of_their_item_rows) {
 // Request 1 asks 10 of P1, bought 4; the lines for no request buy 2 (naming 0) and 1 (naming
 // nothing) of P1.
 TEST_P(forecast_test, lines_bought_for_no_request_count_only_for_a_request_numbered_0) {
-    masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"kharid_request"_s,
-                                            u"kharid_request_radif"_s});
+    make_request_tables();
     const QString date = conn().sql().quote(u"date"_s);
     conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, by_pass, company) "
                 "VALUES (1, 2, '1403/02/01', 1, 0, 0, 1)"_s.arg(date));
@@ -387,31 +372,12 @@ TEST_P(forecast_test, lines_bought_for_no_request_count_only_for_a_request_numbe
         conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, amount, request_number, company) "
                     "VALUES (1, 2, 'P1', ?, 0, ?, 1)"_s,
                     {quantity, request});
-    auto add_request = [&](int serial, int quantity) {
-        conn().exec(u"INSERT INTO kharid_request (serial, %1, tayid, person, vahead, company) "
-                    "VALUES (?, '1403/01/05', 1, 'علي', 'فني', 1)"_s.arg(date),
-                    {serial});
-        conn().exec(u"INSERT INTO kharid_request_radif (serial, part, quantity_ok, company) VALUES (?, 'P1', ?, 1)"_s,
-                    {serial, quantity});
-    };
-    auto shown = [&] {
-        reports::request_control_filters f;
-        f.date1 = u"1403/01/01"_s;
-        f.date2 = u"1403/12/29"_s;
-        const db::row_set r = reports::requests_against_purchases(conn(), 1, f);
-        QStringList out;
-        for (int i = 0; i < r.record_count(); ++i) {
-            QStringList cells{r.value_at(i, u"serial"_s).toString()};
-            for (const char* c : {"quantity_ok", "kharid", "mandeh"})
-                cells << QString::number(r.value_at(i, QString::fromLatin1(c)).toDouble());
-            out << cells.join(u' ');
-        }
-        return out.join(u"; "_s);
-    };
-    add_request(1, 10);
-    EXPECT_EQ(shown(), u"1 10 4 6"_s);
-    add_request(0, 5);
-    EXPECT_EQ(shown(), u"0 5 2 3; 1 10 4 6"_s);
+    add_request(1);
+    ask(1, u"P1"_s, 10);
+    EXPECT_EQ(request_rows({u"serial"_s}).join(u"; "_s), u"1 10 4 6"_s);
+    add_request(0);
+    ask(0, u"P1"_s, 5);
+    EXPECT_EQ(request_rows({u"serial"_s}).join(u"; "_s), u"0 5 2 3; 1 10 4 6"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(forecast_test);
