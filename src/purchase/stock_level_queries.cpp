@@ -192,6 +192,14 @@ db::row_set stock_level_rows(db::connection& c, int company, stock_level_kind ki
     if (c.kind() == db::backend::sqlite)
         if (std::optional<db::row_set> rows = sqlite_stock_levels(c, company, kind, f)) return std::move(*rows);
     const QString threshold = stock_level_threshold_column(kind);
+    // No item with the threshold (of the chosen class and group): nothing to list, and no line to
+    // sum; the sums' start on several cores alone took most of what such a read cost.
+    {
+        db::binds item_values{company};
+        const QString items = items_condition(c, threshold, f, item_values);
+        if (c.query(QStringLiteral("SELECT 1 FROM \"stock_part\" p%1 LIMIT 1").arg(items), item_values).empty())
+            return listed_rows(kind, threshold, {});
+    }
     // The stock of each item over the period: received less issued on the final, uncancelled
     // warehouse documents of the period (and of the chosen warehouse).
     db::binds values{company};

@@ -478,6 +478,11 @@ TEST_P(kharid_request_test, the_stock_level_reports_list_the_figures_worked_by_h
     EXPECT_EQ(figures(stock_level_kind::minimum, f).size(), 1);
     f.tabag = QStringLiteral("x' OR '1'='1");
     EXPECT_TRUE(figures(stock_level_kind::minimum, f).isEmpty());
+    // No item of the class: an empty list with the report's columns.
+    EXPECT_EQ(purchase::stock_level_rows(c, 1, stock_level_kind::reorder, f).columns(),
+              (QStringList{QStringLiteral("order_inv"), QStringLiteral("different"), QStringLiteral("quantity"),
+                           QStringLiteral("limit_inv"), QStringLiteral("unit"), QStringLiteral("part_name"),
+                           QStringLiteral("part")}));
 
     // The reorder report raises one request: the order quantities, numbered by row position.
     f.tabag.clear();
