@@ -378,9 +378,10 @@ db::row_set best_persons(db::connection& c, int company, const QString& from, co
     const QString family = part(u"family"_s), given = part(u"name"_s), title = part(u"laghab"_s);
     const QString name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(family, given, title);
     // Buyers are one when their three name parts are, not when the joined names read alike
-    // ("X Y" and "Z" against "X" and "Y Z"). A year's invoices, on several cores (the order leaves
-    // no ties: it holds every key of the grouping).
-    const db::parallel_read cores(c);
+    // ("X Y" and "Z" against "X" and "Y Z"). A year's invoices, on every core allowed (the order
+    // leaves no ties: it holds every key of the grouping): the invoices' rows are wide, and four
+    // cores spent most of the read's time scanning them.
+    const db::parallel_read cores(c, db::year_workers, u"sale_book"_s);
     const db::row_set raw = c.query(
         u"SELECT SUM(s.sum_amount_f) AS sum_amount_f, SUM(s.sum_amount) AS sum_amount, %1 AS person_name "
         "FROM sale_book s JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %2 "

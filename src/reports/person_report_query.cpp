@@ -548,10 +548,10 @@ db::row_set person_item_items(db::connection& c, int company, const person_item_
     }
     // The codes of the period's lines first, each item looked up once per code rather than once
     // per line (the same list: a code's lines meet the same item rows either way). A year's lines,
-    // on several cores.
+    // on every core allowed.
     db::binds values = w.values();
     values.insert(values.end(), items.values().begin(), items.values().end());
-    const db::parallel_read cores(c);
+    const db::parallel_read cores(c, db::year_workers, u"sale_book_radif"_s);
     return c.query(u"SELECT DISTINCT TRIM(x.part) AS number, TRIM(COALESCE(p.%1, '')) AS name, "
                    "TRIM(COALESCE(p.unit, '')) AS unit FROM (SELECT DISTINCT s.company, sr.part %2 WHERE %3) x "
                    "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %4 "

@@ -4,6 +4,7 @@
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver_values.h"
+#include "platform/db/parallel_read.h"
 #include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
@@ -522,13 +523,15 @@ profit_result run_profit(db::connection& c, int company, const profit_filters& f
         // joined to the sums of its codes only: a year's invoices come to a buyer's or centre's
         // few thousand sums, and the server neither joins nor sorts the invoices one by one by
         // the group's texts. A code's sums count once for each row it joins, as its invoices did.
-        // The rows come in the order of every group column, as grouping by them sorted them.
+        // The rows come in the order of every group column, as grouping by them sorted them (no
+        // ties, so the invoices are read on every core allowed).
         select << u"SUM(x.sales) AS sum_factor"_s << u"SUM(x.cost) AS sum_amount"_s;
         const QString sums =
             u"SELECT s.company AS company, s.%1 AS %1, SUM(s.sum_amount) AS sales, SUM(b.sum_amount) AS cost FROM %2 "
             "WHERE %3 GROUP BY s.company, s.%1"_s.arg(k.by, invoices_and_issues, where.where(d));
         const QString sql = u"SELECT %1 FROM (%2) x%3 GROUP BY %4 ORDER BY %4"_s.arg(select.join(u", "_s), sums, k.joins,
                                                                                    k.group.join(u", "_s));
+        const db::parallel_read cores(c, db::year_workers, u"sale_book"_s);
         return finish(c.query(sql, where.values(), 2), key == profit_key::ostan || key == profit_key::city);
     }
     // Items: each invoice line against the lines of the same item on the invoice's issue; an

@@ -10,6 +10,7 @@
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
+#include "platform/db/parallel_read.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sql_text.h"
@@ -319,7 +320,9 @@ db::row_set porsant_scale_agents(db::connection& c, int company, const commissio
     db::binds b;
     const QString slot_sql = slot_rows(d, b, company, p);
     b.push_back(company);
-    // An agent code without a person row shows as its code.
+    // An agent code without a person row shows as its code. The four scans of a year's invoices on
+    // every core allowed (the order leaves no ties: it is the grouping's one key).
+    const db::parallel_read cores(c, db::year_workers, QStringLiteral("sale_book"));
     return c.query(QStringLiteral("SELECT n.person_name, sum(n.porsant) AS porsant, sum(n.amount) AS amount FROM"
                                   " (SELECT coalesce(nullif(trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '')"
                                   " || ' ' || coalesce(f.laghab, '')), ''), trim(u.agent)) AS person_name, u.porsant,"
