@@ -115,11 +115,12 @@ db::row_set listed_rows(stock_level_kind kind, const QString& threshold, std::ve
     return db::row_set(columns, std::move(rows));
 }
 
-// SQLite: the items are read first (none: nothing to sum); the year's warehouse lines are summed per item here while the documents are stepped
-// through in parts at once (grouping them by sorting took most of half a second on one core), the
-// line's received less issued quantity worked out by SQLite itself and added up as its SUM adds
-// it; the items are then read by code and set against their stock as the statement compares and
-// subtracts them. Answers nothing when a sum overflows, which the statement reports as SQLite does.
+// SQLite: the items are read first (none: nothing to sum); the year's warehouse lines are summed
+// per item here while the documents are stepped through in parts at once (grouping them by
+// sorting took most of half a second on one core), the line's received less issued quantity
+// worked out by SQLite itself and added up as its SUM adds it; the items are then read by code
+// and set against their stock as the statement compares and subtracts them. Answers nothing when
+// a sum overflows, which the statement reports as SQLite does.
 std::optional<db::row_set> sqlite_stock_levels(db::connection& c, int company, stock_level_kind kind,
                                                const stock_level_filter& f) {
     const QString threshold = stock_level_threshold_column(kind);

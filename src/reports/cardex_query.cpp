@@ -141,8 +141,7 @@ std::optional<db::row_set> postgres_items_in_ranges(db::connection& c, int compa
     if (fitting != 4) return std::nullopt;
     // Each range bounds the lines' serials as well as the documents', so that its lines are read
     // through their serial's index.
-    const std::vector<qint64> bounds =
-        serial_ranges(db::row_set({u"first"_s, u"last"_s}, {{*first, *last}}), item_ranges);
+    const std::vector<qint64> bounds = db::serial_bounds(*first, *last, item_ranges);
     const size_t ranges = bounds.size() - 1;
     const QString range_sql =
         u"SELECT DISTINCT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "

@@ -3,11 +3,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/exact_total.h"
+#include "platform/db/reads_beside.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
@@ -78,11 +78,7 @@ std::pair<QString, db::binds> serial_span(int company, bool sale) {
 }
 
 std::vector<qint64> serial_ranges(const db::row_set& span, int parts) {
-    const __int128 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-    std::vector<qint64> bounds{std::numeric_limits<qint64>::min()};
-    for (int k = 1; k < parts; ++k) bounds.push_back(qint64(first + (last - first) * k / parts));
-    bounds.push_back(std::numeric_limits<qint64>::max());
-    return bounds;
+    return db::serial_bounds(span.value_at(0, 0).toLongLong(), span.value_at(0, 1).toLongLong(), parts);
 }
 
 std::pair<QString, db::binds> code_rows_read(const db::dialect& d, int company, const QString& table,

@@ -3,7 +3,6 @@
 #include "platform/core/money.h"
 
 #include <array>
-#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -558,11 +557,8 @@ std::optional<std::pair<std::unordered_map<std::string, __int128>, db::row_set>>
     if (!span.value_at(0, 0).isNull()) {
         // The first range from below any serial and the last to above any, so that an invoice
         // saved since the span was read falls in one of them.
-        const qint64 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-        std::vector<qint64> bounds{std::numeric_limits<qint64>::min()};
-        for (int k = 1; k < score_ranges; ++k)
-            bounds.push_back(first - 1 + qint64((__int128(last - first + 1) * k) / score_ranges));
-        bounds.push_back(std::numeric_limits<qint64>::max());
+        const std::vector<qint64> bounds =
+            db::serial_bounds(span.value_at(0, 0).toLongLong(), span.value_at(0, 1).toLongLong(), score_ranges);
         for (size_t k = 0; k + 1 < bounds.size(); ++k) {
             db::binds range = values;
             range.insert(range.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});

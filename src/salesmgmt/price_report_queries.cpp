@@ -299,9 +299,9 @@ std::optional<db::row_set> fee_control_in_ranges(db::connection& c, int company,
     if (span.empty() || span.value_at(0, 0).isNull() || !averaged_types.contains(span.value_at(0, 2).toString()))
         return std::nullopt;
     const __int128 first = span.value_at(0, 0).toLongLong(), last = span.value_at(0, 1).toLongLong();
-    const int ranges = int(std::min<__int128>(fee_control_ranges, last - first + 1));
-    std::vector<qint64> bounds;  // the first serial of each range but the first
-    for (int k = 1; k < ranges; ++k) bounds.push_back(qint64(first + (last - first + 1) * k / ranges));
+    const std::vector<qint64> bounds =
+        db::serial_bounds(qint64(first), qint64(last), int(std::min<__int128>(fee_control_ranges, last - first + 1)));
+    const size_t ranges = bounds.size() - 1;
 
     // Each range sums its lines per item code, target fee and month before it joins the items: the
     // sums of an item row are those of its code, as every line of the code joins it. The lines of
@@ -333,26 +333,13 @@ std::optional<db::row_set> fee_control_in_ranges(db::connection& c, int company,
           u" p.company = t.company WHERE "_s +
               targets_where.join(u" AND "_s),
           targets_values}});
-    for (int k = 0; k < ranges; ++k) {
+    for (size_t k = 0; k < ranges; ++k) {
         // The range bounds the lines as well as their invoices: the server reads both by serial.
-        QString lines_range, invoices_range;
-        db::binds values{company}, invoice_values{company};
-        if (k > 0) {
-            lines_range += u" AND r.serial >= ?"_s;
-            invoices_range += u" AND s.serial >= ?"_s;
-            values.push_back(bounds[size_t(k - 1)]);
-            invoice_values.push_back(bounds[size_t(k - 1)]);
-        }
-        if (k + 1 < ranges) {
-            lines_range += u" AND r.serial < ?"_s;
-            invoices_range += u" AND s.serial < ?"_s;
-            values.push_back(bounds[size_t(k)]);
-            invoice_values.push_back(bounds[size_t(k)]);
-        }
-        values.insert(values.end(), invoice_values.begin(), invoice_values.end());
+        db::binds values{company, bounds[k], bounds[k + 1], company, bounds[k], bounds[k + 1]};
         values.insert(values.end(), items_values.begin(), items_values.end());
+        const QString range = u" AND %1.serial > ? AND %1.serial <= ?"_s;
         db::reads read{{u"SELECT g.part, p.name, g.fee, g.m, CAST(SUM(g.total) AS text), SUM(g.n) FROM ("_s +
-                            sums.arg(lines_range, invoices_range) + items,
+                            sums.arg(range.arg(u"r"_s), range.arg(u"s"_s)) + items,
                         std::move(values)}};
         if (k == 0)
             lists.front().push_back(std::move(read.front()));

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -199,6 +200,13 @@ void read_beside(connection& c, size_t lists, const std::function<void(connectio
 
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room) {
     return query_beside(c, std::vector<reads>{here, beside}, room);
+}
+
+std::vector<qint64> serial_bounds(qint64 first, qint64 last, int parts) {
+    std::vector<qint64> bounds{std::numeric_limits<qint64>::min()};
+    for (int k = 1; k < parts; ++k) bounds.push_back(qint64(first + (__int128(last) - first) * k / parts));
+    bounds.push_back(std::numeric_limits<qint64>::max());
+    return bounds;
 }
 
 }  // namespace db

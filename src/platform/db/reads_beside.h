@@ -47,6 +47,12 @@ std::vector<row_set> query_beside(connection& c, const std::vector<reads>& lists
 // for each list in order.
 void read_beside(connection& c, size_t lists, const std::function<void(connection& on, size_t list)>& read);
 
+// The bounds of `parts` ranges of one width of the serials `first` to `last`, for lists that each
+// read one range: `parts` + 1 of them, range k holding the serials above bound k up to bound
+// k + 1. The first bound is below any serial and the last above any, so that a document saved
+// after `first` and `last` were read falls in one of the ranges too.
+std::vector<qint64> serial_bounds(qint64 first, qint64 last, int parts);
+
 // Two lists: `here` on `c`, `beside` on a second connection.
 std::vector<row_set> query_beside(connection& c, const reads& here, const reads& beside, int room = 0);
 
