@@ -20,9 +20,11 @@ QString connection_failure() {
 }
 
 QString date_format(const QString& short_date) {
+    // The date format comes from the desktop's language and region settings (the system locale
+    // of the session), which is where the user changes it on this platform.
     return QStringLiteral(" فرمت تاريخ بصورت ") + short_date + QStringLiteral(" ميباشد ") + QStringLiteral("\n\n") +
-           QStringLiteral("لطفا به Control Panel برويد فرم Region Language را باز نماييد ") + QStringLiteral("\n\n") +
-           QStringLiteral("و Short Date را با فرمت mm/dd/yyyy ست نماييد ") + QStringLiteral("\n\n") +
+           QStringLiteral("لطفا در تنظيمات زبان و منطقه سيستم عامل، فرمت تاريخ را تغيير دهيد ") + QStringLiteral("\n\n") +
+           QStringLiteral("و فرمت تاريخ كوتاه را با فرمت mm/dd/yyyy ست نماييد ") + QStringLiteral("\n\n") +
            QStringLiteral("حتما از فرمتي استفاده نماييد که حرف / را داشته باشد");
 }
 

@@ -137,7 +137,8 @@ bool pass_word::load() {
     server_timeout_text_ = config->timeout_text;
     // Legacy Windows font resources are not part of this platform; nothing is removed.
     ServerName->clear();
-    ServerName->addItems(config->servers);
+    // The box shows each server by its caption and hands on the name SERVER.txt gives it.
+    for (const QString& server : config->servers) ServerName->addItem(server_caption(server), server);
     daftar->clear();
     daftar->addItems(config->years);
     ServerName->setCurrentIndex(config->servers.isEmpty() ? -1 : 0);
@@ -187,7 +188,7 @@ void pass_word::press_ok() {
 
 void pass_word::server_step() {
     const QString message =
-        service_->server_step(ServerName->currentText(), daftar->currentText(), server_timeout_text_);
+        service_->server_step(ServerName->currentData().toString(), daftar->currentText(), server_timeout_text_);
     if (!message.isEmpty()) {
         refused_ = true;
         active_prompts().message(this, message);

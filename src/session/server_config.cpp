@@ -77,6 +77,12 @@ bool is_embedded_server(const QString& server_name) {
            s.contains(QLatin1Char('\\'));
 }
 
+QString server_caption(const QString& server_name) {
+    if (server_name.trimmed().compare(QStringLiteral("local"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("بانك اطلاعاتي محلي");
+    return server_name;
+}
+
 db::connection_params server_params(const QString& server_name, const QString& program_folder,
                                     const db::db_settings& settings, int timeout_seconds) {
     db::connection_params p;

@@ -40,6 +40,9 @@ std::optional<int> single_company(const QString& program_folder);
 // fiscal year on that server; the administrator login and passwords come from the installation
 // settings, never from the code.
 bool is_embedded_server(const QString& server_name);
+// What a server is called on screen: the word `local` of SERVER.txt as the embedded store's
+// Persian name, any other name (a folder, a host) as it stands.
+QString server_caption(const QString& server_name);
 db::connection_params server_params(const QString& server_name, const QString& program_folder,
                                     const db::db_settings& settings, int timeout_seconds);
 

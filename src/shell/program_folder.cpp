@@ -1,6 +1,7 @@
 #include "shell/program_folder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -14,9 +15,21 @@ QString resolve_program_folder(const QStringList& arguments) {
     }
     const QString env = qEnvironmentVariable("ZAVLIN_HOME");
     if (!env.isEmpty()) return QDir(env).absolutePath();
-    QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    if (data.isEmpty()) data = QDir::home().filePath(u".zavlin"_s);
-    return data;
+    return default_program_folder();
+}
+
+QString default_program_folder() {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (data.isEmpty()) return QDir::home().filePath(u".zavlin"_s);
+    const QString folder = QDir(data).filePath(u"zavlin"_s);
+    // Earlier versions kept the program folder one level deeper (the data folder of the
+    // organisation and then of the program, both named zavlin). Such a folder goes on being used
+    // as long as the folder above it has not been set up itself, so that nothing made there is
+    // left behind.
+    const QString earlier = QDir(folder).filePath(u"zavlin"_s);
+    const auto server_file = [](const QString& f) { return QFileInfo::exists(QDir(f).filePath(u"SERVER.txt"_s)); };
+    if (!server_file(folder) && server_file(earlier)) return earlier;
+    return folder;
 }
 
 const QStringList& program_subfolders() {
@@ -27,7 +40,10 @@ const QStringList& program_subfolders() {
 QStringList prepare_program_folder(const QString& folder) {
     QStringList failed;
     QDir root(folder);
-    if (!root.exists()) QDir().mkpath(folder);
+    // A new program folder is its owner's alone: it holds the settings with the database login
+    // and the key of the stored passwords, and the embedded store's fiscal-year files.
+    if (!root.exists() && QDir().mkpath(folder))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     for (const QString& sub : program_subfolders()) {
         if (QFileInfo(root.filePath(sub)).isDir()) continue;
         if (!root.mkpath(sub)) failed << root.filePath(sub);

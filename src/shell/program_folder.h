@@ -5,8 +5,13 @@
 
 // The program folder: where SERVER.txt, password.txt and the working folders live. It must be
 // writable, so it is the folder given on the command line (--home), else $ZAVLIN_HOME, else the
-// user's data folder.
+// user's data folder (default_program_folder).
 QString resolve_program_folder(const QStringList& arguments);
+
+// The program folder when none is named: "zavlin" in the user's data folder
+// (~/.local/share/zavlin), or the folder of that name one level below it where an earlier version
+// set one up and the folder above holds no SERVER.txt of its own.
+QString default_program_folder();
 
 // The working folders created under the program folder at start.
 const QStringList& program_subfolders();

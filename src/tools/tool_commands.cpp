@@ -34,7 +34,9 @@ QString usage() {
     return u("کاربرد:\n"
              "  zavlin-tools [--home FOLDER] load-base-data WORKBOOK.xlsx [--year YYYY] [--company N]\n"
              "  zavlin-tools [--home FOLDER] restore-backup YYYY FILE1 [FILE2 ...] [--replace]\n"
-             "  zavlin-tools [--home FOLDER] setup-server [--login ADMIN] [--year YYYY]\n");
+             "  zavlin-tools [--home FOLDER] setup-server [--login ADMIN] [--year YYYY]\n"
+             "  zavlin-tools --help\n"
+             "پايان کار: 0 انجام شد، 1 پذيرفته نشد، 2 خط فرمان نادرست\n");
 }
 
 struct command_line {
@@ -45,6 +47,7 @@ struct command_line {
     std::optional<int> company;
     QString login;  // setup-server: the server administrator's login
     bool replace = false;
+    bool help = false;
     QString wrong;  // what is wrong with the line, when anything
 };
 
@@ -76,6 +79,8 @@ command_line parse(const QStringList& args) {
             c.login = value();
         } else if (a == QLatin1String("--replace")) {
             c.replace = true;
+        } else if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            c.help = true;
         } else if (a.startsWith(QLatin1String("--"))) {
             c.wrong = u(" گزينه ناشناخته: ") + a;
         } else if (c.command.isEmpty()) {
@@ -144,8 +149,19 @@ int the_company(db::connection& c, const std::optional<int>& given) {
     throw load_refusal(u(" چند شرکت تعريف شده است؛ کد شرکت را با --company بدهيد "));
 }
 
+// What the command's own arguments lack, when anything: a wrong command line.
+QString missing_arguments(const command_line& line) {
+    if (line.command == QLatin1String("load-base-data") && line.positional.size() != 1)
+        return u(" نام فايل اکسل داده نشده است ");
+    if (line.command == QLatin1String("restore-backup")) {
+        if (line.positional.size() < 2) return u(" سال مالي و فايلهاي پشتيبان داده نشده است ");
+        if (!whole(line.positional.first(), 1, 9999) || line.positional.first().trimmed().size() != 4)
+            return u(" سال مالي بايد عدد چهار رقمي باشد ");
+    }
+    return QString();
+}
+
 int load_command(const command_line& line, QTextStream& out) {
-    if (line.positional.size() != 1) throw load_refusal(u(" نام فايل اکسل داده نشده است \n") + usage());
     const server_of_folder s = server_of(line);
     const int year = year_of(s, line.year);
     QString error;
@@ -222,11 +238,7 @@ private:
 };
 
 int restore_command(const command_line& line, QTextStream& out) {
-    if (line.positional.size() < 2)
-        throw load_refusal(u(" سال مالي و فايلهاي پشتيبان داده نشده است \n") + usage());
     const auto year = whole(line.positional.first(), 1, 9999);
-    if (!year || line.positional.first().trimmed().size() != 4)
-        throw load_refusal(u(" سال مالي بايد عدد چهار رقمي باشد "));
     const QStringList files = line.positional.mid(1);
     for (const QString& f : files)
         if (!QFileInfo(f).isFile()) throw load_refusal(u(" فايل پشتيبان ") + f + u(" وجود ندارد "));
@@ -331,6 +343,8 @@ int setup_server_command(const command_line& line, QTextStream& out, const secre
         out << u(" سال مالي ") << year << u(" آماده شد ") << Qt::endl;
     }
     db::db_settings settings = db::load_db_settings(s.folder);
+    // The port the server was reached on, whether SERVER.txt names it or the settings did.
+    settings.port = s.server.port;
     settings.login = list_login;
     settings.password = list_password;
     settings.password_alt.clear();
@@ -348,7 +362,12 @@ int run_tool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
 }
 
 int run_tool(const QStringList& arguments, QTextStream& out, QTextStream& err, const secret_prompt& ask) {
-    const command_line line = parse(arguments);
+    command_line line = parse(arguments);
+    if (line.help && line.wrong.isEmpty()) {
+        out << usage();
+        return 0;
+    }
+    if (line.wrong.isEmpty()) line.wrong = missing_arguments(line);
     if (!line.wrong.isEmpty()) {
         err << line.wrong << Qt::endl << usage();
         return 2;

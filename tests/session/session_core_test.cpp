@@ -76,6 +76,21 @@ TEST(session_login_rules, the_fifth_counted_press_ends_and_the_date_check_needs_
     EXPECT_EQ(keyboard_check_result(QStringLiteral("ك")), QStringLiteral("دارد"));
     EXPECT_EQ(keyboard_check_result(QStringLiteral("ک")), QStringLiteral("ندارد"));
     EXPECT_EQ(keyboard_check_result(QStringLiteral(";")), QString());
+    // The refusal says where the date format is set on this desktop, in Persian, and names no
+    // screen of another system.
+    EXPECT_EQ(messages::date_format(QStringLiteral("17.12.26")),
+              QStringLiteral(" فرمت تاريخ بصورت 17.12.26 ميباشد \n\n"
+                             "لطفا در تنظيمات زبان و منطقه سيستم عامل، فرمت تاريخ را تغيير دهيد \n\n"
+                             "و فرمت تاريخ كوتاه را با فرمت mm/dd/yyyy ست نماييد \n\n"
+                             "حتما از فرمتي استفاده نماييد که حرف / را داشته باشد"));
+}
+
+// The embedded store is shown by a Persian name; SERVER.txt and the connection keep `local`.
+TEST(session_server_file, the_embedded_store_is_shown_in_persian) {
+    EXPECT_EQ(server_caption(QStringLiteral("local")), QStringLiteral("بانك اطلاعاتي محلي"));
+    EXPECT_EQ(server_caption(QStringLiteral("LOCAL")), QStringLiteral("بانك اطلاعاتي محلي"));
+    EXPECT_EQ(server_caption(QStringLiteral("/srv/zavlin/data")), QStringLiteral("/srv/zavlin/data"));
+    EXPECT_EQ(server_caption(QStringLiteral("db.example:5433")), QStringLiteral("db.example:5433"));
 }
 
 TEST(session_passwords, the_protected_form_keeps_its_salt_and_trims_the_typed_text) {

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -237,6 +239,19 @@ TEST(session_login_first_run, an_empty_program_folder_gets_a_server_file_for_the
     const auto config = read_server_file(home.path());
     ASSERT_TRUE(config);
     EXPECT_EQ(config->servers, QStringList{QStringLiteral("local")});
+    {
+        // The server box shows the embedded store's Persian name and logs into `local`.
+        pass_word dialog(state, ctx, home.path());
+        ASSERT_TRUE(dialog.load());
+        auto* server = child<QComboBox>(&dialog, "ServerName");
+        EXPECT_EQ(server->currentText(), QStringLiteral("بانك اطلاعاتي محلي"));
+        set_schema_runner(schema::session_runner());
+        dialog.short_date = [] { return QStringLiteral("12/17/26"); };
+        dialog.press_ok();
+        EXPECT_TRUE(dialog.in_user_step()) << said.said.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFileInfo::exists(QDir(home.path()).filePath(QStringLiteral("data/Account%1.sqlite").arg(config->years.first()))));
+        said.said.clear();
+    }
     ASSERT_EQ(config->years.size(), 1);
     const QDate today = QDate::currentDate();
     EXPECT_EQ(config->years.first().toInt(), gregorian_to_jalali(today.year(), today.month(), today.day()).year);

@@ -1,10 +1,14 @@
 #include "tools/base_data_load.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include "office/office_store.h"
 #include "platform/db/row_set.h"
 #include "schema/schema_sequence.h"
+#include "schema/table_declaration.h"
+#include "tools/sample_workbook.h"
 #include "test_db.h"
 #include "treasury/cash/cash_store.h"
 
@@ -171,6 +175,41 @@ TEST_P(base_data_load_test, a_new_company_takes_a_cash_payment_and_finds_recipie
     QStringList subjects = office::office_store(office).standard_texts(2);
     subjects.sort();
     EXPECT_EQ(subjects, (QStringList{QStringLiteral("درخواست خريد"), QStringLiteral("پيگيري پرداخت")}));
+}
+
+// The workbook that ships with the program has a sheet for every table the loader takes, each
+// headed by the table's declared columns, and its example records load as they stand.
+TEST_P(base_data_load_test, the_sample_workbook_names_every_table_and_loads_as_it_is) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sample.xlsx"));
+    QString error;
+    ASSERT_TRUE(tools::write_sample_workbook(path, &error)) << error.toStdString();
+    const auto sheets = io::read_xlsx(path, &error);
+    ASSERT_TRUE(sheets) << error.toStdString();
+    QStringList names;
+    for (const io::xlsx_sheet& sh : *sheets) {
+        names << sh.name;
+        ASSERT_EQ(sh.rows.size(), 2u) << sh.name.toStdString();
+        const QStringList header = sh.rows.front().cells;
+        QStringList declared;
+        for (int step = 1; step <= 4; ++step)
+            for (const schema::table_decl& t : schema::step_tables(step))
+                if (t.name == sh.name)
+                    for (const schema::column_decl& c : t.columns)
+                        if (c.name != QLatin1String("company")) declared << c.name;
+        EXPECT_EQ(header, declared) << sh.name.toStdString();
+    }
+    EXPECT_EQ(names, tools::loadable_tables());
+    EXPECT_TRUE(names.contains(bank) && names.contains(accounts));
+
+    const auto loaded = load_base_data(conn(), *sheets, 1);
+    ASSERT_EQ(loaded.size(), size_t(tools::loadable_tables().size()));
+    for (const tools::loaded_table& t : loaded) EXPECT_EQ(t.rows, 1) << t.table.toStdString();
+    // The cash box and its ledger account of level 4 belong together.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT h.level_hasab FROM nagad_bank b JOIN hasab_hasab h ON h.number = b.moein_bank "
+                                           "WHERE b.no_hasab = 2 AND b.company = 1"))
+                  .toInt(),
+              4);
 }
 
 ZAVLIN_BOTH_BACKENDS(base_data_load_test);

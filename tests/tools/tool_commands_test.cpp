@@ -16,6 +16,7 @@
 #include "schema/admin/backup_naming_rules.h"
 #include "schema/admin/database_backup.h"
 #include "schema/schema_sequence.h"
+#include "shell/program_folder.h"
 #include "test_cluster.h"
 #include "test_db.h"
 
@@ -90,9 +91,18 @@ TEST_P(tool_commands_test, restore_backup_brings_the_backed_up_database_back_equ
                 {QStringLiteral("موضوع نامه")});
     const QStringList before = test_db::snapshot(conn());
     const QStringList files = take_backup(3);
+    // The backup holds every company's data: its files are their owner's alone, as the restored
+    // fiscal-year file is.
+    const auto private_file = [](const QString& path) {
+        return (QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) == 0;
+    };
+    for (const QString& f : files) EXPECT_TRUE(private_file(f)) << f.toStdString();
 
     const tool_run r = run(restore_args(files));
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    if (kind() == db::backend::sqlite) {
+        EXPECT_TRUE(private_file(year_params().sqlite_path()));
+    }
     auto restored = db::connection::open(year_params());
     EXPECT_EQ(test_db::snapshot(*restored), before);
     restored.reset();
@@ -168,8 +178,72 @@ TEST_P(tool_commands_test, load_base_data_fills_the_year_of_the_program_folder) 
     EXPECT_EQ(twice.code, 1);
     EXPECT_TRUE(twice.err.contains(QStringLiteral("رديف 2"))) << twice.err.toStdString();
 
-    EXPECT_EQ(run({QStringLiteral("--home"), home_.path(), QStringLiteral("load-base-data")}).code, 1);
-    EXPECT_EQ(run({QStringLiteral("no-such-command")}).code, 2);
+}
+
+// A wrong command line ends with 2 and the usage; asking for the usage ends with 0.
+TEST(tool_command_line_test, wrong_lines_end_with_2_and_help_with_0) {
+    QTemporaryDir home;
+    const QString h = home.path();
+    const QStringList wrong[] = {
+        {QStringLiteral("--home"), h, QStringLiteral("load-base-data")},
+        {QStringLiteral("--home"), h, QStringLiteral("load-base-data"), QStringLiteral("a.xlsx"), QStringLiteral("b.xlsx")},
+        {QStringLiteral("--home"), h, QStringLiteral("restore-backup"), QStringLiteral("1404")},
+        {QStringLiteral("--home"), h, QStringLiteral("restore-backup"), QStringLiteral("14041"), QStringLiteral("a.bak")},
+        {QStringLiteral("--home"), h, QStringLiteral("load-base-data"), QStringLiteral("a.xlsx"), QStringLiteral("--year")},
+        {QStringLiteral("--no-such-option")},
+        {QStringLiteral("no-such-command")},
+        {},
+    };
+    for (const QStringList& args : wrong) {
+        const tool_run r = run(args);
+        EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("zavlin-tools [--home FOLDER] load-base-data"))) << r.err.toStdString();
+    }
+    for (const QString& help : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const tool_run r = run({help});
+        EXPECT_EQ(r.code, 0);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("zavlin-tools [--home FOLDER] restore-backup"))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.isEmpty());
+    }
+}
+
+// Without --home the tools and the program use one folder, "zavlin" in the user's data folder,
+// where the README and scripts/run put it; a folder an earlier version set up one level deeper
+// goes on being used until the folder above has a SERVER.txt of its own.
+TEST(tool_command_line_test, the_default_program_folder_is_the_one_the_program_uses) {
+    QTemporaryDir data;
+    const QByteArray old_data = qgetenv("XDG_DATA_HOME"), old_home = qgetenv("ZAVLIN_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    qunsetenv("ZAVLIN_HOME");
+    const QString folder = QDir(data.path()).filePath(QStringLiteral("zavlin"));
+    const QString earlier = QDir(folder).filePath(QStringLiteral("zavlin"));
+    const auto server_file = [](const QString& f) {
+        QDir().mkpath(f);
+        QFile s(QDir(f).filePath(QStringLiteral("SERVER.txt")));
+        return s.open(QIODevice::WriteOnly) && s.write("local\n1404\n30\n") > 0;
+    };
+    EXPECT_EQ(resolve_program_folder({QStringLiteral("zavlin")}), folder);
+    // The folder made at the first start is its owner's alone.
+    EXPECT_TRUE(prepare_program_folder(folder).isEmpty());
+    EXPECT_EQ(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::ExeOther),
+              QFileDevice::Permissions());
+    const tool_run none = run({QStringLiteral("load-base-data"), QStringLiteral("a.xlsx")});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_TRUE(none.err.contains(folder + QStringLiteral(" "))) << none.err.toStdString();
+
+    ASSERT_TRUE(server_file(earlier));
+    EXPECT_EQ(resolve_program_folder({QStringLiteral("zavlin")}), earlier);
+    // Now the tools find that SERVER.txt and go on to read the workbook.
+    const tool_run deeper = run({QStringLiteral("load-base-data"), QStringLiteral("a.xlsx")});
+    EXPECT_EQ(deeper.code, 1);
+    EXPECT_FALSE(deeper.err.contains(QStringLiteral("SERVER.txt"))) << deeper.err.toStdString();
+    ASSERT_TRUE(server_file(folder));
+    EXPECT_EQ(resolve_program_folder({QStringLiteral("zavlin")}), folder);
+    EXPECT_EQ(resolve_program_folder({QStringLiteral("zavlin"), QStringLiteral("--home"), earlier}), earlier);
+
+    qputenv("XDG_DATA_HOME", old_data);
+    if (old_data.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    if (!old_home.isEmpty()) qputenv("ZAVLIN_HOME", old_home);
 }
 
 // The server set-up asks for the administrator's password, keeps it nowhere, and leaves the
@@ -197,6 +271,11 @@ TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_th
         return;
     }
     test_cluster::create_database(QStringLiteral("account%1").arg(year_));
+    // The settings name no port: the server is reached on the port of SERVER.txt, and that is the
+    // port the written settings keep.
+    db::db_settings given = db::load_db_settings(home_.path());
+    given.port = 5432;
+    ASSERT_TRUE(db::save_db_settings(home_.path(), given));
     // A wrong administrator's password changes nothing.
     EXPECT_EQ(run_setup(QStringLiteral("not-the-password")).code, 1);
     EXPECT_EQ(db::load_db_settings(home_.path()).login, cluster.login);
@@ -207,6 +286,7 @@ TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_th
     const db::db_settings settings = db::load_db_settings(home_.path());
     EXPECT_EQ(settings.login, QStringLiteral("zavlin_list"));
     EXPECT_GE(settings.password.size(), 20);
+    EXPECT_EQ(settings.port, cluster.port);
     QFile ini(db::db_settings_path(home_.path()));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(cluster.password));

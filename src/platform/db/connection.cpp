@@ -6,6 +6,7 @@
 #include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -16,9 +17,11 @@
 #include <chrono>
 #include <climits>
 #include <exception>
+#include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/db/driver_values.h"
@@ -35,6 +38,26 @@
 namespace db {
 
 namespace {
+
+// A new fiscal-year file is readable and writable by its owner alone, in a folder that only he
+// may enter when it is made here: whoever reads the file reads every company's data. SQLite gives
+// its log, index and journal files the permissions of the database file. A folder or file that is
+// there already keeps the permissions its owner gave it.
+void make_private_database_file(const QString& path) {
+    const QFileInfo info(path);
+    QStringList made;
+    for (QString f = info.absolutePath(); !QFileInfo::exists(f);) {
+        made.prepend(f);
+        const QString up = QFileInfo(f).path();
+        if (up == f) break;
+        f = up;
+    }
+    QDir().mkpath(info.absolutePath());
+    for (const QString& folder : made)
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
 
 // A value of a libpq connection string, quoted so that blanks, quotes and backslashes in it stay
 // part of it.
@@ -247,7 +270,7 @@ std::unique_ptr<connection> connection::open(const connection_params& params) {
         // writes nor let them see their own. A file that is no database fails the first read
         // (prepare_session) instead.
         if (info.exists() && !info.isFile()) throw db_error(message_not_a_database(info.fileName()));
-        if (!info.exists()) QDir().mkpath(info.absolutePath());
+        if (!info.exists()) make_private_database_file(path);
         skip_sqlite_memory_statistics();
         c->db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name_);
         c->db_.setDatabaseName(path);

@@ -31,6 +31,7 @@
 #include "schema/reporting_views.h"
 #include "schema/schema_sequence.h"
 #include "session/audit_log.h"
+#include "session/server_config.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
 
@@ -101,7 +102,7 @@ QWidget* information::user_tab() {
                  info_box(QStringLiteral("mcompany_code"), QString::number(s_.company), page));
     form->addRow(QStringLiteral("كاربر فعال"), info_box(QStringLiteral("mcarbar"), s_.user_name, page));
     form->addRow(QStringLiteral("زمان انتظار اتصال"), info_box(QStringLiteral("mtimeout"), shell.login_timeout, page));
-    form->addRow(QStringLiteral("نام سرور"), info_box(QStringLiteral("mserver"), shell.login_server, page));
+    form->addRow(QStringLiteral("نام سرور"), info_box(QStringLiteral("mserver"), session::server_caption(shell.login_server), page));
 
     mweek_ = new QComboBox(page);
     mweek_->setObjectName(QStringLiteral("mweek"));

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <limits>
 #include <optional>
@@ -1102,6 +1103,41 @@ TEST(connection_open_test, the_server_connection_can_require_a_verified_certific
     ASSERT_TRUE(db::save_db_settings(dir.path(), s));
     EXPECT_EQ(db::load_db_settings(dir.path()).ssl_mode, QStringLiteral("verify-full"));
     EXPECT_EQ(db::load_db_settings(dir.path()).ssl_root_cert, QStringLiteral("/etc/zavlin/root.crt"));
+}
+
+// Whoever can read a fiscal-year file reads every company's data: a new one, with its log and
+// index, is its owner's alone, in a folder made for it that only he may enter. A folder that is
+// there already keeps the permissions given to it.
+TEST(connection_open_test, new_sqlite_files_are_private_to_their_owner) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+    };
+    const mode_t before = ::umask(022);
+    QTemporaryDir dir;
+    db::connection_params p;
+    p.folder = dir.filePath(QStringLiteral("home/data"));
+    p.create_if_missing = true;
+    p = p.for_year(1404);
+    {
+        auto c = db::connection::open(p);
+        c->exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+        c->exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+        EXPECT_EQ(mode(p.sqlite_path()), 0600);
+        EXPECT_EQ(mode(p.sqlite_path() + QStringLiteral("-wal")), 0600);
+        EXPECT_EQ(mode(p.sqlite_path() + QStringLiteral("-shm")), 0600);
+        EXPECT_EQ(mode(p.folder), 0700);
+        EXPECT_EQ(mode(dir.filePath(QStringLiteral("home"))), 0700);
+    }
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0750), 0);
+    p.folder = shared;
+    p = p.for_year(1405);
+    db::connection::open(p);
+    EXPECT_EQ(mode(shared), 0750);
+    EXPECT_EQ(mode(p.sqlite_path()), 0600);
+    ::umask(before);
 }
 
 TEST(connection_open_test, settings_file_stays_private_to_its_owner) {
