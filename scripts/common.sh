@@ -1,27 +1,42 @@
-# Shared by scripts/run, scripts/test and scripts/bench: packages, build, private PostgreSQL.
+# Shared by scripts/run, scripts/package, scripts/test and scripts/bench: packages, build, private
+# PostgreSQL.
 # shellcheck shell=bash
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
-# Everything the build, the program and the tests need, from Debian's packages.
-PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+# What building the program and its tools and running them needs (scripts/run, scripts/package),
+# from Debian's packages.
+PROGRAM_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config python3
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql qt6-svg-dev
-  qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev qt6-l10n-tools libgl-dev libqt6opengl6-dev
-  libsqlite3-dev libpq-dev zlib1g-dev libicu-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
+  qt6-charts-dev qt6-serialport-dev qt6-multimedia-dev libgl-dev libqt6opengl6-dev
+  libsqlite3-dev libpq-dev zlib1g-dev libssl-dev libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
+  libcairo2-dev libpango1.0-dev libpangocairo-1.0-0
+  fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+)
+# Everything the build, the program, the tests and the benchmarks need (scripts/test).
+PACKAGES=(
+  "${PROGRAM_PACKAGES[@]}"
+  git libicu-dev qt6-l10n-tools
   libgtest-dev googletest
   postgresql-15 postgresql-client-15
-  python3-aiosmtpd socat openssl poppler-utils unzip fonts-noto-core fonts-farsiweb qt6-image-formats-plugins qt6-translations-l10n
+  python3-aiosmtpd socat openssl poppler-utils unzip file desktop-file-utils
   xvfb xauth xdotool x11-utils imagemagick openbox
-  libcairo2-dev libpango1.0-dev libpangocairo-1.0-0
-  pulseaudio pulseaudio-utils gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-pulseaudio
+  pulseaudio pulseaudio-utils gstreamer1.0-pulseaudio
 )
 
 # ensure_packages [EXTRA...]: installs whatever of PACKAGES (and the extra packages named) is
-# missing.
+# missing. ensure_program_packages [EXTRA...]: the same with PROGRAM_PACKAGES only.
 ensure_packages() {
+  install_missing "${PACKAGES[@]}" "$@"
+}
+ensure_program_packages() {
+  install_missing "${PROGRAM_PACKAGES[@]}" "$@"
+}
+install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}" "$@"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   if [ ${#missing[@]} -gt 0 ]; then
@@ -31,6 +46,13 @@ ensure_packages() {
     $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
   fi
+}
+
+# The build of the program and its tools alone (no tests, no benchmarks), which scripts/run
+# starts and scripts/package packs. It shares the folder of the test build, whose objects it
+# reuses.
+build_program() {
+  build "$ROOT/build" RelWithDebInfo -DZAVLIN_TESTS=OFF -DZAVLIN_BENCH=OFF
 }
 
 # build DIR TYPE: configure (once) and build with every core. ZAVLIN_TARGET builds one target only.

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "app/document_wiring.h"
@@ -51,6 +53,12 @@ void exit_after_start() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered before anything else, so that it needs no display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("zavlin %s\n", ZAVLIN_VERSION);
+            return 0;
+        }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zavlin"));
     QApplication::setOrganizationName(QStringLiteral("zavlin"));
