@@ -47,12 +47,14 @@ bool numeric_type(const QString& type) {
     const QString t = type.trimmed().toLower();
     return t == QLatin1String("tinyint") || t == QLatin1String("smallint") || t == QLatin1String("int") ||
            t == QLatin1String("integer") || t == QLatin1String("bigint") || t == QLatin1String("bit") ||
-           t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal")) || t == QLatin1String("money");
+           t.startsWith(QLatin1String("numeric")) || t.startsWith(QLatin1String("decimal")) ||
+           t == QLatin1String("money");
 }
 
 bool typed_in_a_sheet(const QString& type) {
     const QString t = type.trimmed().toLower();
-    return t != QLatin1String("image") && !t.startsWith(QLatin1String("varbinary")) && !t.startsWith(QLatin1String("binary"));
+    return t != QLatin1String("image") && !t.startsWith(QLatin1String("varbinary")) &&
+           !t.startsWith(QLatin1String("binary"));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/db/connection.h"
 
+#include <fcntl.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
@@ -17,11 +19,9 @@
 #include <chrono>
 #include <climits>
 #include <exception>
-#include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
-#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/db/driver_values.h"
