@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -24,6 +26,28 @@ int help_area_number(const QString& key, const QString& caption) {
     if (t.endsWith(QStringLiteral("امكانات"))) area = 14;
     if (t.endsWith(QStringLiteral("توليد"))) area = 15;
     return area == 12345 ? 20 : area;
+}
+
+db::connection_params help_database_params(const db::connection_params& session) {
+    db::connection_params p = session;
+    p.create_if_missing = false;
+    if (p.kind == db::backend::sqlite) {
+        // Beside the year's file, wherever the session names it.
+        p.database = QFileInfo(session.sqlite_path()).dir().filePath(QStringLiteral("help_account.sqlite"));
+    } else {
+        p.database = QStringLiteral("help_account");
+    }
+    return p;
+}
+
+std::unique_ptr<db::connection> open_help_database(db::connection& session) {
+    const db::connection_params p = help_database_params(session.params());
+    if (p.kind == db::backend::sqlite) {
+        if (!QFileInfo::exists(p.sqlite_path())) return nullptr;
+    } else if (!session.scalar(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"), {p.database}).isValid()) {
+        return nullptr;
+    }
+    return db::connection::open(p);
 }
 
 bool help_installed(db::connection& c) {

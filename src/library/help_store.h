@@ -3,11 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
-namespace db {
-class connection;
-}
+#include "platform/db/connection.h"
 
 // Help topics (`help_system`): one text per screen or area, read by the help screens, written in
 // authoring mode, exchanged as a tab-separated text file.
@@ -23,7 +22,15 @@ struct help_topic {
 // The area a topic is filed under, from its key and title (20 when nothing matches).
 int help_area_number(const QString& key, const QString& caption);
 
-// True when the help topics are installed on this connection.
+// The help topics live in a database of their own on the session's server, shared by every
+// fiscal year: `help_account` on PostgreSQL, `help_account.sqlite` beside the year files of the
+// embedded store. The system never creates it; an installation that has none has no help.
+db::connection_params help_database_params(const db::connection_params& session);
+// Opens the help database of the session's server, or nothing when that server has none.
+// Throws db::db_error when it is there but cannot be opened.
+std::unique_ptr<db::connection> open_help_database(db::connection& session);
+
+// True when the help topics are installed on this connection (the help database's).
 bool help_installed(db::connection& c);
 
 // The topic of a key (blanks around the key ignored), or nothing.

@@ -47,7 +47,8 @@ QString help_system::exchange_file_path() {
     return QDir(folder.isEmpty() ? QDir::currentPath() : folder).filePath(QStringLiteral("help_system.txt"));
 }
 
-help_system::help_system(QWidget* parent, db::connection* c) : QDialog(parent), conn_(c ? c : session_connection()) {
+help_system::help_system(QWidget* parent, db::connection* session, std::unique_ptr<db::connection> help)
+    : QDialog(parent), help_(std::move(help)) {
     setObjectName(QStringLiteral("help_system"));
     setWindowTitle(QStringLiteral("راهنماي سيستم"));
     setLayoutDirection(Qt::RightToLeft);
@@ -100,7 +101,10 @@ help_system::help_system(QWidget* parent, db::connection* c) : QDialog(parent), 
     connect(command4_, &QPushButton::clicked, this, &help_system::import_topics);
     connect(printer_, &QPushButton::clicked, this, &help_system::print_topics);
 
-    run_guarded(objectName(), [this] {
+    run_guarded(objectName(), [this, session] {
+        db::connection* on = session ? session : session_connection();
+        if (!help_ && on) help_ = open_help_database(*on);
+        conn_ = help_.get();
         installed_ = conn_ && help_installed(*conn_);
         if (!installed_) {
             printer_->setEnabled(false);

@@ -25,7 +25,10 @@ class connection;
 class help_system : public QDialog {
     Q_OBJECT
 public:
-    explicit help_system(QWidget* parent = nullptr, db::connection* c = nullptr);
+    // `session`: the session connection (the session's own when none is given), whose server
+    // holds the help database; `help`: that database's connection when the caller has one open.
+    explicit help_system(QWidget* parent = nullptr, db::connection* session = nullptr,
+                         std::unique_ptr<db::connection> help = {});
 
     bool authoring() const { return authoring_; }
     bool installed() const { return installed_; }
@@ -47,7 +50,8 @@ private:
     void show_topic(const std::optional<help_topic>& t);
     void fill_list();
 
-    db::connection* conn_;
+    std::unique_ptr<db::connection> help_;
+    db::connection* conn_ = nullptr;  // the help database, or none
     bool authoring_ = false;
     bool installed_ = false;
     QStringList list_columns_;

@@ -66,7 +66,7 @@ TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_tit
     library_tables::create(conn(), {QStringLiteral("help_system")});
     save_help_topic(conn(),
                     {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("متن عمومي"), 1, 0});
-    help_system h(nullptr, &conn());
+    help_system h(nullptr, &conn(), database().open());
     EXPECT_FALSE(h.authoring());
     EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("sale_sanad"));
     EXPECT_EQ(text_of(&h, "caption1"), QStringLiteral("فاكتور فروش & فروش"));
@@ -83,7 +83,7 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
     QFile marker(help_system::exchange_file_path());
     ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
     marker.close();
-    help_system h(nullptr, &conn());
+    help_system h(nullptr, &conn(), database().open());
     ASSERT_TRUE(h.authoring());
     h.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->setPlainText(QStringLiteral("  راهنماي فاكتور  "));
     QStringList seen;
@@ -95,7 +95,7 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
     EXPECT_EQ(t->attach, QStringLiteral("راهنماي فاكتور"));
     EXPECT_EQ(t->no, 7);
 
-    help_system again(nullptr, &conn());
+    help_system again(nullptr, &conn(), database().open());
     ASSERT_EQ(again.list_rows().size(), 1);
     seen.clear();
     on_next_modal([&](QWidget* w) {
