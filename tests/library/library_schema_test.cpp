@@ -42,9 +42,8 @@ TEST_P(library_schema_test, every_statement_runs_on_the_built_schema) {
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 0);
     EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(), 0);
 
-    ASSERT_TRUE(help_installed(conn()));
-    save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("راهنما"), QStringLiteral("متن"), 1, 0});
-    EXPECT_TRUE(load_help_topic(conn(), QStringLiteral("main")).has_value());
+    // The help topics are not a fiscal year's: they live in the server's help database.
+    EXPECT_FALSE(help_installed(conn()));
 }
 
 ZAVLIN_BOTH_BACKENDS(library_schema_test);

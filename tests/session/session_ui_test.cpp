@@ -1,34 +1,35 @@
-#include <QCheckBox>
-#include <QKeyEvent>
-#include <QFocusEvent>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
+#include "../library/ui_test_support.h"
 #include "library/jalali_calendar.h"
 #include "library/scripted_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
+#include "schema/session_runner.h"
 #include "session/carbar.h"
-#include "session/company_group_store.h"
-#include "session/company_change.h"
 #include "session/carbar_control.h"
 #include "session/company.h"
+#include "session/company_change.h"
 #include "session/company_collection.h"
+#include "session/company_group_store.h"
 #include "session/pass_word.h"
 #include "session/rights_catalogue.h"
 #include "session/schema_seam.h"
-#include "schema/session_runner.h"
 #include "session/server_config.h"
 #include "session/server_roles.h"
-#include "session/user_store.h"
 #include "session/session_prompts.h"
+#include "session/user_store.h"
 #include "session_fixture.h"
 
 using namespace session;
@@ -297,13 +298,15 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_EQ(list->currentText(), QStringLiteral("الف"));
     // 442 rights less the seven restrictions, with the one ticked by hand.
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 436);
-    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1 AND )"
-                                                R"("menu_ability" LIKE '%adam%')"))
+    EXPECT_EQ(state.conn
+                  ->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1 AND )"
+                                          R"("menu_ability" LIKE '%adam%')"))
                   .toInt(),
               1);
     // The first user of a company, with no user shown before, takes the default zoom factor.
-    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT MIN("zarib_resize") FROM "carbar" WHERE "serial" = 1)")).toInt(),
-              25);
+    EXPECT_EQ(
+        state.conn->scalar(QStringLiteral(R"(SELECT MIN("zarib_resize") FROM "carbar" WHERE "serial" = 1)")).toInt(),
+        25);
     EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_report" WHERE "serial" = 1)")).toInt(),
               577);
     // Shown again, every mark comes back from the stored rows.
@@ -365,11 +368,15 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     c.m_update();
     QStringList shown;
     prompts_.drive = [&](QDialog* screen) { shown << screen->objectName() + QLatin1Char('/') + state.help_name; };
+    // This server has no help database: each help screen first says so.
+    const auto close_notice = [] { on_next_modal([](QWidget* w) { w->close(); }); };
+    close_notice();
     child<QPushButton>(&c, "help")->click();
     EXPECT_EQ(shown, QStringList{QStringLiteral("help_system/company")});
     EXPECT_EQ(state.help_caption, QStringLiteral("تعريف موسسه / شركت & امكانات"));
 
     carbar u(state, true);
+    close_notice();
     child<QPushButton>(&u, "help")->click();
     EXPECT_EQ(shown.value(1), QStringLiteral("help_system/CARBAR"));
     EXPECT_EQ(state.help_caption, QStringLiteral("تعريف كاربر & امكانات"));
@@ -391,7 +398,9 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     new_daftar to_year(state, ctx);
     for (const change_case& c :
          {change_case{&to_company, {"list_company", "mpassword", "ok"}, "company_change", "تغيير شركت فعال & امكانات"},
-          change_case{&to_year, {"mnew_year", "mpassword", "list_company", "ok"}, "new_daftar",
+          change_case{&to_year,
+                      {"mnew_year", "mpassword", "list_company", "ok"},
+                      "new_daftar",
                       "فرم تغيير سال مالي & امكانات"}}) {
         const qsizetype said_before = prompts_.said.size();
         for (size_t k = 0; k + 1 < c.chain.size(); ++k) {
@@ -400,6 +409,7 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
             EXPECT_EQ(c.screen->focusWidget(), child<QWidget>(c.screen, c.chain[k + 1])) << c.chain[k];
         }
         EXPECT_EQ(prompts_.said.size(), said_before) << prompts_.said.join(u'|').toStdString();
+        close_notice();
         child<QPushButton>(c.screen, "help")->click();
         EXPECT_EQ(shown.last(), QStringLiteral("help_system/") + QString::fromLatin1(c.topic));
         EXPECT_EQ(state.help_caption, QString::fromUtf8(c.caption));
@@ -598,5 +608,6 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
     state.conn = nullptr;
     clerk.reset();
     for (const int serial : {keeper_serial, keeper_serial + 1})
-        user_store::remove(*admin, serial, serial == keeper_serial ? keeper.record.name : name, {}, session_test::administration_rights());
+        user_store::remove(*admin, serial, serial == keeper_serial ? keeper.record.name : name, {},
+                           session_test::administration_rights());
 }

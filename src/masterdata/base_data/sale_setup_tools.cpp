@@ -142,37 +142,53 @@ void delete_credit_approvals(const master_context& ctx) {
 }
 
 QString write_sale_import_workbook(const QString& folder) {
-    // Header and whether the column holds text (the others hold whole numbers).
-    static const std::vector<std::pair<QString, bool>> columns{{QStringLiteral("رديف"), true},
-                                                               {QStringLiteral("ش فاکتور"), true},
-                                                               {QStringLiteral("تاريخ"), true},
-                                                               {QStringLiteral("کد خريدار "), true},
-                                                               {QStringLiteral("نام خريدار"), true},
-                                                               {QStringLiteral("کد ملي/شناسه ملي"), true},
-                                                               {QStringLiteral("کد اقتصادي"), true},
-                                                               {QStringLiteral("کد پستي"), true},
-                                                               {QStringLiteral("نوع خريدار"), true},
-                                                               {QStringLiteral("کد کالا"), true},
-                                                               {QStringLiteral("نام کالا"), true},
-                                                               {QStringLiteral("شناسه کالا"), true},
-                                                               {QStringLiteral("واحد کالا"), true},
-                                                               {QStringLiteral("کد واحد"), true},
-                                                               {QStringLiteral("درصد ارزش افزوده"), false},
-                                                               {QStringLiteral("تعداد"), false},
-                                                               {QStringLiteral("في"), false},
-                                                               {QStringLiteral("مبلغ"), false},
-                                                               {QStringLiteral("تخفيف"), false},
-                                                               {QStringLiteral("مبلغ نهايي"), false},
-                                                               {QStringLiteral("توضيحات کالا"), true},
-                                                               {QStringLiteral("کد بازارياب"), true},
-                                                               {QStringLiteral("صورت وضعيت"), true},
-                                                               {QStringLiteral("تشخيص حساب"), true},
-                                                               {QStringLiteral("موضوع فاکتور"), true}};
+    // Header, and for a text column the most characters it takes (0: a whole-number column, with
+    // its largest value).
+    struct column {
+        QString header;
+        int text_length;
+        double largest;
+    };
+    constexpr double amounts = 999999999999.0;
+    static const std::vector<column> columns{{QStringLiteral("رديف"), 5, 0},
+                                             {QStringLiteral("ش فاکتور"), 10, 0},
+                                             {QStringLiteral("تاريخ"), 10, 0},
+                                             {QStringLiteral("کد خريدار "), 10, 0},
+                                             {QStringLiteral("نام خريدار"), 50, 0},
+                                             {QStringLiteral("کد ملي/شناسه ملي"), 15, 0},
+                                             {QStringLiteral("کد اقتصادي"), 15, 0},
+                                             {QStringLiteral("کد پستي"), 10, 0},
+                                             {QStringLiteral("نوع خريدار"), 20, 0},
+                                             {QStringLiteral("کد کالا"), 20, 0},
+                                             {QStringLiteral("نام کالا"), 100, 0},
+                                             {QStringLiteral("شناسه کالا"), 20, 0},
+                                             {QStringLiteral("واحد کالا"), 20, 0},
+                                             {QStringLiteral("کد واحد"), 10, 0},
+                                             {QStringLiteral("درصد ارزش افزوده"), 0, 99},
+                                             {QStringLiteral("تعداد"), 0, amounts},
+                                             {QStringLiteral("في"), 0, amounts},
+                                             {QStringLiteral("مبلغ"), 0, amounts},
+                                             {QStringLiteral("تخفيف"), 0, amounts},
+                                             {QStringLiteral("مبلغ نهايي"), 0, amounts},
+                                             {QStringLiteral("توضيحات کالا"), 100, 0},
+                                             {QStringLiteral("کد بازارياب"), 9, 0},
+                                             {QStringLiteral("صورت وضعيت"), 20, 0},
+                                             {QStringLiteral("تشخيص حساب"), 20, 0},
+                                             {QStringLiteral("موضوع فاکتور"), 20, 0}};
     const QString name = QStringLiteral("Velmor_Zavlin%1.xlsx").arg(QRandomGenerator::global()->bounded(1000));
     const QString path = QDir(folder).filePath(name);
     io::xlsx_writer book(path);
-    for (int col = 0; col < int(columns.size()); ++col)
-        book.write_text(0, col, columns[col].first, columns[col].second);
+    for (int col = 0; col < int(columns.size()); ++col) {
+        const column& c = columns[size_t(col)];
+        const bool text = c.text_length > 0;
+        book.write_text(0, col, c.header, text);
+        if (text) {
+            book.set_columns_text_format(col, col);
+            book.add_length_below_validation(col, 1, c.text_length + 1);
+        } else {
+            book.add_whole_number_validation(col, 1, 0, c.largest);
+        }
+    }
     if (!book.save()) throw db::db_error(QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد "), book.error());
     return path;
 }

@@ -11,13 +11,14 @@
 #include <map>
 #include <stdexcept>
 
-#include "library/input_checks.h"
 #include "library/data_lines.h"
+#include "library/input_checks.h"
 #include "library/key_filter_rules.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/account_field.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/lookup_combo.h"
+#include "schema/table_declaration.h"
 
 namespace masterdata::base_data {
 
@@ -133,7 +134,7 @@ const settings_description& settings_file(const QString& name) {
 }
 
 settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
-                             const std::vector<setup_control>& controls)
+                             const std::vector<setup_control>& controls, const QString& table)
     : table_(controls) {
     for (const QString& p : page_captions) {
         auto* scroll = new QScrollArea;
@@ -169,7 +170,10 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
             case setup_control::text:
             case setup_control::shown: {
                 auto* e = new QLineEdit(page);
-                e->setMaxLength(20);
+                // As long as its column holds (20 where the column is not a sized text).
+                const int declared =
+                    table.isEmpty() || c.column.isEmpty() ? 0 : schema::declared_text_length(table, c.column);
+                e->setMaxLength(declared > 0 ? declared : 20);
                 e->setReadOnly(c.kind == setup_control::shown);
                 form->addRow(c.caption, e);
                 w = e;

@@ -125,7 +125,9 @@ class settings_form {
 public:
     // Builds the pages on `tabs`, one per caption, from the control table. Each page scrolls, so
     // that the screen's buttons stay in view at every size.
-    settings_form(QTabWidget* tabs, const QStringList& page_captions, const std::vector<setup_control>& controls);
+    // `table`: the settings table, whose declared column lengths limit the text boxes.
+    settings_form(QTabWidget* tabs, const QStringList& page_captions, const std::vector<setup_control>& controls,
+                  const QString& table = {});
 
     QWidget* control(const QString& name) const { return controls_.value(name); }
     // The form of a page (1-based), for the buttons a screen puts on it.

@@ -19,7 +19,7 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
     setAttribute(Qt::WA_DeleteOnClose);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
-    form_ = std::make_unique<settings_form>(tabs, d.pages, d.controls);
+    form_ = std::make_unique<settings_form>(tabs, d.pages, d.controls, d.name);
     QGridLayout* openers = opener_buttons(this, d.openers, d.right, d.opener_columns);
     command1_ = new QPushButton(QStringLiteral("ذخيره"), this);
     command1_->setObjectName(QStringLiteral("Command1"));

@@ -55,6 +55,34 @@ bool xlsx_writer::add_sheet(const QString& name) {
     return true;
 }
 
+void xlsx_writer::set_columns_text_format(int first_col, int last_col) {
+    if (lxw_worksheet* sheet = d_->sheet())
+        worksheet_set_column(sheet, lxw_col_t(first_col), lxw_col_t(last_col), LXW_DEF_COL_WIDTH, d_->text_format);
+}
+
+void xlsx_writer::add_length_below_validation(int col, int first_row, int below) {
+    lxw_worksheet* sheet = d_->sheet();
+    if (!sheet) return;
+    lxw_data_validation v{};
+    v.validate = LXW_VALIDATION_TYPE_LENGTH;
+    v.criteria = LXW_VALIDATION_CRITERIA_LESS_THAN;
+    v.value_number = below;
+    v.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
+    worksheet_data_validation_range(sheet, lxw_row_t(first_row), lxw_col_t(col), LXW_ROW_MAX - 1, lxw_col_t(col), &v);
+}
+
+void xlsx_writer::add_whole_number_validation(int col, int first_row, double minimum, double maximum) {
+    lxw_worksheet* sheet = d_->sheet();
+    if (!sheet) return;
+    lxw_data_validation v{};
+    v.validate = LXW_VALIDATION_TYPE_INTEGER;
+    v.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
+    v.minimum_number = minimum;
+    v.maximum_number = maximum;
+    v.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
+    worksheet_data_validation_range(sheet, lxw_row_t(first_row), lxw_col_t(col), LXW_ROW_MAX - 1, lxw_col_t(col), &v);
+}
+
 void xlsx_writer::set_right_to_left() {
     if (lxw_worksheet* sheet = d_->sheet()) worksheet_right_to_left(sheet);
 }

@@ -24,6 +24,14 @@ public:
     // Starts another worksheet named `name`; the writes that follow go to it. Answers false when
     // the workbook refuses the name (empty, too long, a duplicate).
     bool add_sheet(const QString& name);
+    // Gives the columns `first_col` .. `last_col` of the current sheet the text number format "@"
+    // for every cell typed into them later, so that a typed code keeps its leading zeros.
+    void set_columns_text_format(int first_col, int last_col);
+    // Data validations of one column of the current sheet, from row `first_row` down, that stop
+    // a wrong entry with an alert: a text of fewer than `below` characters, or a whole number
+    // from `minimum` to `maximum`.
+    void add_length_below_validation(int col, int first_row, int below);
+    void add_whole_number_validation(int col, int first_row, double minimum, double maximum);
     // Shows the sheet right to left: column A at the right edge, as Persian readers expect.
     void set_right_to_left();
 

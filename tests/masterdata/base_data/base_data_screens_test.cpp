@@ -1,15 +1,17 @@
+#include "masterdata/base_data/base_data_screens.h"
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QLabel>
-#include <QCoreApplication>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -18,7 +20,6 @@
 #include "masterdata/base_data/activity_log_screen.h"
 #include "masterdata/base_data/archive_screen.h"
 #include "masterdata/base_data/archive_store.h"
-#include "masterdata/base_data/base_data_screens.h"
 #include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/cost_group_screen.h"
 #include "masterdata/base_data/cost_master.h"
@@ -34,10 +35,10 @@
 #include "masterdata/stock_part.h"
 #include "platform/io/secret_box.h"
 #include "platform/report/recording_target.h"
-#include "shell/screen_registry.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
+#include "shell/screen_registry.h"
 #include "test_db.h"
 
 using namespace masterdata::base_data;
@@ -50,16 +51,28 @@ protected:
     void SetUp() override {
         test_db::backend_test::SetUp();
         if (IsSkipped()) return;
-        masterdata_test::create_tables(
-            conn(),
-            {QStringLiteral("center"), QStringLiteral("center_setup"), QStringLiteral("list_group"),
-             QStringLiteral("carbar_control"), QStringLiteral("tables_status"), QStringLiteral("sale_request_radif"),
-             QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"), QStringLiteral("sale_visitor"),
-             QStringLiteral("file_person"), QStringLiteral("sale_carbar_control"), QStringLiteral("carbar"),
-             QStringLiteral("hasab_nameh"), QStringLiteral("pictures"), QStringLiteral("sale_setup"),
-             QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control"), QStringLiteral("hasab_hasab"),
-             QStringLiteral("center_collection"), QStringLiteral("sale_add_menus"), QStringLiteral("stock_in_out"),
-             QStringLiteral("sale_control_center")});
+        masterdata_test::create_tables(conn(), {QStringLiteral("center"),
+                                                QStringLiteral("center_setup"),
+                                                QStringLiteral("list_group"),
+                                                QStringLiteral("carbar_control"),
+                                                QStringLiteral("tables_status"),
+                                                QStringLiteral("sale_request_radif"),
+                                                QStringLiteral("sale_book"),
+                                                QStringLiteral("sale_book_radif"),
+                                                QStringLiteral("sale_visitor"),
+                                                QStringLiteral("file_person"),
+                                                QStringLiteral("sale_carbar_control"),
+                                                QStringLiteral("carbar"),
+                                                QStringLiteral("hasab_nameh"),
+                                                QStringLiteral("pictures"),
+                                                QStringLiteral("sale_setup"),
+                                                QStringLiteral("kharid_setup"),
+                                                QStringLiteral("kharid_carbar_control"),
+                                                QStringLiteral("hasab_hasab"),
+                                                QStringLiteral("center_collection"),
+                                                QStringLiteral("sale_add_menus"),
+                                                QStringLiteral("stock_in_out"),
+                                                QStringLiteral("sale_control_center")});
         if (!conn().column_exists(QStringLiteral("center"), QStringLiteral("active")))
             conn().exec(QStringLiteral("ALTER TABLE center ADD COLUMN active int DEFAULT 1"));
         s_.conn = &conn();
@@ -78,9 +91,10 @@ protected:
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
     void add_accounts() {
-        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
-                                   "('4101', ?, 4, 1, 1, 1), ('4102', ?, 4, 0, 1, 1), ('50001', ?, 5, 0, 1, 1)"),
-                    {QStringLiteral("فروش كالا"), QStringLiteral("تخفيفات"), QStringLiteral("شعبه مركزي")});
+        conn().exec(
+            QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                           "('4101', ?, 4, 1, 1, 1), ('4102', ?, 4, 0, 1, 1), ('50001', ?, 5, 0, 1, 1)"),
+            {QStringLiteral("فروش كالا"), QStringLiteral("تخفيفات"), QStringLiteral("شعبه مركزي")});
     }
     // Picks the row of that code in an account drop-down as a click on the list does.
     void pick(widgets::lookup_combo* box, const QString& code) {
@@ -278,8 +292,7 @@ TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking
     // Rows 1 and 3 selected (Ctrl with the mouse): a no keeps both, a yes removes both.
     auto select = [g](std::initializer_list<int> rows) {
         g->selectionModel()->clearSelection();
-        for (int r : rows)
-            g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select);
+        for (int r : rows) g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select);
     };
     struct del_case {
         bool yes;
@@ -291,7 +304,8 @@ TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking
         prompts_.questions.clear();
         prompts_.answers = {c.yes};
         click(*screen, "del_row");
-        EXPECT_EQ(prompts_.questions, QStringList{QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")});
+        EXPECT_EQ(prompts_.questions,
+                  QStringList{QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")});
         EXPECT_EQ(users(), c.left);
     }
     // Nothing selected: the current row goes.
@@ -458,8 +472,9 @@ TEST_P(base_screens_test, sales_settings_screen_keeps_the_signing_key_sealed_and
     // A key that cannot be sealed (no valid installation key) is refused and nothing is written.
     sale_settings st = sale_settings_store::load(conn(), 1);
     st.new_private_key = key_text;
-    EXPECT_THROW(sale_settings_store::save(masterdata::master_context::from(s_), st, st.hafez_maliat, QByteArray("short")),
-                 refusal);
+    EXPECT_THROW(
+        sale_settings_store::save(masterdata::master_context::from(s_), st, st.hafez_maliat, QByteArray("short")),
+        refusal);
     EXPECT_TRUE(stored().isEmpty());
     EXPECT_EQ(key_rows(), 2);
 }
@@ -510,14 +525,15 @@ TEST_P(base_screens_test, sales_settings_screen_binds_tax_kinds_layouts_and_the_
     conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('005', ?, 1)"),
                 {QStringLiteral("فروشگاه مركزي")});
     sale_settings_store::load(conn(), 1);
-    conn().exec(QStringLiteral("UPDATE sale_setup SET form_factor = 21, auto_center = '005', auto_hasab = 1, "
-                               "auto_final = 0 WHERE company = 1"));
+    conn().exec(
+        QStringLiteral("UPDATE sale_setup SET form_factor = 21, auto_center = '005', auto_hasab = 1, "
+                       "auto_final = 0 WHERE company = 1"));
     sale_setup_screen screen(s_);
     EXPECT_EQ(field<QLineEdit>(screen, "mcenter")->text(), QStringLiteral("فروشگاه مركزي"));
     EXPECT_EQ(field<QComboBox>(screen, "mform_factor")->currentText(), QStringLiteral("شماره 21"));
     EXPECT_EQ(field<QLineEdit>(screen, "form_factor")->text(), QStringLiteral("21"));
     EXPECT_EQ(field<QLineEdit>(screen, "form_pish")->text(), QStringLiteral("1"));  // its list stood on it already
-    EXPECT_FALSE(field<QCheckBox>(screen, "auto_hasab")->isChecked());  // the rules apply while loading
+    EXPECT_FALSE(field<QCheckBox>(screen, "auto_hasab")->isChecked());              // the rules apply while loading
     auto* tax = field<QComboBox>(screen, "marzesh");
     ASSERT_EQ(tax->count(), 2);  // the empty choice and the one tax kind
     tax->setCurrentIndex(tax->findText(QStringLiteral("ماليات ارزش افزوده")));
@@ -588,16 +604,28 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
 }
 
+// A text box holds as much as its column: the server name's column takes 100 characters and the
+// approval-mark titles 20, and nothing typed within that is cut on the way to the row.
+TEST_P(base_screens_test, purchase_settings_text_boxes_hold_their_columns_lengths) {
+    kharid_setup_screen screen(s_);
+    const QString server = QStringLiteral("srv-") + QString(60, QLatin1Char('x'));
+    field<QLineEdit>(screen, "mserver_name")->setText(server);
+    EXPECT_EQ(field<QLineEdit>(screen, "mserver_name")->maxLength(), 100);
+    EXPECT_EQ(field<QLineEdit>(screen, "mtitle_red")->maxLength(), 20);
+    EXPECT_EQ(field<QLineEdit>(screen, "mserver_name")->text(), server);
+    EXPECT_TRUE(screen.save());
+    EXPECT_EQ(kharid_settings_store::load(conn(), 1).server_name, server);
+}
+
 TEST_P(base_screens_test, every_base_data_leaf_opens_its_built_screen_or_says_it_is_not_built) {
     register_base_data_screens();
     masterdata::lists::register_list_screens();
     masterdata::register_item_screens();
     // The leaves whose screens are built must be reachable.
-    const QStringList built{QStringLiteral("sale_visitor"),    QStringLiteral("kharid_agent"),
-                            QStringLiteral("stock_dish"),      QStringLiteral("stock_stock"),
-                            QStringLiteral("list_in_out"),     QStringLiteral("list_result"),
-                            QStringLiteral("list_stock_request"), QStringLiteral("list_sale_price"),
-                            QStringLiteral("list_sale_tasviyeh")};
+    const QStringList built{
+        QStringLiteral("sale_visitor"),       QStringLiteral("kharid_agent"),    QStringLiteral("stock_dish"),
+        QStringLiteral("stock_stock"),        QStringLiteral("list_in_out"),     QStringLiteral("list_result"),
+        QStringLiteral("list_stock_request"), QStringLiteral("list_sale_price"), QStringLiteral("list_sale_tasviyeh")};
     for (launcher_side side : {launcher_side::sale, launcher_side::kharid})
         for (const launcher_node& n : launcher_tree(side)) {
             if (n.screen.isEmpty()) continue;
@@ -612,7 +640,8 @@ TEST_P(base_screens_test, every_base_data_leaf_opens_its_built_screen_or_says_it
             prompts_.notices.clear();
             open_registered_screen(&owner, n.screen, {}, n.text);
             ASSERT_EQ(prompts_.notices.size(), 1) << n.screen.toStdString();
-            EXPECT_EQ(prompts_.notices.back(), QStringLiteral("صفحه «") + n.text + QStringLiteral("» هنوز در دسترس نيست"));
+            EXPECT_EQ(prompts_.notices.back(),
+                      QStringLiteral("صفحه «") + n.text + QStringLiteral("» هنوز در دسترس نيست"));
         }
 }
 
@@ -668,9 +697,10 @@ TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
 
 TEST_P(base_screens_test, the_printed_activity_log_lists_the_rows_shown_under_the_screens_dates) {
     for (const char* when : {"1403/02/01 08:00:00", "1403/02/01 09:00:00", "1403/03/01 09:00:00"})
-        conn().exec(QStringLiteral("INSERT INTO kharid_carbar_control (datetime, serial, name, amal, attach, company) "
-                                   "VALUES (?, 1, ?, ?, ?, 1)"),
-                    {QString::fromLatin1(when), QStringLiteral("کاربر"), QStringLiteral("درج"), QStringLiteral("فاکتور")});
+        conn().exec(
+            QStringLiteral("INSERT INTO kharid_carbar_control (datetime, serial, name, amal, attach, company) "
+                           "VALUES (?, 1, ?, ?, ?, 1)"),
+            {QString::fromLatin1(when), QStringLiteral("کاربر"), QStringLiteral("درج"), QStringLiteral("فاکتور")});
     masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
     QTemporaryDir folder, grids;
     s_.layout_print_folder = folder.path();

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "../../platform/io/xlsx_reader.h"
 #include "../masterdata_fixture.h"
 #include "masterdata/base_data/base_launcher_rules.h"
 #include "masterdata/base_data/base_queries.h"
@@ -364,6 +365,39 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(2) == "PK");
     EXPECT_TRUE(QFileInfo(book).fileName().startsWith(QStringLiteral("Velmor_Zavlin")));
+    // The rows a user types keep the layout the invoice import reads: the code columns are text
+    // (a code keeps its leading zeros), each text column is held to its length and each figure
+    // to a whole number, with a stop alert.
+    const QString sheet = test_xlsx::part(book, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\"")));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<col min=\"10\" max=\"10\"")));
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<col min=\"16\" max=\"16\"")));
+    struct rule {
+        const char* kind;
+        const char* op;
+        const char* column;
+        const char* value;
+    };
+    static const rule rules[] = {{"textLength", "lessThan", "A2", "6"},   {"textLength", "lessThan", "B2", "11"},
+                                 {"textLength", "lessThan", "E2", "51"},  {"textLength", "lessThan", "F2", "16"},
+                                 {"textLength", "lessThan", "J2", "21"},  {"textLength", "lessThan", "K2", "101"},
+                                 {"textLength", "lessThan", "V2", "10"},  {"whole", nullptr, "O2", "99"},
+                                 {"whole", nullptr, "T2", "999999999999"}};
+    for (const rule& r : rules) {
+        const QRegularExpression v(QStringLiteral("<dataValidation type=\"%1\"([^>]*)sqref=\"%2:[A-Z]+1048576\">"
+                                                  "<formula1>([0-9]+)</formula1>(<formula2>([0-9]+)</formula2>)?")
+                                       .arg(QLatin1String(r.kind), QLatin1String(r.column)));
+        const QRegularExpressionMatch m = v.match(sheet);
+        ASSERT_TRUE(m.hasMatch()) << r.column;
+        EXPECT_FALSE(m.captured(1).contains(QStringLiteral("errorStyle"))) << r.column;  // stop is the default
+        if (r.op) {
+            EXPECT_TRUE(m.captured(1).contains(QLatin1String(r.op))) << r.column;
+            EXPECT_EQ(m.captured(2), QLatin1String(r.value)) << r.column;
+        } else {
+            EXPECT_EQ(m.captured(2), QStringLiteral("0")) << r.column;
+            EXPECT_EQ(m.captured(4), QLatin1String(r.value)) << r.column;
+        }
+    }
 
     masterdata::master_context buyer_clerk = ctx_;
     buyer_clerk.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
