@@ -60,27 +60,32 @@ void xlsx_writer::set_columns_text_format(int first_col, int last_col) {
         worksheet_set_column(sheet, lxw_col_t(first_col), lxw_col_t(last_col), LXW_DEF_COL_WIDTH, d_->text_format);
 }
 
-void xlsx_writer::add_length_below_validation(int col, int first_row, int below) {
-    lxw_worksheet* sheet = d_->sheet();
+namespace {
+
+// A validation of one column from `first_row` to the sheet's last row, stopping a wrong entry.
+void validate_column(lxw_worksheet* sheet, int col, int first_row, lxw_data_validation v) {
     if (!sheet) return;
-    lxw_data_validation v{};
-    v.validate = LXW_VALIDATION_TYPE_LENGTH;
-    v.criteria = LXW_VALIDATION_CRITERIA_LESS_THAN;
-    v.value_number = below;
     v.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
     worksheet_data_validation_range(sheet, lxw_row_t(first_row), lxw_col_t(col), LXW_ROW_MAX - 1, lxw_col_t(col), &v);
 }
 
+}  // namespace
+
+void xlsx_writer::add_length_below_validation(int col, int first_row, int below) {
+    lxw_data_validation v{};
+    v.validate = LXW_VALIDATION_TYPE_LENGTH;
+    v.criteria = LXW_VALIDATION_CRITERIA_LESS_THAN;
+    v.value_number = below;
+    validate_column(d_->sheet(), col, first_row, v);
+}
+
 void xlsx_writer::add_whole_number_validation(int col, int first_row, double minimum, double maximum) {
-    lxw_worksheet* sheet = d_->sheet();
-    if (!sheet) return;
     lxw_data_validation v{};
     v.validate = LXW_VALIDATION_TYPE_INTEGER;
     v.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
     v.minimum_number = minimum;
     v.maximum_number = maximum;
-    v.error_type = LXW_VALIDATION_ERROR_TYPE_STOP;
-    worksheet_data_validation_range(sheet, lxw_row_t(first_row), lxw_col_t(col), LXW_ROW_MAX - 1, lxw_col_t(col), &v);
+    validate_column(d_->sheet(), col, first_row, v);
 }
 
 void xlsx_writer::set_right_to_left() {
