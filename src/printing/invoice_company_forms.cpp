@@ -439,7 +439,7 @@ QString derived_unit_price(qint64 amount, core::quantity quantity) {
 
 QString pointed_quantity(core::quantity quantity) {
     if (quantity.units() == 0) return {};
-    if (quantity.units() % rial_power(core::quantity::scale) == 0) return whole(quantity) + u'.';
+    if (quantity.units() % rial_power(core::quantity::scale) == 0) return whole(quantity);
     return report::format_value(fields::decimal_text(quantity), QStringLiteral("###,###.##"));
 }
 

@@ -12,8 +12,9 @@ namespace printing {
 // even neighbour, printed "###,###". A quantity of 0 leaves the cell empty.
 QString derived_unit_price(qint64 amount, core::quantity quantity);
 
-// The quantity as "###,###.##" prints it on the form-44 sheets: a whole quantity keeps a bare
-// point after its digits ("3."), a fraction up to two places, zero nothing.
+// The quantity as the form-44 sheets print it: a whole quantity by its digits alone (a bare
+// point after them reads as a fraction on a right-to-left sheet), a fraction up to two places,
+// zero nothing.
 QString pointed_quantity(core::quantity quantity);
 
 // The value-added-tax row of the additions: the first named addition marked as such, with its

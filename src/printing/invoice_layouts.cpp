@@ -70,38 +70,6 @@ report::loaded_layout load_design(const QString& name, const QString& folder) {
     return {*it, false, {}, {}};
 }
 
-const QString two_places = QStringLiteral("###,###.##");
-
-QString with_point(const QString& text) {
-    return text.isEmpty() || text.contains(u'.') ? text : text + u'.';
-}
-
-// For a layout whose whole values keep their point: the names of its bound "###,###.##" fields,
-// which the section hook marks after each record; its grand totals of that format, printed once
-// in a footer, are worked out here over the records and set as fixed texts.
-QSet<QString> keep_points(report::layout& l, const db::row_set& records) {
-    QSet<QString> bound;
-    for (report::section& sec : l.sections)
-        for (report::control& c : sec.controls) {
-            if (c.kind != report::control_kind::field || c.format != two_places || c.data_field.isEmpty()) continue;
-            if (c.summary == report::summary_kind::none) {
-                bound.insert(c.name);
-                continue;
-            }
-            const bool footer =
-                sec.kind == report::section_kind::group_footer || sec.kind == report::section_kind::report_footer;
-            if (c.summary != report::summary_kind::grand || !footer) continue;
-            core::exact_total total;
-            const int column = records.column_index(c.data_field);
-            if (column >= 0)
-                for (int i = 0; i < records.record_count(); ++i) total.add(records.value_at(i, column));
-            c.text = with_point(report::format_value(QVariant(total.decimal_text()), c.format));
-            c.summary = report::summary_kind::none;
-            c.data_field.clear();
-        }
-    return bound;
-}
-
 }  // namespace
 
 void add_invoice_layout(invoice_layout_decl d) {
@@ -135,7 +103,6 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
     db::row_set records;
     const bool has_records = decl->lines_as_records || bool(decl->records);
     if (has_records) records = decl->records ? decl->records(job) : line_records(job.data.invoice);
-    const QSet<QString> pointed = decl->whole_keeps_point ? keep_points(l, records) : QSet<QString>();
 
     report::report_run run(std::move(l));
     run.layout_folder = s.layout_print_folder;
@@ -149,12 +116,8 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
         if (decl->start) decl->start(r, job);
     };
     if (decl->fetch) run.hooks.fetch = [&job, decl](report::report_run& r) { decl->fetch(r, job); };
-    if (decl->format || !pointed.isEmpty())
-        run.hooks.format = [&job, decl, &pointed](report::report_run& r, report::section& sec) {
-            if (decl->format) decl->format(r, sec, job);
-            for (report::control& c : sec.controls)
-                if (c.format == two_places && pointed.contains(c.name)) c.text = with_point(c.text);
-        };
+    if (decl->format)
+        run.hooks.format = [&job, decl](report::report_run& r, report::section& sec) { decl->format(r, sec, job); };
     return {run.render(), loaded.message};
 }
 

@@ -54,9 +54,6 @@ struct invoice_layout_decl {
     // What the layout holds; more is left off after the user was warned (0: no limit here).
     int line_capacity = 0;
     int addition_capacity = 0;
-    // Its fields of the fixed format "###,###.##" print a whole value with its decimal point
-    // ("2."), as the invoice lists always have; a fraction prints as usual, zero as nothing.
-    bool whole_keeps_point = false;
 };
 
 void add_invoice_layout(invoice_layout_decl d);

@@ -85,6 +85,10 @@ void fill_list_line_with_remark(report::report_run& r, const invoice_print_job& 
     set_text(r, s("field251"), name);
 }
 
+qint64 list_payable(const invoice_print_data& d, qint64 gross, qint64 printed_additions) {
+    return printed_additions + gross - d.sum_takhfif.rials();
+}
+
 void fill_list_closing(report::report_run& r, const invoice_print_job& job) {
     const invoice_print_data& d = job.data;
     const QString remarks = d.invoice.attach;
@@ -94,7 +98,7 @@ void fill_list_closing(report::report_run& r, const invoice_print_job& job) {
         set_text(r, s("Mattach"), remarks);
     const qint64 added = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(added));
-    set_text(r, s("SUM_AMOUNT"), whole(added + d.sum_amount.rials() - d.sum_takhfif.rials()));
+    set_text(r, s("SUM_AMOUNT"), whole(list_payable(d, d.sum_amount.rials(), added)));
     set_text(r, s("sum_takhfif"), d.sum_takhfif.format(true));
     const auto rows = job.queries.sign_offs();
     for (int k = 1; k <= 3; ++k) {
@@ -135,8 +139,10 @@ void fill_form2_closing(report::report_run& r, const invoice_print_job& job) {
         set_text(r, s("mattach"), d.invoice.attach);
     const qint64 added = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(added));
-    // Form 2 takes off no discount.
-    set_text(r, s("SUM_AMOUNT"), whole(added + d.sum_amount.rials()));
+    // The discount is taken off the final total and printed above it, so that the total and its
+    // words are the document's and the figures printed add up to it.
+    set_text(r, s("sum_takhfif"), whole(d.sum_takhfif.rials()));
+    set_text(r, s("SUM_AMOUNT"), whole(list_payable(d, d.sum_amount.rials(), added)));
     set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
 }
 
@@ -192,7 +198,9 @@ void fill_form34_closing(report::report_run& r, const invoice_print_job& job, bo
     const qint64 levies = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(levies));
     if (form3) {
-        set_text(r, s("SUM_AMOUNT"), whole(levies + d.sum_amount.rials()));
+        // As on form 2: the discount printed and taken off the final total.
+        set_text(r, s("sum_takhfif"), whole(d.sum_takhfif.rials()));
+        set_text(r, s("SUM_AMOUNT"), whole(list_payable(d, d.sum_amount.rials(), levies)));
     } else {
         set_text(r, s("sum_takhfif"), whole(d.sum_takhfif.rials()));
         set_text(r, s("SUM_AMOUNT"), whole(d.sum_final.rials()));
@@ -261,7 +269,6 @@ void register_list_forms() {
     };
     form1.logo = invoice_logo::company;
     form1.addition_capacity = 5;
-    form1.whole_keeps_point = true;
     add_invoice_layout(std::move(form1));
 
     invoice_layout_decl form2;
@@ -274,7 +281,6 @@ void register_list_forms() {
     };
     form2.logo = invoice_logo::none;
     form2.addition_capacity = 5;
-    form2.whole_keeps_point = true;
     add_invoice_layout(std::move(form2));
 
     for (const bool form3 : {true, false}) {
@@ -288,7 +294,6 @@ void register_list_forms() {
         };
         f.logo = invoice_logo::company;
         f.addition_capacity = 5;
-        f.whole_keeps_point = true;
         add_invoice_layout(std::move(f));
     }
 
@@ -300,7 +305,6 @@ void register_list_forms() {
         };
         f.logo = invoice_logo::none;
         f.line_capacity = slot_count;
-        f.whole_keeps_point = true;
         add_invoice_layout(std::move(f));
     }
 
@@ -311,7 +315,6 @@ void register_list_forms() {
     slip.fetch = fill_slip_line;
     slip.logo = invoice_logo::none;
     slip.title = QStringLiteral("حواله انبار");
-    slip.whole_keeps_point = true;
     add_invoice_layout(std::move(slip));
 }
 

@@ -23,6 +23,10 @@ void fill_list_line_with_standard(report::report_run& r, const invoice_print_job
 // The first `slot_count` additions and deductions into `MMONEY`k / `MDESC`k with their heading
 // `label_add`; returns their sum. Rows after the last slot are neither printed nor added.
 qint64 fill_list_additions(report::report_run& r, const invoice_print_job& job, int slot_count);
+// The final total the list-style forms print: the printed additions and deductions on the lines'
+// gross amount less their discounts, which is what the document asks (the discounts are taken
+// off whether or not the form has a line for them).
+qint64 list_payable(const invoice_print_data& d, qint64 gross, qint64 printed_additions);
 // The closing block: remarks, additions, `ADD_AMOUNT`, `SUM_AMOUNT`, `sum_takhfif`, the sign-off
 // lines and, for a member with a `money` field, the payable amount in words.
 void fill_list_closing(report::report_run& r, const invoice_print_job& job);

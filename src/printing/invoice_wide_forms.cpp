@@ -483,7 +483,6 @@ void register_wide_forms() {
     form41.fetch = fill_form41_line;
     form41.logo = invoice_logo::factor_file;
     form41.addition_capacity = 2;
-    form41.whole_keeps_point = true;
     add_invoice_layout(std::move(form41));
 
     invoice_layout_decl form43;
@@ -493,7 +492,6 @@ void register_wide_forms() {
     form43.fetch = fill_form43_line;
     form43.logo = invoice_logo::factor_file;
     form43.addition_capacity = 5;
-    form43.whole_keeps_point = true;
     add_invoice_layout(std::move(form43));
 
     invoice_layout_decl form51;
@@ -504,7 +502,6 @@ void register_wide_forms() {
     form51.logo = invoice_logo::none;
     form51.title = QStringLiteral(" پيش فاكتور فروش");
     form51.addition_capacity = 3;
-    form51.whole_keeps_point = true;
     add_invoice_layout(std::move(form51));
 
     invoice_layout_decl form59;
@@ -514,7 +511,6 @@ void register_wide_forms() {
     form59.fetch = fill_form59_line;
     form59.logo = invoice_logo::company;
     form59.addition_capacity = 3;
-    form59.whole_keeps_point = true;
     add_invoice_layout(std::move(form59));
 
     invoice_layout_decl form50;
@@ -527,7 +523,6 @@ void register_wide_forms() {
     };
     form50.logo = invoice_logo::none;
     form50.addition_capacity = 4;
-    form50.whole_keeps_point = true;
     add_invoice_layout(std::move(form50));
 
     invoice_layout_decl note;
@@ -537,7 +532,6 @@ void register_wide_forms() {
     note.fetch = fill_exit_note_line;
     note.logo = invoice_logo::none;
     note.title = QStringLiteral("حواله انبار");
-    note.whole_keeps_point = true;
     add_invoice_layout(std::move(note));
 
     for (const bool form58 : {false, true}) {
@@ -551,7 +545,6 @@ void register_wide_forms() {
         };
         f.logo = invoice_logo::none;
         f.addition_capacity = 5;
-        f.whole_keeps_point = true;
         add_invoice_layout(std::move(f));
     }
 
@@ -564,7 +557,6 @@ void register_wide_forms() {
     serials.fetch = fill_serials_line;
     serials.logo = invoice_logo::none;
     serials.title = QStringLiteral("پيوست فاكتور");
-    serials.whole_keeps_point = true;
     add_invoice_layout(std::move(serials));
 
     invoice_layout_decl ranges;
@@ -582,7 +574,6 @@ void register_wide_forms() {
     };
     ranges.logo = invoice_logo::none;
     ranges.title = QStringLiteral("پيوست فاكتور");
-    ranges.whole_keeps_point = true;
     add_invoice_layout(std::move(ranges));
 
     invoice_layout_decl form13;
@@ -594,7 +585,6 @@ void register_wide_forms() {
         if (sec.kind == report::section_kind::group_footer) fill_form13_closing(r, job);
     };
     form13.logo = invoice_logo::none;
-    form13.whole_keeps_point = true;
     add_invoice_layout(std::move(form13));
 
     invoice_layout_decl dispatch;
@@ -607,7 +597,6 @@ void register_wide_forms() {
     };
     dispatch.logo = invoice_logo::none;
     dispatch.title = QStringLiteral(" گزارش چاپي حواله انبارداري ");
-    dispatch.whole_keeps_point = true;
     add_invoice_layout(std::move(dispatch));
 }
 

@@ -51,7 +51,7 @@ void fill_proforma_header(report::report_run& r, const invoice_print_job& job) {
 
 // The closing block of form 1: remarks, the first five additions and deductions with their sum,
 // the final total and the sign-off lines. The first layout prints the screen's final total as
-// shown; the others work it out as the lines' amounts plus the additions.
+// shown; the others work it out as the lines' amounts less their discounts plus the additions.
 void fill_proforma_closing(report::report_run& r, const invoice_print_job& job, bool screen_total) {
     const invoice_print_data& d = job.data;
     const QString remarks = d.invoice.attach.trimmed();
@@ -61,7 +61,8 @@ void fill_proforma_closing(report::report_run& r, const invoice_print_job& job, 
         set_text(r, s("Mattach"), remarks);
     const qint64 added = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(added));
-    set_text(r, s("SUM_AMOUNT"), screen_total ? whole(d.sum_final.rials()) : whole(lines_total(d.invoice) + added));
+    set_text(r, s("SUM_AMOUNT"),
+             screen_total ? whole(d.sum_final.rials()) : whole(list_payable(d, lines_total(d.invoice), added)));
     const auto rows = job.queries.sign_offs();
     for (int k = 1; k <= 3; ++k) {
         const bool has = k <= int(rows.size());

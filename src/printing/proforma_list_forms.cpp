@@ -76,12 +76,12 @@ void fill_format5_line(report::report_run& r, const invoice_print_job& job) {
 }
 
 // The closing block of formats 2 to 5: the first five additions, their sum, the screen's line
-// total plus that sum as the final total, and the final total in words.
+// total less its discounts plus that sum as the final total, and the final total in words.
 void fill_format2_5_closing(report::report_run& r, const invoice_print_job& job, int format) {
     if (format == 2) fill_notes(r, job, "mattach", true);
     const qint64 added = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(added));
-    set_text(r, s("SUM_AMOUNT"), whole(added + job.data.sum_amount.rials()));
+    set_text(r, s("SUM_AMOUNT"), whole(list_payable(job.data, job.data.sum_amount.rials(), added)));
     set_text(r, s("money"), payable_in_words(r.ctl(s("SUM_AMOUNT")).text));
 }
 
@@ -482,7 +482,6 @@ void register_proforma_list_forms() {
         f.title = proforma_title;
         f.addition_capacity = 2;
         // Format 12 keeps its fixed quantity and unit-price format on every line.
-        f.whole_keeps_point = !format27;
         add_invoice_layout(std::move(f));
     }
     for (const bool surgical : {false, true}) {

@@ -72,7 +72,9 @@ void check_header(db::connection& c, int company, const sale_invoice& inv, const
     if (inv.date == empty_date()) refuse(QStringLiteral(" تاريخ وارد نشده است "), ending1, QStringLiteral("MDATE"));
     if (blank(inv.stock_name))
         refuse(QStringLiteral(" نام انبار وارد نشده است "), ending1, QStringLiteral("stock_list"));
-    if (blank(inv.person_name))
+    // A buyer is named only with the code behind the name: a name left over without its code
+    // would store an invoice of nobody.
+    if (blank(inv.person_name) || blank(inv.person))
         refuse(QStringLiteral(" نام خريدار وارد نشده است "), ending1, QStringLiteral("person_list"));
     if (blank(inv.center_name))
         refuse(QStringLiteral(" نام مرکز فروش وارد نشده است "), ending1, QStringLiteral("center_list"));

@@ -349,12 +349,15 @@ sale_return sale_return_old::read_return() {
     d.factor = box("mfactor")->text().trimmed();
     d.date = date_->date_text();
     d.attach = box("Mattach")->text();
-    d.person_name = box("Mperson")->text().trimmed();
-    d.person = box("mperson_code")->text().trimmed();
-    d.stock_name = box("mstock")->text().trimmed();
-    d.stock = box("mstock_code")->text().trimmed();
-    d.center_name = box("mcenter")->text().trimmed();
-    d.center = box("mcenter_code")->text().trimmed();
+    // A party is the name its box shows; the code kept behind it counts only while the box shows
+    // the name chosen with that code (an emptied box names nobody, left or not).
+    auto party = [this](const char* box_name, const char* name, const char* code, QString& out_name) {
+        out_name = pick(box_name)->currentText().trimmed();
+        return !out_name.isEmpty() && out_name == box(name)->text().trimmed() ? box(code)->text().trimmed() : QString();
+    };
+    d.person = party("person_list", "Mperson", "mperson_code", d.person_name);
+    d.stock = party("stock_list", "mstock", "mstock_code", d.stock_name);
+    d.center = party("center_list", "mcenter", "mcenter_code", d.center_name);
     d.in_out = findChild<QComboBox*>(n("MIN_OUT"))->currentText().trimmed();
     d.batel = check("mbatel")->isChecked();
     d.rasmi = check("mrasmi")->isChecked();

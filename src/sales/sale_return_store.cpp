@@ -281,7 +281,7 @@ void sale_return_store::check(sale_return& r, bool new_return, core::money sum_f
     if (sum_final < core::money()) throw sale_check_refusal(texts::negative_final, {});
     if (blank(doc.factor)) throw sale_check_refusal(texts::no_factor, n("mfactor"));
     if (blank(doc.stock_name)) throw sale_check_refusal(texts::no_stock, n("stock_list"));
-    if (blank(doc.person_name)) throw sale_check_refusal(texts::no_person, n("person_list"));
+    if (blank(doc.person_name) || blank(doc.person)) throw sale_check_refusal(texts::no_person, n("person_list"));
     if (blank(doc.center_name)) throw sale_check_refusal(texts::no_center, n("center_list"));
 
     QStringList codes;

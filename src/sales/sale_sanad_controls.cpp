@@ -465,6 +465,7 @@ void sale_sanad::bind_person_box(widgets::lookup_combo* c, QLineEdit* name, QLin
     c->set_leave_check([this, c, name, code, kind, empty_code] {
         const QString typed = c->currentText().trimmed();
         if (typed.isEmpty()) {
+            name->clear();
             code->setText(empty_code);
             if (kind) kind->setText(QStringLiteral("0"));
             return true;

@@ -357,23 +357,23 @@ sale_invoice sale_sanad::read_invoice() {
     inv.factor = factor.isEmpty() ? QString() : QString::number(number("mfactor"));
     inv.date = date_box("MDATE")->date_text();
     plain_header_fields().read(this, inv);
-    // A code counts only while its name is shown.
-    auto coded = [&](const char* name, const char* code) {
-        return text(name).trimmed().isEmpty() ? QString() : text(code).trimmed();
+    // A party is the name its box shows; the code kept behind it counts only while the box
+    // shows the name chosen with that code. A box emptied, or holding a name typed but not
+    // chosen, names nobody, whether or not it was left before the save.
+    auto party = [&](const char* box_name, const char* name, const char* code, QString& out_name) {
+        out_name = pick(box_name)->currentText().trimmed();
+        return !out_name.isEmpty() && out_name == text(name).trimmed() ? text(code).trimmed() : QString();
     };
-    inv.person = coded("mperson", "mperson_code");
-    inv.person_name = text("mperson").trimmed();
-    inv.no_person = cell_micros(text("mno_person")) / 1000000;
-    inv.person_sale = coded("mperson_sale", "mperson_code_sale");
-    inv.person_sale_name = text("mperson_sale").trimmed();
-    inv.no_person_sale = cell_micros(text("mno_person_sale")) / 1000000;
-    inv.person_sale2 = coded("mperson_sale2", "mperson_code_sale2");
-    inv.person_sale3 = coded("mperson_sale3", "mperson_code_sale3");
-    inv.person_sale4 = coded("mperson_sale4", "mperson_code_sale4");
-    inv.stock = coded("mstock", "mstock_code");
-    inv.stock_name = text("mstock").trimmed();
-    inv.center = coded("mcenter", "mcenter_code");
-    inv.center_name = text("mcenter").trimmed();
+    QString unused;
+    inv.person = party("person_list", "mperson", "mperson_code", inv.person_name);
+    inv.no_person = inv.person.isEmpty() ? 0 : cell_micros(text("mno_person")) / 1000000;
+    inv.person_sale = party("person_sale_list", "mperson_sale", "mperson_code_sale", inv.person_sale_name);
+    inv.no_person_sale = inv.person_sale.isEmpty() ? 0 : cell_micros(text("mno_person_sale")) / 1000000;
+    inv.person_sale2 = party("person_sale_list2", "mperson_sale2", "mperson_code_sale2", unused);
+    inv.person_sale3 = party("person_sale_list3", "mperson_sale3", "mperson_code_sale3", unused);
+    inv.person_sale4 = party("person_sale_list4", "mperson_sale4", "mperson_code_sale4", unused);
+    inv.stock = party("stock_list", "mstock", "mstock_code", inv.stock_name);
+    inv.center = party("center_list", "mcenter", "mcenter_code", inv.center_name);
     inv.sanad_stock = number("msanad_stock");
     inv.hasab = number("MHASAB");
     inv.person_save = session().user_name;

@@ -78,7 +78,7 @@ TEST(invoice_company_numbers, unit_prices_and_pointed_quantities) {
     EXPECT_EQ(derived_unit_price(-1000, qty(3)), t("-333"));
     EXPECT_EQ(derived_unit_price(1001, qty(2)), t("501"));  // 500.5 shows half away from zero
     EXPECT_EQ(derived_unit_price(1000, qty(0.4)), t("2,500"));
-    EXPECT_EQ(printing::pointed_quantity(qty(3)), t("3."));
+    EXPECT_EQ(printing::pointed_quantity(qty(3)), t("3"));
     EXPECT_EQ(printing::pointed_quantity(qty(2.5)), t("2.5"));
     EXPECT_EQ(printing::pointed_quantity(qty(1234.567)), t("1,234.57"));
     EXPECT_EQ(printing::pointed_quantity(qty(0)), QString());
@@ -397,7 +397,7 @@ TEST_P(invoice_company_forms, the_form_44_chooser_prints_the_ten_five_and_fiftee
     const printed ten = render_form(44, d, 1);
     ASSERT_EQ(ten.pages, 1);
     EXPECT_EQ(ten.text(1, QStringLiteral("PART_name1")), QChar(0x200C) + QString(40, u'ب'));
-    EXPECT_EQ(ten.text(1, QStringLiteral("quantity1")), t("1."));
+    EXPECT_EQ(ten.text(1, QStringLiteral("quantity1")), t("1"));
     EXPECT_EQ(ten.text(1, QStringLiteral("quantity2")), t("2.5"));
     EXPECT_EQ(ten.text(1, QStringLiteral("mgharar")), t("ق-12"));
     EXPECT_EQ(ten.text(1, QStringLiteral("msabat2")), t(" / 777"));

@@ -270,18 +270,19 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_EQ(p.text(1, QStringLiteral("Mattach")), QStringLiteral("تحويل در انبار"));
 
     // Without additions and remarks: the heading and remarks stay hidden, the sum is A − D. A
-    // whole quantity total keeps the point of its "###,###.##".
+    // whole quantity total prints its digits alone: a point after them stands before them on the
+    // right-to-left page and reads as a fraction (15 printed as ".15").
     d.invoice.additions.clear();
     d.invoice.attach.clear();
     d.invoice.lines[1].quantity = core::quantity::from_units(2000000);
     const printed q = render(QStringLiteral("sale_sanad1_REP"), d);
-    EXPECT_EQ(q.text(1, QStringLiteral("Field361")), QStringLiteral("3."));
+    EXPECT_EQ(q.text(1, QStringLiteral("Field361")), QStringLiteral("3"));
     EXPECT_FALSE(q.shown(1, QStringLiteral("label_add")));
     EXPECT_FALSE(q.shown(1, QStringLiteral("Mattach")));
     EXPECT_EQ(q.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("98,500"));
 }
 
-TEST_P(invoice_print, form2_adds_the_additions_without_the_discount_and_its_slip_lists_the_reels) {
+TEST_P(invoice_print, form2_takes_the_discount_off_its_total_and_its_slip_lists_the_reels) {
     conn().exec(QStringLiteral("UPDATE stock_part SET attach = 'قرمز' WHERE number = 'P1'"));
     conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company, radif) VALUES ('1001', 'خانه', "
                                "'071-6666', 1, 2), ('1001', 'كار', '071-7777', 1, 3)"));
@@ -299,11 +300,12 @@ TEST_P(invoice_print, form2_adds_the_additions_without_the_discount_and_its_slip
     EXPECT_EQ(p.text(0, QStringLiteral("mfax")), QStringLiteral("-"));
     EXPECT_EQ(p.text(0, QStringLiteral("mtel")), QStringLiteral("071-5555"));
     EXPECT_EQ(p.text(0, QStringLiteral("field251")), QStringLiteral("كالاي شماره 1  قرمز"));
-    // Amounts 1,000 and 4,000 with a discount of 100 and tax 90 + 351: the discount is not taken
-    // off.
+    // Amounts 1,000 and 4,000 with a discount of 100 and tax 90 + 351: the total is the
+    // document's, the discount taken off and printed above it, and the words follow the total.
     EXPECT_EQ(p.text(0, QStringLiteral("ADD_AMOUNT")), QStringLiteral("441"));
-    EXPECT_EQ(p.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("5,441"));
-    EXPECT_TRUE(p.text(0, QStringLiteral("money")).endsWith(QStringLiteral(" ريال تمام")));
+    EXPECT_EQ(p.text(0, QStringLiteral("sum_takhfif")), QStringLiteral("100"));
+    EXPECT_EQ(p.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("5,341"));
+    EXPECT_EQ(p.text(0, QStringLiteral("money")), QStringLiteral("پنج هزار  و سيصد و چهل و يك ريال تمام"));
 
     const printed slip = render(QStringLiteral("sale_haval_num1_REP"), d);
     ASSERT_GE(slip.pages, 1);
@@ -349,9 +351,10 @@ TEST_P(invoice_print, forms3_and_4_print_the_levies_list_and_the_payable_amount_
     EXPECT_EQ(p3.text(0, QStringLiteral("MMONEY3")), QStringLiteral("-50"));
     EXPECT_FALSE(p3.shown(0, QStringLiteral("MDESC6")));
     EXPECT_EQ(p3.text(0, QStringLiteral("ADD_AMOUNT")), QStringLiteral("252"));
-    // Line total 5,000 plus the levies, without the discount.
-    EXPECT_EQ(p3.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("5,252"));
-    EXPECT_EQ(p3.text(0, QStringLiteral("money")), QStringLiteral("پنج هزار  و دويست و پنجاه و دو ريال تمام"));
+    // Line total 5,000 plus the levies, less the discount of 100.
+    EXPECT_EQ(p3.text(0, QStringLiteral("sum_takhfif")), QStringLiteral("100"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("SUM_AMOUNT")), QStringLiteral("5,152"));
+    EXPECT_EQ(p3.text(0, QStringLiteral("money")), QStringLiteral("پنج هزار  و صد و پنجاه و دو ريال تمام"));
     std::vector<QString> quantities;
     for (const auto& it : p3.items)
         if (it.kind == report::item_kind::text && it.name == QStringLiteral("quantity")) quantities.push_back(it.text);

@@ -72,9 +72,10 @@ TEST_P(invoice_wide_forms, form41_prints_the_reference_panel_discount_columns_to
     EXPECT_EQ(p.texts(QStringLiteral("vaheed")), (std::vector<QString>{QStringLiteral("عدد"), QStringLiteral("عدد")}));
     EXPECT_EQ(p.texts(QStringLiteral("amount_f")), (std::vector<QString>{QStringLiteral("875"), QStringLiteral("865")}));
     EXPECT_EQ(p.texts(QStringLiteral("takhfif_darsad")), (std::vector<QString>{QStringLiteral("12"), QStringLiteral("14")}));
-    // The fixed "###,###.##" of quantity and unit price keeps the point of a whole value.
-    EXPECT_EQ(p.texts(QStringLiteral("quantity11")), (std::vector<QString>{QStringLiteral("1.25"), QStringLiteral("2.")}));
-    EXPECT_EQ(p.texts(QStringLiteral("fee1")), (std::vector<QString>{QStringLiteral("1,000."), QStringLiteral("2,000.")}));
+    // The fixed "###,###.##" of quantity and unit price prints a whole value without a point,
+    // which on a right-to-left sheet would stand before the digits and read as a fraction.
+    EXPECT_EQ(p.texts(QStringLiteral("quantity11")), (std::vector<QString>{QStringLiteral("1.25"), QStringLiteral("2")}));
+    EXPECT_EQ(p.texts(QStringLiteral("fee1")), (std::vector<QString>{QStringLiteral("1,000"), QStringLiteral("2,000")}));
     EXPECT_EQ(p.text(1, QStringLiteral("quantity1")), QStringLiteral("3"));
     EXPECT_EQ(p.text(1, QStringLiteral("carton1")), QStringLiteral("2"));
     EXPECT_EQ(p.text(1, QStringLiteral("amount1")), QStringLiteral("2,000"));
@@ -258,7 +259,7 @@ TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_li
     EXPECT_EQ(note.text(1, QStringLiteral("maddress")), QStringLiteral("كوچه دوم"));
     EXPECT_EQ(note.texts(QStringLiteral("center_name")), std::vector<QString>{QStringLiteral("مركز شمال")});
     EXPECT_EQ(note.texts(QStringLiteral("quantity11")),
-              (std::vector<QString>{QStringLiteral("1."), QStringLiteral("2.5")}));
+              (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.5")}));
     EXPECT_EQ(note.text(1, QStringLiteral("sum_quantity")), QStringLiteral("4"));  // 3.5 rounded
     EXPECT_TRUE(note.text(1, QStringLiteral("Label55")).startsWith(QStringLiteral(" امضا خريدار و تحويل گيرنده ")));
     EXPECT_EQ(note.text(1, QStringLiteral("mattach")), QStringLiteral("تحويل در انبار"));

@@ -117,10 +117,10 @@ const std::vector<form_case>& cases() {
           {"MPERSON", 4325, 1450, 4500, 300, "علي احمدي"},
           {"Mattach", 8930, 3550, 4995, 1300, "تحويل در انبار"},
           {"Field361", 6508, 3550, 1430, 350, "6"},
-          {"SUM_AMOUNT", 3405, 4250, 1287, 350, "15,251"},
+          {"SUM_AMOUNT", 3405, 4250, 1287, 350, "15,151"},
           {"label_add", 0, 3550, 3000, 300, "كسور واضافات"},
           {"ONVAN2", 6830, 5000, 2000, 300, "تاييد كننده"}},
-         "15,251"},
+         "15,151"},
         {"sale_sanad_pish4_REP",
          false,
          true,
@@ -130,10 +130,10 @@ const std::vector<form_case>& cases() {
           {"Field361", 8557, 3550, 1430, 350, "6"},
           {"Field362", 4442, 3550, 1012, 350, "1,200"},
           {"amount", 5454, 3550, 1287, 350, "14,000"},
-          {"SUM_AMOUNT", 5454, 4250, 1287, 350, "15,251"},
+          {"SUM_AMOUNT", 5454, 4250, 1287, 350, "15,151"},
           {"label_add", 0, 3550, 3000, 300, "كسور واضافات"},
           {"PERSON1", 5387, 4700, 2400, 300, "حسيني"}},
-         "15,251"},
+         "15,151"},
         {"sale_sanad_pish2_REP",
          true,
          true,
@@ -143,9 +143,9 @@ const std::vector<form_case>& cases() {
           {"Mattach", 10979, 3550, 4995, 1300, "تحويل در انبار"},
           {"Field362", 4442, 3550, 1012, 350, "1,200"},
           {"ADD_AMOUNT", 5454, 3900, 1287, 350, "1,251"},
-          {"SUM_AMOUNT", 5454, 4250, 1287, 350, "15,251"},
+          {"SUM_AMOUNT", 5454, 4250, 1287, 350, "15,151"},
           {"ONVAN1", 8879, 4700, 2000, 300, "تهيه كننده"}},
-         "15,251"},
+         "15,151"},
     };
     return c;
 }
@@ -243,7 +243,7 @@ TEST_P(proforma_forms, additions_fill_five_slots_in_order_and_only_those_count) 
     struct row {
         std::vector<sales::sale_invoice_addition> additions;
         const char* add_amount;
-        const char* computed_final;  // lines 14,000 plus the printed additions
+        const char* computed_final;  // lines 14,000 less the discount of 100, plus the printed additions
         std::vector<int> shown_slots;
         std::vector<int> blank;  // rows whose amount cell the screen shows empty
     };
@@ -251,15 +251,15 @@ TEST_P(proforma_forms, additions_fill_five_slots_in_order_and_only_those_count) 
         {{addition("يك", 100), addition("دو", 200), addition("سه", 300), addition("چهار", 400), addition("پنج", 500),
           addition("شش", 600), addition("هفت", 700)},
          "1,500",
-         "15,500",
+         "15,400",
          {1, 2, 3, 4, 5},
          {}},
-        {{addition("يك", 100), addition("خالي", 0), addition("سه", 300)}, "400", "14,400", {1, 3}, {2}},
+        {{addition("يك", 100), addition("خالي", 0), addition("سه", 300)}, "400", "14,300", {1, 3}, {2}},
         // An amount of 0 is a number on the screen: its slot prints.
-        {{addition("يك", 100), addition("صفر", 0), addition("سه", 300)}, "400", "14,400", {1, 2, 3}, {}},
-        {{}, "", "14,000", {}, {}},
+        {{addition("يك", 100), addition("صفر", 0), addition("سه", 300)}, "400", "14,300", {1, 2, 3}, {}},
+        {{}, "", "13,900", {}, {}},
         // A deduction larger than the lines keeps its minus sign.
-        {{addition("تخفيف", -20000)}, "-20,000", "-6,000", {1}, {}},
+        {{addition("تخفيف", -20000)}, "-20,000", "-6,100", {1}, {}},
     };
     for (const row& c : rows) {
         auto d = sample_proforma(3);

@@ -95,7 +95,7 @@ const std::vector<form_case>& cases() {
           {"Label50", "جمع مبلغ"},
           {"amount", "14,000"},
           {"ADD_AMOUNT", "1,251"},
-          {"SUM_AMOUNT", "15,251"},
+          {"SUM_AMOUNT", "15,151"},
           {"label_add", "كسور و اضافات"},
           {"MMONEY1", "1,251"},
           {"MDESC1", "ارزش افزوده"},
@@ -104,7 +104,7 @@ const std::vector<form_case>& cases() {
         {"sale_sanad_pish_num3_REP",
          {{"MFACTOR", "7"},
           {"MPERSON", "آقاي دكتر علي احمدي"},
-          {"SUM_AMOUNT", "15,251"},
+          {"SUM_AMOUNT", "15,151"},
           {"Label60", "اعتبار اين پيش فاكتور از تاريخ صدور به مدت يك ماه ميباشد"}}},
         {"sale_sanad_pish_num4_REP",
          {{"company_name1", "شركت نمونه فروش"},
@@ -112,7 +112,7 @@ const std::vector<form_case>& cases() {
           {"meconomy", "422222222222"},
           {"Label51", "جمع عوارض"},
           {"label_add", "ليست عوارض"},
-          {"SUM_AMOUNT", "15,251"},
+          {"SUM_AMOUNT", "15,151"},
           {"mno_pish", "نقدي"},
           {"mdate_pish", "يك هفته"},
           {"mplace_pish", "انبار كارخانه"},
@@ -120,7 +120,7 @@ const std::vector<form_case>& cases() {
           {"Label80", "امضا تهيه كننده"},
           {"mmoney_pish", "1,250,000"}}},
         {"sale_sanad_pish_num5_REP",
-         {{"min_out", "پيش فاكتور فروش"}, {"MPERSON", "آقاي دكتر علي احمدي"}, {"SUM_AMOUNT", "15,251"}}},
+         {{"min_out", "پيش فاكتور فروش"}, {"MPERSON", "آقاي دكتر علي احمدي"}, {"SUM_AMOUNT", "15,151"}}},
         {"sale_sanad_pish_num6_rep",
          {{"mserial", "7"},
           {"MPERSON", "علي احمدي"},
@@ -406,7 +406,8 @@ TEST_P(proforma_list_forms, each_format_prints_the_additions_its_own_way) {
         EXPECT_FALSE(p.shown(1, QStringLiteral("MMONEY2")));
         EXPECT_EQ(p.text(1, QStringLiteral("MDESC3")), t("سه"));
         EXPECT_EQ(p.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("1,300"));
-        EXPECT_EQ(p.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("15,300"));
+        // The lines' 14,000 less their discount of 100, plus the printed additions.
+        EXPECT_EQ(p.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("15,200"));
         EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_pish_num2_REP"), d).isEmpty());
     }
     {
@@ -433,17 +434,18 @@ TEST_P(proforma_list_forms, each_format_prints_the_additions_its_own_way) {
 TEST_P(proforma_list_forms, negative_totals_keep_their_minus_sign) {
     auto d = sample_proforma(3);
     d.invoice.additions = {addition("تخفيف", -20000)};
-    d.sum_final = core::money::from_rials(-6000);
+    // 14,000 less the discount of 100 and the deduction of 20,000.
+    d.sum_final = core::money::from_rials(-6100);
     const printed p2 = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
     EXPECT_EQ(p2.text(1, QStringLiteral("ADD_AMOUNT")), QStringLiteral("-20,000"));
-    EXPECT_EQ(p2.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("-6,000"));
+    EXPECT_EQ(p2.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("-6,100"));
     EXPECT_TRUE(p2.text(1, QStringLiteral("money")).startsWith(t("منفي")))
         << p2.text(1, QStringLiteral("money")).toStdString();
     const printed p12 = render(QStringLiteral("sale_sanad_pish_num12_REP"), d);
     EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY1")), QStringLiteral("-20,000"));
-    EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-6,000"));
+    EXPECT_EQ(p12.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-6,100"));
     const printed p20 = render(QStringLiteral("sale_sanad_pish_num20_REP"), d);
-    EXPECT_EQ(p20.text(1, QStringLiteral("sum_COL")), QStringLiteral("-6,000"));
+    EXPECT_EQ(p20.text(1, QStringLiteral("sum_COL")), QStringLiteral("-6,100"));
 }
 
 TEST_P(proforma_list_forms, line_discounts_print_as_net_amounts_and_whole_percentages_halves_to_even) {
@@ -464,12 +466,10 @@ TEST_P(proforma_list_forms, line_discounts_print_as_net_amounts_and_whole_percen
         // An amount of 0 leaves the percentage empty.
         EXPECT_EQ(p.texts(QStringLiteral("takhfif_darsad")), (std::vector<QString>{"12", "14"}));
         EXPECT_EQ(p.texts(QStringLiteral("vaheed")), (std::vector<QString>{t("عدد"), t("عدد"), t("عدد")}));
-        // Format 12 keeps its fixed "###,###.##", whose whole values keep their point; format 27
-        // chooses the format per line.
-        const bool fixed = QString::fromLatin1(layout) == QStringLiteral("sale_sanad_pish_num12_REP");
-        EXPECT_EQ(p.texts(QStringLiteral("quantity11")),
-                  fixed ? (std::vector<QString>{"1.", "2.", "3."}) : (std::vector<QString>{"1", "2", "3"}));
-        EXPECT_EQ(p.texts(QStringLiteral("fee1")).front(), fixed ? QStringLiteral("1,000.") : QStringLiteral("1,000"));
+        // Whole quantities and prices print without a point, whether the format is the fixed
+        // "###,###.##" (format 12) or chosen per line (format 27).
+        EXPECT_EQ(p.texts(QStringLiteral("quantity11")), (std::vector<QString>{"1", "2", "3"}));
+        EXPECT_EQ(p.texts(QStringLiteral("fee1")).front(), QStringLiteral("1,000"));
     }
 }
 

@@ -231,6 +231,8 @@ TEST_P(sale_checks_test, each_refusal_with_its_message) {
          QStringLiteral(" نام انبار وارد نشده است ") + cr2 + e1, QStringLiteral("stock_list")},
         {"no buyer", [](sale_invoice& inv, auto&, auto&) { inv.person_name = QStringLiteral("  "); },
          QStringLiteral(" نام خريدار وارد نشده است ") + cr2 + e1, QStringLiteral("person_list")},
+        {"a buyer's name left without its code", [](sale_invoice& inv, auto&, auto&) { inv.person = QStringLiteral(" "); },
+         QStringLiteral(" نام خريدار وارد نشده است ") + cr2 + e1, QStringLiteral("person_list")},
         {"no centre", [](sale_invoice& inv, auto&, auto&) { inv.center_name.clear(); },
          QStringLiteral(" نام مرکز فروش وارد نشده است ") + cr2 + e1, QStringLiteral("center_list")},
         {"no agent for a user confined to one",

@@ -206,6 +206,29 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad IN (5, 7)")), 1);
 }
 
+// A buyer box emptied by the clerk names nobody: a return of an earlier year (whose invoice is not
+// looked up) is refused for want of a buyer instead of being stored under the buyer chosen before.
+TEST_P(sale_return_old_test, an_emptied_buyer_box_refuses_the_save) {
+    sales::sale_return_old screen(session);
+    screen.button("m_append")->click();
+    box(screen, "copy_sanad1")->show();
+    box(screen, "copy_sanad1")->setText(QStringLiteral("1"));
+    emit box(screen, "copy_sanad1")->editingFinished();
+    screen.findChild<QCheckBox*>(QStringLiteral("old_year"))->setChecked(true);
+    box(screen, "mfactor")->setText(QStringLiteral("55"));
+    for (const auto& [list, text] :
+         {std::pair{"stock_list", QStringLiteral("انبار")}, std::pair{"center_list", QStringLiteral("مرکز")},
+          std::pair{"person_list", QStringLiteral("نمونه خريدار")}})
+        choose(screen, list, text);
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    buyer->setEditText(QString());
+    EXPECT_TRUE(buyer->leave());
+    said.messages.clear();
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" نام خريدار وارد نشده است ....  ثبت امكان پذير نيست ")});
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 5")), 0);
+}
+
 // The sales agent and the supplementary fields are stored with the return and shown again with its
 // history and referrals; the agent's person file opens on him for a user who may open natural
 // persons' files.

@@ -252,6 +252,48 @@ TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
 }
 
+// A buyer box emptied by the clerk names nobody: the save refuses the invoice, whether the box
+// was left before the save or the save came while the focus stayed in it, and on an invoice
+// being edited as on a new one.
+TEST_P(sale_sanad_test, an_emptied_buyer_box_refuses_the_save) {
+    const QString no_buyer = QStringLiteral(" نام خريدار وارد نشده است ") + QStringLiteral("\r\r") +
+                             QStringLiteral(" ثبت امكان پذير نيست ");
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    auto* buyer = field<widgets::lookup_combo>(screen, "person_list");
+    auto type_line = [&] {
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("1"));
+    };
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "the box left" : "saved from the box");
+        said.messages.clear();
+        new_invoice(screen, left ? QStringLiteral("10") : QStringLiteral("11"));
+        type_line();
+        buyer->setEditText(QString());
+        if (left) {
+            EXPECT_TRUE(buyer->leave());
+        }
+        field<QPushButton>(screen, "m_update")->click();
+        EXPECT_EQ(said.messages, QStringList{no_buyer});
+        EXPECT_TRUE(screen.adding());
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+        field<QPushButton>(screen, "m_cancel")->click();
+    }
+    // A stored invoice whose buyer is emptied keeps its buyer.
+    new_invoice(screen, QStringLiteral("12"));
+    type_line();
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_EQ(screen.shown_serial(), 1) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    said.messages.clear();
+    buyer->setEditText(QString());
+    EXPECT_TRUE(buyer->leave());
+    field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(said.messages, QStringList{no_buyer});
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("person = '1001'")), 1);
+}
+
 TEST_P(sale_sanad_test, the_printed_number_takes_digits_and_no_typing_at_all_when_the_settings_lock_it) {
     struct typed_case {
         int factor_edit;
