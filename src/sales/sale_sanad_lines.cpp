@@ -174,6 +174,9 @@ void sale_sanad::on_cell_changed(int row, const QString& column) {
         line_cells l = cells_of(lines_, row);
         after_line_change(l, column, line_rules_context());
         put_cells(lines_, row, l);
+        // The footer follows every line typed, not only the grid's losing the focus: a clerk who
+        // types line after line reads the invoice's totals as they stand.
+        compute_totals();
     });
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -167,6 +168,39 @@ TEST_P(receivables_screens_test, persons_accounts_screen_and_its_layout) {
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(w->grid(1)->row_count(), 2);
     EXPECT_TRUE(prompts.errors.isEmpty()) << prompts.errors.join(u'|').toStdString();
+    w->close();
+}
+
+// A return and a receipt of buyer 10 not yet final count nowhere, with or without the cheques not
+// yet cashed; once final they count. The screen says which documents it counts.
+TEST_P(receivables_screens_test, debtors_count_returns_and_receipts_once_final_and_say_so) {
+    db::connection& c = conn();
+    add_document(c, 3, 7, 1000, 1000, {{u"factor"_s, u"F1"_s}, {u"final"_s, 0}});
+    insert(c, u"nagad_sanad"_s,
+           {{u"company"_s, 1}, {u"serial"_s, 101}, {u"no_sanad"_s, 1}, {u"final"_s, u"0"_s}, {u"batel"_s, 0},
+            {u"date"_s, u"1402/05/04"_s}, {u"person"_s, u"10"_s}, {u"bank"_s, 1}, {u"money_res"_s, 500},
+            {u"no"_s, u"نقد"_s}});
+    insert(c, u"nagad_sanad_factor"_s,
+           {{u"company"_s, 1}, {u"serial"_s, 101}, {u"no_sanad"_s, 1}, {u"zavlin"_s, u"F1"_s}, {u"amount"_s, 500}});
+    auto* w = new accounting::sale_hasab_debit(s);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    auto* note = w->findChild<QLabel*>(u"only_final_note"_s);
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), u"فقط فاكتورها، مرجوعي ها و اسناد دريافت و پرداخت قطعي شده محاسبه ميگردند"_s);
+    for (const bool with_sanad : {false, true}) {
+        w->findChild<QCheckBox*>(u"with_sanad"_s)->setChecked(with_sanad);
+        w->findChild<QPushButton*>(u"m_calc"_s)->click();
+        ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+        EXPECT_EQ(total(w, u"sum_res"_s), u"2,500"_s) << with_sanad;
+        EXPECT_EQ(total(w, u"sum_return"_s), QString()) << with_sanad;
+    }
+    c.exec(u"UPDATE sale_book SET final = 1 WHERE no_sanad = 7"_s);
+    c.exec(u"UPDATE nagad_sanad SET final = '1' WHERE serial = 101"_s);
+    w->findChild<QPushButton*>(u"m_calc"_s)->click();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    EXPECT_EQ(total(w, u"sum_res"_s), u"3,000"_s);
+    EXPECT_EQ(total(w, u"sum_return"_s), u"1,000"_s);
     w->close();
 }
 

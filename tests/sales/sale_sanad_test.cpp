@@ -252,6 +252,23 @@ TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "));
 }
 
+// The footer follows each line as it is typed, while the focus stays in the lines grid.
+TEST_P(sale_sanad_test, the_footer_follows_every_line_typed) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("20"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("3,000"));
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("4"));
+    EXPECT_EQ(total(screen, "sum_quantity"), QStringLiteral("7"));
+    EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,000"));
+    edit_cell(lines, 1, "takhfif", QStringLiteral("10%"));
+    EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("100"));
+    EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("3,900"));
+}
+
 // A buyer box emptied by the clerk names nobody: the save refuses the invoice, whether the box
 // was left before the save or the save came while the focus stayed in it, and on an invoice
 // being edited as on a new one.
