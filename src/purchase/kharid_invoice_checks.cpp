@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -55,7 +56,14 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
         throw with_tail(texts::no_date, n("MDATE"));
     if (h.person_name.trimmed().isEmpty()) throw with_tail(texts::no_vendor, n("person_list"));
     if (h.stock_name.trimmed().isEmpty()) throw with_tail(texts::no_stock, n("stock_list"));
-    if (h.in_out.trimmed().isEmpty()) throw with_tail(texts::no_nature, n("MIN_OUT"));
+    if (h.in_out.trimmed().isEmpty()) {
+        // A new company has no nature at all: the refusal says where they are defined.
+        bool any = false;
+        for (const QString& name : masterdata::lists::stock_list_in_out(c, 1, company))
+            if (name.trimmed().startsWith(QStringLiteral("خريد"))) any = true;
+        if (any) throw with_tail(texts::no_nature, n("MIN_OUT"));
+        throw refusal(texts::no_nature + texts::breaks + texts::tail + texts::breaks + texts::where_natures, n("MIN_OUT"));
+    }
 
     // The lines, with their items as read once for the whole save.
     const auto& items = facts.items;

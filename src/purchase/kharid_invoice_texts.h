@@ -22,6 +22,10 @@ inline const QString no_date = QStringLiteral(" تاريخ وارد نشده ا�
 inline const QString no_vendor = QStringLiteral(" نام فروشنده وارد نشده است ");
 inline const QString no_stock = QStringLiteral(" نام انبار وارد نشده است ");
 inline const QString no_nature = QStringLiteral(" ماهيت فاكتور وارد نشده است ");
+// Said after the refusal above when the company has no purchase nature to choose: where they are
+// defined.
+inline const QString where_natures = QStringLiteral(
+    " ماهيت اسناد خريد تعريف نشده است . از منوي خريد و تداركات ، اطلاعات پايه خريد ، تعريف ماهيت اسناد انبار تعريف نماييد ");
 inline const QString no_item = QStringLiteral(" كالايي مشخص نشده است ");
 inline const QString line_error = QStringLiteral("خطا در خط ");
 inline const QString line_no_quantity = QStringLiteral(" تعداد خريد وارد نشده است . ");

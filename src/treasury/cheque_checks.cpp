@@ -169,25 +169,41 @@ void check_receipt(const cheque_document& doc, const cheque_check_context& x) {
     if (doc.pos == 0) refuse(" محل تحويل مشخص نشده است ", "pos_list");
     if (doc.cheques.empty()) refuse(" چکهاي دريافتي مشخص نشده است ", "SSDBGrid1");
     const char* grid = "SSDBGrid1";
-    for (const cheque_row& row : doc.cheques) {
-        if (empty_date_text(row.resead_date)) refuse(" تاريخ سر رسيد وارد نشده است ", grid);
-        refuse_bad_date(row.resead_date, grid, " تاريخ سر رسيد صحيح وارد نشده است ");
-        if (row.amount.rials() == 0) refuse(" مبلغ وارد نشده است ", grid);
+    for (int i = 0; i < int(doc.cheques.size()); ++i) {
+        const cheque_row& row = doc.cheques[size_t(i)];
+        // A refused cheque is named first, by its line in the grid and the column to mend, so
+        // that the clerk finds it among many.
+        auto in_line = [i, grid](const char* column, const QString& message) {
+            throw refusal(QStringLiteral("خطا در رديف %1 ، ستون %2").arg(i + 1).arg(u(column)) +
+                              QStringLiteral("\r\r") + message,
+                          QString::fromLatin1(grid));
+        };
+        auto refuse_in = [&](const char* column, const char* reason) {
+            in_line(column, u(reason) + QStringLiteral("\r\r") + refusal_line());
+        };
+        auto bad_date_in = [&](const char* column, const QString& date, const char* reason) {
+            const QString fault = date_fault(date);
+            if (!fault.isEmpty())
+                in_line(column, fault + QStringLiteral("\n\n") + u(reason) + QStringLiteral("\r\r") + refusal_line());
+        };
+        if (empty_date_text(row.resead_date)) refuse_in("سررسيد", " تاريخ سر رسيد وارد نشده است ");
+        bad_date_in("سررسيد", row.resead_date, " تاريخ سر رسيد صحيح وارد نشده است ");
+        if (row.amount.rials() == 0) refuse_in("مبلغ", " مبلغ وارد نشده است ");
         if (blank(row.check_hasab))
-            refuse_alone(u(" شماره چک وارد نشده است جهت توليد گزارش مغايرت بانكي شماره چک الزامي است "), grid);
+            in_line("شماره", u(" شماره چک وارد نشده است جهت توليد گزارش مغايرت بانكي شماره چک الزامي است "));
         if (row.situation == 7 && blank(row.person_trans))
-            refuse(" براي وضعيت چک واگذار شده بايد شخص واگذار شده مشخص گردد ", grid);
+            refuse_in("شخص", " براي وضعيت چک واگذار شده بايد شخص واگذار شده مشخص گردد ");
         if (row.situation == 8 && blank(row.person_trans))
-            refuse(" براي وضعيت چک برگشتي واگذار شده بايد شخص واگذار شده مشخص گردد ", grid);
-        if (row.bank == 0 && !row.account_unknown && row.situation != 5) refuse(" حساب مشخص نشده است ", grid);
-        if (empty_date_text(row.situation_date)) refuse(" تاريخ واگذاري وارد نشده است ", grid);
+            refuse_in("شخص", " براي وضعيت چک برگشتي واگذار شده بايد شخص واگذار شده مشخص گردد ");
+        if (row.bank == 0 && !row.account_unknown && row.situation != 5) refuse_in("نام حساب", " حساب مشخص نشده است ");
+        if (empty_date_text(row.situation_date)) refuse_in("تاريخ", " تاريخ واگذاري وارد نشده است ");
         if ((row.situation == 3 || row.situation == 4 || row.situation == 5) && row.situation_date < row.resead_date)
-            refuse(" تاريخ وصول و برگشتي و دايره حقوقي نبايد از تاريخ سررسيد کوچکتر باشد ", grid);
-        refuse_bad_date(row.situation_date, grid, " تاريخ واگذاري صحيح وارد نشده است ");
-        if (!received_state(row.situation)) refuse(" وضعيت چک مشخص نشده است ", grid);
+            refuse_in("تاريخ", " تاريخ وصول و برگشتي و دايره حقوقي نبايد از تاريخ سررسيد کوچکتر باشد ");
+        bad_date_in("تاريخ", row.situation_date, " تاريخ واگذاري صحيح وارد نشده است ");
+        if (!received_state(row.situation)) refuse_in("وضعيت چك", " وضعيت چک مشخص نشده است ");
         if (x.unique_received && x.received_cheque_used &&
             x.received_cheque_used(row.bank_hasab.trimmed(), row.check_hasab.trimmed()))
-            refuse(" اين شماره چک دراين بانک قبلا ثبت شده است ", grid);
+            refuse_in("شماره", " اين شماره چک دراين بانک قبلا ثبت شده است ");
     }
     // A cheque number once in the document, whatever its bank.
     QSet<QString> numbers;

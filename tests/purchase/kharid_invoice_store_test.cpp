@@ -287,6 +287,26 @@ TEST_P(kharid_store_test, refusals_write_nothing) {
     }
 }
 
+// An invoice without its nature is refused; on a company that has no purchase nature yet, the
+// refusal says where natures are defined.
+TEST_P(kharid_store_test, a_missing_nature_says_where_natures_are_defined) {
+    const QString no_nature = QStringLiteral(" ماهيت فاكتور وارد نشده است ") + QStringLiteral("\r\r") +
+                              QStringLiteral("  ثبت امكان پذير نيست ");
+    const QString where = QStringLiteral(
+        " ماهيت اسناد خريد تعريف نشده است . از منوي خريد و تداركات ، اطلاعات پايه خريد ، تعريف ماهيت اسناد انبار تعريف نماييد ");
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out")});
+    purchase::kharid_invoice inv = kharid_test::sample_invoice(1);
+    inv.header.in_out.clear();
+    purchase::kharid_save_outcome out = save(inv);
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), no_nature + QStringLiteral("\r\r") + where);
+    conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'خريد داخلي', 1)"));
+    out = save(inv);
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), no_nature);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+}
+
 // A clerk without the right to change or to delete purchase documents writes no invoice, return
 // or quotation, whatever his screen let him press; one with the other right is refused all the same.
 TEST_P(kharid_store_test, purchase_documents_are_saved_and_deleted_only_with_their_rights) {

@@ -21,6 +21,11 @@ QString with_line(const char* s) {
     return u(s) + QStringLiteral("\r\r") + u(" ثبت امكان پذير نيست ");
 }
 
+// A refusal of one cheque, named by its line in the grid and the column to mend.
+QString in_row(int row, const char* column, const char* s) {
+    return u("خطا در رديف ") + QString::number(row) + u(" ، ستون ") + u(column) + QStringLiteral("\r\r") + with_line(s);
+}
+
 const QString compulsory_links_text =
     u("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") + QStringLiteral("\r\r") +
     u("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است");
@@ -181,8 +186,8 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
          },
          {}},
         {"the cash box holds a cheque without an account",
-         [](cheque_document& d, cheque_check_context&) { d.cheques[0].bank = 0; }, with_line(" حساب مشخص نشده است "),
-         "SSDBGrid1"},
+         [](cheque_document& d, cheque_check_context&) { d.cheques[0].bank = 0; },
+         in_row(1, "نام حساب", " حساب مشخص نشده است "), "SSDBGrid1"},
         {"two cheques of one number at two banks",
          [](cheque_document& d, cheque_check_context&) {
              d.cheques[1].check_hasab = QStringLiteral(" A1"), d.cheques[1].bank_hasab = QStringLiteral("ملي");
@@ -195,7 +200,7 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
                  return bank == u("ملت") && number == QStringLiteral("B1");
              };
          },
-         with_line(" اين شماره چک دراين بانک قبلا ثبت شده است "), "SSDBGrid1"},
+         in_row(2, "شماره", " اين شماره چک دراين بانک قبلا ثبت شده است "), "SSDBGrid1"},
         {"a stored cheque of the bank without the setting",
          [](cheque_document&, cheque_check_context& x) {
              x.received_cheque_used = [](const QString&, const QString&) { return true; };
@@ -420,7 +425,7 @@ protected:
 };
 
 TEST_P(cheque_checks_test, stored_cheque_numbers_count_by_their_settings) {
-    const QString twice = with_line(" اين شماره چک دراين بانک قبلا ثبت شده است ");
+    const QString twice = in_row(1, "شماره", " اين شماره چک دراين بانک قبلا ثبت شده است ");
     const save_outcome first = store().save(stored_receipt(1));
     cheque_document again = stored_receipt(2);
     again.cheques[0].check_hasab = QStringLiteral("A1");

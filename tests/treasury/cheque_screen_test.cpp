@@ -85,8 +85,9 @@ TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_de
 
     // Without an amount the save is refused and nothing is written.
     click(screen, "m_update");
-    EXPECT_EQ(said.messages.value(0),
-              QStringLiteral(" مبلغ وارد نشده است ") + "\r\r" + QStringLiteral(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(said.messages.value(0), QStringLiteral("خطا در رديف 1 ، ستون مبلغ") + "\r\r" +
+                                          QStringLiteral(" مبلغ وارد نشده است ") + "\r\r" +
+                                          QStringLiteral(" ثبت امكان پذير نيست "));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
     EXPECT_TRUE(screen.adding());
 
