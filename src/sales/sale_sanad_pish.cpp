@@ -372,6 +372,11 @@ void sale_sanad_pish::begin_new() {
 void sale_sanad_pish::show_buyer() {
     const QString name = proforma_person_name(*session().conn, session().company, box("mperson_code")->text());
     box("Mperson")->setText(name);
+    // The buyer box shows the buyer named by his code.
+    if (widgets::lookup_combo* c = pick("person_list")) {
+        c->setCurrentIndex(-1);
+        c->setEditText(name);
+    }
     if (name.isEmpty() && !box("mperson_code")->text().trimmed().isEmpty()) {
         active_prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
         box("mperson_code")->setFocus();
@@ -415,7 +420,8 @@ sale_proforma sale_sanad_pish::read_proforma() {
     auto coded = [this](const char* name, const char* code) {
         return box(name)->text().trimmed().isEmpty() ? QString() : box(code)->text().trimmed();
     };
-    d.person = box("mperson_code")->text().trimmed();
+    // An emptied buyer box names nobody, whatever code it left behind.
+    d.person = pick("person_list")->currentText().trimmed().isEmpty() ? QString() : box("mperson_code")->text().trimmed();
     d.person_name = proforma_person_name(*session().conn, session().company, d.person);
     d.no_person = box("mno_person")->text().trimmed().toLongLong();
     d.person_sale = coded("mperson_sale", "mperson_code_sale");

@@ -290,7 +290,19 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     EXPECT_EQ(said.messages.back(), no_buyer);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
 
+    // A buyer named by his code shows in the buyer box; emptying the box names nobody again.
     box(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    emit box(screen, "mperson_code")->editingFinished();
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    ASSERT_NE(buyer, nullptr);
+    EXPECT_FALSE(buyer->currentText().trimmed().isEmpty());
+    const QString named = buyer->currentText();
+    buyer->setEditText(QString());
+    said.messages.clear();
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages.value(0), no_buyer);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+    buyer->setEditText(named);
     screen.button("m_update")->click();
     ASSERT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 1);
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
