@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "library/document_referral.h"
@@ -28,6 +29,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/text_format.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -198,22 +200,36 @@ invoice_totals sale_return_old::calc_return_totals() {
     sale_return ret;
     read_lines(ret.document);
     read_additions(ret.document);
-    totals_ = sales::calc_return_totals(ret, store().item_tax());
+    // A line whose item is not in the item master keeps its mark as it is.
+    QSet<QString> found;
+    const item_arzesh_lookup item_tax = [&found, lookup = store().item_tax()](const QString& part) {
+        std::optional<qint64> arzesh = lookup(part);
+        if (arzesh) found.insert(part);
+        return arzesh;
+    };
+    totals_ = review_ ? sales::calc_return_view_totals(ret, item_tax) : sales::calc_return_totals(ret, item_tax);
     quietly([&] {
-        for (const sale_invoice_line& l : ret.document.lines)
-            lines_->set_text(int(l.radif) - 1, n("sample2"),
-                             l.sample2.is_zero() ? QStringLiteral("0") : QStringLiteral("1"));
+        for (const sale_invoice_line& l : ret.document.lines) {
+            const int row = int(l.radif) - 1;
+            if (found.contains(l.part.trimmed()))
+                lines_->set_text(row, n("sample2"), l.sample2.is_zero() ? QStringLiteral("0") : QStringLiteral("1"));
+            if (review_) lines_->set_text(row, n("sample1"), plain_money(l.sample1));
+        }
         int k = 0;
         for (int row = 0; row < additions_->row_count() && k < int(ret.document.additions.size()); ++row) {
             if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
             put_addition(row, ret.document.additions[size_t(k++)]);
         }
     });
-    set_total(n("sum_quantity"), totals_.sum_quantity.format(1, true));
+    set_total(n("sum_quantity"), widgets::format_number(totals_.sum_quantity.format(2, false), QStringLiteral("###,##0.0#")));
     set_total(n("sum_amount"), shown_money(totals_.sum_amount));
     set_total(n("sum_takhfif"), shown_money(totals_.sum_takhfif));
     set_total(n("sum_sayer"), shown_money(totals_.sum_sayer));
     set_total(n("sum_final"), shown_money(totals_.sum_final));
+    // Above zero in blue, otherwise in red.
+    for (const auto& [name, value] : {std::pair{"sum_final", totals_.sum_final}, std::pair{"sum_sayer", totals_.sum_sayer}})
+        if (auto* l = findChild<QLabel*>(n(name)))
+            l->setStyleSheet(value > core::money() ? QStringLiteral("color: blue") : QStringLiteral("color: red"));
     return totals_;
 }
 

@@ -42,9 +42,10 @@ void work_out_row(sale_invoice_addition& row, money base) {
     }
 }
 
-}  // namespace
-
-invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item_arzesh) {
+// The sums of a return. `review` is the review's reading of the same grids: the tax rows add
+// their exact amounts, fractions of a rial included, into the additions total (the grid still
+// shows them whole), and the document-level discount rows are spread over the lines (`sample1`).
+invoice_totals work_out_return_totals(sale_return& r, const item_arzesh_lookup& item_arzesh, bool review) {
     sale_invoice& doc = r.document;
     money gross, discounts, taxable_gross, taxable_net;
     quantity quantities;
@@ -64,9 +65,11 @@ invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item
     }
 
     // Ordinary rows see the lines only; the tax rows see the ordinary rows of this same run.
-    money additions, positive_ordinary, ordinary;
+    money additions, positive_ordinary, ordinary, spread_rows;
     for (sale_invoice_addition& row : doc.additions) {
-        if (blank(row.name) || row.arzesh != 0) continue;
+        if (blank(row.name)) continue;
+        if (review && row.takhfif == 1) spread_rows += row.amount;  // as the row stands before this run
+        if (row.arzesh != 0) continue;
         work_out_row(row, row.mabna_takhfif == 1 ? gross : gross - discounts);
         additions += row.amount;
         ordinary += row.amount;
@@ -74,9 +77,19 @@ invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item
     }
     const money base_a = taxable_gross + positive_ordinary;
     const money base_b = taxable_net + ordinary;
+    // The additions total in millionths of a rial, so that the review keeps the tax rows' fractions.
+    constexpr qint64 exact_one = 100 * rate::one;
+    __int128 additions_exact = __int128(additions.rials()) * exact_one;
     for (sale_invoice_addition& row : doc.additions) {
         if (blank(row.name) || row.arzesh != 1) continue;
-        work_out_row(row, row.mabna == 1 ? base_b : base_a);
+        const money base = row.mabna == 1 ? base_b : base_a;
+        work_out_row(row, base);
+        if (review && !row.percent_add.is_zero()) {
+            const __int128 exact = __int128(base.rials()) * row.percent_add.units();
+            additions_exact += row.no_add == 1 ? exact : -exact;
+        } else {
+            additions_exact += __int128(row.amount.rials()) * exact_one;
+        }
         additions += row.amount;
     }
 
@@ -86,7 +99,44 @@ invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item
     t.sum_takhfif = discounts;
     t.sum_sayer = additions;
     t.sum_final = gross + additions - discounts;
+    if (!review) return t;
+
+    qint64 sayer = 0;
+    qint64 final_sum = 0;
+    const __int128 final_exact = __int128((gross - discounts).rials()) * exact_one + additions_exact;
+    if (!core::detail::divide_rounded(additions_exact, exact_one, core::rounding::half_even, sayer) ||
+        !core::detail::divide_rounded(final_exact, exact_one, core::rounding::half_away, final_sum))
+        throw core::amount_overflow();
+    t.sum_sayer = money::from_rials(sayer);
+    t.sum_final = money::from_rials(final_sum);
+
+    // The discount rows are negative: the share spread is their negation, over the lines by their
+    // amounts; what the rounding leaves goes to the first line.
+    if (!spread_rows.is_zero() && !doc.lines.empty()) {
+        const money share = -spread_rows;
+        money spread;
+        for (sale_invoice_line& line : doc.lines) {
+            qint64 part = 0;
+            if (!gross.is_zero() &&
+                !core::detail::divide_rounded(__int128(line.amount.rials()) * share.rials(), gross.rials(),
+                                              core::rounding::half_even, part))
+                throw core::amount_overflow();
+            line.sample1 = money::from_rials(part);
+            spread += line.sample1;
+        }
+        if (spread != share) doc.lines.front().sample1 += share - spread;
+    }
     return t;
+}
+
+}  // namespace
+
+invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item_arzesh) {
+    return work_out_return_totals(r, item_arzesh, false);
+}
+
+invoice_totals calc_return_view_totals(sale_return& r, const item_arzesh_lookup& item_arzesh) {
+    return work_out_return_totals(r, item_arzesh, true);
 }
 
 sale_invoice written_return(const sale_return& screen, qint64 serial, tax_rates rates, const QString& user_name) {

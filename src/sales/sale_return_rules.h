@@ -31,6 +31,14 @@ using item_arzesh_lookup = std::function<std::optional<qint64>(const QString& pa
 // additions − line discounts).
 invoice_totals calc_return_totals(sale_return& r, const item_arzesh_lookup& item_arzesh);
 
+// The same sums as the return's review shows them: the tax rows' amounts are added into the
+// additions total with their fractions (the rows themselves still rounded), so that `sum_sayer` is
+// the rounded total rather than a total of rounded rows, and `sum_final` the gross plus that exact
+// total less the line discounts; and the document-level discount rows (`takhfif` 1, as they stand
+// before the run) are spread over the lines by their amounts into `sample1`, the rounding's
+// remainder on the first line, every line 0 when the gross is 0.
+invoice_totals calc_return_view_totals(sale_return& r, const item_arzesh_lookup& item_arzesh);
+
 // After the clerk changed `column` of a return line: the quantity is rewritten with at most two
 // decimals; a changed quantity or price gives the amount (quantity × price, empty when 0 or above
 // 999,999,999,999 rials), a carton count the quantity by the item's `zarib1` and then the amount,

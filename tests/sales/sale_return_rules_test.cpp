@@ -181,6 +181,49 @@ TEST(sale_return_totals, tax_marks_follow_the_item_master) {
     EXPECT_EQ(x.document.lines[2].sample2, *rate::from_percent(1)) << "an unknown item keeps its mark";
 }
 
+// The review of a return keeps the tax rows' fractions in the additions total and spreads the
+// document-level discount rows over the lines; the return screen rounds each row.
+TEST(sale_return_view_totals, keep_tax_fractions_and_spread_document_discounts) {
+    {
+        // Two 10 percent tax rows on a taxed line of 5 rials: half a rial each.
+        const sale_return two_halves = make({line("T", 5)}, {row("t", 1, "10", 1, 0, 0), row("u", 1, "10", 1, 0, 0)});
+        sale_return view = two_halves;
+        const auto t = sales::calc_return_view_totals(view, master);
+        EXPECT_EQ(view.document.additions[0].amount.rials(), 0);
+        EXPECT_EQ(view.document.additions[1].amount.rials(), 0);
+        EXPECT_EQ(t.sum_sayer.rials(), 1);
+        EXPECT_EQ(t.sum_final.rials(), 6);
+        sale_return screen = two_halves;
+        EXPECT_EQ(sales::calc_return_totals(screen, master).sum_sayer.rials(), 0) << "the return screen rounds each row";
+    }
+    const auto discount_row = [](qint64 amount) {
+        sale_invoice_addition a = row("k", 2, "0", 0, 0, 0, amount);
+        a.takhfif = 1;
+        return a;
+    };
+    struct spread_case {
+        const char* what;
+        std::vector<qint64> amounts;
+        std::vector<sale_invoice_addition> additions;
+        std::vector<qint64> sample1;
+    };
+    const std::vector<spread_case> cases = {
+        {"the remainder goes to the first line", {1000, 1000, 1000}, {discount_row(-1000)}, {334, 333, 333}},
+        {"by the lines' amounts", {3000, 1000}, {discount_row(-400)}, {300, 100}},
+        {"a gross of 0 leaves the whole share on the first line", {0, 0}, {discount_row(-1000)}, {1000, 0}},
+        {"no discount row spreads nothing", {1000, 1000}, {row("d", 2, "0", 0, 0, 0, -500)}, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<sale_invoice_line> lines;
+        for (qint64 a : c.amounts) lines.push_back(line("X", a));
+        sale_return x = make(lines, c.additions);
+        sales::calc_return_view_totals(x, master);
+        ASSERT_EQ(x.document.lines.size(), c.sample1.size());
+        for (size_t i = 0; i < c.sample1.size(); ++i) EXPECT_EQ(x.document.lines[i].sample1.rials(), c.sample1[i]);
+    }
+}
+
 // The lump discount: spread over the lines by their amounts, the rounding difference on the first
 // line, the old discounts replaced; the totals then show exactly the discount given.
 TEST(sale_return_lump_discount, spreads_and_the_totals_show_the_discount) {
