@@ -213,6 +213,13 @@ QStringList sale_in_out_list(db::connection& c, int company) {
     return out;
 }
 
+QStringList sale_return_in_out_list(db::connection& c, int company) {
+    QStringList out;
+    for (const QString& name : masterdata::lists::stock_list_in_out(c, 1, company))
+        if (name.contains(QStringLiteral("فروش"))) out << name.trimmed();
+    return out;
+}
+
 db::row_set sale_item_list(db::connection& c, int company) {
     return c.query(db::named(c,
                              u"SELECT {number}, {name}, {unit}, {quantity}, {f_quantity}, {price}, {last_sale}, "

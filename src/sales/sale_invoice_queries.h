@@ -72,6 +72,9 @@ db::row_set sale_moein_list(db::connection& c, int company, int finding_kind = 1
 db::row_set sale_gharar_list(db::connection& c, int company);
 // The kinds of stock issue whose name begins with "فروش".
 QStringList sale_in_out_list(db::connection& c, int company);
+// The receipt natures a sales return may take: those of the receipts (`stock_in_out` kind 1)
+// whose name holds "فروش", trimmed, in the order stored.
+QStringList sale_return_in_out_list(db::connection& c, int company);
 // The items that can be sold (active, for sale), with stock and prices: `number`, `name`,
 // `unit`, `quantity`, `f_quantity`, `price`, `last_sale`, `max_sale`, `last_kharid`.
 db::row_set sale_item_list(db::connection& c, int company);

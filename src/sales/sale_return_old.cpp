@@ -175,7 +175,7 @@ void sale_return_old::apply_settings() {
     if (!s.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), s.stock.dish_name);
     if (!s.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), s.stock.dish_name2);
     auto* nature = findChild<QComboBox*>(n("MIN_OUT"));
-    nature->addItem(texts::default_in_out);
+    nature->addItems(sale_return_in_out_list(*session().conn, session().company));
     nature->setCurrentIndex(-1);
 }
 
@@ -240,13 +240,23 @@ void sale_return_old::empty_file() {
         }
         for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) c->setChecked(false);
         for (widgets::lookup_combo* p : entry_page_->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
-        findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(QString());
+        findChild<QComboBox*>(n("MIN_OUT"))->setCurrentIndex(-1);
         for (const char* t : {"sum_quantity", "sum_amount", "sum_takhfif", "sum_sayer", "sum_final"})
             set_total(n(t), {});
     });
     if (discount_frame_) discount_frame_->hide();
     loaded_ = {};
     totals_ = {};
+}
+
+void sale_return_old::show_nature(const QString& nature) {
+    auto* box = findChild<QComboBox*>(n("MIN_OUT"));
+    int at = nature.isEmpty() ? -1 : box->findText(nature);
+    if (at < 0 && !nature.isEmpty()) {
+        box->addItem(nature);
+        at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
 }
 
 bool sale_return_old::load_serial(qint64 serial) {
@@ -260,7 +270,7 @@ bool sale_return_old::load_serial(qint64 serial) {
         box("mfactor")->setText(d.factor.trimmed());
         date_->set_date_text(d.date);
         box("Mattach")->setText(d.attach.trimmed());
-        findChild<QComboBox*>(n("MIN_OUT"))->setCurrentText(d.in_out.trimmed());
+        show_nature(d.in_out.trimmed());
         check("old_year")->setChecked(loaded_.ret.old_year);
         check("mbatel")->setChecked(d.batel);
         check("mrasmi")->setChecked(d.rasmi);

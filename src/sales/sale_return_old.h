@@ -92,6 +92,9 @@ protected:
 private:
     sale_return_old(session_state& session, qint64 open_serial, bool review, QWidget* parent);
     void set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget* inner);
+    // Shows a stored receipt nature in `MIN_OUT`; one no longer listed is added, so that a save
+    // keeps it.
+    void show_nature(const QString& nature);
 
     // sale_return_old.cpp
     QWidget* build_header(QWidget* page);

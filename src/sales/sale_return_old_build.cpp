@@ -233,7 +233,6 @@ void sale_return_old::build_supplementary(QTabWidget* inner) {
     g2->addWidget(checked_date_box(second, "mdate_pool"), 0, 3);
     auto* nature = new QComboBox(second);
     nature->setObjectName(n("MIN_OUT"));
-    nature->setEditable(true);
     g2->addWidget(widgets::caption_label(second, "Label45", QStringLiteral("ماهيت")), 1, 0);
     g2->addWidget(nature, 1, 1);
     g2->addWidget(widgets::check_box(second, "mrasmi", QStringLiteral("فاکتور رسمي")), 1, 2);

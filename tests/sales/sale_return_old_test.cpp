@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -387,6 +388,60 @@ TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     EXPECT_FALSE(view.has_unsaved_edits());
     EXPECT_EQ(test_db::snapshot(conn()), before);
     EXPECT_FALSE(sales::sale_return_view(session, 9).shown());
+}
+
+// The review spreads a document-level discount row over the lines' hidden `sample1` by their
+// amounts, and shows its totals with their colours; the return screen leaves `sample1` alone.
+TEST_P(sale_return_old_test, the_review_spreads_the_document_discounts_over_the_lines) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, arzesh, no_add, takhfif, company) "
+                               "VALUES ('2', 'تخفيف نقدي', 0, 2, 1, 1)"));
+    sales::sale_return r = return_test::sample(2, true);
+    sales::sale_invoice_addition discount;
+    discount.serial = QStringLiteral("2");
+    discount.name = QStringLiteral("تخفيف نقدي");
+    discount.no_add = 2;
+    discount.takhfif = 1;
+    discount.amount = core::money::from_rials(-500);
+    r.document.additions.push_back(discount);
+    ASSERT_EQ(return_test::save_new(conn(), r), 1);
+    sales::sale_return_view view(session, 1);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 2);
+    // Lines of 2,000 and 3,000 share the 500 rials.
+    EXPECT_EQ(lines->text(0, QStringLiteral("sample1")), QStringLiteral("200"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("sample1")), QStringLiteral("300"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("sample2")), QStringLiteral("1"));
+    auto* final_sum = view.findChild<QLabel*>(QStringLiteral("sum_final"));
+    ASSERT_NE(final_sum, nullptr);
+    EXPECT_EQ(final_sum->text(), QStringLiteral("4,950"));
+    EXPECT_TRUE(final_sum->styleSheet().contains(QStringLiteral("blue")));
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("5.0"));
+
+    sales::sale_return_old screen(session, 1);
+    auto* screen_lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(screen_lines->row_count(), 2);
+    EXPECT_EQ(screen_lines->text(0, QStringLiteral("sample1")), QString());
+}
+
+// The receipt nature is one of the listed receipt natures of a sale, never typed text; a stored
+// nature no longer listed is shown and kept.
+TEST_P(sale_return_old_test, the_nature_is_taken_from_the_listed_receipt_natures) {
+    for (const char* row : {"(1, 'برگشت از فروش', 1)", "(1, 'رسيد خريد', 1)", "(2, 'فروش', 1)",
+                            "(1, 'مرجوعي فروش نقدي', 1)"})
+        conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES %1").arg(QString::fromUtf8(row)));
+    sales::sale_return r = return_test::sample(2, true);
+    r.document.in_out = QStringLiteral("قديمي");
+    ASSERT_EQ(return_test::save_new(conn(), r), 1);
+    sales::sale_return_old screen(session, 1);
+    auto* nature = screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
+    ASSERT_NE(nature, nullptr);
+    EXPECT_FALSE(nature->isEditable());
+    QStringList listed;
+    for (int i = 0; i < nature->count(); ++i) listed << nature->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("برگشت از فروش"), QStringLiteral("مرجوعي فروش نقدي"),
+                                   QStringLiteral("قديمي")}));
+    EXPECT_EQ(nature->currentText(), QStringLiteral("قديمي"));
 }
 
 // The review is the return screen read-only: every control its design lists is there, and of its
