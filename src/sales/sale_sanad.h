@@ -23,6 +23,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+struct sale_line_query;
 
 namespace widgets {
 class data_grid;
@@ -146,6 +147,13 @@ private:
     void build_grid_lists();
     void on_cell_changed(int row, const QString& column);
     void on_current_moved();
+    // The look-up keys of a line: agent 1, the buyer, the line's item, quantity and amount, the date.
+    sale_line_query line_query(int row);
+    // `sale_price1`: the announced fee of every line with an item and no fee (every such line when
+    // the fee column is locked), the amount quantity × fee.
+    void reprice_lines();
+    // `calc_takhfif`: the company discount of every line with an item, from the announcements.
+    void recompute_company_discounts();
     void show_totals();
     line_context line_rules_context();
     // sale_sanad_fields.cpp

@@ -347,6 +347,14 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     tl->addWidget(collect, 3, 0);
     tl->addWidget(widgets::push_button(tools, "m_copy_sanad", QStringLiteral("كپي سند")), 0, 2);
     tl->addWidget(widgets::push_button(tools, "m_tayid", QStringLiteral("تاييد كنندگان برگه ها")), 3, 2);
+    auto* fees = widgets::push_button(tools, "sale_price1", QStringLiteral("محاسبه و ثبت في فروش"));
+    auto* discounts = widgets::push_button(tools, "calc_takhfif", QStringLiteral("محاسبه و ثبت تخفيفات شرکتي"));
+    tl->addWidget(fees, 1, 2);
+    tl->addWidget(discounts, 2, 2);
+    connect(fees, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("sale_price1"), [this] { reprice_lines(); }); });
+    connect(discounts, &QPushButton::clicked, this,
+            [this] { guarded(QStringLiteral("calc_takhfif"), [this] { recompute_company_discounts(); }); });
     connect(collect, &QPushButton::clicked, this, [this] {
         const qint64 n = settings_.stock.no_barcode;
         if (n < 1 || n > 4) return;

@@ -190,16 +190,67 @@ void sale_sanad::on_current_moved() {
             on_enter_fee(l, line_rules_context());
             put_cells(lines_, row, l);
         } else if (column == u"takhfif_s" && lines_->column(QStringLiteral("takhfif_s")).visible) {
-            sale_line_query q;
-            q.agent = box("mperson_code_sale")->text().trimmed();
-            q.customer = box("mperson_code")->text().trimmed();
-            q.item = lines_->text(row, QStringLiteral("part")).trimmed();
-            q.quantity = core::quantity::from_units(cell_micros(lines_->text(row, QStringLiteral("quantity"))));
-            q.line_amount = core::money::from_rials(cell_micros(lines_->text(row, QStringLiteral("amount"))) / 1000000);
-            q.date = date_box("MDATE")->date_text();
-            lines_->set_text(row, QStringLiteral("takhfif_s"), plain_money(lookup_discount(*session().conn, session().company, q)));
+            lines_->set_text(row, QStringLiteral("takhfif_s"),
+                             plain_money(lookup_discount(*session().conn, session().company, line_query(row))));
         }
     });
+}
+
+sale_line_query sale_sanad::line_query(int row) {
+    sale_line_query q;
+    q.agent = box("mperson_code_sale")->text().trimmed();
+    q.customer = box("mperson_code")->text().trimmed();
+    q.item = lines_->text(row, QStringLiteral("part")).trimmed();
+    q.quantity = core::quantity::from_units(cell_micros(lines_->text(row, QStringLiteral("quantity"))));
+    q.line_amount = core::money::from_rials(cell_micros(lines_->text(row, QStringLiteral("amount"))) / 1000000);
+    q.date = date_box("MDATE")->date_text();
+    return q;
+}
+
+void sale_sanad::reprice_lines() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" فقط براي رديفهايي که في ندارند في دوباره محاسبه شده و درج ميگردد ") +
+                                           QStringLiteral("\r\r") + QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ")) ||
+        lines_->row_count() == 0)
+        return;
+    const bool fee_locked = settings_.sale.fee_edit_sale == 1;
+    std::vector<sale_line_query> asked;
+    std::vector<int> rows;
+    for (int r = 0; r < lines_->row_count(); ++r) {
+        if (lines_->text(r, QStringLiteral("part")).trimmed().isEmpty()) continue;
+        if (!fee_locked && cell_micros(lines_->text(r, QStringLiteral("fee"))) != 0) continue;
+        asked.push_back(line_query(r));
+        rows.push_back(r);
+    }
+    const std::vector<core::money> fees = lookup_sale_prices(*session().conn, session().company, asked);
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int r = rows[k];
+        lines_->set_text(r, QStringLiteral("fee"), fees[k].is_zero() ? QString() : QString::number(fees[k].rials()));
+        // Quantity times fee as it comes, not rounded.
+        const core::quantity amount =
+            core::quantity::from_units(cell_micros(lines_->text(r, QStringLiteral("quantity"))) * fees[k].rials());
+        lines_->set_text(r, QStringLiteral("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
+    }
+    lines_->set_current(0, QStringLiteral("part"));
+    compute_totals();
+}
+
+void sale_sanad::recompute_company_discounts() {
+    if (!active_prompts().yes_no(this, QStringLiteral(" ستون تخفيفات شرکتي دوباره محاسبه شده و اطلاعات جديد درج ميگردد ") +
+                                           QStringLiteral("\r\r") + QStringLiteral(" ايا شما مطمئن هستيد ..... ادامه ")) ||
+        lines_->row_count() == 0)
+        return;
+    std::vector<sale_line_query> asked;
+    std::vector<int> rows;
+    for (int r = 0; r < lines_->row_count(); ++r) {
+        if (lines_->text(r, QStringLiteral("part")).trimmed().isEmpty()) continue;
+        asked.push_back(line_query(r));
+        rows.push_back(r);
+    }
+    const std::vector<core::money> discounts = lookup_discounts(*session().conn, session().company, asked);
+    for (size_t k = 0; k < rows.size(); ++k)
+        lines_->set_text(rows[k], QStringLiteral("takhfif_s"), plain_money(discounts[k]));
+    lines_->set_current(0, QStringLiteral("part"));
+    compute_totals();
 }
 
 void sale_sanad::compute_totals() {

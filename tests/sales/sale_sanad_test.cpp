@@ -269,6 +269,64 @@ TEST_P(sale_sanad_test, the_footer_follows_every_line_typed) {
     EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("3,900"));
 }
 
+// The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
+// × fee as it comes) and reads every line's company discount again, each after its question;
+// the company-discount command is open only when the setting shows that column.
+TEST_P(sale_sanad_test, the_tools_reprice_the_lines_and_recompute_the_company_discounts) {
+    {
+        sales::sale_sanad plain(session);
+        auto* discounts = plain.findChild<QPushButton*>(QStringLiteral("calc_takhfif"));
+        ASSERT_NE(discounts, nullptr);
+        EXPECT_FALSE(discounts->isEnabled());
+    }
+    conn().exec(QStringLiteral("UPDATE sale_setup SET takhfif_s = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_price (company, part, person, person_sale, quantity1, quantity2, date1, "
+                               "date2, fee, batel, date, serial) VALUES (1, 'P1', '1001', '2001', 0, 100, '1403/01/01', "
+                               "'1403/12/29', 333, 0, '1403/01/01', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_takhfif (company, part, person, person_sale, quantity1, quantity2, "
+                               "money1, money2, date1, date2, fee, darsad, batel, date, serial) VALUES (1, 'P1', '', '', "
+                               "0, 0, 0, 0, '1403/01/01', '1403/12/29', 50, 0, 0, '1403/01/01', 1)"));
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("30"));
+    auto* fees = screen.findChild<QPushButton*>(QStringLiteral("sale_price1"));
+    auto* discounts = screen.findChild<QPushButton*>(QStringLiteral("calc_takhfif"));
+    ASSERT_NE(fees, nullptr);
+    ASSERT_NE(discounts, nullptr);
+    EXPECT_EQ(fees->text(), QStringLiteral("محاسبه و ثبت في فروش"));
+    EXPECT_EQ(discounts->text(), QStringLiteral("محاسبه و ثبت تخفيفات شرکتي"));
+    EXPECT_TRUE(discounts->isEnabled());
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("1.5"));
+    lines->set_text(0, QStringLiteral("fee"), QString());
+    lines->set_text(0, QStringLiteral("amount"), QString());
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 1, "fee", QStringLiteral("1000"));
+
+    const QString fees_question = QStringLiteral(
+        " فقط براي رديفهايي که في ندارند في دوباره محاسبه شده و درج ميگردد \r\r ايا شما مطمئن هستيد ..... ادامه ");
+    said.questions.clear();
+    said.answers = {false};
+    fees->click();
+    ASSERT_EQ(said.questions.value(0), fees_question);
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QString());
+    said.answers = {true};
+    fees->click();
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("333"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("499.5"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("fee")), QStringLiteral("1000"));  // typed: kept
+    EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("2000"));
+
+    lines->set_text(0, QStringLiteral("takhfif_s"), QStringLiteral("7"));
+    said.answers = {true};
+    discounts->click();
+    EXPECT_EQ(said.questions.value(2), QStringLiteral(" ستون تخفيفات شرکتي دوباره محاسبه شده و اطلاعات جديد درج ميگردد "
+                                                      "\r\r ايا شما مطمئن هستيد ..... ادامه "));
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif_s")), QStringLiteral("75"));
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+}
+
 // A buyer box emptied by the clerk names nobody: the save refuses the invoice, whether the box
 // was left before the save or the save came while the focus stayed in it, and on an invoice
 // being edited as on a new one.
