@@ -53,8 +53,11 @@ inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, c
 }
 
 // Settings made each time the dialog is shown, after the scaling: white bold label on a pale
-// green window, the text starting on the second line.
+// green window, the text starting on the second line. The dialog comes on top and takes the
+// keyboard, so that Enter answers it.
 inline void activate(QDialog* d, QLabel* label, bool& done) {
+    d->raise();
+    d->activateWindow();
     QPalette p = d->palette();
     p.setColor(QPalette::Window, pale_green);
     d->setPalette(p);

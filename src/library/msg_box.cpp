@@ -14,6 +14,7 @@
 #include "library/msg_yesno.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/work_progress.h"
 
 using namespace dialog_look;
 
@@ -64,18 +65,21 @@ void msg_box::showEvent(QShowEvent* e) {
 }
 
 void show_msg(const QString& text) {
+    library::progress_aside aside;
     msg_box d(dialog_parent());
     d.set_text(text);
     show_form(&d);
 }
 
 void show_msg_big(const QString& text) {
+    library::progress_aside aside;
     msg_box_big d(dialog_parent());
     d.set_text(text);
     show_form(&d);
 }
 
 bool ask_yesno(const QString& question) {
+    library::progress_aside aside;
     msg_yesno d(dialog_parent());
     d.set_text(question);
     show_form(&d);
@@ -83,6 +87,7 @@ bool ask_yesno(const QString& question) {
 }
 
 bool ask_yesno_big(const QString& question) {
+    library::progress_aside aside;
     msg_yesno_big d(dialog_parent());
     d.set_text(question);
     show_form(&d);

@@ -17,6 +17,7 @@
 #include "library/msg_box.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/work_progress.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ wait_notice::wait_notice(QWidget* parent) : QDialog(parent) {
 void wait_notice::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     white_on_green(this, picture1_, label1_, true);
+    // On top and taking the keyboard, so that Enter or Esc closes it.
+    raise();
+    activateWindow();
 }
 
 void wait_notice::mouseMoveEvent(QMouseEvent* e) {
@@ -181,6 +185,7 @@ void show_message(const QString& text) {
             QApplication::beep();
             return;
         }
+        library::progress_aside aside;
         wait_notice d(dialog_parent());
         open_notice = &d;
         d.label1()->setText(QLatin1Char('\n') + dialog_text(text));

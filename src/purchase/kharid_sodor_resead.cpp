@@ -120,12 +120,14 @@ void kharid_sodor_resead::run() {
         kharid_posting_batch batch(batch_context(session_));
         auto confirm = [this](const QString& q) { return active_prompts().yes_no(this, q); };
         // One transaction: stopped from its progress window, the run leaves no document behind.
-        library::work_progress progress(this, receipts_ ? QStringLiteral(" توليد رسيدهاي انبار ")
-                                                        : QStringLiteral(" توليد حواله هاي انبار "));
+        // The question comes before the window, the window goes before the result.
         kharid_batch_outcome out;
-        try {
-            out = receipts_ ? batch.receive(r, confirm, progress.report()) : batch.issue(r, confirm, progress.report());
-        } catch (const library::work_cancelled&) {
+        const bool ran = library::run_with_progress(
+            this, receipts_ ? QStringLiteral(" توليد رسيدهاي انبار ") : QStringLiteral(" توليد حواله هاي انبار "),
+            [&](const library::progress_report& report) {
+                out = receipts_ ? batch.receive(r, confirm, report) : batch.issue(r, confirm, report);
+            });
+        if (!ran) {
             active_prompts().notice(this, receipts_
                                               ? QStringLiteral(" توليد رسيدهاي انبار متوقف گرديد و هيچ تغييري ذخيره نشد ")
                                               : QStringLiteral(" توليد حواله هاي انبار متوقف گرديد و هيچ تغييري ذخيره نشد "));

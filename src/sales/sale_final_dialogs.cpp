@@ -233,13 +233,13 @@ void sale_final::finalise() {
         sale_final_batch b = batch();
         const QString from = box_text(from_, range_), to = box_text(to_, range_);
         // One transaction: stopped from its progress window, the run leaves every document as
-        // it was.
-        library::work_progress progress(this, texts::finalise_progress);
+        // it was. The question comes before the window, the window goes before the result.
         bool done = false;
-        try {
-            done = returns_ ? b.finalise_returns(from, to, asker(this), progress.report())
-                            : b.finalise_invoices(range_, from, to, asker(this), progress.report());
-        } catch (const library::work_cancelled&) {
+        const bool ran = library::run_with_progress(this, texts::finalise_progress, [&](const library::progress_report& report) {
+            done = returns_ ? b.finalise_returns(from, to, asker(this), report)
+                            : b.finalise_invoices(range_, from, to, asker(this), report);
+        });
+        if (!ran) {
             active_prompts().notice(this, texts::finalise_stopped);
             return;
         }
@@ -255,14 +255,15 @@ void sale_final::renumber() {
         // The reference: the last finalised serial (date dialog) or the start serial.
         const qint64 reference = qint64(
             typed_number(range_ == final_range::by_date ? last_serial_->text() : box_text(from_, range_)));
-        library::work_progress progress(this, texts::renumber_progress);
-        try {
-            if (b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_), asker(this),
-                                   progress.report()))
-                active_prompts().notice(this, texts::renumbered);
-        } catch (const library::work_cancelled&) {
+        bool done = false;
+        const bool ran = library::run_with_progress(this, texts::renumber_progress, [&](const library::progress_report& report) {
+            done = b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_), asker(this),
+                                      report);
+        });
+        if (!ran)
             active_prompts().notice(this, texts::renumber_stopped);
-        }
+        else if (done)
+            active_prompts().notice(this, texts::renumbered);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "sales/sale_final_batch.h"
 
+#include <QPushButton>
 #include <algorithm>
 #include <tuple>
 
@@ -14,6 +15,10 @@
 #include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "progress_watch.h"
+#include "sales/sale_final_dialogs.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -221,6 +226,38 @@ TEST_P(sale_final_batch_test, finalising_invoices_by_date_checks_prices_and_rows
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 1 AND serial = 1"));
     EXPECT_EQ(refusal_of([&] { batch().finalise_invoices(sales::final_range::by_date, day(11), day(12), yes()); }),
               QStringLiteral(" سند شماره 1 در محدوده اسناد قطعي ، غير قطعي ميباشد \r\r امکان قطعي نمودن وجود ندارد "));
+}
+
+// The finalise dialog as a clerk uses it, who reads the question before answering it and the
+// result before closing it: no progress window covers either (the window used to open under the
+// question and block it, and to stay over the result).
+TEST_P(sale_final_batch_test, the_finalise_dialog_asks_before_its_progress_and_says_the_result_after_it) {
+    insert_documents(1, 1, 3, [](qint64 s) { return day(9 + s); }, false);
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.user_serial = 7;
+    s.user_name = QStringLiteral("آزمون");
+    s.rights.insert(QStringLiteral("MENU_SALE_UPDATEABLE"));
+    unhurried_prompts<scripted_prompts> prompts;
+    sales::sale_final screen(s, sales::final_range::by_date, false);
+    screen.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(prompts.questions, QStringList{sure});
+    EXPECT_EQ(prompts.notices, QStringList{QStringLiteral(" قطعي نمودن انجام گرديد ")});
+    EXPECT_EQ(prompts.covered, QStringList());
+    EXPECT_FALSE(progress_window_shown());
+    EXPECT_EQ(finals(), QStringLiteral("111"));
+
+    // Answered no: no window at all, nothing finalised.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    prompts.questions.clear();
+    prompts.notices.clear();
+    prompts.answers = {false};
+    screen.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    EXPECT_EQ(prompts.questions, QStringList{sure});
+    EXPECT_EQ(prompts.notices, QStringList());
+    EXPECT_EQ(prompts.covered, QStringList());
+    EXPECT_EQ(finals(), QStringLiteral("000"));
 }
 
 TEST_P(sale_final_batch_test, finalising_by_serials_records_unit_prices_and_returns_apart) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QProgressDialog>
+#include <QDialog>
 #include <QTimer>
 
 // Presses the stop button of a long task's progress window (library::work_progress) as soon as
@@ -9,7 +10,7 @@
 inline void press_stop_when_shown() {
     QTimer::singleShot(0, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QProgressDialog*>(w); d && d->objectName() == QStringLiteral("work_progress"))
-                d->cancel();
+            if (qobject_cast<QDialog*>(w) && w->objectName() == QStringLiteral("work_progress"))
+                if (auto* stop = w->findChild<QAbstractButton*>(QStringLiteral("cancel"))) stop->click();
     });
 }

@@ -195,12 +195,12 @@ void file_person_import::import() {
             return;
         busy b;
         // One transaction: stopped from its progress window, the import leaves the company's
-        // persons as they were.
-        library::work_progress progress(this, QStringLiteral(" انتقال اطلاعات اشخاص "));
+        // persons as they were. The window is gone before the result is said.
         import_report r;
-        try {
-            r = exchange_.import_set(preview_, file_path_->text(), mode, progress.report());
-        } catch (const library::work_cancelled&) {
+        if (!library::run_with_progress(this, QStringLiteral(" انتقال اطلاعات اشخاص "),
+                                        [&](const library::progress_report& report) {
+                                            r = exchange_.import_set(preview_, file_path_->text(), mode, report);
+                                        })) {
             prompts().notice(this, QStringLiteral(" انتقال اطلاعات متوقف گرديد و هيچ تغييري ذخيره نشد "));
             return;
         }

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -197,25 +196,21 @@ void backup_system::make_backup() {
     progress_->setRange(0, 100);
     progress_->setValue(0);
     progress_->show();
-    // Stopped from its progress window, the backup leaves no file under its names.
-    library::work_progress stop(this, QStringLiteral(" پشتيباني از اطلاعات "));
-    const library::progress_report stop_report = stop.report();
+    // Stopped from its progress window, the backup leaves no file under its names. The window
+    // is gone before the result is said.
+    bool ran = false;
     try {
-        request.created = server_now_jalali(*s_.conn);
-        backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
-            progress_->setFormat(stage + QStringLiteral(" %p%"));
-            progress_->setValue(percent);
-            QCoreApplication::processEvents();
-            stop_report(percent, 100);
+        ran = library::run_with_progress(this, QStringLiteral(" پشتيباني از اطلاعات "), [&](const library::progress_report& stop_report) {
+            request.created = server_now_jalali(*s_.conn);
+            backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
+                progress_->setFormat(stage + QStringLiteral(" %p%"));
+                progress_->setValue(percent);
+                stop_report(percent, 100);
+            });
+            session::write_audit(
+                *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company}, QStringLiteral("پشتيباني"),
+                QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
         });
-        session::write_audit(
-            *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company}, QStringLiteral("پشتيباني"),
-            QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
-    } catch (const library::work_cancelled&) {
-        progress_->hide();
-        end_busy();
-        active_prompts().message(this, QStringLiteral(" عمل پشتيباني متوقف گرديد و هيچ فايلي ذخيره نشد "));
-        return;
     } catch (...) {
         progress_->hide();
         end_busy();
@@ -228,6 +223,10 @@ void backup_system::make_backup() {
     }
     progress_->hide();
     end_busy();
+    if (!ran) {
+        active_prompts().message(this, QStringLiteral(" عمل پشتيباني متوقف گرديد و هيچ فايلي ذخيره نشد "));
+        return;
+    }
     active_prompts().message(this, QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد "));
 }
 

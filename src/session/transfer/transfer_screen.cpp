@@ -233,34 +233,36 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
     // The copy runs in one transaction on the target: stopped from its progress window, it leaves
     // the target as it was. The event loop runs at each report so that the stop is taken; the main
     // window's timed work leaves the session's connection alone meanwhile.
-    // Its window hangs outside the screen, which stays disabled until the copy ends.
-    library::work_progress stop(isWindow() ? nullptr : parentWidget(), QStringLiteral(" انتقال اطلاعات پايه "));
-    const library::progress_report stop_report = stop.report();
-    library::session_work_scope quiet;
-    auto shown = [this, &stop_report](const run_progress& p) {
-        progress_->setMaximum(std::max(1, p.steps));
-        progress_->setValue(p.step);
-        progress_text_->setText(QStringLiteral("%1 - %2 : %3").arg(p.label, p.table).arg(p.rows));
-        stop_report(p.step, std::max(1, p.steps));
-    };
+    // Its window hangs outside the screen, which stays disabled until the copy ends, and is gone
+    // before the result is said.
     auto done = [this] {
         progress_->hide();
         progress_text_->hide();
         setEnabled(true);
     };
+    auto shown = [this](const run_progress& p, const library::progress_report& stop_report) {
+        progress_->setMaximum(std::max(1, p.steps));
+        progress_->setValue(p.step);
+        progress_text_->setText(QStringLiteral("%1 - %2 : %3").arg(p.label, p.table).arg(p.rows));
+        stop_report(p.step, std::max(1, p.steps));
+    };
     run_outcome o;
+    bool ran = false;
     try {
         busy_cursor busy;
-        o = run_transfer(r, shown);
-    } catch (const library::work_cancelled&) {
-        done();
-        active_prompts().message(this, QStringLiteral(" انتقال اطلاعات متوقف گرديد و هيچ تغييري ذخيره نشد "));
-        return {};
+        ran = library::run_with_progress(isWindow() ? nullptr : parentWidget(), QStringLiteral(" انتقال اطلاعات پايه "),
+                                         [&](const library::progress_report& stop_report) {
+                                             o = run_transfer(r, [&](const run_progress& p) { shown(p, stop_report); });
+                                         });
     } catch (...) {
         done();
         throw;
     }
     done();
+    if (!ran) {
+        active_prompts().message(this, QStringLiteral(" انتقال اطلاعات متوقف گرديد و هيچ تغييري ذخيره نشد "));
+        return {};
+    }
     if (o.ok)
         active_prompts().notice(this, success_text(o));
     else

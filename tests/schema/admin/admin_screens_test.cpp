@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "library/session_state.h"
+#include "progress_watch.h"
 #include "platform/widgets/data_grid.h"
 #include "schema/admin/backup_system.h"
 #include "schema/admin/information.h"
@@ -90,6 +91,22 @@ TEST_P(admin_screen_test, backup_screen_writes_the_files_audits_and_reports_succ
     screen.make_backup();
     EXPECT_EQ(prompts.questions.size(), 5);
     EXPECT_TRUE(prompts.messages.isEmpty());
+}
+
+// Read and answered as a clerk does, who takes a moment over each question and the result: no
+// progress window covers either (it used to stay over the result until the screen returned).
+TEST_P(admin_screen_test, backup_screen_says_its_result_after_its_progress_window_is_gone) {
+    s.rights.insert(QStringLiteral("MENU_AMKAN_BACKUP"));
+    QTemporaryDir out;
+    backup_system screen(s, nullptr, QTime(9, 5));
+    child<QLineEdit>(screen, "Text1")->setText(out.path());
+    child<QLineEdit>(screen, "Text2")->setText(QStringLiteral("b"));
+    unhurried_prompts<scripted_prompts> slow;
+    screen.make_backup();
+    EXPECT_EQ(slow.questions.size(), 2);
+    EXPECT_EQ(slow.messages, QStringList{QStringLiteral(" عمل پشتيباني از اطلاعات انجام گرديد ")});
+    EXPECT_EQ(slow.covered, QStringList());
+    EXPECT_FALSE(progress_window_shown());
 }
 
 TEST_P(admin_screen_test, backup_screen_checks_before_it_asks_and_reports_a_failure_without_success) {

@@ -13,6 +13,7 @@
 #include "session/transfer/new_year.h"
 #include "session/transfer/new_year_company.h"
 #include "session/transfer/transfer_store.h"
+#include "progress_watch.h"
 #include "stop_press.h"
 #include "transfer_fixture.h"
 
@@ -121,6 +122,20 @@ TEST_F(transfer_screens, the_company_screen_refuses_its_own_company_and_an_empty
     screen.add_group(QStringLiteral("center"));
     screen.run();
     EXPECT_EQ(transfer_test::count(*conn_, QStringLiteral("center"), QStringLiteral(R"("company" = 2)")), 1);
+}
+
+// Read and answered as a clerk does, who takes a moment over each question and the result: no
+// progress window covers them (the copy's window used to stay over its result).
+TEST_F(transfer_screens, the_copy_says_its_result_after_its_progress_window_is_gone) {
+    new_year screen(s_);
+    screen.year_box()->setEditText(QStringLiteral("1404"));
+    for (const QString& key : transfer_test::base_group_keys()) screen.add_group(key);
+    unhurried_prompts<scripted_prompts> slow;
+    screen.run();
+    EXPECT_EQ(slow.questions.size(), 3);
+    EXPECT_EQ(slow.notices, QStringList{QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت")});
+    EXPECT_EQ(slow.covered, QStringList());
+    EXPECT_FALSE(progress_window_shown());
 }
 
 TEST_F(transfer_screens, a_stopped_copy_says_so_and_leaves_the_target_as_it_was) {
