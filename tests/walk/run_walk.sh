@@ -59,6 +59,11 @@ if ! command -v xvfb-run >/dev/null; then
   echo "walk: xvfb-run is missing (Debian package xvfb); scripts/test installs it"
   exit 1
 fi
+# The walk answers the batch runs' questions through the X server, as a keyboard and mouse do.
+if ! command -v xdotool >/dev/null; then
+  echo "walk: xdotool is missing (Debian package xdotool); scripts/test installs it"
+  exit 1
+fi
 
 started=$(date +%s)
 # Display numbers are tried from a random start, so that walks of several checkouts on one

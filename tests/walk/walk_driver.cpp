@@ -39,6 +39,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QImage>
 #include <QScreen>
 #include <QSet>
 #include <QTabWidget>
@@ -424,8 +425,8 @@ private:
     task day_figures(QString step, QString action, QStringList path, QString screen, bool calculate,
                      std::vector<std::pair<QString, qint64>> expected, QString tick = QString());
     static QString figure(QWidget* in, const QString& name);
-    task day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok);
-    task day_settings(QString step, QString action, QString screen);
+    // `on` false unticks the boxes instead.
+    task day_settings(QString step, QString action, QString screen, bool on = true);
     task day_record(QString step, QString action, QString screen, std::function<void(QWidget*)> fill);
     // A document round on a screen opened from the menu, with `boxes` typed besides its own.
     task day_stock(QString step, QWidget* invoice, double expected);
@@ -433,6 +434,33 @@ private:
     std::vector<std::pair<QString, QString>> round_boxes_;
     task day_list(QString step, QString action, QString launcher, QStringList path, QString screen, QString caption,
                   QString text);
+    // The batch runs that ask before they start, each confirmed as a person confirms it: a
+    // purchase and a sale typed with the settings' automatic finalising off, each finalised by
+    // its finalise dialog, the purchase book's stock receipts, the sales book's warehouse slips,
+    // a backup and the base-data transfer into the next fiscal year.
+    task day_batches();
+    // What a person does once a batch is asked for: waits for each of its `questions`, looks at
+    // it (the active window, nothing over it, its buttons on the screen), answers yes (by Enter,
+    // or a click on its button), and reads the result, which must contain `result`. A progress
+    // window may show while the work runs, never over a question or the result.
+    task confirm_batch(QString step, int questions, bool by_key, QString result);
+    // Looks at a question or message as a person does, after a moment: false, with the step's
+    // fault, when it is not the active window or a window covers its buttons on the screen.
+    bool look_at(const QString& step, QWidget* m, const QString& what);
+    // A batch dialog opened by `button` of `content`, its `ok` pressed with a click through the
+    // X server, and the batch confirmed; `prepare` readies the dialog first (a nature picked).
+    task day_batch_dialog(QString step, QWidget* content, QString button, QString dialog, int questions, bool by_key,
+                          QString result, std::function<void(QWidget*)> prepare = {});
+    // A book's report opened from its launcher and calculated, its `button` opening a batch dialog.
+    task day_book_batch(QString step, QString action, QStringList path, QString screen, QString button, QString dialog,
+                        QString result);
+    // Input through the X server, as a person's keyboard and mouse give it: a key reaches the
+    // window that holds the keyboard, a click the window on top at the pointer, and a window
+    // that a modal one blocks takes neither.
+    task x_input(QStringList args);
+    task x_click(QWidget* w);
+    // The window a screen lives in (its child window, or itself) and the tabs that hide `w` made current.
+    static void bring_to_view(QWidget* w);
     static void fill_header(QWidget* w, const QString& today, const QStringList& lists, const QString& date_box = QString());
     void day_fault(const QString& step, const QString& detail);
     static void type_keys(QWidget* w, const QString& text);
@@ -1053,16 +1081,17 @@ task walker::clerk_day() {
         return_amount = figure(c, QStringLiteral("sum_amount")).toLongLong();
         return_final = figure(c, QStringLiteral("sum_final")).toLongLong();
         // A saved return stays open: its finalise button finalises the returns up to today.
-        WALK_AWAIT(day_dialog(QStringLiteral("return final"), c, QStringLiteral("final"), QStringLiteral("sale_final_return"),
-                              QStringLiteral("ok")));
+        WALK_AWAIT(day_batch_dialog(QStringLiteral("return final"), c, QStringLiteral("final"), QStringLiteral("sale_final_return"),
+                                    1, true, QStringLiteral("قطعي نمودن انجام گرديد")));
         // The returned goods go back into stock with the return's warehouse receipt: the search
         // lists the returns and its receipt button issues a receipt for each.
         if (c) {
             WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_return_old"), QStringLiteral("day")), c, QStringLiteral("m_calc"), false));
         }
         if (c) {
-            WALK_AWAIT(day_dialog(QStringLiteral("return receipt"), c, QStringLiteral("m_resead"), QStringLiteral("sale_sodor_resead"),
-                                  QStringLiteral("ok")));
+            WALK_AWAIT(day_batch_dialog(QStringLiteral("return receipt"), c, QStringLiteral("m_resead"),
+                                        QStringLiteral("sale_sodor_resead"), 1, false,
+                                        QStringLiteral("اسناد رسيد انبار ايجاد و منتقل گرديد")));
         }
         if (c) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_return_old"), true));
@@ -1274,16 +1303,184 @@ task walker::day_stock(QString step, QWidget* invoice, double expected) {
     }
 }
 
-// A button of the screen that opens a dialog, and the dialog's accepting button pressed; its
-// questions are answered yes and its notices read. The step fails when the dialog does not open
-// or stays open.
-task walker::day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok) {
+task walker::x_input(QStringList args) {
+    auto run = std::make_shared<QProcess>();
+    run->setProcessChannelMode(QProcess::MergedChannels);
+    run->start(QStringLiteral("xdotool"), args);
+    WALK_AWAIT_OK(ended, until([run] { return run->state() == QProcess::NotRunning; }, close_ms));
+    if (!ended || run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0) {
+        fault(QStringLiteral("walk"), QStringLiteral("x-input"),
+              QStringLiteral("xdotool %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromUtf8(run->readAll()).trimmed() +
+                                                                                     run->errorString()));
+        if (run->state() != QProcess::NotRunning) run->kill();
+        throw std::runtime_error("xdotool");
+    }
+}
+
+task walker::x_click(QWidget* w) {
+    if (!w) co_return;
+    const QPoint at = w->mapToGlobal(w->rect().center());
+    WALK_AWAIT(x_input({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+                        QString::number(at.y()), QStringLiteral("click"), QStringLiteral("1")}));
+}
+
+void walker::bring_to_view(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* tabs = qobject_cast<QTabWidget*>(p))
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i) == w || tabs->widget(i)->isAncestorOf(w)) tabs->setCurrentIndex(i);
+}
+
+// The share of a widget's pixels that the screen shows as the widget draws itself: near 1 when
+// nothing covers it.
+double shown_share(QWidget* w, const QImage& screen) {
+    const QImage own = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = w->mapToGlobal(QPoint(0, 0));
+    int same = 0, all = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 0; x < own.width(); ++x) {
+            const QPoint s(at.x() + x, at.y() + y);
+            if (!screen.rect().contains(s)) continue;
+            ++all;
+            const QRgb a = own.pixel(x, y), b = screen.pixel(s);
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24) ++same;
+        }
+    return all == 0 ? 0 : double(same) / all;
+}
+
+bool walker::look_at(const QString& step, QWidget* m, const QString& what) {
+    screen_record& r = record(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName(),
+                              QStringLiteral("day, ") + step);
+    r.shot = shoot(r);
+    const QString text = one_line(message_text(m));
+    r.notes << what + QStringLiteral(": ") + text;
+    bool fine = true;
+    if (QWidget* over = find_dialog(QStringLiteral("work_progress"))) {
+        day_fault(step, QStringLiteral("a progress window (%1) is on the screen over the %2 \"%3\" [%4]")
+                            .arg(over->windowTitle(), what, text, r.shot));
+        fine = false;
+    }
+    if (QApplication::activeWindow() != m) {
+        QWidget* active = QApplication::activeWindow();
+        day_fault(step, QStringLiteral("the %1 \"%2\" is not the active window (%3 is) [%4]")
+                            .arg(what, text, active ? active->objectName() : QStringLiteral("none"), r.shot));
+        fine = false;
+    }
+    QScreen* s = QGuiApplication::primaryScreen();
+    const QImage screen = s ? s->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32) : QImage();
+    for (QAbstractButton* b : m->findChildren<QAbstractButton*>()) {
+        if (!b->isVisible() || qobject_cast<QToolButton*>(b)) continue;
+        const double share = shown_share(b, screen);
+        r.notes << QStringLiteral("button \"%1\" shown on the screen: %2 %").arg(b->text()).arg(int(share * 100));
+        if (share < 0.9) {
+            day_fault(step, QStringLiteral("the button \"%1\" of the %2 \"%3\" is covered on the screen (%4 % shown) [%5]")
+                                .arg(b->text(), what, text)
+                                .arg(int(share * 100))
+                                .arg(r.shot));
+            fine = false;
+        }
+    }
+    return fine;
+}
+
+task walker::confirm_batch(QString step, int questions, bool by_key, QString result) {
+    // A person takes this long to read a question, well past the moment a progress window shows.
+    constexpr int reading_ms = 1200;
+    // The progress window, photographed once when it shows.
+    auto progress_seen = std::make_shared<bool>(false);
+    auto note_progress = [this, progress_seen, step] {
+        if (*progress_seen || !find_dialog(QStringLiteral("work_progress"))) return;
+        *progress_seen = true;
+        screen_record& r = record(QStringLiteral("work_progress"), QStringLiteral("day, ") + step);
+        r.shot = shoot(r);
+    };
+    for (int q = 0; q < questions; ++q) {
+        WALK_AWAIT_OK(asked, until([note_progress] {
+                          note_progress();
+                          return find_message() != nullptr;
+                      }, open_ms));
+        QPointer<QWidget> m(find_message());
+        if (!asked || !m) {
+            day_fault(step, QStringLiteral("no question comes up"));
+            co_return;
+        }
+        if (!m->inherits("msg_yesno")) {
+            day_fault(step, QStringLiteral("a message instead of the question: ") + one_line(message_text(m)));
+            WALK_AWAIT(answer_messages(step, true));
+            co_return;
+        }
+        const qint64 until_ms = walk_clock_ms() + reading_ms;
+        WALK_AWAIT(until([until_ms] { return walk_clock_ms() >= until_ms; }, reading_ms + open_ms));
+        if (!m) {
+            day_fault(step, QStringLiteral("the question went away unanswered"));
+            co_return;
+        }
+        WALK_AWAIT(ready_to_draw(m));
+        if (!m) co_return;
+        look_at(step, m, QStringLiteral("question"));
+        QPointer<QAbstractButton> yes(answer_button(m, true));
+        if (by_key) {
+            WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("Return")}));
+        } else {
+            WALK_AWAIT(x_click(yes));
+        }
+        WALK_AWAIT_OK(taken, until([m] { return !m || !m->isVisible(); }, 10000));
+        if (!taken) {
+            day_fault(step, QStringLiteral("the question takes no answer by %1").arg(by_key ? QStringLiteral("Enter") : QStringLiteral("a click")));
+            // The walk goes on: the button pressed from inside.
+            if (yes) click(yes);
+            WALK_AWAIT(until([m] { return !m || !m->isVisible(); }, close_ms));
+        }
+    }
+    // The work, then its result.
+    WALK_AWAIT_OK(said, until([note_progress] {
+                      note_progress();
+                      return find_message() != nullptr;
+                  }, open_ms));
+    QPointer<QWidget> m(find_message());
+    if (!said || !m) {
+        day_fault(step, QStringLiteral("no result is said"));
+        co_return;
+    }
+    {
+        const qint64 until_ms = walk_clock_ms() + reading_ms / 2;
+        WALK_AWAIT(until([until_ms] { return walk_clock_ms() >= until_ms; }, reading_ms + open_ms));
+    }
+    if (!m) {
+        day_fault(step, QStringLiteral("the result went away unread"));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(m));
+    if (!m) co_return;
+    const QString text = one_line(message_text(m));
+    look_at(step, m, QStringLiteral("result"));
+    record(QStringLiteral("day"), step).notes << QStringLiteral("result: %1; a progress window showed during the work: %2")
+                                                     .arg(text, *progress_seen ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (!text.contains(result.trimmed())) day_fault(step, QStringLiteral("the result says \"%1\"").arg(text));
+    WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("Return")}));
+    WALK_AWAIT_OK(read, until([m] { return !m || !m->isVisible(); }, 10000));
+    if (!read) {
+        day_fault(step, QStringLiteral("the result \"%1\" does not close on Enter").arg(text));
+        WALK_AWAIT(answer_messages(step, true));
+    }
+    // Whatever else the run says (a second notice) is read too.
+    int rounds = 0;
+    WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 5; }, open_ms));
+    WALK_AWAIT(answer_messages(step, false));
+}
+
+task walker::day_batch_dialog(QString step, QWidget* content, QString button, QString dialog, int questions, bool by_key,
+                              QString result, std::function<void(QWidget*)> prepare) {
     QPointer<QAbstractButton> b(child<QAbstractButton>(content, button));
     if (!b || !b->isEnabled()) {
         day_fault(step, QStringLiteral("no enabled button ") + button);
         co_return;
     }
-    click(b);
+    post([b] {
+        if (b) bring_to_view(b);
+    });
+    WALK_AWAIT(ready_to_draw(b));
+    WALK_AWAIT(x_click(b));
     WALK_AWAIT(until([dialog] { return find_dialog(dialog) || find_message(); }, open_ms));
     WALK_AWAIT(answer_messages(step, false));
     QPointer<QWidget> d(find_dialog(dialog));
@@ -1292,24 +1489,160 @@ task walker::day_dialog(QString step, QWidget* content, QString button, QString 
         co_return;
     }
     WALK_AWAIT(ready_to_draw(d));
+    if (prepare) {
+        post([d, prepare] {
+            if (d) prepare(d);
+        });
+        WALK_AWAIT(ready_to_draw(d));
+    }
     {
-        screen_record& r = record(dialog, QStringLiteral("day"));
+        screen_record& r = record(dialog, QStringLiteral("day, ") + step);
         r.shot = shoot(r);
     }
-    QPointer<QAbstractButton> accept(child<QAbstractButton>(d, ok));
-    if (!accept || !accept->isEnabled()) {
-        day_fault(step, QStringLiteral("%1 has no enabled button %2").arg(dialog, ok));
+    QPointer<QAbstractButton> ok(child<QAbstractButton>(d, QStringLiteral("ok")));
+    if (!ok || !ok->isEnabled()) {
+        day_fault(step, QStringLiteral("%1 has no enabled button ok").arg(dialog));
         co_return;
     }
-    click(accept);
-    for (;;) {
-        WALK_AWAIT(until([d] { return find_message() || !d || !d->isVisible(); }, open_ms));
-        if (!find_message()) break;
-        WALK_AWAIT(answer_messages(step, true, true));
-    }
+    WALK_AWAIT(x_click(ok));
+    WALK_AWAIT(confirm_batch(step, questions, by_key, result));
     if (d && d->isVisible()) {
         day_fault(step, dialog + QStringLiteral(" stays open"));
         WALK_AWAIT(close_screen(d, d, dialog, true));
+    }
+}
+
+task walker::day_book_batch(QString step, QString action, QStringList path, QString screen, QString button, QString dialog,
+                            QString result) {
+    QPointer<QWidget> w;
+    WALK_AWAIT(day_open_leaf(action, action.mid(5), path, screen, w));
+    if (!w) {
+        day_fault(step, QStringLiteral("the screen %1 does not open").arg(screen));
+        co_return;
+    }
+    WALK_AWAIT(press_and_answer(record(screen, QStringLiteral("day")), w, QStringLiteral("m_calc"), false));
+    // The listed documents are awaited: the calculation may run beside the screen.
+    QPointer<QTableView> grid(child<QTableView>(w, QStringLiteral("SSDBGrid1")));
+    WALK_AWAIT(until([grid] { return !grid || (grid->model() && grid->model()->rowCount() > 0); }, 20000));
+    // The first nature of the list, picked as a clerk picks it.
+    WALK_AWAIT(day_batch_dialog(step, w, button, dialog, 1, false, result, [](QWidget* d) {
+        if (auto* nature = child<QComboBox>(d, QStringLiteral("MIN_OUT")); nature && nature->count() > 0 &&
+                                                                           nature->currentText().trimmed().isEmpty())
+            choose(nature, nature->itemText(0));
+    }));
+    if (w) {
+        WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
+    }
+}
+
+task walker::day_batches() {
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    auto open_child = [mdi](const QString& name) -> QWidget* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == name) return s->widget();
+        return nullptr;
+    };
+    // A saved document stays as it is: it is finalised and its stock document issued by the batches.
+    WALK_AWAIT(day_settings(QStringLiteral("batch purchase settings"), QStringLiteral("menu_kharid_setup"),
+                            QStringLiteral("kharid_setup"), false));
+    WALK_AWAIT(day_settings(QStringLiteral("batch sales settings"), QStringLiteral("menu_sale_setup"),
+                            QStringLiteral("sale_setup"), false));
+
+    // A purchase finalised from its tools tab (answered by Enter), then its receipt from the book.
+    WALK_AWAIT(day_invoice(QStringLiteral("batch purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"),
+                           QStringLiteral("502"), 5, 1000));
+    if (QPointer<QWidget> c = open_child(QStringLiteral("kharid_sanad"))) {
+        WALK_AWAIT(day_batch_dialog(QStringLiteral("purchase finalise"), c, QStringLiteral("final"), QStringLiteral("kharid_final"),
+                                    1, true, QStringLiteral("قطعي نمودن انجام گرديد")));
+        if (c) {
+            WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("kharid_sanad"), true));
+        }
+    } else {
+        day_fault(QStringLiteral("purchase finalise"), QStringLiteral("the purchase screen is gone"));
+    }
+    WALK_AWAIT(day_book_batch(QStringLiteral("purchase receipts"), QStringLiteral("menu_kharid_report"),
+                              {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور خريد")}, QStringLiteral("kharid_book"),
+                              QStringLiteral("m_resead"), QStringLiteral("kharid_sodor_resead"),
+                              QStringLiteral("اسناد رسيد انبار ايجاد و منتقل گرديد")));
+
+    // A sale finalised by date from its own button (answered by a click), then its slip from the book.
+    WALK_AWAIT(day_invoice(QStringLiteral("batch sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"),
+                           QString(), 2, 2000));
+    if (QPointer<QWidget> c = open_child(QStringLiteral("sale_sanad"))) {
+        WALK_AWAIT(day_batch_dialog(QStringLiteral("finalise by date"), c, QStringLiteral("final"), QStringLiteral("sale_final"), 1,
+                                    false, QStringLiteral("قطعي نمودن انجام گرديد")));
+        if (c) {
+            WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_sanad"), true));
+        }
+    } else {
+        day_fault(QStringLiteral("finalise by date"), QStringLiteral("the sale screen is gone"));
+    }
+    WALK_AWAIT(day_book_batch(QStringLiteral("sales slips"), QStringLiteral("menu_sale_report"),
+                              {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور فروش")}, QStringLiteral("sale_book"),
+                              QStringLiteral("m_haval"), QStringLiteral("sale_sodor_haval"),
+                              QStringLiteral("اسناد حواله انبار ايجاد و منتقل گرديد")));
+
+    // A backup into the proposed folder: two questions, answered by Enter.
+    {
+        QPointer<QAction> a;
+        for (QAction* x : main_->findChildren<QAction*>())
+            if (x->objectName() == QLatin1String("menu_amkan_backup")) a = x;
+        if (a) {
+            post([a] {
+                if (a) a->trigger();
+            });
+            WALK_AWAIT(until([] { return find_dialog(QStringLiteral("BACKUP_system")) || find_message(); }, open_ms));
+            WALK_AWAIT(answer_messages(QStringLiteral("backup"), false));
+        }
+        QPointer<QWidget> d(find_dialog(QStringLiteral("BACKUP_system")));
+        if (!d) {
+            day_fault(QStringLiteral("backup"), QStringLiteral("the backup screen does not open"));
+        } else {
+            WALK_AWAIT(ready_to_draw(d));
+            QPointer<QAbstractButton> make(child<QAbstractButton>(d, QStringLiteral("Command1")));
+            WALK_AWAIT(x_click(make));
+            WALK_AWAIT(confirm_batch(QStringLiteral("backup"), 2, true, QStringLiteral("عمل پشتيباني از اطلاعات انجام گرديد")));
+            if (d) {
+                WALK_AWAIT(close_screen(d, d, QStringLiteral("BACKUP_system"), true));
+            }
+        }
+    }
+
+    // The base data carried into the next fiscal year: every group, three questions (the new
+    // year's database made, the warning, the last word), answered by clicks.
+    {
+        QPointer<QWidget> w;
+        WALK_AWAIT(day_open_menu(QStringLiteral("menu_amkan_new_year_daftar"), QStringLiteral("new_year"), w));
+        if (!w) {
+            day_fault(QStringLiteral("transfer"), QStringLiteral("the transfer screen does not open"));
+            co_return;
+        }
+        QPointer<QComboBox> year(child<QComboBox>(w, QStringLiteral("mnew_year")));
+        bool ok = false;
+        const int next = shown_date().left(4).toInt(&ok) + 1;
+        if (!year || !ok) {
+            day_fault(QStringLiteral("transfer"), QStringLiteral("no year box or no year shown"));
+            co_return;
+        }
+        post([year, next] {
+            if (!year || !year->lineEdit()) return;
+            year->setFocus();
+            year->lineEdit()->selectAll();
+            type_keys(year->lineEdit(), QString::number(next));
+        });
+        WALK_AWAIT(ready_to_draw(w));
+        QPointer<QAbstractButton> all(child<QAbstractButton>(w, QStringLiteral("msupervisor")));
+        WALK_AWAIT(x_click(all));
+        WALK_AWAIT(ready_to_draw(w));
+        WALK_AWAIT(answer_messages(QStringLiteral("transfer"), false));
+        QPointer<QAbstractButton> go(child<QAbstractButton>(w, QStringLiteral("ok")));
+        WALK_AWAIT(x_click(go));
+        WALK_AWAIT(confirm_batch(QStringLiteral("transfer"), 3, false,
+                                 QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت")));
+        if (w) {
+            WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w,
+                                    QStringLiteral("new_year"), true));
+        }
     }
 }
 
@@ -1468,8 +1801,9 @@ void walker::fill_header(QWidget* w, const QString& today, const QStringList& li
     }
 }
 
-// A settings screen: "finalise after saving" and "issue the stock document" ticked, and saved.
-task walker::day_settings(QString step, QString action, QString screen) {
+// A settings screen: "finalise after saving" and "issue the stock document" ticked (or, `on`
+// false, unticked), and saved.
+task walker::day_settings(QString step, QString action, QString screen, bool on) {
     QPointer<QWidget> w;
     WALK_AWAIT(day_open_menu(action, screen, w));
     if (!w) {
@@ -1482,7 +1816,7 @@ task walker::day_settings(QString step, QString action, QString screen) {
             day_fault(step, QStringLiteral("no box ") + QString::fromLatin1(tick));
             co_return;
         }
-        if (!box->isChecked()) {
+        if (box->isChecked() != on) {
             click(box);
             WALK_AWAIT(ready_to_draw(w));
         }
@@ -2564,6 +2898,7 @@ task walker::run() {
 
     // The rest of the clerk's day, last: its documents change no screen the walk visited before.
     WALK_AWAIT(clerk_day());
+    WALK_AWAIT(day_batches());
 
     // The exit item: confirmation, then the program ends.
     finish_report();
