@@ -458,31 +458,32 @@ void sale_sanad_generate::build() {
     if (layout.isEmpty()) throw refusal(worded(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد ")), n("no_sanad"));
     draft_voucher d;
     // The documents are read in blocks with a stop button; stopped, the grid keeps what it showed.
-    const bool ran = library::run_with_progress(this, worded(QStringLiteral(" توليد سند حسابداري ")), [&](const library::progress_report& report) {
-        if (purchase()) {
-            const bool returns = kind_ == generator_kind::purchase_returns;
-            const std::vector<kharid_source_document> docs = read_kharid_sources(
-                c, s_.company, source_.listed ? source_.listed() : db::row_set(), returns, report);
-            const kharid_voucher_settings settings = read_kharid_voucher_settings(c, s_.company);
-            d = returns ? build_kharid_return_draft(docs, settings, layout_number(layout), setup_.col_width)
-                        : build_kharid_draft(docs, settings, layout_number(layout),
-                                             mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width);
-        } else if (kind_ == generator_kind::deductions) {
-            d = build_deduction_draft(source_.deductions ? source_.deductions() : std::vector<deduction_row>{},
-                                      read_deduction_settings(c, s_.company), setup_.col_width);
-        } else {
-            const std::vector<listed_document> listed =
-                listed_documents(source_.listed ? source_.listed() : db::row_set());
-            const sale_voucher_settings settings = read_sale_voucher_settings(c, s_.company);
-            const std::vector<source_document> docs =
-                kind_ == generator_kind::sales ? read_sale_sources(c, s_.company, listed, report)
-                                               : read_return_sources(c, s_.company, listed, report);
-            d = kind_ == generator_kind::sales
-                    ? build_sale_draft(docs, settings, layout_number(layout),
-                                       mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width)
-                    : build_return_draft(docs, settings, layout_number(layout), setup_.col_width);
-        }
-    });
+    const bool ran = library::run_with_progress(
+        this, worded(QStringLiteral(" توليد سند حسابداري ")), [&](const library::progress_report& report) {
+            if (purchase()) {
+                const bool returns = kind_ == generator_kind::purchase_returns;
+                const std::vector<kharid_source_document> docs = read_kharid_sources(
+                    c, s_.company, source_.listed ? source_.listed() : db::row_set(), returns, report);
+                const kharid_voucher_settings settings = read_kharid_voucher_settings(c, s_.company);
+                d = returns ? build_kharid_return_draft(docs, settings, layout_number(layout), setup_.col_width)
+                            : build_kharid_draft(docs, settings, layout_number(layout),
+                                                 mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width);
+            } else if (kind_ == generator_kind::deductions) {
+                d = build_deduction_draft(source_.deductions ? source_.deductions() : std::vector<deduction_row>{},
+                                          read_deduction_settings(c, s_.company), setup_.col_width);
+            } else {
+                const std::vector<listed_document> listed =
+                    listed_documents(source_.listed ? source_.listed() : db::row_set());
+                const sale_voucher_settings settings = read_sale_voucher_settings(c, s_.company);
+                const std::vector<source_document> docs = kind_ == generator_kind::sales
+                                                              ? read_sale_sources(c, s_.company, listed, report)
+                                                              : read_return_sources(c, s_.company, listed, report);
+                d = kind_ == generator_kind::sales
+                        ? build_sale_draft(docs, settings, layout_number(layout),
+                                           mquvan_->isVisible() && mquvan_->isChecked(), setup_.col_width)
+                        : build_return_draft(docs, settings, layout_number(layout), setup_.col_width);
+            }
+        });
     if (!ran) {
         active_prompts().message(this, worded(QStringLiteral(" توليد سند حسابداري متوقف گرديد و سندي ساخته نشد ")));
         return;

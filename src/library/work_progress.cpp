@@ -18,7 +18,9 @@ int asides = 0;
 
 work_progress::work_progress(QWidget* parent, const QString& label) : parent_(parent), label_(label) {}
 
-work_progress::~work_progress() { finish(); }
+work_progress::~work_progress() {
+    finish();
+}
 
 progress_report work_progress::report() {
     return [this](qint64 done, qint64 total) { step(done, total); };
@@ -67,7 +69,7 @@ void work_progress::step(qint64 done, qint64 total) {
     // Until the window stands over the screens, a click meant for them waits: the work holds
     // the session's connection.
     QCoreApplication::processEvents(window_ && window_->isVisible() ? QEventLoop::AllEvents
-                                                                     : QEventLoop::ExcludeUserInputEvents);
+                                                                    : QEventLoop::ExcludeUserInputEvents);
     if (cancelled_) throw work_cancelled();
 }
 
@@ -113,7 +115,9 @@ progress_aside::~progress_aside() {
         }
 }
 
-bool progress_put_aside() { return asides > 0; }
+bool progress_put_aside() {
+    return asides > 0;
+}
 
 namespace {
 int session_works = 0;

@@ -235,10 +235,11 @@ void sale_final::finalise() {
         // One transaction: stopped from its progress window, the run leaves every document as
         // it was. The question comes before the window, the window goes before the result.
         bool done = false;
-        const bool ran = library::run_with_progress(this, texts::finalise_progress, [&](const library::progress_report& report) {
-            done = returns_ ? b.finalise_returns(from, to, asker(this), report)
-                            : b.finalise_invoices(range_, from, to, asker(this), report);
-        });
+        const bool ran =
+            library::run_with_progress(this, texts::finalise_progress, [&](const library::progress_report& report) {
+                done = returns_ ? b.finalise_returns(from, to, asker(this), report)
+                                : b.finalise_invoices(range_, from, to, asker(this), report);
+            });
         if (!ran) {
             active_prompts().notice(this, texts::finalise_stopped);
             return;
@@ -256,10 +257,11 @@ void sale_final::renumber() {
         const qint64 reference = qint64(
             typed_number(range_ == final_range::by_date ? last_serial_->text() : box_text(from_, range_)));
         bool done = false;
-        const bool ran = library::run_with_progress(this, texts::renumber_progress, [&](const library::progress_report& report) {
-            done = b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_), asker(this),
-                                      report);
-        });
+        const bool ran =
+            library::run_with_progress(this, texts::renumber_progress, [&](const library::progress_report& report) {
+                done = b.renumber_by_date(range_, reference, box_text(from_, range_), box_text(to_, range_),
+                                          asker(this), report);
+            });
         if (!ran)
             active_prompts().notice(this, texts::renumber_stopped);
         else if (done)

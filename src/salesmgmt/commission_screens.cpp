@@ -138,9 +138,10 @@ bool commission_run_screen::run() {
         r.only_uncomputed = only_uncomputed_->isChecked();
         // The run is one transaction: stopped from its progress window, it leaves every invoice
         // and the activity log as they were.
-        stopped = !library::run_with_progress(this, QStringLiteral(" محاسبه پورسانت "), [&](const library::progress_report& report) {
-            run_commission(*s_.conn, s_.company, rights_guard::of(s_), r, {s_.user_serial, s_.user_name}, report);
-        });
+        stopped = !library::run_with_progress(
+            this, QStringLiteral(" محاسبه پورسانت "), [&](const library::progress_report& report) {
+                run_commission(*s_.conn, s_.company, rights_guard::of(s_), r, {s_.user_serial, s_.user_name}, report);
+            });
         done = !stopped;
     });
     if (stopped) active_prompts().notice(this, QStringLiteral(" محاسبه پورسانت متوقف گرديد و هيچ تغييري ذخيره نشد "));

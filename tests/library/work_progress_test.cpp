@@ -2,6 +2,8 @@
 // exists while the question the work asks first is up, steps aside for a question asked in the
 // middle, takes the stop, and is gone when the work returns.
 
+#include "library/work_progress.h"
+
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -9,7 +11,6 @@
 
 #include "library/msg_box.h"
 #include "library/session_state.h"
-#include "library/work_progress.h"
 #include "progress_watch.h"
 #include "ui_test_support.h"
 
@@ -53,16 +54,17 @@ void answer_after_reading(look& seen) {
 TEST(work_progress, the_question_before_the_work_stands_alone_and_the_window_is_gone_after_it) {
     look seen;
     bool shown_while_working = false, window_before_first_report = true;
-    const bool ran = library::run_with_progress(nullptr, QStringLiteral(" قطعي نمودن اسناد "), [&](const library::progress_report& report) {
-        answer_after_reading(seen);
-        window_before_first_report = progress_window() != nullptr;
-        if (!ask_yesno(QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
-        for (int i = 0; i <= 40; ++i) {
-            report(i, 40);
-            shown_while_working = shown_while_working || progress_window_shown();
-            QThread::msleep(20);
-        }
-    });
+    const bool ran = library::run_with_progress(
+        nullptr, QStringLiteral(" قطعي نمودن اسناد "), [&](const library::progress_report& report) {
+            answer_after_reading(seen);
+            window_before_first_report = progress_window() != nullptr;
+            if (!ask_yesno(QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+            for (int i = 0; i <= 40; ++i) {
+                report(i, 40);
+                shown_while_working = shown_while_working || progress_window_shown();
+                QThread::msleep(20);
+            }
+        });
     EXPECT_TRUE(ran);
     EXPECT_FALSE(window_before_first_report);
     EXPECT_TRUE(seen.question_on_top);
@@ -74,14 +76,15 @@ TEST(work_progress, the_question_before_the_work_stands_alone_and_the_window_is_
 TEST(work_progress, a_question_in_the_middle_steps_the_window_aside_and_it_comes_back) {
     look seen;
     bool back = false;
-    const bool ran = library::run_with_progress(nullptr, QStringLiteral(" کار "), [&](const library::progress_report& report) {
-        steps(report, 20, 25);
-        ASSERT_TRUE(progress_window_shown());
-        answer_after_reading(seen);
-        EXPECT_TRUE(ask_yesno(QStringLiteral("?")));
-        back = progress_window_shown();
-        report(21, 21);
-    });
+    const bool ran =
+        library::run_with_progress(nullptr, QStringLiteral(" کار "), [&](const library::progress_report& report) {
+            steps(report, 20, 25);
+            ASSERT_TRUE(progress_window_shown());
+            answer_after_reading(seen);
+            EXPECT_TRUE(ask_yesno(QStringLiteral("?")));
+            back = progress_window_shown();
+            report(21, 21);
+        });
     EXPECT_TRUE(ran);
     EXPECT_TRUE(seen.question_on_top);
     EXPECT_FALSE(seen.progress_shown);
@@ -91,20 +94,21 @@ TEST(work_progress, a_question_in_the_middle_steps_the_window_aside_and_it_comes
 
 TEST(work_progress, the_stop_button_ends_the_work_at_its_next_report) {
     int reports = 0;
-    const bool ran = library::run_with_progress(nullptr, QStringLiteral(" کار "), [&](const library::progress_report& report) {
-        for (;; ++reports) {
-            report(reports, 1000);
-            if (QWidget* w = progress_window(); w && w->isVisible()) {
-                auto* stop = w->findChild<QAbstractButton*>(QStringLiteral("cancel"));
-                ASSERT_NE(stop, nullptr);
-                EXPECT_EQ(stop->text(), QStringLiteral("انصراف"));
-                EXPECT_TRUE(stop->isVisible());
-                stop->click();
+    const bool ran =
+        library::run_with_progress(nullptr, QStringLiteral(" کار "), [&](const library::progress_report& report) {
+            for (;; ++reports) {
+                report(reports, 1000);
+                if (QWidget* w = progress_window(); w && w->isVisible()) {
+                    auto* stop = w->findChild<QAbstractButton*>(QStringLiteral("cancel"));
+                    ASSERT_NE(stop, nullptr);
+                    EXPECT_EQ(stop->text(), QStringLiteral("انصراف"));
+                    EXPECT_TRUE(stop->isVisible());
+                    stop->click();
+                }
+                QThread::msleep(20);
+                ASSERT_LT(reports, 500);
             }
-            QThread::msleep(20);
-            ASSERT_LT(reports, 500);
-        }
-    });
+        });
     EXPECT_FALSE(ran);
     EXPECT_EQ(progress_window(), nullptr);
     // A failure other than the stop leaves by the caller's handler, with the window gone too.

@@ -12,11 +12,11 @@
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
 #include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
-#include "library/scripted_prompts.h"
-#include "library/session_state.h"
 #include "progress_watch.h"
 #include "sales/sale_final_dialogs.h"
 #include "test_db.h"
@@ -232,7 +232,8 @@ TEST_P(sale_final_batch_test, finalising_invoices_by_date_checks_prices_and_rows
 // result before closing it: no progress window covers either (the window used to open under the
 // question and block it, and to stay over the result).
 TEST_P(sale_final_batch_test, the_finalise_dialog_asks_before_its_progress_and_says_the_result_after_it) {
-    insert_documents(1, 1, 3, [](qint64 s) { return day(9 + s); }, false);
+    insert_documents(
+        1, 1, 3, [](qint64 s) { return day(9 + s); }, false);
     session_state s;
     s.conn = &conn();
     s.company = 1;

@@ -9,7 +9,11 @@
 // of it visited and checked, a child screen also maximised and checked again, every button of
 // the screen that opens something pressed (what it opens visited and closed), and the screen
 // closed. Then the zoom factor is changed to each other step through the system-information
-// screen and every menu item opened and checked again. Last the exit item ends the program.
+// screen and every menu item opened and checked again. Then the clerk's day, and the batch runs
+// that ask before they start, each confirmed as a person does: the question awaited, read for a
+// while, looked at (the active window, no progress window on the screen, its buttons showing on
+// the screenshot) and answered by Enter or a click sent through the X server (xdotool), and the
+// result read the same way. Last the exit item ends the program.
 //
 // Output in ZAVLIN_WALK_OUT: NNN-<screen>.png, findings.txt (screen, check and detail per line,
 // tab-separated), report.md (per screen what failed, with its screenshot) and walk.done once the
@@ -1081,8 +1085,9 @@ task walker::clerk_day() {
         return_amount = figure(c, QStringLiteral("sum_amount")).toLongLong();
         return_final = figure(c, QStringLiteral("sum_final")).toLongLong();
         // A saved return stays open: its finalise button finalises the returns up to today.
-        WALK_AWAIT(day_batch_dialog(QStringLiteral("return final"), c, QStringLiteral("final"), QStringLiteral("sale_final_return"),
-                                    1, true, QStringLiteral("قطعي نمودن انجام گرديد")));
+        WALK_AWAIT(day_batch_dialog(QStringLiteral("return final"), c, QStringLiteral("final"),
+                                    QStringLiteral("sale_final_return"), 1, true,
+                                    QStringLiteral("قطعي نمودن انجام گرديد")));
         // The returned goods go back into stock with the return's warehouse receipt: the search
         // lists the returns and its receipt button issues a receipt for each.
         if (c) {
@@ -1310,8 +1315,8 @@ task walker::x_input(QStringList args) {
     WALK_AWAIT_OK(ended, until([run] { return run->state() == QProcess::NotRunning; }, close_ms));
     if (!ended || run->exitStatus() != QProcess::NormalExit || run->exitCode() != 0) {
         fault(QStringLiteral("walk"), QStringLiteral("x-input"),
-              QStringLiteral("xdotool %1: %2").arg(args.join(QLatin1Char(' ')), QString::fromUtf8(run->readAll()).trimmed() +
-                                                                                     run->errorString()));
+              QStringLiteral("xdotool %1: %2")
+                  .arg(args.join(QLatin1Char(' ')), QString::fromUtf8(run->readAll()).trimmed() + run->errorString()));
         if (run->state() != QProcess::NotRunning) run->kill();
         throw std::runtime_error("xdotool");
     }
@@ -1343,14 +1348,16 @@ double shown_share(QWidget* w, const QImage& screen) {
             if (!screen.rect().contains(s)) continue;
             ++all;
             const QRgb a = own.pixel(x, y), b = screen.pixel(s);
-            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24) ++same;
+            if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) < 24)
+                ++same;
         }
     return all == 0 ? 0 : double(same) / all;
 }
 
 bool walker::look_at(const QString& step, QWidget* m, const QString& what) {
-    screen_record& r = record(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName(),
-                              QStringLiteral("day, ") + step);
+    screen_record& r =
+        record(m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName(),
+               QStringLiteral("day, ") + step);
     r.shot = shoot(r);
     const QString text = one_line(message_text(m));
     r.notes << what + QStringLiteral(": ") + text;
@@ -1373,10 +1380,11 @@ bool walker::look_at(const QString& step, QWidget* m, const QString& what) {
         const double share = shown_share(b, screen);
         r.notes << QStringLiteral("button \"%1\" shown on the screen: %2 %").arg(b->text()).arg(int(share * 100));
         if (share < 0.9) {
-            day_fault(step, QStringLiteral("the button \"%1\" of the %2 \"%3\" is covered on the screen (%4 % shown) [%5]")
-                                .arg(b->text(), what, text)
-                                .arg(int(share * 100))
-                                .arg(r.shot));
+            day_fault(step,
+                      QStringLiteral("the button \"%1\" of the %2 \"%3\" is covered on the screen (%4 % shown) [%5]")
+                          .arg(b->text(), what, text)
+                          .arg(int(share * 100))
+                          .arg(r.shot));
             fine = false;
         }
     }
@@ -1395,10 +1403,12 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
         r.shot = shoot(r);
     };
     for (int q = 0; q < questions; ++q) {
-        WALK_AWAIT_OK(asked, until([note_progress] {
-                          note_progress();
-                          return find_message() != nullptr;
-                      }, open_ms));
+        WALK_AWAIT_OK(asked, until(
+                                 [note_progress] {
+                                     note_progress();
+                                     return find_message() != nullptr;
+                                 },
+                                 open_ms));
         QPointer<QWidget> m(find_message());
         if (!asked || !m) {
             day_fault(step, QStringLiteral("no question comes up"));
@@ -1426,17 +1436,20 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
         }
         WALK_AWAIT_OK(taken, until([m] { return !m || !m->isVisible(); }, 10000));
         if (!taken) {
-            day_fault(step, QStringLiteral("the question takes no answer by %1").arg(by_key ? QStringLiteral("Enter") : QStringLiteral("a click")));
+            day_fault(step, QStringLiteral("the question takes no answer by %1")
+                                .arg(by_key ? QStringLiteral("Enter") : QStringLiteral("a click")));
             // The walk goes on: the button pressed from inside.
             if (yes) click(yes);
             WALK_AWAIT(until([m] { return !m || !m->isVisible(); }, close_ms));
         }
     }
     // The work, then its result.
-    WALK_AWAIT_OK(said, until([note_progress] {
-                      note_progress();
-                      return find_message() != nullptr;
-                  }, open_ms));
+    WALK_AWAIT_OK(said, until(
+                            [note_progress] {
+                                note_progress();
+                                return find_message() != nullptr;
+                            },
+                            open_ms));
     QPointer<QWidget> m(find_message());
     if (!said || !m) {
         day_fault(step, QStringLiteral("no result is said"));
@@ -1454,8 +1467,9 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
     if (!m) co_return;
     const QString text = one_line(message_text(m));
     look_at(step, m, QStringLiteral("result"));
-    record(QStringLiteral("day"), step).notes << QStringLiteral("result: %1; a progress window showed during the work: %2")
-                                                     .arg(text, *progress_seen ? QStringLiteral("yes") : QStringLiteral("no"));
+    record(QStringLiteral("day"), step).notes
+        << QStringLiteral("result: %1; a progress window showed during the work: %2")
+               .arg(text, *progress_seen ? QStringLiteral("yes") : QStringLiteral("no"));
     if (!text.contains(result.trimmed())) day_fault(step, QStringLiteral("the result says \"%1\"").arg(text));
     WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("Return")}));
     WALK_AWAIT_OK(read, until([m] { return !m || !m->isVisible(); }, 10000));
@@ -1469,8 +1483,8 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
     WALK_AWAIT(answer_messages(step, false));
 }
 
-task walker::day_batch_dialog(QString step, QWidget* content, QString button, QString dialog, int questions, bool by_key,
-                              QString result, std::function<void(QWidget*)> prepare) {
+task walker::day_batch_dialog(QString step, QWidget* content, QString button, QString dialog, int questions,
+                              bool by_key, QString result, std::function<void(QWidget*)> prepare) {
     QPointer<QAbstractButton> b(child<QAbstractButton>(content, button));
     if (!b || !b->isEnabled()) {
         day_fault(step, QStringLiteral("no enabled button ") + button);
@@ -1512,8 +1526,8 @@ task walker::day_batch_dialog(QString step, QWidget* content, QString button, QS
     }
 }
 
-task walker::day_book_batch(QString step, QString action, QStringList path, QString screen, QString button, QString dialog,
-                            QString result) {
+task walker::day_book_batch(QString step, QString action, QStringList path, QString screen, QString button,
+                            QString dialog, QString result) {
     QPointer<QWidget> w;
     WALK_AWAIT(day_open_leaf(action, action.mid(5), path, screen, w));
     if (!w) {
@@ -1526,8 +1540,8 @@ task walker::day_book_batch(QString step, QString action, QStringList path, QStr
     WALK_AWAIT(until([grid] { return !grid || (grid->model() && grid->model()->rowCount() > 0); }, 20000));
     // The first nature of the list, picked as a clerk picks it.
     WALK_AWAIT(day_batch_dialog(step, w, button, dialog, 1, false, result, [](QWidget* d) {
-        if (auto* nature = child<QComboBox>(d, QStringLiteral("MIN_OUT")); nature && nature->count() > 0 &&
-                                                                           nature->currentText().trimmed().isEmpty())
+        if (auto* nature = child<QComboBox>(d, QStringLiteral("MIN_OUT"));
+            nature && nature->count() > 0 && nature->currentText().trimmed().isEmpty())
             choose(nature, nature->itemText(0));
     }));
     if (w) {
@@ -1549,11 +1563,11 @@ task walker::day_batches() {
                             QStringLiteral("sale_setup"), false));
 
     // A purchase finalised from its tools tab (answered by Enter), then its receipt from the book.
-    WALK_AWAIT(day_invoice(QStringLiteral("batch purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"),
-                           QStringLiteral("502"), 5, 1000));
+    WALK_AWAIT(day_invoice(QStringLiteral("batch purchase"), QStringLiteral("menu_kharid_sanad"),
+                           QStringLiteral("kharid_sanad"), QStringLiteral("502"), 5, 1000));
     if (QPointer<QWidget> c = open_child(QStringLiteral("kharid_sanad"))) {
-        WALK_AWAIT(day_batch_dialog(QStringLiteral("purchase finalise"), c, QStringLiteral("final"), QStringLiteral("kharid_final"),
-                                    1, true, QStringLiteral("قطعي نمودن انجام گرديد")));
+        WALK_AWAIT(day_batch_dialog(QStringLiteral("purchase finalise"), c, QStringLiteral("final"),
+                                    QStringLiteral("kharid_final"), 1, true, QStringLiteral("قطعي نمودن انجام گرديد")));
         if (c) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("kharid_sanad"), true));
         }
@@ -1561,16 +1575,17 @@ task walker::day_batches() {
         day_fault(QStringLiteral("purchase finalise"), QStringLiteral("the purchase screen is gone"));
     }
     WALK_AWAIT(day_book_batch(QStringLiteral("purchase receipts"), QStringLiteral("menu_kharid_report"),
-                              {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور خريد")}, QStringLiteral("kharid_book"),
-                              QStringLiteral("m_resead"), QStringLiteral("kharid_sodor_resead"),
+                              {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور خريد")},
+                              QStringLiteral("kharid_book"), QStringLiteral("m_resead"),
+                              QStringLiteral("kharid_sodor_resead"),
                               QStringLiteral("اسناد رسيد انبار ايجاد و منتقل گرديد")));
 
     // A sale finalised by date from its own button (answered by a click), then its slip from the book.
-    WALK_AWAIT(day_invoice(QStringLiteral("batch sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"),
-                           QString(), 2, 2000));
+    WALK_AWAIT(day_invoice(QStringLiteral("batch sale"), QStringLiteral("menu_sale_sanad"),
+                           QStringLiteral("sale_sanad"), QString(), 2, 2000));
     if (QPointer<QWidget> c = open_child(QStringLiteral("sale_sanad"))) {
-        WALK_AWAIT(day_batch_dialog(QStringLiteral("finalise by date"), c, QStringLiteral("final"), QStringLiteral("sale_final"), 1,
-                                    false, QStringLiteral("قطعي نمودن انجام گرديد")));
+        WALK_AWAIT(day_batch_dialog(QStringLiteral("finalise by date"), c, QStringLiteral("final"),
+                                    QStringLiteral("sale_final"), 1, false, QStringLiteral("قطعي نمودن انجام گرديد")));
         if (c) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_sanad"), true));
         }
@@ -1578,8 +1593,9 @@ task walker::day_batches() {
         day_fault(QStringLiteral("finalise by date"), QStringLiteral("the sale screen is gone"));
     }
     WALK_AWAIT(day_book_batch(QStringLiteral("sales slips"), QStringLiteral("menu_sale_report"),
-                              {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور فروش")}, QStringLiteral("sale_book"),
-                              QStringLiteral("m_haval"), QStringLiteral("sale_sodor_haval"),
+                              {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور فروش")},
+                              QStringLiteral("sale_book"), QStringLiteral("m_haval"),
+                              QStringLiteral("sale_sodor_haval"),
                               QStringLiteral("اسناد حواله انبار ايجاد و منتقل گرديد")));
 
     // A backup into the proposed folder: two questions, answered by Enter.
@@ -1601,7 +1617,8 @@ task walker::day_batches() {
             WALK_AWAIT(ready_to_draw(d));
             QPointer<QAbstractButton> make(child<QAbstractButton>(d, QStringLiteral("Command1")));
             WALK_AWAIT(x_click(make));
-            WALK_AWAIT(confirm_batch(QStringLiteral("backup"), 2, true, QStringLiteral("عمل پشتيباني از اطلاعات انجام گرديد")));
+            WALK_AWAIT(confirm_batch(QStringLiteral("backup"), 2, true,
+                                     QStringLiteral("عمل پشتيباني از اطلاعات انجام گرديد")));
             if (d) {
                 WALK_AWAIT(close_screen(d, d, QStringLiteral("BACKUP_system"), true));
             }

@@ -200,17 +200,19 @@ void backup_system::make_backup() {
     // is gone before the result is said.
     bool ran = false;
     try {
-        ran = library::run_with_progress(this, QStringLiteral(" پشتيباني از اطلاعات "), [&](const library::progress_report& stop_report) {
-            request.created = server_now_jalali(*s_.conn);
-            backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
-                progress_->setFormat(stage + QStringLiteral(" %p%"));
-                progress_->setValue(percent);
-                stop_report(percent, 100);
+        ran = library::run_with_progress(
+            this, QStringLiteral(" پشتيباني از اطلاعات "), [&](const library::progress_report& stop_report) {
+                request.created = server_now_jalali(*s_.conn);
+                backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
+                    progress_->setFormat(stage + QStringLiteral(" %p%"));
+                    progress_->setValue(percent);
+                    stop_report(percent, 100);
+                });
+                session::write_audit(
+                    *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company},
+                    QStringLiteral("پشتيباني"),
+                    QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
             });
-            session::write_audit(
-                *s_.conn, session::audit_actor{s_.user_serial, s_.user_name, s_.company}, QStringLiteral("پشتيباني"),
-                QStringLiteral(" پشتيباني از اطلاعات در محل ") + folder + QStringLiteral(" با نام ") + name);
-        });
     } catch (...) {
         progress_->hide();
         end_busy();

@@ -13,8 +13,8 @@
 #include <QTemporaryDir>
 
 #include "library/session_state.h"
-#include "progress_watch.h"
 #include "platform/widgets/data_grid.h"
+#include "progress_watch.h"
 #include "schema/admin/backup_system.h"
 #include "schema/admin/information.h"
 #include "schema/admin/information_database.h"

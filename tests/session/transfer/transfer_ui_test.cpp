@@ -1,19 +1,20 @@
 // The three transfer screens driven as a person drives them, with scripted answers: their
 // refusals of a bad target, the groups' grid and a whole run into a new fiscal year.
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
+#include "progress_watch.h"
 #include "session/transfer/new_server.h"
 #include "session/transfer/new_year.h"
 #include "session/transfer/new_year_company.h"
 #include "session/transfer/transfer_store.h"
-#include "progress_watch.h"
 #include "stop_press.h"
 #include "transfer_fixture.h"
 
