@@ -33,9 +33,13 @@ if [ "$backend" = postgres ]; then
     PGPASSWORD="$ZAVLIN_TEST_PG_PASSWORD" "$psql" -q -X -v ON_ERROR_STOP=1 -h "$ZAVLIN_TEST_PG_HOST" \
       -p "$ZAVLIN_TEST_PG_PORT" -U "$ZAVLIN_TEST_PG_USER" -d postgres -c "$1"
   }
+  # The walk carries the base data into the next fiscal year, whose database it makes.
+  next_year=$((year + 1))
   pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" || exit 1
+  pg_admin "DROP DATABASE IF EXISTS account$next_year WITH (FORCE)" || exit 1
   pg_admin "CREATE DATABASE account$year TEMPLATE template0 ENCODING 'UTF8'" || exit 1
-  trap 'pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" >/dev/null 2>&1' EXIT
+  trap 'pg_admin "DROP DATABASE IF EXISTS account$year WITH (FORCE)" >/dev/null 2>&1;
+        pg_admin "DROP DATABASE IF EXISTS account$next_year WITH (FORCE)" >/dev/null 2>&1' EXIT
   server="$ZAVLIN_TEST_PG_HOST:$ZAVLIN_TEST_PG_PORT"
   # The installation's server login, readable by its owner only.
   ( umask 077
