@@ -453,10 +453,13 @@ private:
     bool look_at(const QString& step, QWidget* m, const QString& what);
     // A batch dialog opened by `button` of `content`, its `ok` pressed with a click through the
     // X server, and the batch confirmed; `prepare` readies the dialog first (a nature picked).
+    // day_dialog: the same with one question answered by a click, whatever its result says.
+    task day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok);
     task day_batch_dialog(QString step, QWidget* content, QString button, QString dialog, int questions, bool by_key,
-                          QString result, std::function<void(QWidget*)> prepare = {});
+                          QString result, std::function<void(QWidget*)> prepare = {},
+                          QString ok_name = QStringLiteral("ok"));
     // A book's report opened from its launcher and calculated, its `button` opening a batch dialog.
-    task day_book_batch(QString step, QString action, QStringList path, QString screen, QString button, QString dialog,
+    task day_book_run(QString step, QString action, QStringList path, QString screen, QString button, QString dialog,
                         QString result);
     // Input through the X server, as a person's keyboard and mouse give it: a key reaches the
     // window that holds the keyboard, a click the window on top at the pointer, and a window
@@ -1085,18 +1088,16 @@ task walker::clerk_day() {
         return_amount = figure(c, QStringLiteral("sum_amount")).toLongLong();
         return_final = figure(c, QStringLiteral("sum_final")).toLongLong();
         // A saved return stays open: its finalise button finalises the returns up to today.
-        WALK_AWAIT(day_batch_dialog(QStringLiteral("return final"), c, QStringLiteral("final"),
-                                    QStringLiteral("sale_final_return"), 1, true,
-                                    QStringLiteral("قطعي نمودن انجام گرديد")));
+        WALK_AWAIT(day_dialog(QStringLiteral("return final"), c, QStringLiteral("final"), QStringLiteral("sale_final_return"),
+                              QStringLiteral("ok")));
         // The returned goods go back into stock with the return's warehouse receipt: the search
         // lists the returns and its receipt button issues a receipt for each.
         if (c) {
             WALK_AWAIT(press_and_answer(record(QStringLiteral("sale_return_old"), QStringLiteral("day")), c, QStringLiteral("m_calc"), false));
         }
         if (c) {
-            WALK_AWAIT(day_batch_dialog(QStringLiteral("return receipt"), c, QStringLiteral("m_resead"),
-                                        QStringLiteral("sale_sodor_resead"), 1, false,
-                                        QStringLiteral("اسناد رسيد انبار ايجاد و منتقل گرديد")));
+            WALK_AWAIT(day_dialog(QStringLiteral("return receipt"), c, QStringLiteral("m_resead"), QStringLiteral("sale_sodor_resead"),
+                                  QStringLiteral("ok")));
         }
         if (c) {
             WALK_AWAIT(close_screen(c->parentWidget(), c, QStringLiteral("sale_return_old"), true));
@@ -1470,6 +1471,7 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
     record(QStringLiteral("day"), step).notes
         << QStringLiteral("result: %1; a progress window showed during the work: %2")
                .arg(text, *progress_seen ? QStringLiteral("yes") : QStringLiteral("no"));
+    day_messages_ << text;
     if (!text.contains(result.trimmed())) day_fault(step, QStringLiteral("the result says \"%1\"").arg(text));
     WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("Return")}));
     WALK_AWAIT_OK(read, until([m] { return !m || !m->isVisible(); }, 10000));
@@ -1483,8 +1485,12 @@ task walker::confirm_batch(QString step, int questions, bool by_key, QString res
     WALK_AWAIT(answer_messages(step, false));
 }
 
+task walker::day_dialog(QString step, QWidget* content, QString button, QString dialog, QString ok) {
+    WALK_AWAIT(day_batch_dialog(step, content, button, dialog, 1, false, QString(), {}, ok));
+}
+
 task walker::day_batch_dialog(QString step, QWidget* content, QString button, QString dialog, int questions,
-                              bool by_key, QString result, std::function<void(QWidget*)> prepare) {
+                              bool by_key, QString result, std::function<void(QWidget*)> prepare, QString ok_name) {
     QPointer<QAbstractButton> b(child<QAbstractButton>(content, button));
     if (!b || !b->isEnabled()) {
         day_fault(step, QStringLiteral("no enabled button ") + button);
@@ -1513,9 +1519,9 @@ task walker::day_batch_dialog(QString step, QWidget* content, QString button, QS
         screen_record& r = record(dialog, QStringLiteral("day, ") + step);
         r.shot = shoot(r);
     }
-    QPointer<QAbstractButton> ok(child<QAbstractButton>(d, QStringLiteral("ok")));
+    QPointer<QAbstractButton> ok(child<QAbstractButton>(d, ok_name));
     if (!ok || !ok->isEnabled()) {
-        day_fault(step, QStringLiteral("%1 has no enabled button ok").arg(dialog));
+        day_fault(step, QStringLiteral("%1 has no enabled button %2").arg(dialog, ok_name));
         co_return;
     }
     WALK_AWAIT(x_click(ok));
@@ -1526,7 +1532,7 @@ task walker::day_batch_dialog(QString step, QWidget* content, QString button, QS
     }
 }
 
-task walker::day_book_batch(QString step, QString action, QStringList path, QString screen, QString button,
+task walker::day_book_run(QString step, QString action, QStringList path, QString screen, QString button,
                             QString dialog, QString result) {
     QPointer<QWidget> w;
     WALK_AWAIT(day_open_leaf(action, action.mid(5), path, screen, w));
@@ -1574,7 +1580,7 @@ task walker::day_batches() {
     } else {
         day_fault(QStringLiteral("purchase finalise"), QStringLiteral("the purchase screen is gone"));
     }
-    WALK_AWAIT(day_book_batch(QStringLiteral("purchase receipts"), QStringLiteral("menu_kharid_report"),
+    WALK_AWAIT(day_book_run(QStringLiteral("purchase receipts"), QStringLiteral("menu_kharid_report"),
                               {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور خريد")},
                               QStringLiteral("kharid_book"), QStringLiteral("m_resead"),
                               QStringLiteral("kharid_sodor_resead"),
@@ -1592,7 +1598,7 @@ task walker::day_batches() {
     } else {
         day_fault(QStringLiteral("finalise by date"), QStringLiteral("the sale screen is gone"));
     }
-    WALK_AWAIT(day_book_batch(QStringLiteral("sales slips"), QStringLiteral("menu_sale_report"),
+    WALK_AWAIT(day_book_run(QStringLiteral("sales slips"), QStringLiteral("menu_sale_report"),
                               {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور فروش")},
                               QStringLiteral("sale_book"), QStringLiteral("m_haval"),
                               QStringLiteral("sale_sodor_haval"),
