@@ -1395,10 +1395,16 @@ bool walker::look_at(const QString& step, QWidget* m, const QString& what) {
 task walker::confirm_batch(QString step, int questions, bool by_key, QString result) {
     // A person takes this long to read a question, well past the moment a progress window shows.
     constexpr int reading_ms = 1200;
-    // The progress window, photographed once when it shows.
+    // The progress window, photographed once it has been on the screen for a moment.
     auto progress_seen = std::make_shared<bool>(false);
-    auto note_progress = [this, progress_seen, step] {
-        if (*progress_seen || !find_dialog(QStringLiteral("work_progress"))) return;
+    auto progress_since = std::make_shared<qint64>(-1);
+    auto note_progress = [this, progress_seen, progress_since, step] {
+        if (!find_dialog(QStringLiteral("work_progress"))) {
+            *progress_since = -1;
+            return;
+        }
+        if (*progress_since < 0) *progress_since = walk_clock_ms();
+        if (*progress_seen || walk_clock_ms() - *progress_since < 150) return;
         *progress_seen = true;
         screen_record& r = record(QStringLiteral("work_progress"), QStringLiteral("day, ") + step);
         r.shot = shoot(r);
