@@ -249,6 +249,46 @@ void sale_return_old::empty_file() {
     totals_ = {};
 }
 
+void sale_return_old::find_by(QLineEdit* f) {
+    f->hide();
+    lines_->setEnabled(true);
+    const QString typed = f->text().trimmed();
+    const bool by_serial = f->objectName() == u"mfind_serial";
+    guarded(f->objectName(), [&] {
+        if (typed.isEmpty() || typed == box(by_serial ? "mserial" : "mfactor")->text().trimmed()) return;
+        db::connection& c = *session().conn;
+        std::optional<qint64> serial;
+        if (by_serial) {
+            // A serial is a whole number; grouping commas are taken, anything else finds nothing.
+            bool ok = false;
+            const qint64 number = QString(typed).remove(u',').toLongLong(&ok);
+            if (ok && number > 0 && return_exists(c, session().company, number)) serial = number;
+        } else {
+            serial = return_serial_by_factor(c, session().company, typed);
+        }
+        if (!serial) {
+            active_prompts().notice(this, by_serial ? QStringLiteral(" اين شماره سريال فاكتور وجود ندارد ")
+                                                    : QStringLiteral(" اين شماره فاكتور وجود ندارد "));
+            return;
+        }
+        if (may_drop_edits()) show_serial(*serial);
+    });
+}
+
+bool sale_return_old::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && event->type() == QEvent::MouseButtonDblClick && !adding() && !review_ &&
+        (w->objectName() == u"mserial" || w->objectName() == u"mfactor")) {
+        QLineEdit* f = box(w->objectName() == u"mserial" ? "mfind_serial" : "mfind_factor");
+        f->clear();
+        f->show();
+        f->setFocus();
+        lines_->setEnabled(true);
+        return true;
+    }
+    return documents::document_screen::eventFilter(watched, event);
+}
+
 void sale_return_old::show_nature(const QString& nature) {
     auto* box = findChild<QComboBox*>(n("MIN_OUT"));
     int at = nature.isEmpty() ? -1 : box->findText(nature);

@@ -95,6 +95,9 @@ private:
     // Shows a stored receipt nature in `MIN_OUT`; one no longer listed is added, so that a save
     // keeps it.
     void show_nature(const QString& nature);
+    // Leaving a find box (`mfind_serial`, `mfind_factor`): the return it names, or a notice.
+    void find_by(QLineEdit* box);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // sale_return_old.cpp
     QWidget* build_header(QWidget* page);

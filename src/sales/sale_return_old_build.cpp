@@ -25,6 +25,8 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
+#include "masterdata/lists/list_queries.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
 #include "platform/widgets/data_grid.h"
@@ -83,6 +85,17 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     place(0, 1, QStringLiteral("شماره فاكتور"), factor, "Label16");
     date_ = checked_date_box(panel, "MDATE");
     place(0, 2, QStringLiteral("تاريخ برگشت"), date_, "Label1");
+    // A double click on the serial or the invoice number shows its find box over it.
+    auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
+    auto* find_factor = widgets::text_box(panel, "mfind_factor", 10, true);
+    filter_number_keys(find_serial);
+    g->addWidget(find_serial, 0, 1);
+    g->addWidget(find_factor, 0, 3);
+    for (QLineEdit* e : {static_cast<QLineEdit*>(serial), factor}) e->installEventFilter(this);
+    for (QLineEdit* f : {find_serial, find_factor})
+        connect(f, &QLineEdit::editingFinished, this, [this, f] {
+            if (!f->isHidden()) find_by(f);
+        });
     place(1, 0, QStringLiteral("نام خريدار"), widgets::lookup_box(panel, "person_list", lookup_min_width), "Label2");
     place(1, 1, QStringLiteral("انبار كالا"), widgets::lookup_box(panel, "stock_list", lookup_min_width), "Label3");
     place(1, 2, QStringLiteral("مركز فروش"), widgets::lookup_box(panel, "center_list", lookup_min_width), "Label4");
@@ -287,16 +300,33 @@ void sale_return_old::build_grids(QWidget* page) {
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this,
             [this] { guarded(n("SSDBGrid1"), [this] { calc_return_totals(); }); });
-    // The item by its code; the name follows.
-    items_ = new widgets::grid_drop_down(this);
-    items_->setObjectName(n("SSDBDropDown1"));
-    bind_lookup(items_, lookups_, session(), n("list_part"));
-    items_->set_value_column(n("number"));
-    lines_->attach_drop_down(n("part"), items_);
-    require_in_list(items_, n("number"), this, [this](int) {
-        const int row = lines_->current_row();
-        if (row >= 0) lines_->set_text(row, n("part_name"), items_->value(n("name")).toString().trimmed());
+    // The lines' lists: active sale items by code and by name (without the price columns),
+    // centres, projects, contracts (any number passes), the two characteristics, and the currency
+    // and letter kinds as value lists.
+    const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session(), 0);
+    items_ = lists.items_by_code;
+    quiet_item_refusals(this, lines_, lists);
+    if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
+    attach_characteristic_lists(this, lines_, session(), true, true);
+    auto* currencies = new widgets::grid_drop_down(this);
+    currencies->setObjectName(n("no_dollar_list"));
+    guarded(n("no_dollar"), [&] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, masterdata::coded_list_kind::currencies,
+                                                                    session().company))
+            kinds.push_back({t.trimmed()});
+        currencies->set_rows(db::row_set({n("explain")}, kinds));
     });
+    currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
+    currencies->set_value_column(n("explain"));
+    lines_->attach_drop_down(n("no_dollar"), currencies);
+    auto* letters = new widgets::grid_drop_down(this);
+    letters->setObjectName(n("no_dabir_list"));
+    letters->set_rows(db::row_set({n("no_dabir")}, {{QStringLiteral("وارده")}, {QStringLiteral("صادره")},
+                                                    {QStringLiteral("داخلي")}}));
+    letters->set_columns({document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
+    letters->set_value_column(n("no_dabir"));
+    lines_->attach_drop_down(n("no_dabir"), letters);
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),

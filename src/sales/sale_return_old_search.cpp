@@ -134,7 +134,7 @@ QWidget* sale_return_old::build_search_tab() {
     const std::pair<const char*, const char*> bound[] = {{"person_list1", "list_file_person"},
                                                          {"stock_list1", "list_stock"},
                                                          {"center_list2", "list_center"},
-                                                         {"part_list1", "list_part"},
+                                                         {"part_list1", "sale_part_list"},
                                                          {"projeh_list1", "list_projeh"},
                                                          {"center_list3", "list_center"}};
     for (const auto& [p, kind] : bound) {

@@ -37,6 +37,22 @@ std::optional<qint64> return_serial_near(db::connection& c, int company, qint64 
     return v.toLongLong();
 }
 
+bool return_exists(db::connection& c, int company, qint64 serial) {
+    return !c.scalar(db::named(c.sql(), u"SELECT {serial} FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) "
+                                        u"AND {serial} = ?"),
+                     {company, sale_return_earlier_kind, sale_return_kind, serial})
+                .isNull();
+}
+
+std::optional<qint64> return_serial_by_factor(db::connection& c, int company, const QString& factor) {
+    const QVariant v =
+        c.scalar(db::named(c.sql(), u"SELECT MIN({serial}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} IN (?, ?) "
+                                    u"AND {factor} = ?"),
+                 {company, sale_return_earlier_kind, sale_return_kind, factor.trimmed()});
+    if (v.isNull()) return std::nullopt;
+    return v.toLongLong();
+}
+
 db::row_set search_returns(db::connection& c, int company, const return_search_filters& f) {
     using op = reports::report_filter::op;
     reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s, u"s.center"_s,

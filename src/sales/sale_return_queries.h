@@ -23,6 +23,13 @@ namespace sales {
 // `serial` 0 the first (1) or the last (-1). Nothing when there is none.
 std::optional<qint64> return_serial_near(db::connection& c, int company, qint64 serial, int direction);
 
+// Whether the company holds a return (of either kind) numbered `serial`.
+bool return_exists(db::connection& c, int company, qint64 serial);
+
+// The serial of the company's first return (of either kind) whose invoice number `factor` is
+// `factor`; nothing when there is none.
+std::optional<qint64> return_serial_by_factor(db::connection& c, int company, const QString& factor);
+
 // The filters of the return search tab, as typed; empty adds no condition. Numbers are read
 // strictly (thousands separators dropped, "." the decimal point); text that is no number is
 // refused naming its box. A date box holding the empty date adds nothing.

@@ -12,7 +12,8 @@ namespace return_test {
 void prepare_company(db::connection& c, int company) {
     sale_test::prepare_company(c, company);
     masterdata_test::create_tables(c, {QStringLiteral("gharar_sanad"), QStringLiteral("dabir_sanad"),
-                                       QStringLiteral("sale_visitor"), QStringLiteral("stock_in_out")});
+                                       QStringLiteral("sale_visitor"), QStringLiteral("stock_in_out"),
+                                       QStringLiteral("list_group"), QStringLiteral("list_desc")});
     // The value-added tax adds to a return, as the samples apply it.
     c.exec(QStringLiteral("UPDATE sale_add_menus SET no_add = 1 WHERE company = ?"), {company});
     c.exec(

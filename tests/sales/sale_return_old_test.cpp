@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 
@@ -23,6 +24,7 @@
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "every_member_line.h"
@@ -422,6 +424,69 @@ TEST_P(sale_return_old_test, the_review_spreads_the_document_discounts_over_the_
     auto* screen_lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(screen_lines->row_count(), 2);
     EXPECT_EQ(screen_lines->text(0, QStringLiteral("sample1")), QString());
+}
+
+// A double click on the serial or the invoice number shows its find box; leaving it shows the
+// return it names, or its notice and the return shown stays.
+TEST_P(sale_return_old_test, the_find_boxes_show_the_return_by_serial_or_invoice_number) {
+    sales::sale_return first = return_test::sample(2, true);
+    ASSERT_EQ(return_test::save_new(conn(), first), 1);
+    sales::sale_return second = return_test::sample(3, true);
+    second.document.factor = QStringLiteral("77");
+    ASSERT_EQ(return_test::save_new(conn(), second), 2);
+    sales::sale_return_old screen(session, 1);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    const auto find = [&](const char* field, const char* finder, const QString& text) {
+        QLineEdit* shown = box(screen, field);
+        QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(shown, &click);
+        QLineEdit* f = box(screen, finder);
+        ASSERT_NE(f, nullptr);
+        EXPECT_FALSE(f->isHidden()) << finder;
+        EXPECT_EQ(f->maxLength(), 10);
+        f->setText(text);
+        emit f->editingFinished();
+        EXPECT_TRUE(f->isHidden()) << finder;
+    };
+    find("mfactor", "mfind_factor", QStringLiteral("77"));
+    EXPECT_EQ(screen.shown_serial(), 2);
+    find("mserial", "mfind_serial", QStringLiteral("1"));
+    EXPECT_EQ(screen.shown_serial(), 1);
+    said.notices.clear();
+    find("mserial", "mfind_serial", QStringLiteral("9"));
+    find("mfactor", "mfind_factor", QStringLiteral("404"));
+    EXPECT_EQ(said.notices, (QStringList{QStringLiteral(" اين شماره سريال فاكتور وجود ندارد "),
+                                         QStringLiteral(" اين شماره فاكتور وجود ندارد ")}));
+    EXPECT_EQ(screen.shown_serial(), 1);
+}
+
+// Every list column of the lines has its list, and the item lists hold the active sale items
+// only.
+TEST_P(sale_return_old_test, every_list_column_of_the_lines_has_its_list) {
+    conn().exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, company) VALUES "
+                               "('A1', 'فعال', 'عدد', 1, 1, 1), ('A2', 'بايگاني', 'عدد', 0, 1, 1), "
+                               "('A3', 'خريدني', 'عدد', 1, 0, 1)"));
+    sales::sale_return_old screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    const std::pair<const char*, const char*> attached[] = {
+        {"part", "SSDBDropDown1"},   {"part_name", "SSDBDropDown2"},      {"center", "center_DropDown"},
+        {"projeh", "projeh_DropDown"}, {"dish", "dish_list"},             {"dish_serial", "dish_serial_list"},
+        {"gharar", "gharar_DropDown"}, {"no_dollar", "no_dollar_list"}, {"no_dabir", "no_dabir_list"}};
+    for (const auto& [column, list] : attached) {
+        widgets::grid_drop_down* d = lines->drop_down(lines->column_index(QString::fromLatin1(column)));
+        ASSERT_NE(d, nullptr) << column;
+        EXPECT_EQ(d->objectName(), QString::fromLatin1(list)) << column;
+    }
+    for (const char* column : {"part", "part_name"}) {
+        widgets::grid_drop_down* items = lines->drop_down(lines->column_index(QString::fromLatin1(column)));
+        emit items->opened();
+        QStringList numbers;
+        for (int i = 0; i < items->rows().record_count(); ++i)
+            numbers << items->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
+        EXPECT_EQ(numbers, QStringList{QStringLiteral("A1")}) << column;
+    }
 }
 
 // The receipt nature is one of the listed receipt natures of a sale, never typed text; a stored
