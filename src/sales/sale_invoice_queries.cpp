@@ -213,6 +213,10 @@ QStringList sale_in_out_list(db::connection& c, int company) {
     return out;
 }
 
+bool letter_columns_shown(db::connection& c, int company) {
+    return c.scalar(db::named(c.sql(), u"SELECT {dabir} FROM {sale_setup} WHERE {company} = ?"), {company}).toLongLong() != 0;
+}
+
 QStringList sale_return_in_out_list(db::connection& c, int company) {
     QStringList out;
     for (const QString& name : masterdata::lists::stock_list_in_out(c, 1, company))

@@ -72,6 +72,10 @@ db::row_set sale_moein_list(db::connection& c, int company, int finding_kind = 1
 db::row_set sale_gharar_list(db::connection& c, int company);
 // The kinds of stock issue whose name begins with "فروش".
 QStringList sale_in_out_list(db::connection& c, int company);
+// The sales setting `dabir` (0: the letter-register columns of document lines are hidden), which
+// the company's sales settings (sale_settings.h) do not carry.
+bool letter_columns_shown(db::connection& c, int company);
+
 // The receipt natures a sales return may take: those of the receipts (`stock_in_out` kind 1)
 // whose name holds "فروش", trimmed, in the order stored.
 QStringList sale_return_in_out_list(db::connection& c, int company);

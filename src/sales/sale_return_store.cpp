@@ -8,6 +8,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
+#include "sales/sale_invoice_queries.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_checks.h"
@@ -215,12 +216,7 @@ item_arzesh_lookup sale_return_store::item_tax() {
 }
 
 bool sale_return_store::letter_columns_shown() {
-    db::connection& c = *ctx_.conn;
-    const db::dialect& d = c.sql();
-    return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                        .arg(d.quote(n("dabir")), d.quote(n("sale_setup")), d.quote(n("company"))),
-                    {ctx_.company})
-               .toLongLong() != 0;
+    return sales::letter_columns_shown(*ctx_.conn, ctx_.company);
 }
 
 // ---- Loading ----

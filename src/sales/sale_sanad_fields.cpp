@@ -534,8 +534,14 @@ void sale_sanad::apply_column_settings() {
     show("dollar", s.dollar != 0);
     show("dollar_convert", s.dollar != 0);
     show("no_dollar", s.dollar != 0);
-    show("dabir", false);
-    show("no_dabir", false);
+    // The letter-register columns are the review's only, by the setting.
+    const bool letters = review_ && letter_columns_shown(*session().conn, session().company);
+    show("dabir", letters);
+    show("no_dabir", letters);
+    if (review_) {
+        lines_->set_caption(QStringLiteral("carton"), QStringLiteral("كارتن"));
+        lines_->set_column_format(QStringLiteral("carton"), QStringLiteral("####.#"));
+    }
     if (!settings_.stock.dish_name.trimmed().isEmpty())
         lines_->set_caption(QStringLiteral("dish"), settings_.stock.dish_name);
     if (!settings_.stock.dish_name2.trimmed().isEmpty())

@@ -141,6 +141,8 @@ QString discount_cell(const QString& text, const QString& amount) {
 
 namespace {
 
+constexpr qint64 review_amount_limit = 999999999999LL;
+
 void set_amount(line_cells& line, qint64 limit = 999999999999999LL) {
     const auto a = line_amount(line.quantity, line.fee, limit);
     line.amount = a ? QString::number(*a) : QString();
@@ -159,19 +161,22 @@ void look_up_fee(line_cells& line, const line_context& context) {
 
 void after_line_change(line_cells& line, const QString& column, const line_context& context) {
     line.quantity = quantity_text(line.quantity);
+    const qint64 limit = context.review ? review_amount_limit : 999999999999999LL;
     if (column == QLatin1String("takhfif")) {
         line.takhfif = discount_cell(line.takhfif, line.amount);
     } else if (column == QLatin1String("takhfif_s")) {
         line.takhfif_s = discount_cell(line.takhfif_s, line.amount);
     } else if (column == QLatin1String("quantity")) {
         if (fee_zero_or_locked(line, context)) look_up_fee(line, context);
-        set_amount(line);
+        set_amount(line, limit);
     } else if (column == QLatin1String("carton")) {
         if (cell_micros(line.carton) == 0 || !context.zarib1) return;
         const auto q = quantity_of_cartons(line.carton, context.zarib1(line.part));
         if (!q) return;
         line.quantity = *q;
-        set_amount(line);
+        set_amount(line, limit);
+    } else if (column == QLatin1String("fee") && context.review) {
+        set_amount(line, limit);
     } else if (column == QLatin1String("fee")) {
         const auto a = line_amount(line.quantity, line.fee);
         if (!a) {

@@ -79,6 +79,35 @@ TEST(sale_sanad_line_rules, a_changed_cell_sets_off_its_dependants) {
     }
 }
 
+// The invoice's review: a typed fee gives only the amount, and amounts above 999,999,999,999 rials
+// leave the cell empty.
+TEST(sale_sanad_line_rules, the_review_works_a_line_out_more_plainly) {
+    struct row {
+        const char* what;
+        line_cells before;
+        const char* column;
+        line_cells after;
+    } const rows[] = {
+        {"the fee stays as typed", {"P", "2.5", "", "3", "", "", ""}, "fee", {"P", "2.5", "", "3", "8", "", ""}},
+        {"a fee on quantity 0 stays", {"P", "0", "", "3", "", "", ""}, "fee", {"P", "0", "", "3", "0", "", ""}},
+        {"a fee beyond the limit empties the amount", {"P", "1000", "", "1000000000", "5", "", ""}, "fee",
+         {"P", "1000", "", "1000000000", "", "", ""}},
+        {"a quantity beyond the limit empties the amount", {"P", "2000000000", "", "500", "", "", ""}, "quantity",
+         {"P", "2000000000", "", "500", "", "", ""}},
+        {"just at the limit", {"P", "1", "", "999999999999", "", "", ""}, "fee",
+         {"P", "1", "", "999999999999", "999999999999", "", ""}},
+    };
+    for (const row& r : rows) {
+        line_cells l = r.before;
+        line_context c = context();
+        c.review = true;
+        after_line_change(l, QString::fromLatin1(r.column), c);
+        EXPECT_EQ(l.quantity, r.after.quantity) << r.what;
+        EXPECT_EQ(l.fee, r.after.fee) << r.what;
+        EXPECT_EQ(l.amount, r.after.amount) << r.what;
+    }
+}
+
 TEST(sale_sanad_line_rules, a_cell_is_read_as_the_number_at_its_start) {
     EXPECT_EQ(cell_micros(QStringLiteral("12.5 kg")), 12500000);
     EXPECT_EQ(cell_micros(QStringLiteral("1,250")), 1250000000);

@@ -199,6 +199,27 @@ TEST_P(sale_sanad_view_test, typed_lines_are_worked_out_and_never_stored) {
     EXPECT_EQ(stored(), before);
 }
 
+// The review works a typed fee out into the amount only, shows the letter-register columns by
+// the sales setting and the carton column as its own.
+TEST_P(sale_sanad_view_test, the_review_lines_follow_their_own_rules) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET dabir = 1 WHERE company = 1"));
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    test_db::edit_cell(lines, 0, "fee", QStringLiteral("2.5"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("8"));  // 7.5 to the even 8
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("2.5"));
+    for (const char* column : {"dabir", "no_dabir"})
+        EXPECT_TRUE(lines->column(QString::fromLatin1(column)).visible) << column;
+    EXPECT_EQ(lines->column(QStringLiteral("carton")).caption, QStringLiteral("كارتن"));
+    EXPECT_EQ(lines->column(QStringLiteral("carton")).format, QStringLiteral("####.#"));
+    // The entry screen keeps them hidden.
+    sales::sale_sanad entry(session, serial_);
+    EXPECT_FALSE(entry.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->column(QStringLiteral("dabir")).visible);
+}
+
 // The review is the invoice screen read-only: every control its design lists is there, and of its
 // buttons only the linked documents', the two marks and the reply's are open. Whatever else is
 // pressed, forced open or typed, nothing is written; the lines of a final invoice still take
