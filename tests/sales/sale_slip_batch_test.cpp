@@ -5,7 +5,15 @@
 
 #include "sales/sale_slip_batch.h"
 
+#include <QComboBox>
+#include <QPushButton>
+
 #include "../documents/sale_invoice_fixture.h"
+#include "documents/document_writers.h"
+#include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "progress_watch.h"
+#include "sales/sale_sodor_haval.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
@@ -62,6 +70,41 @@ protected:
 
     sale_test::writers writers_;
 };
+
+// The book's issue dialog as a clerk uses it, who reads the question before answering it and the
+// result before closing it: no progress window covers either (the window used to open under the
+// question and block it, and to stay over the result).
+TEST_P(sale_slip_batch_test, the_issue_dialog_asks_before_its_progress_and_says_the_result_after_it) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+    // The natures the dialog lists.
+    if (!conn().table_exists(QStringLiteral("stock_in_out")))
+        masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out")});
+    documents::set_document_writers({&writers_.vouchers, &writers_.slips});
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.user_serial = 7;
+    s.user_name = QStringLiteral("آزمون");
+    s.today = QStringLiteral("1403/05/20");
+    s.rights = {QStringLiteral("MENU_SALE_SODOR_SANAD")};
+    unhurried_prompts<scripted_prompts> prompts;
+    {
+        sales::sale_sodor_haval screen(s, false, listed());
+        auto* nature = screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"));
+        ASSERT_NE(nature, nullptr);
+        if (nature->findText(QStringLiteral("فروش")) < 0) nature->addItem(QStringLiteral("فروش"));
+        nature->setCurrentIndex(nature->findText(QStringLiteral("فروش")));
+        screen.findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    }
+    documents::set_document_writers({});
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(prompts.messages, QStringList());
+    EXPECT_EQ(prompts.notices, QStringList{QStringLiteral(" اسناد حواله انبار ايجاد و منتقل گرديد ")});
+    EXPECT_EQ(prompts.covered, QStringList());
+    EXPECT_FALSE(progress_window_shown());
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 2);
+}
 
 TEST_P(sale_slip_batch_test, one_issue_slip_per_listed_invoice) {
     conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
