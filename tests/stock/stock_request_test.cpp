@@ -219,6 +219,39 @@ TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));
 }
 
+// A deletion renumbers the later requests: the found list is searched again, so that walking it
+// opens the requests it found under their new serials, never the ones that moved into the old.
+TEST_P(stock_request_test, a_deletion_searches_the_found_list_again) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "
+                          "company) VALUES (1, '1403/01/01', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1), "
+                          "(2, '1403/01/02', 'احمدي', 'اداري', 0, '    /  /  ', 0, 1), "
+                          "(3, '1403/01/03', 'رضايي', 'توليد', 0, '    /  /  ', 0, 1), "
+                          "(4, '1403/01/04', 'احمدي', 'توليد', 0, '    /  /  ', 0, 1)"));
+    c.exec(QStringLiteral("INSERT INTO stock_request_radif (serial, radif, part, quantity, quantity_ok, company) VALUES "
+                          "(1, 1, 'P1', 1, 0, 1), (2, 1, 'P1', 1, 0, 1), (3, 1, 'P2', 1, 0, 1), (4, 1, 'P2', 1, 0, 1)"));
+    stock::stock_request_screen screen(session);
+    combo(screen, "mvahead1")->setCurrentText(QStringLiteral("توليد"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_EQ(results->row_count(), 3);
+    screen.button("m_first")->click();
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+    screen.button("m_delete")->click();
+    ASSERT_FALSE(said.notices.empty());
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    ASSERT_EQ(results->row_count(), 2);
+    EXPECT_EQ(results->text(0, QStringLiteral("serial")).trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(results->text(1, QStringLiteral("serial")).trimmed(), QStringLiteral("3"));
+    // The walk opens the two requests of the unit that are left.
+    screen.button("m_first")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    EXPECT_EQ(combo(screen, "mvahead")->currentText(), QStringLiteral("توليد"));
+    screen.button("m_next")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("3"));
+    EXPECT_EQ(combo(screen, "mvahead")->currentText(), QStringLiteral("توليد"));
+}
+
 TEST_P(stock_request_test, the_picture_is_stored_and_removed_in_place_and_referral_needs_its_right) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO stock_request (serial, \"date\", name_person, vahead, tayid, tayid_date, batel, "

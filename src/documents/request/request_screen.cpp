@@ -465,6 +465,16 @@ void request_screen::delete_request() {
         if (out.refused) throw *out.refused;
         if (!out.deleted) return;
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
+        // The later requests were renumbered: a filled result list is searched again so that it
+        // names them by their new serials.
+        if (results_->row_count() > 0) {
+            run_search();
+            for (int row = 0; row < results_->row_count(); ++row)
+                if (results_->text(row, n("serial")).trimmed().toLongLong() == shown_serial()) {
+                    results_->set_current(row, n("serial"));
+                    break;
+                }
+        }
         active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
 }
