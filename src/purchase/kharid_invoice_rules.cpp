@@ -109,6 +109,41 @@ kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& fac
     return t;
 }
 
+kharid_totals compute_pish_totals(kharid_invoice& inv) {
+    kharid_totals t;
+    for (const kharid_line& l : inv.lines) {
+        t.sum_amount += l.amount;
+        t.sum_quantity += l.quantity;
+    }
+    money net;
+    for (auto& a : inv.header.additions) {
+        if (!a.amount.is_zero()) {
+            const bool addition = a.no_add == 1;
+            if (!a.percent_add.is_zero()) {
+                const money value = *t.sum_amount.percent(a.percent_add);
+                a.amount = addition ? value : -value;
+            } else if (a.num_add.is_zero() && !addition && a.amount.rials() > 0) {
+                a.amount = -a.amount;  // deductions are held negative
+            }
+        }
+        net += a.amount;
+    }
+    t.sum_sayer = net;
+    t.sum_amount_f = t.sum_amount + net;
+    inv.header.sum_amount = t.sum_amount;
+    inv.header.sum_amount_f = t.sum_amount_f;
+    return t;
+}
+
+void propose_addition_amount(sales::sale_invoice_addition& row, money items_total) {
+    const bool addition = row.no_add == 1;
+    if (!row.percent_add.is_zero()) {
+        const money value = *items_total.percent(row.percent_add);
+        row.amount = addition ? value : -value;
+    }
+    if (!row.num_add.is_zero()) row.amount = addition ? row.num_add : -row.num_add;
+}
+
 QString kharid_quantity_total(quantity q) {
     QString text = q.format(2, true);
     if (text.endsWith(u'0')) text.chop(1);

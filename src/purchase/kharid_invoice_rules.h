@@ -48,6 +48,21 @@ struct kharid_totals {
 // returns the totals. The invoice's `sum_amount` and `sum_amount_f` take the figures.
 kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts);
 
+// The totals of a received pro-forma, which knows no tax rows and no spreading: every line adds
+// its amount and quantity; every additions row with an amount is brought up to date (a
+// percentage row takes its percentage of the items total, negative unless it is an addition; a
+// row with neither percentage nor fixed amount keeps an addition as typed and holds a deduction
+// negative; a fixed row keeps its amount) and then adds it to the net, a row whose name was typed
+// (no kind) counting as a deduction. A row whose amount is 0 is never recomputed. `sum_sayer` is
+// the net, `sum_arzesh` 0 and `sum_amount_f` the items total plus the net.
+kharid_totals compute_pish_totals(kharid_invoice& inv);
+
+// The amount proposed when a kind is picked in the additions grid, with s = +1 for an addition
+// and -1 for a deduction: s × its percentage of `items_total` (the items total shown), halves to
+// the even neighbour; then s × its fixed amount, which replaces a percentage. A kind with neither
+// leaves the row's amount as it was.
+void propose_addition_amount(sales::sale_invoice_addition& row, core::money items_total);
+
 // A quantity total as the purchase screens show it ("###,##0.0#"): grouped, one or two decimals
 // ("5.0", "2.25", "1,250.5").
 QString kharid_quantity_total(core::quantity q);

@@ -640,8 +640,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     if (QLineEdit* taxid = box("mtaxid")) d.taxid = taxid->text().trimmed();
     read_lines(inv);
     read_additions(inv);
-    const kharid_totals t = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
-    totals_ = t;
+    totals_ = totals_of(inv);
     return inv;
 }
 

@@ -55,9 +55,12 @@ public:
     kharid_invoice read_invoice();
     // Recomputes the tax classes, the open additions and the five totals and shows them.
     kharid_totals calc_totals();
+    // The totals of `inv` by this screen's rules (the pro-forma's or the invoice's), without
+    // showing them.
+    kharid_totals totals_of(kharid_invoice& inv);
     // The unit serials of the current line in the serial sheet.
     void edit_line_serials();
-    // The preview of printed layout `form` (1 to 4) of the invoice shown, as stored.
+    // The preview of printed layout `form` (1 to 4) of the invoice as the screen shows it.
     void print_invoice(int form);
     // Every invoice of the search list shown in turn and printed in the company's layout on the
     // default printer, without a preview.

@@ -426,7 +426,10 @@ void kharid_sanad::build_grids(QWidget* page) {
                                        : QString();
             const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
             if (!kind) return;
-            put_addition(row, sales::addition_from_kind(*kind));
+            sales::sale_invoice_addition chosen = sales::addition_from_kind(*kind);
+            chosen.amount = cell_money(additions_->text(row, n("amount")));  // kept when no amount is proposed
+            propose_addition_amount(chosen, totals_.sum_amount);
+            put_addition(row, chosen);
             calc_totals();
         });
     });

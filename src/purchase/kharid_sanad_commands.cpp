@@ -232,12 +232,12 @@ void kharid_sanad::copy_request() {
 }
 
 std::optional<rendered_kharid> kharid_sanad::render_shown(int form) {
-    const auto stored = store().load(shown_serial());
-    if (!stored) return std::nullopt;
+    // The invoice as the screen shows it, edits not yet saved and a new invoice included; a grid
+    // row without an item is no line.
     kharid_print_data data;
-    data.invoice = stored->invoice;
-    data.totals =
-        compute_kharid_totals(data.invoice, read_kharid_facts(*session().conn, session().company, data.invoice));
+    data.invoice = read_invoice();
+    data.totals = totals_;
+    std::erase_if(data.invoice.lines, [](const kharid_line& l) { return l.part.trimmed().isEmpty(); });
     data.vendor = read_kharid_print_vendor(*session().conn, session().company, data.invoice.header.person);
     if (form == 3 && data.vendor.found)
         data.balance = hasab_taraz_az(*session().conn, session().company, data.vendor.hasab);

@@ -175,6 +175,11 @@ void kharid_sanad::read_additions(kharid_invoice& inv) {
     }
 }
 
+kharid_totals kharid_sanad::totals_of(kharid_invoice& inv) {
+    if (look_.proforma) return compute_pish_totals(inv);
+    return compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
+}
+
 kharid_totals kharid_sanad::calc_totals() {
     if (computing_) return totals_;
     computing_ = true;
@@ -185,7 +190,7 @@ kharid_totals kharid_sanad::calc_totals() {
     kharid_invoice inv;
     read_lines(inv);
     read_additions(inv);
-    totals_ = compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
+    totals_ = totals_of(inv);
     quietly([&] {
         for (const kharid_line& l : inv.lines) lines_->set_text(int(l.radif) - 1, n("sample2"), l.sample2.format());
         int k = 0;

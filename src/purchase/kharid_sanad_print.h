@@ -5,7 +5,7 @@
 // line, the totals (and in the third and fourth layouts the additions, the vendor's balance
 // sentence, the shipping details and the signatures) after the last line. The print rule of the
 // purchase invoice screen picks one by the purchase setting `form_factor`; the layout prints the
-// invoice as stored, not lines typed since.
+// invoice as the screen shows it, edits not yet saved included.
 
 #include <QHash>
 #include <QString>
@@ -21,7 +21,7 @@ namespace purchase {
 QString kharid_print_layout(int form);  // "kharid_sanad_num<form>_REP"
 
 struct kharid_print_data {
-    kharid_invoice invoice;  // as stored
+    kharid_invoice invoice;  // as the screen shows it
     kharid_totals totals;
     kharid_print_vendor vendor;
     std::optional<account_totals> balance;  // the vendor's account over final vouchers (the third layout)

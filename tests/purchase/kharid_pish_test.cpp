@@ -270,6 +270,43 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_pish_test);
+// The quotation's totals count every additions row: the tax kind and a name typed without a kind
+// (a deduction) included; a row whose amount is 0 is left at 0; a picked kind proposes its
+// fixed amount or its share of the items total.
+TEST_P(kharid_pish_screen_test, the_totals_count_every_row_and_leave_a_zero_row_alone) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, arzesh, num_add, percent_add, moein, "
+                               "taf, company) VALUES ('5', 'بيمه', 2, 0, 500, 0, '502', '', 1), "
+                               "('6', 'کارمزد', 2, 0, 0, 10, '502', '', 1)"));
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2"));
+    lines->set_text(0, QStringLiteral("fee"), QStringLiteral("1500"));
+    emit lines->after_column_update(0, QStringLiteral("fee"));
+    auto pick = [&](int row, const QString& name) {
+        while (additions->row_count() <= row) additions->add_row({});
+        additions->set_text(row, QStringLiteral("name"), name);
+        emit additions->after_column_update(row, QStringLiteral("name"));
+        return additions->text(row, QStringLiteral("amount")).remove(u',');
+    };
+    EXPECT_EQ(pick(0, QStringLiteral("ارزش افزوده")), QStringLiteral("360"));  // 12% of 3,000
+    EXPECT_EQ(pick(1, QStringLiteral("بيمه")), QStringLiteral("-500"));
+    EXPECT_EQ(pick(2, QStringLiteral("کارمزد")), QStringLiteral("-300"));
+    additions->set_text(2, QStringLiteral("amount"), QStringLiteral("0"));
+    additions->add_row({});
+    additions->set_text(3, QStringLiteral("name"), QStringLiteral("متفرقه"));  // typed: no kind
+    additions->set_text(3, QStringLiteral("amount"), QStringLiteral("200"));
+    const purchase::kharid_totals t = screen.calc_totals();
+    EXPECT_EQ(additions->text(2, QStringLiteral("amount")).remove(u',').toLongLong(), 0) << "a zero row stays 0";
+    EXPECT_EQ(additions->text(3, QStringLiteral("amount")).remove(u','), QStringLiteral("-200"));
+    EXPECT_EQ(t.sum_sayer.rials(), 360 - 500 - 200);
+    EXPECT_EQ(t.sum_amount_f.rials(), 3000 - 340);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text().remove(u','), QStringLiteral("2660"));
+}
+
 ZAVLIN_BOTH_BACKENDS(kharid_pish_screen_test);
 
 }  // namespace

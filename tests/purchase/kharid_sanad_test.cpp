@@ -330,6 +330,101 @@ QStringList drawn(const report::report_document& doc, const QString& name) {
     return out;
 }
 
+// The print reads the screen: exposes the screen's rendering of a layout.
+class printed_kharid_sanad : public purchase::kharid_sanad {
+public:
+    using purchase::kharid_sanad::kharid_sanad;
+    using purchase::kharid_sanad::render_shown;
+};
+
+// A kind picked in the additions grid proposes its amount: a fixed amount (negative for a
+// deduction) or its percentage of the items total shown; the fixed amount counts in the totals
+// and is stored with the invoice.
+TEST_P(kharid_sanad_test, a_picked_addition_proposes_its_amount_and_is_stored) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, arzesh, num_add, percent_add, moein, "
+                               "taf, company) VALUES ('4', 'باربري', 1, 0, 700, 0, '502', '', 1), "
+                               "('5', 'بيمه', 2, 0, 500, 0, '502', '', 1), ('6', 'کارمزد', 2, 0, 0, 10, '502', '', 1)"));
+    purchase::kharid_sanad screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    type_cell(lines, 0, "quantity", QStringLiteral("3"));
+    type_cell(lines, 0, "fee", QStringLiteral("1000"));
+    const std::pair<QString, QString> picked[] = {{QStringLiteral("باربري"), QStringLiteral("700")},
+                                                  {QStringLiteral("بيمه"), QStringLiteral("-500")},
+                                                  {QStringLiteral("کارمزد"), QStringLiteral("-300")}};
+    for (int row = 0; row < 3; ++row) {
+        while (additions->row_count() <= row) additions->add_row({});
+        type_cell(additions, row, "name", picked[row].first);
+        EXPECT_EQ(additions->text(row, QStringLiteral("amount")).remove(u','), picked[row].second)
+            << picked[row].first.toStdString();
+    }
+    const purchase::kharid_totals t = screen.calc_totals();
+    EXPECT_EQ(t.sum_sayer.rials(), 700 - 500 - 300);
+    EXPECT_EQ(t.sum_amount_f.rials(), 3000 - 100);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount_f"))->text().remove(u','), QStringLiteral("2900"));
+
+    box(screen, "mfactor")->setText(QStringLiteral("P-80"));
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->setCurrentIndex(0);
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    const qint64 serial = box(screen, "mserial")->text().toLongLong();
+    ASSERT_GT(serial, 0);
+    for (const auto& [kind, amount] : {std::pair{"4", 700}, std::pair{"5", -500}, std::pair{"6", -300}})
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"),
+                        QStringLiteral("no_sanad = 2 AND factor = %1 AND serial = '%2' AND amount = %3")
+                            .arg(serial)
+                            .arg(QLatin1String(kind))
+                            .arg(amount)),
+                  1)
+            << kind;
+}
+
+// The print shows the invoice as the screen holds it: a new invoice not yet saved, and a stored
+// one with edits not yet saved.
+TEST_P(kharid_sanad_test, the_print_shows_the_screen_not_the_stored_invoice) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("file_person_tel")});
+    printed_kharid_sanad screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    type_cell(lines, 0, "quantity", QStringLiteral("2"));
+    type_cell(lines, 0, "fee", QStringLiteral("1500"));
+    box(screen, "mfactor")->setText(QStringLiteral("P-81"));
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "person_list", QStringLiteral("نمونه"));
+    auto render = [&] {
+        std::optional<purchase::rendered_kharid> out = screen.render_shown(1);
+        return out ? out->document : report::report_document();
+    };
+    const report::report_document unsaved = render();
+    EXPECT_EQ(drawn(unsaved, QStringLiteral("Field311")), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(drawn(unsaved, QStringLiteral("amount")).value(0), QStringLiteral("3,000"));
+    EXPECT_EQ(drawn(unsaved, QStringLiteral("MFACTOR")).value(0), QStringLiteral("P-81"));
+
+    choose(screen, "stock_list", QStringLiteral("انبار"));
+    screen.findChild<QComboBox*>(QStringLiteral("MIN_OUT"))->setCurrentIndex(0);
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    ASSERT_GT(box(screen, "mserial")->text().toLongLong(), 0);
+    // Edited after the save: a second line and another quantity, printed before they are saved.
+    type_cell(lines, 0, "quantity", QStringLiteral("4"));
+    lines->add_row({});
+    lines->set_text(1, QStringLiteral("part"), QStringLiteral("B"));
+    type_cell(lines, 1, "quantity", QStringLiteral("1"));
+    type_cell(lines, 1, "fee", QStringLiteral("500"));
+    const report::report_document edited = render();
+    EXPECT_EQ(drawn(edited, QStringLiteral("Field311")), (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
+    EXPECT_EQ(drawn(edited, QStringLiteral("amount")).value(0), QStringLiteral("6,500"));
+}
+
 // The vendor, agent and warehouse boxes: a typed name passes only when it is the one last
 // picked, so the code saved is always the one of the name shown; an emptied vendor is code "0",
 // an emptied warehouse none; a pick carries the person's kind.
