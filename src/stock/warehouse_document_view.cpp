@@ -510,11 +510,15 @@ namespace {
 // and may answer it; otherwise the document the opener named.
 QWidget* open_warehouse_document(documents::slip_kind kind, qint64 named, QWidget* parent) {
     const std::optional<cartable_link::item> item = cartable_link::take(automation_kind(kind));
-    if (item)
-        open_cartable_context() = cartable_context{item->document, item->inbox, item->subject, item->sender,
-                                                   item->kind_text, QString(), item->answerable ? 0 : 1};
-    else
+    if (item) {
+        // A row of the answered or sent list brings the answer already given.
+        const QString given = item->answerable ? QString() : item->answer;
+        const int tab = item->answerable ? 0 : 1;
+        open_cartable_context() =
+            cartable_context{item->document, item->inbox, item->subject, item->sender, item->kind_text, given, tab};
+    } else {
         open_cartable_context().reset();
+    }
     return new warehouse_document_view(current_session(), kind, item ? item->document : named, parent);
 }
 

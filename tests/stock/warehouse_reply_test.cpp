@@ -6,8 +6,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "library/cartable_link.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "stock/warehouse_document_view.h"
@@ -134,6 +137,31 @@ TEST_P(warehouse_reply_test, without_an_item_to_answer_the_reply_stays_disabled_
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
     EXPECT_EQ(count("dabir_carbar_control", QStringLiteral("amal = 'رويت'")), 1);  // the first opening only
     EXPECT_EQ(count("dabir_inbox", QStringLiteral("company = 1")), 1);
+}
+
+// Opened from a row of the cartable's answered or sent list, the review shows the answer already
+// given and cannot answer again; from a row to answer, the box starts empty.
+TEST_P(warehouse_reply_test, a_row_already_answered_shows_its_answer) {
+    stock::open_cartable_context().reset();
+    stock::register_stock_screens();
+    current_session() = session;
+    for (bool answerable : {false, true}) {
+        SCOPED_TRACE(answerable);
+        cartable_link::item item;
+        item.inbox = 40;
+        item.document = 7;
+        item.kind = 18;
+        item.kind_text = QStringLiteral("رسيد انبار");
+        item.sender = QStringLiteral("مدير");
+        item.answerable = answerable;
+        item.answer = answerable ? QString() : QStringLiteral("سند تاييد شد");
+        cartable_link::hand_over(item);
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("stock_resid_view"), 7));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), item.answer);
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), answerable);
+    }
+    current_session() = session_state{};
 }
 
 ZAVLIN_BOTH_BACKENDS(warehouse_reply_test);
