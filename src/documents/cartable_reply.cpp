@@ -23,6 +23,10 @@ QVariant text(const QString& s) {
 
 }  // namespace
 
+QString referred_kind::audit_serial(qint64 serial) const {
+    return audit_blank_led ? audit_number(serial) : QString::number(serial);
+}
+
 bool reply_allowed(const std::optional<cartable_context>& context, const referred_kind& kind, qint64 serial) {
     return context && context->kind_text.trimmed() == kind.kind_text && context->sanad == serial && serial != 0 &&
            (context->tab == 0 || context->tab == 3);
@@ -86,7 +90,7 @@ void send_referral_answer(db::connection& c, const reply_actor& who, const refer
                      u"INSERT INTO {dabir_carbar_control} ({datetime}, {serial}, {name}, {amal}, "
                      "{attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), who.user_serial, text(who.user_name), QStringLiteral("پاسخ"),
-            QLatin1Char(' ') + words + audit_number(context.sanad) + QStringLiteral(" ارسال شده از ") +
+            QLatin1Char(' ') + words + kind.audit_serial(context.sanad) + QStringLiteral(" ارسال شده از ") +
                 context.faras.trimmed() + kind.audit_tail,
             who.company});
     tx.commit();

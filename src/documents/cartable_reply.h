@@ -39,6 +39,11 @@ struct referred_kind {
     // What the answer's message to the sender starts with before `words` (a blank for the kinds
     // whose message begins with one).
     QString reply_lead = QString();
+    // Whether the usage-log row of an answer writes the serial after a blank of its own (as most
+    // kinds do) or straight after `words`.
+    bool audit_blank_led = true;
+
+    QString audit_serial(qint64 serial) const;
 };
 
 // Whether the reply may be sent on the screen of `kind` showing `serial`: the context is about

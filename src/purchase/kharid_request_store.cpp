@@ -81,8 +81,10 @@ documents::document_kind kharid_request_document_kind(int company) {
 
 documents::referred_kind kharid_request_referral() {
     const QString words = QStringLiteral("درخواست خريد به شماره سريال ");
-    return {kharid_request_automation_kind, QStringLiteral("درخواست خريد"), words, words,
-            QStringLiteral(" پاسخ داده شد ")};
+    documents::referred_kind k{kharid_request_automation_kind, QStringLiteral("درخواست خريد"), words, words,
+                               QStringLiteral(" پاسخ داده شد ")};
+    k.audit_blank_led = false;  // "... به شماره سريال 5 ارسال شده از ..."
+    return k;
 }
 
 documents::request_kind kharid_request_kind(int company) {

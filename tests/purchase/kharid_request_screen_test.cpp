@@ -696,7 +696,9 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
               1);
     EXPECT_EQ(count("dabir_auto_arja", QStringLiteral("no = 23 AND daftar_num = 5 AND ok = 1")), 1);
     EXPECT_EQ(count("dabir_inbox", QStringLiteral("sanad = 5 AND girandeh = 'مدير' AND no = '0'")), 1);
-    EXPECT_EQ(count("kharid_carbar_control", QStringLiteral("amal = 'پاسخ'")), 1);
+    EXPECT_EQ(count("kharid_carbar_control",
+                    QStringLiteral("amal = 'پاسخ' AND attach = ' درخواست خريد به شماره سريال 5 ارسال شده از مدير پاسخ داده شد '")),
+              1);
 }
 
 // The review is the entry screen in the review mode: every control of its design, the entry and

@@ -565,7 +565,7 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
         log_document_action(c, ctx_.user_name, company, serial, kind_.action_log_approval, documents::amal::store);
     const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
     documents::write_document_audit(c, kind_.document, who, QStringLiteral("پاسخ"),
-                                    QLatin1Char(' ') + kind.words + documents::audit_number(context.sanad) +
+                                    QLatin1Char(' ') + kind.words + kind.audit_serial(context.sanad) +
                                         QStringLiteral(" ارسال شده از ") + context.faras.trimmed() + kind.audit_tail);
     tx.commit();
 }
