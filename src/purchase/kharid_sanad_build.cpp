@@ -98,7 +98,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     serial->installEventFilter(this);
     factor->installEventFilter(this);
     date_ = checked_date_box(panel, "MDATE");
-    place(0, 2, QStringLiteral("تاريخ"), date_);
+    place(0, 2, look_.proforma ? QStringLiteral("تاريخ") : QStringLiteral("تاريخ فاكتور"), date_);
     // A box with its small button beside it (the linked screens of the document).
     auto with_button = [&](QWidget* w, const char* button) {
         auto* holder = new QWidget(panel);

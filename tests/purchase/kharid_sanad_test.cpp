@@ -391,6 +391,18 @@ TEST_P(kharid_sanad_test, a_picked_addition_proposes_its_amount_and_is_stored) {
 TEST_P(kharid_sanad_test, the_print_shows_the_screen_not_the_stored_invoice) {
     masterdata_test::create_tables(conn(), {QStringLiteral("file_person_tel")});
     printed_kharid_sanad screen(session);
+    // The date's caption names the invoice's date; the received pro-forma's reads "تاريخ".
+    auto captions = [](QWidget& w) {
+        QStringList out;
+        for (const QLabel* l : w.findChildren<QLabel*>()) out << l->text();
+        return out;
+    };
+    EXPECT_TRUE(captions(screen).contains(QStringLiteral("تاريخ فاكتور")));
+    {
+        purchase::kharid_sanad_pish quotation(session);
+        EXPECT_FALSE(captions(quotation).contains(QStringLiteral("تاريخ فاكتور")));
+        EXPECT_TRUE(captions(quotation).contains(QStringLiteral("تاريخ")));
+    }
     screen.button("m_append")->click();
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     lines->add_row({});
@@ -496,8 +508,7 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
         EXPECT_EQ(drawn(out.document, QStringLiteral("MPERSON")).value(0), QStringLiteral("شرکت نمونه"));
         EXPECT_EQ(drawn(out.document, QStringLiteral("mtel")).value(0), QStringLiteral("021-1"));
         EXPECT_EQ(drawn(out.document, QStringLiteral("amount")).value(0), QStringLiteral("7,000"));
-        EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0),
-                  form == 4 ? QStringLiteral(" ثبت فاكتور خريد") : QStringLiteral("فاكتور خريد"));
+        EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0), QStringLiteral("فاكتور خريد"));
         if (form <= 2) {
             EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
         }
