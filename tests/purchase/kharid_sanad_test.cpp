@@ -330,6 +330,24 @@ QStringList drawn(const report::report_document& doc, const QString& name) {
     return out;
 }
 
+// Cancel after New shows the invoice shown before; when that one is gone meanwhile, the company's
+// first invoice instead of an empty screen.
+TEST_P(kharid_sanad_test, cancel_after_new_falls_back_to_the_first_invoice) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    purchase::kharid_sanad screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    screen.button("m_append")->click();
+    screen.button("m_cancel")->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
+    screen.button("m_append")->click();
+    for (const char* table : {"sale_book_radif", "sale_book"})
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE no_sanad = 2 AND serial = 2").arg(QLatin1String(table)));
+    screen.button("m_cancel")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("1"));
+}
+
 // The print reads the screen: exposes the screen's rendering of a layout.
 class printed_kharid_sanad : public purchase::kharid_sanad {
 public:
