@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTabWidget>
-#include <set>
+#include <algorithm>
 
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -17,8 +17,23 @@
 
 namespace documents {
 
+namespace {
+// An amount that is nothing or zero as a total shows it ("", "0", "0.0", "-0").
+bool is_zero_amount(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    if (t.isEmpty()) return true;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && v == 0;
+}
+}  // namespace
+
 document_screen::document_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
-    : record_screen(session, std::move(update_right), std::move(delete_right), parent) {}
+    : record_screen(session, std::move(update_right), std::move(delete_right), parent) {
+    set_cancel_fallback(cancel_fallback::first, cancel_fallback::first);
+    show_exit_button(true);
+}
 
 qint64 document_screen::shown_serial() const {
     if (adding() || mode() != screen_mode::shown) return 0;
@@ -71,11 +86,6 @@ widgets::data_grid* document_screen::make_list_grid(QWidget* parent, const QStri
     return g;
 }
 
-void document_screen::show_or_first(std::optional<qint64> serial) {
-    show_serial(serial && *serial > 0 ? serial : std::nullopt);
-    if (mode() != screen_mode::shown) show_serial(first_serial());
-}
-
 bool document_screen::save_and_new_keys(QKeyEvent* e, const std::function<void()>& before_save) {
     if (e->key() != Qt::Key_F2 && e->key() != Qt::Key_F5) return false;
     if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
@@ -111,6 +121,8 @@ QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<t
         amount->setMinimumWidth(110);
         amount->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        zero_texts_.insert(f.name, f.zero);
+        amount->setText(f.zero);
         // The amount stands right of its caption; the right-to-left layout starts at the right.
         grid->addWidget(amount, 0, col++);
         if (!f.caption.isEmpty()) grid->addWidget(new QLabel(f.caption, panel), 0, col++);
@@ -120,7 +132,18 @@ QWidget* document_screen::make_totals_panel(QWidget* parent, const std::vector<t
 }
 
 void document_screen::set_total(const QString& name, const QString& text) {
-    if (auto* l = findChild<QLabel*>(name)) l->setText(text);
+    auto* l = findChild<QLabel*>(name);
+    if (!l) return;
+    const auto zero = zero_texts_.constFind(name);
+    if (zero != zero_texts_.constEnd() && is_zero_amount(text)) {
+        l->setText(*zero);
+        return;
+    }
+    l->setText(text);
+}
+
+void document_screen::blank_total(const QString& name) {
+    if (auto* l = findChild<QLabel*>(name)) l->setText(QString());
 }
 
 QString document_screen::total_text(const QString& name) const {
@@ -267,14 +290,16 @@ bool document_screen::walk_results(const QString& button) {
 }
 
 bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid) {
-    std::set<int> rows;
-    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes()) rows.insert(i.row());
-    if (rows.empty() && grid->current_row() >= 0) rows.insert(grid->current_row());
-    if (rows.empty()) return false;
+    if (grid->row_count() == 0) return false;
     if (!active_prompts().yes_no(owner, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
         return false;
-    for (auto it = rows.rbegin(); it != rows.rend(); ++it) grid->remove_row(*it);
-    return true;
+    // Only the rows chosen go: with none chosen, not even the current one.
+    QList<int> rows;
+    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
+        if (i.row() < grid->row_count() && !rows.contains(i.row())) rows << i.row();
+    std::sort(rows.begin(), rows.end());
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid->remove_row(*r);
+    return !rows.isEmpty();
 }
 
 void document_screen::set_apart(const QList<QWidget*>& parts) {

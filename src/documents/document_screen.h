@@ -23,6 +23,7 @@
 // of its design, and fills in the serial hooks below (navigation queries, load, new, save,
 // delete); its rules and store stay plain classes that tests call without a window.
 
+#include <QHash>
 #include <QLabel>
 #include <QString>
 #include <functional>
@@ -44,10 +45,12 @@ class data_grid;
 
 namespace documents {
 
-// One amount of the totals panel: the label's object name and its caption.
+// One amount of the totals panel: the label's object name, its caption, and what it shows for a
+// zero or no amount (at opening, after New, with no lines): "0", or nothing.
 struct total_field {
     QString name;
     QString caption;
+    QString zero = QStringLiteral("0");
 };
 
 class document_screen : public record_screen, public toolbar_screen {
@@ -98,8 +101,12 @@ protected:
     // The totals panel: one caption and one amount label per field (the label's object name is
     // the field's name); the amounts sit right of their captions.
     QWidget* make_totals_panel(QWidget* parent, const std::vector<total_field>& fields);
-    // Shows an amount in a total label ('' shows nothing).
+    // Shows an amount in a total label; a label of the totals panel shows its field's zero text
+    // for a zero or empty amount.
     void set_total(const QString& name, const QString& text);
+    // Shows nothing in a total label, whatever its zero text (a new document whose design leaves
+    // its totals blank until the first line).
+    void blank_total(const QString& name);
     QString total_text(const QString& name) const;
 
     // Gives the screen the size it wants, but no more than the main window's work area holds
@@ -125,10 +132,6 @@ protected:
     // only while its button is enabled. Returns whether `e` was one of the two (it is consumed).
     bool save_and_new_keys(QKeyEvent* e, const std::function<void()>& before_save = {});
 
-    // Shows the document of `serial` and, when it is gone (or none is given), the first one: the
-    // cancel of the document screens whose entry falls back to the first document.
-    void show_or_first(std::optional<qint64> serial);
-
     // record_screen: the serial as the record's code.
     std::optional<QString> first_code() override;
     std::optional<QString> last_code() override;
@@ -153,10 +156,12 @@ private:
     QString results_serial_column_;
     int quiet_ = 0;
     std::unique_ptr<QWidget> set_apart_;
+    QHash<QString, QString> zero_texts_;  // of the totals panel's labels
 };
 
-// Removes the chosen rows of an entry grid (the current row when none is chosen) once the user
-// confirms " انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "; true when rows went.
+// Removes the chosen (selected) rows of an entry grid once the user confirms
+// " انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "; with none chosen nothing goes. True
+// when rows went. The question is asked whenever the grid has rows.
 bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid);
 
 }  // namespace documents

@@ -55,7 +55,7 @@ record_screen::record_screen(session_state& session, QString update_right, QStri
     row->addWidget(make_button("m_undo", QStringLiteral("پاك كن")));
     row->addWidget(make_button("m_exit", QStringLiteral("خروج")));
     button("m_undo")->hide();  // screens that use it show it where they need it
-    button("m_exit")->hide();
+    show_exit_button(false);
     connect(button("m_first"), &QPushButton::clicked, this, [this] { on_first(); });
     connect(button("m_pre"), &QPushButton::clicked, this, [this] { on_previous(); });
     connect(button("m_next"), &QPushButton::clicked, this, [this] { on_next(); });
@@ -89,6 +89,11 @@ bool record_screen::can_delete() const {
     return !read_only_ && (delete_right_.isEmpty() || session_.has_right(delete_right_));
 }
 
+void record_screen::show_exit_button(bool shown) {
+    exit_shown_ = shown;
+    button("m_exit")->setVisible(shown);
+}
+
 void record_screen::use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked) {
     for (widgets::data_grid* g : worked) worked_ << QPointer<widgets::data_grid>(g);
     use_read_only_mode(std::move(kept));
@@ -100,6 +105,9 @@ void record_screen::use_read_only_mode(QList<QWidget*> kept) {
     for (const char* name : {"m_first", "m_pre", "m_next", "m_last", "m_append", "m_update", "m_delete", "m_cancel",
                              "m_undo"})
         if (QPushButton* b = button(name)) b->hide();  // a screen may have moved one (m_undo) away
+    // A review has no exit button and closes on Esc, whatever its entry screen does.
+    show_exit_button(false);
+    set_closes_on_escape(this, true);
     dirty_ = false;
     update_buttons();
     lock_read_only();
@@ -309,9 +317,25 @@ void record_screen::on_append() {
 void record_screen::on_cancel() {
     guarded(QStringLiteral("m_cancel"), [this] {
         // Every unsaved change is dropped: the record shown before is read again.
-        const QString back = mode_ == screen_mode::adding ? shown_before_new_ : stored_code_;
-        show_or_empty(back.isEmpty() ? std::nullopt : std::optional<QString>(back));
+        const QString back = (mode_ == screen_mode::adding ? shown_before_new_ : stored_code_).trimmed();
+        if (!back.isEmpty()) show_or_empty(back);
+        if (mode_ != screen_mode::shown) show_or_empty(fallback_code(back.isEmpty() ? cancel_when_none_ : cancel_when_gone_));
+        button("m_append")->setFocus();
     });
+}
+
+void record_screen::set_cancel_fallback(cancel_fallback when_gone, cancel_fallback when_none_shown) {
+    cancel_when_gone_ = when_gone;
+    cancel_when_none_ = when_none_shown;
+}
+
+std::optional<QString> record_screen::fallback_code(cancel_fallback f) {
+    switch (f) {
+    case cancel_fallback::first: return first_code();
+    case cancel_fallback::last: return last_code();
+    case cancel_fallback::empty: break;
+    }
+    return std::nullopt;
 }
 
 void record_screen::on_update() {
@@ -335,6 +359,7 @@ void record_screen::on_delete() {
             active_prompts().message(this, cannot_delete_text());
             return;
         }
+        refuse_delete();
         if (!active_prompts().yes_no(this, delete_question_text())) return;
         const QString deleted = stored_code_.trimmed();
         delete_record();

@@ -65,6 +65,9 @@ class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT
 public:
     enum class screen_mode { empty, shown, adding };
+    // What Cancel after New shows in place of the record shown before New, when that one is no
+    // longer there or none was shown: nothing (the empty screen), the first or the last record.
+    enum class cancel_fallback { empty, first, last };
 
     // `update_right` enables new and save, `delete_right` the delete (empty: no right needed).
     record_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent = nullptr);
@@ -117,6 +120,20 @@ public:
     void use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked);
     bool read_only_mode() const { return read_only_; }
 
+    // Cancel after New shows the record shown before New again. When it is gone, `when_gone` is
+    // shown instead; when none was shown, `when_none_shown`; when that finds none either, the
+    // screen is empty. Either way the focus goes to m_append. The record frame falls back to the
+    // empty screen, the document frame to the first document.
+    void set_cancel_fallback(cancel_fallback when_gone, cancel_fallback when_none_shown);
+    cancel_fallback cancel_when_gone() const { return cancel_when_gone_; }
+    cancel_fallback cancel_when_none_shown() const { return cancel_when_none_; }
+
+    // The exit button `m_exit` "خروج", at the end of the record buttons (leftmost): hidden by the
+    // record frame, shown by the document frame; a screen sets it otherwise where its design does.
+    // The read-only mode hides it.
+    void show_exit_button(bool shown);
+    bool exit_button_shown() const { return exit_shown_; }
+
     // The list tab (see use_list_tab): the grid, or nullptr.
     widgets::data_grid* list_grid() const { return list_; }
     // Fills the list again and selects the row of the record shown.
@@ -137,6 +154,9 @@ protected:
     virtual std::optional<QString> save_record() = 0;
     // Deletes the stored record (after chk_exist and the question).
     virtual void delete_record() = 0;
+    // The refusals of a delete that are said before its question (an approved, final or linked
+    // record): throws refusal with the message. The store checks them again when it deletes.
+    virtual void refuse_delete() {}
     // Texts of the delete.
     virtual QString cannot_delete_text() const = 0;
     virtual QString delete_question_text() const = 0;
@@ -212,6 +232,7 @@ protected:
 
 private:
     void update_buttons();
+    std::optional<QString> fallback_code(cancel_fallback f);
     QPushButton* make_button(const char* name, const QString& tip);
     void open_from_list(int row);
 
@@ -221,9 +242,12 @@ private:
     screen_mode mode_ = screen_mode::empty;
     QString stored_code_;
     QString shown_before_new_;
+    cancel_fallback cancel_when_gone_ = cancel_fallback::empty;
+    cancel_fallback cancel_when_none_ = cancel_fallback::empty;
     bool dirty_ = false;
     bool loading_ = false;
     bool read_only_ = false;
+    bool exit_shown_ = false;
     QList<QPointer<QWidget>> kept_;  // left to the screen in the read-only mode
     QList<QPointer<widgets::data_grid>> worked_;  // typed into in the review mode, never stored
     // Guarded: a screen may take a watched control away (a tab page replaced) after watching it.

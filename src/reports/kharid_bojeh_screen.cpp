@@ -31,6 +31,7 @@
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
 #include "documents/line_lookups.h"
+#include "library/show_form.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,8 @@ QString zero_empty(const QString& v) {
 
 kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(u"kharid_bojeh"_s);
+    // Esc does not close this forecast.
+    set_closes_on_escape(this, false);
     setWindowTitle(u"پيش بيني خريد & خريد"_s);
     setLayoutDirection(Qt::RightToLeft);
     auto* outer = new QVBoxLayout(this);

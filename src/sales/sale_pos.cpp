@@ -170,7 +170,6 @@ void sale_pos::build() {
     }
     buttons->addStretch(1);
     v->addLayout(buttons);
-    button("m_exit")->show();
 
     connect(f5, &QPushButton::clicked, this, [this] {
         if (session().has_right(update_right) && button("m_append")->isEnabled()) button("m_append")->click();

@@ -99,6 +99,10 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
       review_(review) {
     setObjectName(n("sale_request"));
+    // Cancel after New falls back to the last request of the user's scope.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
+    // Esc does not close the request screen (its review it does).
+    set_closes_on_escape(this, false);
     setWindowTitle(u"درخواست خريد مشتري"_s);
     setLayoutDirection(Qt::RightToLeft);
 
@@ -159,11 +163,12 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
             fee_list->set_rows(db::row_set({n("onvan"), n("fee")}, rows));
         });
     });
+    // A request with no lines shows the quantity "0" and the amounts nothing.
     v->addWidget(make_totals_panel(entry_page_, {{n("sum_quantity"), u"جمع تعداد"_s},
-                                                 {n("sum_amount"), u"جمع مبلغ"_s},
-                                                 {n("sum_takhfif_s"), u"جمع تخفيف شرکتي"_s},
-                                                 {n("sum_takhfif"), u"جمع تخفيف"_s},
-                                                 {n("sum_final"), u"جمع نهايي"_s}}));
+                                                 {n("sum_amount"), u"جمع مبلغ"_s, QString()},
+                                                 {n("sum_takhfif_s"), u"جمع تخفيف شرکتي"_s, QString()},
+                                                 {n("sum_takhfif"), u"جمع تخفيف"_s, QString()},
+                                                 {n("sum_final"), u"جمع نهايي"_s, QString()}}));
     v->addWidget(build_inner_tabs(entry_page_), 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());

@@ -68,6 +68,8 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
       review_(review) {
     setObjectName(n("sale_return_old"));
+    // Esc does not close the return screen (its review it does).
+    set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("مرجوع فاكتور فروش & فروش "));
     setLayoutDirection(Qt::RightToLeft);
 

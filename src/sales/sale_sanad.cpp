@@ -58,8 +58,6 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, bool review, QWidge
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
     connect(box("MHASAB"), &QLineEdit::editingFinished, this, [this] { write_link(true); });
     connect(box("msanad_stock"), &QLineEdit::editingFinished, this, [this] { write_link(false); });
-    disconnect(button("m_cancel"), nullptr, this, nullptr);
-    connect(button("m_cancel"), &QPushButton::clicked, this, [this] { cancel_entry(); });
 
     if (review_) set_apart_what_a_review_lacks();
 
@@ -210,14 +208,6 @@ void sale_sanad::delete_invoice() {
         if (!out.deleted) return;
         search_again();  // the later invoices were renumbered
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : last_serial());
-    });
-}
-
-void sale_sanad::cancel_entry() {
-    guarded(QStringLiteral("m_cancel"), [this] {
-        // The invoice shown before is read again; when it is gone, the first one.
-        show_or_first(adding() ? serial_before_new_ : loaded_.serial);
-        button("m_append")->setFocus();
     });
 }
 

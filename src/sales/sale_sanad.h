@@ -169,7 +169,6 @@ private:
     void find_by(const QString& box);
     sale_invoice_store store();
     void delete_invoice();
-    void cancel_entry();
     void write_link(bool voucher);
     void end_grid_edit();
     void focus_line(int line, const QString& column);
@@ -184,7 +183,6 @@ private:
     sale_invoice loaded_;
     documents::document_identity identity_;
     invoice_totals totals_;
-    qint64 serial_before_new_ = 0;  // the invoice m_cancel shows again after a new one
     lookup_lists lookups_;
     QTabWidget* tabs_ = nullptr;
     QTabWidget* inner_ = nullptr;

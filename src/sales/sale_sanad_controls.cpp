@@ -87,11 +87,12 @@ void sale_sanad::build() {
     QWidget* inner = build_inner_tabs(entry);
     inner->setMaximumHeight(190);
     v->addWidget(inner, 1);
+    // With no invoice shown the quantity and the amount show "0", the other totals nothing.
     v->addWidget(make_totals_panel(entry, {{QStringLiteral("sum_quantity"), QStringLiteral("تعداد")},
                                            {QStringLiteral("sum_amount"), QStringLiteral("جمع مبلغ")},
-                                           {QStringLiteral("sum_takhfif"), QStringLiteral("جمع تخفيف")},
-                                           {QStringLiteral("sum_sayer"), QStringLiteral("جمع عوارض")},
-                                           {QStringLiteral("sum_final"), QStringLiteral("جمع نهايي")}}));
+                                           {QStringLiteral("sum_takhfif"), QStringLiteral("جمع تخفيف"), QString()},
+                                           {QStringLiteral("sum_sayer"), QStringLiteral("جمع عوارض"), QString()},
+                                           {QStringLiteral("sum_final"), QStringLiteral("جمع نهايي"), QString()}}));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(record_buttons());
     // The finalise button shows whether the invoice is final; finalising is not built here, so
@@ -126,7 +127,6 @@ void sale_sanad::build() {
     tabs_->addTab(picture_page_, QStringLiteral(" تصوير "));
     use_document_tabs(tabs_, entry);
     use_search_results(results_, QStringLiteral("serial"));
-    button("m_exit")->show();
 }
 
 QWidget* sale_sanad::build_header(QWidget* page) {

@@ -435,7 +435,6 @@ void sale_sanad::begin_new() {
         combo("Mins")->setCurrentIndex(-1);
         for (const char* n : {"MPISH_PAR", "msanad_stock", "MHASAB", "mserial", "mmoein"}) box(n)->clear();
         box("mshoab")->setText(QStringLiteral("0001"));
-        serial_before_new_ = loaded_.serial;
         loaded_ = sale_invoice{};
         identity_ = documents::document_identity{};
         // Proposed date and number: the last invoice's date (or today's) and its number plus one.
@@ -479,8 +478,9 @@ void sale_sanad::begin_new() {
         pick("moein_list")->setCurrentIndex(-1);
         pick("moein_list")->setEditText(QString());
         totals_ = invoice_totals{};
+        // A new invoice's totals show nothing until its first line.
         for (const char* n : {"sum_quantity", "sum_amount", "sum_takhfif", "sum_sayer", "sum_final"})
-            set_total(QString::fromLatin1(n), QString());
+            blank_total(QString::fromLatin1(n));
         findChild<QPushButton*>(QStringLiteral("final"))->setChecked(false);
     });
     focus_field(QStringLiteral("mfactor"));

@@ -56,6 +56,8 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
       review_(review) {
     setObjectName(n("sale_sanad_pish"));
+    // Esc does not close a pro-forma being worked on (a review of one it does).
+    set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("پيش فاكتور فروش"));
     setLayoutDirection(Qt::RightToLeft);
 
@@ -119,14 +121,6 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_proforma(); });
-    // Cancel shows the pro-forma shown before, or the first one when it is gone.
-    disconnect(button("m_cancel"), nullptr, this, nullptr);
-    connect(button("m_cancel"), &QPushButton::clicked, this, [this] {
-        guarded(n("m_cancel"), [this] {
-            show_or_first(adding() ? serial_before_new_ : loaded_.proforma.document.serial);
-            button("m_append")->setFocus();
-        });
-    });
     // The company's printed pro-forma form, which the print command reads.
     auto* form_factor = new QLineEdit(QStringLiteral("1"), entry);
     form_factor->setObjectName(n("form_factor"));
@@ -352,7 +346,6 @@ void sale_sanad_pish::begin_new() {
                           "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"};
     std::vector<QString> values;
     for (const char* name : kept) values.push_back(box(name)->text());
-    serial_before_new_ = mode() == screen_mode::shown ? loaded_.proforma.document.serial : 0;
     empty_file();
     quietly([&] {
         // Dated like the latest pro-forma, or today under the `add_new_date` setting read now.

@@ -128,7 +128,6 @@ private:
 
     sale_setup setup_;  // the sales settings, read when the screen opens
     loaded_proforma loaded_;
-    qint64 serial_before_new_ = 0;  // the pro-forma shown when a new one was started
     invoice_totals totals_;
     lookup_lists lookups_;
     sale_line_lists line_lists_;

@@ -39,6 +39,9 @@ namespace salesmgmt {
 commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent, rule_method method)
     : record_screen(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"), parent),
       method_(method) {
+    // Cancel after New falls back to the first rule.
+    set_cancel_fallback(cancel_fallback::first, cancel_fallback::first);
+    show_exit_button(true);
     setObjectName(second() ? QStringLiteral("sale_porsant_two") : QStringLiteral("sale_porsant"));
     setWindowTitle(second() ? QStringLiteral("روش محاسبه پورسانت نوع دوم & فروش")
                             : QStringLiteral("روش محاسبه پورسانت روش اول & فروش"));

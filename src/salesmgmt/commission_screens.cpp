@@ -265,6 +265,7 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     : band_table_frame(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
                        band_table_fields(), band_table_source(s), QStringLiteral("mname"), parent) {
     setObjectName(QStringLiteral("sale_porsant_matrix"));
+    show_exit_button(true);
     setWindowTitle(QStringLiteral("جدول محاسبه پورسانت & فروش"));
     setLayoutDirection(Qt::RightToLeft);
     record_screen_texts texts;

@@ -41,6 +41,8 @@ QString week_column(int column) {
 
 marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(QStringLiteral("sale_bazar"));
+    // Esc does not close this screen.
+    set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("فرم اطلاعات بازاريابي & فروش"));
     setLayoutDirection(Qt::RightToLeft);
     using documents::document_column;

@@ -112,6 +112,8 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     : route_frame(s, u"MENU_SALE_UPDATEABLE"_s, u"MENU_SALE_DELETEABLE"_s, route_fields(), route_source(s), u"mname"_s,
                   parent) {
     setObjectName(u"sale_masir"_s);
+    // Cancel after New falls back to the highest-numbered route.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
     setWindowTitle(u"تعريف مسير بازاريابي & فروش"_s);
     setLayoutDirection(Qt::RightToLeft);
     record_screen_texts texts;

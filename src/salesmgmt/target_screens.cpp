@@ -155,6 +155,8 @@ target_tab target_tab_of(int number) {
 
 sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QWidget(parent), s_(s) {
     setObjectName(QStringLiteral("sale_bojeh"));
+    // Esc does not close this targets screen.
+    set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("اهداف فروش  & فروش"));
     setLayoutDirection(Qt::RightToLeft);
     using documents::document_column;

@@ -75,6 +75,7 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION")) || !state_.conn;
     // New, save, cancel and delete need the edit right of the administration area.
     make_frame(QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_UPDATEABLE"), hooks());
+    frame_->set_cancel_fallback(record_screen::cancel_fallback::last, record_screen::cancel_fallback::last);
     SSTab1 = new QTabWidget(frame_);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     auto* page0 = new QWidget;

@@ -15,6 +15,7 @@
 #include "library/session_state.h"
 #include "platform/widgets/named_controls.h"
 #include "stock/production_card_queries.h"
+#include "library/show_form.h"
 
 namespace stock {
 
@@ -39,6 +40,8 @@ QCheckBox* mark(QWidget* parent, const char* name, const QString& caption) {
 tolid_generate_view::tolid_generate_view(session_state& session, qint64 tolid, QWidget* parent)
     : QWidget(parent), session_(session) {
     setObjectName(QStringLiteral("tolid_generate_view"));
+    // Esc does not close this card.
+    set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("كارت توليد & توليد"));
     setLayoutDirection(Qt::RightToLeft);
     build();

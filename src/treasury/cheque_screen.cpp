@@ -29,6 +29,7 @@
 #include "treasury/review/review_reply_panel.h"
 #include "treasury/review/review_store.h"
 #include "treasury/treasury_search_panel.h"
+#include "library/show_form.h"
 
 namespace treasury {
 
@@ -82,6 +83,8 @@ cheque_save_options cheque_screen::save_options() {
 
 void cheque_screen::build() {
     setObjectName(receipt() ? QStringLiteral("nagad_sanad_res_check") : QStringLiteral("nagad_sanad_pay_check"));
+    // The cheque screens do not close on Esc (their reviews do).
+    set_closes_on_escape(this, false);
     setWindowTitle(receipt() ? QStringLiteral("اسناد دريافت چک & نقدينگي ")
                              : QStringLiteral("اسناد پرداخت چک & نقدينگي "));
     QTabWidget* tabs = screen_tabs(this);
@@ -164,11 +167,15 @@ void cheque_screen::build() {
                 [this](int radif) {
                     store().remove_picture(kind_, identity_, radif,
                                            session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));
+                },
+                false,
+                [this] {
+                    store().check_picture_locks(kind_, identity_.serial,
+                                                session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));
                 }});
     tabs->addTab(pictures_->page(), QStringLiteral("تصوير"));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
-    button("m_exit")->show();
     bind_lookups();
 }
 

@@ -260,6 +260,10 @@ public:
     // bank account) with this leaf number, within the scope.
     std::optional<qint64> serial_of_barg(int kind, qint64 account, qint64 barg);
 
+    // The locks of a document's pictures (final, marked), also asked by the screen before its
+    // questions: throws refusal.
+    void check_picture_locks(int kind, qint64 serial, bool may_change_final);
+
 private:
     void check_states(const cheque_document& doc);
     // With the company's date-order setting: a new document may not be dated before the last one
@@ -267,7 +271,6 @@ private:
     // documents within the scope for a confined user).
     void check_date_order(const cheque_document& doc, qint64 serial, bool is_new);
     void write_rows(const cheque_document& doc, qint64 serial, qint64 barg);
-    void check_picture_locks(int kind, qint64 serial, bool may_change_final);
     // Refuses a cheque whose vouchers differ from those stored under `serial` (none when 0) to a
     // user without MENU_NAGAD_ARTABAT_UPDATEABLE.
     void check_voucher_links(const cheque_document& doc, qint64 serial);

@@ -19,7 +19,10 @@ namespace treasury {
 treasury_document_screen::treasury_document_screen(session_state& session, int kind, QWidget* parent)
     : documents::document_screen(session, QStringLiteral("MENU_NAGAD_UPDATEABLE"),
                                  QStringLiteral("MENU_NAGAD_DELETEABLE"), parent),
-      kind_(kind) {}
+      kind_(kind) {
+    // Cancel after New shows the document read before again, or nothing.
+    set_cancel_fallback(cancel_fallback::empty, cancel_fallback::empty);
+}
 
 void treasury_document_screen::read_scope(bool review, const std::function<bool(const account_choice&)>& offered) {
     const treasury_context ctx = treasury_context::from(session());

@@ -363,6 +363,7 @@ void treasury_pictures::save() {
     // Pictures belong to a stored document: a new one is saved first.
     const qint64 serial = access_.shown_serial();
     if (!view_->is_displayed() || serial == 0) return;
+    if (access_.refuse_change) access_.refuse_change();
     int replace = -1;
     if (active_prompts().yes_no(
             &screen_, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد ")))
@@ -382,6 +383,7 @@ void treasury_pictures::save() {
 void treasury_pictures::remove() {
     const qint64 serial = access_.shown_serial();
     if (serial == 0 || !view_->is_displayed() || no_ == 0) return;
+    if (access_.refuse_change) access_.refuse_change();
     if (!active_prompts().yes_no(&screen_, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ")))
         return;
     access_.remove(no_);

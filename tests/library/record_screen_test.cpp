@@ -306,6 +306,58 @@ TEST_P(record_screen_test, deletes_after_the_question_and_shows_the_next_record)
     EXPECT_TRUE(prompts_.errors.isEmpty());
 }
 
+// Cancel after New shows the record shown before New; when another user deleted it meanwhile, or
+// none was shown, the record the screen's setting names (the first, the last or none); the focus
+// goes to New every time.
+TEST_P(record_screen_test, cancel_after_new_falls_back_as_the_screen_is_set) {
+    using fallback = record_screen::cancel_fallback;
+    enum class before { shown, deleted, none };
+    struct row {
+        fallback when_gone, when_none;
+        before situation;
+        QString shown;  // '' for the empty screen
+    };
+    const QString A = QStringLiteral("A"), B = QStringLiteral("B"), C = QStringLiteral("C");
+    const row rows[] = {
+        {fallback::empty, fallback::empty, before::shown, B},  {fallback::empty, fallback::empty, before::deleted, {}},
+        {fallback::empty, fallback::empty, before::none, {}},  {fallback::first, fallback::first, before::shown, B},
+        {fallback::first, fallback::first, before::deleted, A}, {fallback::first, fallback::first, before::none, A},
+        {fallback::last, fallback::last, before::deleted, C},  {fallback::last, fallback::last, before::none, C},
+        {fallback::last, fallback::empty, before::deleted, C},  {fallback::last, fallback::empty, before::none, {}},
+    };
+    for (const row& r : rows) {
+        conn().exec(QStringLiteral("DELETE FROM tolid_machine"));
+        for (const QString& code : {A, B, C})
+            conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"), {code});
+        screen_->set_cancel_fallback(r.when_gone, r.when_none);
+        if (r.situation == before::none) {
+            // an empty screen: no record when it stepped, some stored since
+            conn().exec(QStringLiteral("DELETE FROM tolid_machine"));
+            click("m_first");
+            for (const QString& code : {A, B, C})
+                conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"),
+                            {code});
+        } else {
+            click("m_first");
+            click("m_next");
+        }
+        ASSERT_EQ(screen_->mode() == record_screen::screen_mode::empty, r.situation == before::none);
+        click("m_append");
+        type("name", QStringLiteral("تايپ شده"));
+        if (r.situation == before::deleted) conn().exec(QStringLiteral("DELETE FROM tolid_machine WHERE number = 'B'"));
+        click("m_cancel");
+        const QString at = QString::number(int(r.when_gone)) + QString::number(int(r.when_none)) +
+                           QString::number(int(r.situation));
+        EXPECT_EQ(screen_->stored_code(), r.shown) << at.toStdString();
+        EXPECT_EQ(screen_->mode(), r.shown.isEmpty() ? record_screen::screen_mode::empty
+                                                     : record_screen::screen_mode::shown)
+            << at.toStdString();
+        EXPECT_FALSE(screen_->has_unsaved_edits()) << at.toStdString();
+        EXPECT_EQ(screen_->focusWidget(), screen_->button("m_append")) << at.toStdString();
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
 ZAVLIN_BOTH_BACKENDS(record_screen_test);
 
 }  // namespace

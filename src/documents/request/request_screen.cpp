@@ -45,6 +45,8 @@ request_screen::request_screen(session_state& session, request_screen_kind kind,
       session_(session),
       kind_(std::move(kind)) {
     setObjectName(kind_.name);
+    // The requests have no exit button; Esc closes them.
+    show_exit_button(false);
     setWindowTitle(kind_.title);
     setLayoutDirection(Qt::RightToLeft);
 }
@@ -93,11 +95,7 @@ void request_screen::build_screen() {
         mark_dirty();
     });
     connect(remove, &QPushButton::clicked, this, [this] {
-        const int row = lines_->current_row();
-        if (read_only_mode() || row < 0 || row >= lines_->row_count()) return;
-        if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
-            return;
-        lines_->remove_row(row);
+        if (read_only_mode() || !documents::remove_chosen_rows(this, lines_)) return;
         mark_dirty();
         show_total();
     });

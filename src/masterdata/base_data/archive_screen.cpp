@@ -81,6 +81,9 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     const bool sale = side == archive_side::sale;
     setObjectName(sale ? QStringLiteral("sale_nameh") : QStringLiteral("kharid_nameh"));
     setWindowTitle(sale ? QStringLiteral("مدارك متفرقه & فروش") : QStringLiteral("مدارك متفرقه & خريد"));
+    // Cancel after New: the record shown before, else the last one; none shown, none.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::empty);
+    show_exit_button(true);
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));

@@ -86,6 +86,8 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
       store_(ctx_, side) {
     const bool center = side.kind == cost_kind::center;
     setObjectName(store_.table());
+    // Cancel after New falls back to the last group.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
     setWindowTitle(center ? QStringLiteral("مجموع مراكز & امكانات") : QStringLiteral("مجموع پروژه ها & امكانات"));
     record_screen_texts texts;
     texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");

@@ -90,6 +90,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
                   group_source(store), QStringLiteral("mname"), parent),
       store_(std::move(store)) {
     setObjectName(QStringLiteral("file_collection"));
+    // Cancel after New falls back to the last group.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
     setWindowTitle(QStringLiteral("مجموع اشخاص & اشخاص تجاري"));
     auto* outer = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);

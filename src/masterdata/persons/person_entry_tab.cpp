@@ -299,7 +299,7 @@ QWidget* person_screen::build_entry_tab() {
     QPushButton* other = widgets::push_button(
         entry, "m_person", natural() ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
     buttons->addWidget(other);
-    button("m_exit")->show();
+    show_exit_button(true);
     connect(other, &QPushButton::clicked, this, [this] {
         const QString name = natural() ? QStringLiteral("FILE_unreal") : QStringLiteral("FILE_real");
         guarded(QStringLiteral("m_person"), [name] {

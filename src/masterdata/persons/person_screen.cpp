@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/show_form.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/screen_prompts.h"
@@ -56,8 +57,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     tabs_->addTab(build_picture_tab(), natural() ? QStringLiteral("تصوير") : QStringLiteral("تصوير "));
     connect_tabs();
 
-    // Every text box ignores Esc, so that it reaches the screen (which does not close on it).
-    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+    // Esc does not close the person screens.
+    set_closes_on_escape(this, false);
 
     guarded(QStringLiteral("load"), [this, &open_code] {
         fill_agents();
@@ -74,21 +75,6 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     resize(wanted);
 }
 
-bool person_screen::event(QEvent* e) {
-    // The screen has no key of its own for closing: Esc is taken here so that neither the main
-    // window's shortcut nor the screen opener closes it (an open drop-down still closes first,
-    // since its list takes the key before the screen sees it).
-    if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        e->accept();
-        return true;
-    }
-    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) {
-        e->accept();
-        return true;
-    }
-    return master_data_screen::event(e);
-}
-
 bool person_screen::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::MouseButtonDblClick && watched == edits_.value(QStringLiteral("mserial")) && !adding()) {
         QLineEdit* find = edits_.value(QStringLiteral("find_serial"));
@@ -97,23 +83,11 @@ bool person_screen::eventFilter(QObject* watched, QEvent* e) {
         find->setFocus();
         return true;
     }
-    if ((e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress) &&
-        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
-        // A combo whose list is open closes its list; otherwise the key ends here.
-        if (auto* box = qobject_cast<QComboBox*>(watched); box && box->view() && box->view()->isVisible())
-            return false;
-        e->accept();
-        return true;
-    }
     return master_data_screen::eventFilter(watched, e);
 }
 
 void person_screen::showEvent(QShowEvent* e) {
     master_data_screen::showEvent(e);
-    // The screen filters its own keys last installed, so that it sees Esc before any filter
-    // the screen opener put on it.
-    removeEventFilter(this);
-    installEventFilter(this);
     if (!fitted_) {
         fitted_ = true;
         fit_in_work_area();

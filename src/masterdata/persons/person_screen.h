@@ -97,7 +97,6 @@ protected:
     void delete_record() override;
     QString cannot_delete_text() const override { return last_use_; }
     QString delete_question_text() const override { return text::delete_question; }
-    bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 

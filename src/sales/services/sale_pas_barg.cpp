@@ -54,6 +54,9 @@ const QString delete_picture = QStringLiteral(" در صورت تمايل به ح
 
 sale_pas_barg::sale_pas_barg(session_state& s, QWidget* parent)
     : service_screen(s, "sale_pas_barg", QStringLiteral("برگه خدمات & فروش "), parent) {
+    // The sheet closes by its exit button only: Esc leaves it open.
+    show_exit_button(true);
+    set_closes_on_escape(this, false);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
     entry_ = new QWidget(this);

@@ -88,6 +88,10 @@ QString grid_text(widgets::data_grid* g, int row, const char* column) {
 service_screen::service_screen(session_state& s, const char* name, const QString& caption, QWidget* parent)
     : documents::document_screen(s, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent) {
     setObjectName(n(name));
+    // Cancel after New falls back to the company's last document.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
+    // No exit button: the request and the periodic plan close on Esc or by the window's close box.
+    show_exit_button(false);
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
 }
@@ -102,6 +106,10 @@ ask_user service_screen::ask() {
 
 QString service_screen::delete_question_text() const {
     return texts::delete_question;
+}
+
+void service_screen::refuse_delete() {
+    if (identity_.serial > 0) base_store()->refuse_delete(identity_.serial);
 }
 
 void service_screen::delete_record() {
@@ -337,10 +345,8 @@ QHBoxLayout* service_screen::line_buttons(QWidget* parent, widgets::data_grid* g
         mark_dirty();
     });
     connect(drop, &QPushButton::clicked, this, [this, grid] {
-        if (read_only_mode() || grid->row_count() == 0 || grid->current_row() < 0) return;
-        if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
-            return;
-        if (grid->remove_selected_rows() > 0) mark_dirty();
+        if (read_only_mode()) return;
+        if (documents::remove_chosen_rows(this, grid)) mark_dirty();
     });
     row->addWidget(add);
     row->addWidget(drop);

@@ -61,6 +61,7 @@ protected:
     std::optional<qint64> serial_before(qint64 serial) override { return base_store()->serial_before(serial); }
     std::optional<qint64> serial_after(qint64 serial) override { return base_store()->serial_after(serial); }
     void delete_record() override;
+    void refuse_delete() override;
     std::optional<QString> code_after_delete(const QString& deleted) override;
     // Back on the entry tab, the document chosen in the list is shown; on the list tab, the row
     // of the document shown is made current.

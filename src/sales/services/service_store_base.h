@@ -60,6 +60,10 @@ public:
     // afterwards: the document that now carries the deleted number, else the last, else 0.
     qint64 remove(const documents::document_identity& loaded);
 
+    // Refusals of a delete (a final or approved document): asked by the screen before its
+    // question, and again inside the delete's transaction.
+    virtual void refuse_delete(qint64 serial) { Q_UNUSED(serial); }
+
     db::connection& connection() { return c_; }
     int company() const { return who_.company; }
 
@@ -69,8 +73,6 @@ protected:
     save_outcome save_document(bool is_new, const documents::document_identity& loaded, const ask_user& ask,
                                const std::function<void(qint64 serial)>& refuse_stored,
                                const std::function<void(qint64 serial, bool is_new)>& write);
-    // Refusals of a delete, inside its transaction (a final or approved document).
-    virtual void refuse_delete(qint64 serial) { Q_UNUSED(serial); }
     virtual QString audit_head() const = 0;
 
     // "table.column = ?" helpers for the subclasses.

@@ -236,6 +236,10 @@ public:
     // Only a user who may change treasury documents replaces them.
     void save_descriptions(const std::vector<QString>& texts);
 
+    // The locks of a document's pictures (final, marked), also asked by the screen before its
+    // questions: throws refusal.
+    void check_picture_locks(int kind, qint64 serial, const cash_save_options& options);
+
 private:
     void check_links(const cash_document& doc, const cash_settings& s);
     void check_date_order(const cash_document& doc, qint64 serial, bool is_new, const cash_settings& s);
@@ -243,7 +247,6 @@ private:
                         const cash_settings& s);
     documents::voucher_request voucher_for(const cash_document& doc, qint64 serial, qint64 barg);
 
-    void check_picture_locks(int kind, qint64 serial, const cash_save_options& options);
     // The terms of the scope for `nagad_sanad` rows of `kind` (with a leading " AND"), their values added.
     QString scope_terms(int kind, db::binds& values) const;
 

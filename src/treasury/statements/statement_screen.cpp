@@ -59,6 +59,8 @@ void register_statement_screens() {
 
 statement_screen::statement_screen(session_state& s, qint64 open_serial, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent) {
+    // Cancel after New: the statement shown before, else the last one; none shown, none.
+    set_cancel_fallback(cancel_fallback::last, cancel_fallback::empty);
     build();
     // Esc does nothing on this screen: typed lines are never dropped by a stray key.
     set_closes_on_escape(this, false);
@@ -132,11 +134,11 @@ void statement_screen::build() {
                 [this](qint64 serial, int radif) { return store().picture(serial, radif); },
                 [this](int replace, const QByteArray& bytes) { return store().keep_picture(identity_, replace, bytes); },
                 [this](int radif) { store().remove_picture(identity_, radif); },
-                true});
+                true,
+                {}});
     tabs->addTab(pictures_->page(), u("تصوير  "));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
-    button("m_exit")->show();
 }
 
 QWidget* statement_screen::build_header(QWidget* page) {

@@ -187,6 +187,7 @@ TEST_P(service_screens_test, request_lines_take_items_by_name_and_the_line_butto
     EXPECT_EQ(by_name->rows().record_count(), items);
 
     said.answers = {false};
+    lines->selectRow(0);
     screen.findChild<QPushButton*>(s("del_row"))->click();
     EXPECT_EQ(lines->row_count(), 2);
     said.answers = {true};
@@ -194,6 +195,69 @@ TEST_P(service_screens_test, request_lines_take_items_by_name_and_the_line_butto
     ASSERT_EQ(lines->row_count(), 1);
     EXPECT_EQ(lines->text(0, s("number")), s("P1"));
     EXPECT_EQ(said.questions.back(), s(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
+}
+
+// A delete that the document refuses (an approved request, a final sheet) says so before its
+// question is asked, and nothing is deleted.
+TEST_P(service_screens_test, a_refused_delete_is_said_before_the_question) {
+    {
+        services::sale_pas_request requests(session);
+        new_request(requests, s("1403/02/01"), s("P1"));
+    }
+    services::sale_pas_barg sheets(session);
+    sheets.button("m_append")->click();
+    box(sheets, "mdarkhast")->setText(s("1"));
+    emit box(sheets, "mdarkhast")->editingFinished();
+    sheets.findChild<widgets::jalali_date_edit*>(s("MDATE"))->set_date_text(s("1403/02/05"));
+    pick_text(sheets, "mkhadamat", s("تعمير"));
+    grid(sheets, "SSDBGRID2")->add_row({s("P2"), s("نام"), s("1,200"), s("واشر")});
+    sheets.button("m_update")->click();
+    ASSERT_EQ(masterdata_test::count(conn(), s("sale_pas_barg")), 1);
+    conn().exec(s("UPDATE sale_pas_request SET tayid = 1"));
+    conn().exec(s("UPDATE sale_pas_barg SET final = 1"));
+    struct row {
+        const char* table;
+        QString refusal;
+    };
+    services::sale_pas_request requests(session);
+    const std::pair<documents::document_screen*, row> rows[] = {
+        {&requests, {"sale_pas_request", s(" سند تاييد شده ميباشد .... حذف امكان پذير نيست  ")}},
+        {&sheets, {"sale_pas_barg", s(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست ")}},
+    };
+    for (const auto& [screen, r] : rows) {
+        SCOPED_TRACE(r.table);
+        screen->button("m_first")->click();
+        ASSERT_EQ(screen->shown_serial(), 1);
+        said.questions.clear();
+        said.messages.clear();
+        said.answers = {true};
+        screen->button("m_delete")->click();
+        EXPECT_EQ(said.messages, QStringList{r.refusal});
+        EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(masterdata_test::count(conn(), s(r.table)), 1);
+    }
+}
+
+// Delete of lines: the question is asked, and only the chosen rows go; the current row alone is
+// not chosen.
+TEST_P(service_screens_test, a_line_delete_with_no_row_chosen_deletes_nothing) {
+    services::sale_pas_request screen(session);
+    new_request(screen, s("1403/02/01"), s("P1"));
+    widgets::data_grid* lines = grid(screen, "SSDBGrid1");
+    lines->add_row({s("P2"), s("نام"), s("SN-P2"), s("تعمير"), s("دارد"), QString()});
+    ASSERT_EQ(lines->row_count(), 2);
+    lines->clearSelection();
+    lines->set_current(1, s("name"));
+    lines->selectionModel()->clearSelection();
+    said.answers = {true};
+    screen.findChild<QPushButton*>(s("del_row"))->click();
+    EXPECT_EQ(said.questions.back(), s(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
+    EXPECT_EQ(lines->row_count(), 2);
+    lines->selectRow(1);
+    said.answers = {true};
+    screen.findChild<QPushButton*>(s("del_row"))->click();
+    ASSERT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(lines->text(0, s("number")), s("P1"));
 }
 
 TEST_P(service_screens_test, the_request_search_narrows_to_the_chosen_recipient) {
