@@ -17,22 +17,12 @@
 
 namespace documents {
 
-namespace {
-// An amount that is nothing or zero as a total shows it ("", "0", "0.0", "-0").
-bool is_zero_amount(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(u',');
-    if (t.isEmpty()) return true;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    return ok && v == 0;
-}
-}  // namespace
 
 document_screen::document_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
     : record_screen(session, std::move(update_right), std::move(delete_right), parent) {
     set_cancel_fallback(cancel_fallback::first, cancel_fallback::first);
     show_exit_button(true);
+    set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto")});
 }
 
 qint64 document_screen::shown_serial() const {
@@ -135,7 +125,7 @@ void document_screen::set_total(const QString& name, const QString& text) {
     auto* l = findChild<QLabel*>(name);
     if (!l) return;
     const auto zero = zero_texts_.constFind(name);
-    if (zero != zero_texts_.constEnd() && is_zero_amount(text)) {
+    if (zero != zero_texts_.constEnd() && text.trimmed().isEmpty()) {
         l->setText(*zero);
         return;
     }
@@ -185,11 +175,6 @@ void document_screen::show_chosen(const widgets::data_grid* list, const QString&
     if (chosen > 0 && chosen != shown_serial() && may_drop_edits()) show_serial(chosen);
 }
 
-void document_screen::use_search_results(widgets::data_grid* results, QString serial_column) {
-    results_ = results;
-    results_serial_column_ = std::move(serial_column);
-}
-
 void document_screen::mode_changed() {
     follow_mode();
 }
@@ -237,7 +222,7 @@ bool document_screen::load_record(const QString& code) {
 }
 
 bool document_screen::navigate_own(const QString& button) {
-    if (results_ && results_->row_count() > 0) return walk_results(button);
+    if (record_screen::navigate_own(button)) return true;
     if (button == QLatin1String("m_first")) {
         show_serial(first_serial());
     } else if (button == QLatin1String("m_last")) {
@@ -255,37 +240,6 @@ bool document_screen::navigate_own(const QString& button) {
         }
         if (!found) show_serial(back ? first_serial() : last_serial());
     }
-    return true;
-}
-
-bool document_screen::walk_results(const QString& button) {
-    const int rows = results_->row_count();
-    const qint64 shown = stored_code().trimmed().toLongLong();
-    auto serial_at = [this](int r) { return results_->text(r, results_serial_column_).trimmed().toLongLong(); };
-    int at = results_->current_row();
-    if (at < 0 || at >= rows) at = 0;
-    int target = at;
-    if (button == QLatin1String("m_first")) {
-        target = 0;
-    } else if (button == QLatin1String("m_last")) {
-        target = rows - 1;
-    } else if (button == QLatin1String("m_pre")) {
-        target = 0;
-        for (int r = at; r >= 0; --r)
-            if (serial_at(r) < shown) {
-                target = r;
-                break;
-            }
-    } else {
-        target = rows - 1;
-        for (int r = at; r < rows; ++r)
-            if (serial_at(r) > shown) {
-                target = r;
-                break;
-            }
-    }
-    results_->set_current(target, results_serial_column_);
-    show_serial(serial_at(target));
     return true;
 }
 

@@ -102,7 +102,7 @@ protected:
     // the field's name); the amounts sit right of their captions.
     QWidget* make_totals_panel(QWidget* parent, const std::vector<total_field>& fields);
     // Shows an amount in a total label; a label of the totals panel shows its field's zero text
-    // for a zero or empty amount.
+    // for an empty one (no amount, or a zero its format shows as nothing).
     void set_total(const QString& name, const QString& text);
     // Shows nothing in a total label, whatever its zero text (a new document whose design leaves
     // its totals blank until the first line).
@@ -121,8 +121,6 @@ protected:
     void set_apart(const QList<QWidget*>& parts);
     // The page of `tabs` captioned `caption` (blanks aside), or nullptr.
     static QWidget* tab_page(QTabWidget* tabs, const QString& caption);
-    // Navigation walks `results` (by its `serial_column`) while it has rows.
-    void use_search_results(widgets::data_grid* results, QString serial_column);
     // Back on the entry tab: shows the document of `list`'s current row (its `column`) when it
     // is not the one shown, once the user agrees to drop what he was typing.
     void show_chosen(const widgets::data_grid* list, const QString& column = QStringLiteral("serial"));
@@ -144,7 +142,6 @@ protected:
 
 private:
     void watch_grid(widgets::data_grid* grid);
-    bool walk_results(const QString& button);
     void follow_mode();
 
     document_restrictions restrictions_;
@@ -152,8 +149,6 @@ private:
     QLabel* marketer_label_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* entry_ = nullptr;
-    widgets::data_grid* results_ = nullptr;
-    QString results_serial_column_;
     int quiet_ = 0;
     std::unique_ptr<QWidget> set_apart_;
     QHash<QString, QString> zero_texts_;  // of the totals panel's labels

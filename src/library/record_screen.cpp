@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -207,6 +208,15 @@ void record_screen::changeEvent(QEvent* e) {
     if (screen_activated(this, e)) {
         update_buttons();
         lock_read_only();
+        const int zoom = session_.zoom;
+        const int twips = zoom == 25 ? 250 : zoom == 50 || zoom == 75 ? 300 : 0;
+        if (twips > 0)
+            for (const QString& name : activation_row_grids_)
+                for (widgets::data_grid* g : findChildren<widgets::data_grid*>(name)) {
+                    const int height = twips * g->logicalDpiY() / 1440;
+                    g->verticalHeader()->setMinimumSectionSize(std::min(height, g->verticalHeader()->minimumSectionSize()));
+                    g->verticalHeader()->setDefaultSectionSize(height);
+                }
     }
     QWidget::changeEvent(e);
 }
@@ -347,6 +357,7 @@ void record_screen::on_update() {
         show_or_empty(*saved);
         if (mode_ != screen_mode::shown) show_or_empty(last_code());
         refresh_list();
+        search_results_again();
         button("m_append")->setFocus();
         if (!saved_text().isEmpty()) active_prompts().notice(this, saved_text());
     });
@@ -365,6 +376,7 @@ void record_screen::on_delete() {
         delete_record();
         show_or_empty(code_after_delete(deleted));
         refresh_list();
+        search_results_again();
         if (mode_ == screen_mode::shown && !deleted_text().isEmpty()) active_prompts().notice(this, deleted_text());
     });
 }
@@ -386,8 +398,16 @@ void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data
     grid->set_read_only(true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     connect(tabs, &QTabWidget::currentChanged, this, [this](int) {
-        if (tabs_->currentWidget() != entry_ && list_->row_count() == 0)
+        QWidget* page = tabs_->currentWidget();
+        if (page == entry_) {
+            // Back on the entry page the record chosen in the list is shown.
+            if (chosen_in_list_ && mode_ != screen_mode::adding)
+                guarded(QStringLiteral("list"), [this] { show_chosen_row(list_, list_code_column_); });
+            chosen_in_list_ = false;
+        } else if (page && (page == list_ || page->isAncestorOf(list_))) {
+            chosen_in_list_ = true;
             guarded(QStringLiteral("list"), [this] { refresh_list(); });
+        }
     });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) { open_from_list(at.row()); });
 }
@@ -395,15 +415,74 @@ void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data
 void record_screen::refresh_list() {
     if (!list_) return;
     list_->fill(list_rows());
+    stand_on_shown(list_, list_code_column_);
+}
+
+void record_screen::stand_on_shown(widgets::data_grid* list, const QString& column) {
     const QString shown = stored_code_.trimmed();
-    if (shown.isEmpty() || list_->column_index(list_code_column_) < 0) return;
-    for (int r = 0; r < list_->row_count(); ++r) {
-        if (list_->text(r, list_code_column_).trimmed() == shown) {
-            list_->set_current(r, list_code_column_);
-            list_->scrollTo(list_->model()->index(r, list_->column_index(list_code_column_)));
+    if (!list || shown.isEmpty() || list->column_index(column) < 0) return;
+    for (int r = 0; r < list->row_count(); ++r) {
+        if (list->text(r, column).trimmed() == shown) {
+            list->set_current(r, column);
+            list->scrollTo(list->model()->index(r, list->column_index(column)));
             return;
         }
     }
+}
+
+void record_screen::use_search_results(widgets::data_grid* results, QString code_column, std::function<void()> rerun) {
+    results_ = results;
+    results_code_column_ = std::move(code_column);
+    rerun_results_ = std::move(rerun);
+}
+
+void record_screen::search_results_again() {
+    if (rerun_results_ && results_ && results_->row_count() > 0) rerun_results_();
+}
+
+bool record_screen::navigate_own(const QString& button) {
+    return results_ && results_->row_count() > 0 && walk_results(button);
+}
+
+bool record_screen::walk_results(const QString& button) {
+    const int rows = results_->row_count();
+    if (rows == 0) return false;
+    const QString shown = stored_code_.trimmed();
+    const auto code_at = [this](int r) { return results_->text(r, results_code_column_).trimmed(); };
+    // Codes compare as numbers when both are numbers (serials), else as text.
+    const auto before = [](const QString& a, const QString& b) {
+        bool na = false, nb = false;
+        const qint64 x = a.toLongLong(&na), y = b.toLongLong(&nb);
+        return na && nb ? x < y : a < b;
+    };
+    const int at = std::clamp(results_->current_row(), 0, rows - 1);
+    const bool back = button == QLatin1String("m_first") || button == QLatin1String("m_pre");
+    int target = at;
+    if (button == QLatin1String("m_first")) {
+        target = 0;
+    } else if (button == QLatin1String("m_last")) {
+        target = rows - 1;
+    } else if (back) {
+        // Backward from the current row to the first row before the record shown, else the first.
+        target = 0;
+        for (int r = at; r >= 0; --r)
+            if (before(code_at(r), shown)) {
+                target = r;
+                break;
+            }
+    } else {
+        target = rows - 1;
+        for (int r = at; r < rows; ++r)
+            if (before(shown, code_at(r))) {
+                target = r;
+                break;
+            }
+    }
+    results_->set_current(target, results_code_column_);
+    show_or_empty(code_at(target));
+    // A listed record deleted meanwhile: the step falls back as the plain navigation does.
+    if (mode_ != screen_mode::shown) show_or_empty(back ? first_code() : last_code());
+    return true;
 }
 
 void record_screen::open_from_list(int row) {

@@ -134,10 +134,25 @@ public:
     void show_exit_button(bool shown);
     bool exit_button_shown() const { return exit_shown_; }
 
+    // The grids (by object name) whose rows, each time the screen is activated, are 250 twips
+    // high at the zoom factor 25 and 300 twips at 50 or 75 (at 0 and 12 as the zoom left them).
+    // None on the record frame; the document frame names `history` and `SSDBGrid_auto`.
+    void set_activation_row_grids(QStringList names) { activation_row_grids_ = std::move(names); }
+    const QStringList& activation_row_grids() const { return activation_row_grids_; }
+
     // The list tab (see use_list_tab): the grid, or nullptr.
     widgets::data_grid* list_grid() const { return list_; }
     // Fills the list again and selects the row of the record shown.
     void refresh_list();
+
+    // A search tab's result list: while it has rows, navigation steps through its rows (by their
+    // `code_column`) instead of all records; a listed record that is gone meanwhile makes the
+    // step fall back to the first (m_first, m_pre) or last (m_next, m_last) record. `rerun`, when
+    // given, runs the search again; the frame calls it after a save and after a delete while the
+    // list has rows, so that the list shows the change (search_results_again()).
+    void use_search_results(widgets::data_grid* results, QString code_column, std::function<void()> rerun = {});
+    widgets::data_grid* search_results() const { return results_; }
+    void search_results_again();
 
 protected:
     // Navigation over all records in code order.
@@ -168,11 +183,11 @@ protected:
         auto next = next_code(deleted);
         return next ? next : last_code();
     }
-    // Lets the screen walk another list (a search result) instead of all records.
-    virtual bool navigate_own(const QString& button) {
-        Q_UNUSED(button);
-        return false;
-    }
+    // Lets the screen walk another list instead of all records; by default the search results
+    // (use_search_results) while they have rows.
+    virtual bool navigate_own(const QString& button);
+    // Steps through the search results; true when it did.
+    bool walk_results(const QString& button);
     // The rows of the list tab (a column named as use_list_tab's `code_column` among them).
     virtual db::row_set list_rows() { return {}; }
 
@@ -197,10 +212,10 @@ protected:
     session_state& session() { return session_; }
 
     // The entry and list tabs: `tabs` holds `entry` (the fields) and a page with `grid`. The
-    // grid is filled from list_rows() when the screen first shows the list and after every
-    // save and delete; the row whose `code_column` is the record shown is made current, and a
-    // double click on a row shows that record on the entry page (asking first when edits
-    // would be dropped).
+    // grid is filled from list_rows() each time the list is shown and after every save and
+    // delete; the row whose `code_column` is the record shown is made current. Back on the
+    // entry page, and on a double click on a row, the record of the list's current row is
+    // shown (asking first when edits would be dropped).
     void use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column);
 
     // A grid with a saved layout: takes it from `file` in the user's report-layout folder when the
@@ -210,6 +225,8 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
+    // Makes the row of `list` whose `column` holds the record shown the current one.
+    void stand_on_shown(widgets::data_grid* list, const QString& column);
     // Back on the entry tab: shows the record of `list`'s current row (its `column`) when it is
     // not the one shown, once the user agrees to drop what he was typing.
     void show_chosen_row(const widgets::data_grid* list, const QString& column);
@@ -248,6 +265,7 @@ private:
     bool loading_ = false;
     bool read_only_ = false;
     bool exit_shown_ = false;
+    QStringList activation_row_grids_;
     QList<QPointer<QWidget>> kept_;  // left to the screen in the read-only mode
     QList<QPointer<widgets::data_grid>> worked_;  // typed into in the review mode, never stored
     // Guarded: a screen may take a watched control away (a tab page replaced) after watching it.
@@ -257,6 +275,10 @@ private:
     QWidget* entry_ = nullptr;
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
+    bool chosen_in_list_ = false;  // the list was shown since the entry page was
+    widgets::data_grid* results_ = nullptr;
+    QString results_code_column_;
+    std::function<void()> rerun_results_;
 };
 
 // The two questions of a screen holding unsaved edits, for screens outside this frame: before

@@ -36,6 +36,7 @@ QPointer<QMdiArea> the_area;
 const char* const resized_tag = "be resized";
 const char* const keeps_open_tag = "keeps open on escape";
 const char* const top_centre_tag = "opens at the top centre";
+const char* const moves_tag = "moves to the record named";
 
 // Colours of the common scheme.
 const QColor light_grey(224, 224, 224);
@@ -427,8 +428,21 @@ QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>
     return w;
 }
 
+void set_moves_to_named_record(QWidget* screen, bool moves) {
+    if (screen) screen->setProperty(moves_tag, moves);
+}
+
+bool moves_to_named_record(const QWidget* screen) {
+    return screen && screen->property(moves_tag).toBool();
+}
+
 bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key) {
     if (QWidget* open = find_open_screen(name)) {
+        // An open screen keeps its record and comes to the front.
+        if (!moves_to_named_record(open)) {
+            show_form(open);
+            return true;
+        }
         auto* keyed = dynamic_cast<keyed_screen*>(open);
         if (key.isValid() && keyed) keyed->show_key(key);
         if (!key.isValid() || keyed) {

@@ -56,11 +56,15 @@ QWidget* open_screen(const QString& object_name, const std::function<QWidget*()>
 // area its child window, elsewhere its own window. Never the main window that holds the area.
 void close_screen(QWidget* inside);
 
-// Opens the registered screen `name` for `owner`: on the record of `key` when one is given
-// (a screen already open is moved to that record, asking first when it holds unsaved edits),
-// otherwise as from its menu; an open screen is brought to the front. A name no screen is
-// registered under says so with the screen's `caption`. Returns whether a screen was shown.
+// Opens the registered screen `name` for `owner`: on the record of `key` when one is given,
+// otherwise as from its menu. A screen already open is only brought to the front and keeps the
+// record it shows, unless it says here that an opener moves it to the record named (then a keyed
+// screen moves itself, asking first when it holds unsaved edits, and any other is closed and
+// opened again on that record). A name no screen is registered under says so with the screen's
+// `caption`. Returns whether a screen was shown.
 bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key = {});
+void set_moves_to_named_record(QWidget* screen, bool moves);
+bool moves_to_named_record(const QWidget* screen);
 
 // Opens the person `key` names in the natural-person screen `FILE_real` (`natural`) or the
 // legal-person screen `FILE_unreal`, when the user of `s` holds that screen's right. Returns the

@@ -209,6 +209,8 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     use_saved_layout(places_, QStringLiteral("stock_part.grd"));
     use_saved_layout(similar_, QStringLiteral("stock_part1.grd"));
     use_saved_layout(results_, QStringLiteral("stock_part2.grd"));
+    // While the search found items, navigation steps through them.
+    use_search_results(results_, QStringLiteral("number"));
     mattach_->installEventFilter(this);
     fit_to_work_area(this, tabs_->sizeHint() + QSize(24, 24), s.zoom);
     guarded(QStringLiteral("load"), [&] {
@@ -377,37 +379,6 @@ bool stock_part::chk_exist() {
 // filtered it).
 QString stock_part::listed_code(int row) const {
     return results_->text(row, QStringLiteral("number")).trimmed();
-}
-
-bool stock_part::navigate_own(const QString& which) {
-    const int n = results_->row_count();
-    if (n == 0) return false;
-    const QString shown = stored_code().trimmed();
-    int row = results_->current_row() < 0 ? 0 : std::min(results_->current_row(), n - 1);
-    if (which == QLatin1String("m_first"))
-        row = 0;
-    else if (which == QLatin1String("m_last"))
-        row = n - 1;
-    else if (which == QLatin1String("m_next")) {
-        int found = n - 1;
-        for (int i = row; i < n; ++i)
-            if (listed_code(i) > shown) {
-                found = i;
-                break;
-            }
-        row = found;
-    } else {
-        int found = 0;
-        for (int i = row; i >= 0; --i)
-            if (listed_code(i) < shown) {
-                found = i;
-                break;
-            }
-        row = found;
-    }
-    results_->set_current(row, QStringLiteral("number"));
-    show_or_empty(listed_code(row));
-    return true;
 }
 
 void stock_part::on_tab_changed(int index) {

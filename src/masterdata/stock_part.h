@@ -64,7 +64,6 @@ public:
 
 protected:
     void begin_new() override;
-    bool navigate_own(const QString& button) override;
     QString listed_code(int row) const;
 
 private:

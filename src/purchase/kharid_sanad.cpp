@@ -434,7 +434,6 @@ void kharid_sanad::empty_file() {
                 if (QLineEdit* e = box(b)) e->setText(n("0"));
         for (const char* t : {"sum_quantity", "sum_amount", "sum_sayer", "sum_arzesh", "sum_amount_f", "sum_final"})
             set_total(n(t), {});
-        set_total(n("sum_quantity"), kharid_quantity_total({}));
     });
     show_final_picture(button("final"), false);
     loaded_ = {};

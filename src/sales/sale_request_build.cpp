@@ -88,11 +88,6 @@ void sale_request_screen::use_grid_layouts() {
     }
     use_saved_layout(lines_, n("sale_request.grd"));
     use_saved_layout(results_, n("sale_request4.grd"));
-    // Taller rows for the two history lists at the larger zoom factors (250 and 300 twips).
-    const int twips = session().zoom == 25 ? 250 : session().zoom == 50 || session().zoom == 75 ? 300 : 0;
-    if (twips > 0)
-        for (widgets::data_grid* g : {history_, referrals_})
-            g->verticalHeader()->setDefaultSectionSize(twips * g->logicalDpiY() / 1440);
 }
 
 QWidget* sale_request_screen::build_header(QWidget* page) {

@@ -70,6 +70,8 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     setObjectName(n("sale_return_old"));
     // Esc does not close the return screen (its review it does).
     set_closes_on_escape(this, false);
+    // The additions grid takes the activation row heights too.
+    set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
     setWindowTitle(QStringLiteral("مرجوع فاكتور فروش & فروش "));
     setLayoutDirection(Qt::RightToLeft);
 

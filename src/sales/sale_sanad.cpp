@@ -46,6 +46,8 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, review_of_one, QWid
 sale_sanad::sale_sanad(session_state& s, qint64 open_serial, bool review, QWidget* parent)
     : documents::document_screen(s, update_right, delete_right, parent), review_(review) {
     settings_ = load_sale_settings(*s.conn, s.company);
+    // The additions grid takes the activation row heights too.
+    set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
     build();
     build_pick_lists();
     build_grid_lists();

@@ -58,6 +58,8 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     setObjectName(n("sale_sanad_pish"));
     // Esc does not close a pro-forma being worked on (a review of one it does).
     set_closes_on_escape(this, false);
+    // The additions grid takes the activation row heights too.
+    set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
     setWindowTitle(QStringLiteral("پيش فاكتور فروش"));
     setLayoutDirection(Qt::RightToLeft);
 

@@ -436,12 +436,6 @@ void sale_sanad_pish::apply_settings() {
     check("mcontrol_green")->setText(s.sale.title_green);
     apply_proforma_captions(this, s.sale);
     box("form_factor")->setText(QString::number(s.sale.form_pish));
-    // Taller rows for the history, referral and additions lists at the larger zoom factors (250
-    // and 300 twips).
-    const int twips = session().zoom == 25 ? 250 : session().zoom == 50 || session().zoom == 75 ? 300 : 0;
-    if (twips > 0)
-        for (widgets::data_grid* g : {history_, referrals_, additions_})
-            if (g) g->verticalHeader()->setDefaultSectionSize(twips * g->logicalDpiY() / 1440);
 }
 
 proforma_header_keys sale_sanad_pish::line_keys() {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "schema/schema_sequence.h"
+#include "platform/widgets/data_grid.h"
 #include "test_db.h"
 
 namespace {
@@ -280,6 +282,48 @@ TEST_P(frame_rules_test, empty_totals_show_zero_as_each_screen_is_set) {
         frame->button("m_append")->click();
         EXPECT_EQ(label->text(), QString::fromLatin1(r.after_new)) << r.screen << " " << r.total << " after New";
     }
+}
+
+// Each activation gives the history and referral grids (and the additions where the screen
+// names them) rows of 250 twips at the zoom factor 25 and 300 twips at 50 or 75.
+TEST_P(frame_rules_test, activation_row_heights_as_each_screen_names_its_grids) {
+    struct row {
+        const char* screen;
+        std::vector<const char*> grids;
+    };
+    const row rows[] = {
+        {"sale_sanad", {"history", "SSDBGrid_auto", "SSDBGrid3"}},
+        {"sale_sanad_pish", {"history", "SSDBGrid_auto", "SSDBGrid3"}},
+        {"sale_return_old", {"history", "SSDBGrid_auto", "SSDBGrid3"}},
+        {"sale_request", {"history", "SSDBGrid_auto"}},
+        {"sale_pas_request", {"history"}},
+        {"sale_pas_barg", {"history"}},
+        {"kharid_sanad", {"history", "SSDBGrid_auto"}},
+        {"kharid_return_old", {"history", "SSDBGrid_auto"}},
+        {"kharid_request", {"history", "SSDBGrid_auto"}},
+        {"stock_request", {"history", "SSDBGrid_auto"}},
+        {"nagad_sorat", {"history", "SSDBGrid_auto"}},
+        {"FILE_real", {"history"}},
+    };
+    for (const int zoom : {25, 50}) {
+        current_session().zoom = zoom;
+        const int twips = zoom == 25 ? 250 : 300;
+        for (const row& r : rows) {
+            QPointer<QWidget> screen = open(QString::fromLatin1(r.screen)).release();
+            ASSERT_TRUE(screen) << r.screen;
+            show_form(screen.data());
+            screen->activateWindow();
+            QApplication::processEvents();
+            for (const char* name : r.grids) {
+                auto* g = screen->findChild<widgets::data_grid*>(QString::fromLatin1(name));
+                ASSERT_NE(g, nullptr) << r.screen << " " << name;
+                EXPECT_EQ(g->verticalHeader()->defaultSectionSize(), twips * g->logicalDpiY() / 1440)
+                    << r.screen << " " << name << " zoom " << zoom;
+            }
+            delete screen.data();
+        }
+    }
+    current_session().zoom = 0;
 }
 
 ZAVLIN_BOTH_BACKENDS(frame_rules_test);

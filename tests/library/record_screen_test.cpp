@@ -333,13 +333,12 @@ TEST_P(record_screen_test, cancel_after_new_falls_back_as_the_screen_is_set) {
         if (r.situation == before::none) {
             // an empty screen: no record when it stepped, some stored since
             conn().exec(QStringLiteral("DELETE FROM tolid_machine"));
-            click("m_first");
+            screen_->show_key(QStringLiteral("Z"));
             for (const QString& code : {A, B, C})
                 conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"),
                             {code});
         } else {
-            click("m_first");
-            click("m_next");
+            screen_->show_key(B);
         }
         ASSERT_EQ(screen_->mode() == record_screen::screen_mode::empty, r.situation == before::none);
         click("m_append");
@@ -355,6 +354,69 @@ TEST_P(record_screen_test, cancel_after_new_falls_back_as_the_screen_is_set) {
         EXPECT_FALSE(screen_->has_unsaved_edits()) << at.toStdString();
         EXPECT_EQ(screen_->focusWidget(), screen_->button("m_append")) << at.toStdString();
     }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The list tab is read again each time it is shown and stands on the record shown; back on the
+// entry tab the record chosen in the list is shown. A search result list, while it has rows,
+// is what navigation steps through; a listed record deleted meanwhile makes the step fall back
+// to the first or last record; a save and a delete run the search again.
+TEST_P(record_screen_test, list_and_search_results_follow_the_record_shown) {
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")})
+        conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"), {code});
+    auto* tabs = screen_->findChild<QTabWidget*>();
+    widgets::data_grid* list = screen_->list_grid();
+    screen_->show_key(QStringLiteral("B"));
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->row_count(), 4);
+    EXPECT_EQ(list->text(list->current_row(), QStringLiteral("number")), QStringLiteral("B"));
+    conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES ('E', 'x', 1)"));
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(list->row_count(), 5) << "read again when shown";
+    list->set_current(2, QStringLiteral("number"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen_->stored_code(), QStringLiteral("C")) << "the row chosen in the list";
+
+    // The search found A, C and E.
+    widgets::data_grid results;
+    results.set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد"), 60)});
+    int searched = 0;
+    const auto search = [&] {
+        ++searched;
+        results.clear_rows();
+        for (const char* c : {"A", "C", "E"})
+            if (rows(QStringLiteral("number = '%1'").arg(QLatin1String(c))) > 0) results.add_row({QString::fromLatin1(c)});
+    };
+    search();
+    screen_->use_search_results(&results, QStringLiteral("number"), search);
+    struct step {
+        const char* button;
+        const char* gone;  // deleted by another user before the step
+        const char* shown;
+    };
+    const step steps[] = {
+        {"m_first", nullptr, "A"}, {"m_next", nullptr, "C"}, {"m_next", nullptr, "E"}, {"m_next", nullptr, "E"},
+        {"m_pre", nullptr, "C"},   {"m_last", nullptr, "E"}, {"m_pre", "C", "A"},       {"m_next", "E", "D"},
+    };
+    for (const step& st : steps) {
+        if (st.gone) conn().exec(QStringLiteral("DELETE FROM tolid_machine WHERE number = ?"), {QString::fromLatin1(st.gone)});
+        click(st.button);
+        EXPECT_EQ(screen_->stored_code(), QString::fromLatin1(st.shown)) << st.button << " " << (st.gone ? st.gone : "");
+    }
+    // m_pre from E reached C, gone: the first record; m_next from A reached C again, gone: the
+    // last record (E is gone too).
+    const int before = searched;
+    screen_->show_key(QStringLiteral("A"));
+    prompts_.answers = {true};
+    click("m_delete");
+    EXPECT_EQ(searched, before + 1) << "a delete runs the search again";
+    EXPECT_EQ(results.row_count(), 0);
+    click("m_append");
+    type("number", QStringLiteral("F"));
+    type("name", QStringLiteral("نو"));
+    click("m_update");
+    EXPECT_EQ(searched, before + 1) << "an empty result list is not run again";
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
 }
 

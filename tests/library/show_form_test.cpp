@@ -657,23 +657,44 @@ QString shown_on(const QString& name) {
 
 }  // namespace
 
-TEST_F(show_form_test, a_screen_opened_from_another_shows_the_record_named_last) {
+// A screen already open is only brought to the front and keeps its record, whatever record its
+// opener names; a screen that says so is moved to the record named instead (a keyed one moves
+// itself, any other is opened again on it).
+TEST_F(show_form_test, a_screen_already_open_keeps_its_record_unless_it_moves_to_the_one_named) {
     const QString view = QStringLiteral("keyed_view"), entry = QStringLiteral("keyed_entry");
-    screen_registry::add_keyed(view, [view](QWidget*, const QVariant& key) { return keyed_label(view, key); });
+    bool moves = false;
+    screen_registry::add_keyed(view, [view, &moves](QWidget*, const QVariant& key) {
+        QWidget* w = keyed_label(view, key);
+        set_moves_to_named_record(w, moves);
+        return w;
+    });
     movable_screen* made = nullptr;
-    screen_registry::add_keyed(entry, [&made](QWidget*, const QVariant& key) { return made = new movable_screen(key); });
+    screen_registry::add_keyed(entry, [&made, &moves](QWidget*, const QVariant& key) {
+        made = new movable_screen(key);
+        set_moves_to_named_record(made, moves);
+        return made;
+    });
 
-    for (const QString& name : {view, entry}) {
-        ASSERT_TRUE(open_named_screen_on(nullptr, name, name, 11));
-        EXPECT_EQ(shown_on(name), QStringLiteral("11")) << name.toStdString();
-        ASSERT_TRUE(open_named_screen_on(nullptr, name, name, 12));
-        QApplication::processEvents();
-        EXPECT_EQ(shown_on(name), QStringLiteral("12")) << name.toStdString();
-        // Opened as from the menu, the open screen keeps its record.
-        ASSERT_TRUE(open_named_screen_on(nullptr, name, name));
-        EXPECT_EQ(shown_on(name), QStringLiteral("12")) << name.toStdString();
+    struct row {
+        bool moves;
+        const char* shown_after_second;
+    };
+    for (const row& r : {row{false, "11"}, row{true, "12"}}) {
+        moves = r.moves;
+        for (const QString& name : {view, entry}) {
+            ASSERT_TRUE(open_named_screen_on(nullptr, name, name, 11));
+            EXPECT_EQ(shown_on(name), QStringLiteral("11")) << name.toStdString();
+            ASSERT_TRUE(open_named_screen_on(nullptr, name, name, 12));
+            QApplication::processEvents();
+            EXPECT_EQ(shown_on(name), QString::fromLatin1(r.shown_after_second)) << name.toStdString() << r.moves;
+            // Opened as from the menu, the open screen keeps its record.
+            ASSERT_TRUE(open_named_screen_on(nullptr, name, name));
+            EXPECT_EQ(shown_on(name), QString::fromLatin1(r.shown_after_second)) << name.toStdString();
+        }
+        EXPECT_EQ(area_->subWindowList().size(), 2);
+        if (r.moves) break;  // the moving screens stay open for the case below
+        for (QMdiSubWindow* sub : area_->subWindowList()) delete sub;
     }
-    EXPECT_EQ(area_->subWindowList().size(), 2);
     // A screen whose user keeps the edits stays as it was.
     made->keeps_edits = true;
     ASSERT_TRUE(open_named_screen_on(nullptr, entry, entry, 13));

@@ -139,8 +139,8 @@ TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {
         for (const char* b : {"mserial", "mperson_code", "mno_person", "mperson_code_sale", "mno_person_sale",
                               "mstock_code"})
             EXPECT_EQ(box(screen, b)->text(), QStringLiteral("0")) << b;
-        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("0.0"));
-        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QString());
+        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("0"));
+        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
         EXPECT_TRUE(screen.findChild<QLabel*>(QStringLiteral("sum_sayer"))->styleSheet().contains(QStringLiteral("red")))
             << "no additions: the net of the additions shows red";
         screen.button("m_append")->click();

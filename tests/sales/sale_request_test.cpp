@@ -223,6 +223,11 @@ TEST_P(sale_request_test, line_buttons_propose_fees_insert_and_delete) {
     lines->clearSelection();
     said.answers = {true};
     screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
+    EXPECT_EQ(lines->row_count(), 3) << "the current row alone is not chosen";
+    lines->selectionModel()->select(lines->model()->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
     EXPECT_EQ(lines->row_count(), 2);
     EXPECT_EQ(said.questions.last(), QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
 }

@@ -120,7 +120,8 @@ void request_screen::build_screen() {
                                document_column(n("vahead"), QStringLiteral("واحد درخواست كننده"), {}, 160),
                                document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
                                document_column(n("serial"), QStringLiteral("سريال"), {}, 70)});
-    use_search_results(results_, n("serial"));
+    // Navigation walks the found requests; a save or a delete runs the search again.
+    use_search_results(results_, n("serial"), [this] { run_search(); });
     if (!kind_.results_layout.isEmpty()) use_saved_layout(results_, kind_.results_layout);
 
     picture_ = build_picture_tab();
@@ -462,6 +463,7 @@ void request_screen::delete_request() {
                                         [this](const QString& s) { return active_prompts().yes_no(this, s); });
         if (out.refused) throw *out.refused;
         if (!out.deleted) return;
+        search_results_again();  // the later requests were renumbered
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : std::nullopt);
         // The later requests were renumbered: a filled result list is searched again so that it
         // names them by their new serials.

@@ -169,6 +169,9 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
                         widgets::make_column(QStringLiteral("baygan_place"), QStringLiteral("محل بايگاني"), 100)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, QStringLiteral("hasab_nameh1.grd"));
+    // While the search found records, navigation steps through them; a save or a delete runs
+    // the search again.
+    use_search_results(list_, QStringLiteral("daftar_num"), [this] { search(); });
 
     auto* picture = new QWidget;
     auto* pv = new QVBoxLayout(picture);
@@ -216,6 +219,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 0) show_chosen_row(list_, QStringLiteral("daftar_num"));
+            if (i == 2) stand_on_shown(list_, QStringLiteral("daftar_num"));
             if (i == 3) enter_picture_tab();
         });
     });

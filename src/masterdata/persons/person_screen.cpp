@@ -59,6 +59,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
 
     // Esc does not close the person screens.
     set_closes_on_escape(this, false);
+    // The registration history takes the activation row heights.
+    set_activation_row_grids({QStringLiteral("history")});
 
     guarded(QStringLiteral("load"), [this, &open_code] {
         fill_agents();

@@ -48,15 +48,6 @@ using masterdata_test::count;
 namespace {
 
 // Counts the Esc presses that reach a filter of the screen.
-class escape_spy : public QObject {
-public:
-    int seen = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape) ++seen;
-        return false;
-    }
-};
-
 class person_screens_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -342,16 +333,18 @@ TEST_P(person_screens_test, tabs_captions_and_esc_as_the_screens_show_them) {
                   n ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
         EXPECT_EQ(field<QCheckBox>(*screen, "mkharej")->text(),
                   n ? QStringLiteral("شخص خارجي ميباشد") : QStringLiteral("شرکت خارجي ميباشد"));
-        // Esc neither closes the screen from a field nor from the screen itself: a filter put on
-        // the screen before it shows (as the screen opener's Esc handler is) never sees the key.
-        escape_spy spy;
-        screen->installEventFilter(&spy);
-        screen->show();
+        // Esc neither closes the screen from a field nor from the screen itself, shown as the
+        // program shows it (its Esc goes to the frame's close-on-Esc rule).
+        show_form(screen.get());
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->activateWindow();
+        QApplication::processEvents();
+        EXPECT_FALSE(closes_on_escape(screen.get()));
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(field(*screen, "mfamily"), &esc);
         QKeyEvent esc2(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(screen.get(), &esc2);
-        EXPECT_EQ(spy.seen, 0);
+        QApplication::processEvents();
         EXPECT_TRUE(screen->isVisible());
         // Every field is as tall as its text: nothing is squeezed at the size the screen opens in.
         QApplication::processEvents();
@@ -693,8 +686,8 @@ TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
         file_real screen(session, nullptr, QString::fromLatin1(c.handed));
         EXPECT_EQ(field(screen, "mserial")->text(), c.shown) << c.handed;
     }
-    // Opened from one screen on a person and then from another on the next, the open screen
-    // shows the one named last.
+    // Opened from one screen on a person and then from another on the next, the open screen comes
+    // to the front and keeps the person it shows.
     register_person_screens();
     current_session() = session;
     for (const char* code : {"00001", "00002"})
@@ -702,7 +695,7 @@ TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
                                          QString::fromLatin1(code)));
     QWidget* open = find_open_screen(QStringLiteral("FILE_real"));
     ASSERT_NE(open, nullptr);
-    EXPECT_EQ(field(*open, "mserial")->text(), QStringLiteral("00002"));
+    EXPECT_EQ(field(*open, "mserial")->text(), QStringLiteral("00001"));
     delete open;
     current_session() = session_state();
     // The code search shows a natural person by its exact code and says when there is none.

@@ -187,7 +187,8 @@ TEST_P(service_screens_test, request_lines_take_items_by_name_and_the_line_butto
     EXPECT_EQ(by_name->rows().record_count(), items);
 
     said.answers = {false};
-    lines->selectRow(0);
+    lines->selectionModel()->select(lines->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     screen.findChild<QPushButton*>(s("del_row"))->click();
     EXPECT_EQ(lines->row_count(), 2);
     said.answers = {true};
@@ -253,7 +254,8 @@ TEST_P(service_screens_test, a_line_delete_with_no_row_chosen_deletes_nothing) {
     screen.findChild<QPushButton*>(s("del_row"))->click();
     EXPECT_EQ(said.questions.back(), s(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
     EXPECT_EQ(lines->row_count(), 2);
-    lines->selectRow(1);
+    lines->selectionModel()->select(lines->model()->index(1, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     said.answers = {true};
     screen.findChild<QPushButton*>(s("del_row"))->click();
     ASSERT_EQ(lines->row_count(), 1);

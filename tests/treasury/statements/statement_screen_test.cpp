@@ -193,10 +193,16 @@ TEST_P(statement_screen_test, the_unsettled_statements_open_on_the_openers_seria
                                    "VALUES (?, 'x', 0, 100, -100, 1, 1), (?, 'y', 0, 0, -100, 1, 2)"),
                     {serial, serial});
     }
-    // Opened on statement 1 and then, from another row, on statement 2: the list shows the second.
+    // Opened on statement 1 and then, from another row, on statement 2: the open list comes to the
+    // front on the first; opened anew, on the second.
     const QString name = QStringLiteral("nagad_sorat_hasab");
     ASSERT_TRUE(open_named_screen_on(nullptr, name, q("صورت وضعيتهاي تسويه نشده"), qint64(1)));
-    ASSERT_EQ(wait_run(qobject_cast<treasury::unsettled_report*>(find_open_screen(name))), std::optional<bool>(true));
+    auto* first = qobject_cast<treasury::unsettled_report*>(find_open_screen(name));
+    ASSERT_EQ(wait_run(first), std::optional<bool>(true));
+    ASSERT_TRUE(open_named_screen_on(nullptr, name, q("صورت وضعيتهاي تسويه نشده"), qint64(2)));
+    EXPECT_EQ(find_open_screen(name), first);
+    EXPECT_EQ(first->grid(1)->current_row(), 0);
+    delete first;
     ASSERT_TRUE(open_named_screen_on(nullptr, name, q("صورت وضعيتهاي تسويه نشده"), qint64(2)));
     auto* screen = qobject_cast<treasury::unsettled_report*>(find_open_screen(name));
     ASSERT_NE(screen, nullptr);
