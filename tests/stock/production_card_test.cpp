@@ -175,7 +175,8 @@ TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_ex
         }
     }
 
-    // Opened from one receipt and then from another, the card shown is the second one's.
+    // Opened from one receipt and then from another, the open card comes to the front and keeps
+    // the first one's.
     add_card(6, 6);
     for (const qint64 document : {1, 2}) {
         stock::warehouse_document_view v(session, documents::slip_kind::receipt, document);
@@ -184,7 +185,7 @@ TEST_P(production_card_test, the_warehouse_screens_open_the_card_only_when_it_ex
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QWidget* card = find_open_screen(QStringLiteral("tolid_generate_view"));
     ASSERT_TRUE(card);
-    EXPECT_EQ(static_cast<stock::tolid_generate_view*>(card)->shown_tolid(), 6);
+    EXPECT_EQ(static_cast<stock::tolid_generate_view*>(card)->shown_tolid(), 4);
     delete card;
     current_session() = session_state{};
 }

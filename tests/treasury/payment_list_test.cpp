@@ -68,17 +68,17 @@ TEST_P(payment_list_test, a_cash_button_opens_the_document_of_the_chosen_row) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->shown_serial(), 1);
 
-    // The screen already open moves to the row chosen next.
+    // The screen already open comes to the front and keeps its document.
     grid->set_current(1, QStringLiteral("serial"));
     receipt->click();
     EXPECT_EQ(open_receipts(), screen);
-    EXPECT_EQ(screen->shown_serial(), 2);
+    EXPECT_EQ(screen->shown_serial(), 1);
 
     // Without the right nothing opens and nothing moves.
     session.rights.clear();
     grid->set_current(2, QStringLiteral("serial"));
     receipt->click();
-    EXPECT_EQ(screen->shown_serial(), 2);
+    EXPECT_EQ(screen->shown_serial(), 1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
