@@ -212,8 +212,6 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
 
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
-    disconnect(button("m_cancel"), nullptr, this, nullptr);
-    connect(button("m_cancel"), &QPushButton::clicked, this, [this] { cancel_entry(); });
     // The user's saved grid layouts come first, so that the settings' hidden columns still apply
     // over them: the lines, the found documents and (invoice, pro-forma) the found document's lines.
     guarded(objectName(), [this] {
@@ -550,15 +548,6 @@ bool kharid_sanad::load_serial(qint64 serial) {
     return true;
 }
 
-void kharid_sanad::cancel_entry() {
-    guarded(n("m_cancel"), [this] {
-        // Every unsaved change is dropped: the document shown before is read again; when it is
-        // gone, or none was shown, the company's first.
-        show_or_first(adding() ? serial_before_new_ : shown_serial());
-        button("m_append")->setFocus();
-    });
-}
-
 void kharid_sanad::begin_new() {
     // Without `tik_refresh` the vendor, agent, nature and warehouse of the invoice shown stay; the
     // date proposed is the latest invoice's, or today's when the settings ask for it.
@@ -596,7 +585,6 @@ void kharid_sanad::begin_new_keeping(bool parties, bool stock_and_nature, const 
     }
     if (stock_and_nature) hold("stock_list", "mstock", "mstock_code", nullptr);
     const QString nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
-    serial_before_new_ = mode() == screen_mode::shown ? shown_serial() : 0;
     begin_blank();
     quietly([&] {
         date_->set_date_text(date);

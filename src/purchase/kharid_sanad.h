@@ -124,8 +124,6 @@ protected:
     // Begins a new document dated `date`, keeping the vendor and the agent of the document shown
     // (`parties`) and its warehouse and nature (`stock_and_nature`).
     void begin_new_keeping(bool parties, bool stock_and_nature, const QString& date);
-    // Cancel: the document shown before New (or the one being edited) again, else the first.
-    void cancel_entry();
     // The screen emptied for a new document dated today, one blank additions row.
     void begin_blank();
     std::optional<QString> save_record() override;
@@ -212,7 +210,6 @@ protected:
     qint64 picture_serial_[3] = {};
     int picture_radif_[3] = {};
     bool computing_ = false;
-    qint64 serial_before_new_ = 0;  // the document m_cancel shows again after a new one
     bool f2f5_ = false;
     QWidget* picture_pages_[3] = {};
     // What a review has no use for, kept apart from the screen (its code still holds it).
