@@ -53,6 +53,33 @@ std::optional<qint64> return_serial_by_factor(db::connection& c, int company, co
     return v.toLongLong();
 }
 
+std::map<QString, core::quantity> returnable_quantities(db::connection& c, int company, const QString& factor,
+                                                        const QString& person, qint64 except_serial) {
+    // Invoices (kind 1) add their positive quantities; current-year returns (kind 7) are stored
+    // negated, so their lines take back what they returned. Summed here, exactly.
+    const db::row_set r = c.query(
+        db::named(c, u"SELECT s.{no_sanad}, TRIM(r.{part}), r.{quantity} FROM {sale_book} s JOIN {sale_book_radif} r ON "
+                     u"r.{company} = s.{company} AND r.{no_sanad} = s.{no_sanad} AND r.{serial} = s.{serial} "
+                     u"WHERE s.{company} = ? AND s.{factor} = ? AND s.{person} = ? AND COALESCE(s.{batel}, 0) = 0 AND "
+                     u"(s.{no_sanad} = 1 OR (s.{no_sanad} = 7 AND s.{serial} <> ?))"),
+        {company, factor.trimmed(), person.trimmed(), except_serial});
+    std::map<QString, core::quantity> sold, returned;
+    for (int i = 0; i < r.record_count(); ++i) {
+        const core::quantity q = core::quantity::from_db(r.value_at(i, 2)).value_or(core::quantity());
+        const QString part = r.value_at(i, 1).toString();
+        if (r.value_at(i, 0).toLongLong() == 1) {
+            if (q > core::quantity()) sold[part] = sold[part] + q;
+        } else {
+            returned[part] = returned[part] + q;
+        }
+    }
+    for (auto& [part, q] : sold) {
+        const auto back = returned.find(part);
+        if (back != returned.end()) q = q + back->second;
+    }
+    return sold;
+}
+
 db::row_set search_returns(db::connection& c, int company, const return_search_filters& f) {
     using op = reports::report_filter::op;
     reports::report_filter where({u"s.serial"_s, u"s.factor"_s, u"s.date"_s, u"s.person"_s, u"s.stock"_s, u"s.center"_s,

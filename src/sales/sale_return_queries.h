@@ -9,8 +9,10 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <map>
 #include <optional>
 
+#include "platform/core/money.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -65,6 +67,13 @@ struct return_search_filters {
     QString num_barnameh, num_distribute, name_driver, num_gomrok, date_distribute, car_driver;
     QString date_pool_from, date_pool_to;
 };
+
+// What a current-year return may still take back of each item (by trimmed code) of the sales
+// invoices numbered `factor` for the buyer `person`: what their lines sold, less what the other
+// current-year returns of that number and buyer took back (all but the return `except_serial`,
+// 0 none); cancelled documents count for nothing. An item the invoices did not sell is absent.
+std::map<QString, core::quantity> returnable_quantities(db::connection& c, int company, const QString& factor,
+                                                        const QString& person, qint64 except_serial);
 
 // One row per line of every return that matches, ordered by serial and line: `serial`, `date`,
 // `factor`, `no_sanad`, `final`, `person_name`, `stock_name`, `center_name`, `radif`, `part`,

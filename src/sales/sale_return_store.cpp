@@ -14,6 +14,7 @@
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_maps.h"
 #include "sales/sale_invoice_store_texts.h"
+#include "sales/sale_return_queries.h"
 #include "sales/sale_return_texts.h"
 #include "sales/sale_settings.h"
 
@@ -283,6 +284,11 @@ void sale_return_store::check(sale_return& r, bool new_return, core::money sum_f
     QStringList codes;
     for (const sale_invoice_line& l : doc.lines)
         if (!blank(l.part)) codes << l.part.trimmed();
+    // A current-year return takes back no more of an item than its invoice sold, less what the
+    // other returns of that invoice took back; lines of one item draw on it one after another.
+    std::optional<std::map<QString, core::quantity>> returnable;
+    if (!r.old_year)
+        returnable = returnable_quantities(c, company, doc.factor, doc.person, new_return ? 0 : doc.serial);
     for (int i = 0; i < int(doc.lines.size()); ++i) {
         const sale_invoice_line& l = doc.lines[size_t(i)];
         if (blank(l.part)) continue;
@@ -305,6 +311,13 @@ void sale_return_store::check(sale_return& r, bool new_return, core::money sum_f
             !exists(c, n("dabir_sanad"),
                     {{n("company"), company}, {n("daftar_num"), l.dabir}, {n("no_sanad"), letter_kind(l.no_dabir)}}))
             refuse(texts::bad_register);
+        if (returnable) {
+            core::quantity& left = (*returnable)[part];
+            if (left < l.quantity)
+                refuse(texts::over_sold + texts::still_returnable +
+                       (left > core::quantity() ? left : core::quantity()).format(-1, true));
+            left -= l.quantity;
+        }
     }
     if (codes.isEmpty()) throw sale_check_refusal(texts::no_item, {});
 }

@@ -29,6 +29,10 @@ inline const QString bad_item = QStringLiteral(" كالا بطور صحيح وا
 inline const QString bad_contract = QStringLiteral(" شماره قرارداد ثبت نشده ميباشد . ");
 inline const QString no_attribute = QStringLiteral(" مشخصه وارد نشده است اجبار در ورود مشخصه وجود دارد ");
 inline const QString bad_register = QStringLiteral(" شماره رديف انديكاتور ثبت نشده ميباشد . ");
+// More of an item taken back than its invoice sold (less what earlier returns took back); the
+// quantity still returnable follows.
+inline const QString over_sold = QStringLiteral(" تعداد برگشتي از تعداد فروش رفته اين كالا در فاكتور بيشتر است . ");
+inline const QString still_returnable = QStringLiteral(" تعداد قابل برگشت : ");
 
 // Save.
 inline const QString save_voucher_linked =

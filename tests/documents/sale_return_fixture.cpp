@@ -23,6 +23,14 @@ void prepare_company(db::connection& c, int company) {
     c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, radif, part, quantity, fee, amount, takhfif, no_sanad, "
                           "company) VALUES (1, 1, 'P', 4, 1000, 4000, 100, 1, ?)"),
            {company});
+    // A second invoice under the same number, so that the samples' returns, saved many times over,
+    // stay within what the number sold.
+    c.exec(QStringLiteral("INSERT INTO sale_book (serial, factor, person, no_sanad, company) VALUES (90, '1', '1001', "
+                          "1, ?)"),
+           {company});
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, radif, part, quantity, fee, amount, no_sanad, company) "
+                          "VALUES (90, 1, 'P', 10000, 1000, 10000000, 1, ?)"),
+           {company});
 }
 
 sales::sale_return sample(int seed, bool old_year, int company) {

@@ -1,8 +1,9 @@
 #pragma once
 
-// A company ready to save sales returns in: the invoice's company (sale_invoice_fixture.h) with a
-// stored sales invoice numbered "1" for the buyer that current-year returns take back, the tax
-// entry of the list as an addition, and the tables the return's checks read.
+// A company ready to save sales returns in: the invoice's company (sale_invoice_fixture.h) with
+// stored sales invoices numbered "1" for the buyer that current-year returns take back (serial 1
+// selling 4 of item P, serial 90 another 10000 of it), the tax entry of the list as an addition,
+// and the tables the return's checks read.
 
 #include "sales/sale_return_store.h"
 

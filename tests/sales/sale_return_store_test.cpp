@@ -32,6 +32,13 @@ const QString no_item = QStringLiteral(" كالايي مشخص نشده است .
 const QString no_quantity_line_2 = QStringLiteral("خطا در خط 2\r تعداد برگشتي وارد نشده است . ");
 const QString bad_item_line_1 = QStringLiteral("خطا در خط 1\r كالا بطور صحيح وارد نشده است . ");
 const QString repeated_line_1 = QStringLiteral("خطا در خط 1\r كالا تكراري وارد شده است . ");
+// More taken back than the invoice sold, with what may still come back.
+QString over_sold(int line, const char* left) {
+    return QStringLiteral("خطا در خط %1\r تعداد برگشتي از تعداد فروش رفته اين كالا در فاكتور بيشتر است .  تعداد قابل "
+                          "برگشت : %2")
+        .arg(line)
+        .arg(QString::fromLatin1(left));
+}
 const QString save_voucher_linked = QStringLiteral(
     " سند مالي مرتبط با اين سند صادر شده است .... ذخيره تغييرات امكان پذير نيست \r\rبراي انجام اين عمل دسترسي لازم را "
     "نداريد");
@@ -175,6 +182,50 @@ TEST_P(sale_return_store_test, checks_refuse_in_their_order) {
     stored.document.stock_name.clear();
     EXPECT_EQ(refusal_of(stored, false), final_no_save);
     EXPECT_EQ(refusal_of(stored, true), no_stock);
+}
+
+// A current-year return takes back no more than its invoice sold, less what the other returns of
+// that invoice took back; cancelled returns and the return being edited give nothing back.
+TEST_P(sale_return_store_test, a_return_takes_back_no_more_than_its_invoice_sold) {
+    conn().exec(QStringLiteral("DELETE FROM sale_book WHERE serial = 90"));
+    conn().exec(QStringLiteral("DELETE FROM sale_book_radif WHERE serial = 90"));
+    masterdata_test::add_item(conn(), QStringLiteral("Q"), QStringLiteral("كالاي ديگر"));
+    // Invoice "1" sold 4 of P; the sample takes back 1 + 2 on its two lines.
+    auto taking = [](int first, int second) {
+        sales::sale_return r = return_test::sample(1);
+        r.document.lines[0].quantity = *core::quantity::from_whole(first);
+        r.document.lines[1].quantity = *core::quantity::from_whole(second);
+        if (second == 0) r.document.lines.resize(1);
+        return r;
+    };
+    EXPECT_EQ(refusal_of(taking(3, 1)), QString()) << "all of it";
+    EXPECT_EQ(refusal_of(taking(10, 0)), over_sold(1, "4")) << "10 of the 4 sold";
+    EXPECT_EQ(refusal_of(taking(3, 2)), over_sold(2, "1")) << "the lines draw on one quantity";
+    sales::sale_return other = taking(1, 1);
+    other.document.lines[1].part = QStringLiteral("Q");
+    EXPECT_EQ(refusal_of(other), over_sold(2, "0")) << "an item the invoice did not sell";
+    sales::sale_return earlier_year = taking(10, 0);
+    earlier_year.old_year = true;
+    earlier_year.document.factor = QStringLiteral("99");
+    EXPECT_EQ(refusal_of(earlier_year), QString()) << "an earlier year's sale is not in this database";
+
+    ASSERT_EQ(return_test::save_new(conn(), taking(2, 1)), 1);
+    EXPECT_EQ(refusal_of(taking(1, 1)), over_sold(2, "0")) << "3 came back already";
+    EXPECT_EQ(refusal_of(taking(1, 0)), QString());
+    sales::sale_return edited = taking(3, 1);
+    edited.document.serial = 1;
+    EXPECT_EQ(refusal_of(edited, false), QString()) << "the return edited gives back its own";
+    conn().exec(QStringLiteral("UPDATE sale_book SET batel = 1 WHERE no_sanad = 7 AND serial = 1"));
+    EXPECT_EQ(refusal_of(taking(3, 1)), QString()) << "a cancelled return took nothing back";
+
+    // The save itself refuses and writes nothing.
+    sales::return_save_request q;
+    q.ret = taking(10, 0);
+    q.checks = [this](sales::sale_return& r) { store().check(r, true, r.document.sum_amount_f); };
+    const auto out = store().save(q, [](const QString&) { return true; });
+    ASSERT_TRUE(out.refused);
+    EXPECT_EQ(out.refused->message(), over_sold(1, "4"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 7")), 1);
 }
 
 TEST_P(sale_return_store_test, linked_returns_are_refused_only_under_the_right) {
