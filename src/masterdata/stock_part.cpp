@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QTimer>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimer>
 #include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -262,6 +264,13 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (watched == mnumber_ && event->type() == QEvent::FocusIn && adding() && !kept_code_.isEmpty() &&
+        mnumber_->text() == kept_code_) {
+        // After the click or key that brought the focus has done its work.
+        QTimer::singleShot(0, mnumber_, [this] {
+            if (adding() && mnumber_->text() == kept_code_) mnumber_->selectAll();
+        });
+    }
     if (watched == mattach_) {
         // The remark holds no typed line breaks, and its text passes the text check on leaving.
         if (event->type() == QEvent::KeyPress) {
@@ -333,7 +342,8 @@ void stock_part::begin_new() {
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
     tabs_->setCurrentIndex(0);
     // The code kept as a starting point is selected: what the clerk types replaces it instead of
-    // being added to its end.
+    // being added to its end, also when the box gets the focus again by a click or a tab.
+    kept_code_ = mnumber_->text();
     mnumber_->setFocus();
     mnumber_->selectAll();
 }

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "documents/document_kind.h"
+#include "documents/linked_documents.h"
 #include "library/list_refresh.h"
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
@@ -87,8 +88,11 @@ void kharid_sanad::open_linked(const QString& button) {
         // An invoice's warehouse document is a receipt, a return's an issue.
         const bool exists = number != 0 && (look_.returns ? sales::linked_document_exists(c, session().company, voucher, number)
                                           : sales::return_linked_document_exists(c, session().company, voucher, number));
-        // No linked document: nothing to show, whatever the rights.
-        if (number == 0) return;
+        // No linked document: said, whatever the rights.
+        if (number == 0)
+            throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
+                                                    : look_.returns ? documents::linked_document::issue
+                                                                    : documents::linked_document::receipt));
         if (!exists) throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
         if (!session().has_right(n("MENU_AMKAN_ROYAT")))
             throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") +

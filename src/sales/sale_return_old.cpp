@@ -128,6 +128,7 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_return(); });
     guarded(objectName(), [this] { apply_settings(); });
     fit_to_work_area(QSize(1200, 760));
+    place_header_buttons();
     if (review_) set_apart_what_a_review_lacks(tabs, inner);
     // The requested return, or the last one when it is not there (a review shows nothing then).
     std::optional<qint64> first;
@@ -143,21 +144,22 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     show_serial(first);
 }
 
-void sale_return_old::set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget* inner) {
-    // The receipt's and the voucher's buttons, under the review's names, and the finality
-    // button leave the tools for a row of the header.
+void sale_return_old::place_header_buttons() {
+    // The receipt's, the voucher's and the buyer's buttons and the finality button sit on the
+    // entry tab, in a row of the header, where the clerk sees them beside the return.
     QLineEdit* receipt = box("msanad_stock");
     auto* header = qobject_cast<QGridLayout*>(receipt->parentWidget()->layout());
     auto* row = new QHBoxLayout;
-    for (const auto& [name, review_name] : {std::pair{"SSCommand17", "SSCommand1"}, std::pair{"SSCommand15", "SSCommand4"},
-                                            std::pair{"final", "final"}}) {
-        QPushButton* b = button(name);
-        if (!b) continue;
-        b->setObjectName(n(review_name));
-        row->addWidget(b);
-    }
+    for (const char* name : {"SSCommand17", "SSCommand15", "SSCommand5", "final"})
+        if (QPushButton* b = button(name)) row->addWidget(b);
     row->addStretch(1);
     header->addLayout(row, header->rowCount(), 0, 1, 6);
+}
+
+void sale_return_old::set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget* inner) {
+    // The receipt's and the voucher's buttons go under the review's names.
+    for (const auto& [name, review_name] : {std::pair{"SSCommand17", "SSCommand1"}, std::pair{"SSCommand15", "SSCommand4"}})
+        if (QPushButton* b = button(name)) b->setObjectName(n(review_name));
     set_apart({tabs->widget(1), tabs->widget(2), button("m_auto"), tab_page(inner, QStringLiteral("ابزار"))});
 }
 

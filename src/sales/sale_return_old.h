@@ -91,6 +91,7 @@ protected:
 
 private:
     sale_return_old(session_state& session, qint64 open_serial, bool review, QWidget* parent);
+    void place_header_buttons();
     void set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget* inner);
     // Shows a stored receipt nature in `MIN_OUT`; one no longer listed is added, so that a save
     // keeps it.

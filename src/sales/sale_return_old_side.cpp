@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "documents/linked_documents.h"
 #include "library/cartable_link.h"
 #include "library/find_file.h"
 #include "library/refusal.h"
@@ -119,7 +120,9 @@ void sale_return_old::side_button(const QString& name) {
         if (number != 0 && !return_linked_document_exists(c, company, voucher, number))
             throw refusal(u" اين شماره سند وجود ندارد "_s);
         if (!session().has_right(u"MENU_AMKAN_ROYAT"_s)) throw without_right(u" رويت سند امكان پذير نيست "_s);
-        if (number == 0) return;
+        if (number == 0)
+            throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
+                                                            : documents::linked_document::receipt));
         if (voucher) {
             open_named_screen_on(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s, number);
         } else {

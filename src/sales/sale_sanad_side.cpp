@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "documents/linked_documents.h"
 #include "library/cartable_link.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -147,7 +148,9 @@ void sale_sanad::side_button(const QString& name) {
             throw refusal(u" اين شماره سند وجود ندارد "_s);
         if (!session().has_right(u"MENU_AMKAN_ROYAT"_s))
             throw refusal(u" رويت سند امكان پذير نيست "_s + u"\r\r"_s + no_right_text);
-        if (number == 0) return;
+        if (number == 0)
+            throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
+                                                            : documents::linked_document::issue));
         if (voucher) {
             open_named_screen_on(this, u"hasab_sanad_view"_s, u"سند حسابداري"_s, number);
         } else {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "documents/linked_documents.h"
 #include "library/cartable_link.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -205,7 +206,9 @@ void sale_sanad_view::open_linked(bool voucher) {
             throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
         if (!session().has_right(n("MENU_AMKAN_ROYAT")))
             throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") + no_right);
-        if (number == 0) return;
+        if (number == 0)
+            throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
+                                                            : documents::linked_document::issue));
         if (voucher) {
             open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
         } else {

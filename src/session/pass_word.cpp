@@ -64,7 +64,6 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     Picture2 = new QFrame(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setFrameShape(QFrame::StyledPanel);
-    Picture2->setEnabled(false);
     Label5 = make_label("Label5", QStringLiteral("نام كاربر"));
     Label3 = make_label("Label3", QStringLiteral("رمز عبور"));
     Label4 = make_label("Label4", QStringLiteral("نام شركت"));
@@ -145,6 +144,9 @@ bool pass_word::load() {
     daftar->setCurrentIndex(config->years.isEmpty() ? -1 : 0);
     service_ = std::make_unique<login_service>(state_, ctx_, program_folder_, db::load_db_settings(program_folder_));
     service_->ask_admin_with([this](const QString& why) { return prompts().ask_admin_login(this, why); });
+    // The clerk starts with the user name: what is typed at once is the name, not the server or
+    // the year, which the configuration has already chosen (Shift+Tab reaches them).
+    user_name->setFocus();
     return true;
 }
 
@@ -171,7 +173,9 @@ void pass_word::press_ok() {
             return;
         }
         if (Picture1->isEnabled()) {
-            server_step();
+            // A name or password typed before the server was connected goes on to the user step
+            // in the same press.
+            if (server_step() && (!user_name->text().trimmed().isEmpty() || !password->text().isEmpty())) user_step();
         } else if (!refused_for_server_) {
             user_step();
         }
@@ -186,14 +190,14 @@ void pass_word::press_ok() {
     }
 }
 
-void pass_word::server_step() {
+bool pass_word::server_step() {
     const QString message =
         service_->server_step(ServerName->currentData().toString(), daftar->currentText(), server_timeout_text_);
     if (!message.isEmpty()) {
         refused_ = true;
         active_prompts().message(this, message);
         ServerName->setFocus();
-        return;
+        return false;
     }
     Picture1->setEnabled(false);
     Picture1->setStyleSheet(white);
@@ -210,9 +214,12 @@ void pass_word::server_step() {
         run_first_run_screens(first.company_screen, first.users_screen);
         fill_companies();
         user_name->setFocus();
+        return false;
     } else if (!first.message.isEmpty()) {
         active_prompts().message(this, first.message);
+        return false;
     }
+    return !refused_for_server_;
 }
 
 void pass_word::fill_companies() {
@@ -338,7 +345,7 @@ bool pass_word::eventFilter(QObject* watched, QEvent* e) {
         }
     } else if (e->type() == QEvent::FocusOut && in_company && watched == list_company) {
         const QString typed = list_company->currentText().trimmed();
-        if (!typed.isEmpty() && typed_company() < 0 && Picture2->isEnabled()) {
+        if (!typed.isEmpty() && typed_company() < 0 && in_user_step()) {
             active_prompts().message(this, messages::invalid_code());
             list_company->setFocus();
         }

@@ -46,7 +46,9 @@ protected:
 
 private:
     void end_program();
-    void server_step();
+    // Connects to the chosen server and year; true when the dialog is ready for the user step
+    // (no refusal and no first-run screens on the way).
+    bool server_step();
     void user_step();
     // The entry of the company list whose name is the text in the box (typed or chosen); -1 when
     // none is.

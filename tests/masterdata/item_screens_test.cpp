@@ -101,6 +101,13 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
     // ...selected, so that a code typed now replaces it rather than being added to its end.
     EXPECT_EQ(field(screen, "mnumber")->selectedText(), QStringLiteral("100"));
+    // ...also after the focus went elsewhere and a click brings it back into the box.
+    field(screen, "mname")->setFocus();
+    QFocusEvent back(QEvent::FocusIn, Qt::MouseFocusReason);
+    field(screen, "mnumber")->deselect();
+    QApplication::sendEvent(field(screen, "mnumber"), &back);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field(screen, "mnumber")->selectedText(), QStringLiteral("100"));
     click(screen, "m_update");
     EXPECT_EQ(said.messages.last(), item_texts::part::code_taken);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);

@@ -686,7 +686,7 @@ TEST_P(kharid_return_screen_test, a_return_longer_than_its_form_asks_before_it_i
 }
 
 // The small buttons of the return: the linked stock issue is sought before the right is asked
-// and nothing is said for none; the person file needs its right and is silent without it; the
+// and its absence is said; the person file needs its right and is silent without it; the
 // batch issue of the listed returns asks for its right, a list and no declared stocktaking.
 TEST_P(kharid_return_screen_test, the_side_buttons_check_document_rights_list_and_stocktaking) {
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
@@ -705,7 +705,8 @@ TEST_P(kharid_return_screen_test, the_side_buttons_check_document_rights_list_an
     const QString no_right = QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
     QLineEdit* issue = box(screen, "msanad_stock");
     issue->setText(QStringLiteral("0"));
-    EXPECT_TRUE(click("SSCommand2").isEmpty()) << "no issue linked: nothing, whatever the right";
+    EXPECT_EQ(click("SSCommand2"), QStringList{QStringLiteral(" حواله انبار اين سند هنوز صادر نشده است ")})
+        << "no issue linked: said, whatever the right";
     issue->setText(QStringLiteral("999"));
     EXPECT_EQ(click("SSCommand2"), QStringList{QStringLiteral(" اين شماره سند وجود ندارد ")});
     conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, company) VALUES (999, 2, 1)"));

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "../documents/sale_return_fixture.h"
@@ -235,6 +236,27 @@ TEST_P(sale_return_old_test, an_emptied_buyer_box_refuses_the_save) {
 // The sales agent and the supplementary fields are stored with the return and shown again with its
 // history and referrals; the agent's person file opens on him for a user who may open natural
 // persons' files.
+// The finality button and the buttons of the receipt, the voucher and the buyer stand on the
+// entry tab beside the return; the copy from an invoice, the serials and the treasury list on
+// the tools tab.
+TEST_P(sale_return_old_test, the_buttons_sit_on_the_tabs_that_hold_them) {
+    sales::sale_return_old screen(session);
+    auto* inner = screen.findChild<QTabWidget*>(QStringLiteral("SSTab2"));
+    ASSERT_NE(inner, nullptr);
+    QWidget* tools = nullptr;
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->tabText(i) == QStringLiteral("ابزار")) tools = inner->widget(i);
+    ASSERT_NE(tools, nullptr);
+    for (const char* name : {"final", "SSCommand17", "SSCommand15", "SSCommand5"}) {
+        QWidget* b = screen.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(tools->isAncestorOf(b)) << name << " hidden on the tools tab";
+        EXPECT_FALSE(inner->isAncestorOf(b)) << name << " behind a lower tab";
+    }
+    for (const char* name : {"m_copy", "copy_sanad1", "serial_number", "mm_pos", "SSCommand3"})
+        EXPECT_TRUE(tools->isAncestorOf(screen.findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+}
+
 TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_shown_and_his_file_opens) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
                                "('2001', 'احمدي', 'مريم', 1, 1)"));

@@ -717,6 +717,16 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
     for (const QVariant& key : keys) EXPECT_EQ(key.toString(), QStringLiteral("P2"));
     ASSERT_TRUE(said.errors.isEmpty()) << error_text();
 
+    // The voucher and stock slip buttons of an invoice that has neither say so.
+    session.rights << QStringLiteral("MENU_AMKAN_ROYAT");
+    for (const auto& [button, text] :
+         {std::pair{"SSCommand6", QStringLiteral(" سند حسابداري اين سند هنوز صادر نشده است ")},
+          std::pair{"SSCommand17", QStringLiteral(" حواله انبار اين سند هنوز صادر نشده است ")}}) {
+        const QStringList before_click = said.messages + said.notices;
+        field<QPushButton>(screen, button)->click();
+        EXPECT_EQ((said.messages + said.notices).mid(before_click.size()), QStringList{text}) << button;
+    }
+
     // The buyer's account opens on the buyer for a user who holds its report right.
     opened.clear();
     keys.clear();

@@ -205,6 +205,43 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     EXPECT_TRUE(login_row);
 }
 
+// At a restart the focus starts in the user name, which can be typed at once: the server and
+// the year are those of the configuration, and one press connects and logs in.
+TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_logs_in) {
+    {
+        auto first = open_dialog();
+        prompts_.drive = [&](QDialog* screen) {
+            if (auto* c = qobject_cast<company*>(screen)) {
+                c->m_append();
+                child<QLineEdit>(c, "Mname")->setText(QStringLiteral("شركت نمونه"));
+                c->m_update();
+            } else if (auto* u = qobject_cast<carbar*>(screen)) {
+                u->m_append();
+                child<QComboBox>(u, "mname")->setEditText(QStringLiteral("مدير"));
+                child<QLineEdit>(u, "Mpass_word")->setText(QStringLiteral("12345"));
+                auto* list = child<QComboBox>(u, "list_company");
+                list->setCurrentIndex(0);
+                emit list->activated(0);
+                mark_right(*u, QStringLiteral("SSDBGrid_sale"), QStringLiteral("menu_sale_sanad"));
+                u->m_update();
+            }
+        };
+        first->press_ok();
+        ASSERT_TRUE(first->in_user_step());
+    }
+    state.conn = nullptr;
+    ctx.conn.reset();
+    auto dialog = open_dialog();
+    EXPECT_EQ(dialog->focusWidget(), child<QWidget>(dialog.get(), "user_name"));
+    EXPECT_TRUE(child<QWidget>(dialog.get(), "user_name")->isEnabled());
+    EXPECT_FALSE(dialog->in_user_step());
+    child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
+    dialog->press_ok();
+    EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(dialog->press_count(), 2) << "one press";
+}
+
 TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
     auto dialog = open_dialog();
     dialog->short_date = [] { return QStringLiteral("17.12.26"); };
