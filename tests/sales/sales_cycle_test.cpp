@@ -10,6 +10,8 @@
 #include "accounting/receivables_query.h"
 #include "library/refusal.h"
 #include "masterdata/base_data/kharid_settings.h"
+#include "masterdata/stock_inv_stock_queries.h"
+#include "purchase/kharid_posting_batch.h"
 #include "platform/db/row_set.h"
 #include "purchase/kharid_invoice_store.h"
 #include "reports/cardex_query.h"
@@ -33,6 +35,11 @@ core::quantity units(int n) {
 
 const QString short_in_warehouse =
     QStringLiteral("خطا در خط 1") + "\r\r" + QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ");
+// The same while the goods received are not yet final.
+QString not_final_yet(const char* left) {
+    return short_in_warehouse + "\r\r" + QStringLiteral(" موجودي قطعي نشده اين كالا %1 ميباشد : رسيد انبار آن بايد ابتدا قطعي گردد ")
+                                             .arg(QString::fromLatin1(left));
+}
 const QString date = QStringLiteral("1403/05/20");
 
 class sales_cycle_test : public test_db::backend_test {
@@ -142,7 +149,7 @@ TEST_P(sales_cycle_test, bought_sold_and_returned_goods_show_in_stock_book_debto
     const qint64 receipt = buy(10);
     ASSERT_NE(receipt, 0);
     EXPECT_EQ(number("SELECT quantity FROM stock_part WHERE number = 'P'"), QStringLiteral("10"));
-    EXPECT_EQ(sell(4), short_in_warehouse);
+    EXPECT_EQ(sell(4), not_final_yet("10"));
 
     // Finalised, the ten are final stock and the sale goes through; a second finalising and one
     // without the right are refused.
@@ -231,6 +238,82 @@ TEST_P(sales_cycle_test, bought_sold_and_returned_goods_show_in_stock_book_debto
     ASSERT_EQ(returned.lines.record_count(), 1);
     EXPECT_EQ(returned.quantity, QStringLiteral("-3"));
     EXPECT_EQ(returned.amount, QStringLiteral("-6000"));
+}
+
+// A company on the default settings: nothing is issued or finalised by a save. The purchase
+// book's receipts bring the goods in, not yet final, so the invoice screen's check (against
+// final stock) refuses the sale and says why; once the receipt is finalised the sale goes
+// through, the sales book's issue slips take the goods out and the returns' receipts bring
+// them back, and the stock per warehouse (the stock screen's figures) follows each step.
+TEST_P(sales_cycle_test, a_company_on_the_default_settings_sells_what_it_bought_through_the_books) {
+    conn().exec(QStringLiteral("UPDATE sale_setup SET auto_final = 0, auto_rasead = 0, auto_hasab = 0"));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET auto_final = 0, auto_rasead = 0"));
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_setup")});
+    // The warehouse shows final, not yet final and both, in hundredths.
+    auto stock = [this] {
+        const auto rows = masterdata::stock_per_warehouse(conn(), 1, QStringLiteral("P"));
+        return rows.size() == 1 ? std::vector<qint64>{rows[0].inv_f, rows[0].inv, rows[0].sum_inv} : std::vector<qint64>{};
+    };
+    auto listed = [](qint64 serial) { return db::row_set({QStringLiteral("serial"), QStringLiteral("radif")}, {{serial, 1}}); };
+
+    EXPECT_EQ(buy(10), 0) << "no receipt at the save";
+    const qint64 purchase =
+        conn().scalar(QStringLiteral("SELECT MAX(serial) FROM sale_book WHERE no_sanad = 2")).toLongLong();
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 2"));  // finalised
+    purchase::kharid_batch_context pc;
+    pc.conn = &conn();
+    pc.company = 1;
+    pc.user_serial = 7;
+    pc.user_name = QStringLiteral("آزمون");
+    pc.slips = &writers.slips;
+    pc.rights = rights_guard({QStringLiteral("MENU_KHARID_SODOR_SANAD")});
+    ASSERT_EQ(purchase::kharid_posting_batch(pc)
+                  .receive({listed(purchase), QStringLiteral("خريد"), purchase::kharid_dating::document, {}}, nullptr)
+                  .documents,
+              1);
+    EXPECT_EQ(stock(), (std::vector<qint64>{0, 1000, 1000}));
+    EXPECT_EQ(sell(4), not_final_yet("10"));
+
+    const qint64 receipt =
+        conn().scalar(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 2 AND serial = ?"), {purchase})
+            .toLongLong();
+    finalise(documents::slip_kind::receipt, receipt);
+    EXPECT_EQ(stock(), (std::vector<qint64>{1000, 0, 1000}));
+    qint64 invoice = 0;
+    ASSERT_EQ(sell(4, &invoice), QString());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 1")).toLongLong(), 0);
+    EXPECT_EQ(stock(), (std::vector<qint64>{1000, 0, 1000})) << "a sale moves nothing until its slip";
+
+    sales::sale_final_batch finals(sale_test::context(conn(), &writers));
+    ASSERT_TRUE(finals.finalise_invoices(sales::final_range::by_date, date, date, nullptr));
+    sales::slip_batch_request slips;
+    slips.lines = listed(invoice);
+    slips.nature = QStringLiteral("فروش");
+    ASSERT_EQ(sales::sale_slip_batch(sale_test::context(conn(), &writers)).issue(slips, nullptr).documents, 1);
+    EXPECT_EQ(stock(), (std::vector<qint64>{1000, -400, 600})) << "after the sale";
+
+    sales::sale_return ret;
+    ret.document = sale_test::sample_invoice(1);
+    ret.document.factor = conn().scalar(QStringLiteral("SELECT factor FROM sale_book WHERE no_sanad = 1")).toString();
+    ret.document.lines.resize(1);
+    ret.document.lines[0].quantity = units(3);
+    ret.document.lines[0].fee = units(2000);
+    ret.document.lines[0].amount = rials(6000);
+    ret.document.additions.clear();
+    ret.document.sum_amount = ret.document.sum_amount_f = rials(6000);
+    sales::return_save_request rr;
+    rr.ret = ret;
+    const auto saved = sales::sale_return_store(sale_test::context(conn(), &writers)).save(rr, [](const QString&) {
+        return true;
+    });
+    ASSERT_TRUE(saved.saved()) << (saved.refused ? saved.refused->message().toStdString() : std::string());
+    ASSERT_TRUE(finals.finalise_returns(date, date, nullptr));
+    sales::slip_batch_request back;
+    back.lines = db::row_set({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("no_sanad")},
+                             {{saved.serial, 1, 7}});
+    back.nature = QStringLiteral("برگشت از فروش");
+    ASSERT_EQ(sales::sale_slip_batch(sale_test::context(conn(), &writers)).receive(back, nullptr).documents, 1);
+    EXPECT_EQ(stock(), (std::vector<qint64>{1000, -100, 900})) << "after the return";
 }
 
 ZAVLIN_BOTH_BACKENDS(sales_cycle_test);
