@@ -461,6 +461,11 @@ private:
     // A book's report opened from its launcher and calculated, its `button` opening a batch dialog.
     task day_book_run(QString step, QString action, QStringList path, QString screen, QString button, QString dialog,
                         QString result);
+    // The company keeps its default settings, so no save issues or finalises anything: the
+    // purchase is finalised and the purchase book issues its receipt; the sale is finalised and
+    // the sales book issues its slip.
+    task day_default_receipt();
+    task day_default_issue();
     // Input through the X server, as a person's keyboard and mouse give it: a key reaches the
     // window that holds the keyboard, a click the window on top at the pointer, and a window
     // that a modal one blocks takes neither.
@@ -629,12 +634,17 @@ task walker::first_run() {
     }
     WALK_AWAIT(visit(login, login, QStringLiteral("pass_word"), QStringLiteral("start"), screen_area(login)));
     QPointer<QWidget> lp(login);
-    QPointer<QLineEdit> pw(child<QLineEdit>(login, QStringLiteral("password")));
+    // The clerk starts typing the user name at once: the focus is there.
+    if (QWidget* f = login->focusWidget(); !f || f->objectName() != QStringLiteral("user_name"))
+        fault(QStringLiteral("pass_word"), QStringLiteral("focus"),
+              QStringLiteral("the login starts in %1, not the user name").arg(f ? f->objectName() : QStringLiteral("nothing")));
+    // The server step is done once the server and year boxes are closed.
+    QPointer<QWidget> server(child<QWidget>(login, QStringLiteral("ServerName")));
     click(child<QAbstractButton>(login, QStringLiteral("ok")));
-    WALK_AWAIT(until([pw] { return find_message() || find_dialog(QStringLiteral("company")) || (pw && pw->isEnabled()); }, open_ms));
+    WALK_AWAIT(until([server] { return find_message() || find_dialog(QStringLiteral("company")) || (server && !server->isEnabled()); }, open_ms));
     WALK_AWAIT(answer_messages(QStringLiteral("pass_word"), false));
     if (!find_dialog(QStringLiteral("company"))) {
-        if (!pw || !pw->isEnabled()) {
+        if (!server || server->isEnabled()) {
             fault(QStringLiteral("pass_word"), QStringLiteral("stuck"), QStringLiteral("the server step does not open the password box"));
             throw std::runtime_error("server step");
         }
@@ -992,11 +1002,10 @@ task walker::day_base_data() {
 
 task walker::clerk_day() {
     QPointer<QWidget> w;
-    // The purchase settings: a saved purchase is finalised and gets its stock receipt.
-    WALK_AWAIT(day_settings(QStringLiteral("purchase settings"), QStringLiteral("menu_kharid_setup"), QStringLiteral("kharid_setup")));
-
+    // The new company keeps its default settings throughout the day.
     WALK_AWAIT(day_invoice(QStringLiteral("purchase"), QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"),
                            QStringLiteral("501"), 10, 1000));
+    WALK_AWAIT(day_default_receipt());
 
     // The purchase's stock receipt, opened from the invoice and finalised.
     QMdiArea* mdi = main_->findChild<QMdiArea*>();
@@ -1052,11 +1061,9 @@ task walker::clerk_day() {
     WALK_AWAIT(day_round(QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), {}));
     WALK_AWAIT(day_round(QStringLiteral("menu_sale_pos"), QStringLiteral("sale_pos"), {}));
 
-    // The sales settings likewise: a saved sale is finalised and gets its stock issue.
-    WALK_AWAIT(day_settings(QStringLiteral("sales settings"), QStringLiteral("menu_sale_setup"), QStringLiteral("sale_setup")));
-
-    // The sale of 4 of the 10 bought, typed by keyboard.
+    // The sale of 4 of the 10 bought, typed by keyboard, and its stock slip.
     WALK_AWAIT(day_invoice(QStringLiteral("sale"), QStringLiteral("menu_sale_sanad"), QStringLiteral("sale_sanad"), QString(), 4, 2000));
+    WALK_AWAIT(day_default_issue());
 
     // The stock of the item on screen, from the sale's own button: 10 bought, 4 sold.
     QPointer<QWidget> sale(open_child(QStringLiteral("sale_sanad")));
@@ -1559,6 +1566,57 @@ task walker::day_book_run(QString step, QString action, QStringList path, QStrin
     if (w) {
         WALK_AWAIT(close_screen(w->isWindow() || !w->parentWidget() ? w.data() : w->parentWidget(), w, screen, true));
     }
+}
+
+// The purchase saved on the default settings has no receipt: the clerk finalises it from its
+// own button, issues the receipts of the purchase book and opens the purchase again, which now
+// names its receipt.
+task walker::day_default_receipt() {
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    auto open_child = [mdi](const QString& name) -> QWidget* {
+        for (QMdiSubWindow* s : mdi->subWindowList())
+            if (s->isVisible() && s->widget() && s->widget()->objectName() == name) return s->widget();
+        return nullptr;
+    };
+    QPointer<QWidget> invoice(open_child(QStringLiteral("kharid_sanad")));
+    if (!invoice) {
+        day_fault(QStringLiteral("purchase final"), QStringLiteral("the purchase screen is gone"));
+        co_return;
+    }
+    if (auto* receipt = child<QLineEdit>(invoice, QStringLiteral("msanad_stock"));
+        receipt && receipt->text().remove(QLatin1Char(',')).trimmed().toLongLong() != 0)
+        day_fault(QStringLiteral("purchase"), QStringLiteral("the default settings gave the purchase a receipt at its save"));
+    WALK_AWAIT(day_batch_dialog(QStringLiteral("purchase final"), invoice, QStringLiteral("final"), QStringLiteral("kharid_final"),
+                                1, true, QStringLiteral("قطعي نمودن انجام گرديد")));
+    if (invoice) {
+        WALK_AWAIT(close_screen(invoice->parentWidget(), invoice, QStringLiteral("kharid_sanad"), true));
+    }
+    WALK_AWAIT(day_book_run(QStringLiteral("purchase receipt"), QStringLiteral("menu_kharid_report"),
+                            {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور خريد")}, QStringLiteral("kharid_book"),
+                            QStringLiteral("m_resead"), QStringLiteral("kharid_sodor_resead"),
+                            QStringLiteral("اسناد رسيد انبار ايجاد و منتقل گرديد")));
+    QPointer<QWidget> again;
+    WALK_AWAIT(day_open_menu(QStringLiteral("menu_kharid_sanad"), QStringLiteral("kharid_sanad"), again));
+    if (!again) day_fault(QStringLiteral("purchase receipt"), QStringLiteral("the purchase screen does not open again"));
+}
+
+// The sale saved on the default settings is finalised from its own button and the sales book
+// issues its slip; the sale's screen stays open.
+task walker::day_default_issue() {
+    QMdiArea* mdi = main_->findChild<QMdiArea*>();
+    QPointer<QWidget> sale;
+    for (QMdiSubWindow* s : mdi->subWindowList())
+        if (s->isVisible() && s->widget() && s->widget()->objectName() == QStringLiteral("sale_sanad")) sale = s->widget();
+    if (!sale) {
+        day_fault(QStringLiteral("sale final"), QStringLiteral("the sale screen is gone"));
+        co_return;
+    }
+    WALK_AWAIT(day_batch_dialog(QStringLiteral("sale final"), sale, QStringLiteral("final"), QStringLiteral("sale_final"), 1,
+                                false, QStringLiteral("قطعي نمودن انجام گرديد")));
+    WALK_AWAIT(day_book_run(QStringLiteral("sale slip"), QStringLiteral("menu_sale_report"),
+                            {QStringLiteral("دفاتر"), QStringLiteral("دفتر فاكتور فروش")}, QStringLiteral("sale_book"),
+                            QStringLiteral("m_haval"), QStringLiteral("sale_sodor_haval"),
+                            QStringLiteral("اسناد حواله انبار ايجاد و منتقل گرديد")));
 }
 
 task walker::day_batches() {
