@@ -264,12 +264,17 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (watched == mnumber_ && event->type() == QEvent::FocusIn && adding() && !kept_code_.isEmpty() &&
-        mnumber_->text() == kept_code_) {
-        // After the click or key that brought the focus has done its work.
-        QTimer::singleShot(0, mnumber_, [this] {
-            if (adding() && mnumber_->text() == kept_code_) mnumber_->selectAll();
-        });
+    if (watched == mnumber_ && adding() && !kept_code_.isEmpty() && mnumber_->text() == kept_code_) {
+        // The first click into the kept code selects it whole, as does the focus coming back;
+        // after the click or key has done its own work. A later click places the cursor.
+        const bool click = event->type() == QEvent::MouseButtonRelease;
+        if (click || event->type() == QEvent::FocusIn) {
+            QTimer::singleShot(0, mnumber_, [this, click] {
+                if (!adding() || mnumber_->text() != kept_code_) return;
+                mnumber_->selectAll();
+                if (click) kept_code_.clear();
+            });
+        }
     }
     if (watched == mattach_) {
         // The remark holds no typed line breaks, and its text passes the text check on leaving.
@@ -342,7 +347,7 @@ void stock_part::begin_new() {
     for (widgets::data_grid* g : {places_, similar_, shakhes_}) g->clear_rows();
     tabs_->setCurrentIndex(0);
     // The code kept as a starting point is selected: what the clerk types replaces it instead of
-    // being added to its end, also when the box gets the focus again by a click or a tab.
+    // being added to its end, also after a first click into it or when the focus comes back.
     kept_code_ = mnumber_->text();
     mnumber_->setFocus();
     mnumber_->selectAll();

@@ -126,7 +126,7 @@ private:
     widgets::picture_panel* view_ = nullptr;
     int picture_no_ = 0;
     QString pictures_of_;
-    QString kept_code_;  // the code a new item started from, selected whenever its box gets the focus
+    QString kept_code_;  // the code a new item started from, selected again until the clerk clicks into it
 };
 
 // Registers the item and warehouse screens with the main window's screen registry, and the

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -101,13 +102,27 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     EXPECT_EQ(field(screen, "mnumber")->text(), QStringLiteral("100"));
     // ...selected, so that a code typed now replaces it rather than being added to its end.
     EXPECT_EQ(field(screen, "mnumber")->selectedText(), QStringLiteral("100"));
-    // ...also after the focus went elsewhere and a click brings it back into the box.
-    field(screen, "mname")->setFocus();
+    // ...also after the focus went elsewhere and comes back, and after a first click into it,
+    // which would otherwise put the cursor after it.
     QFocusEvent back(QEvent::FocusIn, Qt::MouseFocusReason);
     field(screen, "mnumber")->deselect();
     QApplication::sendEvent(field(screen, "mnumber"), &back);
     QCoreApplication::processEvents();
     EXPECT_EQ(field(screen, "mnumber")->selectedText(), QStringLiteral("100"));
+    QLineEdit* code = field(screen, "mnumber");
+    auto click_into = [code] {
+        const QPointF at(code->rect().center());
+        for (const QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, code->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(code, &e);
+        }
+        QCoreApplication::processEvents();
+    };
+    click_into();
+    EXPECT_EQ(code->selectedText(), QStringLiteral("100"));
+    click_into();
+    EXPECT_TRUE(code->selectedText().isEmpty()) << "a second click places the cursor";
     click(screen, "m_update");
     EXPECT_EQ(said.messages.last(), item_texts::part::code_taken);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
