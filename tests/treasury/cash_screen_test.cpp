@@ -309,6 +309,30 @@ TEST_P(cash_screen_test, the_settlement_number_cells_take_their_kinds_lengths) {
     }
 }
 
+// A settlement row naming both a sales and a purchase invoice shows in both lists, and saving the
+// document from the screen keeps both links in the one row.
+TEST_P(cash_screen_test, a_settlement_row_with_both_invoices_keeps_both_links_through_the_screen) {
+    treasury::cash_store(treasury_test::context(conn()))
+        .save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
+    conn().exec(QStringLiteral("UPDATE nagad_sanad_factor SET kharid = '5'"));
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
+    auto* purchases = field<widgets::data_grid>(screen, "SSDBGrid5");
+    ASSERT_GE(sales->row_count(), 1);
+    ASSERT_GE(purchases->row_count(), 1);
+    EXPECT_EQ(sales->text(0, QStringLiteral("name")), QStringLiteral("F1"));
+    EXPECT_EQ(purchases->text(0, QStringLiteral("name")), QStringLiteral("5"));
+    EXPECT_EQ(field(screen, "sum_kharid")->text(), QStringLiteral("400,000"));
+    said.answers = {true, true, true};
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"),
+                    QStringLiteral("zavlin = 'F1' AND kharid = '5' AND amount = 400000")),
+              1);
+}
+
 // New keeps the cash box and dates and, as the settings say, the person; a leaf number is found
 // through the box a double click opens over the leaf number; F2 saves when the settings allow it.
 TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_with_their_totals_and_referrals) {

@@ -31,6 +31,13 @@ cash_settlement link(against what, const char* number, qint64 rials, int year = 
     return l;
 }
 
+// A line read from a row that names both a sales-side and a purchase-side number.
+cash_settlement paired(against what, const char* number, const char* partner, qint64 rials) {
+    cash_settlement l = link(what, number, rials);
+    l.partner = QString::fromUtf8(partner);
+    return l;
+}
+
 // The settlement rows against invoices may add up to the document amount, not more; statements
 // and petty cash do not count, invoices of earlier years do.
 TEST(cash_rules, settlement_rows_may_not_exceed_the_document_amount) {
@@ -48,6 +55,12 @@ TEST(cash_rules, settlement_rows_may_not_exceed_the_document_amount) {
         {"statements and petty cash do not count",
          {link(against::sale, "F1", 1000), link(against::statement, "3", 500), link(against::petty_cash, "4", 500)},
          {}},
+        {"a row holding both invoices counts once",
+         {paired(against::sale, "F1", "5", 1000), paired(against::purchase, "5", "F1", 1000)},
+         {}},
+        {"lines that no longer agree count each",
+         {paired(against::sale, "F1", "5", 1000), paired(against::purchase, "5", "F1", 999)},
+         too_much},
     };
     for (const auto& c : cases) {
         cash_document d;
@@ -124,6 +137,39 @@ TEST_P(cash_store_test, a_receipt_is_saved_with_its_settlement_rows_and_log_rows
     // The screen that still holds the first version is refused.
     EXPECT_EQ(refusal_of([&] { save(changed, loaded->identity); }),
               QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است "));
+}
+
+// A settlement row naming both a sales and a purchase invoice (or a statement and a petty-cash
+// advance) shows on both sides, and a save stores it as the one row it was; a line the user took
+// away leaves the other side alone.
+TEST_P(cash_store_test, a_settlement_row_with_both_invoices_is_read_on_both_sides_and_saved_whole) {
+    cash_document d = treasury_test::sample_cash(cash_receipt_kind);
+    d.settlements.push_back(link(against::statement, "3", 100000));
+    save(d);
+    conn().exec(QStringLiteral("UPDATE nagad_sanad_factor SET kharid = '5' WHERE zavlin = 'F1'"));
+    conn().exec(QStringLiteral("UPDATE nagad_sanad_factor SET kharid = '4' WHERE zavlin = '3'"));
+    const auto loaded = store().load(cash_receipt_kind, 1);
+    ASSERT_TRUE(loaded);
+    const std::vector<cash_settlement> both = {
+        paired(against::sale, "F1", "5", 400000), paired(against::purchase, "5", "F1", 400000),
+        paired(against::statement, "3", "4", 100000), paired(against::petty_cash, "4", "3", 100000)};
+    EXPECT_EQ(loaded->document.settlements, both);
+    const QString whole = QStringLiteral(
+        "(zavlin = 'F1' AND kharid = '5' AND amount = 400000 AND no_sanad = 1) OR "
+        "(zavlin = '3' AND kharid = '4' AND amount = 100000 AND no_sanad = 5)");
+
+    save(loaded->document, loaded->identity);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), whole), 2);
+    const auto reread = store().load(cash_receipt_kind, 1);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->document.settlements, both);
+
+    cash_document without_purchase = reread->document;
+    std::erase_if(without_purchase.settlements, [](const cash_settlement& l) { return l.what == against::purchase; });
+    save(without_purchase, reread->identity);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("zavlin = 'F1' AND kharid = ''")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QStringLiteral("kharid = '5'")), 0);
 }
 
 TEST_P(cash_store_test, a_payment_in_a_foreign_currency_keeps_its_figures_exactly) {

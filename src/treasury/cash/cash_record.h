@@ -30,6 +30,10 @@ struct cash_settlement {
     core::money amount;
     int year = 0;              // 0 this fiscal year; otherwise an earlier one
     int no_kharid_zavlin = 0;  // invoices: 0 an invoice, otherwise a return
+    // The number on the other side of the same stored row: a row may name both a sales invoice
+    // (or statement) and a purchase invoice (or petty-cash advance); it then shows in both lists,
+    // each line naming the other, and is stored again as one row while the two lines agree.
+    QString partner;
 
     friend bool operator==(const cash_settlement&, const cash_settlement&) = default;
 };

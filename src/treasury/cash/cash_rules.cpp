@@ -59,10 +59,37 @@ std::optional<QString> refuse_header(const cash_document& doc) {
     return std::nullopt;
 }
 
+std::vector<int> joined_settlements(const cash_document& doc) {
+    using against = cash_settlement::against;
+    const std::vector<cash_settlement>& ls = doc.settlements;
+    std::vector<int> out(ls.size(), -1);
+    const auto stored = [](const cash_settlement& l) { return !blank(l.number) && l.amount.rials() != 0; };
+    for (std::size_t i = 0; i < ls.size(); ++i) {
+        const cash_settlement& l = ls[i];
+        if ((l.what != against::sale && l.what != against::statement) || blank(l.partner) || !stored(l)) continue;
+        const against counterpart = l.what == against::sale ? against::purchase : against::petty_cash;
+        for (std::size_t j = 0; j < ls.size(); ++j) {
+            const cash_settlement& m = ls[j];
+            if (out[j] >= 0 || m.what != counterpart || !stored(m) || m.number.trimmed() != l.partner.trimmed() ||
+                m.partner.trimmed() != l.number.trimmed() || m.amount != l.amount || m.year != l.year ||
+                (l.what == against::sale && m.no_kharid_zavlin != l.no_kharid_zavlin))
+                continue;
+            out[i] = int(j);
+            out[j] = int(i);
+            break;
+        }
+    }
+    return out;
+}
+
 core::money settlement_total(const cash_document& doc) {
+    const std::vector<int> joined = joined_settlements(doc);
     core::money sum;
-    for (const cash_settlement& l : doc.settlements)
-        if (l.what == cash_settlement::against::sale || l.what == cash_settlement::against::purchase) sum += l.amount;
+    for (std::size_t i = 0; i < doc.settlements.size(); ++i) {
+        const cash_settlement& l = doc.settlements[i];
+        if (l.what == cash_settlement::against::sale || (l.what == cash_settlement::against::purchase && joined[i] < 0))
+            sum += l.amount;
+    }
     return sum;
 }
 

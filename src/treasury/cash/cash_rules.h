@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "treasury/cash/cash_record.h"
 
@@ -23,8 +24,14 @@ std::optional<QString> refuse_header(const cash_document& doc);
 // document amount.
 std::optional<QString> refuse_settlement_total(const cash_document& doc);
 
-// The sum of the document's sales and purchase settlement rows.
+// The sum of the document's sales and purchase settlement rows; a row stored with both a sales and
+// a purchase invoice counts once.
 core::money settlement_total(const cash_document& doc);
+
+// For each settlement line, the index of the line it is stored with in one row, or -1: a sales
+// (statement) line and a purchase (petty-cash) line that name each other as partners and agree in
+// amount, year and return mark, each pair once.
+std::vector<int> joined_settlements(const cash_document& doc);
 
 // The description of both voucher lines: the description, the serial, the leaf number and the
 // date, each number after one extra blank.

@@ -74,6 +74,9 @@ line_description<cash_settlement> make_settlement_lines(int kind, cash_settlemen
         const auto [shown, read] = whole(&L::no_kharid_zavlin);
         d.custom(QStringLiteral("no_kharid_zavlin"), QStringLiteral("مرجوعي"), shown, read, {.width = 60});
     }
+    // The number on the other side of the same stored row, kept with the line so that a save
+    // stores the row whole again.
+    d.text(QStringLiteral("partner"), {}, &L::partner, {.width = 60, .visible = false});
     // A row with neither number nor amount is no line.
     d.no_line_when([](const L& l) { return l.number.isEmpty() && l.amount.rials() == 0; });
     return d;

@@ -212,20 +212,23 @@ std::optional<loaded_cash_document> cash_store::load(int kind, qint64 serial) {
                   u"SELECT no_sanad, zavlin, kharid, amount, {year}, no_kharid_zavlin FROM nagad_sanad_factor WHERE "
                   "company = ? AND serial = ? AND no_sanad IN (?, ?)"),
         {ctx_.company, serial, k.kind, k.link_other});
-    // In the order the save writes them: sales, purchases, statements, petty cash.
+    // In the order the save writes them: sales, purchases, statements, petty cash. A row naming
+    // both a sales-side and a purchase-side number gives a line on each side.
     for (const auto what : {cash_settlement::against::sale, cash_settlement::against::purchase,
                             cash_settlement::against::statement, cash_settlement::against::petty_cash}) {
+        const bool sales_side = what == cash_settlement::against::sale || what == cash_settlement::against::statement;
+        const bool other_kind =
+            what == cash_settlement::against::statement || what == cash_settlement::against::petty_cash;
         for (int row = 0; row < links.record_count(); ++row) {
-            const bool other = links.value_at(row, 0).toInt() == k.link_other;
+            if ((links.value_at(row, 0).toInt() == k.link_other) != other_kind) continue;
             const QString zavlin = links.value_at(row, 1).toString().trimmed();
-            const bool sales_side = !zavlin.isEmpty();
-            cash_settlement::against kind_of =
-                other ? (sales_side ? cash_settlement::against::statement : cash_settlement::against::petty_cash)
-                      : (sales_side ? cash_settlement::against::sale : cash_settlement::against::purchase);
-            if (kind_of != what) continue;
+            const QString kharid = links.value_at(row, 2).toString().trimmed();
+            const QString& number = sales_side ? zavlin : kharid;
+            if (number.isEmpty()) continue;
             cash_settlement l;
             l.what = what;
-            l.number = sales_side ? zavlin : links.value_at(row, 2).toString().trimmed();
+            l.number = number;
+            l.partner = sales_side ? kharid : zavlin;
             l.amount = core::money::from_rials(links.value_at(row, 3).toLongLong());
             l.year = links.value_at(row, 4).toInt();
             l.no_kharid_zavlin = links.value_at(row, 5).toInt();
@@ -638,22 +641,26 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
            doc.daftar});
     write(c, n("DELETE FROM nagad_sanad_factor WHERE company = ? AND serial = ? AND no_sanad IN (?, ?)"),
           {ctx_.company, serial, k.kind, k.link_other});
-    // Settlement rows with a number and an amount, in the order of their grids.
+    // Settlement rows with a number and an amount, in the order of their grids. A sales-side line
+    // and a purchase-side line read from one row, that still agree, are stored as one row again.
+    const std::vector<int> joined = joined_settlements(doc);
     for (const auto what : {cash_settlement::against::sale, cash_settlement::against::purchase,
                             cash_settlement::against::statement, cash_settlement::against::petty_cash}) {
-        for (const cash_settlement& l : doc.settlements) {
+        const bool other = what == cash_settlement::against::statement || what == cash_settlement::against::petty_cash;
+        const bool sales_side = what == cash_settlement::against::sale || what == cash_settlement::against::statement;
+        for (std::size_t i = 0; i < doc.settlements.size(); ++i) {
+            const cash_settlement& l = doc.settlements[i];
             if (l.what != what || blank(l.number) || l.amount.rials() == 0) continue;
-            const bool other =
-                what == cash_settlement::against::statement || what == cash_settlement::against::petty_cash;
-            const bool sales_side =
-                what == cash_settlement::against::sale || what == cash_settlement::against::statement;
+            if (!sales_side && joined[i] >= 0) continue;  // stored with its sales-side line
+            const QString purchase_side = !sales_side      ? l.number.trimmed()
+                                          : joined[i] >= 0 ? doc.settlements[std::size_t(joined[i])].number.trimmed()
+                                                           : QString();
             write(c,
                   db::named(c,
                             u"INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, {year}, "
                             "no_kharid_zavlin, company) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {serial, other ? k.link_other : k.kind, sales_side ? l.number.trimmed() : QString(),
-                   sales_side ? QString() : l.number.trimmed(), l.amount.rials(), l.year,
-                   other ? 0 : l.no_kharid_zavlin, ctx_.company});
+                  {serial, other ? k.link_other : k.kind, sales_side ? l.number.trimmed() : QString(), purchase_side,
+                   l.amount.rials(), l.year, other ? 0 : l.no_kharid_zavlin, ctx_.company});
         }
     }
     write(c, n("DELETE FROM nagad_sanad_radif WHERE company = ? AND serial = ? AND no_sanad = ?"),
