@@ -298,12 +298,15 @@ void hasab_dashbord::choose_company(int company, const QString& name) {
 }
 
 void hasab_dashbord::calc() {
-    guarded(this, n("calc_dashbord"), [this] {
+    const bool computed = guarded(this, n("calc_dashbord"), [this] {
         // The next fiscal year's database, when there is one, adds its returns and settlements.
         std::unique_ptr<db::connection> next;
         if (const auto params = reports::next_year_database(session_)) next = db::connection::open(*params);
         figures_ = calc_dashbord(*session_.conn, company_, date_, next.get());
     });
+    // After a failed run no figure is known: the controls are emptied rather than left showing
+    // the figures of the run before, which may be another company's.
+    if (!computed) figures_ = dashboard_figures{};
     const dashboard_figures& f = figures_;
     products_->set_rows(f.products);
     auto find = [this](const char* name) { return findChild<widgets::data_grid*>(QString::fromLatin1(name)); };
@@ -315,7 +318,7 @@ void hasab_dashbord::calc() {
     for (const dashboard_amount& a : f.payroll) payroll->add_row({QString::number(a.amount.rials()), a.text});
     auto* months = find("SSDBGrid14");
     months->clear_rows();
-    for (int m = 0; m < 12; ++m) {
+    for (int m = 0; computed && m < 12; ++m) {
         const payroll_sums& p = f.payroll_months[size_t(m)];
         months->add_row({QString::number(p.sum_adding.rials()), QString::number(p.sum_add_work.rials()),
                          QString::number(p.bimeh23.rials()), QString::number(p.bimeh30.rials()),

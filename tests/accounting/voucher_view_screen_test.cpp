@@ -306,6 +306,19 @@ TEST_P(voucher_view_screen_test, the_dashboard_opens_with_its_figures_and_the_co
     dashboard.choose_company(2, QStringLiteral("ب"));
     EXPECT_EQ(cash->row_count(), 0);  // a company without accounts
 
+    // A run that fails after a change of company reports the error and shows no figure of the
+    // company shown before under the new name.
+    dashboard.choose_company(1, QStringLiteral("الف"));
+    ASSERT_EQ(cash->row_count(), 3);
+    conn().exec(QStringLiteral("DROP TABLE person_hogog"));
+    dashboard.choose_company(2, QStringLiteral("ب"));
+    EXPECT_FALSE(said.errors.isEmpty());
+    EXPECT_EQ(cash->row_count(), 0);
+    for (const char* grid : {"SSDBGrid1", "SSDBGrid2", "SSDBGrid3", "SSDBGrid4", "SSDBGrid5", "SSDBGrid6", "SSDBGrid7",
+                             "SSDBGrid9", "SSDBGrid10", "SSDBGrid14"})
+        EXPECT_EQ(dashboard.findChild<widgets::data_grid*>(QString::fromLatin1(grid))->row_count(), 0) << grid;
+    said.errors.clear();
+
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('1', 'ن', 'ع', '', 1)"));
     conn().exec(QStringLiteral("INSERT INTO gharar_sanad (serial, \"number\", person, mozoh, \"final\", company) VALUES "
                                "(1, 'Q12', '1', 'ساخت', '1', 1), (2, 'Q7', '1', 'تعمير', '1', 1)"));
