@@ -1,7 +1,6 @@
 #include "library/input_checks.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include "library/jalali_calendar.h"
@@ -10,7 +9,9 @@
 #include "library/msg_box.h"
 #include "library/notices.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/widget_messages.h"
 
 bool validate_jalali_date(const QString& text) {
     const QString message = jalali_date_error(text);
@@ -22,7 +23,7 @@ bool validate_jalali_date(const QString& text) {
 namespace {
 
 bool beep_unless(bool accepted) {
-    if (!accepted) QApplication::beep();
+    if (!accepted) widgets::refuse_key();
     return accepted;
 }
 
@@ -46,54 +47,34 @@ bool is_safe_text(const QString& text) {
     return false;
 }
 
-namespace {
-
-class number_key_filter : public QObject {
-public:
-    number_key_filter(key_filter_kind kind, QObject* parent) : QObject(parent), kind_(kind) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::KeyPress) return QObject::eventFilter(o, e);
-        auto* k = static_cast<QKeyEvent*>(e);
-        if (k->matches(QKeySequence::Copy) || k->matches(QKeySequence::Paste) || k->matches(QKeySequence::Cut) ||
-            k->matches(QKeySequence::SelectAll) || k->matches(QKeySequence::Undo))
-            return false;
-        const QString t = k->text();
-        if (t.isEmpty()) return false;
-        const int code = t.at(0).unicode();
-        if (code == 13 || code == 9 || code == 27 || code == 127) return false;
-        bool accepted = false;
-        switch (kind_) {
-            case key_filter_kind::number:
-                accepted = keypress_number_chars(code);
-                break;
-            case key_filter_kind::percent:
-                accepted = keypress_percent_chars(code);
-                break;
-            case key_filter_kind::digits:
-                accepted = keypress_digit_chars(code);
-                break;
-        }
-        return !accepted;
-    }
-
-private:
-    key_filter_kind kind_;
-};
-
-}  // namespace
-
 void filter_number_keys(QWidget* box, key_filter_kind kind) {
-    if (box) box->installEventFilter(new number_key_filter(kind, box));
+    switch (kind) {
+        case key_filter_kind::number:
+            widgets::filter_keys(box, [](QChar c) { return number_key_allowed(c.unicode()); });
+            break;
+        case key_filter_kind::percent:
+            widgets::filter_keys(box, [](QChar c) { return percent_key_allowed(c.unicode()); });
+            break;
+        case key_filter_kind::digits:
+            widgets::filter_keys(box, [](QChar c) { return digit_key_allowed(c.unicode()); });
+            break;
+    }
 }
 
 widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name, date_check when) {
     widgets::jalali_date_edit* d = widgets::date_box(parent, name);
-    if (when == date_check::on_leave) {
-        d->set_leave_check([d] { return !d->isEnabled() || validate_jalali_date(d->date_text()); });
-    } else {
-        QObject::connect(d, &QLineEdit::editingFinished, d, [d] {
-            if (d->isEnabled() && !validate_jalali_date(d->date_text())) d->setFocus();
-        });
-    }
+    d->set_check(when == date_check::on_leave ? widgets::jalali_date_edit::check::on_leave
+                                              : widgets::jalali_date_edit::check::on_finish);
     return d;
+}
+
+bool dates_pass(QWidget* screen) {
+    if (!screen) return true;
+    for (auto* d : screen->findChildren<widgets::jalali_date_edit*>())
+        if (d->isVisible() && !d->check_now()) {
+            d->setFocus(Qt::OtherFocusReason);
+            d->selectAll();
+            return false;
+        }
+    return true;
 }

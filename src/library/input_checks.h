@@ -14,8 +14,9 @@ bool keypress_number_chars(int key);
 bool keypress_percent_chars(int key);
 bool keypress_digit_chars(int key);
 
-// Makes a text box refuse, with a beep, the characters its key filter does not take. Keys that
-// type nothing (arrows, Enter, Tab, Esc) pass to the screen.
+// Makes a text box refuse, with a beep, the characters its key filter does not take; Persian and
+// Arabic-Indic digits are typed as the ASCII digits they are. Keys that type nothing (arrows,
+// Enter, Tab, Esc) pass to the screen.
 enum class key_filter_kind { number, percent, digits };
 class QWidget;
 namespace widgets {
@@ -27,10 +28,14 @@ void filter_number_keys(QWidget* box, key_filter_kind kind = key_filter_kind::nu
 // that must not reach a query.
 bool is_safe_text(const QString& text);
 
-// A named date box (widgets::date_box) that takes a valid Solar Hijri date or the empty date.
-// `on_finish` checks when the editing finishes (Enter, or leaving after a change) and gives the
-// focus back to a refused date; `on_leave` checks every leave and does not let a refused date be
-// left. A disabled box is not checked.
+// A named date box (widgets::date_box, which checks its date whenever it is left) that checks
+// its date `when` asks: `on_finish` checks when the editing finishes (Enter, or leaving after a
+// change) and gives the focus back to a refused date; `on_leave` checks every leave and does not
+// let a refused date be left. A disabled box is not checked.
 enum class date_check { on_finish, on_leave };
 widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name,
                                             date_check when = date_check::on_finish);
+
+// The save's check of the dates a screen shows: false, after the first wrong date's message, with
+// the focus in that box, when a shown date box that checks its date holds a wrong one.
+bool dates_pass(QWidget* screen);

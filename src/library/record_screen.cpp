@@ -19,6 +19,7 @@
 #include <QTextEdit>
 #include <algorithm>
 
+#include "library/input_checks.h"
 #include "library/mapped_record_screen.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
@@ -351,7 +352,8 @@ std::optional<QString> record_screen::fallback_code(cancel_fallback f) {
 void record_screen::on_update() {
     if (!can_update() || mode_ == screen_mode::empty) return;
     guarded(QStringLiteral("m_update"), [this] {
-        if (!chk_sanad()) return;
+        // A wrong date shown on the screen is never stored.
+        if (!dates_pass(this) || !chk_sanad()) return;
         const std::optional<QString> saved = save_record();
         if (!saved) return;
         show_or_empty(*saved);

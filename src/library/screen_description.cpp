@@ -11,9 +11,23 @@
 #include <stdexcept>
 
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/lookup_combo.h"
 
 namespace fields {
+
+namespace {
+
+// A box whose text must match `pattern`: a typed character the pattern cannot take is dropped with
+// a beep (Persian digits are typed as ASCII ones), and a pasted text that does not match is kept
+// out.
+void take_pattern(QLineEdit* e, const QString& pattern) {
+    const QRegularExpression whole(QRegularExpression::anchoredPattern(pattern));
+    e->setValidator(new QRegularExpressionValidator(whole, e));
+    widgets::filter_keys(e, [whole](QChar c) { return whole.match(QString(c)).hasMatch(); });
+}
+
+}  // namespace
 
 QWidget* make_control(QWidget* parent, const control_entry& s) {
     QWidget* w = nullptr;
@@ -21,7 +35,7 @@ QWidget* make_control(QWidget* parent, const control_entry& s) {
     case control_kind::line:
     case control_kind::hidden: {
         auto* e = new QLineEdit(parent);
-        if (!s.pattern.isEmpty()) e->setValidator(new QRegularExpressionValidator(QRegularExpression(s.pattern), e));
+        if (!s.pattern.isEmpty()) take_pattern(e, s.pattern);
         if (s.kind == control_kind::hidden) e->hide();
         w = e;
         break;
@@ -46,7 +60,7 @@ QWidget* make_control(QWidget* parent, const control_entry& s) {
         break;
     case control_kind::number: {
         auto* e = new QLineEdit(parent);
-        if (!s.pattern.isEmpty()) e->setValidator(new QRegularExpressionValidator(QRegularExpression(s.pattern), e));
+        if (!s.pattern.isEmpty()) take_pattern(e, s.pattern);
         w = e;
         break;
     }

@@ -3,6 +3,8 @@
 #include "library/error_handler.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
+#include "library/jalali_calendar.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/widget_messages.h"
 
 void standard_prompts::message(QWidget*, const QString& text) {
@@ -27,9 +29,12 @@ bool standard_prompts::yes_no_big(QWidget*, const QString& text) {
 namespace {
 standard_prompts standard;
 user_prompts* current = nullptr;
-// The controls' own refusals (a number cell given letters) use the screens' message dialog.
+// The controls' own refusals (a number cell given letters, a wrong date) use the screens' message
+// dialog.
 [[maybe_unused]] const bool widget_messages_installed = [] {
     widgets::set_message_hook([](QWidget* owner, const QString& text) { active_prompts().message(owner, text); });
+    // Every date box checks its date by the system's rule.
+    widgets::jalali_date_edit::set_date_rule([](const QString& date) { return jalali_date_error(date); });
     return true;
 }();
 }  // namespace

@@ -20,6 +20,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/key_filter_rules.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -262,7 +263,7 @@ void kharid_sanad::open_review(qint64 serial, QWidget* reply) {
     // The lines and additions take what is typed without their lists; no row comes or goes. Enter
     // moves on as Tab does, and the quantity takes number characters only.
     lines_->set_enter_as_tab(true);
-    lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    lines_->set_key_filter(n("quantity"), [](QChar ch) { return number_key_allowed(ch.unicode()); });
     for (widgets::data_grid* g : {lines_, additions_}) {
         for (const QString& c : g->column_names()) g->attach_drop_down(c, nullptr);
         g->set_allow_add_new(false);

@@ -20,6 +20,7 @@
 #include "library/cartable_link.h"
 #include "library/field_binding.h"
 #include "library/input_checks.h"
+#include "library/key_filter_rules.h"
 #include "library/line_description.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
@@ -319,7 +320,7 @@ void kharid_sanad::build_grids(QWidget* page) {
     const QStringList number_cells = look_.returns ? QStringList{n("quantity")}
                                                    : QStringList{n("quantity"), n("fee"), n("amount")};
     for (const QString& c : number_cells)
-        lines_->set_key_filter(c, [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+        lines_->set_key_filter(c, [](QChar ch) { return number_key_allowed(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { calc_totals(); }); });

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <tuple>
 
 #include "library/lookup_binding.h"
@@ -20,6 +19,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/next_year_database.h"
 #include "reports/settlement_marks.h"
+#include "library/input_checks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -50,7 +50,7 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     auto [from, to] = add_text_range(2, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     serial1_ = from;
     serial2_ = to;
-    for (QLineEdit* e : {from, to}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), e));
+    for (QLineEdit* e : {from, to}) filter_number_keys(e);
     money_ok_ = new QComboBox(page);
     money_ok_->setObjectName(u"mmoney_ok"_s);
     money_ok_->addItems({u"فقط فاكتورهاي تسويه شده"_s, u"فقط فاكتورهاي تسويه نشده"_s, QString()});

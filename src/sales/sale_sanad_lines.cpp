@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "library/key_filter_rules.h"
 #include "library/line_description.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
@@ -44,7 +45,7 @@ void sale_sanad::build_lines_grid(QWidget* page) {
     const QString r = QStringLiteral("###,###");
     lines_ = make_grid(page, QStringLiteral("SSDBGrid1"), sale_invoice_lines().columns());
     // Keys as a character is typed: numbers in quantity, fee and amount, also "%" in discounts.
-    auto number_key = [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'-'; };
+    auto number_key = [](QChar ch) { return number_key_allowed(ch.unicode()); };
     for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"})
         lines_->set_key_filter(QString::fromLatin1(c), number_key);
     for (const char* c : {"takhfif", "takhfif_s"})

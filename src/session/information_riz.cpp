@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "library/screen_guard.h"
@@ -15,6 +14,7 @@
 #include "platform/widgets/named_controls.h"
 #include "session/own_data_store.h"
 #include "session/session_prompts.h"
+#include "library/input_checks.h"
 
 namespace session {
 
@@ -32,7 +32,7 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
     password1 = box("password1");
     password2 = box("password2");
     for (QLineEdit* e : {password1, password2})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
     auto check = [this](const char* name, const QString& text) { return widgets::check_box(this, name, text); };
     message_carbar = check("message_carbar", QStringLiteral("كاربر فعال پيغام پذير باشد"));
     mbackground1 = check("mbackground1", QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"));

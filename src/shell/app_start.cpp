@@ -13,6 +13,7 @@
 #include "library/session_state.h"
 #include "shell/main_zavlin.h"
 #include "shell/program_folder.h"
+#include "platform/widgets/input_rules.h"
 
 namespace {
 login_function the_login = nullptr;
@@ -71,6 +72,7 @@ bool install_persian_qt_texts(QApplication& app) {
 int app_start(QApplication& app) {
     app.setLayoutDirection(Qt::RightToLeft);
     install_persian_qt_texts(app);
+    widgets::install_input_rules(app);
     align_plain_texts(app);
     const QString home = resolve_program_folder(app.arguments());
     auto* window = new main_zavlin;

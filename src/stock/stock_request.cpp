@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -171,7 +170,7 @@ QWidget* stock_request_screen::build_web_service_page() {
     };
     QLineEdit* serial1 = widgets::text_box(page, "web_serial1", 10);
     QLineEdit* serial2 = widgets::text_box(page, "web_serial2", 10);
-    for (QLineEdit* e : {serial1, serial2}) e->setValidator(new QRegularExpressionValidator(QRegularExpression(n("[0-9]*")), e));
+    for (QLineEdit* e : {serial1, serial2}) filter_number_keys(e, key_filter_kind::digits);
     widgets::jalali_date_edit* date1 = checked_date_box(page, "web_date1");
     widgets::jalali_date_edit* date2 = checked_date_box(page, "web_date2");
     connect(bounds(0, QStringLiteral("سريال"), serial1, serial2, "web_serial_to"), &QPushButton::clicked, serial2,

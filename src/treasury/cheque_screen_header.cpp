@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -144,7 +143,7 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     sorat_ = widgets::text_box(frame, "msorat", 50);
     gharar_ = widgets::text_box(frame, "mgharar", 20);
     hasab_ = widgets::read_only_box(frame, "list_hasab_sanad");
-    hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), hasab_));
+    filter_number_keys(hasab_);
     watch(hasab_);
     no_dollar_ = new QComboBox(frame);
     no_dollar_->setObjectName(QStringLiteral("mno_dollar"));
@@ -180,7 +179,7 @@ QWidget* cheque_screen::build_references(QWidget* page) {
         watch(w);
     for (QLineEdit* e : {dollar_, dollar_change_}) {
         e->installEventFilter(this);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
     }
     connect(voucher, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand3"), [this] {

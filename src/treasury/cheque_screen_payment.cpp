@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -66,8 +65,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     f->addRow(QStringLiteral("صورتحساب بانك"), sorat_bank_);
     // The collection's voucher with the button that opens it, and the ledger book number.
     vosol_hasab_ = widgets::text_box(box, "list_hasab_sanad1");
-    vosol_hasab_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), vosol_hasab_));
+    filter_number_keys(vosol_hasab_);
     auto* collection_voucher = new QPushButton(QStringLiteral("..."), box);
     collection_voucher->setObjectName(QStringLiteral("SSCommand8"));
     collection_voucher->setToolTip(QStringLiteral("سند حسابداري"));
@@ -81,7 +79,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
         });
     });
     daftar_ = widgets::text_box(box, "mdaftar", 10);
-    daftar_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), daftar_));
+    filter_number_keys(daftar_, key_filter_kind::digits);
     f->addRow(QStringLiteral("شماره دفتر"), daftar_);
     watch(vosol_hasab_);
     watch(daftar_);
@@ -90,7 +88,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
         watch(w);
     money_->installEventFilter(this);
     for (QLineEdit* e : {money_, number_})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
     // Collection and return exclude each other; unticking one leaves the other.
     connect(vosol_, &QCheckBox::clicked, this, [this](bool on) {
         if (on) return_->setChecked(false);

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "documents/document_column.h"
@@ -41,7 +40,7 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     auto* g = new QGridLayout(panel);
     auto number_box = [&](const char* name, int length) {
         QLineEdit* e = widgets::text_box(panel, name, length);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
         return e;
     };
     first_ = number_box("mserial_in1", 15);

@@ -13,7 +13,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -409,7 +408,7 @@ find_boxes::find_boxes(documents::document_screen& screen) : QObject(&screen), s
 QLineEdit* find_boxes::add(QWidget* parent, const char* name, QLineEdit* over, finder find, QString missing,
                            std::function<void(qint64)> while_adding) {
     auto* box = widgets::text_box(parent, name, 20);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+    filter_number_keys(box);
     box->hide();
     over->installEventFilter(this);
     entries_.push_back({box, over, std::move(find), std::move(missing), std::move(while_adding)});
@@ -473,7 +472,7 @@ QWidget* add_cheque_seek(QWidget* parent, widgets::data_grid* grid, const QStrin
     auto* h = new QHBoxLayout(frame);
     h->addWidget(new QLabel(QStringLiteral("لطفا شماره چک را وارد نماييد"), frame));
     auto* box = widgets::text_box(frame, "seek_check", 20);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), box));
+    filter_number_keys(box);
     h->addWidget(box);
     frame->hide();
     QObject::connect(grid, &widgets::data_grid::header_clicked, frame, [frame, box, number_column](const QString& c) {

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <memory>
 #include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
@@ -17,6 +18,8 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
+#include "platform/widgets/widget_messages.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -215,32 +218,110 @@ TEST(dialogs, checked_date_box_holds_a_refused_date) {
             QApplication::sendEvent(date, &k);
         }
         if (r.disable) date->setEnabled(false);
-        QString shown;
-        on_next_modal(
-            [&](QWidget* w) {
-                shown = label_text(w);
+        // Armed only where a message must come: an answer left waiting would outlive the row.
+        auto shown = std::make_shared<QString>();
+        if (r.refused)
+            on_next_modal([shown](QWidget* w) {
+                *shown = label_text(w);
                 click(w, "ansaraf");
-            },
-            30);
+            });
         other->setFocus();
-        for (int i = 0; i < 40; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_EQ(!shown.isEmpty(), r.refused) << shown.toStdString();
+        for (int i = 0; i < 100 && r.refused && shown->isEmpty(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+        EXPECT_EQ(!shown->isEmpty(), r.refused) << shown->toStdString();
         EXPECT_EQ(window.focusWidget() == date, r.refused);
     }
 }
 
+// The number boxes' filters, as a clerk types on either keyboard layout: Persian and
+// Arabic-Indic digits are the digits they are, a refused key is dropped with one beep and
+// nothing typed before or after it is lost.
 TEST(dialogs, number_boxes_refuse_other_keys) {
-    QLineEdit amount, percent;
-    filter_number_keys(&amount);
-    filter_number_keys(&percent, key_filter_kind::percent);
-    for (const char* typed : {"1", ",", "5", "a", "-", "%", ".", "0"}) {
-        for (QLineEdit* box : {&amount, &percent}) {
-            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromLatin1(typed));
-            QApplication::sendEvent(box, &k);
+    struct row {
+        key_filter_kind kind;
+        QString typed;
+        QString text;
+        int beeps;
+    };
+    const row rows[] = {
+        {key_filter_kind::number, QStringLiteral("1,5a-%.0"), QStringLiteral("1,5.0"), 3},
+        {key_filter_kind::percent, QStringLiteral("1,5a-%.0"), QStringLiteral("1,5%.0"), 2},
+        {key_filter_kind::digits, QStringLiteral("1,5a.0"), QStringLiteral("150"), 3},
+        {key_filter_kind::number, QStringLiteral("۵۰۰۰"), QStringLiteral("5000"), 0},
+        {key_filter_kind::number, QStringLiteral("12abc۳۴"), QStringLiteral("1234"), 3},
+        {key_filter_kind::number, QStringLiteral("٧٨٬٩"), QStringLiteral("78,9"), 0},
+        {key_filter_kind::digits, QStringLiteral("۱۴۰۵"), QStringLiteral("1405"), 0},
+    };
+    int beeps = 0;
+    widgets::set_beep_hook([&] { ++beeps; });
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.typed.toStdString());
+        QLineEdit box;
+        filter_number_keys(&box, r.kind);
+        beeps = 0;
+        for (QChar c : r.typed) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(&box, &k);
+        }
+        EXPECT_EQ(box.text(), r.text);
+        EXPECT_EQ(beeps, r.beeps);
+    }
+    widgets::set_beep_hook({});
+}
+
+// Every date box checks its date when it is left, however the screen made it; a screen that
+// leaves its dates to the mask says so. The save's check finds a wrong date on the screen.
+TEST(dialogs, every_date_box_checks_its_date) {
+    struct row {
+        const char* how;
+        const char* typed;
+        bool refused;
+    };
+    for (const row& r : {row{"named", "14051301", true}, row{"named", "14050230", false},
+                         row{"plain", "14051301", true}, row{"plain", "14051231", true},
+                         row{"unchecked", "14051301", false}}) {
+        SCOPED_TRACE(std::string(r.how) + " " + r.typed);
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        widgets::jalali_date_edit* date = std::string(r.how) == "plain" ? new widgets::jalali_date_edit(&window)
+                                                                        : widgets::date_box(&window, "mdate");
+        if (std::string(r.how) == "unchecked") date->set_check(widgets::jalali_date_edit::check::none);
+        auto* other = new QLineEdit(&window);
+        v->addWidget(date);
+        v->addWidget(other);
+        window.show();
+        window.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        date->setFocus();
+        date->setCursorPosition(0);
+        for (const char* c = r.typed; *c; ++c) {
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(QLatin1Char(*c)));
+            QApplication::sendEvent(date, &k);
+        }
+        // The answer is armed only where a message must come, so that none outlives its row.
+        auto shown = std::make_shared<QStringList>();
+        auto answer = [shown](QWidget* w) {
+            *shown << label_text(w);
+            click(w, "ansaraf");
+        };
+        if (r.refused) on_next_modal(answer);
+        other->setFocus();
+        for (int i = 0; i < 100 && r.refused && shown->isEmpty(); ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::processEvents();
+        EXPECT_EQ(shown->size(), r.refused ? 1 : 0) << shown->join(u'|').toStdString();
+        EXPECT_EQ(window.focusWidget() == date, r.refused);
+        // The save looks again.
+        shown->clear();
+        if (r.refused) on_next_modal(answer);
+        EXPECT_EQ(dates_pass(&window), !r.refused);
+        EXPECT_EQ(shown->size(), r.refused ? 1 : 0);
+        if (r.refused) {
+            EXPECT_EQ(window.focusWidget(), date);
         }
     }
-    EXPECT_EQ(amount.text(), QStringLiteral("1,5.0"));
-    EXPECT_EQ(percent.text(), QStringLiteral("1,5%.0"));
 }
 
 }  // namespace

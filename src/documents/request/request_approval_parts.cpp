@@ -13,6 +13,7 @@
 #include "documents/request/request_lines.h"
 #include "library/go_to_box.h"
 #include "library/input_checks.h"
+#include "library/key_filter_rules.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -99,7 +100,7 @@ widgets::data_grid* make_approval_lines(QWidget* parent, const QString& name, co
     auto* lines = new widgets::data_grid(parent);
     lines->setObjectName(name);
     lines->set_columns(approval_lines(name, w).columns());
-    lines->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    lines->set_key_filter(n("quantity_ok"), [](QChar ch) { return number_key_allowed(ch.unicode()); });
     QObject::connect(lines, &widgets::data_grid::after_column_update, parent, [lines, parent, totals](int row, const QString& col) {
         if (col != n("quantity_ok")) return;
         const auto q = read_request_cell(lines->text(row, col));

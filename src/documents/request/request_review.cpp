@@ -18,6 +18,7 @@
 #include "documents/request/request_screen.h"
 #include "documents/request/request_search_panel.h"
 #include "library/input_checks.h"
+#include "library/key_filter_rules.h"
 #include "library/refusal.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
@@ -109,7 +110,7 @@ void request_screen::lock_review_lines() {
         lines_->attach_drop_down(c, nullptr);
         lines_->set_column_locked(c, c != n("quantity_ok"));
     }
-    lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    lines_->set_key_filter(n("quantity_ok"), [](QChar ch) { return number_key_allowed(ch.unicode()); });
     lines_->set_allow_add_new(false);
     lines_->set_allow_delete(false);
 }

@@ -17,6 +17,8 @@
 #include "documents/request/request_lines.h"
 #include "documents/request/request_search_panel.h"
 #include "library/input_checks.h"
+#include "library/key_filter_rules.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
@@ -82,7 +84,7 @@ void request_screen::build_screen() {
     line_look_.digits = kind_.line_digits;
     lines_ = make_grid(entry_page_, n("SSDBGRID1"), request_lines(line_look_).columns());
     lines_->set_enter_as_tab(true);
-    lines_->set_key_filter(n("quantity"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    lines_->set_key_filter(n("quantity"), [](QChar ch) { return number_key_allowed(ch.unicode()); });
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGRID1"), [&] { on_cell_changed(row, column); }); });
     v->addWidget(lines_, 3);
@@ -223,6 +225,15 @@ void request_screen::build_lists() {
     }
     requester_->setCurrentIndex(control_ ? 0 : -1);
     unit_->setCurrentIndex(control_ ? 0 : -1);
+    // A unit added in its list while the screen is open is offered when the list drops down.
+    if (!control_ && !unit_->property("refills").toBool()) {
+        unit_->setProperty("refills", true);
+        refill_on_drop_down(unit_, session_, coded_list_stamp(), [this](QComboBox* box) {
+            if (control_) return;
+            box->clear();
+            box->addItems(units());
+        });
+    }
     require_in_list(requester_, this);
     require_in_list(unit_, this);
     QStringList persons, unit_names;

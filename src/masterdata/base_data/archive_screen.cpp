@@ -9,12 +9,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/find_file.h"
+#include "library/input_checks.h"
 #include "library/refusal.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -110,11 +110,10 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
 
     auto* find = new QWidget;
     auto* ff = new QFormLayout(find);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), find);
     serial1_ = widgets::text_box(find, "mserial1", 5);
     serial2_ = widgets::text_box(find, "mserial2", 5);
-    serial1_->setValidator(digits);
-    serial2_->setValidator(digits);
+    filter_number_keys(serial1_, key_filter_kind::digits);
+    filter_number_keys(serial2_, key_filter_kind::digits);
     date1_ = widgets::date_box(find, "mdate1");
     date2_ = widgets::date_box(find, "mdate2");
     mozoh1_ = widgets::text_box(find, "mmozoh1", 30);

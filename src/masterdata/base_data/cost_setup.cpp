@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -21,6 +20,7 @@
 #include "library/screen_guard.h"
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
+#include "library/input_checks.h"
 
 namespace masterdata::base_data {
 
@@ -84,7 +84,7 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     name_mode_->setObjectName(QStringLiteral("name_") + p);
     new_code_ = new QLineEdit(this);
     new_code_->setObjectName(QStringLiteral("m") + p);
-    new_code_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), new_code_));
+    filter_number_keys(new_code_);
     new_name_ = new QLineEdit(this);
     new_name_->setObjectName(QStringLiteral("mname"));
     with_final_ = new QCheckBox(QStringLiteral("با اسناد قطعي"), this);

@@ -1,11 +1,18 @@
 #include "masterdata/base_data/settings_screen.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "masterdata/base_data/screen_openers.h"
@@ -36,6 +43,42 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
     layout->addLayout(openers);
     layout->addLayout(bottom_);
     resize(d.size);
+    watch_controls();
+}
+
+void settings_screen::watch_controls() {
+    auto touched = [this] {
+        if (!loading_) dirty_ = true;
+    };
+    for (QWidget* w : findChildren<QWidget*>()) {
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (!qobject_cast<QComboBox*>(e->parentWidget())) connect(e, &QLineEdit::textEdited, this, touched);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            connect(c, &QComboBox::activated, this, touched);
+            if (c->lineEdit()) connect(c->lineEdit(), &QLineEdit::textEdited, this, touched);
+        } else if (auto* b = qobject_cast<QCheckBox*>(w)) {
+            connect(b, &QAbstractButton::clicked, this, touched);
+        } else if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            connect(r, &QAbstractButton::clicked, this, touched);
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            connect(t, &QPlainTextEdit::textChanged, this, touched);
+        }
+    }
+}
+
+bool settings_screen::may_close_at_exit() {
+    if (!dirty_) return true;
+    if (!may_close_with_edits(this)) return false;
+    dirty_ = false;  // answered: the close that follows does not ask again
+    return true;
+}
+
+void settings_screen::closeEvent(QCloseEvent* e) {
+    if (!may_close_at_exit()) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
 }
 
 void settings_screen::add_to_bottom_row(QWidget* button) {
@@ -44,12 +87,16 @@ void settings_screen::add_to_bottom_row(QWidget* button) {
 
 void settings_screen::load(const QString& source, const std::function<void()>& work, bool may_save) {
     // Settings that could not be read are never saved over.
+    loading_ = true;
     const bool loaded = guarded(this, source, work);
+    loading_ = false;
+    dirty_ = false;
     command1_->setEnabled(loaded && may_save);
 }
 
 bool settings_screen::save() {
     const bool saved = guarded(this, QStringLiteral("Command1"), [this] { write_settings(); });
+    if (saved) dirty_ = false;
     if (saved) prompts().notice(this, QStringLiteral(" ذخيره شد "));
     return saved;
 }

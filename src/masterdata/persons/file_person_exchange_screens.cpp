@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 
 #include "library/record_screen.h"
 #include "library/show_form.h"
@@ -15,6 +14,7 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
+#include "library/input_checks.h"
 
 namespace masterdata::persons {
 
@@ -39,7 +39,7 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     mserial2_ = new QLineEdit(this);
     mserial2_->setObjectName(QStringLiteral("mserial2"));
     for (QLineEdit* e : {mserial1_, mserial2_})
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
     auto* range = new QHBoxLayout;
     range->addWidget(mserial1_);
     QPushButton* to = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));

@@ -6,12 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "library/show_form.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
+#include "library/input_checks.h"
 
 namespace masterdata::persons {
 
@@ -25,8 +25,7 @@ file_setup::file_setup(session_state& s, QWidget* parent)
     mactive_->setObjectName(QStringLiteral("mactive"));
     mserial_width_ = new QLineEdit(this);
     mserial_width_->setObjectName(QStringLiteral("mserial_width"));
-    mserial_width_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), mserial_width_));
+    filter_number_keys(mserial_width_);
     auto* note = new QLabel(
         QStringLiteral("در صورتي كه قبلا شخص تجاري تعريف شده باشد تغيير در طول رشته سريال انجام نميگيرد و مقادير قبلي "
                        "جايگزين ميگردد"),

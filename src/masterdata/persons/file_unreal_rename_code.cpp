@@ -7,10 +7,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include "masterdata/persons/person_settings_store.h"
 #include "masterdata/screen_prompts.h"
+#include "library/input_checks.h"
 
 namespace masterdata::persons {
 
@@ -49,7 +49,7 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     name_file_->setObjectName(QStringLiteral("name_file"));
     mfile_ = new QLineEdit(this);
     mfile_->setObjectName(QStringLiteral("mfile"));
-    mfile_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), mfile_));
+    filter_number_keys(mfile_);
     mname_ = new QLineEdit(this);
     mname_->setObjectName(QStringLiteral("mname"));
     mfamily_ = new QLineEdit(this);

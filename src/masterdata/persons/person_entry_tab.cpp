@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -221,7 +220,7 @@ QWidget* person_screen::build_entry_tab() {
     layout::field_grid h(header, 4);
     header->setLayout(h.grid());
     QLineEdit* serial = line("mserial", 10);
-    serial->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), serial));
+    filter_number_keys(serial, key_filter_kind::digits);
     h.add(QStringLiteral("كد شخص"), serial);
     watch(serial);
     // The code search: a double click on the code box opens it; a code of this kind is shown.

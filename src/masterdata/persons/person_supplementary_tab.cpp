@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include "library/input_checks.h"
@@ -20,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/key_filter.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::persons {
@@ -159,16 +159,18 @@ QWidget* person_screen::build_supplementary() {
         f.add(caption, w, span);
         watch(w);
     };
-    const QRegularExpression digits(QStringLiteral("[0-9]*"));
-    const QRegularExpression phone(QStringLiteral("\\+?[0-9]*"));
+    // A phone number: digits, and a "+" in front of them.
+    const auto phone = [](QLineEdit* e) {
+        widgets::filter_keys(e, [e](QChar c) { return c.isDigit() || (c == u'+' && e->cursorPosition() == 0); });
+    };
     QLineEdit* shenaseh = line("mshenaseh", 50);
-    shenaseh->setValidator(new QRegularExpressionValidator(digits, shenaseh));
+    filter_number_keys(shenaseh, key_filter_kind::digits);
     place(natural() ? QStringLiteral("کد ملي") : QStringLiteral("شناسه ملي"), shenaseh);
     if (!natural()) place(QStringLiteral("شماره ثبت"), line("msabat", 50));
     place(QStringLiteral("کد نقش"), line("mnagsh", 50));
     if (natural()) place(QStringLiteral("کد پرسنلي"), line("mperson", 20));
     QLineEdit* mobile = line("MMOBILE", 20);
-    mobile->setValidator(new QRegularExpressionValidator(phone, mobile));
+    phone(mobile);
     place(QStringLiteral("موبايل مستقيم"), mobile);
     f.next_row();
     auto* fax_label = new QLabel(QStringLiteral("فاكس مستقيم"), frame);
@@ -178,7 +180,7 @@ QWidget* person_screen::build_supplementary() {
                                         {"MFAX2", natural() ? "شماره" : "شماره فکس"},
                                         {fax3, "شماره داخلي فکس"}}) {
         QLineEdit* e = line(name, 20);
-        e->setValidator(new QRegularExpressionValidator(phone, e));
+        phone(e);
         place(QString::fromUtf8(caption), e);
     }
     f.next_row();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/text_format.h"
 
 namespace widgets {
@@ -10,6 +11,10 @@ amount_edit::amount_edit(QWidget* parent) : QLineEdit(parent) {
     setLayoutDirection(Qt::LeftToRight);  // digits of an amount read left to right
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     connect(this, &QLineEdit::textEdited, this, &amount_edit::regroup);
+    // A key that cannot belong to an amount is dropped with a beep.
+    filter_keys(this, [this](QChar c) {
+        return (c >= u'0' && c <= u'9') || c == u',' || (c == u'.' && decimals_ > 0);
+    });
 }
 
 void amount_edit::set_decimals(int decimals) {

@@ -7,7 +7,8 @@ namespace widgets {
 
 // An amount box: digits are grouped by thousands while the clerk types ("1,250,000"). It takes
 // whole rials (decimals 0, the default) or a number with up to `decimals` places. Only digits,
-// the comma and the full stop are accepted; Persian and Arabic digits are taken as ASCII digits.
+// the comma and (with decimals) the full stop are typed, any other key is dropped with a beep;
+// Persian and Arabic digits are taken as ASCII digits.
 class amount_edit : public QLineEdit {
     Q_OBJECT
 public:

@@ -13,7 +13,9 @@
 
 #include "platform/widgets/grid_delegate.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/text_format.h"
+#include "platform/widgets/widget_messages.h"
 
 namespace widgets {
 
@@ -179,6 +181,8 @@ void data_grid::set_columns(std::vector<grid_column> columns) {
     }
     drop_downs_.clear();
     key_filters_.clear();
+    any_keys_.clear();
+    unchecked_dates_.clear();
 }
 
 void data_grid::add_column(grid_column column) {
@@ -186,10 +190,14 @@ void data_grid::add_column(grid_column column) {
     const QStringList order = visual_order();
     const auto drops = drop_downs_;
     const auto filters = key_filters_;
+    const auto any = any_keys_;
+    const auto unchecked = unchecked_dates_;
     cols.push_back(std::move(column));
     set_columns(std::move(cols));
     drop_downs_ = drops;
     key_filters_ = filters;
+    any_keys_ = any;
+    unchecked_dates_ = unchecked;
     for (int v = 0; v < order.size(); ++v)
         horizontalHeader()->moveSection(horizontalHeader()->visualIndex(column_index(order[v])), v);
 }
@@ -536,6 +544,44 @@ void data_grid::attach_drop_down(const QString& column, grid_drop_down* list) {
 void data_grid::set_key_filter(const QString& column, std::function<bool(QChar)> accept) {
     const int i = require(column);
     if (i >= 0) key_filters_.insert(i, std::move(accept));
+}
+
+void data_grid::set_number_keys(const QString& column, number_keys keys) {
+    const int logical = require(column);
+    if (logical < 0) return;
+    if (keys == number_keys::any)
+        any_keys_.insert(logical);
+    else
+        any_keys_.remove(logical);
+}
+
+void data_grid::set_date_check(const QString& column, bool on) {
+    const int logical = require(column);
+    if (logical < 0) return;
+    if (on)
+        unchecked_dates_.remove(logical);
+    else
+        unchecked_dates_.insert(logical);
+}
+
+bool data_grid::checks_date(int logical_column) const {
+    return logical_column >= 0 && logical_column < column_count() && !unchecked_dates_.contains(logical_column) &&
+           !drop_downs_.contains(logical_column) && is_date_format(model_->columns()[size_t(logical_column)].format);
+}
+
+bool data_grid::check_dates() {
+    for (int c = 0; c < column_count(); ++c) {
+        if (!checks_date(c) || model_->columns()[size_t(c)].locked) continue;
+        for (int r = 0; r < row_count(); ++r) {
+            const QString message = jalali_date_edit::date_error(text(r, column_name(c)));
+            if (message.isEmpty()) continue;
+            set_current(r, column_name(c));
+            show_refusal(this, message);
+            setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
 }
 
 const std::function<bool(QChar)>* data_grid::key_filter(int logical_column) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QTableView>
 
 class QKeyEvent;
@@ -149,9 +150,28 @@ public:
     bool shows_position() const { return shows_position_; }
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     bool enter_as_tab() const { return enter_as_tab_; }
-    // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V always pass).
+    // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V always pass); any other
+    // typed character is dropped with a beep.
     void set_key_filter(const QString& column, std::function<bool(QChar)> accept);
     const std::function<bool(QChar)>* key_filter(int logical_column) const;
+    // How a number column (one with a number pattern and no drop-down) takes keys. `drop`, the
+    // default: a key that cannot belong to a number (a digit, "," or ".", or what the column's
+    // key filter takes) is dropped with a beep. `any`: every key is typed, and an entry that is
+    // not a number is refused once with a message when the cell is left and given back to mend.
+    enum class number_keys { drop, any };
+    void set_number_keys(const QString& column, number_keys keys);
+    // A date column (format "####/##/##") is typed into its mask and takes only a date the date
+    // rule passes (jalali_date_edit::set_date_rule): a wrong one is refused when the cell is left
+    // and given back to mend. `set_date_check(column, false)` leaves a column's dates to the mask.
+    static bool is_date_format(const QString& format) { return format == QLatin1String("####/##/##"); }
+    void set_date_check(const QString& column, bool on);
+    bool checks_date(int logical_column) const;
+    // The save's check of the date cells: false, after the first wrong date's message, with its
+    // cell current, when a checked date cell holds a wrong date.
+    bool check_dates();
+    number_keys number_keys_of(int logical_column) const {
+        return any_keys_.contains(logical_column) ? number_keys::any : number_keys::drop;
+    }
     // Entry grids: moving on (Tab, Enter, Down) from the last row adds an empty row, unless the
     // last row is still empty.
     void set_allow_add_new(bool on) { allow_add_new_ = on; }
@@ -201,6 +221,8 @@ private:
     data_grid_model* model_;
     QHash<int, grid_drop_down*> drop_downs_;
     QHash<int, std::function<bool(QChar)>> key_filters_;
+    QSet<int> any_keys_;
+    QSet<int> unchecked_dates_;
     std::function<bool(int)> before_delete_;
     db::row_set source_;
     std::function<void()> fetch_rest_;

@@ -10,6 +10,8 @@
 
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
@@ -89,20 +91,26 @@ bool grid_delegate::number_accepted(const QString& text, int logical) const {
     return is_number_text(ascii, passes(u'%'));
 }
 
-void grid_delegate::refuse_number(const QModelIndex& index) const {
+void grid_delegate::refuse_entry(const QModelIndex& index, const QString& typed, const QString& message) const {
     if (refusal_at_.isValid() && refusal_at_ == index) return;
     refusal_at_ = index;
-    // After the editor has closed: the cell is current again, showing its old value, and the
-    // message comes once.
+    // After the editor has closed: the cell is current again, showing its old value, the message
+    // comes once, and the cell opens again with what was typed, so that nothing typed is lost.
     QPointer<data_grid> grid(grid_);
     const QPersistentModelIndex at(index);
     const grid_delegate* self = this;
-    QTimer::singleShot(0, grid_, [grid, at, self] {
+    QTimer::singleShot(0, grid_, [grid, at, self, typed, message] {
         if (!grid) return;
         self->refusal_at_ = QPersistentModelIndex();
         if (at.isValid()) grid->setCurrentIndex(at);
-        show_refusal(grid, number_refused_text());
-        if (grid) grid->setFocus(Qt::OtherFocusReason);
+        show_refusal(grid, message);
+        if (!grid) return;
+        grid->setFocus(Qt::OtherFocusReason);
+        if (at.isValid() && grid->currentIndex() == at) {
+            self->refused_index_ = at;
+            self->refused_text_ = typed;
+            grid->edit(at);
+        }
     });
 }
 
@@ -218,12 +226,21 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
         if (is_number_column(index.column())) {
             if (refusal_at_.isValid() && refusal_at_ == index) return;
             if (!number_accepted(text, index.column())) {
-                refuse_number(index);
+                refuse_entry(index, text, number_refused_text());
                 return;
             }
             // Persian digits are kept as the ASCII digits every reader of the cell expects.
             model->setData(index, to_ascii_digits(text), Qt::EditRole);
             return;
+        }
+        if (!edit->inputMask().isEmpty() && grid_->checks_date(index.column())) {
+            if (refusal_at_.isValid() && refusal_at_ == index) return;
+            // Judged as the mask shows it, blanks in place.
+            if (const QString message = jalali_date_edit::date_error(text.isEmpty() ? text : edit->displayText());
+                !message.isEmpty()) {
+                refuse_entry(index, text, message);
+                return;
+            }
         }
         model->setData(index, text, Qt::EditRole);
         return;
@@ -256,34 +273,29 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
             }
             return true;
         }
-        const QString typed = key->text();
-        const bool clipboard = key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste);
-        if (!typed.isEmpty() && typed[0].isPrint() && !clipboard) {
+        if (auto* edit = qobject_cast<QLineEdit*>(editor); edit || qobject_cast<lookup_combo*>(editor)) {
             const QModelIndex current = grid_->currentIndex();
-            // A number cell takes what is typed: a letter in it is refused once, with a message,
-            // when the entry ends, rather than dropped so that another number stands there.
-            const bool number = current.isValid() && is_number_column(current.column()) &&
-                                qobject_cast<QLineEdit*>(editor);
-            if (number) {
-                const QString ascii = to_ascii_digits(typed);
-                if (ascii != typed) {
-                    QKeyEvent mapped(QEvent::KeyPress, key->key(), key->modifiers(), ascii);
-                    QCoreApplication::sendEvent(editor, &mapped);
-                    return true;
-                }
-            } else if (const auto* accept = grid_->key_filter(current.column())) {
-                const QString ascii = to_ascii_digits(typed);
-                bool ok = true;
-                try {
-                    ok = (*accept)(ascii[0]);
-                } catch (...) {
-                    ok = false;
-                }
-                if (!ok) return true;  // a refused character is dropped
-                if (ascii != typed) {  // Persian digits go into number cells as ASCII digits
-                    QKeyEvent mapped(QEvent::KeyPress, key->key(), key->modifiers(), ascii);
-                    QCoreApplication::sendEvent(editor, &mapped);
-                    return true;
+            const int column = current.isValid() ? current.column() : -1;
+            const auto* accept = column >= 0 ? grid_->key_filter(column) : nullptr;
+            const bool number = column >= 0 && edit && is_number_column(column);
+            key_rule rule;
+            if (accept) {
+                rule = *accept;
+            } else if (number && grid_->number_keys_of(column) == data_grid::number_keys::drop) {
+                rule = [](QChar c) { return (c >= u'0' && c <= u'9') || c == u',' || c == u'.'; };
+            }
+            // Persian digits are typed into number and filtered cells as the ASCII digits every
+            // reader of the cell expects; a text cell keeps what was typed.
+            if (accept || number) {
+                switch (judge_key(key, rule)) {
+                    case typed_key::pass:
+                        break;
+                    case typed_key::refused:
+                        refuse_key();
+                        return true;
+                    case typed_key::as_ascii:
+                        send_as_ascii(edit ? static_cast<QWidget*>(edit) : editor, key);
+                        return true;
                 }
             }
         }

@@ -8,10 +8,13 @@ namespace widgets {
 class data_grid;
 
 // Editors of a data grid's cells: a line edit, or a lookup combo for a column with a drop-down.
-// Applies the column's key filter, turns Enter into Tab when the grid asks for it, passes keys
-// to the grid's key_down, and keeps a drop-down cell in edit when its check refuses the text.
-// A number column (one with a number pattern) takes only a number: an entry with letters is
-// refused once with number_refused_text, and the cell keeps what it held before the edit.
+// Applies the column's key filter (a refused key is dropped with a beep), turns Enter into Tab
+// when the grid asks for it, passes keys to the grid's key_down, and keeps a drop-down cell in
+// edit when its check refuses the text. A number column (one with a number pattern) takes only
+// a number: a key that cannot belong to one is dropped with a beep, or, where the column takes
+// any key, an entry that is not a number is refused once with number_refused_text when the cell
+// is left; the cell keeps what it held and opens again with the entry to mend. A date column is
+// typed into its mask and refuses, the same way, a date the date rule does not pass.
 class grid_delegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
@@ -35,7 +38,8 @@ protected:
 private:
     bool is_number_column(int logical) const;
     bool number_accepted(const QString& text, int logical) const;
-    void refuse_number(const QModelIndex& index) const;
+    // Refuses an entry once with `message`: the cell keeps its value and opens again with `typed`.
+    void refuse_entry(const QModelIndex& index, const QString& typed, const QString& message) const;
 
     data_grid* grid_;
     // A refusal whose message is still to come: a second commit of the same entry (the editor

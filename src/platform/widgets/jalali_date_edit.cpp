@@ -1,14 +1,37 @@
 #include "platform/widgets/jalali_date_edit.h"
 
 #include "platform/widgets/text_format.h"
+#include "platform/widgets/widget_messages.h"
 
 namespace widgets {
 
+namespace {
+jalali_date_edit::date_rule& the_rule() {
+    static jalali_date_edit::date_rule rule;
+    return rule;
+}
+}  // namespace
+
+void jalali_date_edit::set_date_rule(date_rule rule) {
+    the_rule() = std::move(rule);
+}
+
+QString jalali_date_edit::date_error(const QString& date) {
+    if (!the_rule()) return QString();
+    try {
+        return the_rule()(date);
+    } catch (...) {
+        return QString();
+    }
+}
+
 jalali_date_edit::jalali_date_edit(QWidget* parent) : masked_edit(parent) {
     set_mask(QStringLiteral("9999/99/99"));
+    setMaxLength(10);
     setLayoutDirection(Qt::LeftToRight);  // digits of a date read left to right
     setAlignment(Qt::AlignCenter);
     clear_date();
+    set_check(check::on_leave);
 }
 
 void jalali_date_edit::set_date_text(const QString& text) {
@@ -17,6 +40,27 @@ void jalali_date_edit::set_date_text(const QString& text) {
         setText(t);
     else
         setText(QString());
+}
+
+bool jalali_date_edit::check_now() {
+    if (check_ == check::none || !isEnabled() || isReadOnly()) return true;
+    const QString message = date_error(date_text());
+    if (message.isEmpty()) return true;
+    show_refusal(this, message);
+    return false;
+}
+
+void jalali_date_edit::set_check(check when) {
+    check_ = when;
+    disconnect(finish_);
+    set_leave_check({});
+    if (when == check::on_leave) {
+        set_leave_check([this] { return check_now(); });
+    } else if (when == check::on_finish) {
+        finish_ = connect(this, &QLineEdit::editingFinished, this, [this] {
+            if (!check_now()) setFocus();
+        });
+    }
 }
 
 }  // namespace widgets

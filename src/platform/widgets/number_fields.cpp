@@ -6,6 +6,7 @@
 #include <QRegularExpressionValidator>
 
 #include "platform/core/hundredths.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
 
@@ -44,6 +45,7 @@ void number_fields::add(QLineEdit* box, const forms& f) {
     boxes_.insert(box, f);
     box->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669,.\u066B\u066C]*")), box));
+    filter_keys(box, [](QChar c) { return (c >= u'0' && c <= u'9') || c == u',' || c == u'.'; });
     box->setMaxLength(f.display_length);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->installEventFilter(this);

@@ -13,4 +13,8 @@ using message_hook = std::function<void(QWidget* owner, const QString& text)>;
 void set_message_hook(message_hook hook);
 void show_refusal(QWidget* owner, const QString& text);
 
+// The beep of a refused key. Tests put a counter in its place.
+void refuse_key();
+void set_beep_hook(std::function<void()> hook);
+
 }  // namespace widgets

@@ -12,6 +12,7 @@
 
 #include "library/document_referral.h"
 #include "library/input_checks.h"
+#include "library/key_filter_rules.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
@@ -77,7 +78,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
                         documents::document_column(n("garanti"), QStringLiteral("گارانتي"), {}, 80),
                         documents::document_column(n("garanti_number"), QStringLiteral("شماره گارانتي"), {}, 130)});
     attach_items(lines_, "SSDBDropDown1", "SSDBDropDown2", {n("tabag"), n("band"), n("unit")});
-    lines_->set_key_filter(n("serial_number"), [](QChar ch) { return keypress_number_chars(ch.unicode()); });
+    lines_->set_key_filter(n("serial_number"), [](QChar ch) { return number_key_allowed(ch.unicode()); });
     guarded(n("SSDBGrid1"), [this] {
         attach_texts(lines_, n("khadamat"), coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company));
     });

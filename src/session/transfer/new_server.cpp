@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -15,6 +14,7 @@
 #include "session/transfer/new_year_company.h"
 #include "session/transfer/transfer_rules.h"
 #include "session/transfer/transfer_target.h"
+#include "library/input_checks.h"
 
 namespace session::transfer {
 
@@ -29,7 +29,8 @@ new_server::new_server(session_state& s, QWidget* parent)
     mnew_server_->setToolTip(QStringLiteral("ليست سرورهاي موجود"));
     mnew_year_ = new QLineEdit(target_frame_);
     mnew_year_->setObjectName(QStringLiteral("mnew_year"));
-    mnew_year_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), mnew_year_));
+    filter_number_keys(mnew_year_, key_filter_kind::digits);
+    mnew_year_->setMaxLength(4);
     new_active_company_ = new QLineEdit(target_frame_);
     new_active_company_->setObjectName(QStringLiteral("new_active_company"));
     new_active_company_->hide();

@@ -6,7 +6,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -14,6 +13,7 @@
 #include "platform/widgets/named_controls.h"
 #include "session/transfer/transfer_rules.h"
 #include "session/transfer/transfer_target.h"
+#include "library/input_checks.h"
 
 namespace session::transfer {
 
@@ -25,7 +25,8 @@ new_year::new_year(session_state& s, QWidget* parent)
     mnew_year_->setObjectName(QStringLiteral("mnew_year"));
     mnew_year_->setEditable(true);
     mnew_year_->setInsertPolicy(QComboBox::NoInsert);
-    mnew_year_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), mnew_year_));
+    filter_number_keys(mnew_year_, key_filter_kind::digits);
+    mnew_year_->lineEdit()->setMaxLength(4);
     mactive_company_ = widgets::read_only_box(target_frame_, QStringLiteral("mactive_company"));
     mall_company_ = new QCheckBox(QStringLiteral("اطلاعات کليه شرکتها منتقل گردد"), target_frame_);
     mall_company_->setObjectName(QStringLiteral("mall_company"));

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "library/report_setup_rules.h"
@@ -20,6 +19,7 @@
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
+#include "library/input_checks.h"
 
 printer_driver::printer_driver(db::connection& c, session_state& session, const QString& active_window_name,
                                report_prompts prompts, QWidget* parent)
@@ -55,7 +55,7 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
     auto number_box = [&](const char* name) {
         auto* e = static_cast<QLineEdit*>(named(new QLineEdit(this), name));
         // keypress_number_chars: digits, comma and full stop (a minus is kept out as typed input).
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
+        filter_number_keys(e);
         return e;
     };
     auto* paper_group = new QGroupBox(QStringLiteral(" نوع كاغذ "), this);

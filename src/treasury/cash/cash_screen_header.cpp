@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -84,7 +83,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
     hasab_ = widgets::text_box(header, "list_hasab_sanad");
     hasab_->setToolTip(QStringLiteral("شماره سند پيگيري"));
-    hasab_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), hasab_));
+    filter_number_keys(hasab_, key_filter_kind::digits);
     batel_ = widgets::check_box(header, "mbatel", QStringLiteral("باطل"));
     control_red_ = widgets::check_box(header, "mcontrol_red", QString());
     control_green_ = widgets::check_box(header, "mcontrol_green", QString());
@@ -189,7 +188,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     // The amounts, the currency amount and the rate show bare while edited and grouped after.
     for (QLineEdit* e : {money_, dollar_, dollar_change_}) {
         e->installEventFilter(this);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
     }
     connect(balance, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand6"), [this] { open_cash_balance(bank_list_->currentData().toLongLong()); });

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -163,7 +162,7 @@ QWidget* statement_screen::build_header(QWidget* page) {
     gharar_number_ = widgets::text_box(header, "mgharar_number");
     number_ = widgets::text_box(header, "mnumber", 50);
     money_ = widgets::text_box(header, "mmoney", 15);
-    money_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), money_));
+    filter_number_keys(money_);
     money_->installEventFilter(this);
     attach_ = widgets::text_box(header, "Mattach", 1000);
     batel_ = widgets::check_box(header, "mbatel", u("باطل شده"));
@@ -203,7 +202,7 @@ QWidget* statement_screen::build_header(QWidget* page) {
 
     // The jump box over the serial: a double click while browsing opens it, leaving it finds.
     find_sanad_ = widgets::text_box(header, "mfind_sanad", 20);
-    find_sanad_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), find_sanad_));
+    filter_number_keys(find_sanad_, key_filter_kind::digits);
     find_sanad_->hide();
     g->addWidget(find_sanad_, 0, 1);
     serial_->installEventFilter(this);
@@ -318,13 +317,13 @@ QWidget* statement_screen::build_search_tab() {
     };
     auto amount = [&](const char* name) {
         QLineEdit* e = widgets::text_box(search_, name, 15);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,.]*")), e));
+        filter_number_keys(e);
         e->installEventFilter(this);
         return e;
     };
     auto serial = [&](const char* name) {
         QLineEdit* e = widgets::text_box(search_, name, 15);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+        filter_number_keys(e, key_filter_kind::digits);
         return e;
     };
     range("سريال", serial("mserial1"), serial("mserial2"), "SSCommand15");

@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 
 #include "platform/db/connection.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
 #include "test_db.h"
@@ -270,25 +272,60 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     EXPECT_EQ(g.current_column(), QStringLiteral("fee"));  // Enter moved on like Tab
     EXPECT_TRUE(messages.isEmpty());
 
-    // Letters in a number cell: one message, the cell keeps what it held and is current again.
+    // Keys that cannot belong to a number are dropped with a beep, in number columns with a key
+    // filter of their own and in those without; Persian digits are digits. A column that takes
+    // any key refuses an entry that is not a number once, with a message, when the cell is left:
+    // the cell keeps what it held, and opens again with the entry, so nothing typed is lost.
     const QString refused = QStringLiteral(" در اين ستون فقط عدد وارد كنيد ");
-    const struct {
+    int beeps = 0;
+    set_beep_hook([&] { ++beeps; });
+    struct entry {
         const char* column;
+        bool any_keys;
         QString typed;
-    } bad[] = {{"quantity", QStringLiteral("1a00")}, {"fee", QStringLiteral("14x0000")},
-               {"fee", QStringLiteral("1.2.3")},    {"amount", QStringLiteral("12-")},
-               {"quantity", QStringLiteral("-5")}};  // the quantity's own filter refuses the sign
-    for (const auto& b : bad) {
-        const QString column = QString::fromLatin1(b.column);
-        const QString before = g.text(0, column);
+        QString stored;  // empty: refused, the cell keeps its value
+        int beeps;
+    };
+    const entry entries[] = {
+        {"quantity", false, QStringLiteral("1a00"), QStringLiteral("100"), 1},
+        {"quantity", false, QStringLiteral("-5"), QStringLiteral("5"), 1},  // its own filter refuses the sign
+        {"fee", false, QStringLiteral("14x0000"), QStringLiteral("140000"), 1},
+        {"fee", false, QStringLiteral("۱۲abc۳۴"), QStringLiteral("1234"), 3},
+        {"amount", false, QStringLiteral("12-"), QStringLiteral("12"), 1},
+        {"fee", false, QStringLiteral("1.2.3"), QString(), 0},  // every key passes, the entry is no number
+        {"amount", true, QStringLiteral("1a00"), QString(), 0},
+        {"amount", true, QStringLiteral("۵۰۰۰"), QStringLiteral("5000"), 0},
+    };
+    for (const entry& e : entries) {
+        SCOPED_TRACE(e.typed.toStdString());
+        const QString column = QString::fromLatin1(e.column);
+        g.set_number_keys(column, e.any_keys ? data_grid::number_keys::any : data_grid::number_keys::drop);
+        g.set_text(0, column, QStringLiteral("7"));
         updates.clear();
         messages.clear();
-        type_cell(column, b.typed);
-        EXPECT_EQ(g.text(0, column), before) << qPrintable(b.typed);
-        EXPECT_EQ(messages, QStringList{refused}) << qPrintable(b.typed);
-        EXPECT_TRUE(updates.isEmpty()) << qPrintable(b.typed);
-        EXPECT_EQ(g.current_column(), column) << qPrintable(b.typed);
+        beeps = 0;
+        type_cell(column, e.typed);
+        EXPECT_EQ(beeps, e.beeps);
+        if (!e.stored.isEmpty()) {
+            EXPECT_EQ(g.text(0, column), e.stored);
+            EXPECT_TRUE(messages.isEmpty());
+            continue;
+        }
+        EXPECT_EQ(g.text(0, column), QStringLiteral("7"));
+        EXPECT_EQ(messages, QStringList{refused});
+        EXPECT_TRUE(updates.isEmpty());
+        EXPECT_EQ(g.current_column(), column);
+        auto* again = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->text(), e.typed);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // Esc gives the entry up
+        QCoreApplication::sendEvent(again, &esc);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g.text(0, column), QStringLiteral("7"));
     }
+    g.set_number_keys(QStringLiteral("amount"), data_grid::number_keys::drop);
+    set_beep_hook({});
     // ...and the next entry is taken as typed, with no message coming back.
     messages.clear();
     type_cell(QStringLiteral("fee"), QStringLiteral("1,400,000"));
@@ -621,4 +658,127 @@ TEST(widgets_data_grid_rows, control_tab_leaves_the_grid_both_ways) {
     QKeyEvent back(QEvent::KeyPress, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QApplication::sendEvent(g, &back);
     EXPECT_EQ(screen.focusWidget(), before);
+}
+
+namespace {
+// Keys as the keyboard sends them: each to the widget that has the focus at that moment.
+void type_at_focus(const QString& text) {
+    for (QChar c : text) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(QApplication::focusWidget(), &release);
+    }
+}
+void press_at_focus(Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &press);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+}  // namespace
+
+// Typing on a cell that is not open yet: the first key opens it and every key stays, in a text
+// cell, a number cell and a cell with a drop-down list.
+TEST(widgets_data_grid_rows, typing_on_a_closed_cell_keeps_every_key) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* g = new data_grid(&window);
+    layout->addWidget(g);
+    g->set_columns({col(QStringLiteral("hasab"), QStringLiteral("حساب"), 90),
+                    col(QStringLiteral("remark"), QStringLiteral("شرح"), 120),
+                    col(QStringLiteral("debit"), QStringLiteral("بدهكار"), 90, QStringLiteral("###,###"))});
+    grid_drop_down accounts;
+    accounts.set_rows(db::row_set({QStringLiteral("code")}, {{QStringLiteral("1030001")}, {QStringLiteral("2010001")}}));
+    accounts.set_value_column(QStringLiteral("code"));
+    g->attach_drop_down(QStringLiteral("hasab"), &accounts);
+    g->add_row({});
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    const struct {
+        const char* column;
+        QString typed;
+        QString stored;
+    } cases[] = {{"hasab", QStringLiteral("1030001"), QStringLiteral("1030001")},
+                 {"remark", QStringLiteral("اجاره ۲"), QStringLiteral("اجاره ۲")},
+                 {"debit", QStringLiteral("۱۲۵۰000"), QStringLiteral("1250000")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        g->set_current(0, QString::fromLatin1(c.column));
+        g->setFocus();
+        QCoreApplication::processEvents();
+        type_at_focus(c.typed);
+        press_at_focus(Qt::Key_Return);
+        EXPECT_EQ(g->text(0, QString::fromLatin1(c.column)), c.stored);
+    }
+}
+
+// A date column is typed into its mask and takes a date the date rule passes; a wrong date is
+// refused when the cell is left and given back, and the save's check finds one already in a
+// cell. A column left to its mask takes what the mask lets through.
+TEST(widgets_data_grid_rows, a_date_cell_takes_only_a_good_date) {
+    const QString month = QStringLiteral(" خطا ماه صحيح وارد نشده است ");
+    jalali_date_edit::set_date_rule([month](const QString& d) {
+        const int m = d.mid(5, 2).trimmed().toInt();
+        return d.trimmed().isEmpty() || (m >= 1 && m <= 12) ? QString() : month;
+    });
+    QStringList messages;
+    set_message_hook([&](QWidget*, const QString& text) { messages << text; });
+    data_grid g;
+    g.set_columns({col(QStringLiteral("due"), QStringLiteral("سررسيد"), 90, QStringLiteral("####/##/##")),
+                   col(QStringLiteral("made"), QStringLiteral("توليد"), 90, QStringLiteral("####/##/##"))});
+    g.set_date_check(QStringLiteral("made"), false);
+    g.add_row({QStringLiteral("1405/01/01"), QString()});
+    g.show();
+    const struct {
+        const char* column;
+        QString typed;
+        QString stored;  // empty: refused
+    } cases[] = {{"due", QStringLiteral("14051301"), QString()},
+                 {"due", QStringLiteral("14050230"), QStringLiteral("1405/02/30")},
+                 {"made", QStringLiteral("14051301"), QStringLiteral("1405/13/01")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QString column = QString::fromLatin1(c.column);
+        const QString before = g.text(0, column);
+        messages.clear();
+        g.set_current(0, column);
+        g.edit(g.currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        editor->setCursorPosition(0);
+        type_text(editor, c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (c.stored.isEmpty()) {
+            EXPECT_EQ(g.text(0, column), before);
+            EXPECT_EQ(messages, QStringList{month});
+            auto* again = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+            ASSERT_NE(again, nullptr);
+            EXPECT_EQ(again->text(), QStringLiteral("1405/13/01"));
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(again, &esc);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            EXPECT_EQ(g.text(0, column), c.stored);
+            EXPECT_TRUE(messages.isEmpty());
+        }
+    }
+    messages.clear();
+    EXPECT_TRUE(g.check_dates());  // the unchecked column's date is its own business
+    g.set_text(0, QStringLiteral("due"), QStringLiteral("1405/14/02"));
+    g.set_current(0, QStringLiteral("made"));
+    EXPECT_FALSE(g.check_dates());
+    EXPECT_EQ(messages, QStringList{month});
+    EXPECT_EQ(g.current_column(), QStringLiteral("due"));
+    set_message_hook({});
+    jalali_date_edit::set_date_rule({});
 }

@@ -1,7 +1,6 @@
 #include "reports/described/best_sellers/sale_best_screen.h"
 
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 #include <cmath>
 
 #include "library/session_state.h"
@@ -9,6 +8,7 @@
 #include "reports/best_sellers_query.h"
 #include "reports/described_reports.h"
 #include "reports/report_screen_parts.h"
+#include "library/input_checks.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,7 +45,7 @@ report_description sale_best_screen::description(kind k) {
         auto* number = static_cast<QLineEdit*>(r.field(u"number"_s));
         number->setMaxLength(3);
         number->setMaximumWidth(80);
-        number->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9.,]*"_s), number));
+        filter_number_keys(number);
         // Leaving the box shows the count as a whole number ("###"): 2.6 becomes 3, 0 the empty text.
         QObject::connect(number, &QLineEdit::editingFinished, number, [number] {
             const int n = count(number->text());

@@ -1,0 +1,21 @@
+#pragma once
+
+class QApplication;
+class QObject;
+class QEvent;
+
+namespace widgets {
+
+// Rules of the keyboard and the mouse wheel that hold in every window of the program:
+// - Alt pressed and released alone reaches the main window's menu bar (its first menu is
+//   highlighted, the arrows move along it and Enter or Down opens a menu), as on a desktop where
+//   the style does not do it itself;
+// - the wheel turned over a list box or a number spin box that does not have the focus scrolls
+//   the page under it and never changes the box: a box takes the focus by a click or by Tab.
+void install_input_rules(QApplication& app);
+
+// The wheel rule alone, for a test: true when `e` (sent to `watched`) is a wheel turn that must
+// not reach the box.
+bool wheel_must_pass_by(QObject* watched, QEvent* e);
+
+}  // namespace widgets
