@@ -248,12 +248,7 @@ void stock_part::build_entry_tab(QWidget* page) {
         });
     });
     // Leaving the date box checks the date; leaving a free-text box checks its text.
-    connect(mdate_, &QLineEdit::editingFinished, this, [this] {
-        const QString problem = jalali_date_error(mdate_->date_text());
-        if (problem.isEmpty()) return;
-        active_prompts().message(this, problem);
-        mdate_->setFocus();
-    });
+    mdate_->set_check(widgets::jalali_date_edit::check::on_finish);
     connect(mfanni_, &QLineEdit::editingFinished, this, [this] {
         if (is_safe_text_rule(mfanni_->text())) return;
         active_prompts().message(this, unsafe_text_message());

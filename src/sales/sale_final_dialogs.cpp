@@ -56,9 +56,7 @@ void fixed_box(QLineEdit* b) {
 }
 // A date box checked when left.
 void checked_date_box(QLineEdit* b) {
-    QObject::connect(b, &QLineEdit::editingFinished, b, [b] {
-        if (!validate_jalali_date(static_cast<widgets::jalali_date_edit*>(b)->date_text())) b->setFocus();
-    });
+    if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b)) d->set_check(widgets::jalali_date_edit::check::on_finish);
 }
 
 QLineEdit* shown_box(QWidget* parent, const char* name) {

@@ -80,10 +80,7 @@ sale_pish_export::sale_pish_export(session_state& s, QWidget* parent, const exch
     mdate1_->setObjectName(QStringLiteral("mdate1"));
     mdate2_ = new widgets::jalali_date_edit(this);
     mdate2_->setObjectName(QStringLiteral("mdate2"));
-    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
-        connect(d, &QLineEdit::editingFinished, this, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
+    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_}) d->set_check(widgets::jalali_date_edit::check::on_finish);
     auto* dates = new QHBoxLayout;
     dates->addWidget(mdate1_);
     QPushButton* date_to = widgets::push_button(this, "SSCommand2", QStringLiteral("تا"));

@@ -40,9 +40,7 @@ sale_pish_final::sale_pish_final(session_state& s, bool by_serial, QWidget* pare
     } else {
         from_ = new widgets::jalali_date_edit(this);
         to_ = new widgets::jalali_date_edit(this);
-        connect(to_, &QLineEdit::editingFinished, this, [this] {
-            if (!validate_jalali_date(static_cast<widgets::jalali_date_edit*>(to_)->date_text())) to_->setFocus();
-        });
+        static_cast<widgets::jalali_date_edit*>(to_)->set_check(widgets::jalali_date_edit::check::on_finish);
     }
     from_->setObjectName(QStringLiteral("text3"));
     from_->setReadOnly(true);

@@ -92,9 +92,12 @@ sale_sanad_serial::sale_sanad_serial(session_state& session, const QString& part
     using documents::document_column;
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(u"SSDBGrid1"_s);
-    grid_->set_columns({document_column(u"in"_s, u"داخلي"_s, {}, 120), document_column(u"out"_s, u"خارجي"_s, {}, 120),
-                        document_column(u"first"_s, u"شروع"_s, {}, 90), document_column(u"end"_s, u"پايان"_s, {}, 90),
-                        document_column(u"desc"_s, u"توضيحات"_s, {}, 160),
+    // The serials take 20 characters, the warranty dates their mask, the remark 50.
+    grid_->set_columns({document_column(u"in"_s, u"داخلي"_s, {}, 120).with_max_length(20),
+                        document_column(u"out"_s, u"خارجي"_s, {}, 120).with_max_length(20),
+                        document_column(u"first"_s, u"شروع"_s, u"####/##/##"_s, 90).with_max_length(10),
+                        document_column(u"end"_s, u"پايان"_s, u"####/##/##"_s, 90).with_max_length(10),
+                        document_column(u"desc"_s, u"توضيحات"_s, {}, 160).with_max_length(50),
                         document_column(u"quantity"_s, u"مقدار"_s, u"###,###"_s, 70)});
     grid_->set_enter_as_tab(true);
     grid_->set_key_filter(u"quantity"_s, [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'.'; });

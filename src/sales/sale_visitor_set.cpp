@@ -47,10 +47,7 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     mdate1_->setObjectName(n("mdate1"));
     mdate2_ = new widgets::jalali_date_edit(this);
     mdate2_->setObjectName(n("mdate2"));
-    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
-        connect(d, &QLineEdit::editingFinished, this, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
+    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_}) d->set_check(widgets::jalali_date_edit::check::on_finish);
     QPushButton* date_to = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));
     g->addWidget(new QLabel(QStringLiteral("از تاريخ"), this), 0, 0);
     g->addWidget(mdate1_, 0, 1);

@@ -16,6 +16,8 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/named_controls.h"
 #include "session/activity_queries.h"
 #include "session/login_rules.h"
 #include "session/session_prompts.h"
@@ -42,12 +44,9 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     setWindowTitle(QStringLiteral("كنترل كاربران & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR")) || !state_.conn;
-    mdate1 = new QLineEdit(this);
-    mdate1->setObjectName(QStringLiteral("mdate1"));
-    mdate1->setMaxLength(10);
-    mdate2 = new QLineEdit(this);
-    mdate2->setObjectName(QStringLiteral("mdate2"));
-    mdate2->setMaxLength(10);
+    // Masked Solar Hijri boxes, each checking its date when it is left.
+    mdate1 = widgets::date_box(this, "mdate1");
+    mdate2 = widgets::date_box(this, "mdate2");
     auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
     list_carbar = new QComboBox(this);
@@ -75,13 +74,11 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     auto* v = new QVBoxLayout(this);
     v->addLayout(top);
     v->addWidget(SSDBGrid1);
-    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->setText(mdate1->text()); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { mdate2->set_date_text(mdate1->date_text()); });
     connect(m_calc_button, &QPushButton::clicked, this, &carbar_control::m_calc);
-    mdate1->installEventFilter(this);
-    mdate2->installEventFilter(this);
     if (refused_) return;
-    mdate1->setText(state_.today);
-    mdate2->setText(state_.today);
+    mdate1->set_date_text(state_.today);
+    mdate2->set_date_text(state_.today);
     try {
         db::row_set users = company_users(*state_.conn, state_.company);
         for (int i = 0; i < users.record_count(); ++i)
@@ -101,18 +98,6 @@ void carbar_control::showEvent(QShowEvent* e) {
     }
 }
 
-bool carbar_control::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusOut && (watched == mdate1 || watched == mdate2)) {
-        auto* box = static_cast<QLineEdit*>(watched);
-        const QString error = jalali_date_error(box->text());
-        if (!error.isEmpty()) {
-            active_prompts().message(this, error);
-            box->setFocus();
-        }
-    }
-    return QWidget::eventFilter(watched, e);
-}
-
 void carbar_control::m_calc() {
     if (refused_) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -129,7 +114,7 @@ void carbar_control::m_calc() {
             }
             user = list_carbar->itemData(i).toInt();
         }
-        db::row_set rows = carbar_control_rows(*state_.conn, mdate1->text(), mdate2->text(), user);
+        db::row_set rows = carbar_control_rows(*state_.conn, mdate1->date_text(), mdate2->date_text(), user);
         SSDBGrid1->setRowCount(rows.record_count());
         for (int r = 0; r < rows.record_count(); ++r) {
             int c = 0;

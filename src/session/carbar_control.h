@@ -9,6 +9,10 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace widgets {
+class jalali_date_edit;
+}
+
 namespace session {
 
 // The user-activity viewer: the audit rows of a date range, optionally of one user.
@@ -21,13 +25,12 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     session_state& state_;
     bool refused_ = false;
-    QLineEdit* mdate1;
-    QLineEdit* mdate2;
+    widgets::jalali_date_edit* mdate1;
+    widgets::jalali_date_edit* mdate2;
     QComboBox* list_carbar;
     QTableWidget* SSDBGrid1;
 };

@@ -78,9 +78,7 @@ void treasury_final_dialog::build(const QString& name, const QString& caption) {
     from_->setReadOnly(true);
     to_ = new widgets::jalali_date_edit(this);
     to_->setObjectName(QStringLiteral("text4"));
-    connect(to_, &QLineEdit::editingFinished, this, [this] {
-        if (!validate_jalali_date(to_->date_text())) to_->setFocus();
-    });
+    to_->set_check(widgets::jalali_date_edit::check::on_finish);
     auto* last_row = new QHBoxLayout;
     last_row->addWidget(last);
     last_row->addWidget(last_date);

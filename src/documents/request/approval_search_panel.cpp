@@ -125,7 +125,13 @@ approval_search_panel::approval_search_panel(request_book book, QWidget* parent)
     single(goods ? QStringLiteral("پرسنل تاييد كننده") : QStringLiteral("شخص تاييد كننده"), box("person_list_ok1", false));
     pair(QStringLiteral("از تعداد تاييد شده"), box("mquantity_ok1", true), box("mquantity_ok2", true), "SSCommand3");
     single(QStringLiteral("ملاحظات تاييد كننده"), box("mattach_ok1", false));
-    pair(QStringLiteral("از تاريخ تاييد"), date("mdate_ok1"), date("mdate_ok2"), "SSCommand4");
+    widgets::jalali_date_edit* approved_from = date("mdate_ok1");
+    widgets::jalali_date_edit* approved_to = date("mdate_ok2");
+    // The purchase approval leaves its approval-date range to the mask; the goods approval checks it.
+    if (!goods)
+        for (widgets::jalali_date_edit* d : {approved_from, approved_to})
+            d->set_check(widgets::jalali_date_edit::check::none);
+    pair(QStringLiteral("از تاريخ تاييد"), approved_from, approved_to, "SSCommand4");
     if (goods) {
         centres_ = lookup(panel, "center_list1");
         single(QStringLiteral("مرکز"), centres_);

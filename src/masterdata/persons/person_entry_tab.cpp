@@ -309,10 +309,7 @@ QWidget* person_screen::build_entry_tab() {
     if (!natural()) build_support_tools(entry, v);
 
     // Date boxes take a valid Solar Hijri date or the empty date; the check shows its message.
-    for (widgets::jalali_date_edit* d : {mdate_, matabar_date_})
-        connect(d, &QLineEdit::editingFinished, this, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
+    for (widgets::jalali_date_edit* d : {mdate_, matabar_date_}) d->set_check(widgets::jalali_date_edit::check::on_finish);
     connect(serial, &QLineEdit::editingFinished, this, [this, serial] {
         if (!serial->text().trimmed().isEmpty()) serial->setText(pad_code(serial->text(), store_.code_width()));
     });

@@ -162,10 +162,7 @@ QWidget* person_screen::build_search_tab() {
     f.add(QString(), undo);
     f.finish();
 
-    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_})
-        connect(d, &QLineEdit::editingFinished, this, [d] {
-            if (!validate_jalali_date(d->date_text())) d->setFocus();
-        });
+    for (widgets::jalali_date_edit* d : {mdate1_, mdate2_}) d->set_check(widgets::jalali_date_edit::check::on_finish);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
     connect(undo, &QPushButton::clicked, this, [this, page] {
         result_ = {};

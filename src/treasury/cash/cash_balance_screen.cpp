@@ -155,9 +155,7 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
             to_->set_date_text(cash_store(treasury_context::from(session_)).latest_date(with_not_final_->isChecked()));
         });
     });
-    connect(to_, &QLineEdit::editingFinished, this, [this] {
-        if (!validate_jalali_date(to_->date_text())) to_->setFocus();
-    });
+    to_->set_check(widgets::jalali_date_edit::check::on_finish);
     resize(900, 420);
 }
 
