@@ -108,6 +108,11 @@ report_launcher::report_launcher(session_state& s, report_side side, QWidget* pa
 
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { click(item); });
     connect(favourites_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { click(item); });
+    // A leaf clicked twice brings the screen the first click opened back over the launcher.
+    for (QTreeWidget* t : {tree_, favourites_})
+        connect(t, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+            if (item && item->childCount() == 0) click(item);
+        });
     connect(list_, &QComboBox::activated, this, [this](int row) { pick(row); });
     connect(update, &QPushButton::clicked, this, [this] { save_favourites(); });
     connect(remove, &QPushButton::clicked, this, [this] { delete_favourites(); });

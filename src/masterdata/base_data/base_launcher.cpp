@@ -31,6 +31,9 @@ base_launcher::base_launcher(session_state& s, launcher_side side, QWidget* pare
     resize(360, 520);
     move(0, 0);
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { click(item); });
+    // A leaf clicked twice: the second press brought the launcher up again, so the screen the
+    // first click opened is brought back to the front.
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { click(item); });
 }
 
 QString base_launcher::click(QTreeWidgetItem* node) {

@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
+#include <QPointer>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStyleOptionHeader>
 #include <QTimer>
@@ -14,6 +17,7 @@
 #include "platform/widgets/grid_delegate.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
 
@@ -115,6 +119,43 @@ public:
     }
 };
 
+// A click on a cell with a drop-down list opens the cell's list box at once, and its list too
+// when the click fell on the box's arrow: one click, as on any list box, not one to choose the
+// cell, one to open its editor and one more for the list.
+class drop_down_click : public QObject {
+public:
+    explicit drop_down_click(data_grid* grid) : QObject(grid), grid_(grid) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        const auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() != Qt::LeftButton) return false;
+        const QPoint at = m->position().toPoint();
+        const QModelIndex index = grid_->indexAt(at);
+        if (!index.isValid() || !grid_->drop_down(index.column()) || grid_->indexWidget(index) ||
+            !(grid_->model()->flags(index) & Qt::ItemIsEditable))
+            return false;
+        QPointer<data_grid> grid(grid_);
+        const QPersistentModelIndex cell(index);
+        QTimer::singleShot(0, grid_, [grid, cell, at] {
+            if (!grid || !cell.isValid() || grid->indexWidget(cell)) return;
+            grid->setCurrentIndex(cell);
+            grid->edit(cell);
+            auto* combo = qobject_cast<lookup_combo*>(grid->indexWidget(cell));
+            if (!combo) return;
+            QStyleOptionComboBox opt;
+            opt.initFrom(combo);
+            opt.editable = combo->isEditable();
+            opt.subControls = QStyle::SC_All;
+            const QRect arrow = combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, combo);
+            if (arrow.contains(combo->mapFrom(grid->viewport(), at))) combo->showPopup();
+        });
+        return false;
+    }
+
+private:
+    data_grid* grid_;
+};
+
 leave_key_filter& the_leave_key_filter() {
     static auto* f = new leave_key_filter;
     return *f;
@@ -158,6 +199,7 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
         if (size > 0 && logical < column_count() && !isColumnHidden(logical)) model_->column_at(logical).width = size;
     });
     connect(qApp, &QApplication::focusChanged, this, &data_grid::on_focus_changed);
+    viewport()->installEventFilter(new drop_down_click(this));
 }
 
 void data_grid::show_column(int logical) {

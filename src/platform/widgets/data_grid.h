@@ -155,8 +155,8 @@ public:
     void set_key_filter(const QString& column, std::function<bool(QChar)> accept);
     const std::function<bool(QChar)>* key_filter(int logical_column) const;
     // How a number column (one with a number pattern and no drop-down) takes keys. `drop`, the
-    // default: a key that cannot belong to a number (a digit, "," or ".", or what the column's
-    // key filter takes) is dropped with a beep. `any`: every key is typed, and an entry that is
+    // default: a key that cannot belong to a number (anything but a digit, ",", ".", "-" or "%",
+    // or what the column's key filter does not take) is dropped with a beep. `any`: every key is typed, and an entry that is
     // not a number is refused once with a message when the cell is left and given back to mend.
     enum class number_keys { drop, any };
     void set_number_keys(const QString& column, number_keys keys);

@@ -282,7 +282,10 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
             if (accept) {
                 rule = *accept;
             } else if (number && grid_->number_keys_of(column) == data_grid::number_keys::drop) {
-                rule = [](QChar c) { return (c >= u'0' && c <= u'9') || c == u',' || c == u'.'; };
+                // What a number can hold: digits, separators, a sign and a percent; a letter never.
+                rule = [](QChar c) {
+                    return (c >= u'0' && c <= u'9') || c == u',' || c == u'.' || c == u'-' || c == u'%';
+                };
             }
             // Persian digits are typed into number and filtered cells as the ASCII digits every
             // reader of the cell expects; a text cell keeps what was typed.

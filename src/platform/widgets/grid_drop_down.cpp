@@ -7,6 +7,10 @@ grid_drop_down::grid_drop_down(QObject* parent) : QObject(parent), model_(new ro
 bool grid_drop_down::validate(const QString& text) {
     if (!validate_) return true;
     try {
+        // A typed text is checked against the rows the list would drop down with: a list whose
+        // rows are read when it opens reads them now, so that an entry typed without opening the
+        // list is found as one picked from it.
+        if (!text.trimmed().isEmpty()) emit opened();
         return validate_(text);
     } catch (...) {
         return true;  // a failing check must not lock the cell

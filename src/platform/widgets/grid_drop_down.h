@@ -35,7 +35,8 @@ public:
     lookup_combo::search_mode search_mode() const { return mode_; }
 
     // The check of a typed cell text when the cell is left: false refuses it, and the cell stays
-    // in edit with the text. A blank check accepts every text.
+    // in edit with the text. A blank check accepts every text. Before a typed text is checked the
+    // list is opened() (its rows read as for dropping down), without showing it.
     void set_validate(std::function<bool(const QString& text)> check) { validate_ = std::move(check); }
     const std::function<bool(const QString& text)>& validation() const { return validate_; }
     bool validate(const QString& text);

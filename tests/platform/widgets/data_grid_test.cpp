@@ -285,13 +285,14 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
         QString typed;
         QString stored;  // empty: refused, the cell keeps its value
         int beeps;
+        QString given_back = {};  // what the cell opens again with after a refusal (the typed text)
     };
     const entry entries[] = {
         {"quantity", false, QStringLiteral("1a00"), QStringLiteral("100"), 1},
         {"quantity", false, QStringLiteral("-5"), QStringLiteral("5"), 1},  // its own filter refuses the sign
         {"fee", false, QStringLiteral("14x0000"), QStringLiteral("140000"), 1},
         {"fee", false, QStringLiteral("۱۲abc۳۴"), QStringLiteral("1234"), 3},
-        {"amount", false, QStringLiteral("12-"), QStringLiteral("12"), 1},
+        {"amount", false, QStringLiteral("12ab-"), QString(), 2, QStringLiteral("12-")},  // a sign, but not there
         {"fee", false, QStringLiteral("1.2.3"), QString(), 0},  // every key passes, the entry is no number
         {"amount", true, QStringLiteral("1a00"), QString(), 0},
         {"amount", true, QStringLiteral("۵۰۰۰"), QStringLiteral("5000"), 0},
@@ -317,7 +318,7 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
         EXPECT_EQ(g.current_column(), column);
         auto* again = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->text(), e.typed);
+        EXPECT_EQ(again->text(), e.given_back.isEmpty() ? e.typed : e.given_back);
         QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);  // Esc gives the entry up
         QCoreApplication::sendEvent(again, &esc);
         QCoreApplication::processEvents();

@@ -1,11 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <stdexcept>
 
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/widget_messages.h"
 #include "platform/widgets/widgets_style.h"
 #include "typing.h"
 
@@ -18,8 +31,23 @@ TEST(widgets_amount_edit, groups_thousands_while_typing_and_maps_persian_digits)
         const char* shown;
         qint64 amount;
     };
+    const struct row_beeps {
+        const char* typed;
+        int beeps;
+    } beeped[] = {{"12a3-4", 2}, {"1234.5", 1}, {"۵۰۰۰", 0}, {"12abc۳۴", 3}};
+    int beeps = 0;
+    set_beep_hook([&] { ++beeps; });
+    for (const row_beeps& b : beeped) {
+        amount_edit e;
+        beeps = 0;
+        type_text(&e, QString::fromUtf8(b.typed));
+        EXPECT_EQ(beeps, b.beeps) << b.typed;  // each refused key is said once, by a beep
+    }
+    set_beep_hook({});
     const row cases[] = {
         {"1250000", 0, "1,250,000", 1250000},
+        {"۵۰۰۰", 0, "5,000", 5000},
+        {"12abc۳۴", 0, "1,234", 1234},
         {"۱۲۵۰۰۰۰", 0, "1,250,000", 1250000},  // Persian digits
         {"١٢٣٤", 0, "1,234", 1234},            // Arabic-Indic digits
         {"12a3-4", 0, "1,234", 1234},          // other characters are dropped
@@ -97,6 +125,66 @@ TEST(widgets_jalali_date_edit, a_failing_leave_check_lets_the_user_go_and_a_nest
     EXPECT_FALSE(d.leave());
     EXPECT_TRUE(nested);
     EXPECT_EQ(left, 1);  // neither the nested leave nor the refused one emitted left
+}
+
+// The wheel turned over a list or spin box that has no focus passes it by (the page under it
+// scrolls); a box with the focus, and an open list, take it.
+TEST(widgets_input_rules, the_wheel_changes_only_a_focused_box) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* combo = new QComboBox(&window);
+    combo->addItems({QStringLiteral("61010001"), QStringLiteral("61010002")});
+    auto* editable = new QComboBox(&window);
+    editable->setEditable(true);
+    auto* spin = new QSpinBox(&window);
+    auto* other = new QLineEdit(&window);
+    for (QWidget* w : {static_cast<QWidget*>(combo), static_cast<QWidget*>(editable), static_cast<QWidget*>(spin),
+                       static_cast<QWidget*>(other)})
+        layout->addWidget(w);
+    window.show();
+    window.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &window; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QWheelEvent turn(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    const struct {
+        QObject* target;
+        QWidget* focus;
+        bool passes;
+    } cases[] = {{combo, other, true},           {editable->lineEdit(), other, true}, {spin, other, true},
+                 {other, other, false},          {combo, combo, false},               {spin, spin, false},
+                 {editable->lineEdit(), editable, false}};
+    for (const auto& c : cases) {
+        c.focus->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(wheel_must_pass_by(c.target, &turn), c.passes) << c.target->metaObject()->className();
+    }
+    // With the rules in place a box takes the focus by a click or Tab, never by the wheel.
+    install_input_rules(*qApp);
+    QComboBox later(&window);
+    later.ensurePolished();
+    EXPECT_EQ(later.focusPolicy(), Qt::StrongFocus);
+    EXPECT_TRUE(QApplication::style()->styleHint(QStyle::SH_MenuBar_AltKeyNavigation));
+    // Alt pressed and released alone reaches the menu bar.
+    QMainWindow main;
+    main.menuBar()->addMenu(QStringLiteral("خريد و تداركات"))->addAction(QStringLiteral("فاكتور خريد"));
+    main.menuBar()->addMenu(QStringLiteral("سازمان فـروش"));
+    auto* field = new QLineEdit(&main);
+    main.setCentralWidget(field);
+    main.show();
+    main.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &main; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(main.menuBar()->activeAction(), nullptr);
+    QKeyEvent alt_down(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent alt_up(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(field, &alt_down);
+    QApplication::sendEvent(field, &alt_up);
+    QApplication::processEvents();
+    ASSERT_NE(main.menuBar()->activeAction(), nullptr);
+    EXPECT_EQ(main.menuBar()->activeAction()->text(), QStringLiteral("خريد و تداركات"));
 }
 
 TEST(widgets_style, persian_font_and_zoom_factors) {

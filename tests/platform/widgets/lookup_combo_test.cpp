@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -241,4 +243,93 @@ TEST(widgets_lookup_combo, a_column_without_caption_shows_no_field_name) {
     box.set_columns({shown(QStringLiteral("name"), QString(), 200)});
     EXPECT_EQ(box.list().headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
     EXPECT_EQ(box.list().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("serial"));
+}
+
+// A list whose rows are read when it drops down: an entry typed without opening it is checked
+// against the rows it would show, and taken as one picked from it.
+TEST(widgets_grid_drop_down, a_typed_entry_is_checked_against_the_rows_the_list_would_show) {
+    data_grid g;
+    g.set_columns({shown(QStringLiteral("check"), QStringLiteral("شماره چک"), 100)});
+    g.add_row({});
+    grid_drop_down list;
+    list.set_value_column(QStringLiteral("number"));
+    int reads = 0;
+    QObject::connect(&list, &grid_drop_down::opened, [&] {
+        ++reads;
+        list.set_rows(db::row_set({QStringLiteral("number")}, {{QStringLiteral("123456")}, {QStringLiteral("778899")}}));
+        list.reset();
+    });
+    list.set_validate([&](const QString& text) {
+        return text.trimmed().isEmpty() || list.find_equal(QStringLiteral("number"), text);
+    });
+    g.attach_drop_down(QStringLiteral("check"), &list);
+    g.show();
+    const struct {
+        QString typed;
+        QString stored;
+    } cases[] = {{QStringLiteral("123456"), QStringLiteral("123456")},
+                 {QStringLiteral("778899"), QStringLiteral("778899")},
+                 {QStringLiteral("999"), QStringLiteral("778899")}};  // not in the list: refused, the cell keeps its value
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        const QModelIndex cell = g.grid_model().index(0, 0);
+        g.setCurrentIndex(cell);
+        g.edit(cell);
+        auto* combo = g.findChild<lookup_combo*>();
+        ASSERT_NE(combo, nullptr);
+        combo->lineEdit()->setText(c.typed);
+        g.itemDelegate()->setModelData(combo, &g.grid_model(), cell);
+        EXPECT_EQ(g.text(0, QStringLiteral("check")), c.stored);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_GE(reads, 3);
+}
+
+// One click on a cell with a drop-down opens its list box; a click on the box's arrow opens the
+// list as well.
+TEST(widgets_grid_drop_down, one_click_opens_the_cells_list) {
+    data_grid g;
+    g.set_columns({shown(QStringLiteral("part"), QStringLiteral("كد كالا"), 120),
+                   shown(QStringLiteral("remark"), QStringLiteral("شرح"), 120)});
+    g.add_row({});
+    grid_drop_down list;
+    list.set_rows(items());
+    list.set_value_column(QStringLiteral("number"));
+    g.attach_drop_down(QStringLiteral("part"), &list);
+    g.resize(400, 200);
+    g.show();
+    QCoreApplication::processEvents();
+    const struct {
+        int column;
+        bool arrow;
+        bool editor;
+        bool popup;
+    } cases[] = {{1, false, false, false}, {0, false, true, false}, {0, true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column * 10 + c.arrow);
+        g.setCurrentIndex(g.grid_model().index(0, 1));
+        g.closePersistentEditor(g.grid_model().index(0, 0));
+        QCoreApplication::processEvents();
+        const QRect r = g.visualRect(g.grid_model().index(0, c.column));
+        // The arrow stands at the box's trailing side: the left in a right-to-left grid.
+        const bool rtl = g.layoutDirection() == Qt::RightToLeft;
+        const QPoint at = c.arrow ? QPoint(rtl ? r.left() + 4 : r.right() - 4, r.center().y()) : r.center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, g.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, g.viewport()->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(g.viewport(), &press);
+        QCoreApplication::sendEvent(g.viewport(), &release);
+        QCoreApplication::processEvents();
+        auto* combo = qobject_cast<lookup_combo*>(g.indexWidget(g.grid_model().index(0, 0)));
+        EXPECT_EQ(combo != nullptr, c.editor);
+        if (combo) {
+            EXPECT_EQ(combo->view()->isVisible(), c.popup);
+            combo->hidePopup();
+            QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QCoreApplication::sendEvent(combo, &esc);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
 }
