@@ -5,8 +5,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QProxyStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
+
+#include "platform/widgets/data_grid.h"
 
 namespace widgets {
 
@@ -30,10 +36,59 @@ QWidget* wheel_box(QObject* watched) {
     return nullptr;
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab inside the page of a tab strip show its next or previous page (the
+// child-window area would take them to switch windows, so that a document's lower pages could
+// not be reached by keys). A grid takes them itself, to leave the grid.
+bool switch_page(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) || !(k->modifiers() & Qt::ControlModifier))
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget()) return false;
+    const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget()) {
+        if (qobject_cast<data_grid*>(p)) return false;
+        auto* tabs = qobject_cast<QTabWidget*>(p);
+        if (!tabs || tabs->count() < 2) continue;
+        const int n = tabs->count();
+        for (int step = 1; step < n; ++step) {
+            const int i = (tabs->currentIndex() + (back ? n - step : step)) % n;
+            if (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+            tabs->setCurrentIndex(i);
+            // The focus goes into the page shown, to its first field, else to the strip.
+            QWidget* page = tabs->widget(i);
+            QWidget* field = nullptr;
+            for (QWidget* f = page->nextInFocusChain(); f && f != page; f = f->nextInFocusChain())
+                if (page->isAncestorOf(f) && f->isEnabled() && f->isVisible() && (f->focusPolicy() & Qt::TabFocus)) {
+                    field = f;
+                    break;
+                }
+            if (field)
+                field->setFocus(Qt::TabFocusReason);
+            else
+                tabs->tabBar()->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        return true;
+    }
+    return false;
+}
+
 class input_rules_filter : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && !reinstalling_) {
+            // The child-window area puts its own filter in front when a window is activated: this
+            // one goes in front of it again, once the focus change is handled.
+            reinstalling_ = true;
+            QTimer::singleShot(0, this, [this] {
+                reinstalling_ = false;
+                qApp->installEventFilter(this);
+            });
+        }
+        if (switch_page(watched, e)) return true;
         if (e->type() == QEvent::Polish) {
             // A box takes the focus by a click or Tab only, never by a turn of the wheel.
             if (auto* w = qobject_cast<QWidget*>(watched);
@@ -49,6 +104,9 @@ public:
         }
         return false;
     }
+
+private:
+    bool reinstalling_ = false;
 };
 
 }  // namespace

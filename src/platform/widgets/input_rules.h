@@ -10,6 +10,8 @@ namespace widgets {
 // - Alt pressed and released alone reaches the main window's menu bar (its first menu is
 //   highlighted, the arrows move along it and Enter or Down opens a menu), as on a desktop where
 //   the style does not do it itself;
+// - Ctrl+Tab and Ctrl+Shift+Tab inside a page of a tab strip show its next or previous page and
+//   put the focus in it (a grid keeps them, to leave the grid);
 // - the wheel turned over a list box or a number spin box that does not have the focus scrolls
 //   the page under it and never changes the box: a box takes the focus by a click or by Tab.
 void install_input_rules(QApplication& app);

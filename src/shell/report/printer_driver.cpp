@@ -13,13 +13,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "library/key_filter_rules.h"
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/key_filter.h"
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
 #include "shell/report/printer_driver_store.h"
-#include "library/input_checks.h"
 
 printer_driver::printer_driver(db::connection& c, session_state& session, const QString& active_window_name,
                                report_prompts prompts, QWidget* parent)
@@ -55,7 +56,7 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
     auto number_box = [&](const char* name) {
         auto* e = static_cast<QLineEdit*>(named(new QLineEdit(this), name));
         // keypress_number_chars: digits, comma and full stop (a minus is kept out as typed input).
-        filter_number_keys(e);
+        widgets::filter_keys(e, [](QChar c) { return number_key_allowed(c.unicode()); });
         return e;
     };
     auto* paper_group = new QGroupBox(QStringLiteral(" نوع كاغذ "), this);

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QKeyEvent>
+#include <memory>
 
 #include "../masterdata_fixture.h"
 #include "../scripted_prompts.h"
@@ -415,6 +417,48 @@ TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_
 
     field<QCheckBox>(screen, "auto_final")->setChecked(false);
     EXPECT_FALSE(field<QCheckBox>(screen, "auto_rasead")->isChecked());
+}
+
+// A settings screen never drops a change unasked: its exit asks while a change typed, ticked or
+// chosen since the load or the last save is unsaved, and stays open on No.
+TEST_P(base_screens_test, settings_screens_ask_before_dropping_unsaved_changes) {
+    const QString question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
+    enum class change { none, tick, type, tick_and_save };
+    const struct {
+        bool sales;
+        change what;
+        bool answer;
+        bool asked, closed;
+    } cases[] = {
+        {true, change::none, true, false, true},          {true, change::tick, false, true, false},
+        {true, change::tick, true, true, true},           {true, change::type, false, true, false},
+        {true, change::tick_and_save, true, false, true}, {false, change::tick, false, true, false},
+        {false, change::none, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.what) * 10 + (c.sales ? 1 : 0) + (c.answer ? 100 : 0));
+        std::unique_ptr<QWidget> screen;
+        if (c.sales)
+            screen = std::make_unique<sale_setup_screen>(s_);
+        else
+            screen = std::make_unique<kharid_setup_screen>(s_);
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->show();
+        if (c.what == change::tick || c.what == change::tick_and_save) field<QCheckBox>(*screen, "f2f5")->click();
+        if (c.what == change::type) {
+            QLineEdit* box = field<QLineEdit>(*screen, "mtakmil1");
+            box->setFocus();
+            QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("ب"));
+            QCoreApplication::sendEvent(box, &k);
+        }
+        if (c.what == change::tick_and_save) click(*screen, "Command1");
+        prompts_.questions.clear();
+        prompts_.answers = {c.answer};
+        click(*screen, "Command2");
+        EXPECT_EQ(prompts_.questions, c.asked ? QStringList{question} : QStringList{});
+        EXPECT_EQ(screen->isVisible(), !c.closed);
+        prompts_.answers.clear();
+    }
 }
 
 // The taxpayer signing key is pasted in, stored sealed under the installation's key, never shown

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QSpinBox>
 #include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <stdexcept>
@@ -185,6 +186,42 @@ TEST(widgets_input_rules, the_wheel_changes_only_a_focused_box) {
     QApplication::processEvents();
     ASSERT_NE(main.menuBar()->activeAction(), nullptr);
     EXPECT_EQ(main.menuBar()->activeAction()->text(), QStringLiteral("خريد و تداركات"));
+    main.menuBar()->setActiveAction(nullptr);
+
+    // Ctrl+Tab inside a page of a tab strip shows the next page with the focus in it, Ctrl+Shift+Tab
+    // the one before; a page that cannot be shown is passed over; a grid keeps the keys.
+    QWidget doc;
+    auto* v = new QVBoxLayout(&doc);
+    auto* tabs = new QTabWidget(&doc);
+    QLineEdit* fields[3];
+    for (int i = 0; i < 3; ++i) {
+        auto* page = new QWidget;
+        fields[i] = new QLineEdit(page);
+        (new QVBoxLayout(page))->addWidget(fields[i]);
+        tabs->addTab(page, QString::number(i));
+    }
+    tabs->setTabEnabled(1, false);
+    v->addWidget(tabs);
+    doc.show();
+    doc.activateWindow();
+    for (int i = 0; i < 100 && QApplication::activeWindow() != &doc; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    fields[0]->setFocus();
+    QApplication::processEvents();
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int page;
+    } steps[] = {{Qt::Key_Tab, Qt::ControlModifier, 2},
+                 {Qt::Key_Tab, Qt::ControlModifier, 0},
+                 {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 2}};
+    for (const auto& st : steps) {
+        QKeyEvent k(QEvent::KeyPress, st.key, st.mods);
+        QApplication::sendEvent(QApplication::focusWidget(), &k);
+        QApplication::processEvents();
+        EXPECT_EQ(tabs->currentIndex(), st.page);
+        EXPECT_EQ(QApplication::focusWidget(), fields[st.page]);
+    }
 }
 
 TEST(widgets_style, persian_font_and_zoom_factors) {
