@@ -8,6 +8,7 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/msg_box.h"
 #include "library/notices.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/key_filter.h"
 #include "platform/widgets/named_controls.h"
@@ -76,5 +77,7 @@ bool dates_pass(QWidget* screen) {
             d->selectAll();
             return false;
         }
+    for (auto* g : screen->findChildren<widgets::data_grid*>())
+        if (g->isVisible() && !g->grid_model().read_only() && !g->check_dates()) return false;
     return true;
 }

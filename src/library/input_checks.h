@@ -37,5 +37,6 @@ widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name
                                             date_check when = date_check::on_finish);
 
 // The save's check of the dates a screen shows: false, after the first wrong date's message, with
-// the focus in that box, when a shown date box that checks its date holds a wrong one.
+// the focus on it, when a shown date box or a date cell of a shown grid that checks its dates
+// holds a wrong one.
 bool dates_pass(QWidget* screen);

@@ -87,8 +87,12 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     // The dates are typed into their mask and take digits and "/" only ("/" moves on to the next
     // part); a date typed short is written out in full when its cell is left, so a refusal names
     // what is really wrong with it.
-    for (const char* c : {"RASEAD_DATE", "date"})
+    // The cells are checked by the save (the check of the entry tab's date boxes is not theirs),
+    // after they have been written out in full.
+    for (const char* c : {"RASEAD_DATE", "date"}) {
         cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('/'); });
+        cheques_->set_date_check(QString::fromLatin1(c), false);
+    }
     connect(cheques_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         if (column != QLatin1String("RASEAD_DATE") && column != QLatin1String("date")) return;
         const QString typed = cheques_->text(row, column);

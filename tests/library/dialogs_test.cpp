@@ -17,6 +17,7 @@
 #include "library/notices.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/widget_messages.h"
@@ -321,6 +322,32 @@ TEST(dialogs, every_date_box_checks_its_date) {
         if (r.refused) {
             EXPECT_EQ(window.focusWidget(), date);
         }
+    }
+}
+
+// The save's check finds a wrong date in a date cell of a grid the screen shows; a read-only
+// grid's dates are not the screen's to save.
+TEST(dialogs, the_save_finds_a_wrong_date_in_a_shown_grid) {
+    for (const bool read_only : {false, true}) {
+        QWidget window;
+        auto* v = new QVBoxLayout(&window);
+        auto* grid = new widgets::data_grid(&window);
+        widgets::grid_column due;
+        due.name = QStringLiteral("due");
+        due.format = QStringLiteral("####/##/##");
+        grid->set_columns({due});
+        grid->add_row({QStringLiteral("1405/13/01")});
+        grid->set_read_only(read_only);
+        v->addWidget(grid);
+        window.show();
+        auto shown = std::make_shared<QString>();
+        if (!read_only)
+            on_next_modal([shown](QWidget* w) {
+                *shown = label_text(w);
+                click(w, "ansaraf");
+            });
+        EXPECT_EQ(dates_pass(&window), read_only);
+        EXPECT_EQ(shown->contains(QStringLiteral("خطا ماه صحيح وارد نشده است")), !read_only);
     }
 }
 

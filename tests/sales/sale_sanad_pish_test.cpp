@@ -235,10 +235,12 @@ TEST_P(sale_sanad_pish_test, the_search_lists_the_lines_properties_and_says_a_wr
     });
     closer.start();
     auto* from = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"));
+    const qsizetype said_before = said.messages.size();
     from->setText(QStringLiteral("1403/13/40"));
     emit from->editingFinished();
     closer.stop();
-    EXPECT_EQ(shown_dialogs, 1);
+    // Said once, in the message dialog or through the screen's prompts.
+    EXPECT_EQ(shown_dialogs + (said.messages.size() - said_before), 1) << said.messages.join(' ').toStdString();
 }
 
 // The sellers list beside the lines holds, when it opens, the persons with a price recorded for the

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTabWidget>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -256,12 +257,21 @@ TEST_P(cash_screen_test, the_voucher_box_takes_a_number_only_with_the_right_to_l
     click(screen, "m_first");
     EXPECT_FALSE(voucher->isReadOnly());
     EXPECT_EQ(voucher->toolTip(), QStringLiteral("شماره سند پيگيري"));
-    ASSERT_NE(voucher->validator(), nullptr);
-    for (const char* typed : {"123", "12a3", "-4"}) {
-        QString text = QString::fromLatin1(typed);
-        int at = 0;
-        EXPECT_EQ(voucher->validator()->validate(text, at) == QValidator::Acceptable, typed == std::string("123"))
-            << typed;
+    // Digits only: another key is dropped (with a beep) and the digits around it stay; Persian
+    // digits are the digits they are.
+    const struct {
+        QString typed, text;
+    } keys[] = {{QStringLiteral("123"), QStringLiteral("123")},
+                {QStringLiteral("12a3"), QStringLiteral("123")},
+                {QStringLiteral("-4"), QStringLiteral("4")},
+                {QStringLiteral("۱۲۳"), QStringLiteral("123")}};
+    for (const auto& k : keys) {
+        voucher->clear();
+        for (QChar c : k.typed) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(voucher, &press);
+        }
+        EXPECT_EQ(voucher->text(), k.text) << k.typed.toStdString();
     }
 }
 

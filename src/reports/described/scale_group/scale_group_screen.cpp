@@ -114,7 +114,11 @@ report_description scale_group_screen::description(bool by_centre) {
 }
 
 scale_group_screen::scale_group_screen(session_state& s, bool by_centre, QWidget* parent)
-    : described_report(s, description(by_centre), parent), by_centre_(by_centre) {}
+    : described_report(s, description(by_centre), parent), by_centre_(by_centre) {
+    // These comparisons compare their date texts as typed: the boxes keep only their mask.
+    for (widgets::jalali_date_edit* d : findChildren<widgets::jalali_date_edit*>())
+        d->set_check(widgets::jalali_date_edit::check::none);
+}
 
 void scale_group_screen::show_items() {
     widgets::data_grid* groups = grid(1);
