@@ -122,7 +122,7 @@ private:
 // one call only, which ends after its work.
 struct kept_worker {
     kept_worker(const connection_params& p, bool keep, postgres_readers::work w, std::shared_ptr<kept_round> r)
-        : params(p), keep(keep), work(std::move(w)), round(std::move(r)), busy(true), thread([this] { loop(); }) {}
+        : params(p), keep(keep), work(std::move(w)), round(r), given_by(r), busy(true), thread([this] { loop(); }) {}
     ~kept_worker() {
         {
             const std::lock_guard lock(m);
@@ -135,12 +135,17 @@ struct kept_worker {
     kept_worker& operator=(const kept_worker&) = delete;
 
     // Gives `w` to this worker when it is free, or still checking the connection its last work
-    // left (the work then begins once the check is done); answers whether it took it.
+    // left (the work then begins once the check is done); answers whether it took it. A worker
+    // that already read for the call `r` takes no second work of it, even once it is free: the
+    // works of one call run beside one another, each on a connection of its own, and one that
+    // ended early (the call's thread slowed between two works) would otherwise read a later one
+    // after it while another kept connection stayed idle.
     bool give(const postgres_readers::work& w, const std::shared_ptr<kept_round>& r) {
         const std::lock_guard lock(m);
-        if (busy || done) return false;
+        if (busy || done || given_by.lock() == r) return false;
         work = w;
         round = r;
+        given_by = r;
         busy = true;
         cv.notify_all();
         return true;
@@ -277,6 +282,8 @@ private:
     std::condition_variable cv;
     postgres_readers::work work;
     std::shared_ptr<kept_round> round;
+    // The call of the last work given (a call that ended leaves it expired).
+    std::weak_ptr<kept_round> given_by;
     // schema_state read before the work its connection was last used for (its thread's own)
     QString columns;
     // busy: a work given and not ended; checking: its connection, kept, not yet checked

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
+#include <mutex>
 #include <stdexcept>
 
 #include "platform/db/reads_beside.h"
@@ -387,6 +388,47 @@ TEST_P(kept_readers_test, a_read_at_once_after_another_waits_for_the_check_of_it
         EXPECT_FALSE(still_running(c, {who[1]}));
         EXPECT_EQ(db::kept_readers_of(c), parts - 1);
     }
+}
+
+// PostgreSQL: the works of one call each read on a connection of their own, also where the first
+// has ended before the next is given (the call's thread slowed between them, as on a loaded
+// machine): the next goes to another kept connection, never after the first on the same one.
+TEST_P(kept_readers_test, each_work_of_one_call_reads_on_a_connection_of_its_own) {
+    db::connection& c = conn();
+    if (c.kind() != db::backend::postgres) return;  // a server's connections only
+    const parts_read first = read_in_parts(c);
+    ASSERT_EQ(db::kept_readers_of(c), parts - 1);
+    std::mutex m;
+    QList<int> who;
+    const auto work = [&](db::connection* on) {
+        if (!on) return db::after_read::drop;
+        const int pid = on->scalar(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        const std::lock_guard lock(m);
+        who.push_back(pid);
+        return db::after_read::keep;
+    };
+    {
+        db::postgres_readers readers(c);
+        readers.start(work);
+        // The first work has ended and its connection is free again once the connection, its
+        // transaction ended, is checked (the check asks for the channels it listens to).
+        QDeadlineTimer patience(10000);
+        int ended = 0;
+        while (ended == 0 && !patience.hasExpired()) {
+            QThread::msleep(5);
+            const std::lock_guard lock(m);
+            if (who.isEmpty()) continue;
+            ended = c.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? "
+                                            "AND query LIKE '%pg_listening_channels%'"),
+                             {who.front()})
+                        .toInt();
+        }
+        ASSERT_EQ(ended, 1);
+        for (int k = 1; k < parts - 1; ++k) readers.start(work);
+    }
+    EXPECT_EQ(who.size(), parts - 1);
+    EXPECT_EQ(set_of(who), set_of(first.who));
+    EXPECT_EQ(db::kept_readers_of(c), parts - 1);
 }
 }  // namespace
 
