@@ -70,16 +70,28 @@ QString quoted(const db::dialect& d, QString sql) {
     return sql;
 }
 
+// The treasury line (n) a settlement row (x) belongs to: the line of the row's document that holds
+// the row's cheque; when no line of the document holds it, the document's first line not
+// cancelled (by cheque number; a cash document has one line). Each settlement row is so taken
+// once, and a payment whose row names no cheque of its line still counts.
+const QString line_of_link = QStringLiteral(
+    "n.{serial} = x.{serial} AND n.{no_sanad} = x.{no_sanad} AND n.{company} = x.{company} AND"
+    " coalesce(n.{check_hasab}, '') = CASE WHEN EXISTS (SELECT 1 FROM {nagad_sanad} m WHERE m.{serial} = x.{serial}"
+    " AND m.{no_sanad} = x.{no_sanad} AND m.{company} = x.{company} AND coalesce(m.{check_hasab}, '') ="
+    " coalesce(x.{number_check}, '')) THEN coalesce(x.{number_check}, '') ELSE (SELECT min(coalesce(m.{check_hasab},"
+    " '')) FROM {nagad_sanad} m WHERE m.{serial} = x.{serial} AND m.{no_sanad} = x.{no_sanad} AND m.{company} ="
+    " x.{company} AND coalesce(m.{batel}, 0) = 0) END");
+
+// Receipts count only on the line of the cheque the settlement row names.
+const QString same_cheque = QStringLiteral("coalesce(n.{check_hasab}, '') = coalesce(x.{number_check}, '')");
+
 // Sum of the links of treasury lines to the invoices of `invoice_set`, for the lines that
-// `line_kind` admits. Binds: the invoice set's values, then company twice.
+// `line_kind` admits. Binds: the invoice set's values, then company.
 QString link_sum(const QString& invoice_set, const QString& extra, const QString& line_kind) {
     return QStringLiteral(
-               "(SELECT coalesce(sum(f.{amount}), 0) FROM {nagad_sanad_factor} f JOIN {nagad_sanad} n"
-               " ON n.{serial} = f.{serial} AND n.{no_sanad} = f.{no_sanad} AND coalesce(n.{check_hasab}, '') = "
-               "coalesce(f.{number_check}, '')"
-               " WHERE f.{company} = ? AND n.{company} = ? AND coalesce(n.{batel}, 0) = 0 %1 AND f.{zavlin} IN (%2) "
-               "AND (%3))")
-        .arg(extra, invoice_set, line_kind);
+               "(SELECT coalesce(sum(x.{amount}), 0) FROM {nagad_sanad_factor} x JOIN {nagad_sanad} n ON %4"
+               " WHERE x.{company} = ? AND coalesce(n.{batel}, 0) = 0 %1 AND x.{zavlin} IN (%2) AND (%3))")
+        .arg(extra, invoice_set, line_kind, line_of_link);
 }
 
 const QString empty_factor = QStringLiteral("trim(coalesce({factor}, '')) = ''");
@@ -89,10 +101,11 @@ QString link_condition(credit_link which) {
     switch (which) {
     case credit_link::received:
         return QStringLiteral(
-            "(n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} = 3) OR (n.{no_sanad} = 3 AND n.{situation} = 7"
-            " AND x.{vagozar} = 0))");
+                   "(%1 AND (n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} = 3) OR (n.{no_sanad} = 3 AND"
+                   " n.{situation} = 7 AND x.{vagozar} = 0)))")
+            .arg(same_cheque);
     case credit_link::in_hand:
-        return QStringLiteral("(n.{no_sanad} = 3 AND n.{situation} IN (1, 2))");
+        return QStringLiteral("(%1 AND n.{no_sanad} = 3 AND n.{situation} IN (1, 2))").arg(same_cheque);
     case credit_link::paid:
         break;
     }
@@ -147,7 +160,7 @@ std::vector<agent_customer_credit> buyer_credits(db::connection& c, int company,
         factor_binds);
 
     // What the treasury settled of the buyer's invoices (of any finality), by the kind and state
-    // of the settling line; each settlement row is taken with its own line (the cheque it names).
+    // of the settling line; each settlement row is taken once, with its own line.
     const QString received = link_condition(credit_link::received);
     const QString in_hand = link_condition(credit_link::in_hand);
     const QString paid = link_condition(credit_link::paid);
@@ -160,12 +173,11 @@ std::vector<agent_customer_credit> buyer_credits(db::connection& c, int company,
                       " sum(CASE WHEN %3 THEN x.{amount} ELSE 0 END) AS sum_pay FROM {nagad_sanad_factor} x"
                       " JOIN (SELECT DISTINCT b.{factor} AS factor, b.{person_atabar} AS who FROM {sale_book} b %4"
                       " WHERE %5 AND b.{no_sanad} = 1) i ON i.factor = x.{zavlin}"
-                      " JOIN {nagad_sanad} n ON n.{serial} = x.{serial} AND n.{no_sanad} = x.{no_sanad} AND"
-                      " n.{company} = x.{company} AND coalesce(n.{check_hasab}, '') = coalesce(x.{number_check}, '')"
+                      " JOIN {nagad_sanad} n ON %7"
                       " WHERE x.{company} = ? AND x.{year} = 0 AND x.{no_kharid_zavlin} = 0 AND"
                       " coalesce(n.{batel}, 0) = 0%6 GROUP BY i.who")
                       .arg(received, in_hand, paid, buyer_join, documents,
-                           scope.final_only ? QStringLiteral(" AND n.final = '1'") : QString())),
+                           scope.final_only ? QStringLiteral(" AND n.final = '1'") : QString(), line_of_link)),
         link_binds);
 
     QHash<QString, int> factor_row, link_row;
@@ -218,15 +230,13 @@ db::row_set buyer_credit_links(db::connection& c, int company, const buyer_credi
     return c.query(
         quoted(d, QStringLiteral("SELECT n.{serial}, n.{no_sanad}, n.%1 AS no, n.{date}, n.resead_date, n.vosol_date,"
                                  " n.babat, n.{situation}, %2 AS money_res, %3 AS money_pay, n.{person} FROM"
-                                 " {nagad_sanad_factor} x JOIN {nagad_sanad} n ON n.{serial} = x.{serial} AND"
-                                 " n.{no_sanad} = x.{no_sanad} AND n.{company} = x.{company} AND"
-                                 " coalesce(n.{check_hasab}, '') = coalesce(x.{number_check}, '')"
+                                 " {nagad_sanad_factor} x JOIN {nagad_sanad} n ON %7"
                                  " WHERE x.{zavlin} IN (SELECT b.{factor} FROM {sale_book} b WHERE %4) AND"
                                  " x.{company} = ? AND x.{year} = 0 AND x.{no_kharid_zavlin} = 0 AND"
                                  " coalesce(n.{batel}, 0) = 0 AND %5%6 ORDER BY n.{date}, n.{serial}")
                       .arg(d.quote(QStringLiteral("no")), pay ? QStringLiteral("0") : amount,
                            pay ? amount : QStringLiteral("0"), invoices, link_condition(which),
-                           scope.final_only ? QStringLiteral(" AND n.final = '1'") : QString())),
+                           scope.final_only ? QStringLiteral(" AND n.final = '1'") : QString(), line_of_link)),
         b);
 }
 
@@ -269,8 +279,10 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
                " AND {person_sale_atabar} = ?%5) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check, %4 AS sum_pay")
                .arg(empty_factor,
                     link_sum(invoices, QString(),
-                             QStringLiteral("n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} IN (3, 7))")),
-                    link_sum(invoices, QString(), QStringLiteral("n.{no_sanad} = 3 AND n.{situation} IN (1, 2)")),
+                             QStringLiteral("%1 AND (n.{no_sanad} = 1 OR (n.{no_sanad} = 3 AND n.{situation} IN (3, 7)))")
+                                 .arg(same_cheque)),
+                    link_sum(invoices, QString(),
+                             QStringLiteral("%1 AND n.{no_sanad} = 3 AND n.{situation} IN (1, 2)").arg(same_cheque)),
                     link_sum(invoices, QString(),
                              QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))")),
                     upto));
@@ -291,7 +303,7 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
         row.atabar2 = customers.integer(QStringLiteral("atabar2"));
         row.atabar_date = customers.text(QStringLiteral("atabar_date"));
 
-        db::binds links{company, company, company, row.atabar_date, row.person, agent};
+        db::binds links{company, company, row.atabar_date, row.person, agent};
         db::binds b{company, row.atabar_date, row.person, agent};
         if (!date_to.isEmpty()) {
             links.push_back(date_to);

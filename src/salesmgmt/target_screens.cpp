@@ -14,6 +14,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
+#include "library/lookup_catalogue.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
@@ -68,6 +69,21 @@ QString cell_text(hundredths v) {
     return v == 0 ? QString() : core::detail::format_fixed(v, 2, -1, false);
 }
 
+// The picker's text is the name of its current entry. A text typed over it that names no entry
+// leaves the list on some other row, whose targets must not be taken for the typed ones.
+bool picker_names_entry(const widgets::lookup_combo* p) {
+    const QString t = p->currentText().trimmed();
+    return !t.isEmpty() && p->position() >= 0 && p->value(p->display_column()).toString().trimmed() == t;
+}
+
+// The key column of tab n's picker; nothing when the picker is empty, and a refusal with the
+// invalid-entry message when its text is not its current entry's name.
+std::optional<QString> picker_key(const widgets::lookup_combo* p, target_scope scope) {
+    if (p->currentText().trimmed().isEmpty()) return std::nullopt;
+    if (!picker_names_entry(p)) throw refusal(not_in_list_text(), p->objectName());
+    return (scope == target_scope::manager ? p->currentText() : p->value().toString()).trimmed();
+}
+
 // The picker of a scope: centres, agents or managers.
 widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, const db::row_set& rows) {
     auto* p = new widgets::lookup_combo(parent);
@@ -96,6 +112,13 @@ widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, 
         p->set_display_column(QStringLiteral("person_name"));
         break;
     }
+    // Leaving the picker: an empty text or the name of the current entry passes; any other text
+    // is refused and keeps the focus.
+    p->set_leave_check([p] {
+        if (p->currentText().trimmed().isEmpty() || picker_names_entry(p)) return true;
+        active_prompts().message(p->window(), not_in_list_text());
+        return false;
+    });
     return p;
 }
 
@@ -234,8 +257,9 @@ std::optional<target_key> sales_target_screen::key_of(int n) const {
     const target_tab_controls& c = tabs_[std::size_t(n - 1)];
     target_key k;
     if (c.picker) {
-        if (c.picker->currentText().trimmed().isEmpty() || c.picker->position() < 0) return std::nullopt;
-        const QString v = (t.scope == target_scope::manager ? c.picker->currentText() : c.picker->value().toString()).trimmed();
+        const std::optional<QString> picked = picker_key(c.picker, t.scope);
+        if (!picked) return std::nullopt;
+        const QString v = *picked;
         if (t.scope == target_scope::centre) k.center = v;
         if (t.scope == target_scope::agent) k.person = v;
         if (t.scope == target_scope::manager) k.collection = v;
@@ -494,13 +518,14 @@ bool target_control_screen::calculate(int n) {
         const target_tab_controls& c = tabs_[std::size_t(n - 1)];
         target_key k;
         if (c.picker) {
-            if (c.picker->currentText().trimmed().isEmpty() || c.picker->position() < 0) {
+            const std::optional<QString> picked = picker_key(c.picker, t.scope);
+            if (!picked) {
                 const QString what = t.scope == target_scope::centre  ? QStringLiteral("مرکز مشخص نشده است ....  ثبت امكان پذير نيست")
                                      : t.scope == target_scope::agent ? QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست")
                                                                       : QStringLiteral("مدير فروش مشخص نشده است ....  ثبت امكان پذير نيست");
                 throw refusal(what, c.picker->objectName());
             }
-            const QString v = (t.scope == target_scope::manager ? c.picker->currentText() : c.picker->value().toString()).trimmed();
+            const QString v = *picked;
             if (t.scope == target_scope::centre) k.center = v;
             if (t.scope == target_scope::agent) k.person = v;
             if (t.scope == target_scope::manager) k.collection = v;

@@ -52,7 +52,8 @@ class sales_target_screen : public QWidget {
 public:
     explicit sales_target_screen(session_state& s, QWidget* parent = nullptr);
 
-    // The key of tab n as its picker and combo hold it; nothing when its picker is empty.
+    // The key of tab n as its picker and combo hold it; nothing when its picker is empty, and a
+    // refusal with the invalid-entry message when its text is not the name of its current entry.
     std::optional<target_key> key_of(int tab) const;
     void load_targets(int tab);
     // The save button of tab n: checks, asks, saves and reloads; true when saved.

@@ -49,7 +49,53 @@ protected:
              QStringLiteral("vagozar"), QStringLiteral("company")},
             {serial, kind, invoice, QStringLiteral("CH") + QString::number(serial), amount, year, vagozar, 1});
     }
+    // One line of a treasury document, and one settlement row naming a cheque.
+    void line(qint64 serial, int kind, int situation, const QString& cheque, int batel = 0) {
+        library_tables::insert(conn(), QStringLiteral("nagad_sanad"),
+                               {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("situation"),
+                                QStringLiteral("check_hasab"), QStringLiteral("batel"), QStringLiteral("company")},
+                               {serial, kind, situation, cheque.isNull() ? QStringLiteral("") : cheque, batel, 1});
+    }
+    void link(qint64 serial, int kind, const QString& invoice, const QString& cheque, qint64 amount) {
+        library_tables::insert(conn(), QStringLiteral("nagad_sanad_factor"),
+                               {QStringLiteral("serial"), QStringLiteral("no_sanad"), QStringLiteral("zavlin"),
+                                QStringLiteral("number_check"), QStringLiteral("amount"), QStringLiteral("company")},
+                               {serial, kind, invoice, cheque.isNull() ? QStringLiteral("") : cheque, amount, 1});
+    }
 };
+
+// A payment counts whatever cheque its settlement row names, once per row, however many lines its
+// document has; a receipt counts only on the line of its own cheque.
+TEST_P(credit_queries_test, payments_count_once_whatever_cheque_their_row_names) {
+    person(QStringLiteral("C1"), 100000);
+    person(QStringLiteral("A1"), 500000);
+    document(1, QStringLiteral("F1"), QStringLiteral("1403/01/05"), QStringLiteral("C1"), QStringLiteral("A1"), 30000);
+    line(1, 2, 0, QString());              // a cash payment
+    link(1, 2, QStringLiteral("F1"), QStringLiteral("X9"), 400);
+    line(2, 4, 0, QStringLiteral("CH21"));  // two issued cheques of one payment
+    line(2, 4, 3, QStringLiteral("CH22"));
+    link(2, 4, QStringLiteral("F1"), QStringLiteral("CH22"), 700);
+    link(2, 4, QStringLiteral("F1"), QString(), 200);
+    line(3, 4, 0, QStringLiteral("CH31"), 1);  // a cancelled line counts nothing
+    link(3, 4, QStringLiteral("F1"), QStringLiteral("CH31"), 5000);
+    line(4, 1, 0, QStringLiteral("R4"));  // a receipt whose row names another cheque
+    link(4, 1, QStringLiteral("F1"), QStringLiteral("R5"), 9000);
+
+    const qint64 paid = 400 + 700 + 200;
+    EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 100000 - 30000 - paid);
+    buyer_credit_scope scope;
+    scope.person = QStringLiteral("C1");
+    scope.skip_agents = false;
+    const auto rows = buyer_credits(conn(), 1, scope);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].sum_pay.rials(), paid);
+    EXPECT_EQ(rows[0].sum_res.rials(), 0);
+    // The agent's credit counts the same payments.
+    const auto agent = agent_customer_credits(conn(), 1, QStringLiteral("A1"));
+    ASSERT_EQ(agent.size(), 1u);
+    EXPECT_EQ(agent[0].sum_pay.rials(), paid);
+    EXPECT_EQ(agent[0].sum_res.rials(), 0);
+}
 
 TEST_P(credit_queries_test, customer_credit_counts_open_documents_and_applied_receipts) {
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 0);  // no person row

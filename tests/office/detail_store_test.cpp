@@ -57,7 +57,7 @@ protected:
     void internal_letter() {
         conn().exec(QStringLiteral("INSERT INTO dabir_sanad (daftar_num, no_sanad, company, mozoh, nameh_num, center, batel) "
                                    "VALUES (125, 3, 1, 'قرارداد', 'ن-12', '7', 0)"));
-        conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name) VALUES ('7', 'مرکز تهران')"));
+        conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('7', 'مرکز تهران', 1)"));
         for (int r = 0; r <= 3; ++r)
             conn().exec(QStringLiteral("INSERT INTO dabir_arja_int (daftar_num, radif, company, mahal, faras, pasokh, inbox, "
                                        "zaman_arja) VALUES (125, ?, 1, ?, ?, ?, ?, ?)"),
@@ -115,6 +115,23 @@ TEST_P(detail_store_test, opening_a_letter_logs_the_viewing_and_reads_its_fields
     EXPECT_FALSE(history[2].sign);  // stored empty
     // Without the item row nothing is found, and no marks are read under 0.
     EXPECT_FALSE(store("dabir_auto_sanad_nameh_in", 125, 500, 3).fields().has_value());
+}
+
+// The names of a letter are those of the active company; a centre or project code that reads as
+// zero is no centre or project.
+TEST_P(detail_store_test, letter_names_come_from_the_active_company_only) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_sanad (daftar_num, no_sanad, company, mozoh, center, projeh, faras, gir) "
+                               "VALUES (126, 1, 1, 'وارده', '8', '00', 'P1', 'P2')"));
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('8', 'مرکز ديگر', 2)"));
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('00', 'پروژه صفر', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES "
+                               "('P1', 'شرکت', 'ديگر', '', 2), ('P2', 'احمدي', 'علي', '', 1), ('P2', 'غريبه', 'ب', '', 2)"));
+    const auto f = store("dabir_auto_sanad_nameh_in", 126, 500, 3).fields();
+    ASSERT_TRUE(f.has_value());
+    EXPECT_EQ(f->value(QStringLiteral("center_list")), QString());
+    EXPECT_EQ(f->value(QStringLiteral("projeh_list")), QString());
+    EXPECT_EQ(f->value(QStringLiteral("faras_list")), QString());
+    EXPECT_EQ(f->value(QStringLiteral("gir_list")), u("احمدي علي "));
 }
 
 TEST_P(detail_store_test, the_history_right_of_the_profile_decides_and_no_profile_leaves_it_open) {
@@ -193,6 +210,33 @@ TEST_P(detail_store_test, a_note_path_that_names_no_file_keeps_the_earlier_note)
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT data FROM data_wav WHERE sanad = 125 AND radif = 3")).toByteArray(),
               QByteArray("earlier"));
     EXPECT_EQ(count(conn(), QStringLiteral("data_sign")), 0);
+}
+
+// A recorded note that is a file but cannot be read fails the whole answer: nothing is written,
+// so the form keeps its files and the clerk can try again.
+TEST_P(detail_store_test, a_note_file_that_cannot_be_read_fails_the_answer_and_writes_nothing) {
+    internal_letter();
+    conn().exec(QStringLiteral("INSERT INTO data_wav (company, sanad, no_sanad, \"no\", radif, data) VALUES (1, 125, 3, 2, 3, ?)"),
+                {QByteArray("earlier")});
+    // A file whose reading fails, whoever runs the test.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    ASSERT_TRUE(note_file_usable(unreadable));
+    for (const bool voice : {true, false}) {
+        SCOPED_TRACE(voice ? "voice" : "signature");
+        detail_answer a;
+        a.text = u("باشد");
+        (voice ? a.voice_path : a.sign_path) = unreadable;
+        EXPECT_ANY_THROW(store("dabir_auto_sanad_nameh_int_arja", 125, 500, 3).save(a));
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT coalesce(pasokh, '') FROM dabir_arja_int WHERE company = 1 AND"
+                                               " daftar_num = 125 AND inbox = 500"))
+                      .toString()
+                      .trimmed(),
+                  QString());
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT data FROM data_wav WHERE sanad = 125 AND radif = 3")).toByteArray(),
+                  QByteArray("earlier"));
+        EXPECT_EQ(count(conn(), QStringLiteral("data_sign")), 0);
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ?"), {u("پاسخ ارجاع")}), 0);
+    }
 }
 
 TEST_P(detail_store_test, refusals_come_in_order_and_write_nothing) {

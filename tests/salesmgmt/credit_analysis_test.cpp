@@ -3,6 +3,7 @@
 // buyer's documents with their totals, the agent's used and remaining credit, and the printed
 // list.
 
+#include <algorithm>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -102,6 +103,24 @@ TEST_P(credit_analysis_test, buyer_sums_by_date_and_finality) {
     // The cheques in hand raise the credit of a buyer whose switch is on.
     conn().exec(QStringLiteral("UPDATE file_person SET atabar2 = -1 WHERE serial = 'B1'"));
     EXPECT_EQ(buyer_credits(conn(), 1, {QStringLiteral("1403/02/31"), false, {}, true})[0].remaining().rials(), 49600);
+}
+
+// The payments tab lists each settlement row of a payment once, with its line, whatever cheque
+// the row names; its total is the buyer's payments.
+TEST_P(credit_analysis_test, payments_tab_lists_every_settlement_row_once) {
+    for (const char* cheque : {"P1", "P2"})
+        conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, date, situation, check_hasab, batel,"
+                                   " final, babat) VALUES (1, 9, 4, '1403/02/05', 0, ?, 0, '1', 'پرداخت')"),
+                    {QString::fromLatin1(cheque)});
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, zavlin, amount, number_check,"
+                               " vagozar) VALUES (1, 9, 4, 'F1', 700, 'P2', 0), (1, 9, 4, 'F1', 200, '', 0)"));
+    const buyer_credit_scope scope{QStringLiteral("1403/02/31"), false, QStringLiteral("B1"), true};
+    const db::row_set tab = buyer_credit_links(conn(), 1, scope, QStringLiteral("1403/01/01"), credit_link::paid);
+    QList<qint64> paid;
+    for (int r = 0; r < tab.record_count(); ++r) paid << tab.value_at(r, QStringLiteral("money_pay")).toLongLong();
+    std::sort(paid.begin(), paid.end());
+    EXPECT_EQ(paid, (QList<qint64>{200, 300, 600, 700}));
+    EXPECT_EQ(buyer_credits(conn(), 1, scope)[0].sum_pay.rials(), 900 + 900);
 }
 
 TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {

@@ -118,6 +118,48 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     EXPECT_EQ(screen.tab(1).grid->row_count(), 2);
 }
 
+// A centre picker whose text names no centre: leaving it is refused, and neither the save nor
+// the control takes the targets of the centre the list happens to stand on.
+TEST_P(target_screen_test, mistyped_centre_is_refused_and_no_centre_loses_its_targets) {
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    conn().exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '1', 'تهران'),"
+                               " (1, '2', 'شيراز')"));
+    conn().exec(QStringLiteral("INSERT INTO bojeh_stock (no_sanad, company, center, part, quantity, fee, amount) VALUES"
+                               " (3, 1, '1', 'A1', 5, 10, 50)"));
+    salesmgmt::sales_target_screen screen(s);
+    widgets::lookup_combo* picker = screen.tab(4).picker;
+    ASSERT_NE(picker, nullptr);
+    for (const QString& typed : {QStringLiteral("اصفهان"), QStringLiteral("شير")}) {
+        SCOPED_TRACE(typed.toStdString());
+        picker->lineEdit()->setText(typed);
+        emit picker->lineEdit()->textEdited(typed);
+        ASSERT_GE(picker->position(), 0);  // the list stands on some centre
+        prompts.messages.clear();
+        EXPECT_FALSE(picker->leave());
+        EXPECT_EQ(prompts.messages, QStringList{invalid});
+        screen.tab(4).grid->clear_rows();
+        screen.tab(4).grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("9"), QString(), QString()});
+        prompts.messages.clear();
+        EXPECT_FALSE(screen.save(4));
+        EXPECT_EQ(prompts.messages, QStringList{invalid});
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_stock"), QStringLiteral("center = '1' AND quantity = 5")), 1);
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_stock"), QStringLiteral("quantity = 9")), 0);
+    }
+    salesmgmt::target_control_screen control(s);
+    control.tab(4).picker->lineEdit()->setText(QStringLiteral("اصفهان"));
+    prompts.messages.clear();
+    EXPECT_FALSE(control.calculate(4));
+    EXPECT_EQ(prompts.messages, QStringList{invalid});
+    // A name with blanks around it passes when it is the current centre's; an emptied picker too.
+    picker->lineEdit()->setText(QStringLiteral(" تهران "));
+    emit picker->lineEdit()->textEdited(QStringLiteral(" تهران "));
+    EXPECT_TRUE(picker->leave());
+    ASSERT_TRUE(screen.save(4));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_stock"), QStringLiteral("center = '1' AND quantity = 9")), 1);
+    picker->lineEdit()->setText(QString());
+    EXPECT_TRUE(picker->leave());
+}
+
 TEST_P(target_screen_test, control_tab_compares_with_sales) {
     {
         salesmgmt::sales_target_screen targets(s);

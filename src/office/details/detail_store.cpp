@@ -1,6 +1,7 @@
 #include "office/details/detail_store.h"
 
 #include <QFile>
+#include <stdexcept>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -61,19 +62,26 @@ std::optional<QMap<QString, QString>> detail_store::fields() {
     QSqlQuery r = ctx_.conn->exec(sql, values);
     if (!r.next()) return std::nullopt;
     db::connection& c = *ctx_.conn;
-    auto person = [&c](const QString& code) -> QString {
+    // Names are those of the active company: another company's person, centre or project of the
+    // same code never shows.
+    const int company = ctx_.company;
+    auto person = [&c, company](const QString& code) -> QString {
         if (code.trimmed().isEmpty()) return {};
-        QSqlQuery p = c.exec(QStringLiteral("SELECT family, name, laghab FROM file_person WHERE serial = ?"), {code.trimmed()});
+        QSqlQuery p = c.exec(QStringLiteral("SELECT family, name, laghab FROM file_person WHERE company = ? AND serial = ?"),
+                             {company, code.trimmed()});
         if (!p.next()) return {};
         return p.value(0).toString().trimmed() + QLatin1Char(' ') + p.value(1).toString().trimmed() + QLatin1Char(' ') +
                p.value(2).toString().trimmed();
     };
-    auto named = [&c](const char* table, const char* code_column, const char* name_column, const QString& code) -> QString {
+    auto named = [&c, company](const char* table, const char* code_column, const char* name_column,
+                               const QString& code) -> QString {
         const QString t = code.trimmed();
-        if (t.isEmpty() || (t.toDouble() == 0 && t.toLongLong() == 0 && t == QStringLiteral("0"))) return {};
-        return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+        bool number = false;
+        const double v = t.toDouble(&number);
+        if (t.isEmpty() || (number && v == 0)) return {};  // no centre or project: "0", "00", "0.0"
+        return c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE company = ? AND %3 = ?")
                             .arg(QLatin1String(name_column), QLatin1String(table), QLatin1String(code_column)),
-                        {t})
+                        {company, t})
             .toString()
             .trimmed();
     };
@@ -332,9 +340,14 @@ qint64 detail_store::next_number(db::connection& c, const QString& table, int ki
 void detail_store::store_note(db::connection& c, bool voice, const QString& path) {
     if (!note_file_usable(path)) return;
     // The client reads its own file; the server is never handed a path.
+    // A recorded note that cannot be read fails the answer: the form keeps its files and stays
+    // open, instead of committing without the note and deleting the recording.
     QFile f(path.trimmed());
-    if (!f.open(QIODevice::ReadOnly)) return;
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("note file cannot be opened: " + f.fileName() + ": " + f.errorString()).toStdString());
     const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw std::runtime_error(("note file cannot be read: " + f.fileName() + ": " + f.errorString()).toStdString());
     const QString table = voice ? QStringLiteral("data_wav") : QStringLiteral("data_sign");
     c.exec(db::named(c, u"DELETE FROM %1 WHERE company = ? AND no_sanad = ? AND sanad = ? AND {no} = ? AND radif = ?")
                .arg(table),
