@@ -153,7 +153,8 @@ void recipient_picker::confirm() {
     QStringList out;
     for (int r = 0; r < users_->row_count() && out.size() < 51; ++r) {
         const QString n = users_->text(r, QStringLiteral("arja")).trimmed();
-        if (!n.isEmpty() && !out.contains(n)) out << n;
+        // A blank row passes over; a name listed twice is referred twice.
+        if (!n.isEmpty()) out << n;
     }
     names_ = out;
     accepted_ = true;

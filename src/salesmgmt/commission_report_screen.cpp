@@ -34,6 +34,14 @@ namespace {
 
 const QString amount_format = u"###,###"_s;
 
+// Widths in twips as the reports were designed, in pixels at the usual 15 twips a pixel.
+int px(int twips) { return twips / 15; }
+
+// The date, invoice and serial columns stand centred.
+widgets::grid_column centred(const QString& name, const QString& caption, int twips) {
+    return reports::report_column(name, caption, px(twips)).with_alignment(widgets::cell_alignment::centre);
+}
+
 struct kind_text {
     QString name, caption;
 };
@@ -83,23 +91,21 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     case kind::factor:
         report = add_grid(
             1, invoices_tab,
-            {reports::report_column(u"porsant"_s, u"جمع مبلغ پورسانت"_s, 110, amount_format),
-             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
-             reports::report_column(u"person_sale_name"_s, u"نام ويزيتور"_s, 170),
-             reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200),
-             reports::report_column(u"date"_s, u"تاريخ"_s, 80), reports::report_column(u"factor"_s, u"فاكتور"_s, 70),
-             reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false)});
+            {reports::report_column(u"porsant"_s, u"جمع مبلغ پورسانت"_s, px(2117), amount_format),
+             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, px(2117), amount_format),
+             reports::report_column(u"person_sale_name"_s, u"نام ويزيتور"_s, px(3175)),
+             reports::report_column(u"person_name"_s, u"نام خريدار"_s, px(3175)), centred(u"date"_s, u"تاريخ"_s, 1402),
+             centred(u"factor"_s, u"فاكتور"_s, 1402), centred(u"serial"_s, u"سريال"_s, 1402)});
         break;
     case kind::returns:
         report = add_grid(
             1, invoices_tab,
-            {reports::report_column(u"by_Pass_porsant"_s, u"پورسانت مرجوعي"_s, 110, amount_format),
-             reports::report_column(u"by_pass_amount"_s, u"مبلغ مرجوعي"_s, 110, amount_format),
-             reports::report_column(u"porsant"_s, u"مبلغ پورسانت"_s, 110, amount_format),
-             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
-             reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200),
-             reports::report_column(u"date"_s, u"تاريخ"_s, 80), reports::report_column(u"factor"_s, u"فاكتور"_s, 70),
-             reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false)});
+            {reports::report_column(u"by_Pass_porsant"_s, u"پورسانت مرجوعي"_s, px(2540), amount_format),
+             reports::report_column(u"by_pass_amount"_s, u"مبلغ مرجوعي"_s, px(2117), amount_format),
+             reports::report_column(u"porsant"_s, u"مبلغ پورسانت"_s, px(2117), amount_format),
+             reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, px(2117), amount_format),
+             reports::report_column(u"person_name"_s, u"نام خريدار"_s, px(3519)), centred(u"date"_s, u"تاريخ"_s, 1773),
+             centred(u"factor"_s, u"فاکتور"_s, 1773), centred(u"serial"_s, u"سريال"_s, 1773)});
         break;
     case kind::center:
     case kind::person: {
@@ -220,8 +226,8 @@ void commission_report_screen::show_detail() {
 }
 
 void commission_report_screen::filter_letter(const QString& letter) {
-    // On the return report the Arabic kaf also keeps the Persian one.
-    report_grid()->bind(rows_with_letter(rows_, letter, kind_ == kind::returns));
+    // The Arabic kaf also keeps the Persian one.
+    report_grid()->bind(rows_with_letter(rows_, letter, true));
 }
 
 QString commission_report_screen::open_invoice() {

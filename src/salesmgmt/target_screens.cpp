@@ -4,6 +4,8 @@
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -31,6 +33,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_run.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "salesmgmt/announcement_store.h"
@@ -187,14 +190,28 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         target_tab_controls& c = tabs_[std::size_t(n - 1)];
         c.grid = new widgets::data_grid(w);
         c.grid->setObjectName(n_name("SSDBGrid", n));
-        c.grid->set_columns({document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 110),
-                             document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 240),
-                             document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###"), 100),
-                             document_column(QStringLiteral("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 120),
-                             document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 130)});
+        // Widths as designed in twips, at 15 twips a pixel; the code stands on the left, the rest on
+        // the right.
+        const auto right = widgets::cell_alignment::leading;
+        c.grid->set_columns(
+            {document_column(QStringLiteral("part"), QStringLiteral("كد كالا"), {}, 3995 / 15)
+                 .with_alignment(widgets::cell_alignment::trailing)
+                 .with_max_length(20),
+             document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 6562 / 15).with_max_length(40),
+             document_column(QStringLiteral("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,###"), 2117 / 15)
+                 .with_alignment(right)
+                 .with_max_length(12),
+             document_column(QStringLiteral("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 2461 / 15)
+                 .with_alignment(right)
+                 .with_max_length(12),
+             document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 2593 / 15)
+                 .with_alignment(right)
+                 .with_max_length(12)});
         c.grid->set_allow_add_new(true);
         c.grid->set_allow_delete(true);
-        for (const char* col : {"quantity", "fee", "amount"}) c.grid->set_key_filter(QString::fromLatin1(col), number_key);
+        // A target may be negative: the cells take a minus sign.
+        for (const char* col : {"quantity", "fee", "amount"})
+            c.grid->set_key_filter(QString::fromLatin1(col), [](QChar ch) { return number_key(ch) || ch == u'-'; });
         attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
                                QStringLiteral("part"), QStringLiteral("part_name"));
         v->addWidget(c.grid, 1);
@@ -218,13 +235,25 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
             foot->addWidget(b, at / 2, at % 2);
             ++at;
         }
-        int col = 0;
-        for (const char* total : {"sum_quantity", "sum_amount"}) {
-            auto* l = new QLabel(QStringLiteral("0"), w);
+        // The two totals stand directly under their columns and follow them.
+        auto* strip = new QWidget(w);
+        strip->setFixedHeight(28);
+        std::vector<std::pair<QString, QLabel*>> totals;
+        for (const auto& [total, column] : {std::pair{"sum_quantity", "quantity"}, std::pair{"sum_amount", "amount"}}) {
+            auto* l = new QLabel(QStringLiteral("0"), strip);
             l->setObjectName(n_name(total, n));
-            l->setMinimumWidth(110);
-            foot->addWidget(l, 2, col++);
+            l->setFrameShape(QFrame::Panel);
+            l->setFrameShadow(QFrame::Sunken);
+            totals.emplace_back(QString::fromLatin1(column), l);
         }
+        widgets::data_grid* grid = c.grid;
+        auto place = [grid, strip, totals] { widgets::place_under_columns(grid, strip, totals); };
+        QHeaderView* header = grid->horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, strip, place);
+        connect(header, &QHeaderView::sectionMoved, strip, place);
+        connect(header, &QHeaderView::geometriesChanged, strip, place);
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place);
+        v->addWidget(strip);
         foot->setColumnStretch(2, 1);
         v->addLayout(foot);
         connect(c.grid, &widgets::data_grid::after_column_update, this,
@@ -327,7 +356,14 @@ void sales_target_screen::copy_to_clip(int n) {
     if (!active_prompts().yes_no(this, QStringLiteral(" اطلاعات جاري به حافظه موقت کپي ميگردد ") + QStringLiteral("\r\r") +
                                            QStringLiteral(" آيا شما مطمئن هستيد ؟ ")))
         return;
-    clip_ = lines_of(n);
+    widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
+    clip_.clear();
+    for (int r = 0; r < g->row_count(); ++r) {
+        QStringList cells;
+        for (const char* col : {"part", "part_name", "quantity", "fee", "amount"}) cells << g->text(r, QString::fromLatin1(col));
+        clip_.push_back(cells);
+    }
+    if (g->row_count() > 0) g->set_current(0, g->column_name(0));  // the copy leaves the first row current
 }
 
 void sales_target_screen::copy_from_clip(int n) {
@@ -336,8 +372,7 @@ void sales_target_screen::copy_from_clip(int n) {
         return;
     // The tab's own rows stay; the kept rows follow them.
     widgets::data_grid* grid = tabs_[std::size_t(n - 1)].grid;
-    for (const target_line& l : clip_)
-        grid->add_row({l.part, l.part_name, cell_text(l.quantity), cell_text(l.fee), cell_text(l.amount)});
+    for (const QStringList& cells : clip_) grid->add_row(cells);
 }
 
 void sales_target_screen::recompute(int n, int row, const QString& column) {
@@ -406,16 +441,6 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
         if (c.picker)
             connect(c.picker, &widgets::lookup_combo::chosen, this, [this, n](int) { calculate(n); });
     }, control_captions);
-}
-
-QString target_control_screen::computed_period_line(int n) const {
-    const auto& kept = computed_[std::size_t(n - 1)];
-    return kept ? kept->first : period_line(n);
-}
-
-QString target_control_screen::computed_scope_line(int n) const {
-    const auto& kept = computed_[std::size_t(n - 1)];
-    return kept ? kept->second : scope_line(n);
 }
 
 QLabel* target_control_screen::total(const QString& name) const {
@@ -500,8 +525,9 @@ report::report_document sales_target_document(sales_target_screen& screen, QStri
 
 report::report_document target_control_document(target_control_screen& screen, QString* message) {
     const int n = screen.active_tab();
-    // The rows are those of the tab's last computation, so are their period and scope.
-    const QString period = screen.computed_period_line(n), scope = screen.computed_scope_line(n);
+    // The period and scope lines are the controls as they stand now; the rows are those of the
+    // tab's last computation.
+    const QString period = screen.period_line(n), scope = screen.scope_line(n);
     // A tab not computed since the screen opened prints an empty list.
     widgets::data_grid* g = screen.tab(n).grid;
     return print_rows(current_session(), QStringLiteral("sale_bojeh_part_rep"), QStringLiteral("sale_bojeh_part"),
@@ -547,7 +573,6 @@ bool target_control_screen::calculate(int n) {
         } busy;
         const target_control_result r = target_control(*s_.conn, s_.company, k, t.scope, window);
         c.grid->bind(r.rows);
-        computed_[std::size_t(n - 1)] = std::make_pair(period_line(n), scope_line(n));
         auto set = [&](const char* name, const QString& text) { total(n_name(name, n))->setText(text); };
         set("quantity_bojeh", whole(r.bojeh_quantity));
         set("quantity_sale", whole(r.sale_quantity));

@@ -73,7 +73,8 @@ private:
     session_state& s_;
     lookup_lists lookups_;
     std::array<target_tab_controls, 12> tabs_;
-    std::vector<target_line> clip_;
+    // The memory of the copy buttons: the cells of the copied rows, kept as they were typed.
+    std::vector<QStringList> clip_;
     db::row_set last_loaded_;
     bool activated_ = false;
 
@@ -94,15 +95,10 @@ public:
     // The period and scope lines of tab n, from its controls as they stand.
     QString period_line(int n) const;
     QString scope_line(int n) const;
-    // The lines of tab n's last computation (what its print heads its rows with); the current
-    // ones before the first.
-    QString computed_period_line(int n) const;
-    QString computed_scope_line(int n) const;
 
 private:
     session_state& s_;
     std::array<target_tab_controls, 12> tabs_;
-    std::array<std::optional<std::pair<QString, QString>>, 12> computed_;
 };
 
 // The printed layouts: the targets' last loaded lines, and the front tab of the control.

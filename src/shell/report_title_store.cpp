@@ -360,7 +360,7 @@ const predefined predefined_rows[] = {
     {u"دفتر درخواست خريد مشتري", u"فروش", u"sale_book_request"},
     {u"دفتر پيش فاكتور فروش", u"فروش", u"sale_book_pish"},
     {u"بودجه فروش", u"فروش", u"sale_bojeh"},
-    {u"بودجه كالا فروش", u"فروش", u"sale_bojeh_part"},
+    {u"كنترل فروش", u"فروش", u"sale_bojeh_part"},
     {u"بودجه مقايسه فروش", u"فروش", u"sale_bojeh_scale"},
     {u"امتياز فاكتور فروش", u"فروش", u"sale_amtiyaz_factor"},
     {u"امتياز ويزيتور فروش", u"فروش", u"sale_amtiyaz_visitor"},

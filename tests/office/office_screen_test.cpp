@@ -355,10 +355,12 @@ TEST_P(office_screen_test, leaving_the_unit_list_fills_the_recipients_with_the_m
     QStringList expected{receiver, sender};
     expected.sort();
     EXPECT_EQ(names, expected);
-    // The confirmed list is the recipients list, each once.
+    // The confirmed list is the recipients list row by row: a blank row does not cut it off, and
+    // a name listed twice comes back twice.
+    users->add_row({QString()});
     users->add_row({receiver});
     picker.confirm();
-    EXPECT_EQ(picker.names(), expected);
+    EXPECT_EQ(picker.names(), expected + QStringList{receiver});
     // Unit rows left blank empty the recipients.
     picker.units()->clear_rows();
     picker.units()->add_row({QString()});

@@ -72,6 +72,24 @@ protected:
     scripted_prompts prompts;
 };
 
+// On both screens the kaf of the letter list keeps the buyers filed under either kaf, and the
+// serial column shows.
+TEST_P(commission_screen_test, the_kaf_keeps_both_kafs_and_the_serial_shows) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, char_name, no_person)"
+                               " VALUES (1, '12', 'کاظمي', '', '', 'ک', 1)"));
+    invoice(3, QStringLiteral("12"), 500000, 1000, 0);
+    conn().exec(QStringLiteral("UPDATE sale_book SET by_pass_amount = 100"));
+    for (const kind k : {kind::factor, kind::returns}) {
+        auto* screen = new salesmgmt::commission_report_screen(s, k);
+        screen->show();
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        EXPECT_FALSE(screen->grid(1)->isColumnHidden(screen->grid(1)->column_index(QStringLiteral("serial"))));
+        screen->filter_letter(QStringLiteral("ك"));
+        EXPECT_EQ(screen->grid(1)->row_count(), 2);
+        screen->close();
+    }
+}
+
 TEST_P(commission_screen_test, per_invoice_totals_letters_and_print) {
     auto* screen = new salesmgmt::commission_report_screen(s, kind::factor);
     screen->show();

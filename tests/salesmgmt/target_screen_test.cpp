@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -83,6 +84,15 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     g->set_text(0, QStringLiteral("amount"), QStringLiteral("9000"));
     emit g->after_column_update(0, QStringLiteral("amount"));
     EXPECT_EQ(g->text(0, QStringLiteral("fee")), QStringLiteral("3000"));
+    // A negative target can be typed and gives a negative amount.
+    const auto* keys = g->key_filter(g->column_index(QStringLiteral("quantity")));
+    ASSERT_NE(keys, nullptr);
+    EXPECT_TRUE((*keys)(u'-'));
+    EXPECT_FALSE((*keys)(u'x'));
+    g->add_row({QStringLiteral("B1"), QStringLiteral("مهره"), QStringLiteral("-3"), QStringLiteral("2500"), QString()});
+    emit g->after_column_update(1, QStringLiteral("quantity"));
+    EXPECT_EQ(g->text(1, QStringLiteral("amount")), QStringLiteral("-7500"));
+    g->remove_row(1);
     g->add_row({QStringLiteral("a1"), QStringLiteral("پيچ"), QStringLiteral("1"), QString(), QString()});
     EXPECT_FALSE(screen.save(2));
     EXPECT_EQ(prompts.messages.last(),
@@ -94,6 +104,17 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
                                      {QStringLiteral("ارديبهشت")}),
               1);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount2"))->text(), QStringLiteral("9,000"));
+    {
+        // The totals follow their columns when these are widened.
+        salesmgmt::sales_target_screen shown(s);
+        shown.resize(1700, 700);
+        shown.show();
+        widgets::data_grid* g1 = shown.tab(1).grid;
+        g1->horizontalHeader()->resizeSection(g1->column_index(QStringLiteral("amount")), 200);
+        QApplication::processEvents();
+        EXPECT_EQ(shown.findChild<QLabel*>(QStringLiteral("sum_amount1"))->width(), 200);
+        EXPECT_TRUE(shown.findChild<QLabel*>(QStringLiteral("sum_quantity1"))->isVisible());
+    }
     // The print shows the saved lines the save loaded again.
     const report::report_document doc = salesmgmt::sales_target_document(screen);
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
@@ -116,6 +137,19 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     EXPECT_EQ(screen.tab(1).grid->row_count(), 1);
     screen.copy_from_clip(1);
     EXPECT_EQ(screen.tab(1).grid->row_count(), 2);
+    // The memory keeps the cells as they stood, and the copy leaves the source's first row current.
+    widgets::data_grid* source = screen.tab(3).grid;
+    source->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1,500"), QStringLiteral("2.345"), QString()});
+    source->add_row({QStringLiteral("A2"), QStringLiteral("مهره"), QStringLiteral("1"), QString(), QString()});
+    source->set_current(1, QStringLiteral("part"));
+    screen.copy_to_clip(3);
+    EXPECT_EQ(source->current_row(), 0);
+    screen.copy_from_clip(6);
+    widgets::data_grid* target = screen.tab(6).grid;
+    ASSERT_EQ(target->row_count(), 2);
+    EXPECT_EQ(target->text(0, QStringLiteral("quantity")), QStringLiteral("1,500"));
+    EXPECT_EQ(target->text(0, QStringLiteral("fee")), QStringLiteral("2.345"));
+    EXPECT_EQ(target->text(1, QStringLiteral("part_name")), QStringLiteral("مهره"));
 }
 
 // A centre picker whose text names no centre: leaving it is refused, and neither the save nor
@@ -191,10 +225,12 @@ TEST_P(target_screen_test, control_tab_compares_with_sales) {
     const report::report_document other = salesmgmt::target_control_document(screen);
     EXPECT_EQ(texts_of(other, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : خرداد")});
     EXPECT_TRUE(texts_of(other, QStringLiteral("part_name")).isEmpty());
-    // A month set without a computation leaves the print on the month computed last.
+    // The print heads the rows of the last computation with the month shown at the moment of
+    // printing.
     screen.tab(2).period->setCurrentIndex(1);
-    EXPECT_EQ(texts_of(salesmgmt::target_control_document(screen), QStringLiteral("text1")),
-              QStringList{QStringLiteral(" ماه : خرداد")});
+    const report::report_document later = salesmgmt::target_control_document(screen);
+    EXPECT_EQ(texts_of(later, QStringLiteral("text1")), QStringList{QStringLiteral(" ماه : ارديبهشت")});
+    EXPECT_TRUE(texts_of(later, QStringLiteral("part_name")).isEmpty());
 
     EXPECT_FALSE(screen.calculate(7));  // no agent chosen
     EXPECT_EQ(prompts.messages.last(), QStringLiteral("نماينده فروش مشخص نشده است ....  ثبت امكان پذير نيست"));

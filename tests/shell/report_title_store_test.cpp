@@ -57,6 +57,7 @@ TEST(predefined_report_titles, codes_carry_the_titles_their_printouts_are_headed
         {"sale_best_part", "بهترين كالاها"},
         {"sale_best_person", "بهترين مشتريها"},
         {"kharid_bojeh_part", "كنترل خريد"},
+        {"sale_bojeh_part", "كنترل فروش"},
         {"kharid_bojeh_scale", "كنترل في خريد"},
         {"kharid_moghayer", "مغايرت درخواست خريد كالا"},
         {"stock_limit_stk", "نقطه سفارش"},
