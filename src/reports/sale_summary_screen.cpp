@@ -68,7 +68,14 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         g->addWidget(p, row, 1);
         return p;
     };
-    picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, 1, u"list_file_person"_s);
+    // The person list shows the serial, the kind and the name; the chosen person's serial and name
+    // are held in two hidden boxes beside it, and the serial is the filter's value.
+    widgets::lookup_combo* person = picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, 1, u"list_file_person"_s);
+    person->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                         report_column(u"name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 220)});
+    person_code_ = widgets::text_box(page, "mperson_code", 0, true);
+    person_name_ = widgets::text_box(page, "mperson_name", 0, true);
+    connect(person, &widgets::lookup_combo::chosen, this, [this] { hold_person(); });
     widgets::lookup_combo* agent =
         picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : u"نماينده خريد"_s, 2, QString());
     agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
@@ -223,12 +230,21 @@ QString sale_summary_screen::code_of(const QString& name) const {
     return p->value().toString().trimmed();
 }
 
+void sale_summary_screen::hold_person() const {
+    widgets::lookup_combo* p = pickers_.value(u"person_list"_s);
+    const bool held = p->position() >= 0 && !p->currentText().trimmed().isEmpty();
+    person_code_->setText(held ? p->value(u"serial"_s).toString().trimmed() : QString());
+    person_name_->setText(held ? p->value(u"name"_s).toString().trimmed() : QString());
+}
+
 summary_filters sale_summary_screen::filters() const {
     summary_filters f;
     f.side = side_;
     f.date_from = date1_->date_text();
     f.date_to = date2_->date_text();
-    f.person = code_of(u"person_list"_s);
+    code_of(u"person_list"_s);  // refuses a text that names no listed person
+    hold_person();
+    f.person = person_code_->text();
     f.agent = code_of(u"person_list_sale"_s);
     f.stock = code_of(u"stock_list"_s);
     auto b = [&](const QString& n) { return boxes_.value(n)->isChecked(); };

@@ -40,6 +40,8 @@ protected:
 private:
     void show_result(std::shared_ptr<db::row_set> rows, const summary_totals& t, bool returns);
     QString code_of(const QString& picker) const;
+    // Writes the chosen person's serial and name into `mperson_code` and `mperson_name`.
+    void hold_person() const;
 
     report_side side_;
     lookup_lists lists_;
@@ -49,6 +51,7 @@ private:
     QHash<QString, widgets::lookup_combo*> pickers_;
     QHash<QString, QComboBox*> combos_;
     QLineEdit* taxid_ = nullptr;
+    QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     db::row_set rows_;
     bool past_end_ = false;  // an all-clear walked past the last row

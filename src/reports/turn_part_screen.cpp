@@ -367,10 +367,11 @@ void turn_part_screen::show_result(int tab, std::shared_ptr<turn_result> r) {
 
 namespace {
 
-// The item of the current row of `g`; empty when it shows no row.
+// The item of the current row of `g`, the first row until the user picks one (a run leaves none
+// chosen); empty when it shows no row.
 QString current_part(widgets::data_grid* g) {
-    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    return g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    if (!g || g->row_count() == 0) return {};
+    return g->source().value_at(std::max(g->current_row(), 0), u"part"_s).toString().trimmed();
 }
 
 // The buttons act only once the first result grid holds rows (on the breakdown screens the

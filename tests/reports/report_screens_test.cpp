@@ -373,6 +373,41 @@ TEST_P(report_screens_test, purchase_summary_checks_walk_the_whole_list) {
     screen->close();
 }
 
+// The summaries' person lists show the serial, the kind and the name under its own caption; the
+// chosen person's serial and name are held beside the list, and the serial filters the rows.
+TEST_P(report_screens_test, summary_person_list_shows_its_own_columns_and_holds_the_chosen_person) {
+    book_test::fill_purchases(conn());
+    for (const auto& [side, caption] : {std::pair{report_side::sale, QStringLiteral("نام خريدار")},
+                                        std::pair{report_side::kharid, QStringLiteral("نام فروشنده")}}) {
+        SCOPED_TRACE(caption.toStdString());
+        auto* screen = new reports::sale_summary_screen(s, side);
+        screen->show();
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        auto* persons = screen->findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+        ASSERT_NE(persons, nullptr);
+        std::vector<std::pair<QString, QString>> shown;
+        for (const widgets::grid_column& c : persons->list().columns())
+            if (c.visible) shown.emplace_back(c.name, c.caption);
+        EXPECT_EQ(shown, (std::vector<std::pair<QString, QString>>{{QStringLiteral("serial"), QStringLiteral("سريال")},
+                                                                   {QStringLiteral("no_person"), QString()},
+                                                                   {QStringLiteral("name"), caption}}));
+        auto* code = screen->findChild<QLineEdit*>(QStringLiteral("mperson_code"));
+        auto* name = screen->findChild<QLineEdit*>(QStringLiteral("mperson_name"));
+        ASSERT_TRUE(code && name);
+        EXPECT_FALSE(code->isVisible());
+        ASSERT_TRUE(persons->select_value(QStringLiteral("1002")));
+        emit persons->chosen(persons->position());
+        EXPECT_EQ(code->text(), QStringLiteral("1002"));
+        EXPECT_EQ(name->text(), persons->currentText().trimmed());
+        EXPECT_FALSE(name->text().isEmpty());
+        EXPECT_EQ(screen->filters().person, QStringLiteral("1002"));
+        persons->setEditText(QString());
+        EXPECT_EQ(screen->filters().person, QString());
+        EXPECT_EQ(code->text(), QString());
+        screen->close();
+    }
+}
+
 // The purchase summary and the purchase tax analysis open the purchase invoice behind the first
 // grid's current row, only under the purchase invoice right. The summary colours only the final
 // total of a row: red and without its sign when it is stored negative, blue otherwise; its

@@ -221,10 +221,14 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
         EXPECT_EQ(screen.findChild<QPushButton*>(u"SSCommand3"_s) != nullptr, r.item) << name;
     }
 
-    // The breakdown's item button asks for the item right, not the stock base-data right.
-    screen_registry::add(u"stock_part"_s, [](QWidget* p) {
-        auto* w = new QWidget(p);
-        w->setObjectName(u"stock_part"_s);
+    // The breakdown's item button asks for the item right, not the stock base-data right, and
+    // right after a calculation hands over the first row's item.
+    QStringList items;
+    screen_registry::add_keyed(u"stock_part"_s, [&items](QWidget*, const QVariant& key) {
+        items << key.toString();
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->setObjectName(u"stock_part_stub"_s);
         return w;
     });
     book_test::fill_purchases(conn());
@@ -235,11 +239,12 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_GT(screen->grid(1)->row_count(), 0);
-    screen->grid(1)->set_current(0, u"part"_s);
     s.rights.insert(u"MENU_STOCK_BASE"_s);
     EXPECT_EQ(screen->open_item(), QString());
     s.rights.insert(u"MENU_STOCK_PART"_s);
     EXPECT_EQ(screen->open_item(), u"stock_part"_s);
+    EXPECT_EQ(items, QStringList{screen->grid(1)->source().value_at(0, u"part"_s).toString().trimmed()});
+    EXPECT_FALSE(items.value(0).isEmpty());
     screen->close();
     screen_registry::remove(u"stock_part"_s);
 
@@ -269,10 +274,12 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     calculate_tab(1);
     screen->tabs()->setCurrentIndex(3);
     EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
+    // A calculated grid with no row chosen hands over its first row's item.
     screen->tabs()->setCurrentIndex(2);
+    EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
     screen->grid(2)->set_current(0, u"part"_s);
     EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
-    EXPECT_EQ(handed, (QStringList{QString(), u"P1"_s}));
+    EXPECT_EQ(handed, (QStringList{QString(), u"P1"_s, u"P1"_s}));
     // The buttons stand in sight on each tab, and with the filter tab in front the tab last in
     // front is calculated.
     screen->tabs()->setCurrentIndex(3);

@@ -18,6 +18,7 @@
 #include "reports/book_fixture.h"
 #include "reports/described/part_unit/part_unit_query.h"
 #include "reports/described_report.h"
+#include "reports/layout_printing.h"
 #include "reports/report_screens.h"
 
 using namespace Qt::StringLiterals;
@@ -189,6 +190,64 @@ TEST_P(part_unit_test, the_screen_shows_a_returned_row_red_without_its_sign_and_
     EXPECT_EQ(cell(1, u"part_name"_s, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_NE(cell(0, u"part_name"_s, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     screen->close();
+}
+
+// Both printouts head the page with the screen's one date and its filters, and print each row
+// right to left as code, name, then the second unit, the first and the main one, each after its
+// quantity.
+TEST_P(part_unit_test, the_printout_heads_its_page_with_the_to_date_and_runs_from_the_second_unit_to_the_main) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    use_test_session();
+    reports::register_report_screens();
+    for (const char* name : {"sale_part_unit", "kharid_part_unit"}) {
+        SCOPED_TRACE(name);
+        const bool sale = name[0] == 's';
+        if (!sale) book_test::fill_purchases(conn());
+        conn().exec(u"UPDATE stock_part SET unit1 = 'كارتن', zarib1 = 12 WHERE number = 'P1'"_s);
+        auto* screen =
+            qobject_cast<reports::described_report*>(screen_registry::create(QString::fromLatin1(name), nullptr));
+        ASSERT_NE(screen, nullptr);
+        screen->show();
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/12/29"_s);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(test_db::wait_run(screen), std::optional<bool>(true));
+        ASSERT_GT(screen->grid(1)->row_count(), 0);
+        const reports::grid_layout* layout = nullptr;
+        for (const reports::grid_layout& l : reports::report_grid_layouts())
+            if (l.layout == (sale ? u"SALE_PART_unit_REP"_s : u"KHARID_PART_unit_REP"_s)) layout = &l;
+        ASSERT_NE(layout, nullptr);
+        const report::report_document doc = reports::render_grid_layout(screen, *layout);
+        ASSERT_FALSE(doc.pages.empty());
+        EXPECT_EQ(test_db::texts_of(doc, u"MDATE1"_s), QStringList{u"1403/12/29"_s});
+        EXPECT_EQ(test_db::texts_of(doc, u"MSTOCK"_s), QStringList{u"كليه انبارها"_s});
+        EXPECT_EQ(test_db::texts_of(doc, u"MPART_MIX"_s), QStringList{u"بدون مجموع كالا"_s});
+        EXPECT_TRUE(test_db::texts_of(doc, u"mnum_part"_s).isEmpty());
+        // The header's labels and the first row's cells, right to left.
+        std::vector<std::pair<double, QString>> heads, labels;
+        for (const report::page_item& i : doc.pages.front().items) {
+            if (i.kind != report::item_kind::text) continue;
+            if (i.name.startsWith(u"Head"_s)) heads.emplace_back(-i.box.left(), i.text);
+            if (i.name.startsWith(u"Label2"_s)) labels.emplace_back(-i.box.left(), i.text);
+        }
+        std::sort(heads.begin(), heads.end());
+        QStringList shown;
+        for (const auto& h : heads) shown << h.second;
+        EXPECT_EQ(shown, (QStringList{u"رديف"_s, u"كد كالا"_s, u"نام كالا"_s, u"تعداد"_s, u"واحد 2"_s, u"تعداد"_s,
+                                      u"واحد 1"_s, u"تعداد"_s, u"واحد اصلي"_s}));
+        QStringList captions;
+        for (const auto& l : labels) captions << l.second;
+        EXPECT_TRUE(captions.contains(u": انبار كالا"_s)) << captions.join(u'|').toStdString();
+        // The first row's quantity in the main unit stands after that unit, at the left end.
+        double unit_left = 0, unit2_left = 0, inv_left = 0;
+        for (const report::page_item& i : doc.pages.front().items) {
+            if (i.name == u"Field2"_s && unit_left == 0) unit_left = i.box.left();
+            if (i.name == u"Field6"_s && unit2_left == 0) unit2_left = i.box.left();
+            if (i.name == u"inv_unit"_s && inv_left == 0) inv_left = i.box.left();
+        }
+        EXPECT_LT(unit_left, inv_left);
+        EXPECT_LT(inv_left, unit2_left);
+        screen->close();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(part_unit_test);
