@@ -363,7 +363,7 @@ void fill_form40_page(report::report_run& r, const invoice_print_job& job, int p
             if (page == 0) tax = line_tax_at(l, vat, job.queries);
             official_slot c = money_cells(l, entry + 1, job.queries.unit(l.part), money_of(l, tax));
             c.part_name = last_chars(l.part_name, 60);
-            c.quantity = by_fraction(l.quantity);
+            c.quantity = whole_or_decimal(l.quantity);
             c.fee = whole(l.fee);
             put_wide_slot(r, k, c);
         },
@@ -439,8 +439,7 @@ QString derived_unit_price(qint64 amount, core::quantity quantity) {
 
 QString pointed_quantity(core::quantity quantity) {
     if (quantity.units() == 0) return {};
-    if (quantity.units() % rial_power(core::quantity::scale) == 0) return whole(quantity);
-    return report::format_value(fields::decimal_text(quantity), QStringLiteral("###,###.##"));
+    return whole_or_decimal(quantity);
 }
 
 void register_company_forms() {

@@ -13,8 +13,8 @@ namespace printing {
 QString derived_unit_price(qint64 amount, core::quantity quantity);
 
 // The quantity as the form-44 sheets print it: a whole quantity by its digits alone (a bare
-// point after them reads as a fraction on a right-to-left sheet), a fraction up to two places,
-// zero nothing.
+// point after them reads as a fraction on a right-to-left sheet), a fraction up to two places
+// with no zero before the point (.5), zero nothing.
 QString pointed_quantity(core::quantity quantity);
 
 // The value-added-tax row of the additions: the first named addition marked as such, with its

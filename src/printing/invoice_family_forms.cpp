@@ -66,16 +66,6 @@ struct page_style {
     bool buyer = true;
 };
 
-// The whole-or-decimal text of these pages: no zero before the point of a value under one (.5).
-QString whole_or_decimal(core::quantity q) {
-    QString text = by_fraction(q);
-    if (text.startsWith(QStringLiteral("0.")))
-        text.remove(0, 1);
-    else if (text.startsWith(QStringLiteral("-0.")))
-        text.remove(1, 1);
-    return text;
-}
-
 // The percentage of the invoice's value-added-tax row: the last named addition marked as such,
 // in rate units; 0 when there is none.
 qint64 tax_rate_units(const sales::sale_invoice& inv) {

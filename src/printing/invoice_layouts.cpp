@@ -193,6 +193,15 @@ QString by_fraction(core::quantity q) {
                                                                                : QStringLiteral("###,###.##"));
 }
 
+QString whole_or_decimal(core::quantity q) {
+    QString text = by_fraction(q);
+    if (text.startsWith(QStringLiteral("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QStringLiteral("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
 qint64 printed_whole(const QString& text) {
     double v = 0;
     QString t = text.trimmed();

@@ -83,6 +83,8 @@ QString whole(qint64 rials);
 QString whole(core::quantity q);
 // "###,###" when the value has no fraction, else "###,###.##".
 QString by_fraction(core::quantity q);
+// The same with no zero before the point of a value under one (.5, -.25).
+QString whole_or_decimal(core::quantity q);
 // num / den rounded to a whole number, halves to the even neighbour; and rounded down (towards
 // minus infinity).
 qint64 div_half_even(__int128 num, __int128 den);

@@ -158,7 +158,7 @@ void fill_form16(report::report_run& r, const invoice_print_job& job, bool form1
             set_text(r, n("quantity", k), whole(l.quantity));
             set_text(r, n("fee", k), whole(l.fee));
             set_text(r, n("amount", k), whole(l.amount.rials()));
-            set_text(r, n("attach", k), job.queries.unit(l.part));
+            set_text(r, n("attach", k), job.queries.unit_as_stored(l.part));
             if (job.queries.item_service(l.part).value_or(false)) services += l.amount.rials();
         },
         [&](int k) {
@@ -387,7 +387,8 @@ void fill_form12(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("sum3"), d.sum_final.format(true));
     set_text(r, s("sum_name"), payable_in_words(whole(d.sum_final.rials())));
     set_text(r, s("MFACTOR"), inv.factor.trimmed());
-    set_text(r, s("MDATE"), date_text(inv.date));
+    // The date box's text trimmed: an empty date prints its separators.
+    set_text(r, s("MDATE"), inv.date.trimmed());
     set_text(r, s("attach"), inv.attach.trimmed());
     const auto buyer = buyer_of(job);
     set_text(r, s("maddress2"), buyer ? buyer->address : QString());

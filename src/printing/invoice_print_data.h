@@ -24,6 +24,14 @@ struct invoice_print_data {
     // Pro-formas only: the terms of sale and the customer request the pro-forma came from.
     sales::sale_proforma_terms terms;
     qint64 request = 0;
+    // Pro-formas only: the number box `mserial` as the screen shows it, trimmed ("0" for a
+    // pro-forma not saved yet).
+    QString serial_text;
+    // The pro-forma's printed number: that text, or the serial when none was read.
+    QString proforma_number() const {
+        if (!serial_text.isEmpty()) return serial_text;
+        return invoice.serial == 0 ? QString() : QString::number(invoice.serial);
+    }
     // Positions (from 1) of the additions whose amount cell the screen shows empty; an amount of
     // 0 is shown as "0" and is not among them.
     std::vector<int> blank_additions;

@@ -95,6 +95,12 @@ QString invoice_print_queries::unit(const QString& part) {
     return u;
 }
 
+QString invoice_print_queries::unit_as_stored(const QString& part) {
+    const db::row_set r =
+        c_.query(QStringLiteral("SELECT unit FROM stock_part WHERE company = ? AND number = ?"), {company_, part});
+    return r.empty() ? QString() : r.value_at(0, 0).toString();
+}
+
 QString invoice_print_queries::shipping_unit(const QString& part) {
     const db::row_set r = c_.query(QStringLiteral("SELECT unit, unit1 FROM stock_part WHERE company = ? AND number = ?"),
                                    {company_, part});

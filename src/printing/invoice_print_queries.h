@@ -54,6 +54,9 @@ public:
     QString project_name(const QString& code);
     // The trimmed unit of measure of an item; empty for an unknown item.
     QString unit(const QString& part);
+    // The unit of measure as stored, of the item whose code is `part` as the line holds it (not
+    // trimmed); empty for an unknown item.
+    QString unit_as_stored(const QString& part);
     // The unit a shipping order prints: the item's first sub-unit (`unit1`) when it has one, else
     // its main unit; empty for an unknown item.
     QString shipping_unit(const QString& part);

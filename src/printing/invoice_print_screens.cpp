@@ -14,27 +14,24 @@
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_serial_print.h"
 #include "printing/sale_variant_chooser.h"
+#include "sales/sale_invoice_queries.h"
+#include "sales/sale_invoice_writing.h"
 #include "sales/sale_shown_documents.h"
 
 namespace printing {
 
-invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoice& shown) {
+invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoice& shown, db::connection& c,
+                                            int company) {
     invoice_print_data d;
     d.invoice = shown.read_invoice();
-    // The stored tax of each line: the line of the loaded invoice at the same place with the
-    // same item (an unsaved line has none yet).
     const sales::sale_invoice& saved = shown.loaded();
-    for (sales::sale_invoice_line& l : d.invoice.lines)
-        for (const sales::sale_invoice_line& s : saved.lines)
-            if (s.radif == l.radif && s.part.trimmed() == l.part) {
-                l.sum_arzesh = s.sum_arzesh;
-                l.sum_arzesh1 = s.sum_arzesh1;
-                l.sum_arzesh2 = s.sum_arzesh2;
-                break;
-            }
+    const sales::invoice_totals& t = shown.totals();
+    // Each line's tax: as stored while the invoice is as stored, else as the save will write it.
+    d.invoice.sum_amount = t.sum_amount;
+    sales::taxes_for_print(d.invoice, saved, sales::invoice_tax_rates(c, company, d.invoice.additions),
+                           shown.settings().sale.rounding == 1);
     if (d.invoice.taxid.isEmpty()) d.invoice.taxid = saved.taxid;
     d.blank_additions = blank_addition_positions(screen);
-    const sales::invoice_totals& t = shown.totals();
     d.sum_amount = t.sum_amount;
     d.sum_takhfif = t.sum_takhfif;
     d.sum_final = t.sum_final;
@@ -48,7 +45,7 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
     run_guarded(layout, [&] {
         session_state& s = current_session();
         if (!s.conn) return;
-        const invoice_print_data data = invoice_data_from_screen(*screen, *invoice);
+        const invoice_print_data data = invoice_data_from_screen(*screen, *invoice, *s.conn, s.company);
         // A layout that cannot hold every line or addition prints only when the user agrees.
         const QString warning = invoice_overflow_warning(layout, data);
         if (!warning.isEmpty() && !active_prompts().yes_no(screen, warning)) return;

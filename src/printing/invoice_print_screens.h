@@ -3,6 +3,9 @@
 #include "printing/invoice_print_data.h"
 
 class QWidget;
+namespace db {
+class connection;
+}
 namespace sales {
 class shown_invoice;
 }
@@ -12,9 +15,11 @@ class shown_invoice;
 // export from there); the variant choosers are screens of their own.
 namespace printing {
 
-// The invoice as the invoice screen `screen` holds it (`shown`), with each line's stored tax taken
-// from the invoice as last loaded or saved.
-invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoice& shown);
+// The invoice as the invoice screen `screen` holds it (`shown`). Each line's tax is the tax stored
+// with it while the invoice is as last loaded or saved, else the tax its save will write (at the
+// rates of company `company` read on `c`).
+invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoice& shown, db::connection& c,
+                                            int company);
 
 // Shows one invoice layout for the invoice screen; false when `screen` shows no invoice.
 bool show_invoice_layout(const QString& layout, QWidget* screen);

@@ -32,14 +32,14 @@ void register_serial_invoice_print() {
         }
         auto* shown = dynamic_cast<sales::shown_invoice*>(&screen);
         if (!shown) return out;
-        const invoice_print_data data = invoice_data_from_screen(screen, *shown);
+        const invoice_print_data data = invoice_data_from_screen(screen, *shown, *s.conn, s.company);
         invoice_print_queries queries(*s.conn, s.company);
         invoice_print_result r =
             render_invoice_form(form, variant, print_mode::direct, {data, queries, s}, ask_slip, ask_overflow);
         out.missing = r.missing;
         out.messages = r.messages;
-        // A no to the overflow warning ends the run on this invoice, so another form can be chosen.
-        out.stopped = r.stopped || r.declined;
+        // A no to the overflow warning leaves this invoice out; the run goes on with the next.
+        out.stopped = r.stopped;
         // Straight to the default printer, no dialog.
         if (!r.document.pages.empty()) report::print_document(r.document, QString(), &out.error);
         return out;

@@ -43,7 +43,7 @@ qint64 lines_total(const sales::sale_invoice& inv) {
 
 void fill_proforma_header(report::report_run& r, const invoice_print_job& job) {
     const sales::sale_invoice& inv = job.data.invoice;
-    set_text(r, s("mserial"), inv.serial == 0 ? QString() : QString::number(inv.serial));
+    set_text(r, s("mserial"), job.data.proforma_number());
     set_text(r, s("MDATE"), date_text(inv.date));
     set_text(r, s("MPERSON"), inv.person_name.trimmed());
     set_text(r, s("Mperson_SALE"), inv.person_sale_name.trimmed());
@@ -101,7 +101,8 @@ invoice_print_data proforma_data_from_screen(QWidget& screen, sales::shown_profo
     const sales::sale_proforma shown = shown_screen.read_proforma();
     d.invoice = shown.document;
     d.invoice.serial = 0;
-    const QString serial = screen_text(screen, "mserial").remove(u',').trimmed();
+    d.serial_text = screen_text(screen, "mserial").trimmed();
+    const QString serial = QString(d.serial_text).remove(u',');
     if (!serial.isEmpty()) d.invoice.serial = serial.toLongLong();
     d.invoice.person_name = screen_text(screen, "Mperson");
     d.invoice.stock_name = screen_text(screen, "mstock");

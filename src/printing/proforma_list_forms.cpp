@@ -20,12 +20,9 @@ QString k_name(const char* stem, int k) {
 
 const QString proforma_title = QStringLiteral("پيش فاكتور فروش");
 
-QString serial_text(const sales::sale_invoice& inv) {
-    return inv.serial == 0 ? QString() : QString::number(inv.serial);
-}
 
 void fill_number_and_date(report::report_run& r, const invoice_print_job& job, const char* number_control) {
-    set_text(r, s(number_control), serial_text(job.data.invoice));
+    set_text(r, s(number_control), job.data.proforma_number());
     set_text(r, s("MDATE"), date_text(job.data.invoice.date));
 }
 
@@ -105,7 +102,7 @@ void fill_format6_closing(report::report_run& r, const invoice_print_job& job) {
 void fill_shipping_start(report::report_run& r, const invoice_print_job& job) {
     const sales::sale_invoice& inv = job.data.invoice;
     const sales::sale_proforma_terms& t = job.data.terms;
-    set_text(r, s("mserial"), serial_text(inv));
+    set_text(r, s("mserial"), job.data.proforma_number());
     // The shipping date, not the pro-forma's date.
     set_text(r, s("MDATE"), date_text(t.hamel_pish));
     set_text(r, s("MPERSON"), inv.person_name.trimmed());
@@ -135,7 +132,7 @@ void fill_shipping_line(report::report_run& r, const invoice_print_job& job) {
 
 void fill_format7_start(report::report_run& r, const invoice_print_job& job) {
     const sales::sale_invoice& inv = job.data.invoice;
-    set_text(r, s("mserial"), serial_text(inv));
+    set_text(r, s("mserial"), job.data.proforma_number());
     set_text(r, s("MDATE"), date_text(inv.date));
     set_text(r, s("MPERSON"), inv.person_name.trimmed());
     set_text(r, s("person_code"), inv.person.trimmed());
@@ -271,7 +268,7 @@ void fill_format9_start(report::report_run& r, const invoice_print_job& job, boo
         set_text(r, s("mshenaseh1"), seller.shenaseh);
         fill_number_and_date(r, job, "MFACTOR");
     } else {
-        set_text(r, s("mserial"), serial_text(d.invoice));
+        set_text(r, s("mserial"), d.proforma_number());
         set_text(r, s("mdate"), date_text(d.invoice.date));
     }
     set_text(r, s("attach"), d.invoice.attach.trimmed());
@@ -432,7 +429,7 @@ void register_proforma_list_forms() {
         f.layout = s("sale_sanad_pish_num6_rep");
         f.lines_as_records = true;
         f.start = [](report::report_run& r, const invoice_print_job& j) {
-            set_text(r, s("mserial"), serial_text(j.data.invoice));
+            set_text(r, s("mserial"), j.data.proforma_number());
             set_text(r, s("MDATE"), date_text(j.data.invoice.date));
             set_text(r, s("MPERSON"), j.data.invoice.person_name.trimmed());
             set_text(r, s("Mperson_SALE"), j.data.invoice.person_sale_name.trimmed());

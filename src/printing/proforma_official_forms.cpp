@@ -57,7 +57,7 @@ void fill_official_sheet(report::report_run& r, const invoice_print_job& job, co
             running.total += m.total;
         },
         [&](int k) { blank_wide_slot(r, k); });
-    set_text(r, s("MFACTOR"), inv.serial == 0 ? QString() : QString::number(inv.serial));
+    set_text(r, s("MFACTOR"), job.data.proforma_number());
     set_text(r, s("MDATE"), date_text(inv.date));
     fill_wide_buyer(r, job, buyer_ids::sabat);
     if (d.line_rows() <= sheet.slot_count) {
@@ -101,7 +101,7 @@ void fill_client_sheet(report::report_run& r, const invoice_print_job& job, cons
             put_wide_slot(r, k, c);
         },
         [&](int k) { blank_wide_slot(r, k); });
-    set_text(r, s("MFACTOR"), inv.serial == 0 ? QString() : QString::number(inv.serial));
+    set_text(r, s("MFACTOR"), job.data.proforma_number());
     set_text(r, s("MDATE"), date_text(inv.date));
     fill_wide_buyer(r, job, buyer_ids::sabat);
     const QString code = inv.person.trimmed();
@@ -156,7 +156,7 @@ void fill_official_page(report::report_run& r, const invoice_print_job& job, int
             put_official_slot(r, k, c);
         },
         [&](int k) { blank_official_slot(r, k); });
-    set_text(r, s("Mserial"), inv.serial == 0 ? QString() : QString::number(inv.serial));
+    set_text(r, s("Mserial"), job.data.proforma_number());
     set_text(r, s("MDATE"), date_text(inv.date));
     set_text(r, s("attach"), inv.attach.trimmed());
     fill_wide_buyer(r, job, buyer_ids::sabat);

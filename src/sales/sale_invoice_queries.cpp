@@ -1,5 +1,7 @@
 #include "sales/sale_invoice_queries.h"
 
+#include <algorithm>
+
 #include "library/field_types.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/db/connection.h"
@@ -330,6 +332,22 @@ bool linked_document_exists(db::connection& c, int company, bool voucher, qint64
                                       .arg(d.quote(QStringLiteral("stock_book")), d.quote(QStringLiteral("company")),
                                            d.quote(QStringLiteral("no_sanad")), d.quote(QStringLiteral("serial")));
     return !c.query(sql, {company, number}).empty();
+}
+
+tax_rates invoice_tax_rates(db::connection& c, int company, const std::vector<sale_invoice_addition>& additions) {
+    tax_rates rates;
+    const auto vat = std::find_if(additions.begin(), additions.end(),
+                                  [](const sale_invoice_addition& a) { return a.arzesh == 1; });
+    if (vat == additions.end()) return rates;
+    const db::row_set r = c.query(db::named(c,
+                                            u"SELECT CAST({zarib24} AS TEXT), CAST({zarib36} AS TEXT) FROM "
+                                            u"{sale_add_menus} WHERE {company} = ? AND {serial} = ?"),
+                                  {company, vat->serial});
+    if (!r.empty()) {
+        rates.zarib24 = record_rate::from_db(r.value_at(0, 0)).value_or(record_rate{});
+        rates.zarib36 = record_rate::from_db(r.value_at(0, 1)).value_or(record_rate{});
+    }
+    return rates;
 }
 
 }  // namespace sales

@@ -12,6 +12,7 @@
 
 #include "documents/document_restrictions.h"
 #include "platform/db/row_set.h"
+#include "sales/sale_invoice_writing.h"
 
 namespace db {
 class connection;
@@ -113,5 +114,9 @@ std::optional<double> item_zarib1(db::connection& c, int company, const QString&
 // The invoice's referrals in the office automation, and its action log.
 db::row_set invoice_referrals(db::connection& c, int company, qint64 serial);
 db::row_set invoice_history(db::connection& c, int company, qint64 serial);
+
+// The levy and tax rates of the invoice's first value-added-tax addition (`arzesh` 1), as the
+// save takes them from `sale_add_menus`; both 0 when the invoice has none or its entry is gone.
+tax_rates invoice_tax_rates(db::connection& c, int company, const std::vector<sale_invoice_addition>& additions);
 
 }  // namespace sales

@@ -199,4 +199,58 @@ sale_invoice written_invoice(const sale_invoice& s, bool is_new, bool stored_fin
     return w;
 }
 
+namespace {
+
+// Whether the figures the line taxes are worked out from are those of the stored invoice: the
+// lines' items, quantities, prices, amounts and discounts, and the additions applied.
+bool taxed_as_stored(const sale_invoice& shown, const sale_invoice& stored) {
+    if (shown.serial == 0 || shown.serial != stored.serial) return false;
+    std::vector<const sale_invoice_line*> a, b;
+    for (const sale_invoice_line& l : shown.lines)
+        if (!blank(l.part)) a.push_back(&l);
+    for (const sale_invoice_line& l : stored.lines)
+        if (!blank(l.part)) b.push_back(&l);
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const sale_invoice_line &x = *a[i], &y = *b[i];
+        if (x.radif != y.radif || x.part.trimmed() != y.part.trimmed() || x.quantity != y.quantity ||
+            x.fee != y.fee || x.amount != y.amount || x.takhfif != y.takhfif || x.takhfif_s != y.takhfif_s)
+            return false;
+    }
+    auto applied = [](const sale_invoice& inv) {
+        std::vector<std::pair<QString, qint64>> out;
+        for (const sale_invoice_addition& r : inv.additions)
+            if (!blank(r.name) && !r.amount.is_zero()) out.emplace_back(r.serial.trimmed(), r.amount.rials());
+        return out;
+    };
+    return applied(shown) == applied(stored);
+}
+
+}  // namespace
+
+void taxes_for_print(sale_invoice& shown, const sale_invoice& stored, tax_rates rates, bool rounding) {
+    if (taxed_as_stored(shown, stored)) {
+        for (sale_invoice_line& l : shown.lines)
+            for (const sale_invoice_line& s : stored.lines)
+                if (s.radif == l.radif && s.part.trimmed() == l.part.trimmed()) {
+                    l.sum_arzesh = s.sum_arzesh;
+                    l.sum_arzesh1 = s.sum_arzesh1;
+                    l.sum_arzesh2 = s.sum_arzesh2;
+                    break;
+                }
+        return;
+    }
+    // The save's own working: its written lines are the lines with an item, in order.
+    const sale_invoice w = written_invoice(shown, shown.serial == 0, false, QString(), rates, rounding);
+    size_t next = 0;
+    for (sale_invoice_line& l : shown.lines) {
+        l.sum_arzesh = l.sum_arzesh1 = l.sum_arzesh2 = record_money{};
+        if (blank(l.part) || next >= w.lines.size()) continue;
+        const sale_invoice_line& o = w.lines[next++];
+        l.sum_arzesh = o.sum_arzesh;
+        l.sum_arzesh1 = o.sum_arzesh1;
+        l.sum_arzesh2 = o.sum_arzesh2;
+    }
+}
+
 }  // namespace sales

@@ -40,4 +40,11 @@ qint64 leading_number(const QString& text);
 sale_invoice written_invoice(const sale_invoice& screen, bool is_new, bool stored_final, const QString& user_name,
                              tax_rates rates, bool rounding);
 
+// The line taxes a print of the screen's invoice shows: while the invoice's lines and additions
+// are those of the stored invoice `stored` (the same serial), the tax stored with each line;
+// otherwise (a new invoice, or one being edited) the tax the save will write for each line, so
+// that no printed line shows a new amount beside the tax of its old one. `shown.sum_amount` is the
+// amount total the screen shows. Lines with a blank item get no tax.
+void taxes_for_print(sale_invoice& shown, const sale_invoice& stored, tax_rates rates, bool rounding);
+
 }  // namespace sales

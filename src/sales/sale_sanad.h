@@ -67,7 +67,7 @@ public:
     const sale_invoice& loaded() const override { return loaded_; }
     // Recomputes discounts, additions, tax and the totals from the grids and shows them.
     void compute_totals();
-    const sale_settings& settings() const { return settings_; }
+    const sale_settings& settings() const override { return settings_; }
     const invoice_totals& totals() const override { return totals_; }
     // The item lists of the lines grid (by code and by name).
     widgets::grid_drop_down* item_code_list() const { return items_by_code_; }

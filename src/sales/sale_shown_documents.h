@@ -7,6 +7,7 @@
 #include "sales/sale_invoice_record.h"
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_proforma_store.h"
+#include "sales/sale_settings.h"
 
 namespace sales {
 
@@ -19,6 +20,8 @@ public:
     virtual const sale_invoice& loaded() const = 0;
     // The figures the foot of the screen shows.
     virtual const invoice_totals& totals() const = 0;
+    // The settings the screen works under (the save's tax rounding among them).
+    virtual const sale_settings& settings() const = 0;
 };
 
 class shown_proforma {

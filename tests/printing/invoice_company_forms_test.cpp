@@ -82,6 +82,8 @@ TEST(invoice_company_numbers, unit_prices_and_pointed_quantities) {
     EXPECT_EQ(printing::pointed_quantity(qty(2.5)), t("2.5"));
     EXPECT_EQ(printing::pointed_quantity(qty(1234.567)), t("1,234.57"));
     EXPECT_EQ(printing::pointed_quantity(qty(0)), QString());
+    EXPECT_EQ(printing::pointed_quantity(qty(0.5)), t(".5"));  // no zero before the point
+    EXPECT_EQ(printing::pointed_quantity(qty(-0.25)), t("-.25"));
 }
 
 // Every sheet for invoices of a few and of many lines: one page each, nothing off the paper, the
@@ -384,6 +386,17 @@ TEST_P(invoice_company_forms, form40_taxes_the_first_page_at_the_tax_rows_rate_a
     d.invoice.additions[1].mabna = 2;
     d.invoice.lines[0].amount = core::money::from_rials(1000030);
     EXPECT_EQ(render(QStringLiteral("sale_sanad_num40_REP"), d).text(1, QStringLiteral("sum21")), t("90,002"));
+}
+
+TEST_P(invoice_company_forms, form40_prints_a_quantity_under_one_without_a_zero_before_the_point_on_every_page) {
+    auto d = print_test::sample_invoice(21);
+    for (const int line : {0, 10, 20}) d.invoice.lines[size_t(line)].quantity = qty(0.5);
+    d.invoice.lines[1].quantity = qty(2.25);
+    const printed p = render_form(40, d);
+    ASSERT_EQ(p.pages, 3);
+    for (int page = 1; page <= 3; ++page) EXPECT_EQ(p.text(page, QStringLiteral("quantity1")), t(".5")) << page;
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), t("2.25"));
+    EXPECT_EQ(p.text(1, QStringLiteral("quantity3")), t("3"));
 }
 
 TEST_P(invoice_company_forms, the_form_44_chooser_prints_the_ten_five_and_fifteen_line_sheets_and_the_form_40_set) {

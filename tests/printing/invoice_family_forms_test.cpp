@@ -397,6 +397,9 @@ TEST_P(invoice_family_forms, the_form45_pages_and_form53s_unofficial_page_print_
                 << b.name;
             EXPECT_EQ(p.text(1, QString::fromLatin1(b.name)), t(b.text)) << b.name;
         }
+        // The client firm's header lines above and below the title.
+        EXPECT_FALSE(p.text(1, QStringLiteral("Label68")).trimmed().isEmpty());
+        EXPECT_TRUE(p.text(1, QStringLiteral("Label67")).contains(t("تلفن")));
         EXPECT_EQ(p.text(1, QStringLiteral("part1")), barcode ? t("6260002") : t("P1"));
         EXPECT_EQ(p.text(1, QStringLiteral("tolid1")), QStringLiteral(" 1405/02/01"));  // as stored
         // Line 3: its share of 10 of the invoice discounts is its discount; 9,000 − 10 + 810.

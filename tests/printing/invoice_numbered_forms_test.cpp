@@ -112,7 +112,7 @@ const std::vector<form_case>& cases() {
           {"MFACTOR", 575, 810, 1300, 350, "1250"},
           {"MPERSON2", 5524, 4320, 4144, 350, "آقاي دكتر علي احمدي"},
           {"part_name2", 6285, 6675, 3010, 330, "كالاي شماره 2"},
-          {"attach3", 3230, 7025, 1720, 330, "عدد"},
+          {"attach3", 3230, 7025, 1720, 330, " عدد "},
           {"amount3", 420, 7025, 1500, 330, "9,000"},
           {"radif14", 10610, 10850, 526, 400, ""},
           {"Field472", 2242, 12500, 1386, 400, "جمع كسورات"},
@@ -494,6 +494,24 @@ TEST_P(invoice_numbered_forms, form12_copies_the_screens_totals_and_keeps_each_a
     EXPECT_EQ(render(QStringLiteral("sale_sanad_num12_rep"), d).text(1, QStringLiteral("MDESC2")), QStringLiteral("دو"));
     EXPECT_EQ(p.text(1, QStringLiteral("attach1")), QStringLiteral("شرح خط"));
     EXPECT_EQ(p.text(1, QStringLiteral("mtel1")), QStringLiteral("021-1234"));
+}
+
+TEST_P(invoice_numbered_forms, forms16_and_18_print_the_unit_as_stored_by_the_code_as_the_line_holds_it) {
+    // The items' unit is stored " عدد ", with its blanks.
+    for (const char* layout : {"sale_sanad_num16_REP", "sale_sanad_num18_REP"}) {
+        SCOPED_TRACE(layout);
+        auto d = print_test::sample_invoice(2);
+        d.invoice.lines[1].part = QStringLiteral("P2 ");  // a code with a blank finds no item
+        const printed p = render(QString::fromLatin1(layout), d);
+        EXPECT_EQ(p.text(1, QStringLiteral("attach1")), QStringLiteral(" عدد "));
+        EXPECT_TRUE(p.text(1, QStringLiteral("attach2")).isEmpty());
+    }
+}
+
+TEST_P(invoice_numbered_forms, form12_prints_an_empty_date_as_the_date_boxs_separators) {
+    auto d = print_test::sample_invoice(1);
+    d.invoice.date = QStringLiteral("    /  /  ");
+    EXPECT_EQ(render(QStringLiteral("sale_sanad_num12_rep"), d).text(1, QStringLiteral("MDATE")), QStringLiteral("/  /"));
 }
 
 // The first pages of forms 17, 5 and 16 (and of forms 31, 28 and 61) for one fixed invoice against

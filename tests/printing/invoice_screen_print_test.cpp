@@ -123,6 +123,58 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
     current = kept;
 }
 
+// A print shows each line's tax beside its amount: the tax the save will write while the invoice
+// is new or being edited, the stored one once it is saved.
+TEST_P(invoice_screen_print, an_invoice_not_saved_or_being_edited_prints_the_tax_of_the_amounts_shown) {
+    conn().exec(QStringLiteral("INSERT INTO company (serial, name, description1) VALUES (1, 'ش', 'شركت فروشنده')"));
+    session_state& current = current_session();
+    const session_state kept = current;
+    current.conn = &conn();
+    current.company = 1;
+    current.layout_print_folder.clear();
+    current.program_folder.clear();
+    printing::register_invoice_prints();
+    auto printed_texts = [&](sales::sale_sanad& screen) {
+        const QString layout = QStringLiteral("sale_sanad_num25_REP");
+        QStringList texts;
+        if (!print_layouts::show(layout, &screen)) return texts;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) {
+                for (const auto& it : report::record(p->document())) texts << it.text;
+                p->close();
+                delete p;
+                break;
+            }
+        return texts;
+    };
+
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("100"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid3"), 0, "name", QStringLiteral("ارزش افزوده"));
+    screen.compute_totals();
+    // Not saved yet: 9 % of 3,000 on the line.
+    QStringList texts = printed_texts(screen);
+    EXPECT_TRUE(texts.contains(QStringLiteral("270"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("3,270")));
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_EQ(screen.shown_serial(), 1) << error_text();
+    texts = printed_texts(screen);
+    EXPECT_TRUE(texts.contains(QStringLiteral("270")));
+    // Five instead of three, not saved: the line's new amount with its new tax, never the old tax.
+    edit_cell(lines, 0, "quantity", QStringLiteral("5"));
+    screen.compute_totals();
+    texts = printed_texts(screen);
+    EXPECT_TRUE(texts.contains(QStringLiteral("450"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("5,450")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("270")));
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    current = kept;
+}
+
 TEST_P(invoice_screen_print, found_invoices_print_one_after_another_and_a_no_to_the_slip_ends_the_run) {
     session_state& current = current_session();
     const session_state kept = current;
@@ -197,10 +249,10 @@ TEST_P(invoice_screen_print, found_invoices_warn_before_a_form_that_cannot_hold_
         field<QPushButton>(screen, "SSCommand16")->click();
         EXPECT_TRUE(said.errors.isEmpty()) << error_text();
         EXPECT_EQ(said.questions.count(warning), 1) << said.questions.join(u'|').toStdString();
-        // A yes prints what fits (here the test machine's want of a printer stops the run); a no
-        // prints nothing and ends the run on that invoice, so another form can be chosen.
-        EXPECT_EQ(said.messages.contains(QStringLiteral(" چاپگري تعريف نشده است ")), c.print_what_fits);
-        EXPECT_EQ(screen.shown_serial(), 1);
+        // A yes prints what fits; a no leaves that invoice out and the run goes on with the next,
+        // which fits. Either way the test machine's want of a printer then stops the run.
+        EXPECT_TRUE(said.messages.contains(QStringLiteral(" چاپگري تعريف نشده است ")));
+        EXPECT_EQ(screen.shown_serial(), c.print_what_fits ? 1 : 2);
     }
     current = kept;
 }

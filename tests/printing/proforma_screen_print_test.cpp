@@ -115,6 +115,7 @@ TEST_P(proforma_screen_print, prints_what_the_screen_shows_with_each_lines_share
     EXPECT_EQ(texts[QStringLiteral("amount11")], QStringLiteral("900"));
     EXPECT_EQ(texts[QStringLiteral("takhfif2")], QStringLiteral("200"));
     EXPECT_EQ(texts[QStringLiteral("amount21")], QStringLiteral("1,800"));
+    EXPECT_EQ(texts[QStringLiteral("Mfactor")], QStringLiteral("1"));
 
     // An edit not yet saved prints as the screen shows it: the first line now 4 × 1,000, its share
     // of the 300 now 200 of 6,000.
@@ -126,6 +127,10 @@ TEST_P(proforma_screen_print, prints_what_the_screen_shows_with_each_lines_share
     EXPECT_EQ(texts[QStringLiteral("amount1")], QStringLiteral("4,000"));
     EXPECT_EQ(texts[QStringLiteral("takhfif1")], QStringLiteral("200"));
     EXPECT_EQ(texts[QStringLiteral("takhfif2")], QStringLiteral("100"));
+    // The number is the text of the number box, as it stands before a save too.
+    screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral(" 0 "));
+    texts = print();
+    EXPECT_EQ(texts[QStringLiteral("Mfactor")], QStringLiteral("0"));
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(u' ').toStdString();
     current = kept;
 }
