@@ -79,7 +79,7 @@ TEST_P(commission_screen_test, the_kaf_keeps_both_kafs_and_the_serial_shows) {
                                " VALUES (1, '12', 'کاظمي', '', '', 'ک', 1)"));
     invoice(3, QStringLiteral("12"), 500000, 1000, 0);
     conn().exec(QStringLiteral("UPDATE sale_book SET by_pass_amount = 100"));
-    for (const kind k : {kind::factor, kind::returns}) {
+    for (const auto k : {::kind::factor, ::kind::returns}) {
         auto* screen = new salesmgmt::commission_report_screen(s, k);
         screen->show();
         ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
