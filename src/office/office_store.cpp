@@ -386,7 +386,11 @@ QStringList office_store::units() {
     const QStringList own = texts(ctx_.conn->exec(
         QStringLiteral("SELECT DISTINCT vahead FROM dabir_adari_vahead WHERE company = ? AND name = ? ORDER BY vahead"),
         {ctx_.company, ctx_.user()}));
-    return own.isEmpty() ? coded_list(masterdata::coded_list_kind::organisation_units) : own;
+    if (!own.isEmpty()) return own;
+    // Every unit of the list, sorted by name as the user's own units are.
+    QStringList all = coded_list(masterdata::coded_list_kind::organisation_units);
+    all.sort();
+    return all;
 }
 
 QStringList office_store::unit_members(const QString& vahead) {

@@ -1,6 +1,7 @@
 #include "salesmgmt/credit_analysis_screens.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QColor>
 #include <QGridLayout>
 #include <QLabel>
@@ -46,6 +47,34 @@ namespace {
 const QString amount_format = u"###,###"_s;
 const QString empty_date = u"    /  /  "_s;
 
+// A control that passes the focus on as soon as it gets it: to the next control, or to the one
+// before on Shift+Tab.
+class focus_passer : public QObject {
+public:
+    explicit focus_passer(QWidget* w) : QObject(w), w_(w) { w->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != w_ || e->type() != QEvent::FocusIn) return false;
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) return false;
+        const bool back = reason == Qt::BacktabFocusReason;
+        QMetaObject::invokeMethod(
+            w_,
+            [w = w_, back] {
+                if (!w->hasFocus()) return;
+                if (QWidget* next = back ? w->previousInFocusChain() : w->nextInFocusChain()) {
+                    while (next != w && !(next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)))
+                        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
+                    if (next != w) next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                }
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QWidget* w_;
+};
+
 // Widths in twips as the screens were designed, in pixels at the usual 15 twips a pixel.
 int px(int twips) { return twips / 15; }
 
@@ -88,6 +117,8 @@ std::vector<widgets::grid_column> document_columns(bool invoices) {
         c.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)));
         c.push_back(reports::report_column(u"factor"_s, u"فاكتور"_s, px(1058)));
         c.push_back(reports::report_column(u"serial"_s, u"سريال"_s, px(1402)));
+        // Bound to no field: it stays empty.
+        c.push_back(reports::report_column(u"date_pool"_s, u"تاريخ تسويه"_s, px(1773)));
     } else {
         c.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)));
         c.push_back(reports::report_column(u"serial"_s, u"فاكتور"_s, px(1164)));
@@ -143,6 +174,8 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     final_ = new QCheckBox(u"با اسناد غير قطعي"_s, page);
     final_->setObjectName(u"mfinal"_s);
     final_->setChecked(true);
+    // The box passes the focus on when it gets it; it is ticked with the mouse.
+    new focus_passer(final_);
     g->addWidget(final_, 0, 2);
     auto* l = new QLabel(u"خريدار"_s, page);
     l->setObjectName(u"Label4"_s);

@@ -141,6 +141,27 @@ TEST_P(detail_form_test, every_detail_form_opens_from_its_row_and_fits_the_scree
     EXPECT_TRUE(QFile::exists(database().folder() + QStringLiteral("/dabir_auto_sanad_nameh_int_arja2.grd")));
 }
 
+// Without its letter row the internal copy form looks up the marks of the referral rows under
+// the empty letter number, and those of the copy rows under the item number.
+TEST_P(detail_form_test, the_copy_form_without_its_letter_marks_its_copy_rows_under_the_item) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_arja_int (daftar_num, radif, company, mahal, faras, pasokh, inbox) VALUES "
+                               "(126, 0, 1, 'x', ?, 'ok', 400)"),
+                {sender});
+    conn().exec(QStringLiteral("INSERT INTO dabir_copy_int (daftar_num, radif, company, mahal, faras, pasokh, inbox) VALUES "
+                               "(126, 0, 1, ?, ?, '', 500)"),
+                {receiver, sender});
+    for (const int no : {2, 3})
+        conn().exec(QStringLiteral("INSERT INTO data_wav (company, sanad, no_sanad, \"no\", radif, data) VALUES (1, 126, 3, ?, 0, ?)"),
+                    {no, QByteArray("RIFF")});
+    auto f = open("dabir_auto_sanad_nameh_int_copy", 3, 126, 500, 0);
+    auto* referrals = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    auto* copies = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_EQ(referrals->row_count(), 1);
+    ASSERT_EQ(copies->row_count(), 1);
+    EXPECT_EQ(referrals->text(0, QStringLiteral("sound")), QString());
+    EXPECT_EQ(copies->text(0, QStringLiteral("sound")), u("دارد"));
+}
+
 TEST_P(detail_form_test, a_letter_shows_its_pages_and_marks_takes_a_drawn_note_and_is_answered) {
     letter_with_pages();
     qint64 told = 0;

@@ -93,6 +93,13 @@ TEST_P(office_store_test, a_referred_invoice_reaches_each_recipient_with_linked_
               0u);
 }
 
+// A user without units of his own is offered every unit of the list, sorted by name.
+TEST_P(office_store_test, an_unrestricted_user_is_offered_every_unit_by_name) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES"
+                               " (27, 1, '1', 'مالي', 1), (27, 2, '2', 'اداري', 1), (27, 3, '3', 'فروش', 1)"));
+    EXPECT_EQ(office_store(as(receiver)).units(), (QStringList{u("اداري"), u("فروش"), u("مالي")}));
+}
+
 TEST_P(office_store_test, the_checks_before_a_referral_refuse_in_order) {
     const QString tail = u("  ثبت امكان پذير نيست ");
     EXPECT_EQ(refusal_of([] { check_referral(QStringLiteral("    /  /  "), u("s"), {}); }),

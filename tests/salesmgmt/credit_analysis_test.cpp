@@ -4,6 +4,7 @@
 // list.
 
 #include <algorithm>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -136,6 +137,19 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
     EXPECT_EQ(screen->grid(2)->row_count(), 3);  // F1, F2 and F5
+    // The invoices end with the settlement date, bound to no field.
+    widgets::data_grid* invoices = screen->grid(2);
+    const int pool = invoices->column_index(QStringLiteral("date_pool"));
+    ASSERT_EQ(pool, invoices->column_count() - 1);
+    EXPECT_EQ(invoices->model()->headerData(pool, Qt::Horizontal).toString(), QStringLiteral("تاريخ تسويه"));
+    EXPECT_EQ(invoices->text(0, QStringLiteral("date_pool")), QString());
+    // The finality box passes the focus on.
+    QApplication::setActiveWindow(screen);
+    auto* final_box = screen->findChild<QCheckBox*>(QStringLiteral("mfinal"));
+    final_box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_FALSE(final_box->hasFocus());
+    EXPECT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_EQ(screen->grid(4)->row_count(), 1);
     EXPECT_EQ(screen->grid(5)->row_count(), 1);
     EXPECT_EQ(screen->grid(6)->row_count(), 1);

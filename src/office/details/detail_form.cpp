@@ -156,13 +156,15 @@ void detail_form::load() {
         }
     }
     // The notes of the history rows are looked up under the item's number; an archive, e-mail or
-    // fax whose item row is missing shows no marks.
+    // fax whose item row is missing shows no marks. The internal copy form looks up the marks of
+    // its copy rows under the item's number, whatever the letter row.
     const bool marks = values.has_value() || kind_.screen == u"dabir_auto_sanad_nameh_int_arja" ||
                        kind_.screen == u"dabir_auto_sanad_car";
     for (size_t i = 0; i < kind_.history.size(); ++i) {
         widgets::data_grid* g = history_[i];
         g->clear_rows();
-        for (const history_row& r : store_->history(kind_.history[i], marks ? it.sanad : 0))
+        const bool copy_rows = kind_.screen == u"dabir_auto_sanad_nameh_int_copy" && kind_.history[i].note_no == 3;
+        for (const history_row& r : store_->history(kind_.history[i], marks || copy_rows ? it.sanad : 0))
             g->add_row({r.faras, r.date, r.olaviat, r.arja, r.aghdam, r.pasokh, r.return_date, r.voice ? u("دارد") : QString(),
                         r.sign ? u("دارد") : QString(), QString::number(r.radif)});
     }
