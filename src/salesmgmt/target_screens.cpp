@@ -215,7 +215,7 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
                                QStringLiteral("part"), QStringLiteral("part_name"));
         v->addWidget(c.grid, 1);
-        // The buttons two by two, the totals under them: no caption is ever cut.
+        // The buttons keep their captions whole.
         auto* foot = new QGridLayout;
         int at = 0;
         for (const auto& [name, caption] : {std::pair{"m_calc", QStringLiteral("محاسبه")}, std::pair{"update", QStringLiteral("ذخيره")},
@@ -232,7 +232,12 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
                 if (what == QStringLiteral("copy_from_clip")) copy_from_clip(n);
             });
             if (what == QStringLiteral("m_calc") && n != 1) b->setVisible(false);
-            foot->addWidget(b, at / 2, at % 2);
+            // Calculate and save on the right; the two copy buttons side by side under the left
+            // end of the grid, the copy button first.
+            if (at < 2)
+                foot->addWidget(b, 0, at);
+            else
+                foot->addWidget(b, 1, at + 1);
             ++at;
         }
         // The two totals stand directly under their columns and follow them.

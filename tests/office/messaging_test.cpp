@@ -413,16 +413,18 @@ TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
         const char* body;
         bool format;
         const char* expected;
+        bool field = true;
     } checks[] = {{false, "s", "", true, " ليست آدرس ايميل ها خالي ميباشد .... ارسال امكان پذير نيست |"},
                   {true, "", "", true, " Subject وارد نشده است .... ارسال امكان پذير نيست |msubject"},
                   {true, "s", "b", false, " بايد يکي از موارد Text و يا HTML انتخاب گردد .... ارسال امكان پذير نيست |mtext"},
+                  {true, "s", "b", true, " بايد يکي از موارد To و يا CC و يا BCC انتخاب گردد .... ارسال امكان پذير نيست |msubject", false},
                   {true, "s", "", false, ""}};
     for (const auto& c : checks) {
         mail_send_request q;
         if (c.rows) q.addresses = {QStringLiteral("a@b.c")};
         q.subject = u(c.subject);
         q.body = u(c.body);
-        EXPECT_EQ(refusal_of([&] { check_mail_send(q, c.format); }), u(c.expected));
+        EXPECT_EQ(refusal_of([&] { check_mail_send(q, c.format, c.field); }), u(c.expected));
     }
     // An attached file that cannot be read stops the send before it is confirmed.
     for (const auto& [path, expected] : {std::pair{file.fileName(), QString()},

@@ -304,7 +304,8 @@ void email_form::send() {
     bool sent = false;
     bool tried = false;
     guarded(this, QStringLiteral("m_calc"), [&] {
-        check_mail_send(r, format_[0]->isChecked() || format_[1]->isChecked());
+        check_mail_send(r, format_[0]->isChecked() || format_[1]->isChecked(),
+                        field_[0]->isChecked() || field_[1]->isChecked() || field_[2]->isChecked());
         // Mail goes out only through the stored account, never through what the boxes hold.
         session_state& s = current_session();
         const mail_settings account = mail_account(*s.conn, s.company, s.user_serial, installation_key(s.program_folder));

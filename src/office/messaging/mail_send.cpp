@@ -169,13 +169,16 @@ void check_mail_account(const mail_settings& s) {
         throw refusal(u(" سرورSMTP وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("mmail_server"));
 }
 
-void check_mail_send(const mail_send_request& r, bool any_format_chosen) {
+void check_mail_send(const mail_send_request& r, bool any_format_chosen, bool any_field_chosen) {
     if (r.addresses.isEmpty())
         throw refusal(u(" ليست آدرس ايميل ها خالي ميباشد .... ارسال امكان پذير نيست "));
     if (r.subject.isEmpty())
         throw refusal(u(" Subject وارد نشده است .... ارسال امكان پذير نيست "), QStringLiteral("msubject"));
     if (!r.body.isEmpty() && !any_format_chosen)
         throw refusal(u(" بايد يکي از موارد Text و يا HTML انتخاب گردد .... ارسال امكان پذير نيست "), QStringLiteral("mtext"));
+    if (!any_field_chosen)
+        throw refusal(u(" بايد يکي از موارد To و يا CC و يا BCC انتخاب گردد .... ارسال امكان پذير نيست "),
+                      QStringLiteral("msubject"));
 }
 
 void check_mail_attachments(const mail_send_request& r) {

@@ -59,8 +59,9 @@ struct mail_send_request {
     bool text_format = true;  // Text: each line becomes an RTL paragraph; HTML: the body as typed
     QStringList attachments;  // file paths
 };
-// The checks before a send, in the screen's order; throws refusal.
-void check_mail_send(const mail_send_request& r, bool any_format_chosen = true);
+// The checks before a send, in the screen's order; throws refusal. `any_format_chosen`: Text or
+// HTML is ticked; `any_field_chosen`: TO, CC or BCC is ticked.
+void check_mail_send(const mail_send_request& r, bool any_format_chosen = true, bool any_field_chosen = true);
 // Every attached file can be read before the send is confirmed; otherwise nothing goes out and
 // nothing is archived.
 void check_mail_attachments(const mail_send_request& r);
