@@ -485,15 +485,26 @@ bool stamp_sources(db::connection& c, int company, const std::vector<source_key>
                                   "AND check_hasab = ?"),
                    {paygir, k.nagad, company, k.check.trimmed()});
             break;
-        case 4:
-            if (k.situation == 3 || k.situation == 4)
-                c.exec(QStringLiteral("UPDATE nagad_sanad SET vosol_hasab = ? WHERE serial = ? AND no_sanad = 4 AND company = ?"),
-                       {paygir, k.nagad, company});
-            if (k.hasab == 0)
-                c.exec(QStringLiteral("UPDATE nagad_sanad SET hasab = ? WHERE serial = ? AND no_sanad = 4 AND company = ? "
-                                      "AND COALESCE(hasab, 0) = 0"),
-                       {paygir, k.nagad, company});
+        case 4: {
+            // An issued cheque's collection and its own mark are each stamped once per document;
+            // one already stamped by another post means its lines would be posted twice.
+            const QString doc = QStringLiteral("4|%1").arg(k.nagad);
+            if ((k.situation == 3 || k.situation == 4) && !done.contains(doc + QStringLiteral("|vosol"))) {
+                done.insert(doc + QStringLiteral("|vosol"));
+                if (c.exec_count(QStringLiteral("UPDATE nagad_sanad SET vosol_hasab = ? WHERE serial = ? AND no_sanad = 4 "
+                                                "AND company = ? AND COALESCE(vosol_hasab, 0) = 0"),
+                                 {paygir, k.nagad, company}) < 1)
+                    return false;
+            }
+            if (k.hasab == 0 && !done.contains(doc + QStringLiteral("|hasab"))) {
+                done.insert(doc + QStringLiteral("|hasab"));
+                if (c.exec_count(QStringLiteral("UPDATE nagad_sanad SET hasab = ? WHERE serial = ? AND no_sanad = 4 "
+                                                "AND company = ? AND COALESCE(hasab, 0) = 0"),
+                                 {paygir, k.nagad, company}) < 1)
+                    return false;
+            }
             break;
+        }
         default:
             break;
         }

@@ -336,6 +336,30 @@ TEST_P(treasury_voucher_test, pattern_one_writes_cheque_numbers_and_summary_keep
     EXPECT_EQ(count(c, q("hasab_sanad_radif"), q("serial = 51 AND check_number = 'F77'")), 2);
 }
 
+TEST_P(treasury_voucher_test, an_issued_cheque_posted_by_another_screen_meanwhile_is_not_posted_again) {
+    db::connection& c = conn();
+    // Beside the collected cheque 3, an issued cheque not yet posted.
+    document(5, 4, q("چک"), 0, 200, {{q("number_check"), q("PAY2")}, {q("vosol"), 0}});
+    for (const qint64 serial : {qint64(3), qint64(5)}) {
+        SCOPED_TRACE(serial);
+        // Two screens list the cheque before either posts it.
+        auto only = [serial](treasury_draft d) {
+            std::erase_if(d.rows, [serial](const accounting::draft_row& r) { return r.no_nagad != 4 || r.nagad != serial; });
+            std::erase_if(d.keys, [serial](const source_key& k) { return k.no_nagad != 4 || k.nagad != serial; });
+            return d;
+        };
+        const treasury_draft first = only(build(4)), second = only(build(4));
+        ASSERT_EQ(first.rows.size(), 2u);
+        const int vouchers = count(c, q("hasab_sanad"));
+        accounting::post_draft(c, post_of(first, q("نوع چهارم")));
+        EXPECT_THROW(accounting::post_draft(c, post_of(second, q("نوع چهارم"))), refusal);
+        EXPECT_EQ(count(c, q("hasab_sanad")), vouchers + 1);
+        EXPECT_EQ(count(c, q("hasab_sanad_radif"), q("nagad = ? AND no_nagad = 4"), {serial}), 2);
+    }
+    EXPECT_EQ(count(c, q("nagad_sanad"), q("serial = 3 AND hasab = 55 AND vosol_hasab <> 0")), 1);
+    EXPECT_EQ(count(c, q("nagad_sanad"), q("serial = 5 AND hasab <> 0 AND COALESCE(vosol_hasab, 0) = 0")), 1);
+}
+
 TEST_P(treasury_voucher_test, unbalanced_and_failing_posts_leave_nothing) {
     db::connection& c = conn();
     treasury_draft d = build(1);
