@@ -316,6 +316,8 @@ TEST_P(cheque_review_test, a_review_opened_from_an_answered_row_logs_its_viewing
                         {QStringLiteral(" سند دريافت نقدي به شماره سريال 1 ارجاع شده از فرستنده")}),
                   c.logged);
         EXPECT_FALSE(field<QPushButton>(*screen, QStringLiteral("m_save"))->isEnabled());
+        // The answer the row holds is shown.
+        EXPECT_EQ(field<QPlainTextEdit>(*screen, QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("تاييد شد"));
     }
     shared = kept;
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();

@@ -30,6 +30,7 @@ review_reply_panel::review_reply_panel(session_state& s, int kind, review_contex
     layout()->setContentsMargins(0, 0, 0, 0);
     findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->setMaximumHeight(70);
     connect(this, &documents::referral_reply_panel::done, this, [this] { close_screen(this); });
+    set_answer(context_.given);
     set_shown(0);
 }
 

@@ -37,6 +37,7 @@ void register_review_screens() {
                 if (const auto item = cartable_link::take(review_kind_of(kind).referral)) {
                     if (!item->answerable) {
                         open_serial(kind) = item->document;
+                        context.given = item->answer;
                         seen = item;
                     } else {
                         context.inbox = item->inbox;

@@ -31,6 +31,7 @@ struct review_context {
     qint64 inbox = 0;  // `serial` of the `dabir_inbox` row
     qint64 document = 0;
     QString subject, sender, kind_text;
+    QString given;  // a row of the answered or sent list: the answer it holds, only shown
 
     bool empty() const { return inbox == 0; }
 };
