@@ -236,13 +236,20 @@ void kharid_return_old::copy_from_invoice(qint64 serial) {
     set_total(n("sum_amount"), amount.rials() == 0 ? QString() : amount.format(true));
 }
 
-std::optional<rendered_kharid> kharid_return_old::render_shown(int) {
-    const auto stored = return_store().load(shown_serial());
-    if (!stored) return std::nullopt;
+kharid_return_print_data kharid_return_old::print_data() {
+    // The header, the totals and the additions as the screen shows them; the lines as the return
+    // was last loaded or saved (none while it is new): typed lines not yet saved are not printed.
     kharid_return_print_data data;
-    data.document = stored->doc.invoice;
-    data.totals = compute_kharid_totals(data.document, read_kharid_facts(*session().conn, session().company, data.document));
-    rendered_kharid_return out = render_kharid_return_print(data, session());
+    data.document = read_invoice();
+    data.totals = totals_;
+    data.document.lines = loaded_.invoice.lines;
+    std::erase_if(data.document.header.additions,
+                  [](const sales::sale_invoice_addition& a) { return a.name.trimmed().isEmpty() && a.amount.is_zero(); });
+    return data;
+}
+
+std::optional<rendered_kharid> kharid_return_old::render_shown(int) {
+    rendered_kharid_return out = render_kharid_return_print(print_data(), session());
     return rendered_kharid{std::move(out.document), out.message};
 }
 
@@ -252,16 +259,15 @@ void kharid_return_old::print_return() {
         if (lines_->row_count() == 0) return;
         // A return with more lines or additions than the form's slots is printed only when the
         // user agrees to lose the rest.
-        if (const auto stored = return_store().load(shown_serial())) {
-            int lines = 0, additions = 0;
-            for (const kharid_line& l : stored->doc.invoice.lines)
-                if (!l.part.trimmed().isEmpty()) ++lines;
-            for (const sales::sale_invoice_addition& a : stored->doc.invoice.header.additions)
-                if (!a.name.trimmed().isEmpty()) ++additions;
-            const QString warning = print_overflow_warning(lines, kharid_return_line_slots, additions,
-                                                                  kharid_return_addition_slots);
-            if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
-        }
+        const kharid_return_print_data data = print_data();
+        int lines = 0, additions = 0;
+        for (const kharid_line& l : data.document.lines)
+            if (!l.part.trimmed().isEmpty()) ++lines;
+        for (const sales::sale_invoice_addition& a : data.document.header.additions)
+            if (!a.name.trimmed().isEmpty()) ++additions;
+        const QString warning =
+            print_overflow_warning(lines, kharid_return_line_slots, additions, kharid_return_addition_slots);
+        if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
         std::optional<rendered_kharid> out = render_shown(0);
         if (!out) return;
         if (!out->message.isEmpty()) active_prompts().notice(this, out->message);

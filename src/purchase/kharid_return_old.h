@@ -1,5 +1,6 @@
 #pragma once
 
+#include "purchase/kharid_return_print.h"
 #include "purchase/kharid_return_store.h"
 #include "purchase/kharid_sanad.h"
 
@@ -19,7 +20,8 @@ public:
 
     // The lines of purchase invoice `serial` appended to the grid (the copy box's action).
     void copy_from_invoice(qint64 serial);
-    // The preview of the printed return, as stored.
+    // The preview of the printed return: its header, totals and additions as shown, its lines as
+    // last loaded or saved.
     void print_return();
 
 protected:
@@ -36,6 +38,7 @@ protected:
     void copy_invoice() override;
     void delete_invoice() override;
     std::optional<rendered_kharid> render_shown(int form) override;
+    kharid_return_print_data print_data();
     bool load_serial(qint64 serial) override;
     std::optional<qint64> serial_of_factor(const QString& factor) override { return return_store().serial_of_factor(factor); }
     void begin_new() override;

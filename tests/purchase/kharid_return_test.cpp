@@ -20,10 +20,12 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/document_writers.h"
+#include "grid_typing.h"
 #include "kharid_fixture.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/db/row_set.h"
+#include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -470,6 +472,31 @@ TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_withou
     EXPECT_EQ(drawn(printed.document, QStringLiteral("MMONEY1")), QStringList{QStringLiteral("1,920")});
     EXPECT_EQ(drawn(printed.document, QStringLiteral("label_add")).size(), 1);
     EXPECT_TRUE(drawn(printed.document, QStringLiteral("MMONEY2")).isEmpty());
+}
+
+// The print takes the return's header, totals and additions as the screen shows them and its
+// lines as last loaded or saved: an edit not yet saved changes the remark and the totals printed,
+// not the lines.
+TEST_P(kharid_return_screen_test, the_print_takes_the_header_and_totals_shown_and_the_lines_last_saved) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel")});
+    ASSERT_EQ(save_ok(sample_return(1, true)), 1);
+    purchase::kharid_return_old screen(session, 1);
+    screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"))->setPlainText(QStringLiteral("برگشت تازه"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    test_db::type_cell(lines, 0, "quantity", QStringLiteral("4"));
+    ASSERT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,000"));
+    screen.print_return();
+    report::report_preview* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == purchase::kharid_return_print_layout && w->isVisible())
+            preview = qobject_cast<report::report_preview*>(w);
+    ASSERT_NE(preview, nullptr);
+    const report::report_document& doc = preview->document();
+    EXPECT_EQ(drawn(doc, QStringLiteral("attach")), QStringList{QStringLiteral("برگشت تازه")});
+    EXPECT_EQ(drawn(doc, QStringLiteral("sum1")), QStringList{QStringLiteral("4,000")});
+    EXPECT_EQ(drawn(doc, QStringLiteral("amount1")), QStringList{QStringLiteral("2,500")}) << "the line as saved";
+    preview->close();
 }
 
 // The return's lines grid shows only what a return stores, under its own captions, and its
