@@ -50,6 +50,9 @@ public:
     virtual void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;
     virtual characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines,
                                                              session_state& s, bool checked, bool by_name) = 0;
+    // The value lists of the letter kinds (`no_dabir_list` on `no_dabir`: "وارده", "صادره",
+    // "داخلي") and of the company's currency kinds (`no_dollar_list` on `no_dollar`).
+    virtual void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) = 0;
     // The expiry dates of the current line's item (`expire_List` on `expire_date`).
     virtual widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines,
                                                         session_state& s) = 0;

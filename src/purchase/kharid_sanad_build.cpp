@@ -351,25 +351,7 @@ void kharid_sanad::build_grids(QWidget* page) {
     items_ = lists.items_by_code;
     // An item not listed is refused without a word while the list holds items; "0" is no centre.
     documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists);
-    // The letter kinds and the currency kinds as value lists.
-    auto* letters = new widgets::grid_drop_down(this);
-    letters->setObjectName(n("no_dabir_list"));
-    letters->set_rows(db::row_set({n("no_dabir")}, {{QStringLiteral("وارده")}, {QStringLiteral("صادره")},
-                                                    {QStringLiteral("داخلي")}}));
-    letters->set_columns({document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
-    letters->set_value_column(n("no_dabir"));
-    lines_->attach_drop_down(n("no_dabir"), letters);
-    auto* currencies = new widgets::grid_drop_down(this);
-    currencies->setObjectName(n("no_dollar_list"));
-    guarded(n("no_dollar"), [&] {
-        std::vector<QVector<QVariant>> kinds;
-        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, masterdata::coded_list_kind::currencies, session().company))
-            kinds.push_back({t.trimmed()});
-        currencies->set_rows(db::row_set({n("explain")}, kinds));
-    });
-    currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
-    currencies->set_value_column(n("explain"));
-    lines_->attach_drop_down(n("no_dollar"), currencies);
+    documents::installed_line_lookups().attach_letter_and_currency_lists(this, lines_, session());
     // The item's expiry dates, and the approved requests for the line's item, read as they open.
     documents::installed_line_lookups().attach_expiry_list(this, lines_, session());
     auto* requests = new widgets::grid_drop_down(this);

@@ -279,6 +279,28 @@ void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, cons
     });
 }
 
+void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+    auto* letters = new widgets::grid_drop_down(screen);
+    letters->setObjectName(QStringLiteral("no_dabir_list"));
+    letters->set_rows(db::row_set({QStringLiteral("no_dabir")}, {{QStringLiteral("وارده")}, {QStringLiteral("صادره")},
+                                                                {QStringLiteral("داخلي")}}));
+    letters->set_columns({document_column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
+    letters->set_value_column(QStringLiteral("no_dabir"));
+    lines->attach_drop_down(QStringLiteral("no_dabir"), letters);
+    auto* currencies = new widgets::grid_drop_down(screen);
+    currencies->setObjectName(QStringLiteral("no_dollar_list"));
+    run_guarded(QStringLiteral("no_dollar"), [&] {
+        std::vector<QVector<QVariant>> kinds;
+        for (const QString& t :
+             masterdata::lists::coded_list_texts(*s.conn, masterdata::coded_list_kind::currencies, s.company))
+            kinds.push_back({t.trimmed()});
+        currencies->set_rows(db::row_set({QStringLiteral("explain")}, kinds));
+    });
+    currencies->set_columns({document_column(QStringLiteral("explain"), QStringLiteral("نوع ارز"), {}, 120)});
+    currencies->set_value_column(QStringLiteral("explain"));
+    lines->attach_drop_down(QStringLiteral("no_dollar"), currencies);
+}
+
 widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
     auto* list = new widgets::grid_drop_down(screen);
     list->setObjectName(QStringLiteral("expire_List"));
@@ -393,6 +415,9 @@ public:
                                                                 session_state& s, bool checked,
                                                                 bool by_name) override {
         return sales::attach_characteristic_lists(screen, lines, s, checked, by_name);
+    }
+    void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) override {
+        sales::attach_letter_and_currency_lists(screen, lines, s);
     }
     widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines,
                                                 session_state& s) override {

@@ -53,6 +53,11 @@ void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, 
 
 widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
 
+// The letter kinds (`no_dabir_list` on `no_dabir`) and the company's currency kinds, trimmed
+// (`no_dollar_list` on `no_dollar`), as value lists of a lines grid. A currency list that cannot be
+// read is reported and left empty.
+void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s);
+
 // The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it
 // holds the items recorded as similar to the current line's item, with their stock; choosing a
 // row changes nothing on the document. The caller places the returned box.

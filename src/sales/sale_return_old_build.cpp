@@ -308,25 +308,7 @@ void sale_return_old::build_grids(QWidget* page) {
     quiet_item_refusals(this, lines_, lists);
     if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
     attach_characteristic_lists(this, lines_, session(), true, true);
-    auto* currencies = new widgets::grid_drop_down(this);
-    currencies->setObjectName(n("no_dollar_list"));
-    guarded(n("no_dollar"), [&] {
-        std::vector<QVector<QVariant>> kinds;
-        for (const QString& t : masterdata::lists::coded_list_texts(*session().conn, masterdata::coded_list_kind::currencies,
-                                                                    session().company))
-            kinds.push_back({t.trimmed()});
-        currencies->set_rows(db::row_set({n("explain")}, kinds));
-    });
-    currencies->set_columns({document_column(n("explain"), QStringLiteral("نوع ارز"), {}, 120)});
-    currencies->set_value_column(n("explain"));
-    lines_->attach_drop_down(n("no_dollar"), currencies);
-    auto* letters = new widgets::grid_drop_down(this);
-    letters->setObjectName(n("no_dabir_list"));
-    letters->set_rows(db::row_set({n("no_dabir")}, {{QStringLiteral("وارده")}, {QStringLiteral("صادره")},
-                                                    {QStringLiteral("داخلي")}}));
-    letters->set_columns({document_column(n("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
-    letters->set_value_column(n("no_dabir"));
-    lines_->attach_drop_down(n("no_dabir"), letters);
+    attach_letter_and_currency_lists(this, lines_, session());
 
     additions_ = make_grid(page, n("SSDBGrid3"),
                            {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###,###"), 110),
