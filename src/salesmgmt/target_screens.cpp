@@ -115,6 +115,8 @@ widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, 
         p->set_display_column(QStringLiteral("person_name"));
         break;
     }
+    // The box is as wide as the list's name column, so that a name can be read and typed.
+    p->setMinimumWidth((scope == target_scope::manager ? 4048 : 4683) / 15);
     // Leaving the picker: an empty text or the name of the current entry passes; any other text
     // is refused and keeps the focus.
     p->set_leave_check([p] {
