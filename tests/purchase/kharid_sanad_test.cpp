@@ -531,6 +531,13 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
             EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
         }
     }
+    {
+        // The second layout's quantity total is a whole number, as its column's total is laid out.
+        purchase::kharid_print_data half = data;
+        half.invoice.lines[0].quantity = *core::quantity::parse(QStringLiteral("2.5"));
+        EXPECT_EQ(drawn(purchase::render_kharid_print(2, half, session).document, QStringLiteral("sum_quantity")),
+                  QStringList{QStringLiteral("7")});
+    }
     const purchase::rendered_kharid third = purchase::render_kharid_print(3, data, session);
     EXPECT_EQ(drawn(third.document, QStringLiteral("hasab_desc")).value(0),
               QStringLiteral("جمع مبلغ بستانکار شما با احتساب اين فاکتور مبلغ 7,840 ريال ميباشد"));
