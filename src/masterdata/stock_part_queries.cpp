@@ -111,4 +111,11 @@ db::row_set kharid_item_list(db::connection& c, int company) {
                    {company});
 }
 
+db::row_set kharid_pish_item_list(db::connection& c, int company) {
+    return c.query(db::named(c, u"SELECT {number}, {name}, {quantity}, {f_quantity}, {price}, {last_sale}, "
+                                u"{max_sale}, {last_kharid} FROM {stock_part} "
+                                u"WHERE {company} = ? AND {active} = 1 AND {active_kharid} = 1 ORDER BY {number}"),
+                   {company});
+}
+
 }  // namespace masterdata

@@ -1,5 +1,7 @@
 #include "purchase/kharid_invoice_rules.h"
 
+#include <limits>
+
 #include "sales/sale_sanad_line_rules.h"
 
 namespace purchase {
@@ -218,6 +220,17 @@ void after_kharid_cell(kharid_cells& cells, int column,
         default:
             break;
     }
+}
+
+void take_item_price(kharid_cells& cells, qint64 price) {
+    if (price == 0) {
+        cells.fee.clear();
+        cells.amount.clear();
+        return;
+    }
+    cells.fee = QString::number(price);
+    const auto amount = sales::line_amount(cells.quantity, cells.fee, std::numeric_limits<qint64>::max());
+    cells.amount = amount ? QString::number(*amount) : QString();
 }
 
 kharid_rates invoice_rates(const kharid_invoice& inv, const kharid_facts& facts) {

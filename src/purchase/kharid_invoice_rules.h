@@ -93,6 +93,10 @@ enum kharid_cell_column { cell_quantity = 2, cell_carton = 3, cell_fee = 4, cell
 // item is unknown).
 void after_kharid_cell(kharid_cells& cells, int column,
                        const std::function<std::optional<core::quantity>(const QString& part)>& zarib1);
+// A received pro-forma's line takes the price (rials) of the item chosen for it: with a price the
+// fee is that price and the amount quantity × fee, whole rials with halves to even and no upper
+// limit; without one (0) the fee and the amount are emptied.
+void take_item_price(kharid_cells& cells, qint64 price);
 
 // The levy and tax percentages of the invoice: those of the kind of the first additions row that
 // is the value-added tax; both 0 when there is none, or when its kind is not in the list.

@@ -149,6 +149,8 @@ protected:
     void read_additions(kharid_invoice& inv);
     void put_addition(int row, const sales::sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);
+    // A received pro-forma's current line takes the price of the item chosen in `list`.
+    void take_chosen_price(widgets::grid_drop_down* list, int position);
     void open_payments();
     // The approved lines of the purchase request `copy_sanad1` names, appended to the lines.
     void copy_request();

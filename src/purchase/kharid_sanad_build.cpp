@@ -341,14 +341,39 @@ void kharid_sanad::build_grids(QWidget* page) {
                                      {n("max_sale"), QStringLiteral("بالاترين فروش"), 90}},
                                     n("number"),
                                     n("number")});
+    // A received pro-forma's items show their stock and sale price, which a chosen item brings
+    // into the line as its fee.
+    lookup_catalogue::shared().add({n("kharid_pish_part_list"),
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& c, int company) { return masterdata::kharid_pish_item_list(c, company); },
+                                    {{n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("quantity"), QStringLiteral("موجودي"), 80},
+                                     {n("f_quantity"), QStringLiteral("موجودي قطعي"), 80},
+                                     {n("price"), QStringLiteral("قيمت فروش"), 90},
+                                     {n("last_sale"), QStringLiteral("آخرين فروش"), 90},
+                                     {n("max_sale"), QStringLiteral("بالاترين فروش"), 90},
+                                     {n("last_kharid"), QStringLiteral("آخرين خريد"), 90}},
+                                    n("number"),
+                                    n("number")});
     QStringList hidden;
     guarded(n("SSDBDropDown1"), [&] {
         if (store().settings().kharid_information == 0)
-            hidden = {n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
+            hidden = look_.proforma ? QStringList{n("price"), n("last_sale"), n("max_sale"), n("last_kharid")}
+                                    : QStringList{n("last_kharid"), n("max_kharid"), n("last_sale"), n("max_sale")};
     });
     const documents::line_lists lists = documents::installed_line_lookups().attach_line_lists(
-        this, lines_, lookups_, session(), n("kharid_part_list"), hidden);
+        this, lines_, lookups_, session(), look_.proforma ? n("kharid_pish_part_list") : n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
+    if (look_.proforma) {
+        for (widgets::grid_drop_down* list : {lists.items_by_code, lists.items_by_name}) {
+            if (!list) continue;
+            connect(list, &widgets::grid_drop_down::chosen, this, [this, list](int position) {
+                guarded(n("SSDBGrid1"), [&] { take_chosen_price(list, position); });
+            });
+        }
+    }
     // An item not listed is refused without a word while the list holds items; "0" is no centre.
     documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists);
     documents::installed_line_lookups().attach_letter_and_currency_lists(this, lines_, session());

@@ -241,6 +241,20 @@ void kharid_sanad::on_cell_changed(int row, const QString& column) {
     }
 }
 
+void kharid_sanad::take_chosen_price(widgets::grid_drop_down* list, int position) {
+    const int row = lines_->current_row();
+    if (row < 0 || position < 0) return;
+    const qint64 price = list->list().rows().value_at(position, n("price")).toLongLong();
+    kharid_cells cells{lines_->text(row, n("part")), lines_->text(row, n("quantity")), lines_->text(row, n("carton")),
+                       lines_->text(row, n("fee")), lines_->text(row, n("amount"))};
+    take_item_price(cells, price);
+    quietly([&] {
+        lines_->set_text(row, n("fee"), cells.fee);
+        lines_->set_text(row, n("amount"), cells.amount);
+    });
+    calc_totals();
+}
+
 void kharid_sanad::spread_additions() {
     calc_totals();
     kharid_invoice inv;

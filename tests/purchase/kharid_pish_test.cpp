@@ -18,6 +18,7 @@
 #include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "purchase/kharid_sanad_pish.h"
@@ -267,6 +268,45 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     EXPECT_EQ(box(again, "mserial")->text(), QStringLiteral("1")) << "opens on the last quotation";
     EXPECT_EQ(box(again, "mplace_pish")->text(), QStringLiteral("کارخانه"));
     EXPECT_FALSE(box(again, "mmoney_pish")->isVisible());
+}
+
+// An item chosen for a line of a received pro-forma brings its sale price as the fee and the
+// amount as quantity × fee, halves to even; an item without a price empties both.
+TEST_P(kharid_pish_screen_test, a_chosen_item_brings_its_price_into_the_line) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET price = 1001, active = 1, active_kharid = 1 WHERE number = 'A'"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET price = 0, active = 1, active_kharid = 1 WHERE number = 'B'"));
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    lines->add_row({});
+    lines->set_current(0, QStringLiteral("part"));
+    struct pick_case {
+        const char* list;
+        const char* column;
+        QString item, fee, amount;
+    } const cases[] = {
+        {"SSDBDropDown1", "number", QStringLiteral("A"), QStringLiteral("1001"), QStringLiteral("2502")},
+        {"SSDBDropDown2", "name", QStringLiteral("كالا ب"), QString(), QString()},
+        {"SSDBDropDown2", "name", QStringLiteral("كالا الف"), QStringLiteral("1001"), QStringLiteral("2502")},
+    };
+    for (const pick_case& c : cases) {
+        SCOPED_TRACE(c.item.toStdString());
+        lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2.5"));
+        lines->set_text(0, QStringLiteral("fee"), QStringLiteral("7"));
+        auto* list = screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(c.list));
+        ASSERT_NE(list, nullptr);
+        ASSERT_TRUE(list->find_equal(QString::fromLatin1(c.column), c.item));
+        emit list->chosen(list->position());
+        EXPECT_EQ(lines->text(0, QStringLiteral("fee")).remove(u','), c.fee);
+        EXPECT_EQ(lines->text(0, QStringLiteral("amount")).remove(u','), c.amount);
+    }
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("2,502"));
+    // The list shows the sale price under its caption.
+    auto* by_code = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    bool priced = false;
+    for (int i = 0; i < by_code->list().columnCount(); ++i)
+        priced = priced || by_code->list().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() == QStringLiteral("قيمت فروش");
+    EXPECT_TRUE(priced);
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_pish_test);
