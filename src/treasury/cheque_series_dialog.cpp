@@ -11,6 +11,7 @@
 
 #include "documents/document_column.h"
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -62,6 +63,17 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     for (const account_choice& a : cash_boxes)
         if (a.nature == 2) boxes.push_back({a.serial, a.text});
     bank_list_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("text")}, std::move(boxes)));
+    // The cash box last picked is what a typed text must name when the list is left; an emptied
+    // list names none. The run takes the list's text, so the box's serial is not kept apart.
+    auto pick = [this](int row) {
+        if (row >= 0 && row < bank_list_->rows().record_count())
+            picked_bank_ = bank_list_->rows().value_at(row, QStringLiteral("text")).toString().trimmed();
+    };
+    connect(bank_list_, &widgets::lookup_combo::chosen, this, pick);
+    connect(bank_list_, qOverload<int>(&QComboBox::currentIndexChanged), this, pick);
+    require_last_choice(
+        bank_list_, this, [this] { return picked_bank_; }, [this] { picked_bank_.clear(); },
+        [this, pick] { pick(bank_list_->position()); });
     bank_ = widgets::text_box(panel, "mbank1", 20);
     shoab_ = widgets::text_box(panel, "mshoab", 20);
     number_hasab_ = widgets::text_box(panel, "mnumber_hasab", 20);

@@ -48,6 +48,7 @@ private:
     QLineEdit* situation_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
     widgets::lookup_combo* bank_list_ = nullptr;
+    QString picked_bank_;  // `MBANK`: the text of the cash box last picked
     QLineEdit* bank_ = nullptr;
     QLineEdit* shoab_ = nullptr;
     QLineEdit* number_hasab_ = nullptr;

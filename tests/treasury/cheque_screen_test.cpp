@@ -223,8 +223,16 @@ TEST_P(cheque_screen_test, a_series_of_cheques_is_handed_over_and_the_history_to
         field(dialog, "mmoney")->setText(QStringLiteral("100000"));
         field<widgets::jalali_date_edit>(dialog, "mrasead_date")->set_date_text(QStringLiteral("1403/06/10"));
         field<widgets::jalali_date_edit>(dialog, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
-        auto* boxes = field<QComboBox>(dialog, "bank_list");
+        auto* boxes = field<widgets::lookup_combo>(dialog, "bank_list");
+        // A typed text that is not the cash box picked is refused and stays; emptied, it passes.
+        said.messages.clear();
+        boxes->setEditText(QStringLiteral("صندوق ديگر"));
+        EXPECT_FALSE(boxes->leave());
+        EXPECT_EQ(said.messages.value(0), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        boxes->setEditText(QString());
+        EXPECT_TRUE(boxes->leave());
         boxes->setCurrentIndex(boxes->findText(cash_box_text));
+        EXPECT_TRUE(boxes->leave());
         field<QPushButton>(dialog, "SSCommand3")->click();
         auto* run = field<widgets::data_grid>(dialog, "SSDBGrid1");
         ASSERT_EQ(run->row_count(), 3);
