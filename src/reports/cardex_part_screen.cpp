@@ -94,8 +94,6 @@ void cardex_part_screen::build_filters() {
     field(u"گروه كالا"_s, group_);
     for (QComboBox* c : {tabag_, group_}) require_in_list(c, this, invalid_text);
     field(sale() ? u"خريدار"_s : u"فروشنده"_s, picker(u"person_list"_s, u"list_file_person"_s));
-    // One warehouse, or every warehouse when left empty.
-    field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s));
     returns_ = new QCheckBox(u"فقط اسناد و كالاهاي مرجوع شده"_s, page);
     returns_->setObjectName(sale() ? u"by_pass"_s : u"mby_pass"_s);
     g->addWidget(returns_, row++, 1);
@@ -124,8 +122,6 @@ void cardex_part_screen::build_results() {
     for (widgets::grid_column c :
          {report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
           report_column(u"quantity"_s, u"تعداد"_s, 80, q),
-          report_column(u"running_quantity"_s, u"مانده تعداد"_s, 90, q),
-          report_column(u"running_amount"_s, u"مانده مبلغ"_s, 110, a),
           report_column(u"person_sale_name"_s, sale() ? u"نماينده فروش"_s : u"نماينده خريد"_s, 150),
           report_column(u"person_name"_s, sale() ? u"نام خريدار"_s : u"نام فروشنده"_s, 150),
           report_column(u"stock_name"_s, u"انبار"_s, 120), report_column(u"date"_s, u"تاريخ"_s, 80),
@@ -145,7 +141,7 @@ void cardex_part_screen::build_results() {
     add_total(moves, u"amount"_s, u"sum_amount"_s);
     add_total(moves, u"quantity"_s, u"sum_quantity"_s);
     // A return line reads like an invoice line (its figures without sign) and is drawn in red;
-    // a zero final amount or discount shows empty. The running balance keeps its sign.
+    // a zero final amount or discount shows empty.
     const bool s = sale();
     moves->set_row_look([moves, s](int row, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = moves->source();
@@ -159,10 +155,8 @@ void cardex_part_screen::build_results() {
             look.text.clear();
             return;
         }
-        // A price is an amount whose decimals show only when it has them.
-        look.text = report::format_value(QVariant(value), column == u"quantity"_s ? quantity_format
-                                                          : column == u"fee"_s    ? u"###,###.##"_s
-                                                                                  : amount_format);
+        look.text = report::format_value(
+            QVariant(value), column == u"quantity"_s || column == u"fee"_s ? quantity_format : amount_format);
     });
     connect(grid(1), &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
         if (filling_ || grid(1)->current_row() == old_row) return;
@@ -207,7 +201,6 @@ cardex_filters cardex_part_screen::filters() const {
     f.group = group_->currentText();
     f.returns = returns_->isChecked();
     f.person = code_of(u"person_list"_s);
-    f.stock = code_of(u"stock_list"_s);
     return f;
 }
 

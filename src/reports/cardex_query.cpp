@@ -216,7 +216,7 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     using op = report_filter::op;
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
-    report_filter where({u"s.date"_s, u"s.person"_s, u"s.stock"_s});
+    report_filter where({u"s.date"_s, u"s.person"_s});
     where.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL)"_s, {company});
     where.add(u"s.date"_s, op::ge, f.date_from);
     where.add(u"s.date"_s, op::le, f.date_to);
@@ -225,7 +225,6 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     else
         where.add_fixed(u"s.no_sanad = ?"_s, {sale ? 1 : 2});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
-    if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
     report_filter items({u"p.tabag"_s, u"p.band"_s});
     if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag);
     if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group);
@@ -300,40 +299,15 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     const bool pg = c.kind() == db::backend::postgres;
     const QString by_characters = pg ? u" COLLATE \"C\""_s : QString();
     const QString period_date = sale ? u"(s.%1 || '')%2"_s.arg(date, by_characters) : u"sr."_s + date;
-    enum class span { before, within, both };  // the lines before the period, within it, or either
-    auto condition = [&](const QString& from, const QString& to, span lines) {
-        report_filter w({u"sr.part"_s, u"s.person"_s, u"s.stock"_s});
-        w.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,
-                    {company, sale ? 1 : 2, sale ? 5 : 6, sale ? 7 : 8});
-        if (lines == span::before)
-            w.add_fixed(u"%1 < ?"_s.arg(period_date), {from});
-        else if (lines == span::within)
-            w.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(period_date), {from, to});
-        else
-            w.add_fixed(u"(%1 < ? OR (%1 >= ? AND %1 <= ?))"_s.arg(period_date), {from, from, to});
-        w.add(u"sr.part"_s, op::eq, part.trimmed());
-        // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
-        w.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
-        if (!f.person.trimmed().isEmpty()) w.add(u"s.person"_s, op::eq, f.person.trimmed());
-        if (!f.stock.trimmed().isEmpty()) w.add(u"s.stock"_s, op::eq, f.stock.trimmed());
-        return w;
-    };
-    // The item's lines come first (by the item index) and find their documents by serial.
-    const QString from_lines =
-        u"FROM sale_book_radif sr CROSS JOIN sale_book s "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND "_s;
+    report_filter period({u"sr.part"_s, u"s.person"_s});
+    period.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL) AND s.final + 0 = 1 AND s.no_sanad IN (?, ?, ?)"_s,
+                     {company, sale ? 1 : 2, sale ? 5 : 6, sale ? 7 : 8});
+    period.add_fixed(u"%1 >= ? AND %1 <= ?"_s.arg(period_date), {f.date_from, f.date_to});
+    period.add(u"sr.part"_s, op::eq, part.trimmed());
+    // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.
+    period.add_fixed(f.returns ? u"CAST(sr.quantity AS NUMERIC) < 0"_s : u"CAST(sr.quantity AS NUMERIC) > 0"_s);
+    if (!f.person.trimmed().isEmpty()) period.add(u"s.person"_s, op::eq, f.person.trimmed());
     cardex_result out;
-    // PostgreSQL: the lines of the opening balance are read with those of the period, in one
-    // statement that finds the item's lines and their documents once (a statement of their own
-    // found them all again), each marked by whether it lies before the period, and they are
-    // summed here, exactly as the server sums them. The buyers and sellers are joined to the
-    // period's lines alone, so that an opening line counts once whatever their rows. SQLite
-    // sums the opening itself (its sums of decimal texts are its own).
-    const bool opening_here = pg;
-    // The opening balance: the same lines of the year before the period.
-    const report_filter before = condition(f.date_from, {}, span::before);
-    const QString opening_sql = u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "_s + from_lines +
-                                before.where(d);
 
     auto text = [&](const QString& e) { return u"TRIM(COALESCE(%1, ''))"_s.arg(e); };
     auto person_name = [&](const QString& a) {
@@ -351,52 +325,41 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     auto line_person = [&](const QString& a, const QString& column) {
         return pg ? u"CASE WHEN s.%1 = '' THEN NULL ELSE %2 END"_s.arg(column, person_name(a)) : person_name(a);
     };
-    const report_filter period =
-        condition(f.date_from, f.date_to, opening_here ? span::both : span::within);
-    // The mark of an opening line (the last column), and the condition that joins a name to the
-    // period's lines only.
-    const QString opening_mark = opening_here ? u", %1 < ? AS before_period"_s.arg(period_date) : QString();
-    const QString within_only = opening_here ? u" AND %1 >= ?"_s.arg(period_date) : QString();
     // PostgreSQL: the warehouses' and centres' names are found here, from their rows read beside
     // the lines. Planned once for any item (see below), the plan takes the item's lines for one
     // and joins every line to each row of those small tables in turn, which cost more than the
     // lines themselves; the buyers and sellers of a code are still found line by line through
     // their index.
-    const bool names_here = pg;
-    const QString names_sql = names_here ? QString()
-                                         : u", %1 AS stock_name, %2 AS center_name"_s.arg(
-                                               text(u"k."_s + d.quote(u"name"_s)), text(u"cn.center_name"_s));
-    const QString names_joins = names_here ? QString()
-                                           : u"LEFT JOIN stock_stock k ON k.company = s.company AND k.serial = s.stock "
-                                             "LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = sr.center "_s;
-    // A line whose buyer or warehouse row is missing is still listed (with an empty name), so
-    // that the totals and the running balance hold every line.
+    const QString names_sql = pg ? QString()
+                                 : u", %1 AS stock_name, %2 AS center_name"_s.arg(text(u"k."_s + d.quote(u"name"_s)),
+                                                                                   text(u"cn.center_name"_s));
+    const QString names_joins = pg ? QString()
+                                   : u"LEFT JOIN stock_stock k ON k.company = s.company AND k.serial = s.stock "
+                                     "LEFT JOIN center cn ON cn.company = s.company AND cn.center_code = sr.center "_s;
+    // The sales lines come in the order of their documents' serials; the purchase lines in date
+    // order. A line whose buyer or warehouse row is missing is still listed (with an empty name),
+    // so that the totals hold every line.
+    const QString order = sale ? u"s.serial, s.no_sanad, sr.radif"_s
+                               : u"s.%1%2, s.serial, s.no_sanad, sr.radif"_s.arg(date, by_characters);
     const QString sql =
         u"SELECT sr.radif AS radif, s.sum_amount_f AS sum_amount_f, s.serial AS serial, s.no_sanad AS no_sanad, "
         "s.%1 AS %1, s.factor AS factor, TRIM(sr.part) AS part, sr.quantity AS quantity, sr.fee AS fee, "
         "sr.amount AS amount, sr.sum_takhfif_row AS sum_takhfif_row, sr.sum_mandeh AS sum_mandeh, "
         "sr.center AS center, sr.lot_number AS lot_number, s.stock AS stock, %2 AS person_name, "
-        "%3 AS person_sale_name%4%7 FROM sale_book_radif sr CROSS JOIN sale_book s "
-        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = %9%8 "
-        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = %10%8 %5"
+        "%3 AS person_sale_name%4 FROM sale_book_radif sr CROSS JOIN sale_book s "
+        "LEFT JOIN file_person f ON f.company = s.company AND f.serial = %7 "
+        "LEFT JOIN file_person a ON a.company = s.company AND a.serial = %8 %5"
         "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %6 "
-        "ORDER BY s.%1%11, s.serial, s.no_sanad, sr.radif"_s.arg(date, line_person(u"f"_s, u"person"_s),
-                                                                 line_person(u"a"_s, u"person_sale"_s), names_sql,
-                                                                 names_joins, period.where(d), opening_mark,
-                                                                 within_only, code_of(u"person"_s),
-                                                                 code_of(u"person_sale"_s), by_characters);
-    db::binds values;
-    if (opening_here) values = {f.date_from, f.date_from, f.date_from};
-    values.insert(values.end(), period.values().begin(), period.values().end());
-    // One item's lines, asked for again and again with another item, the opening and the period
-    // read together. The sales cardex is planned once (the joins of the names cost PostgreSQL more
-    // to plan than to run): its period is an expression no index serves, so the item's index is
-    // the plan for every period. The purchase cardex is planned for its own period: a plan made
-    // for any period would read the line date index over the whole period beside the item's.
+        "ORDER BY %9"_s.arg(date, line_person(u"f"_s, u"person"_s), line_person(u"a"_s, u"person_sale"_s), names_sql,
+                            names_joins, period.where(d), code_of(u"person"_s), code_of(u"person_sale"_s), order);
+    // One item's lines, asked for again and again with another item. The sales cardex is planned
+    // once (the joins of the names cost PostgreSQL more to plan than to run): its period is an
+    // expression no index serves, so the item's index is the plan for every period. The purchase
+    // cardex is planned for its own period: a plan made for any period would read the line date
+    // index over the whole period beside the item's.
     std::vector<std::pair<QString, db::binds>> reads;
-    if (!opening_here) reads.push_back({opening_sql, before.values()});
-    reads.push_back({sql, values});
-    if (names_here) {
+    reads.push_back({sql, period.values()});
+    if (pg) {
         reads.push_back({u"SELECT k.serial, %1 FROM stock_stock k WHERE k.company = ?"_s.arg(
                              text(u"k."_s + d.quote(u"name"_s))),
                          {company}});
@@ -407,50 +370,23 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
                          {company}});
     }
     std::vector<db::row_set> read = sale ? db::reused_plans::query_all(c, reads) : c.query_all(reads);
-    core::exact_total run_quantity, run_amount;
     db::row_set raw;
-    if (opening_here) {
-        // The opening lines summed, the period's lines kept without their mark.
-        db::row_set& marked = read[0];
-        const int mark = int(marked.columns().size()) - 1;
-        const int qn = marked.column_index(u"quantity"_s), am = marked.column_index(u"amount"_s);
-        const QStringList columns = marked.columns().mid(0, mark);
-        std::vector<QVector<QVariant>> lines = marked.take_rows(), within;
-        within.reserve(lines.size());
-        for (QVector<QVariant>& r : lines) {
-            if (r[mark].toBool()) {
-                run_quantity.add(r[qn]);
-                run_amount.add(r[am]);
-                continue;
-            }
-            r.removeLast();
-            within.push_back(std::move(r));
-        }
+    if (pg) {
         QStringList blank_persons;
         for (int i = 0; i < read[3].record_count(); ++i) blank_persons << read[3].value_at(i, 0).toString();
-        raw = with_names(db::row_set(columns, std::move(within)), blank_persons, read[1], read[2]);
+        raw = with_names(std::move(read[0]), blank_persons, read[1], read[2]);
     } else {
-        const db::row_set& opening = read[0];
-        if (!opening.empty()) {
-            run_quantity.add(opening.value_at(0, 0));
-            run_amount.add(opening.value_at(0, 1));
-        }
-        raw = std::move(read[1]);
+        raw = std::move(read[0]);
     }
-    out.opening_quantity = run_quantity.decimal_text();
-    out.opening_amount = run_amount.decimal_text();
-    QStringList columns = raw.columns();
-    columns << u"running_quantity"_s << u"running_amount"_s;
     const int qn = raw.column_index(u"quantity"_s), am = raw.column_index(u"amount"_s),
               fe = raw.column_index(u"fee"_s), tk = raw.column_index(u"sum_takhfif_row"_s),
               md = raw.column_index(u"sum_mandeh"_s);
     core::exact_total quantity, amount, takhfif, mandeh;
     double max_fee = 0;
     QString max_fee_text = u"0"_s;
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(raw.record_count()));
-    for (int i = 0; i < raw.record_count(); ++i) {
-        QVector<QVariant> row = raw.row_at(i);
+    const QStringList columns = raw.columns();
+    std::vector<QVector<QVariant>> rows = raw.take_rows();
+    for (QVector<QVariant>& row : rows) {
         for (int j : {qn, am, fe, tk, md}) {
             core::exact_total t;
             t.add(row[j]);
@@ -465,10 +401,6 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
             max_fee = row[fe].toString().toDouble();
             max_fee_text = row[fe].toString();
         }
-        run_quantity.add(row[qn]);
-        run_amount.add(row[am]);
-        row << run_quantity.decimal_text() << run_amount.decimal_text();
-        rows.push_back(std::move(row));
     }
     out.lines = db::row_set(columns, std::move(rows));
     out.quantity = quantity.decimal_text();

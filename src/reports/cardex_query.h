@@ -10,8 +10,8 @@ class connection;
 }
 
 // The item cardex: the items that moved on the side's documents in a period and, for one item,
-// every document line that moved it in date order, with the running quantity and amount carried
-// from the lines of the year before the period. All values of the filter panel are bound.
+// every document line that moved it, with the totals and the fee boxes. All values of the filter
+// panel are bound.
 namespace reports {
 
 struct cardex_filters {
@@ -20,19 +20,17 @@ struct cardex_filters {
     QString tabag, group;  // item class and group texts
     bool returns = false;  // only returned lines (and, for the item list, return documents)
     QString person;        // buyer's (seller's) code
-    QString stock;         // one warehouse; empty: across every warehouse
 };
 
 // The items of the period: number, name, unit, in code order.
 db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f);
 
 struct cardex_result {
-    // One row per line in date, serial and line order: radif, sum_amount_f, serial, no_sanad,
-    // date, factor, part, quantity, fee, amount, sum_takhfif_row, sum_mandeh, center,
-    // lot_number, stock, person_name, person_sale_name, stock_name, center_name, and the
-    // running balance after the line, running_quantity and running_amount (opening included).
+    // One row per line (sales: in the order of the documents' serials; purchases: by date), with
+    // radif, sum_amount_f, serial, no_sanad, date, factor, part, quantity, fee, amount,
+    // sum_takhfif_row, sum_mandeh, center, lot_number, stock, person_name, person_sale_name,
+    // stock_name, center_name.
     db::row_set lines;
-    QString opening_quantity, opening_amount;  // the same lines of the year before the period
     // Totals of the listed lines (signed) and the fee boxes: the highest fee, and the average
     // (sales: final amount, purchases: amount, over the quantity) rounded half to even ("0"
     // when the quantity total is 0).

@@ -13,7 +13,12 @@ db::row_set agents(db::connection& c, int company, report_side side) {
         return db::row_set({u"no_person"_s, u"serial"_s, u"name"_s}, {});
     const db::dialect& d = c.sql();
     const db::quoter q(d);
-    auto t = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(q(n)); };
+    // The sales agents' names join their trimmed parts; the purchase agents' join the parts as
+    // stored (the list shows each name without its outer blanks).
+    const bool trimmed = side == report_side::sale;
+    auto t = [&](const QString& n) {
+        return (trimmed ? u"TRIM(COALESCE(f.%1, ''))"_s : u"COALESCE(f.%1, '')"_s).arg(q(n));
+    };
     return c.query(db::named(d,
                              u"SELECT f.{no_person}, f.{serial}, TRIM(%1 || ' ' || %2 || ' ' || %3) AS {name} FROM %4 "
                              u"v JOIN {file_person} f ON f.{serial} = v.{person} "

@@ -797,7 +797,8 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
             "k.no_sanad = n.no_sanad AND k.number_check = n.check_hasab WHERE n.company = ? AND (n.batel = 0 OR n.batel IS NULL) "
             "AND n.final = '1' AND n.%2 <= ? AND k.%3 = ? AND TRIM(COALESCE(k.kharid, '')) = ?"_s.arg(
                 d.quote(u"no"_s), d.quote(u"date"_s), d.quote(u"year"_s),
-                db::join_present({u"b.bank"_s, u"b.shoab"_s, u"b.num_hasab"_s}, u","_s)),
+                u"TRIM(COALESCE(b.bank, '')) || ',' || TRIM(COALESCE(b.shoab, '')) || ',' || "
+                "TRIM(COALESCE(b.num_hasab, ''))"_s),
             {company, o.date_to, year, QString::number(invoice)});
         for (int i = 0; i < r.record_count(); ++i) {
             const int situation = r.value_at(i, u"situation"_s).toInt();

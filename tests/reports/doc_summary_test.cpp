@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "reports/doc_summary_query.h"
+#include "reports/report_lists.h"
 #include "test_db.h"
 
 using namespace Qt::StringLiterals;
@@ -304,6 +305,22 @@ TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_
     ASSERT_EQ(adds.record_count(), 1);
     EXPECT_EQ(adds.value_at(0, QStringLiteral("amount")).toDouble(), 72);
     EXPECT_EQ(adds.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("ارزش افزوده"));
+}
+
+// The agent lists: the sales agents' names join the trimmed parts, the purchase agents' the parts
+// as stored, each list of its own table and kind.
+TEST_P(doc_summary_test, agent_lists_name_the_sales_agents_trimmed_and_the_purchase_agents_as_stored) {
+    conn().exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('1003', 'كريمي ', ' رضا', 1)"_s);
+    conn().exec(u"INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('1003', 1, 1)"_s);
+    conn().exec(u"INSERT INTO sale_agent (person, no_sanad, company) VALUES ('1003', 2, 1)"_s);
+    conn().exec(u"INSERT INTO sale_agent (person, no_sanad, company) VALUES ('1001', 1, 1)"_s);
+    const db::row_set sale = reports::agents(conn(), 1, reports::report_side::sale);
+    ASSERT_EQ(sale.record_count(), 1);
+    EXPECT_EQ(sale.value_at(0, u"name"_s).toString(), u"كريمي رضا"_s);
+    const db::row_set kharid = reports::agents(conn(), 1, reports::report_side::kharid);
+    ASSERT_EQ(kharid.record_count(), 1);
+    EXPECT_EQ(kharid.value_at(0, u"serial"_s).toString(), u"1003"_s);
+    EXPECT_EQ(kharid.value_at(0, u"name"_s).toString(), u"كريمي   رضا"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(doc_summary_test);

@@ -90,6 +90,10 @@ TEST_P(supplier_account_test, an_invoice_shows_its_returns_and_treasury_items) {
     EXPECT_EQ(treasury.value_at(0, u"bank_name"_s).toString(), u"ملت,مرکزي,123"_s);
     EXPECT_EQ(treasury.value_at(0, u"person_name"_s).toString(), u"بهرامي سعيد"_s);
     EXPECT_EQ(reports::run_supplier_treasury(conn(), 1, 10, until_autumn(true), 1402).record_count(), 3);
+    // A bank without a branch still shows both commas.
+    conn().exec(u"UPDATE nagad_bank SET shoab = NULL"_s);
+    EXPECT_EQ(reports::run_supplier_treasury(conn(), 1, 10, until_autumn(), 1402).value_at(0, u"bank_name"_s).toString(),
+              u"ملت,,123"_s);
 }
 
 TEST_P(supplier_account_test, the_settlement_list_filters_and_orders_the_invoices) {

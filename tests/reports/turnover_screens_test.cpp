@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QTabWidget>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_screen_test.h"
@@ -102,7 +104,17 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->current_row(), 0);
     ASSERT_EQ(screen->grid(2)->row_count(), 2);
-    EXPECT_EQ(screen->grid(2)->source().value_at(1, u"running_quantity"_s).toString(), u"5"_s);
+    // The movement grid's columns, right to left, with the price in the quantity pattern.
+    {
+        widgets::data_grid* moves = screen->grid(2);
+        QStringList captions;
+        for (const QString& name : moves->column_names()) captions << moves->column(name).caption;
+        EXPECT_EQ(captions, (QStringList{u"مبلغ نهايي"_s, u"جمع تخفيف"_s, u"مبلغ"_s, u"في"_s, u"تعداد"_s,
+                                         u"نماينده فروش"_s, u"نام خريدار"_s, u"انبار"_s, u"تاريخ"_s, u"فاكتور"_s,
+                                         u"نام مرکز"_s, u"رديف"_s, u"سريال ساخت"_s}));
+        EXPECT_EQ(moves->model()->index(1, moves->column_names().indexOf(u"fee"_s)).data().toString(), u"1,100.0"_s);
+        EXPECT_EQ(screen->findChild<QWidget*>(u"stock_list"_s), nullptr);
+    }
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"5,300"_s);
     EXPECT_EQ(screen->total_label(u"sum_amount_f"_s)->text(), u"5,200"_s);
     EXPECT_EQ(screen->findChild<QLineEdit*>(u"middle_fee"_s)->text(), u"1,040"_s);  // 5200 / 5
@@ -290,6 +302,32 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     screen->close();
     screen_registry::remove(u"sale_cardex_part"_s);
     EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The six layouts by expiry date, production date and lot print the breakdown on the second line
+// of a row, under the item's name and beside its code, with its heading likewise.
+TEST(turnover_breakdown_layouts, print_the_breakdown_under_the_name_beside_the_code) {
+    for (const char* name : {"SALE_turn_PART_EXPIRE_REP", "SALE_turn_PART_tolid_REP", "SALE_turn_PART_lot_number_REP",
+                             "kharid_turn_part_expire_REP", "kharid_turn_part_tolid_REP",
+                             "kharid_turn_part_lot_number_REP"}) {
+        SCOPED_TRACE(name);
+        const report::loaded_layout loaded = report::load_layout(QString::fromLatin1(name), QString(), false);
+        auto box = [&](const char* control) {
+            const report::control* c = loaded.design.find_control(QString::fromLatin1(control));
+            return c ? QRect(c->left, c->top, c->width, c->height) : QRect();
+        };
+        for (const auto& [over, code, breakdown] : {std::tuple{"Head2", "Head3", "Head4"},
+                                                    std::tuple{"name_text", "Field1", "Field2"}}) {
+            const QRect n = box(over), c = box(code), b = box(breakdown);
+            ASSERT_FALSE(n.isNull() || c.isNull() || b.isNull());
+            EXPECT_EQ(b.top(), c.top()) << breakdown;
+            EXPECT_EQ(b.height(), c.height()) << breakdown;
+            EXPECT_GT(b.top(), n.top()) << breakdown;
+            EXPECT_EQ(b.right() + 1, c.left()) << breakdown;  // beside the code
+            EXPECT_EQ(n.left(), b.left()) << over;          // the name over both
+            EXPECT_EQ(n.right(), c.right()) << over;
+        }
+    }
 }
 
 // A column resized on screen and not saved takes its saved width again at the next calculation

@@ -791,9 +791,9 @@ TEST_P(turnover_test, item_keys_count_each_line_for_the_documents_it_joins) {
     EXPECT_EQ(rows(), expected) << "the documents few of the book";
 }
 
-// Sales cardex of P1 from 1403/02/01: opening 2 / 2000 (invoice 1), then invoice 2 (3 / 3300)
-// and invoice 4 (1.5 / 1800).
-TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_balance) {
+// Sales cardex of P1 from 1403/02/01: invoice 2 (3 / 3300) and invoice 4 (1.5 / 1800), in the
+// order of their serials; invoice 1 lies before the period and counts nowhere.
+TEST_P(turnover_test, cardex_lists_the_sales_lines_in_serial_order_with_no_balance_carried) {
     cardex_filters f;
     f.date_from = u"1403/02/01"_s;
     f.date_to = u"1403/12/29"_s;
@@ -809,14 +809,11 @@ TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_bala
     }
 
     reports::cardex_result r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
-    EXPECT_EQ(r.opening_quantity, u"2"_s);
-    EXPECT_EQ(r.opening_amount, u"2000"_s);
     ASSERT_EQ(r.lines.record_count(), 2);
     EXPECT_EQ(r.lines.value_at(0, u"serial"_s).toLongLong(), 2);
-    EXPECT_EQ(r.lines.value_at(0, u"running_quantity"_s).toString(), u"5"_s);
-    EXPECT_EQ(r.lines.value_at(0, u"running_amount"_s).toString(), u"5300"_s);
-    EXPECT_EQ(r.lines.value_at(1, u"running_quantity"_s).toString(), u"6.5"_s);
-    EXPECT_EQ(r.lines.value_at(1, u"running_amount"_s).toString(), u"7100"_s);
+    EXPECT_EQ(r.lines.value_at(1, u"serial"_s).toLongLong(), 4);
+    EXPECT_FALSE(r.lines.has_column(u"running_quantity"_s));
+    EXPECT_FALSE(r.lines.has_column(u"running_amount"_s));
     EXPECT_EQ(r.lines.value_at(0, u"person_name"_s).toString(), u"رضايي مينا"_s);
     EXPECT_EQ(r.lines.value_at(0, u"stock_name"_s).toString(), u"انبار دو"_s);
     EXPECT_EQ(r.quantity, u"4.5"_s);
@@ -824,21 +821,22 @@ TEST_P(turnover_test, cardex_lists_the_lines_in_date_order_with_the_running_bala
     EXPECT_EQ(r.max_fee, u"1200"_s);
     EXPECT_EQ(r.middle_fee, u"1133"_s);  // 5100 / 4.5
 
-    // One warehouse: its own opening and lines.
-    f.stock = u"1"_s;
+    // Invoice 6, dated before invoice 2, comes after invoice 4: the lines follow the serials,
+    // not the dates.
+    header(conn(), 6, 1, u"1403/02/10"_s, u"1001"_s, u"1"_s);
+    line(conn(), 6, 1, u"P1"_s, 1, 1000, 1000);
     r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
-    ASSERT_EQ(r.lines.record_count(), 1);
-    EXPECT_EQ(r.lines.value_at(0, u"running_quantity"_s).toString(), u"3.5"_s);
-    EXPECT_EQ(r.lines.value_at(0, u"running_amount"_s).toString(), u"3800"_s);
+    QStringList serials;
+    for (int i = 0; i < r.lines.record_count(); ++i) serials << r.lines.value_at(i, u"serial"_s).toString();
+    EXPECT_EQ(serials, (QStringList{u"2"_s, u"4"_s, u"6"_s}));
+    EXPECT_EQ(r.quantity, u"5.5"_s);
+    conn().exec(u"DELETE FROM sale_book_radif WHERE serial = 6 AND no_sanad = 1"_s);
 
-    // Returned lines only: kind 5 and kind 7, signed running balance, average of the signed totals.
-    f.stock.clear();
+    // Returned lines only: kind 5 and kind 7, average of the signed totals.
     f.returns = true;
     r = reports::cardex_movements(conn(), 1, f, u"P1"_s);
     ASSERT_EQ(r.lines.record_count(), 2);
-    EXPECT_EQ(r.opening_quantity, u"0"_s);
-    EXPECT_EQ(r.lines.value_at(1, u"running_quantity"_s).toString(), u"-2"_s);
-    EXPECT_EQ(r.lines.value_at(1, u"running_amount"_s).toString(), u"-2100"_s);
+    EXPECT_EQ(r.quantity, u"-2"_s);
     EXPECT_EQ(r.middle_fee, u"1050"_s);
     const db::row_set returned = reports::cardex_items(conn(), 1, f);
     ASSERT_EQ(returned.record_count(), 1);
@@ -999,16 +997,14 @@ TEST_P(turnover_test, cardex_names_each_lines_warehouse_and_centre_from_their_ro
     EXPECT_EQ(at(3, "stock_name"), u""_s);
     EXPECT_EQ(at(3, "center_name"), u""_s);
     EXPECT_EQ(at(3, "person_name"), at(3, "person_name").trimmed());
-    EXPECT_EQ(at(3, "running_quantity"), u"9"_s);  // opening 2, then 3, 1.5 twice and 1
     EXPECT_EQ(r.quantity, u"7"_s);
     EXPECT_EQ(r.amount, u"7900"_s);
 }
 
-// The opening balance holds each line before the period once, whatever rows its buyer and
-// warehouse have (here buyer 1001 and warehouse 1 have two each, which lists a line of the period
-// once for each pair), and nothing of the period; a period that ends before it begins lists no
-// line and opens with every line before its start; a period without a start holds nothing.
-TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_period_none) {
+// The cardex lists the lines of the period alone, a line once for each pair of rows of its buyer
+// and warehouse (here buyer 1001 and warehouse 1 have two each); a period that ends before it
+// begins, or has no start, lists none.
+TEST_P(turnover_test, cardex_lists_the_lines_of_the_period_once_for_each_pair_of_their_rows) {
     db::connection& c = conn();
     c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('1001', 'احمدي', 'رضا', 1)"_s);
     c.exec(u"INSERT INTO stock_stock (serial, name, company) VALUES ('1', 'انبار يك دوم', 1)"_s);
@@ -1016,17 +1012,17 @@ TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_perio
         const char *from, *to;
         reports::report_side side;
         bool returns;
-        const char *opening_quantity, *opening_amount, *serials, *last_running;
+        const char *serials, *quantity;
     } cases[] = {
-        {"1403/02/01", "1403/12/29", reports::report_side::sale, false, "2", "2000", "2 4 4", "8"},
-        {"1403/01/10", "1403/02/15", reports::report_side::sale, false, "0", "0", "1 1 1 1 2", "11"},
-        {"1403/02/15", "1403/03/10", reports::report_side::sale, false, "2", "2000", "2 4 4", "8"},
-        {"1403/03/11", "1403/03/01", reports::report_side::sale, false, "6.5", "7100", "", ""},
-        {"1403/03/01", "1403/12/29", reports::report_side::sale, true, "-1", "-1000", "1", "-2"},
-        {"1403/02/01", "1403/12/29", reports::report_side::kharid, false, "4", "3600", "", ""},
-        {"1403/06/01", "1403/01/01", reports::report_side::kharid, true, "-1", "-900", "", ""},
-        {nullptr, "1403/12/29", reports::report_side::sale, false, "0", "0", "", ""},
-        {nullptr, "1403/12/29", reports::report_side::kharid, false, "0", "0", "", ""},
+        {"1403/02/01", "1403/12/29", reports::report_side::sale, false, "2 4 4", "6"},
+        {"1403/01/10", "1403/02/15", reports::report_side::sale, false, "1 1 1 1 2", "11"},
+        {"1403/02/15", "1403/03/10", reports::report_side::sale, false, "2 4 4", "6"},
+        {"1403/03/11", "1403/03/01", reports::report_side::sale, false, "", "0"},
+        {"1403/03/01", "1403/12/29", reports::report_side::sale, true, "1", "-1"},
+        {"1403/01/01", "1403/12/29", reports::report_side::kharid, false, "1 1", "8"},
+        {"1403/06/01", "1403/01/01", reports::report_side::kharid, true, "", "0"},
+        {nullptr, "1403/12/29", reports::report_side::sale, false, "", "0"},
+        {nullptr, "1403/12/29", reports::report_side::kharid, false, "", "0"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::string(k.from ? k.from : "no start") + " " + k.to + (k.returns ? " returns" : ""));
@@ -1036,21 +1032,18 @@ TEST_P(turnover_test, cardex_opening_counts_each_earlier_line_once_and_the_perio
         f.date_to = QString::fromLatin1(k.to);
         f.returns = k.returns;
         const reports::cardex_result r = reports::cardex_movements(c, 1, f, u"P1"_s);
-        EXPECT_EQ(r.opening_quantity, QString::fromLatin1(k.opening_quantity));
-        EXPECT_EQ(r.opening_amount, QString::fromLatin1(k.opening_amount));
         QStringList serials;
         for (int i = 0; i < r.lines.record_count(); ++i) serials << r.lines.value_at(i, u"serial"_s).toString();
         EXPECT_EQ(serials.join(u' '), QString::fromLatin1(k.serials));
-        const int last = r.lines.record_count() - 1;
-        EXPECT_EQ(last < 0 ? QString() : r.lines.value_at(last, u"running_quantity"_s).toString(),
-                  QString::fromLatin1(k.last_running));
+        EXPECT_EQ(r.quantity, QString::fromLatin1(k.quantity));
     }
 }
 
 // A line whose buyer or seller code is empty is named after the rows of the empty code as the
 // joins name it: none gives an empty name, two list the line once for each (a line with both
-// codes empty once for each pair), another company's row is no match, and an opening line of an
-// empty buyer still counts once. Invoice 6 has neither code, invoice 4 a seller, invoice 2 a buyer.
+// codes empty once for each pair), another company's row is no match, and a line of an empty
+// buyer before the period is not listed. Invoice 6 has neither code, invoice 4 a seller,
+// invoice 2 a buyer.
 TEST_P(turnover_test, cardex_names_an_empty_buyer_or_seller_code_after_the_rows_of_that_code) {
     db::connection& c = conn();
     header(c, 6, 1, u"1403/04/01"_s, u""_s, u"1"_s);
@@ -1061,14 +1054,14 @@ TEST_P(turnover_test, cardex_names_an_empty_buyer_or_seller_code_after_the_rows_
     c.exec(u"INSERT INTO file_person (serial, family, name, company) VALUES ('', 'ديگر', 'شركت', 2)"_s);
     const struct {
         std::vector<std::pair<const char*, const char*>> blank_rows;  // family, name
-        const char *lines, *quantity, *last_running;
+        const char *lines, *quantity;
     } cases[] = {
-        {{}, "2 رضايي مينا/; 4 رضايي مينا/احمدي علي; 6 /", "5.5", "8.5"},
-        {{{"  بي  ", "نام"}}, "2 رضايي مينا/بي نام; 4 رضايي مينا/احمدي علي; 6 بي نام/بي نام", "5.5", "8.5"},
+        {{}, "2 رضايي مينا/; 4 رضايي مينا/احمدي علي; 6 /", "5.5"},
+        {{{"  بي  ", "نام"}}, "2 رضايي مينا/بي نام; 4 رضايي مينا/احمدي علي; 6 بي نام/بي نام", "5.5"},
         {{{"بي", "نام"}, {"ناشناس", ""}},
          "2 رضايي مينا/بي نام; 2 رضايي مينا/ناشناس; 4 رضايي مينا/احمدي علي; 6 بي نام/بي نام; 6 بي نام/ناشناس; "
          "6 ناشناس/بي نام; 6 ناشناس/ناشناس",
-         "11.5", "14.5"},
+         "11.5"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.lines);
@@ -1080,8 +1073,6 @@ TEST_P(turnover_test, cardex_names_an_empty_buyer_or_seller_code_after_the_rows_
         f.date_from = u"1403/02/01"_s;
         f.date_to = u"1403/12/29"_s;
         const reports::cardex_result r = reports::cardex_movements(c, 1, f, u"P1"_s);
-        EXPECT_EQ(r.opening_quantity, u"3"_s);
-        EXPECT_EQ(r.opening_amount, u"2500"_s);
         QStringList lines;
         for (int i = 0; i < r.lines.record_count(); ++i)
             lines << r.lines.value_at(i, u"serial"_s).toString() + u' ' +
@@ -1090,9 +1081,6 @@ TEST_P(turnover_test, cardex_names_an_empty_buyer_or_seller_code_after_the_rows_
         lines.sort();  // a line's listings come in any order
         EXPECT_EQ(lines.join(u"; "_s).toStdString(), std::string(k.lines));
         EXPECT_EQ(r.quantity, QString::fromUtf8(k.quantity));
-        ASSERT_FALSE(r.lines.empty());
-        EXPECT_EQ(r.lines.value_at(r.lines.record_count() - 1, u"running_quantity"_s).toString(),
-                  QString::fromUtf8(k.last_running));
     }
 }
 
