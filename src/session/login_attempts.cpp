@@ -1,5 +1,7 @@
 #include "session/login_attempts.h"
 
+#include <optional>
+
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "session/user_store.h"
@@ -23,9 +25,28 @@ bool have_table(db::connection& conn) {
     return conn.table_exists(QStringLiteral("carbar_login_fail"));
 }
 
+// On a server set up for the users' own logins the count is the server's: one function, the
+// only thing the company-list login may do with it (what = 0 asks, 1 counts, 2 clears).
+std::optional<int> by_server(db::connection& conn, int company, const QString& name, int what) {
+    if (conn.kind() != db::backend::postgres) return std::nullopt;
+    const QString memo = QStringLiteral("login_attempts:function");
+    QVariant known = conn.remembered(memo);
+    if (!known.isValid()) {
+        known = conn.scalar(QStringLiteral(
+                                "SELECT to_regprocedure('zavlin_sign_in(integer, text, integer)') IS NOT NULL "
+                                "AND has_function_privilege(to_regprocedure('zavlin_sign_in(integer, text, integer)'), 'EXECUTE')"))
+                    .toBool();
+        conn.remember(memo, known);
+    }
+    if (!known.toBool()) return std::nullopt;
+    return conn.scalar(QStringLiteral("SELECT zavlin_sign_in(?, ?, ?)"), {company, user_store::login_name_key(name), what})
+        .toInt();
+}
+
 }  // namespace
 
 int locked_minutes(db::connection& conn, int company, const QString& name) {
+    if (const auto minutes = by_server(conn, company, name, 0)) return *minutes;
     if (!have_table(conn)) return 0;
     QSqlQuery q = conn.exec(
         QStringLiteral(R"(SELECT "fails", "last_fail" FROM "carbar_login_fail" WHERE "company" = ? AND "name" = ?)"),
@@ -40,6 +61,7 @@ int locked_minutes(db::connection& conn, int company, const QString& name) {
 }
 
 int count_failure(db::connection& conn, int company, const QString& name) {
+    if (const auto fails = by_server(conn, company, name, 1)) return *fails;
     if (!have_table(conn)) return 0;
     const QString key = user_store::login_name_key(name);
     db::transaction tx(conn);
@@ -68,6 +90,7 @@ int count_failure(db::connection& conn, int company, const QString& name) {
 }
 
 void clear(db::connection& conn, int company, const QString& name) {
+    if (by_server(conn, company, name, 2)) return;
     if (!have_table(conn)) return;
     conn.exec(QStringLiteral(R"(DELETE FROM "carbar_login_fail" WHERE "company" = ? AND "name" = ?)"),
               {company, user_store::login_name_key(name)});

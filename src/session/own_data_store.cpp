@@ -71,14 +71,18 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
         flag = session_background_set;
     }
     db::transaction tx(conn);
-    if (!typed.isEmpty()) {
+    if (!typed.isEmpty() && own_role) {
+        // The role's password is the one the server checks; no clerk writes a password column.
+        server_roles::change_own_password(conn, typed);
+        conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "message" = ? WHERE "company" = ? AND "serial" = ?)"),
+                  {in.message ? 1 : 0, company, serial});
+    } else if (!typed.isEmpty()) {
         const QString stored = protect_new_password(typed);
         conn.exec(QStringLiteral(
                       R"(UPDATE "carbar" SET "pass_word" = ?, "message" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {stored, in.message ? 1 : 0, company, serial});
         conn.exec(QStringLiteral(R"(UPDATE "carbar_report" SET "pass_word" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {stored, company, serial});
-        if (own_role) server_roles::change_own_password(conn, typed);
     } else {
         conn.exec(QStringLiteral(R"(UPDATE "carbar" SET "message" = ? WHERE "company" = ? AND "serial" = ?)"),
                   {in.message ? 1 : 0, company, serial});

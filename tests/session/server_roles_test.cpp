@@ -61,8 +61,8 @@ protected:
         sale_test::prepare_company(*admin_);
         session_test::create_session_tables(*admin_);
         admin_->exec(QStringLiteral(R"(INSERT INTO company (serial, name) VALUES (1, 'شرکت نمونه'))"));
-        admin_->exec(QStringLiteral(R"(INSERT INTO carbar (serial, company, name, pass_word, attach, name_ability)
-                                      VALUES (1, 1, ?, 'a-stored-hash', '', 'MENU_SALE_UPDATEABLE'))"),
+        admin_->exec(QStringLiteral(R"(INSERT INTO carbar (serial, company, name, pass_word, attach, menu_ability)
+                                      VALUES (1, 1, ?, 'a-stored-hash', '', 'menu_sale_updateable'))"),
                      {clerk_name()});
         list_password_ = QString::number(QRandomGenerator::system()->generate64(), 36);
         roles::prepare_server(*admin_, list_login(), list_password_);
@@ -168,11 +168,19 @@ TEST_F(server_roles_test, the_company_list_login_reads_the_names_and_nothing_els
     EXPECT_TRUE(roles::signs_in_by_user_role(*list));
     EXPECT_EQ(list->scalar(QStringLiteral("SELECT name FROM company_names WHERE serial = 1")).toString(),
               QStringLiteral("شرکت نمونه"));
-    // It counts failed sign-ins.
-    EXPECT_EQ(list->exec_count(QStringLiteral("INSERT INTO carbar_login_fail (company, name, fails, last_fail) "
-                                              "VALUES (1, 'x', 1, 0)")),
-              1);
+    // It counts failed sign-ins through the server's function, one at a time under the key, and
+    // may neither write the counts itself nor clear them.
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(list->scalar(QStringLiteral("SELECT zavlin_sign_in(1, 'x', 1)")).toInt(), i);
+    EXPECT_EQ(list->scalar(QStringLiteral("SELECT zavlin_sign_in(1, 'x', 0)")).toInt(), 15);
+    list->scalar(QStringLiteral("SELECT zavlin_sign_in(1, 'x', 2)"));
+    EXPECT_EQ(list->scalar(QStringLiteral("SELECT zavlin_sign_in(1, 'x', 0)")).toInt(), 15);
     const char* refusals[] = {
+        "INSERT INTO carbar_login_fail (company, name, fails, last_fail) VALUES (1, 'admin', 99, 0)",
+        "UPDATE carbar_login_fail SET fails = 0",
+        "DELETE FROM carbar_login_fail",
+        "SELECT * FROM carbar_login_fail",
+        "SELECT zavlin_holds('{*}')",
         "SELECT * FROM company",
         "SELECT name FROM carbar",
         "SELECT COUNT(*) FROM sale_book",

@@ -125,6 +125,8 @@ bool read_catalogue(connection& c, copy_plan& plan) {
                        "JOIN pg_catalog.pg_attribute a ON a.attrelid = r.oid "
                        "JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
                        "WHERE r.oid = to_regclass(?) AND r.relkind IN ('r', 'p') AND a.attnum > 0 "
+                       // The server takes no COPY into a table whose row policies bind the login.
+                       "AND NOT row_security_active(r.oid) "
                        "AND NOT a.attisdropped"),
         {c.sql().quote(plan.table)});
     if (types.record_count() == 0) return false;
