@@ -130,6 +130,9 @@ void sale_proforma_batch::finalise(bool by_date, const QString& from, const QStr
     const auto& kind = sale_proforma_document_kind();
 
     db::transaction tx(c);
+    // Under the numbering lock, as a save checks its pro-forma under it: a save that passed its
+    // checks writes before this run reads, never over what it made final.
+    documents::lock_document_serials(c, kind, company);
     // The action log names the pro-formas this run makes final, read before they are.
     const db::row_set newly =
         c.query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 AND %4 = 0 ORDER BY %1")

@@ -1,5 +1,6 @@
 #include "treasury/treasury_store_parts.h"
 
+#include "documents/document_numbering.h"
 #include "library/refusal.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -71,6 +72,9 @@ int finalise_treasury_documents(db::connection& c, const documents::document_kin
                                 const documents::document_actor& who, int kind_code, const QString& from,
                                 const QString& to, const QString& audit) {
     db::transaction t(c);
+    // Under the numbering lock, as a save checks its document under it: a save that passed its
+    // checks writes before this run reads, never over what it made final.
+    documents::lock_document_serials(c, kind, who.company);
     // A cheque document has a row a cheque: each document is logged once.
     const db::row_set open =
         c.query(db::named(c,

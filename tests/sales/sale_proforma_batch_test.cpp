@@ -5,16 +5,19 @@
 
 #include "sales/sale_proforma_batch.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "documents/document_numbering.h"
 #include "documents/goods_request_kind.h"
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "sales/sale_proforma_store.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -216,6 +219,51 @@ TEST_P(sale_proforma_batch_test, a_goods_request_made_during_a_requests_renumber
     std::vector<qint64> serials;
     for (int r = 0; r < rows.record_count(); ++r) serials.push_back(rows.value_at(r, 0).toLongLong());
     EXPECT_EQ(serials, (std::vector<qint64>{1, 2, 3}));
+}
+
+TEST_P(sale_proforma_batch_test, two_finalise_runs_wait_for_a_save_and_overwrite_nothing) {
+    // One writer at a time on SQLite: the race is the server's.
+    if (GetParam() != db::backend::postgres) return;
+    save_dated(1);
+    sales::sale_proforma_store store(sale_test::context(conn(), nullptr));
+    const auto loaded = store.load(1);
+    ASSERT_TRUE(loaded);
+    // A save of the pro-forma holds the numbering lock from its check to its rewrite.
+    db::transaction saving(conn());
+    documents::lock_document_serials(conn(), sales::sale_proforma_document_kind(), 1);
+    std::atomic<int> finished{0};
+    QString errors[2];
+    std::vector<std::thread> runs;
+    for (int i = 0; i < 2; ++i)
+        runs.emplace_back([&, i] {
+            try {
+                auto mine = database().open();
+                sales::sale_proforma_batch(sale_test::context(*mine, nullptr))
+                    .finalise_by_serial(QStringLiteral("1"), QStringLiteral("1"));
+            } catch (const std::exception& e) {
+                errors[i] = QString::fromUtf8(e.what());
+            }
+            ++finished;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(finished.load(), 0);
+    sales::proforma_save_request r;
+    r.proforma = loaded->proforma;
+    r.proforma.document.attach = QStringLiteral("نوشته در ميان");
+    r.new_proforma = false;
+    r.loaded = loaded->identity;
+    const auto out = store.save(r, [](const QString&) { return true; });
+    EXPECT_TRUE(out.saved()) << (out.refused ? out.refused->message().toStdString() : std::string());
+    saving.commit();
+    for (std::thread& t : runs) t.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    // Both the save and the finalising hold: the saved text, the final mark, one log row.
+    EXPECT_EQ(finals(), QStringLiteral("1"));
+    EXPECT_EQ(text("SELECT attach FROM sale_book WHERE company = 1 AND no_sanad = 3 AND serial = 1").trimmed(),
+              QStringLiteral("نوشته در ميان"));
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 23 AND amal = ?"),
+                    {QStringLiteral("قطعي")}),
+              1);
 }
 
 TEST_P(sale_proforma_batch_test, agents_set_on_the_listed_final_proformas) {

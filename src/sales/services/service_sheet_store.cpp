@@ -1,6 +1,7 @@
 #include "sales/services/service_sheet_store.h"
 
 #include "documents/document_audit.h"
+#include "documents/document_numbering.h"
 #include "library/action_log_store.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
@@ -208,6 +209,9 @@ int service_sheet_store::finalise(const QString& from, const QString& to) {
     rights_.require(kind_.update_right);
     check_finalise_range(from, to);
     db::transaction tx(c_);
+    // Under the numbering lock, as a save checks its sheet under it: a save that passed its
+    // checks writes its lines before this run reads, never into a sheet it made final.
+    documents::lock_document_serials(c_, kind_, who_.company);
     // The action-log rows go with the marks: a failed run leaves neither.
     const db::row_set open = c_.query(db::named(c_,
                                                 u"SELECT {serial} FROM {sale_pas_barg} WHERE {company} = ? AND {final} "
