@@ -98,7 +98,8 @@ QVector<help_topic> list_help_topics(db::connection& c) {
     return topics_of(r);
 }
 
-void save_help_topic(db::connection& c, help_topic topic) {
+void save_help_topic(db::connection& c, const rights_guard& rights, help_topic topic) {
+    rights.require_any({QStringLiteral("MENU_AMKAN_CARBAR"), QStringLiteral("MENU_AMKAN_UPDATEABLE")});
     const auto& d = c.sql();
     topic.name = topic.name.trimmed();
     topic.caption = topic.caption.trimmed();

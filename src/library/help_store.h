@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "library/rights_guard.h"
 #include "platform/db/connection.h"
 
 // Help topics (`help_system`): one text per screen or area, read by the help screens, written in
@@ -39,7 +40,9 @@ std::optional<help_topic> load_help_topic(db::connection& c, const QString& name
 QVector<help_topic> list_help_topics(db::connection& c);
 // Replaces every row of the topic's key by one row, in one transaction; the area number is
 // worked out from the key and title. Texts are stored without surrounding blanks.
-void save_help_topic(db::connection& c, help_topic topic);
+// The help topics are every user's: writing one takes an administrator (`MENU_AMKAN_CARBAR` or
+// `MENU_AMKAN_UPDATEABLE`); refusal otherwise.
+void save_help_topic(db::connection& c, const rights_guard& rights, help_topic topic);
 // Topics to print: the one key when given, else those of the chosen areas (none: nothing).
 QVector<help_topic> help_topics_for_print(db::connection& c, const QString& one_name, const QVector<int>& areas);
 

@@ -162,7 +162,7 @@ void help_system::save_topic() {
     t.caption = caption1_->text();
     t.attach = attach_->toPlainText();
     t.radif = radif_->text().trimmed().toInt();
-    if (run_guarded(objectName(), [&] { save_help_topic(*conn_, t); })) show_message(QStringLiteral("ذخيره شد"));
+    if (run_guarded(objectName(), [&] { save_help_topic(*conn_, rights_guard::of(current_session()), t); })) show_message(QStringLiteral("ذخيره شد"));
 }
 
 void help_system::export_topics() {

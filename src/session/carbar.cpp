@@ -22,7 +22,6 @@
 #include "session/server_roles.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
-#include "library/input_checks.h"
 
 namespace session {
 
@@ -105,7 +104,6 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     mname->setInsertPolicy(QComboBox::NoInsert);
     Mpass_word = line("Mpass_word");
     Mpass_word->setEchoMode(QLineEdit::Password);
-    filter_number_keys(Mpass_word);
     list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
     list_company->setObjectName(QStringLiteral("list_company"));
     mcompany = line("mcompany");

@@ -14,7 +14,6 @@
 #include "platform/widgets/named_controls.h"
 #include "session/own_data_store.h"
 #include "session/session_prompts.h"
-#include "library/input_checks.h"
 
 namespace session {
 
@@ -31,8 +30,6 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
     password = box("password");
     password1 = box("password1");
     password2 = box("password2");
-    for (QLineEdit* e : {password1, password2})
-        filter_number_keys(e);
     auto check = [this](const char* name, const QString& text) { return widgets::check_box(this, name, text); };
     message_carbar = check("message_carbar", QStringLiteral("كاربر فعال پيغام پذير باشد"));
     mbackground1 = check("mbackground1", QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"));

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "platform/db/db_error.h"
@@ -14,6 +15,21 @@
 #include "session/year_opening.h"
 
 namespace session {
+
+namespace {
+
+// The company's logo from the file its row names: a regular file of at most 4 MB (the path is
+// typed in the company screen; a device, a pipe or a huge file would hold every login up).
+QByteArray company_logo(const QString& path) {
+    constexpr qint64 largest = 4 * 1024 * 1024;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() > largest) return {};
+    QFile logo(path);
+    if (!logo.open(QIODevice::ReadOnly)) return {};
+    return logo.read(largest);
+}
+
+}  // namespace
 
 int year_of(const QString& text) {
     static const QRegularExpression four(QStringLiteral("^[0-9]{4}$"));
@@ -293,8 +309,7 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
             state_.report_line2 = c->description2;
             state_.report_line3 = c->description3;
             ctx_.company_arm = c->arm;
-            QFile logo(c->arm);
-            state_.company_logo = !c->arm.isEmpty() && logo.open(QIODevice::ReadOnly) ? logo.readAll() : QByteArray();
+            state_.company_logo = company_logo(c->arm);
         }
     } else if (read_company_details) {
         state_.company_name.clear();

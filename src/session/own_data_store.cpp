@@ -61,8 +61,8 @@ std::optional<refusal> save(db::connection& conn, int company, int serial, const
                            QStringLiteral(" امكان ذخيره آن وجود ندارد "),
                        QStringLiteral("password1")};
     const QString typed = new_password.trimmed();
-    if (!typed.isEmpty() && typed.size() < 5)
-        return refusal{QStringLiteral(" كلمه عبور بايد بيشتر از 4 کارکتر باشد ") + QStringLiteral("\n\n") +
+    if (!typed.isEmpty() && typed.size() < user_store::minimum_password_length)
+        return refusal{QStringLiteral(" كلمه عبور بايد دست كم 10 کارکتر باشد ") + QStringLiteral("\n\n") +
                            QStringLiteral(" امكان ذخيره آن وجود ندارد "),
                        QStringLiteral("password1")};
     int flag = 0;

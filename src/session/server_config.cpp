@@ -113,6 +113,7 @@ db::connection_params server_params(const QString& server_name, const QString& p
     p.password_alt = settings.password_alt;
     p.ssl_mode = settings.ssl_mode;
     p.ssl_root_cert = settings.ssl_root_cert;
+    p.channel_binding = settings.channel_binding;
     return p;
 }
 

@@ -69,14 +69,14 @@ const std::vector<table_rule>& rules() {
         // An automation user's own profile (his alarms and who stands in for him).
         {"dabir_adari", table_use::own_named_rows, users, {}},
         // The company's own rows and shared accounts.
-        {"company", table_use::work, administrator, {}},
-        {"company_collection", table_use::work, administrator, {}},
+        {"company", table_use::work, with(administrator, {"MENU_AMKAN_COMPANYS"}), {}},
+        {"company_collection", table_use::work, with(administrator, {"MENU_AMKAN_COMPANY_COLLECTION"}), {}},
         {"main_setup", table_use::work, administrator, {}},
         {"mail_setup", table_use::work, administrator, {}},
         {"sms_setup", table_use::work, administrator, {}},
         {"fax_setup", table_use::work, administrator, {}},
         {"help_system", table_use::work, administrator, {}},
-        {"tittle_report", table_use::work, administrator, {}},
+        {"tittle_report", table_use::work, with(administrator, {"MENU_AMKAN_TITTLE_REPORT"}), {}},
         // The stamps of the cached lists move with every save.
         {"tables_status", table_use::work, {"*"}, {}},
         // The book of invoices and its lines.

@@ -290,8 +290,9 @@ bool name_taken(db::connection& conn, int company, const QString& name, int exce
 std::optional<refusal> check_save(db::connection& conn, const user_input& in) {
     const user_record& r = in.record;
     const QString typed = in.typed_password.trimmed();
-    if ((in.is_new || !typed.isEmpty()) && typed.size() < 5)
-        return refusal{QStringLiteral("كلمه عبور بايد بيشتر از 4 کارکتر باشد") + QStringLiteral("\n\n") +
+    // Each password is also the user's server login: any letters, digits and signs, ten at least.
+    if ((in.is_new || !typed.isEmpty()) && typed.size() < minimum_password_length)
+        return refusal{QStringLiteral("كلمه عبور بايد دست كم 10 کارکتر باشد") + QStringLiteral("\n\n") +
                            QStringLiteral("امكان ذخيره آن وجود ندارد"),
                        QStringLiteral("Mpass_word")};
     if (!r.name.trimmed().isEmpty() && name_taken(conn, r.company, r.name, in.is_new ? 0 : r.serial))

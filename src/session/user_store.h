@@ -72,6 +72,10 @@ namespace user_store {
 // A user name as the login compares it (trimmed, case and the two spellings of yeh and kaf
 // ignored); also the key of the failed-login count.
 QString login_name_key(const QString& name);
+
+// The shortest password a user may be given or give himself (any letters, digits and signs):
+// each is also his server login. Existing shorter passwords still sign in.
+inline constexpr int minimum_password_length = 10;
 // The user of the company with that name whose password the typed one verifies against. A
 // verified password stored in an older form (clear text, fewer iterations, a shared salt) is
 // written again in the current form.

@@ -1,5 +1,6 @@
 #include "tools/tool_commands.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -327,6 +328,10 @@ int setup_server_command(const command_line& line, QTextStream& out, const secre
     if (!session::server_roles::manages_user_roles(*server) &&
         !server->scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole FROM pg_roles WHERE rolname = current_user")).toBool())
         throw load_refusal(u(" اين ورود اجازه ساخت نقشهاي سرور را ندارد "));
+    // Whether the server has a certificate (TLS on), and whether it slows down wrong passwords.
+    const bool tls = server->scalar(QStringLiteral("SELECT current_setting('ssl') = 'on'")).toBool();
+    const bool delayed =
+        server->scalar(QStringLiteral("SELECT current_setting('auth_delay.milliseconds', true) IS NOT NULL")).toBool();
     const QString list_login = QString::fromLatin1(session::server_roles::list_role);
     const QString list_password = new_list_password();
     session::server_roles::prepare_server(*server, list_login, list_password);
@@ -348,10 +353,28 @@ int setup_server_command(const command_line& line, QTextStream& out, const secre
     settings.login = list_login;
     settings.password = list_password;
     settings.password_alt.clear();
+    // With a certificate, every client checks it against the root certificate beside database.ini
+    // and binds its sign-in to the channel.
+    if (tls) {
+        settings.ssl_mode = QStringLiteral("verify-full");
+        settings.channel_binding = QStringLiteral("require");
+        if (settings.ssl_root_cert.isEmpty()) settings.ssl_root_cert = QDir(s.folder).filePath(QStringLiteral("root.crt"));
+    }
     if (!db::save_db_settings(s.folder, settings))
         throw load_refusal(u(" فايل database.ini در پوشه ") + s.folder + u(" نوشته نشد "));
     out << u(" سرور آماده شد. فايلهاي SERVER.txt و database.ini پوشه ") << s.folder
         << u(" را به پوشه برنامه در کامپيوتر هر کاربر کپي کنيد؛ ورود هر کاربر با نام و رمز خود اوست ") << Qt::endl;
+    if (tls)
+        out << u(" گواهي سرور بررسي ميشود: گواهي ريشه اي را که گواهي سرور را امضا کرده است در فايل ") << settings.ssl_root_cert
+            << u(" بگذاريد و با database.ini به کامپيوتر هر کاربر کپي کنيد ") << Qt::endl;
+    else
+        out << u(" سرور گواهي ندارد و برنامه از کامپيوترهاي ديگر به آن وصل نميشود: ssl = on و ssl_cert_file و ssl_key_file را "
+                 "در postgresql.conf سرور بنويسيد، سرور را دوباره راه اندازي کنيد و اين دستور را دوباره اجرا کنيد ")
+            << Qt::endl;
+    if (!delayed)
+        out << u(" براي کند کردن حدس رمز در خود سرور، shared_preload_libraries = 'auth_delay' و auth_delay.milliseconds = 1000 "
+                 "را در postgresql.conf سرور بنويسيد و سرور را دوباره راه اندازي کنيد ")
+            << Qt::endl;
     return 0;
 }
 

@@ -3,10 +3,17 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "library/refusal.h"
 #include "library_tables.h"
 #include "test_db.h"
 
 namespace {
+
+// The right that writes the help topics.
+rights_guard help_writer() {
+    return rights_guard({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+}
+
 
 class help_store_test : public test_db::backend_test {};
 
@@ -16,13 +23,18 @@ TEST_P(help_store_test, topics_are_saved_replaced_listed_and_selected) {
     EXPECT_TRUE(help_installed(conn()));
     EXPECT_FALSE(load_help_topic(conn(), QStringLiteral("sale_sanad")).has_value());
 
-    save_help_topic(
-        conn(), {QStringLiteral(" sale_sanad "), QStringLiteral("فاكتور فروش & فروش"), QStringLiteral(" متن "), 2, 0});
-    save_help_topic(conn(),
+    // Only an administrator writes the topics every user reads.
+    EXPECT_THROW(save_help_topic(conn(), rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}),
+                                 {QStringLiteral("main"), QStringLiteral("x"), QStringLiteral("x"), 1, 0}),
+                 refusal);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM help_system")).toInt(), 0);
+    save_help_topic(conn(), help_writer(),
+                    {QStringLiteral(" sale_sanad "), QStringLiteral("فاكتور فروش & فروش"), QStringLiteral(" متن "), 2, 0});
+    save_help_topic(conn(), help_writer(),
                     {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"), QStringLiteral("متن دوم"), 1, 0});
-    save_help_topic(conn(),
+    save_help_topic(conn(), help_writer(),
                     {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("عمومي"), 1, 0});
-    save_help_topic(conn(), {QStringLiteral("hasab_sanad"), QStringLiteral("سند"), QStringLiteral("حساب"), 1, 0});
+    save_help_topic(conn(), help_writer(), {QStringLiteral("hasab_sanad"), QStringLiteral("سند"), QStringLiteral("حساب"), 1, 0});
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT count(*) FROM help_system WHERE name = 'sale_sanad'")).toInt(), 1);
 
     const auto t = load_help_topic(conn(), QStringLiteral("  sale_sanad"));
@@ -74,7 +86,7 @@ TEST_P(help_store_test, topics_written_in_one_year_are_read_in_another) {
         kind() == db::backend::sqlite ? open_help_database(*year_a) : db::connection::open(h);
     ASSERT_NE(help_a, nullptr);
     ASSERT_TRUE(help_installed(*help_a));
-    save_help_topic(*help_a,
+    save_help_topic(*help_a, help_writer(),
                     {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"), QStringLiteral("متن سال اول"), 1, 0});
     if (kind() == db::backend::sqlite) {
         EXPECT_FALSE(year_a->table_exists(QStringLiteral("help_system")));

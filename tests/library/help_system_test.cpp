@@ -20,6 +20,12 @@
 
 namespace {
 
+// The right that writes the help topics.
+rights_guard help_writer() {
+    return rights_guard({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+}
+
+
 QString text_of(QWidget* w, const char* name) {
     if (auto* e = w->findChild<QLineEdit*>(QLatin1String(name))) return e->text();
     return w->findChild<QPlainTextEdit*>(QLatin1String(name))->toPlainText();
@@ -64,7 +70,7 @@ TEST_P(help_system_test, missing_help_disables_the_list_and_printout) {
 
 TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_title) {
     library_tables::create(conn(), {QStringLiteral("help_system")});
-    save_help_topic(conn(),
+    save_help_topic(conn(), help_writer(),
                     {QStringLiteral("main"), QStringLiteral("راهنماي عمومي سيستم"), QStringLiteral("متن عمومي"), 1, 0});
     help_system h(nullptr, &conn(), database().open());
     EXPECT_FALSE(h.authoring());
@@ -88,7 +94,10 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
     h.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->setPlainText(QStringLiteral("  راهنماي فاكتور  "));
     QStringList seen;
     dismiss_notices(&seen);
+    // The author holds an administration right: the topics are every user's.
+    current_session().rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     h.save_topic();
+    current_session().rights.remove(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     EXPECT_EQ(seen, QStringList{QStringLiteral("\nذخيره شد")});
     const auto t = load_help_topic(conn(), QStringLiteral("sale_sanad"));
     ASSERT_TRUE(t.has_value());
@@ -122,8 +131,8 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
 
 TEST_P(help_system_test, print_choice_and_printout) {
     library_tables::create(conn(), {QStringLiteral("help_system")});
-    save_help_topic(conn(), {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور"), QStringLiteral("متن فروش"), 1, 0});
-    save_help_topic(conn(), {QStringLiteral("main"), QStringLiteral("عمومي"), QStringLiteral("متن عمومي"), 1, 0});
+    save_help_topic(conn(), help_writer(), {QStringLiteral("sale_sanad"), QStringLiteral("فاكتور"), QStringLiteral("متن فروش"), 1, 0});
+    save_help_topic(conn(), help_writer(), {QStringLiteral("main"), QStringLiteral("عمومي"), QStringLiteral("متن عمومي"), 1, 0});
     help_system_detail d(QStringLiteral("sale_sanad"), &conn());
     EXPECT_TRUE(d.chosen_topics().isEmpty());
     d.findChild<QCheckBox*>(QStringLiteral("OMOM"))->setChecked(true);

@@ -234,7 +234,19 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     f.send();
     EXPECT_EQ(said.notices.last(), u(" اشکالي در ارسال فکس وجود دارد "));
     EXPECT_EQ(QDir(outbox).entryList(QDir::Files).size(), 2) << "only the first fax and its list stay";
+    // The sender settings are the company's: a clerk's closing keeps nothing, an administrator's
+    // keeps what he typed.
+    const QString stored = conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString();
+    {
+        office::fax_form other;
+        field(other, "mssl")->setText(QStringLiteral("7"));
+        other.close();
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), stored);
+    EXPECT_THROW(office::save_fax_settings(conn(), 1, rights_guard({QStringLiteral("MENU_AMKAN_FAX")}), {}), refusal);
+    current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     f.close();
+    current_session().rights.remove(QStringLiteral("MENU_AMKAN_CARBAR"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), QStringLiteral("9"));
 }
 

@@ -292,7 +292,7 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
     roles::prepare_database(*admin, list_login);
 
     const QString name = QStringLiteral("منشي %1").arg(year.year());
-    session::user_input in = new_user(name, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("24680"));
+    session::user_input in = new_user(name, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("2468024680"));
     const int serial = session::user_store::save(*admin, in, {}, session_test::administration_rights());
     const QString role = roles::user_role(1, name);
     ASSERT_TRUE(roles::role_exists(*admin, role));
@@ -310,11 +310,11 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         EXPECT_EQ(companies[0].name, QStringLiteral("شرکت نمونه"));
         EXPECT_FALSE(service.first_run().any());
 
-        const auto wrong = service.user_step(name, QStringLiteral("13579"), 1, QString());
+        const auto wrong = service.user_step(name, QStringLiteral("1357913579"), 1, QString());
         EXPECT_EQ(wrong.what, login_service::user_result::outcome::wrong_password);
         EXPECT_EQ(admin->scalar(QStringLiteral("SELECT fails FROM carbar_login_fail WHERE company = 1")).toInt(), 1);
 
-        const auto ok = service.user_step(name, QStringLiteral("24680"), 1, QString());
+        const auto ok = service.user_step(name, QStringLiteral("2468024680"), 1, QString());
         ASSERT_EQ(ok.what, login_service::user_result::outcome::logged_in) << ok.message.toStdString();
         EXPECT_EQ(state.user_serial, serial);
         EXPECT_EQ(ctx.conn->scalar(QStringLiteral("SELECT current_user")).toString(), role);
@@ -325,13 +325,13 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         // He changes his own password: the server checks the old one, and the new one is his role's.
         int background = 0;
         session::own_data_input own;
-        own.old_password = QStringLiteral("00000");
-        own.new_password = own.new_password_again = QStringLiteral("36912");
+        own.old_password = QStringLiteral("0000000000");
+        own.new_password = own.new_password_again = QStringLiteral("3691236912");
         EXPECT_TRUE(session::own_data_store::save(*ctx.conn, 1, serial, own, background, {}).has_value());
-        own.old_password = QStringLiteral("24680");
+        own.old_password = QStringLiteral("2468024680");
         EXPECT_FALSE(session::own_data_store::save(*ctx.conn, 1, serial, own, background, {}).has_value());
-        EXPECT_NO_THROW(service.open_own_role(year.year(), 1, name, QStringLiteral("36912")));
-        EXPECT_THROW(service.open_own_role(year.year(), 1, name, QStringLiteral("24680")), db::db_error);
+        EXPECT_NO_THROW(service.open_own_role(year.year(), 1, name, QStringLiteral("3691236912")));
+        EXPECT_THROW(service.open_own_role(year.year(), 1, name, QStringLiteral("2468024680")), db::db_error);
 
         // The same name in a second company is a role of its own, with its own password.
         company.serial = 2;
@@ -339,12 +339,12 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
         session::company_store::save(*admin, company, true, {}, session_test::administration_rights());
         session::user_input second = in;
         second.record.company = 2;
-        second.typed_password = QStringLiteral("97531");
+        second.typed_password = QStringLiteral("9753197531");
         const int second_serial = session::user_store::save(*admin, second, {}, session_test::administration_rights());
         session::period_change change(service, state, ctx);
-        EXPECT_FALSE(change.change_company(2, company.name, QStringLiteral("24680")).done);
+        EXPECT_FALSE(change.change_company(2, company.name, QStringLiteral("2468024680")).done);
         EXPECT_EQ(state.company, 1);
-        const auto moved = change.change_company(2, company.name, QStringLiteral("97531"));
+        const auto moved = change.change_company(2, company.name, QStringLiteral("9753197531"));
         EXPECT_TRUE(moved.done) << moved.message.toStdString();
         EXPECT_EQ(state.company, 2);
         EXPECT_EQ(state.user_serial, second_serial);
@@ -436,19 +436,19 @@ TEST(server_roles_login, the_administrators_login_is_asked_for_what_only_it_may_
     company.name = QStringLiteral("شرکت نمونه");
     session::company_store::save(*ctx.conn, company, true, {}, session_test::administration_rights());
     const int serial = session::user_store::save(
-        *ctx.conn, new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("11223")), {}, session_test::administration_rights());
+        *ctx.conn, new_user(name, QStringLiteral("MENU_STOCK_UPDATEABLE"), QStringLiteral("1122311223")), {}, session_test::administration_rights());
     EXPECT_FALSE(service.first_run().any());
     EXPECT_EQ(asked.size(), 2);
     // A later version's table is missing.
     year.open()->exec(QStringLiteral("DROP TABLE later_table"));
 
-    const auto cancelled = service.user_step(name, QStringLiteral("11223"), 1, QString());
+    const auto cancelled = service.user_step(name, QStringLiteral("1122311223"), 1, QString());
     EXPECT_NE(cancelled.what, login_service::user_result::outcome::logged_in);
     EXPECT_FALSE(cancelled.message.isEmpty());
     EXPECT_EQ(asked.size(), 3);
 
     answers.push_back(session::admin_credentials{cluster.login, cluster.password});
-    const auto ok = service.user_step(name, QStringLiteral("11223"), 1, QString());
+    const auto ok = service.user_step(name, QStringLiteral("1122311223"), 1, QString());
     ASSERT_EQ(ok.what, login_service::user_result::outcome::logged_in) << ok.message.toStdString();
     EXPECT_EQ(asked.size(), 4);
     EXPECT_EQ(state.user_serial, serial);

@@ -95,14 +95,14 @@ TEST(session_server_file, the_embedded_store_is_shown_in_persian) {
 
 TEST(session_passwords, the_protected_form_keeps_its_salt_and_trims_the_typed_text) {
     const password_salt s = new_salt();
-    const QString stored = protect_password(QStringLiteral(" 12345 "), s);
+    const QString stored = protect_password(QStringLiteral(" 1234512345 "), s);
     EXPECT_TRUE(is_protected(stored));
-    EXPECT_FALSE(stored.contains(QStringLiteral("12345")));
+    EXPECT_FALSE(stored.contains(QStringLiteral("1234512345")));
     EXPECT_LE(stored.size(), protected_password_width);
     EXPECT_EQ(salt_of(stored), s);
-    EXPECT_EQ(protect_password(QStringLiteral("12345"), s), stored);
-    EXPECT_NE(protect_password(QStringLiteral("12345"), new_salt()), stored);
-    EXPECT_FALSE(salt_of(QStringLiteral("12345")).has_value());
+    EXPECT_EQ(protect_password(QStringLiteral("1234512345"), s), stored);
+    EXPECT_NE(protect_password(QStringLiteral("1234512345"), new_salt()), stored);
+    EXPECT_FALSE(salt_of(QStringLiteral("1234512345")).has_value());
 }
 
 TEST(session_rights_catalogue, holds_every_area_and_switches_only_what_a_user_holds) {
@@ -253,7 +253,7 @@ TEST_P(session_login_flow, clients_saving_new_companies_and_users_at_once_get_ev
                     r.name = QStringLiteral("شركت %1-%2").arg(t).arg(i);
                     const int code = company_store::save(*c, r, true, {}, session_test::administration_rights());
                     user_input u =
-                        new_user(QStringLiteral("كاربر %1-%2").arg(t).arg(i), QStringLiteral("%1%2000").arg(t).arg(i),
+                        new_user(QStringLiteral("كاربر %1-%2").arg(t).arg(i), QStringLiteral("%1%2000000000").arg(t).arg(i),
                                  code, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
                     user_store::save(*c, u, {}, session_test::administration_rights());
                 }
@@ -308,7 +308,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
     EXPECT_TRUE(service->companies().empty());
 
     EXPECT_TRUE(service->first_run().company_screen);
-    auto r = service->user_step(QString(), QStringLiteral("12345"), 0, QString());
+    auto r = service->user_step(QString(), QStringLiteral("1234512345"), 0, QString());
     // Nobody is refused on a first run: the company and users screens follow at once.
     EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
     EXPECT_TRUE(r.message.isEmpty());
@@ -324,15 +324,15 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
                   R"(SELECT COUNT(*) FROM "printer_driver" WHERE "company" = 1 AND "report_name" = 'main')")),
               1);
 
-    r = service->user_step(QStringLiteral("مدير"), QStringLiteral("12345"), company, QString());
+    r = service->user_step(QStringLiteral("مدير"), QStringLiteral("1234512345"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::first_run);
     EXPECT_FALSE(r.show_company_screen);
     EXPECT_TRUE(r.show_users_screen);
 
-    const int serial = add_user(QStringLiteral("مدير"), QStringLiteral("12345"), company,
+    const int serial = add_user(QStringLiteral("مدير"), QStringLiteral("1234512345"), company,
                                 {{QStringLiteral("فروش - فاكتور فروش"), QStringLiteral("menu_sale_sanad")},
                                  {QStringLiteral("امكانات - تعريف كاربر"), QStringLiteral("menu_amkan_carbar")}});
-    r = service->user_step(QStringLiteral(" مدير "), QStringLiteral("  12345 "), company, QStringLiteral("ندارد"));
+    r = service->user_step(QStringLiteral(" مدير "), QStringLiteral("  1234512345 "), company, QStringLiteral("ندارد"));
     ASSERT_EQ(r.what, login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, serial);
     EXPECT_EQ(state.user_name, QStringLiteral("مدير"));
@@ -356,7 +356,7 @@ TEST_P(session_login_flow, first_run_leads_to_the_company_and_user_screens_and_t
 TEST_P(session_login_flow, a_users_backup_folder_keeps_the_case_it_was_chosen_in) {
     connect();
     const int company = add_company(QStringLiteral("شركت"));
-    user_input in = new_user(QStringLiteral("مدير"), QStringLiteral("12345"), company,
+    user_input in = new_user(QStringLiteral("مدير"), QStringLiteral("1234512345"), company,
                              {{QStringLiteral("فروش - فاكتور فروش"), QStringLiteral("menu_sale_sanad")}});
     in.record.serial = user_store::next_serial(*ctx.conn);
     in.record.backup_place = QStringLiteral("/home/Clerk/backup_place");
@@ -369,18 +369,18 @@ TEST_P(session_login_flow, a_users_backup_folder_keeps_the_case_it_was_chosen_in
 TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_audit_row) {
     connect();
     const int company = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company,
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), company,
              {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    user_input off = new_user(QStringLiteral("رضا"), QStringLiteral("22222"), company,
+    user_input off = new_user(QStringLiteral("رضا"), QStringLiteral("2222222222"), company,
                               {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     off.record.serial = user_store::next_serial(*ctx.conn);
     off.record.active = 1;
     user_store::save(*ctx.conn, off, {}, session_test::administration_rights());
 
-    auto r = service->user_step(QStringLiteral("علي"), QStringLiteral("99999"), company, QString());
+    auto r = service->user_step(QStringLiteral("علي"), QStringLiteral("9999999999"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::wrong_password);
     EXPECT_FALSE(r.show_company_screen || r.show_users_screen);
-    r = service->user_step(QStringLiteral("رضا"), QStringLiteral("22222"), company, QString());
+    r = service->user_step(QStringLiteral("رضا"), QStringLiteral("2222222222"), company, QString());
     EXPECT_EQ(r.what, login_service::user_result::outcome::disabled);
     EXPECT_EQ(r.message, messages::disabled_user());
     EXPECT_EQ(state.user_serial, 0);
@@ -389,20 +389,20 @@ TEST_P(session_login_flow, wrong_password_and_disabled_user_are_refused_with_an_
         2);
     // A user of another company does not open this one, nor does a colleague's password.
     const int other = add_company(QStringLiteral("ب"));
-    add_user(QStringLiteral("حسن"), QStringLiteral("33333"), other,
+    add_user(QStringLiteral("حسن"), QStringLiteral("3333333333"), other,
              {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    EXPECT_EQ(service->user_step(QStringLiteral("حسن"), QStringLiteral("33333"), company, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("حسن"), QStringLiteral("3333333333"), company, QString()).what,
               login_service::user_result::outcome::wrong_password);
-    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("22222"), company, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("2222222222"), company, QString()).what,
               login_service::user_result::outcome::wrong_password);
 }
 
 TEST_P(session_login_flow, a_user_without_a_right_never_gets_its_effects) {
     connect();
     const int company = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), company,
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), company,
              {{QStringLiteral("x"), QStringLiteral("menu_sale_sanad")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), company, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), company, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_FALSE(state.has_right(QStringLiteral("menu_amkan_carbar")));
     for (const auto& e : effect_states(state.rights)) {
@@ -418,9 +418,9 @@ TEST_P(session_login_flow, a_user_without_a_right_never_gets_its_effects) {
 TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_his_own_name) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    const int first = add_user(QStringLiteral("علي"), QStringLiteral("12345"), a,
+    const int first = add_user(QStringLiteral("علي"), QStringLiteral("1234512345"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    const int second = add_user(QStringLiteral("رضا"), QStringLiteral("12345"), a,
+    const int second = add_user(QStringLiteral("رضا"), QStringLiteral("1234512345"), a,
                                 {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
     // Each hash has a salt of its own: the same password is stored twice differently.
     const auto stored = [this](int serial) {
@@ -430,13 +430,13 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
     EXPECT_NE(stored(first), stored(second));
     EXPECT_NE(salt_of(stored(first))->salt, salt_of(stored(second))->salt);
     // Either spelling of yeh and kaf finds the name.
-    ASSERT_EQ(service->user_step(QStringLiteral("رضا"), QStringLiteral("12345"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("رضا"), QStringLiteral("1234512345"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, second);
-    ASSERT_EQ(service->user_step(QStringLiteral("على"), QStringLiteral("12345"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("على"), QStringLiteral("1234512345"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, first);
-    ASSERT_EQ(service->user_step(QStringLiteral("علی"), QStringLiteral("12345"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علی"), QStringLiteral("1234512345"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     EXPECT_EQ(state.user_serial, first);
     // The other refusals, in their order; a short password is refused on every change.
@@ -451,16 +451,16 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
     EXPECT_EQ(user_store::check_save(*ctx.conn, edit)->focus(), QStringLiteral("Mpass_word"));
     edit.typed_password.clear();  // keeping his password passes
     EXPECT_FALSE(user_store::check_save(*ctx.conn, edit).has_value());
-    user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("55555"), a, {});
+    user_input norights = new_user(QStringLiteral("ن"), QStringLiteral("5555555555"), a, {});
     EXPECT_EQ(user_store::check_save(*ctx.conn, norights)->message(), QStringLiteral(" دسترسي انتخاب نشده است .... "));
-    user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("66666"), a,
+    user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("6666666666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
     // The name check takes a name as the login does: another spelling of yeh or kaf, other
     // blanks or case name the same user; another company's user does not.
     const int b = add_company(QStringLiteral("ب"));
-    add_user(QStringLiteral("کاظم"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    add_user(QStringLiteral("Sara"), QStringLiteral("12345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("کاظم"), QStringLiteral("1234512345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("Sara"), QStringLiteral("1234512345"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const struct {
         const char* name;
         int company;
@@ -468,7 +468,7 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
     } names[] = {{"علی", a, true},      {"على", a, true},   {" علي ", a, true}, {"كاظم", a, true},
                  {"كاظم  ", a, true},   {"sara", a, true}, {"علی", b, false}, {"علیرضا", a, false}};
     for (const auto& c : names) {
-        const user_input other = new_user(QString::fromUtf8(c.name), QStringLiteral("77777"), c.company,
+        const user_input other = new_user(QString::fromUtf8(c.name), QStringLiteral("7777777777"), c.company,
                                           {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
         const auto refused = user_store::check_save(*ctx.conn, other);
         EXPECT_EQ(refused.has_value() && refused->focus() == QStringLiteral("mname"), c.refused) << c.name;
@@ -481,23 +481,23 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
 TEST_P(session_login_flow, failed_sign_ins_are_counted_in_the_database_and_lock_the_name_for_a_while) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     using outcome = login_service::user_result::outcome;
     for (int i = 0; i < login_fail_limit - 1; ++i)
-        EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("00000"), a, QString()).what,
+        EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("0000000000"), a, QString()).what,
                   outcome::wrong_password);
     // A successful sign-in clears the count.
-    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               outcome::logged_in);
     for (int i = 0; i < login_fail_limit; ++i)
-        EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("00000"), a, QString()).what,
+        EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("0000000000"), a, QString()).what,
                   outcome::wrong_password);
     // The program started again keeps the count: the right password is refused too.
     login_context again_ctx;
     session_state again_state;
     login_service again(again_state, again_ctx, year->program_folder(), db::load_db_settings(year->program_folder()));
     ASSERT_EQ(again.server_step(year->server_name(), year->year_text(), QStringLiteral("30")), QString());
-    auto r = again.user_step(QStringLiteral("علی"), QStringLiteral("11111"), a, QString());
+    auto r = again.user_step(QStringLiteral("علی"), QStringLiteral("1111111111"), a, QString());
     EXPECT_EQ(r.what, outcome::locked);
     EXPECT_EQ(r.message, messages::login_locked(login_lock_minutes));
     EXPECT_EQ(again_state.user_serial, 0);
@@ -507,7 +507,7 @@ TEST_P(session_login_flow, failed_sign_ins_are_counted_in_the_database_and_lock_
     // Once the lock has run out the user signs in, and his count starts again.
     again_ctx.conn->exec(QStringLiteral(R"(UPDATE "carbar_login_fail" SET "last_fail" = "last_fail" - ?)"),
                          {login_lock_minutes * 60 + 1});
-    EXPECT_EQ(again.user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what, outcome::logged_in);
+    EXPECT_EQ(again.user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what, outcome::logged_in);
     EXPECT_EQ(count(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar_login_fail" WHERE "company" = ? AND "fails" > 0
                                       AND "name" = ?)"),
                     {a, user_store::login_name_key(QStringLiteral("علي"))}),
@@ -565,7 +565,7 @@ TEST_P(session_login_flow, companies_are_numbered_checked_for_use_and_never_code
     connect();
     const int a = add_company(QStringLiteral("الف"));
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QStringLiteral(" كاربري با اين كد شركت تعريف شده ميباشد "));
     EXPECT_TRUE(company_store::name_taken(*ctx.conn, QStringLiteral(" الف ")));
     ctx.conn->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (255, 'ب'))"));
@@ -580,16 +580,16 @@ TEST_P(session_login_flow, company_change_limits_tries_and_moves_the_session) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
     const int b = add_company(QStringLiteral("ب"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    add_user(QStringLiteral("علي"), QStringLiteral("22222"), b, {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("2222222222"), b, {{QStringLiteral("x"), QStringLiteral("menu_kharid")}});
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     period_change change(*service, state, ctx);
-    auto r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("11111"));
+    auto r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("1111111111"));
     EXPECT_FALSE(r.done);
     EXPECT_EQ(r.notices, QStringList{messages::password_not_valid()});
     EXPECT_EQ(state.company, a);
-    r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("22222"));
+    r = change.change_company(b, QStringLiteral("ب"), QStringLiteral("2222222222"));
     EXPECT_TRUE(r.done);
     EXPECT_EQ(state.company, b);
     EXPECT_EQ(state.rights, QSet<QString>{QStringLiteral("MENU_KHARID")});
@@ -605,8 +605,8 @@ TEST_P(session_login_flow, company_change_limits_tries_and_moves_the_session) {
 TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_moving) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     const int next_year = year->add_year();
     {
@@ -617,21 +617,21 @@ TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_be
         c.serial = 1;
         c.name = QStringLiteral("الف");
         company_store::save(*other, c, true, {}, session_test::administration_rights());
-        user_input in = new_user(QStringLiteral("علي"), QStringLiteral("77777"), 1,
+        user_input in = new_user(QStringLiteral("علي"), QStringLiteral("7777777777"), 1,
                                  {{QStringLiteral("x"), QStringLiteral("menu_stock")}});
         in.record.serial = 1;
         user_store::save(*other, in, {}, session_test::administration_rights());
     }
     period_change change(*service, state, ctx);
     EXPECT_TRUE(change.years().contains(QString::number(next_year)));
-    auto r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("11111"),
+    auto r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("1111111111"),
                                 QStringLiteral("الف"), year->year_text());
     EXPECT_EQ(r.notices, (QStringList{messages::year_exists(), messages::no_user_with_password()}));
     EXPECT_EQ(state.fiscal_year, year->year());
-    r = change.change_year(QStringLiteral("0001"), 1, QStringLiteral("الف"), QStringLiteral("77777"), QString(),
+    r = change.change_year(QStringLiteral("0001"), 1, QStringLiteral("الف"), QStringLiteral("7777777777"), QString(),
                            QString());
     EXPECT_EQ(r.notices, QStringList{messages::year_missing()});
-    r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("77777"),
+    r = change.change_year(QString::number(next_year), 1, QStringLiteral("الف"), QStringLiteral("7777777777"),
                            QStringLiteral("الف"), year->year_text());
     ASSERT_TRUE(r.done);
     EXPECT_EQ(state.fiscal_year, next_year);
@@ -644,9 +644,9 @@ TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_be
 TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_verifies) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    const int me = add_user(QStringLiteral("علي"), QStringLiteral("11111"), a,
+    const int me = add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a,
                             {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
-    add_user(QStringLiteral("رضا"), QStringLiteral("22222"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("رضا"), QStringLiteral("2222222222"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const audit_actor who{me, QStringLiteral("علي"), a};
     int flag = 0;
     const struct {
@@ -655,9 +655,9 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         const char* new2;
         const char* focus;
     } refused[] = {
-        {"00000", "33333", "33333", "password"},   // old password wrong
-        {"11111", "33333", "44444", "password1"},  // the two differ
-        {"11111", "3333", "3333", "password1"},    // too short
+        {"0000000000", "3333333333", "3333333333", "password"},   // old password wrong
+        {"1111111111", "3333333333", "4444444444", "password1"},  // the two differ
+        {"1111111111", "333333333", "333333333", "password1"},  // too short: 9 characters
     };
     for (const auto& c : refused) {
         own_data_input in;
@@ -669,16 +669,17 @@ TEST_P(session_login_flow, own_data_changes_the_password_only_after_the_old_one_
         EXPECT_EQ(r->focus(), QLatin1String(c.focus)) << c.new1;
     }
     own_data_input in;
-    in.old_password = QStringLiteral("11111");
-    in.new_password = in.new_password_again = QStringLiteral("0.555");
+    in.old_password = QStringLiteral("1111111111");
+    // Any letters, digits and signs.
+    in.new_password = in.new_password_again = QStringLiteral("یک رمز، with signs!");
     in.message = true;
     in.background = 3;
     EXPECT_FALSE(own_data_store::save(*ctx.conn, a, me, in, flag, who).has_value());
     EXPECT_EQ(flag, 1);
     EXPECT_EQ(own_data_store::load(*ctx.conn, a, me)->background, 3);
-    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               login_service::user_result::outcome::wrong_password);
-    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("0.555"), a, QString()).what,
+    EXPECT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("یک رمز، with signs!"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
 }
 
@@ -769,7 +770,7 @@ TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_ex
     company_record first;
     first.name = QStringLiteral("نخست");
     const int code = company_store::save(*ctx.conn, first, true, {}, none);
-    user_input boss = new_user(QStringLiteral("مدير"), QStringLiteral("12345"), code,
+    user_input boss = new_user(QStringLiteral("مدير"), QStringLiteral("1234512345"), code,
                                {{QStringLiteral("x"), QStringLiteral("menu_amkan_carbar")}});
     boss.record.serial = user_store::save(*ctx.conn, boss, {}, none);
     boss.is_new = false;
@@ -779,7 +780,7 @@ TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_ex
     company_group_store::save(*ctx.conn, group, true, {}, session_test::administration_rights());
     company_record second;
     second.name = QStringLiteral("دوم");
-    user_input clerk = new_user(QStringLiteral("منشي"), QStringLiteral("54321"), code,
+    user_input clerk = new_user(QStringLiteral("منشي"), QStringLiteral("5432154321"), code,
                                 {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     const struct {
         const char* what;
@@ -829,10 +830,10 @@ TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_ex
 TEST_P(session_login_flow, a_shared_list_is_read_again_only_when_its_stamp_changes) {
     connect();
     const int a = add_company(QStringLiteral("الف"));
-    add_user(QStringLiteral("علي"), QStringLiteral("11111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     ctx.conn->exec(
         QStringLiteral(R"(INSERT INTO "stock_stock" ("serial", "company", "name") VALUES (1, ?, 'انبار 1'))"), {a});
-    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("11111"), a, QString()).what,
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
     lookup_lists& lists = ctx.lookups.lists();
     const QString stock = QStringLiteral("list_stock");

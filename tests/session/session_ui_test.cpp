@@ -147,7 +147,13 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(child<QLineEdit>(u, "mserial")->text(), QStringLiteral("0"));
             u->m_append();
             child<QComboBox>(u, "mname")->setEditText(QStringLiteral("مدير"));
-            child<QLineEdit>(u, "Mpass_word")->setText(QStringLiteral("12345"));
+            // Typed key by key: the box takes letters and signs as well as digits.
+            auto* pass = child<QLineEdit>(u, "Mpass_word");
+            for (const QChar ch : QStringLiteral("مدير pass-1!")) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QApplication::sendEvent(pass, &press);
+            }
+            EXPECT_EQ(pass->text(), QStringLiteral("مدير pass-1!"));
             auto* list = child<QComboBox>(u, "list_company");
             ASSERT_EQ(list->count(), 1);
             list->setCurrentIndex(0);
@@ -167,7 +173,7 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     EXPECT_FALSE(prompts_.said.join(QLatin1Char('|')).contains(QStringLiteral("رمز عبور صحيح نميباشد")));
     EXPECT_FALSE(dialog->logged_in());
     child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
-    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("مدير pass-1!"));
 
     // The same dialog now offers the new company and lets the first user in.
     ASSERT_TRUE(dialog->in_user_step());
@@ -251,7 +257,7 @@ TEST_P(session_login_dialog, four_presses_work_and_the_fifth_ends_the_program) {
     dialog->short_date = [] { return QStringLiteral("12/17/26"); };
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step());
-    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("99999"));
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("9999999999"));
     for (int i = 0; i < 3; ++i) dialog->press_ok();
     EXPECT_EQ(dialog->press_count(), 5);
     EXPECT_FALSE(dialog->ended());
@@ -326,7 +332,7 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     u.mark_everything();
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
     child<QComboBox>(&u, "mname")->setEditText(QStringLiteral("همه"));
-    child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("54321"));
+    child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("5432154321"));
     auto* list = child<QComboBox>(&u, "list_company");
     list->setCurrentIndex(0);
     emit list->activated(0);
@@ -473,7 +479,7 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         carbar other(state, true);
         other.m_append();
         child<QComboBox>(&other, "mname")->setEditText(QStringLiteral("ديگري"));
-        child<QLineEdit>(&other, "Mpass_word")->setText(QStringLiteral("24680"));
+        child<QLineEdit>(&other, "Mpass_word")->setText(QStringLiteral("2468024680"));
         auto* list = child<QComboBox>(&other, "list_company");
         list->setCurrentIndex(0);
         emit list->activated(0);
@@ -602,7 +608,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
     keeper.record.company = 1;
     keeper.company_text = firm.name;
     keeper.record.rights = {{QStringLiteral("کاربران"), QStringLiteral("MENU_AMKAN_CARBAR")}};
-    keeper.typed_password = QStringLiteral("86420");
+    keeper.typed_password = QStringLiteral("8642086420");
     const int keeper_serial = user_store::save(*admin, keeper, {}, session_test::administration_rights());
 
     db::connection_params own = test_db::postgres_server().for_year(year.year());
@@ -628,7 +634,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
         u.m_append();
         u.mark_everything();
         child<QComboBox>(&u, "mname")->setEditText(name);
-        child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("75319"));
+        child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("7531975319"));
         auto* list = child<QComboBox>(&u, "list_company");
         list->setCurrentIndex(0);
         emit list->activated(0);
@@ -640,7 +646,7 @@ TEST(users_screen_roles, the_users_screen_asks_for_the_administrators_login) {
     const QString role = server_roles::user_role(1, name);
     EXPECT_TRUE(server_roles::role_exists(*admin, role));
     own.login = role;
-    own.password = QStringLiteral("75319");
+    own.password = QStringLiteral("7531975319");
     EXPECT_NO_THROW(db::connection::open(own));
     state.conn = nullptr;
     clerk.reset();

@@ -290,6 +290,11 @@ TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_th
     QFile ini(db::db_settings_path(home_.path()));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(cluster.password));
+    // The test cluster has no certificate and no delay of wrong passwords: the tool says how to
+    // give it both, and the settings name no TLS mode the server could not meet.
+    EXPECT_TRUE(settings.ssl_mode.isEmpty());
+    EXPECT_TRUE(done.out.contains(QStringLiteral("ssl_cert_file"))) << done.out.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("auth_delay"))) << done.out.toStdString();
 
     db::connection_params list = year_params();
     list.login = settings.login;

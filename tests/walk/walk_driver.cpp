@@ -85,7 +85,7 @@ namespace {
 // What the walk types on the first run.
 const QString company_name = QStringLiteral("شرکت نمونه");
 const QString user_name = QStringLiteral("مدير");
-const QString user_password = QStringLiteral("12345");
+const QString user_password = QStringLiteral("1234512345");
 
 // Waits: a window that a click opens appears within this time even on a machine busy with
 // other builds; a wait that is met returns at once, so only a stuck walk waits this long.

@@ -97,7 +97,9 @@ void recalculate_purchase_prices(const master_context& ctx) {
 }
 
 void purge_purchase_action_log(const master_context& ctx, const session_state& s) {
-    if (!s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE"))) throw master_refusal(QStringLiteral("دسترسي نداريد"));
+    // Erasing an action log is an administration action, as the maintenance purge of the logs is.
+    if (!s.has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")) && !s.has_right(QStringLiteral("MENU_AMKAN_CARBAR")))
+        throw master_refusal(QStringLiteral("دسترسي نداريد"));
     db::connection& c = ctx.c();
     db::transaction tx(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(q(c, "kharid_sanad_save"), q(c, "company")),

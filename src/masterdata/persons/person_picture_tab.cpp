@@ -319,8 +319,16 @@ void person_screen::attachment_open() {
             return;
         }
         if (!attachments_.data(stored_code(), r)) {
+            // A row with a path alone names a file someone else may have put there: a program
+            // under a document's name is not run either.
             const QString path = attachments_grid_->text(r, QStringLiteral("path")).trimmed();
-            if (!path.isEmpty() && QFileInfo(path).isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            const QFileInfo file(path);
+            if (path.isEmpty() || !file.isFile()) return;
+            if (file.isExecutable()) {
+                prompts().message(this, attachment_not_run);
+                return;
+            }
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
             return;
         }
         // A private folder of this session; the copy is removed once the viewer had time to read it.

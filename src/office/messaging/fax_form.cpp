@@ -27,6 +27,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
+#include "office/messaging/account_rights.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -379,8 +380,10 @@ void fax_form::delete_log() {
 void fax_form::closeEvent(QCloseEvent* e) {
     guarded(this, QStringLiteral("close"), [this] {
         session_state& s = current_session();
-        if (!s.conn || !loaded_) return;
-        save_fax_settings(*s.conn, s.company, {sender_->text(), server_->text(), code_->text(), document_->text()});
+        // The sender settings are the company's: only an administrator's closing keeps his changes.
+        if (!s.conn || !loaded_ || !is_administrator(s)) return;
+        save_fax_settings(*s.conn, s.company, rights_guard::of(s),
+                          {sender_->text(), server_->text(), code_->text(), document_->text()});
     });
     e->accept();
 }

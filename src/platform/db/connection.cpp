@@ -87,11 +87,28 @@ constexpr size_t held_values_limit = 100000;
 
 }  // namespace
 
+namespace {
+
+// A server on this machine (by name, loop-back address or socket folder): no one sits between.
+bool local_host(const QString& host) {
+    const QString h = host.trimmed().toLower();
+    return h.isEmpty() || h.startsWith(QLatin1Char('/')) || h == QLatin1String("localhost") ||
+           h.startsWith(QLatin1String("127.")) || h == QLatin1String("::1");
+}
+
+}  // namespace
+
 QString postgres_options(const connection_params& p, int wait_seconds) {
     QStringList o{QStringLiteral("connect_timeout=%1").arg(wait_seconds)};
-    if (!p.ssl_mode.trimmed().isEmpty()) o << QStringLiteral("sslmode=") + conninfo_value(p.ssl_mode.trimmed());
+    // A password goes to a server on another machine only over TLS with its certificate checked,
+    // unless the settings name another mode.
+    QString mode = p.ssl_mode.trimmed();
+    if (mode.isEmpty() && !local_host(p.host)) mode = QStringLiteral("verify-full");
+    if (!mode.isEmpty()) o << QStringLiteral("sslmode=") + conninfo_value(mode);
     if (!p.ssl_root_cert.trimmed().isEmpty())
         o << QStringLiteral("sslrootcert=") + conninfo_value(p.ssl_root_cert.trimmed());
+    if (!p.channel_binding.trimmed().isEmpty())
+        o << QStringLiteral("channel_binding=") + conninfo_value(p.channel_binding.trimmed());
     return o.join(QLatin1Char(';'));
 }
 

@@ -43,8 +43,12 @@ struct connection_params {
     // PostgreSQL: libpq's sslmode ("verify-full" refuses a server without a certificate that the
     // root certificate signs for its very name) and that root certificate's file; empty: the
     // libpq defaults.
+    // A server on another machine is reached with "verify-full" unless `ssl_mode` says otherwise.
     QString ssl_mode;
     QString ssl_root_cert;
+    // libpq's channel_binding ("require": the SCRAM exchange is bound to the TLS channel, so that
+    // no one between the client and the server can relay it); empty: the libpq default.
+    QString channel_binding;
     bool create_if_missing = false;  // the embedded store may create the year's file
 
     // The database of one fiscal year on this server.

@@ -22,6 +22,7 @@ db_settings load_db_settings(const QString& program_folder) {
     s.port = ini.value(QStringLiteral("port"), s.port).toInt();
     s.ssl_mode = ini.value(QStringLiteral("sslmode")).toString().trimmed();
     s.ssl_root_cert = ini.value(QStringLiteral("sslrootcert")).toString().trimmed();
+    s.channel_binding = ini.value(QStringLiteral("channel_binding")).toString().trimmed();
     return s;
 }
 
@@ -40,6 +41,7 @@ bool save_db_settings(const QString& program_folder, const db_settings& s) {
     ini.setValue(QStringLiteral("port"), s.port);
     if (!s.ssl_mode.isEmpty()) ini.setValue(QStringLiteral("sslmode"), s.ssl_mode);
     if (!s.ssl_root_cert.isEmpty()) ini.setValue(QStringLiteral("sslrootcert"), s.ssl_root_cert);
+    if (!s.channel_binding.isEmpty()) ini.setValue(QStringLiteral("channel_binding"), s.channel_binding);
     ini.endGroup();
     ini.sync();
     // The settings file is rewritten through a new file; keep it private whatever it inherited.

@@ -14,6 +14,8 @@ struct db_settings {
     // TLS to the server: libpq's sslmode (e.g. "verify-full") and the root certificate's file.
     QString ssl_mode;
     QString ssl_root_cert;
+    // libpq's channel_binding ("require" where the server has a certificate).
+    QString channel_binding;
 };
 
 QString db_settings_path(const QString& program_folder);

@@ -31,7 +31,7 @@ bool same_params(const connection_params& a, const connection_params& b) {
     return a.kind == b.kind && a.folder == b.folder && a.host == b.host && a.port == b.port &&
            a.database == b.database && a.login == b.login && a.password == b.password &&
            a.password_alt == b.password_alt && a.timeout_seconds == b.timeout_seconds && a.ssl_mode == b.ssl_mode &&
-           a.ssl_root_cert == b.ssl_root_cert && a.create_if_missing == b.create_if_missing;
+           a.ssl_root_cert == b.ssl_root_cert && a.channel_binding == b.channel_binding && a.create_if_missing == b.create_if_missing;
 }
 
 // What a PostgreSQL connection holds past its transactions: the settings it changed for itself

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <future>
 
 #include "platform/db/db_error.h"
@@ -416,12 +419,14 @@ void restore_backup(const QStringList& files, const db::connection_params& targe
         // The last report, where a stop still leaves the old file: nothing is reported after the
         // file takes its place.
         report(progress, stage_restore, 100, 100);
-        if (fi.exists()) {
-            for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
-                QFile::remove(path + suffix);
-        }
-        if (!tmp.rename(path)) fail(QStringLiteral(" فايل %1 ايجاد نشد ").arg(fi.fileName()), tmp.errorString());
+        // The restored file takes the old one's place in one step (a rename within the folder
+        // replaces its target): if it cannot, the old database stays as it was. The old file's
+        // journal goes only once the new file is in place.
+        tmp.close();
+        if (std::rename(QFile::encodeName(tmp.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+            fail(QStringLiteral(" فايل %1 ايجاد نشد ").arg(fi.fileName()), QString::fromLocal8Bit(std::strerror(errno)));
         tmp.setAutoRemove(false);
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(path + suffix);
     } else {
         const QString stream = joined_stream(files, *dir, info, progress);
         const QString tool = required_tool(QStringLiteral("pg_restore"));

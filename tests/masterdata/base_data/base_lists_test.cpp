@@ -240,11 +240,14 @@ TEST_P(base_lists_test, purchase_settings_checks_and_tools) {
     // The highest is a number's: as text "900" would come above "1200".
     EXPECT_EQ(count(conn(), "stock_part", "max_kharid = 1200 AND last_kharid = 400"), 1);
 
-    // The purge needs the right and touches the active company only.
+    // The purge needs an administrator (the purchase book's own right is not enough) and touches
+    // the active company only.
     conn().exec(QStringLiteral("INSERT INTO kharid_sanad_save (sanad, company) VALUES (1, 1), (2, 2)"));
     session_state s;
     EXPECT_THROW(purge_purchase_action_log(ctx_, s), masterdata::master_refusal);
     s.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE")};
+    EXPECT_THROW(purge_purchase_action_log(ctx_, s), masterdata::master_refusal);
+    s.rights = {QStringLiteral("MENU_AMKAN_UPDATEABLE")};
     purge_purchase_action_log(ctx_, s);
     EXPECT_EQ(count(conn(), "kharid_sanad_save", "company = 2"), 1);
     EXPECT_EQ(count(conn(), "kharid_sanad_save", "company = 1 AND sanad = 1"), 0);

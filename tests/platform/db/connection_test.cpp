@@ -1086,6 +1086,28 @@ TEST(connection_open_test, the_server_connection_can_require_a_verified_certific
     EXPECT_EQ(db::postgres_options(p, 30),
               QStringLiteral("connect_timeout=30;sslmode='verify-full';sslrootcert='/etc/zavlin/it\\'s here\\\\root.crt'"));
     EXPECT_EQ(db::postgres_options(db::connection_params{}, 5), QStringLiteral("connect_timeout=5"));
+    // A server on another machine is reached only with its certificate checked, unless the
+    // settings name another mode; one on this machine as libpq does by default.
+    const struct {
+        const char* host;
+        const char* mode;
+        const char* binding;
+        const char* options;
+    } hosts[] = {
+        {"db.office.lan", "", "", "connect_timeout=5;sslmode='verify-full'"},
+        {"10.0.0.7", "", "require", "connect_timeout=5;sslmode='verify-full';channel_binding='require'"},
+        {"db.office.lan", "disable", "", "connect_timeout=5;sslmode='disable'"},
+        {"127.0.0.1", "", "", "connect_timeout=5"},
+        {"localhost", "", "", "connect_timeout=5"},
+        {"/run/postgresql", "", "", "connect_timeout=5"},
+    };
+    for (const auto& h : hosts) {
+        db::connection_params r;
+        r.host = QString::fromLatin1(h.host);
+        r.ssl_mode = QString::fromLatin1(h.mode);
+        r.channel_binding = QString::fromLatin1(h.binding);
+        EXPECT_EQ(db::postgres_options(r, 5), QString::fromLatin1(h.options)) << h.host;
+    }
     if (!test_db::postgres_available()) GTEST_SKIP() << "no PostgreSQL cluster";
     // The private cluster offers no TLS: a client that requires a verified server is refused
     // rather than talking in the clear.
@@ -1100,7 +1122,9 @@ TEST(connection_open_test, the_server_connection_can_require_a_verified_certific
     db::db_settings s;
     s.ssl_mode = QStringLiteral("verify-full");
     s.ssl_root_cert = QStringLiteral("/etc/zavlin/root.crt");
+    s.channel_binding = QStringLiteral("require");
     ASSERT_TRUE(db::save_db_settings(dir.path(), s));
+    EXPECT_EQ(db::load_db_settings(dir.path()).channel_binding, QStringLiteral("require"));
     EXPECT_EQ(db::load_db_settings(dir.path()).ssl_mode, QStringLiteral("verify-full"));
     EXPECT_EQ(db::load_db_settings(dir.path()).ssl_root_cert, QStringLiteral("/etc/zavlin/root.crt"));
 }
