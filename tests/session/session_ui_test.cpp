@@ -224,7 +224,7 @@ TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_log
             } else if (auto* u = qobject_cast<carbar*>(screen)) {
                 u->m_append();
                 child<QComboBox>(u, "mname")->setEditText(QStringLiteral("مدير"));
-                child<QLineEdit>(u, "Mpass_word")->setText(QStringLiteral("12345"));
+                child<QLineEdit>(u, "Mpass_word")->setText(QStringLiteral("1234512345"));
                 auto* list = child<QComboBox>(u, "list_company");
                 list->setCurrentIndex(0);
                 emit list->activated(0);
@@ -242,7 +242,7 @@ TEST_P(session_login_dialog, a_restart_starts_in_the_user_name_and_one_press_log
     EXPECT_TRUE(child<QWidget>(dialog.get(), "user_name")->isEnabled());
     EXPECT_FALSE(dialog->in_user_step());
     child<QLineEdit>(dialog.get(), "user_name")->setText(QStringLiteral("مدير"));
-    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("12345"));
+    child<QLineEdit>(dialog.get(), "password")->setText(QStringLiteral("1234512345"));
     dialog->press_ok();
     EXPECT_TRUE(dialog->logged_in()) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(dialog->press_count(), 2) << "one press";
