@@ -409,6 +409,21 @@ void guard_table(db::connection& c, const table_facts& t) {
                       text_array(use.line_keys)}));
 }
 
+// Whether `role` is a member of `group`.
+bool member_of(db::connection& c, const QString& role, const QString& group) {
+    return c.scalar(QStringLiteral("SELECT 1 FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
+                                   "JOIN pg_roles g ON g.oid = m.roleid WHERE r.rolname = ? AND g.rolname = ?"),
+                    {role, group})
+        .isValid();
+}
+
+// Makes `role` a member of the help authors or takes it out, where the server has that group.
+void keep_help_author(db::connection& c, const QString& role, bool author) {
+    const QString authors = l1(help_authors_role);
+    if (!role_exists(c, authors) || !role_exists(c, role) || member_of(c, role, authors) == author) return;
+    run(c, author ? QStringLiteral("GRANT %I TO %I") : QStringLiteral("REVOKE %I FROM %I"), {authors, role});
+}
+
 // The logins of this database's users: each role name with the user's serial, company and name
 // as the login compares it, from the users' rows as they are now.
 void note_logins(db::connection& c) {
@@ -457,6 +472,7 @@ bool manages_user_roles(db::connection& conn) {
 
 void prepare_server(db::connection& admin, const QString& list_login, const QString& list_password) {
     make_role(admin, l1(group_role), QStringLiteral("NOLOGIN ") + no_powers);
+    make_role(admin, l1(help_authors_role), QStringLiteral("NOLOGIN ") + no_powers);
     make_role(admin, list_login, QStringLiteral("NOLOGIN ") + no_powers);
     const QString& list = list_login;
     run(admin, QStringLiteral("ALTER ROLE %I LOGIN ") + no_powers + QStringLiteral(" PASSWORD %L"),
@@ -508,6 +524,13 @@ void prepare_database(db::connection& admin, const QString& list_login) {
             run(admin, QStringLiteral("GRANT EXECUTE ON FUNCTION zavlin_sign_in(integer, text, integer) TO %I"), {list});
         note_logins(admin);
         for (const table_facts& t : tables_of(admin)) guard_table(admin, t);
+        // The administrators of this year write the help topics (a user's later save in any
+        // year keeps his place there from then on).
+        const db::row_set authors = admin.query(QStringLiteral(
+            R"(SELECT DISTINCT "company", "name" FROM "carbar" WHERE "company" IS NOT NULL AND )"
+            R"(upper(btrim("menu_ability")) IN ('MENU_AMKAN_CARBAR', 'MENU_AMKAN_UPDATEABLE'))"));
+        for (int i = 0; i < authors.record_count(); ++i)
+            keep_help_author(admin, user_role(authors.value_at(i, 0).toInt(), authors.value_at(i, 1).toString()), true);
     }
     if (admin.table_exists(l1("company"))) {
         run(admin, QStringLiteral(R"(CREATE OR REPLACE VIEW %I AS SELECT "serial", "name" FROM "company")"),
@@ -515,6 +538,52 @@ void prepare_database(db::connection& admin, const QString& list_login) {
         run(admin, QStringLiteral("GRANT SELECT ON %I TO %I"), {l1(company_names_view), list});
     }
     tx.commit();
+}
+
+void prepare_help_database(db::connection& admin) {
+    const QString group = l1(group_role);
+    const QString authors = l1(help_authors_role);
+    db::transaction tx(admin);
+    admin.exec(QStringLiteral("REVOKE CREATE ON SCHEMA public FROM PUBLIC"));
+    run(admin, QStringLiteral("GRANT CONNECT ON DATABASE %I TO %I"), {admin.scalar(QStringLiteral("SELECT current_database()")), group});
+    run(admin, QStringLiteral("GRANT USAGE ON SCHEMA public TO %I"), {group});
+    run(admin, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %I"), {group, authors});
+    run(admin, QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %I"), {group, authors});
+    if (admin.table_exists(l1("help_system"))) {
+        run(admin, QStringLiteral("GRANT SELECT ON TABLE help_system TO %I"), {group});
+        run(admin, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE help_system TO %I"), {authors});
+    }
+    tx.commit();
+}
+
+sign_in_delay slow_down_wrong_passwords(db::connection& admin, int milliseconds) {
+    if (admin.scalar(QStringLiteral("SELECT 'auth_delay' = ANY (string_to_array(replace(current_setting("
+                                    "'shared_preload_libraries'), ' ', ''), ',')) AND COALESCE(NULLIF(current_setting("
+                                    "'auth_delay.milliseconds', true), ''), '0') NOT IN ('0', '0ms')"))
+            .toBool())
+        return sign_in_delay::active;
+    if (!admin.scalar(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = current_user")).toBool())
+        return sign_in_delay::not_set;
+    // The module's file in the server's library folder: a library named for loading at start
+    // that is not there would keep the server from starting at all.
+    const bool present =
+        admin.scalar(QStringLiteral("SELECT bool_or((pg_stat_file(c.setting || '/auth_delay' || s, true)).size IS NOT NULL) "
+                                    "FROM pg_config c CROSS JOIN unnest(CAST('{.so,.dll,.dylib}' AS text[])) s "
+                                    "WHERE c.name = 'PKGLIBDIR'"))
+            .toBool();
+    if (!present) return sign_in_delay::not_set;
+    // The module's setting is known to this session once the module is loaded here.
+    admin.exec(QStringLiteral("LOAD 'auth_delay'"));
+    run(admin, QStringLiteral("ALTER SYSTEM SET auth_delay.milliseconds = %L"), {QString::number(milliseconds)});
+    // The libraries loaded at start as the server's settings files name them now (a change
+    // written before and not yet loaded included), with auth_delay after them.
+    const QString libraries = admin.scalar(QStringLiteral(
+        "SELECT string_agg(quote_literal(l), ', ' ORDER BY n) FROM (SELECT l, n FROM unnest(string_to_array(replace("
+        "COALESCE((SELECT setting FROM pg_file_settings WHERE name = 'shared_preload_libraries' ORDER BY seqno DESC "
+        "LIMIT 1), current_setting('shared_preload_libraries')), ' ', ''), ',')) WITH ORDINALITY AS t(l, n) "
+        "WHERE l <> '' AND l <> 'auth_delay' UNION ALL SELECT 'auth_delay', 1000000) libraries")).toString();
+    admin.exec(QStringLiteral("ALTER SYSTEM SET shared_preload_libraries = ") + libraries);
+    return sign_in_delay::at_restart;
 }
 
 void keep_user_role(db::connection& admin, const std::optional<user_login>& before, const user_login& now,
@@ -537,6 +606,7 @@ void keep_user_role(db::connection& admin, const std::optional<user_login>& befo
     }
     if (!password.isEmpty())
         run(admin, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {role, scram_verifier(password)});
+    keep_help_author(admin, role, now.administrator && !now.disabled);
     if (admin.table_exists(l1("server_login"))) note_logins(admin);
 }
 

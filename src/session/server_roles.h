@@ -29,6 +29,10 @@ inline constexpr const char* group_role = "zavlin_clerks";
 inline constexpr const char* list_role = "zavlin_list";
 // The names-only view of the companies that the list role reads.
 inline constexpr const char* company_names_view = "company_names";
+// The group of the users who write the help topics of the server's help database: those the
+// users screen last saved with an administration right (`MENU_AMKAN_CARBAR` or
+// `MENU_AMKAN_UPDATEABLE`).
+inline constexpr const char* help_authors_role = "zavlin_help_authors";
 
 // The role of user `name` of `company`: "zavlin_u<company>_" and sixteen hex digits of a hash of
 // the name as the login compares it (the two spellings of yeh and kaf, case and outer blanks
@@ -44,22 +48,42 @@ bool signs_in_by_user_role(db::connection& conn);
 // with his row.
 bool manages_user_roles(db::connection& conn);
 
-// Cluster-wide, under an administrator login: makes the group role and the company-list login
-// `list_login` when missing, with the attributes above, and sets the list login's password.
+// Cluster-wide, under an administrator login: makes the group role, the help authors' group and
+// the company-list login `list_login` when missing, with the attributes above, and sets the list
+// login's password.
 void prepare_server(db::connection& admin, const QString& list_login, const QString& list_password);
 // In the fiscal-year database of `admin`: the group's privileges on every table and sequence (and
 // on those the administrator makes later), the users' tables readable without their password
 // columns and writable only in the columns of a user's own settings, the company names view for
-// the list role, and no CREATE on the schema for anybody else. Safe to run again.
+// the list role, and no CREATE on the schema for anybody else; the users holding an
+// administration right there join the help authors. Safe to run again.
 void prepare_database(db::connection& admin, const QString& list_login);
+// In the help database shared by the fiscal years (`help_account`), under an administrator
+// login: every clerk connects and reads the help topics, the help authors alone change them,
+// nobody else creates anything there. Safe to run again.
+void prepare_help_database(db::connection& admin);
+
+// Wrong passwords tried at the server itself, past the program's own count: the server waits
+// `milliseconds` after each failed sign-in once its `auth_delay` module is loaded at start.
+enum class sign_in_delay {
+    active,      // loaded, with a wait
+    at_restart,  // written now to the server's own settings; loaded at its next start
+    not_set,     // not a superuser login, or a server without the module
+};
+// Under a superuser login on a server that has the module, writes `shared_preload_libraries`
+// (with the libraries it already loads) and `auth_delay.milliseconds` by ALTER SYSTEM.
+sign_in_delay slow_down_wrong_passwords(db::connection& admin, int milliseconds);
 
 // The user's role as the users screen saves him: made when missing, renamed when his company or
 // name changed (`before`), LOGIN unless disabled, with `password` when one is given. A role that
-// must be made needs a password (refusal otherwise). Runs inside the caller's transaction.
+// must be made needs a password (refusal otherwise); a member of the help authors exactly when
+// `administrator` (where the server has that group). Runs inside the caller's transaction.
 struct user_login {
     int company = 0;
     QString name;
     bool disabled = false;
+    // Holds an administration right (`MENU_AMKAN_CARBAR` or `MENU_AMKAN_UPDATEABLE`).
+    bool administrator = false;
 };
 void keep_user_role(db::connection& admin, const std::optional<user_login>& before, const user_login& now,
                     const QString& password);

@@ -414,7 +414,14 @@ int save(db::connection& conn, const user_input& in, const audit_actor& who, con
                   {r.serial, text(caption), stored, r.company, text(word)});
     }
     // The user's server login goes with his rows, in the same transaction.
-    if (keeps_roles) server_roles::keep_user_role(conn, before, {r.company, r.name, r.active == 1}, typed);
+    if (keeps_roles) {
+        bool administrator = false;
+        for (const auto& [caption, name] : r.rights)
+            if (!caption.trimmed().isEmpty() && (name.trimmed().compare(QLatin1String("MENU_AMKAN_CARBAR"), Qt::CaseInsensitive) == 0 ||
+                                                 name.trimmed().compare(QLatin1String("MENU_AMKAN_UPDATEABLE"), Qt::CaseInsensitive) == 0))
+                administrator = true;
+        server_roles::keep_user_role(conn, before, {r.company, r.name, r.active == 1, administrator}, typed);
+    }
     write_audit(conn, who, in.is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
                 QStringLiteral("تعريف كاربر با نام ") + r.name.trimmed());
     tx.commit();

@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "library/help_store.h"
 #include "library/work_progress.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
@@ -330,13 +331,17 @@ int setup_server_command(const command_line& line, QTextStream& out, const secre
         throw load_refusal(u(" اين ورود اجازه ساخت نقشهاي سرور را ندارد "));
     // Whether the server has a certificate (TLS on), and whether it slows down wrong passwords.
     const bool tls = server->scalar(QStringLiteral("SELECT current_setting('ssl') = 'on'")).toBool();
-    const bool delayed =
-        server->scalar(QStringLiteral("SELECT current_setting('auth_delay.milliseconds', true) IS NOT NULL")).toBool();
+    // A second's wait after each wrong password at the server, from its next start.
+    const session::server_roles::sign_in_delay delay = session::server_roles::slow_down_wrong_passwords(*server, 1000);
     const QString list_login = QString::fromLatin1(session::server_roles::list_role);
     const QString list_password = new_list_password();
     session::server_roles::prepare_server(*server, list_login, list_password);
     const db::row_set years = server->query(
         QStringLiteral("SELECT datname FROM pg_database WHERE datname ~ '^account[0-9]{4}$' ORDER BY datname"));
+    // The help topics' database, shared by the years, where the server has one: every clerk
+    // reads it, the help authors write it.
+    if (std::unique_ptr<db::connection> help = open_help_database(*server))
+        session::server_roles::prepare_help_database(*help);
     server.reset();
     session::set_schema_runner(schema::session_runner());
     for (int i = 0; i < years.record_count(); ++i) {
@@ -371,7 +376,10 @@ int setup_server_command(const command_line& line, QTextStream& out, const secre
         out << u(" سرور گواهي ندارد و برنامه از کامپيوترهاي ديگر به آن وصل نميشود: ssl = on و ssl_cert_file و ssl_key_file را "
                  "در postgresql.conf سرور بنويسيد، سرور را دوباره راه اندازي کنيد و اين دستور را دوباره اجرا کنيد ")
             << Qt::endl;
-    if (!delayed)
+    if (delay == session::server_roles::sign_in_delay::at_restart)
+        out << u(" سرور پس از هر رمز نادرست يک ثانيه صبر ميکند (auth_delay)، از راه اندازي دوباره آن به بعد: سرور را دوباره راه اندازي کنيد ")
+            << Qt::endl;
+    else if (delay == session::server_roles::sign_in_delay::not_set)
         out << u(" براي کند کردن حدس رمز در خود سرور، shared_preload_libraries = 'auth_delay' و auth_delay.milliseconds = 1000 "
                  "را در postgresql.conf سرور بنويسيد و سرور را دوباره راه اندازي کنيد ")
             << Qt::endl;

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 
 #include "../documents/sale_invoice_fixture.h"
+#include "library/help_store.h"
+#include "library/rights_guard.h"
 #include "library/session_state.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
@@ -360,6 +362,78 @@ TEST(server_roles_login, a_user_signs_in_with_his_own_role) {
     // Removing the user removes his role with his rows.
     session::user_store::remove(*admin, serial, name, {}, session_test::administration_rights());
     EXPECT_FALSE(roles::role_exists(*admin, role));
+    admin.reset();
+}
+
+// The help topics live in a database of the server's own, shared by the years: every clerk's
+// role connects and reads them there; only a user the users screen saved with an administration
+// right writes them, whatever rights the program hands the store.
+TEST(server_roles_login, help_topics_are_read_by_every_clerk_and_written_by_the_administrators) {
+    if (!test_db::postgres_available()) {
+        if (qEnvironmentVariableIsSet("ZAVLIN_TEST_PG_REQUIRED")) GTEST_FAIL() << "no PostgreSQL test cluster";
+        GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
+    }
+    session_test::install_fixture_schema();
+    session::set_schema_runner(schema::session_runner());
+    session_test::year_database year(db::backend::postgres);
+    auto admin = year.open();
+    session::run_schema_sequence(*admin, session::schema_caller::login);
+    session::company_record company;
+    company.serial = 1;
+    company.name = QStringLiteral("شرکت نمونه");
+    session::company_store::save(*admin, company, true, {}, session_test::administration_rights());
+    const QString list_login = QStringLiteral("zavlin_list_%1").arg(year.year());
+    roles::prepare_server(*admin, list_login, QString::number(QRandomGenerator::system()->generate64(), 36));
+    roles::prepare_database(*admin, list_login);
+
+    // A database of the test's own stands in for the server's help database.
+    test_db::scratch_database help(db::backend::postgres);
+    {
+        auto h = help.open();
+        h->exec(QStringLiteral("CREATE TABLE help_system (name varchar(50) DEFAULT '', caption varchar(50) DEFAULT '', "
+                               "attach varchar(8000) DEFAULT '', radif integer DEFAULT 0, no integer DEFAULT 0)"));
+        h->exec(QStringLiteral("INSERT INTO help_system (name, caption, attach) VALUES ('main', 'راهنما', 'متن')"));
+        roles::prepare_help_database(*h);
+        roles::prepare_help_database(*h);  // safe to run again
+    }
+    const QString clerk = QStringLiteral("انباردار %1").arg(year.year());
+    const QString chief = QStringLiteral("مدير %1").arg(year.year());
+    const int clerk_serial = session::user_store::save(
+        *admin, new_user(clerk, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("1357913579")), {},
+        session_test::administration_rights());
+    const int chief_serial = session::user_store::save(
+        *admin, new_user(chief, QStringLiteral("menu_amkan_updateable"), QStringLiteral("2468024680")), {},
+        session_test::administration_rights());
+    const auto open_help = [&](const QString& name, const QString& password) {
+        db::connection_params p = help.params();
+        p.login = roles::user_role(1, name);
+        p.password = password;
+        return db::connection::open(p);
+    };
+    const rights_guard administrator({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+    help_topic topic{QStringLiteral("main"), QStringLiteral("راهنما"), QStringLiteral("متن تازه"), 0, 0};
+    {
+        auto c = open_help(clerk, QStringLiteral("1357913579"));
+        ASSERT_EQ(list_help_topics(*c).size(), 1);
+        EXPECT_THROW(save_help_topic(*c, administrator, topic), db::db_error);
+        EXPECT_TRUE(refused(*c, QStringLiteral("DELETE FROM help_system")));
+        EXPECT_TRUE(refused(*c, QStringLiteral("CREATE TABLE intruder (a integer)")));
+    }
+    {
+        auto c = open_help(chief, QStringLiteral("2468024680"));
+        EXPECT_NO_THROW(save_help_topic(*c, administrator, topic));
+        EXPECT_EQ(load_help_topic(*c, QStringLiteral("main"))->attach, QStringLiteral("متن تازه"));
+        EXPECT_TRUE(refused(*c, QStringLiteral("CREATE TABLE intruder (a integer)")));
+    }
+    // Saved again without the right (or disabled), he writes them no more.
+    roles::keep_user_role(*admin, roles::user_login{1, chief, false, true}, {1, chief, false, false}, QString());
+    {
+        auto c = open_help(chief, QStringLiteral("2468024680"));
+        EXPECT_THROW(save_help_topic(*c, administrator, topic), db::db_error);
+        EXPECT_EQ(list_help_topics(*c).size(), 1);
+    }
+    session::user_store::remove(*admin, clerk_serial, clerk, {}, session_test::administration_rights());
+    session::user_store::remove(*admin, chief_serial, chief, {}, session_test::administration_rights());
     admin.reset();
 }
 

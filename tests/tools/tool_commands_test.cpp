@@ -276,6 +276,10 @@ TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_th
     db::db_settings given = db::load_db_settings(home_.path());
     given.port = 5432;
     ASSERT_TRUE(db::save_db_settings(home_.path(), given));
+    // A library the server's settings already load at start (written, not yet loaded) stays
+    // beside the sign-in delay the tool adds.
+    auto cluster_admin = db::connection::open(cluster);
+    cluster_admin->exec(QStringLiteral("ALTER SYSTEM SET shared_preload_libraries = 'pg_prewarm'"));
     // A wrong administrator's password changes nothing.
     EXPECT_EQ(run_setup(QStringLiteral("not-the-password")).code, 1);
     EXPECT_EQ(db::load_db_settings(home_.path()).login, cluster.login);
@@ -290,11 +294,22 @@ TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_th
     QFile ini(db::db_settings_path(home_.path()));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_FALSE(QString::fromUtf8(ini.readAll()).contains(cluster.password));
-    // The test cluster has no certificate and no delay of wrong passwords: the tool says how to
-    // give it both, and the settings name no TLS mode the server could not meet.
+    // The test cluster has no certificate: the tool says how to give it one, and the settings
+    // name no TLS mode the server could not meet.
     EXPECT_TRUE(settings.ssl_mode.isEmpty());
     EXPECT_TRUE(done.out.contains(QStringLiteral("ssl_cert_file"))) << done.out.toStdString();
+    // Nor does it wait after a wrong password: the tool, under a superuser login on a server that
+    // has the module, writes the settings that load it at the next start, and says to restart.
     EXPECT_TRUE(done.out.contains(QStringLiteral("auth_delay"))) << done.out.toStdString();
+    EXPECT_TRUE(done.out.contains(QStringLiteral("يک ثانيه صبر ميکند"))) << done.out.toStdString();
+    const auto file_setting = [&](const char* name) {
+        return cluster_admin
+            ->scalar(QStringLiteral("SELECT setting FROM pg_file_settings WHERE name = ? ORDER BY seqno DESC LIMIT 1"),
+                     {QString::fromLatin1(name)})
+            .toString();
+    };
+    EXPECT_EQ(file_setting("shared_preload_libraries"), QStringLiteral("pg_prewarm, auth_delay"));
+    EXPECT_EQ(file_setting("auth_delay.milliseconds"), QStringLiteral("1000"));
 
     db::connection_params list = year_params();
     list.login = settings.login;
@@ -303,6 +318,14 @@ TEST_P(tool_commands_test, setup_server_leaves_only_the_company_list_login_in_th
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT COUNT(*) FROM company_names")).toInt(), 0);
     EXPECT_THROW(c->exec(QStringLiteral("SELECT COUNT(*) FROM company")), db::db_error);
     EXPECT_THROW(c->exec(QStringLiteral("CREATE TABLE intruder (a INTEGER)")), db::db_error);
+
+    // Run again, it names the module once.
+    ASSERT_EQ(run_setup(cluster.password).code, 0);
+    EXPECT_EQ(file_setting("shared_preload_libraries"), QStringLiteral("pg_prewarm, auth_delay"));
+    // The cluster is the other tests' too: its settings files go back as they were.
+    cluster_admin->exec(QStringLiteral("LOAD 'auth_delay'"));
+    cluster_admin->exec(QStringLiteral("ALTER SYSTEM RESET auth_delay.milliseconds"));
+    cluster_admin->exec(QStringLiteral("ALTER SYSTEM RESET shared_preload_libraries"));
 }
 
 ZAVLIN_BOTH_BACKENDS(tool_commands_test);

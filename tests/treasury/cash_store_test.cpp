@@ -4,7 +4,13 @@
 // the quick balance and the standard descriptions. The settlement total rule is a table of cases
 // without a database.
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "../masterdata/masterdata_fixture.h"
+#include "documents/document_numbering.h"
+#include "platform/db/transaction.h"
 #include "library/refusal.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
@@ -699,6 +705,45 @@ TEST_P(cash_store_test, batch_finalisation_marks_the_documents_of_a_period) {
     EXPECT_FALSE(refusal_of([&] {
                      store().finalise(cash_receipt_kind, QStringLiteral("1403/05/04"), QStringLiteral("1403/05/03"));
                  }).isEmpty());
+}
+
+// Two finalising runs start while a save of the same document holds the kind's lock between its
+// check and its rewrite: both wait, the save's text and the final mark both hold, one log row.
+TEST_P(cash_store_test, two_finalise_runs_wait_for_a_save_and_overwrite_nothing) {
+    // One writer at a time on SQLite: the race is the server's.
+    if (GetParam() != db::backend::postgres) return;
+    save(treasury_test::sample_cash(cash_receipt_kind, 1));
+    const auto loaded = store().load(cash_receipt_kind, 1);
+    ASSERT_TRUE(loaded);
+    db::transaction saving(conn());
+    documents::lock_document_serials(conn(), cash_document_kind(cash_receipt_kind), 1);
+    std::atomic<int> finished{0};
+    QString errors[2];
+    std::vector<std::thread> runs;
+    for (int i = 0; i < 2; ++i)
+        runs.emplace_back([&, i] {
+            try {
+                auto mine = database().open();
+                cash_store(treasury_test::context(*mine, nullptr))
+                    .finalise(cash_receipt_kind, QStringLiteral("1403/05/02"), QStringLiteral("1403/05/02"));
+            } catch (const std::exception& e) {
+                errors[i] = QString::fromUtf8(e.what());
+            }
+            ++finished;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(finished.load(), 0);
+    cash_document changed = loaded->document;
+    changed.babat = QStringLiteral("نوشته در ميان");
+    EXPECT_EQ(save(changed, loaded->identity).serial, 1);
+    saving.commit();
+    for (std::thread& t : runs) t.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    const auto after = store().load(cash_receipt_kind, 1);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->document.final, 1);
+    EXPECT_EQ(after->document.babat.trimmed(), QStringLiteral("نوشته در ميان"));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save"), QStringLiteral("amal = ?"), {QStringLiteral("قطعي")}), 1);
 }
 
 TEST_P(cash_store_test, the_quick_balance_adds_cash_and_cheques_of_an_account_up_to_a_date) {

@@ -5,11 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "library/rights_guard.h"
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
+#include "documents/document_numbering.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "sales/services/periodic_service_store.h"
+#include "sales/services/service_kinds.h"
 #include "sales/services/service_request_store.h"
 #include "sales/services/service_sheet_store.h"
 #include "sales/services/technician_store.h"
@@ -288,6 +295,45 @@ TEST_P(service_store_test, sheet_saved_finalised_and_locked) {
     EXPECT_EQ(count(QStringLiteral("sale_pas_barg")), 3);
     EXPECT_EQ(refused([&] { store.finalise(QStringLiteral("1403/02/05"), QStringLiteral("1403/02/04")); }),
               QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است \r\r لطفا تصحيح نماييد "));
+}
+
+// Two finalising runs start while a save of the same sheet holds the kind's lock between its
+// check and its lines: both wait, so the save's lines go into an open sheet, which they then
+// finalise once.
+TEST_P(service_store_test, two_finalise_runs_wait_for_a_save_and_overwrite_nothing) {
+    // One writer at a time on SQLite: the race is the server's.
+    if (GetParam() != db::backend::postgres) return;
+    service_sheet_store store(conn(), who(), rights());
+    store.save(sheet(QStringLiteral("1403/02/01")), true, {}, no);
+    const auto loaded = store.load(1);
+    ASSERT_TRUE(loaded);
+    db::transaction saving(conn());
+    documents::lock_document_serials(conn(), service_sheet_kind(), 1);
+    std::atomic<int> finished{0};
+    QString errors[2];
+    std::vector<std::thread> runs;
+    for (int i = 0; i < 2; ++i)
+        runs.emplace_back([&, i] {
+            try {
+                auto mine = database().open();
+                service_sheet_store(*mine, who(), rights()).finalise(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
+            } catch (const std::exception& e) {
+                errors[i] = QString::fromUtf8(e.what());
+            }
+            ++finished;
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(finished.load(), 0);
+    service_sheet changed = loaded->doc;
+    changed.khadamat = QStringLiteral("نوشته در ميان");
+    EXPECT_EQ(store.save(changed, false, loaded->identity, no).serial, 1);
+    saving.commit();
+    for (std::thread& t : runs) t.join();
+    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    EXPECT_TRUE(store.stored_final(1));
+    EXPECT_EQ(store.load(1)->doc.khadamat.trimmed(), QStringLiteral("نوشته در ميان"));
+    EXPECT_EQ(count(QStringLiteral("pas_sanad_save"), QStringLiteral("no_sanad = 26 AND amal = ?"), {QStringLiteral("قطعي")}),
+              1);
 }
 
 TEST_P(service_store_test, sheet_delete_renumbers_its_rows_and_pictures_only) {
