@@ -209,8 +209,6 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
              document_column(QStringLiteral("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 2593 / 15)
                  .with_alignment(right)
                  .with_max_length(12)});
-        // The screen opens wide enough to show every column, and so the totals under them.
-        c.grid->setMinimumWidth((3995 + 6562 + 2117 + 2461 + 2593) / 15 + 60);
         c.grid->set_allow_add_new(true);
         c.grid->set_allow_delete(true);
         // A target may be negative: the cells take a minus sign.

@@ -114,12 +114,6 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
         QApplication::processEvents();
         EXPECT_EQ(shown.findChild<QLabel*>(QStringLiteral("sum_amount1"))->width(), 200);
         EXPECT_TRUE(shown.findChild<QLabel*>(QStringLiteral("sum_quantity1"))->isVisible());
-        // Opened at its own size the screen shows every column, and so both totals.
-        shown.resize(shown.sizeHint());
-        QApplication::processEvents();
-        EXPECT_LE(shown.width(), 1600);
-        EXPECT_TRUE(shown.findChild<QLabel*>(QStringLiteral("sum_amount1"))->isVisible());
-        EXPECT_TRUE(shown.findChild<QLabel*>(QStringLiteral("sum_quantity1"))->isVisible());
     }
     // The print shows the saved lines the save loaded again.
     const report::report_document doc = salesmgmt::sales_target_document(screen);
