@@ -94,6 +94,14 @@ void add_buttons(QDialog* d, QVBoxLayout* column, QPushButton*& ok, QPushButton*
 
 const QString drive_not_ready = QStringLiteral(" درايو قابل دسترس نيست ");
 
+// Where a file or folder dialog opens: the folder remembered from the last one when it still
+// exists, else the root of the drive it was on, else the home folder.
+QString start_folder(const session_state& s) {
+    if (!s.find_file_folder.isEmpty() && QFileInfo(s.find_file_folder).isDir()) return s.find_file_folder;
+    if (!s.find_file_drive.isEmpty() && QFileInfo(s.find_file_drive).isDir()) return s.find_file_drive;
+    return QDir::homePath();
+}
+
 }  // namespace
 
 QStringList find_file::patterns_of(kind k) {
@@ -149,9 +157,7 @@ find_file::find_file(kind k, QWidget* parent) : QDialog(parent), kind_(k) {
 
     // What the last file-choice dialog showed.
     const session_state& s = current_session();
-    QString start =
-        !s.find_file_folder.isEmpty() && QFileInfo(s.find_file_folder).isDir() ? s.find_file_folder : QDir::homePath();
-    set_folder(start);
+    set_folder(start_folder(s));
     combo1_->addItems(patterns_of(k));
     QString pattern = s.find_file_pattern.isEmpty() ? default_pattern(k) : s.find_file_pattern;
     if (k == kind::xml) pattern = QStringLiteral("*.XML");
@@ -260,7 +266,7 @@ find_dir::find_dir(QWidget* parent) : QDialog(parent) {
 
     const session_state& s = current_session();
     // A remembered folder that no longer exists is ignored.
-    if (!set_folder(s.find_file_folder)) set_folder(QDir::homePath());
+    if (!set_folder(start_folder(s))) set_folder(QDir::homePath());
 
     connect(drive1_, &QComboBox::activated, this, [this](int index) {
         const QString before = folder_;

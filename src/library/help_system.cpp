@@ -114,6 +114,7 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
         }
         const session_state& s = current_session();
         std::optional<help_topic> t = load_help_topic(*conn_, s.help_name);
+        if (t) shown_key_ = t->name.trimmed();
         if (!t) {
             help_topic empty;
             empty.name = s.help_name;
@@ -140,8 +141,15 @@ void help_system::fill_list() {
     const QSignalBlocker block(help_list_);
     help_list_->clear();
     for (const QStringList& r : list_rows_) help_list_->addItem(r.value(0));
-    help_list_->setCurrentIndex(-1);
-    help_list_->setEditText(caption1_->text());
+    // The list opens on the shown topic's own row, so its caption is the list's text; a screen
+    // without a topic of its own leaves the list unchosen.
+    int shown_row = -1;
+    for (int i = 0; i < list_rows_.size() && !shown_key_.isEmpty(); ++i)
+        if (list_rows_[i].value(1).trimmed() == shown_key_) {
+            shown_row = i;
+            break;
+        }
+    help_list_->setCurrentIndex(shown_row);
 }
 
 void help_system::choose_topic(int row) {

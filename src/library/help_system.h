@@ -54,6 +54,7 @@ private:
     db::connection* conn_ = nullptr;  // the help database, or none
     bool authoring_ = false;
     bool installed_ = false;
+    QString shown_key_;  // the key of the topic shown at opening, empty when it has none
     QStringList list_columns_;
     QVector<QStringList> list_rows_;
     QLineEdit* name1_;

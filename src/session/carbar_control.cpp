@@ -17,6 +17,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "session/activity_queries.h"
 #include "session/login_rules.h"
@@ -49,9 +50,13 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     mdate2 = widgets::date_box(this, "mdate2");
     auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    list_carbar = new QComboBox(this);
+    // The users' list shows each user's serial beside the name; the name is what is typed.
+    list_carbar = new widgets::lookup_combo(this);
     list_carbar->setObjectName(QStringLiteral("list_carbar"));
-    list_carbar->setEditable(true);
+    list_carbar->set_columns({widgets::make_column(QStringLiteral("serial"), QStringLiteral("سريال"), 60),
+                              widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 160)});
+    list_carbar->set_display_column(QStringLiteral("name"));
+    list_carbar->set_value_column(QStringLiteral("serial"));
     auto* m_calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
     m_calc_button->setObjectName(QStringLiteral("m_calc"));
     auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
@@ -81,10 +86,8 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     mdate2->set_date_text(state_.today);
     try {
         db::row_set users = company_users(*state_.conn, state_.company);
-        for (int i = 0; i < users.record_count(); ++i)
-            list_carbar->addItem(users.value_at(i, QStringLiteral("name")).toString().trimmed(),
-                                 users.value_at(i, QStringLiteral("serial")));
-        list_carbar->setCurrentIndex(-1);
+        list_carbar->set_rows(std::move(users));
+        list_carbar->setEditText(QString());
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }
@@ -105,14 +108,16 @@ void carbar_control::m_calc() {
         std::optional<int> user;
         const QString typed = list_carbar->currentText().trimmed();
         if (!typed.isEmpty()) {
-            const int i = list_carbar->findText(typed);
-            if (i < 0) {
+            const db::row_set& users = list_carbar->rows();
+            int i = 0;
+            while (i < users.record_count() && users.value_at(i, QStringLiteral("name")).toString() != typed) ++i;
+            if (i == users.record_count()) {
                 QApplication::restoreOverrideCursor();
                 active_prompts().message(this, messages::invalid_code());
                 list_carbar->setFocus();
                 return;
             }
-            user = list_carbar->itemData(i).toInt();
+            user = users.value_at(i, QStringLiteral("serial")).toInt();
         }
         db::row_set rows = carbar_control_rows(*state_.conn, mdate1->date_text(), mdate2->date_text(), user);
         SSDBGrid1->setRowCount(rows.record_count());

@@ -11,6 +11,7 @@ class QTableWidget;
 
 namespace widgets {
 class jalali_date_edit;
+class lookup_combo;
 }
 
 namespace session {
@@ -31,7 +32,7 @@ private:
     bool refused_ = false;
     widgets::jalali_date_edit* mdate1;
     widgets::jalali_date_edit* mdate2;
-    QComboBox* list_carbar;
+    widgets::lookup_combo* list_carbar;
     QTableWidget* SSDBGrid1;
 };
 

@@ -66,6 +66,25 @@ private:
     QWidget* to_;
 };
 
+// A box whose value is only picked from its list: every typed character is dropped, so typing
+// neither writes into it nor jumps its list to another entry. Enter, Esc, Tab and the arrow keys
+// keep their work.
+class drop_typed_keys : public QObject {
+public:
+    explicit drop_typed_keys(QWidget* box) : QObject(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* k = static_cast<QKeyEvent*>(e);
+            const QString text = k->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+                return true;
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
 }  // namespace
 
 void set_session_changed_handler(std::function<void()> handler) {
@@ -155,6 +174,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
     mnew_year = named<QComboBox>(this, "mnew_year");  // picked from the list, never typed
+    new drop_typed_keys(mnew_year);
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");

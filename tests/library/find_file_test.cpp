@@ -106,4 +106,27 @@ TEST_F(find_file_test, folder_dialog_keeps_the_folder_on_cancel) {
     EXPECT_NE(shown, dir_.path() + QStringLiteral("/gone"));
 }
 
+// With no folder remembered, both dialogs open on the drive the last one was on.
+TEST_F(find_file_test, without_a_folder_the_dialogs_open_on_the_remembered_drive) {
+    session_state& s = current_session();
+    s.find_file_folder.clear();
+    s.find_file_drive = QDir::rootPath();
+    QString files_at, folders_at;
+    on_next_modal([&](QWidget* w) {
+        files_at = static_cast<find_file*>(w)->folder();
+        click(w, "ansaraf");
+    });
+    find_file f;
+    show_form(&f);
+    s.find_file_folder.clear();
+    on_next_modal([&](QWidget* w) {
+        folders_at = static_cast<find_dir*>(w)->folder();
+        click(w, "ansaraf");
+    });
+    find_dir d;
+    show_form(&d);
+    EXPECT_EQ(QDir(files_at), QDir(QDir::rootPath()));
+    EXPECT_EQ(QDir(folders_at), QDir(QDir::rootPath()));
+}
+
 }  // namespace

@@ -79,6 +79,7 @@ TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_tit
     EXPECT_TRUE(text_of(&h, "attach").isEmpty());
     EXPECT_TRUE(h.findChild<QPlainTextEdit*>(QStringLiteral("attach"))->isReadOnly());
     ASSERT_EQ(h.list_rows().size(), 1);
+    EXPECT_TRUE(h.findChild<QComboBox*>(QStringLiteral("help_list"))->currentText().isEmpty());
     h.choose_topic(0);
     EXPECT_EQ(text_of(&h, "attach"), QStringLiteral("متن عمومي"));
     EXPECT_EQ(text_of(&h, "name1"), QStringLiteral("main"));
@@ -106,6 +107,9 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
 
     help_system again(nullptr, &conn(), database().open());
     ASSERT_EQ(again.list_rows().size(), 1);
+    // The list shows the caption of the topic the screen opened on.
+    EXPECT_EQ(again.findChild<QComboBox*>(QStringLiteral("help_list"))->currentText(),
+              QStringLiteral("فاكتور فروش & فروش"));
     seen.clear();
     on_next_modal([&](QWidget* w) {
         w->findChild<QPushButton*>(QStringLiteral("ok"))->click();

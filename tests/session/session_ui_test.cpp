@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -16,6 +17,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
+#include "platform/widgets/lookup_combo.h"
 #include "schema/session_runner.h"
 #include "session/carbar.h"
 #include "session/carbar_control.h"
@@ -203,6 +205,15 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     state.rights.insert(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR"));
     carbar_control viewer(state);
     ASSERT_FALSE(viewer.refused());
+    // The users' list shows the serial beside the name.
+    auto* users = viewer.findChild<widgets::lookup_combo*>(QStringLiteral("list_carbar"));
+    ASSERT_NE(users, nullptr);
+    QStringList shown;
+    for (const widgets::grid_column& c : users->list().columns())
+        if (c.visible) shown << c.caption;
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("سريال"), QStringLiteral("نام كاربر")}));
+    ASSERT_GT(users->rows().record_count(), 0);
+    EXPECT_EQ(users->rows().value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مدير"));
     viewer.m_calc();
     auto* grid = child<QTableWidget>(&viewer, "SSDBGrid1");
     bool login_row = false;
@@ -456,6 +467,18 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         child<QPushButton>(c.screen, "help")->click();
         EXPECT_EQ(shown.last(), QStringLiteral("help_system/") + QString::fromLatin1(c.topic));
         EXPECT_EQ(state.help_caption, QString::fromUtf8(c.caption));
+    }
+
+    // The target year is only picked: a typed digit neither writes nor jumps the list to a year.
+    {
+        auto* years = child<QComboBox>(&to_year, "mnew_year");
+        const QSignalBlocker quiet(years);
+        years->clear();
+        years->addItems({QStringLiteral("1403"), QStringLiteral("1402")});
+        years->setCurrentIndex(-1);
+        QKeyEvent digit(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QApplication::sendEvent(years, &digit);
+        EXPECT_EQ(years->currentIndex(), -1);
     }
 
     // The folder picker starts at the session's last folder and remembers the chosen one.

@@ -648,6 +648,30 @@ TEST_P(base_screens_test, purchase_settings_screen_checks_accounts_and_saves) {
     EXPECT_EQ(count(conn(), "kharid_carbar_control"), 1);
 }
 
+// The printed-layout lists offer the purchase layouts there are; a row still holding the columns'
+// default 0 shows it and keeps it until a layout is picked.
+TEST_P(base_screens_test, purchase_layout_lists_offer_the_layouts_there_are) {
+    kharid_settings_store::load(conn(), 1);
+    conn().exec(QStringLiteral(
+        "UPDATE kharid_setup SET form_factor = 2, form_factor_return = 1, form_factor_request = 0 WHERE company = 1"));
+    kharid_setup_screen screen(s_);
+    auto items = [&](const char* name) {
+        QStringList l;
+        auto* b = field<QComboBox>(screen, name);
+        for (int i = 0; i < b->count(); ++i) l << b->itemText(i);
+        return l;
+    };
+    auto n = [](int k) { return QStringLiteral("شماره ") + QString::number(k); };
+    EXPECT_EQ(items("mform_factor"), (QStringList{n(1), n(2), n(3), n(4)}));
+    EXPECT_EQ(items("mform_factor_return"), (QStringList{n(1)}));
+    EXPECT_EQ(items("mform_factor_request"), (QStringList{n(1), n(2), n(0)}));
+    EXPECT_EQ(field<QComboBox>(screen, "mform_factor_request")->currentText(), n(0));
+    EXPECT_TRUE(screen.save());
+    const kharid_settings k = kharid_settings_store::load(conn(), 1);
+    EXPECT_EQ(k.form_factor, 2);
+    EXPECT_EQ(k.form_factor_request, 0);
+}
+
 // A text box holds as much as its column: the server name's column takes 100 characters and the
 // approval-mark titles 20, and nothing typed within that is cut on the way to the row.
 TEST_P(base_screens_test, purchase_settings_text_boxes_hold_their_columns_lengths) {
