@@ -42,7 +42,7 @@ kharid_setup_screen::kharid_setup_screen(session_state& s, QWidget* parent)
     for (QPushButton* b : {pish_def, update_part, purge}) add_to_bottom_row(b);
     purge->setEnabled(s.has_right(QStringLiteral("MENU_KHARID_UPDATEABLE")));
     load(objectName(), [this, &s] {
-        form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
+        form_->read_account_lists(s);
         loaded_ = kharid_settings_store::load(*s.conn, s.company);
         kharid_fields().load(this, loaded_);
     });

@@ -64,7 +64,7 @@ sale_setup_screen::sale_setup_screen(session_state& s, QWidget* parent)
     load(
         QStringLiteral("load"),
         [this, &s] {
-            form_->set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
+            form_->read_account_lists(s);
             form_->set_choice_rows(QStringLiteral("marzesh"), tax_kind_list(*s.conn, s.company),
                                    QStringLiteral("serial"), QStringLiteral("name"));
             auto* nature = static_cast<QComboBox*>(form_->control(QStringLiteral("auto_in_out")));

@@ -12,10 +12,14 @@
 #include <stdexcept>
 
 #include "library/data_lines.h"
+#include "library/error_handler.h"
 #include "library/input_checks.h"
 #include "library/key_filter_rules.h"
+#include "library/lookup_stamp_queries.h"
+#include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/base_data/account_field.h"
+#include "masterdata/base_data/base_queries.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/lookup_combo.h"
 #include "schema/table_declaration.h"
@@ -258,6 +262,45 @@ void settings_form::set_account_lists(const db::row_set& ledgers, const db::row_
         set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(c.control)),
                          c.kind == setup_control::ledger ? ledgers : details);
     }
+}
+
+namespace {
+const QString ledger_stamp_table = QStringLiteral("hasab_moein");
+const QString detail_stamp_table = QStringLiteral("hasab_TAF");
+
+QString account_stamp(db::connection& c, const QString& table, int company) {
+    return c.table_exists(QStringLiteral("tables_status")) ? ::get_table_status_time(c, table, company) : QString();
+}
+}  // namespace
+
+void settings_form::read_account_lists(session_state& s) {
+    const bool first = !session_;
+    session_ = &s;
+    ledger_stamp_ = account_stamp(*s.conn, ledger_stamp_table, s.company);
+    detail_stamp_ = account_stamp(*s.conn, detail_stamp_table, s.company);
+    set_account_lists(ledger_account_list(*s.conn, s.company), detail_account_list(*s.conn, s.company));
+    if (!first) return;
+    for (const setup_control& c : table_) {
+        if (c.kind != setup_control::ledger && c.kind != setup_control::detail) continue;
+        auto* box = static_cast<widgets::lookup_combo*>(controls_.value(c.control));
+        const bool ledgers = c.kind == setup_control::ledger;
+        QObject::connect(box, &widgets::lookup_combo::opened, box, [this, ledgers] {
+            run_guarded(QStringLiteral("lookup"), [&] { refresh_accounts(ledgers); });
+        });
+    }
+}
+
+void settings_form::refresh_accounts(bool ledgers) {
+    if (!session_ || !session_->conn) return;
+    db::connection& c = *session_->conn;
+    if (!c.table_exists(QStringLiteral("tables_status"))) return;
+    QString& kept = ledgers ? ledger_stamp_ : detail_stamp_;
+    if (!lookup_stamp_moved(c, ledgers ? ledger_stamp_table : detail_stamp_table, session_->company, kept)) return;
+    const db::row_set rows =
+        ledgers ? ledger_account_list(c, session_->company) : detail_account_list(c, session_->company);
+    const setup_control::kind_t kind = ledgers ? setup_control::ledger : setup_control::detail;
+    for (const setup_control& k : table_)
+        if (k.kind == kind) set_account_rows(static_cast<widgets::lookup_combo*>(controls_.value(k.control)), rows);
 }
 
 void settings_form::set_choice_rows(const QString& control, const db::row_set& rows, const QString& code,

@@ -15,6 +15,7 @@
 #include "masterdata/base_data/settings_row.h"
 #include "platform/db/row_set.h"
 
+struct session_state;
 class QFormLayout;
 class QTabWidget;
 class QWidget;
@@ -135,13 +136,22 @@ public:
 
     // The rows of the account drop-downs (ledger_account_list, detail_account_list).
     void set_account_lists(const db::row_set& ledgers, const db::row_set& details);
+    // Reads the account drop-downs' rows from the session's connection, and reads them again when
+    // one of them drops down after the accounts changed: the ledger lists when the stamp of
+    // hasab_moein moved since they were read, the detail lists when that of hasab_TAF moved.
+    void read_account_lists(session_state& s);
     // The rows of a `choice` drop-down: `code` is stored, `name` shown.
     void set_choice_rows(const QString& control, const db::row_set& rows, const QString& code, const QString& name);
 
 private:
+    // Reads one kind's rows again when its table's stamp moved.
+    void refresh_accounts(bool ledgers);
+
     const std::vector<setup_control>& table_;
     std::vector<QFormLayout*> forms_;
     QHash<QString, QWidget*> controls_;
+    session_state* session_ = nullptr;  // set by read_account_lists
+    QString ledger_stamp_, detail_stamp_;  // the stamps the account rows were read under
 };
 
 // The price recalculation of a settings screen: asks before the long run, runs `work` under the

@@ -28,6 +28,7 @@
 #include "masterdata/base_data/cost_setup.h"
 #include "masterdata/base_data/item_accounts_screen.h"
 #include "masterdata/base_data/kharid_setup_screen.h"
+#include "library/lookup_stamp_queries.h"
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/base_data/sale_visitor_report.h"
@@ -670,6 +671,25 @@ TEST_P(base_screens_test, purchase_layout_lists_offer_the_layouts_there_are) {
     const kharid_settings k = kharid_settings_store::load(conn(), 1);
     EXPECT_EQ(k.form_factor, 2);
     EXPECT_EQ(k.form_factor_request, 0);
+}
+
+// An account list that drops down after the accounts changed reads them again; the other kind of
+// list, whose table's stamp did not move, keeps its rows.
+TEST_P(base_screens_test, settings_account_lists_read_accounts_added_while_the_screen_is_open) {
+    kharid_setup_screen screen(s_);
+    auto* moein = field<widgets::lookup_combo>(screen, "moein_list");
+    auto* taf = field<widgets::lookup_combo>(screen, "TAF_LIST");
+    ASSERT_EQ(moein->rows().record_count(), 0);
+    add_accounts();
+    update_tables_status(conn(), QStringLiteral("hasab_moein"), 1);
+    emit taf->opened();
+    EXPECT_EQ(taf->rows().record_count(), 0);
+    emit moein->opened();
+    EXPECT_EQ(moein->rows().record_count(), 2);
+    EXPECT_EQ(field<widgets::lookup_combo>(screen, "moein_list2")->rows().record_count(), 2);
+    update_tables_status(conn(), QStringLiteral("hasab_TAF"), 1);
+    emit taf->opened();
+    EXPECT_EQ(taf->rows().record_count(), 1);
 }
 
 // A text box holds as much as its column: the server name's column takes 100 characters and the
