@@ -209,17 +209,20 @@ void record_screen::changeEvent(QEvent* e) {
     if (screen_activated(this, e)) {
         update_buttons();
         lock_read_only();
-        const int zoom = session_.zoom;
-        const int twips = zoom == 25 ? 250 : zoom == 50 || zoom == 75 ? 300 : 0;
-        if (twips > 0)
-            for (const QString& name : activation_row_grids_)
-                for (widgets::data_grid* g : findChildren<widgets::data_grid*>(name)) {
-                    const int height = twips * g->logicalDpiY() / 1440;
-                    g->verticalHeader()->setMinimumSectionSize(std::min(height, g->verticalHeader()->minimumSectionSize()));
-                    g->verticalHeader()->setDefaultSectionSize(height);
-                }
+        set_activation_row_heights(this, session_.zoom, activation_row_grids_);
     }
     QWidget::changeEvent(e);
+}
+
+void set_activation_row_heights(QWidget* screen, int zoom, const QStringList& grids) {
+    const int twips = zoom == 25 ? 250 : zoom == 50 || zoom == 75 ? 300 : 0;
+    if (twips == 0) return;
+    for (const QString& name : grids)
+        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>(name)) {
+            const int height = twips * g->logicalDpiY() / 1440;
+            g->verticalHeader()->setMinimumSectionSize(std::min(height, g->verticalHeader()->minimumSectionSize()));
+            g->verticalHeader()->setDefaultSectionSize(height);
+        }
 }
 
 void record_screen::watch(QWidget* field) {

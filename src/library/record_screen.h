@@ -285,3 +285,8 @@ private:
 // the screen closes, and before another record replaces the edited one. True when the user agrees.
 bool may_close_with_edits(QWidget* screen);
 bool may_drop_shown_edits(QWidget* screen);
+
+// The rows of the grids `grids` (object names) of `screen`: 250 twips high at the zoom factor 25
+// and 300 twips at 50 or 75; other factors leave them as they are. Screens call it on each
+// activation.
+void set_activation_row_heights(QWidget* screen, int zoom, const QStringList& grids);

@@ -14,6 +14,7 @@
 
 #include "documents/referral_reply_panel.h"
 #include "library/cartable_link.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -523,6 +524,12 @@ QWidget* open_warehouse_document(documents::slip_kind kind, qint64 named, QWidge
 }
 
 }  // namespace
+
+void warehouse_document_view::changeEvent(QEvent* e) {
+    if (screen_activated(this, e))
+        set_activation_row_heights(this, session_.zoom, {QStringLiteral("history"), QStringLiteral("SSDBGrid_auto")});
+    QWidget::changeEvent(e);
+}
 
 void register_stock_screens() {
     screen_registry::add_keyed(QStringLiteral("stock_resid_view"), [](QWidget* p, const QVariant& serial) {

@@ -40,6 +40,9 @@ public:
     // The serial of the document shown; 0 when the document was not found.
     qint64 shown_serial() const { return shown_; }
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
     void build();
     void apply_settings();

@@ -304,6 +304,8 @@ TEST_P(frame_rules_test, activation_row_heights_as_each_screen_names_its_grids) 
         {"stock_request", {"history", "SSDBGrid_auto"}},
         {"nagad_sorat", {"history", "SSDBGrid_auto"}},
         {"FILE_real", {"history"}},
+        {"stock_resid_view", {"history", "SSDBGrid_auto"}},
+        {"stock_haval_view", {"history", "SSDBGrid_auto"}},
     };
     for (const int zoom : {25, 50}) {
         current_session().zoom = zoom;
