@@ -10,14 +10,14 @@ namespace grid_export {
 
 bool write_workbook(grid_access& grid, const QString& path, QString* error) {
     io::xlsx_writer book(path);
-    // A right-to-left sheet whose column A holds the grid's first visible column: the sheet
-    // looks as the right-to-left grid does, its first column at the right edge.
-    book.set_right_to_left();
     const int number = grid_number(grid.name());
     if (number >= 1 && number <= 8 && grid.row_count() > 0) {
         grid.set_redraw(false);
+        // The visible columns from the grid's last down to its first: column A holds the last
+        // one, so that the left-to-right sheet shows the grid's first column at its right edge,
+        // as the right-to-left grid does.
         std::vector<int> order;
-        for (int c = 0; c < grid.column_count(); ++c)
+        for (int c = grid.column_count() - 1; c >= 0; --c)
             if (grid.column(c).visible) order.push_back(c);
         for (size_t i = 0; i < order.size(); ++i) book.write_text(0, int(i), grid.column(order[i]).caption);
         for (int r = 0; r < grid.row_count(); ++r) {

@@ -465,16 +465,16 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     // The question names the file as it lies in the folder.
     EXPECT_TRUE(prompts->questions.last().contains(dest.filePath(books.first()))) << prompts->questions.last().toStdString();
     const auto cells = test_xlsx::cells(dest.filePath(books.first()));
-    // A right-to-left sheet with the visible columns in the grid's order from its right edge:
-    // name, amount, city.
-    EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("نام شخص"));
+    // A left-to-right sheet with the visible columns from the grid's last down to its first, so
+    // that column A holds the last one: city, amount, name.
+    EXPECT_EQ(test_xlsx::value(cells, "C1"), QStringLiteral("نام شخص"));
     EXPECT_EQ(test_xlsx::value(cells, "B1"), QStringLiteral("مانده"));
-    EXPECT_EQ(test_xlsx::value(cells, "C1"), QStringLiteral("شهر"));
-    EXPECT_EQ(test_xlsx::value(cells, "A2"), QStringLiteral("احمدی علی آقای"));
+    EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("شهر"));
+    EXPECT_EQ(test_xlsx::value(cells, "C2"), QStringLiteral("احمدی علی آقای"));
     EXPECT_EQ(test_xlsx::value(cells, "B3"), QStringLiteral("-250"));
-    EXPECT_EQ(test_xlsx::value(cells, "C5"), QStringLiteral("اصفهان تهران"));
-    EXPECT_TRUE(test_xlsx::part(dest.filePath(books.first()), QStringLiteral("xl/worksheets/sheet1.xml"))
-                    .contains("rightToLeft=\"1\""));
+    EXPECT_EQ(test_xlsx::value(cells, "A5"), QStringLiteral("اصفهان تهران"));
+    EXPECT_FALSE(test_xlsx::part(dest.filePath(books.first()), QStringLiteral("xl/worksheets/sheet1.xml"))
+                     .contains("rightToLeft=\"1\""));
     for (const auto& c : cells) EXPECT_FALSE(c.formula);
     EXPECT_TRUE(QDir(home.filePath("export_place")).entryList(QDir::Files).isEmpty());
 
