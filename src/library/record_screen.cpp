@@ -214,6 +214,15 @@ void record_screen::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
 }
 
+void record_screen::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (mode_ == screen_mode::adding) return;
+    QWidget* chosen = window()->focusWidget();
+    if (chosen && chosen->isEnabled() && chosen->isVisible() && !qobject_cast<QTabBar*>(chosen)) return;
+    QPushButton* append = button("m_append");
+    if (append && append->isVisibleTo(this) && append->isEnabled()) append->setFocus(Qt::OtherFocusReason);
+}
+
 void set_activation_row_heights(QWidget* screen, int zoom, const QStringList& grids) {
     const int twips = zoom == 25 ? 250 : zoom == 50 || zoom == 75 ? 300 : 0;
     if (twips == 0) return;
@@ -415,6 +424,10 @@ void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data
         }
     });
     connect(grid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) { open_from_list(at.row()); });
+    // Enter on a row of the list opens it as a double click does.
+    connect(grid, &widgets::data_grid::key_down, this, [this, grid](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) open_from_list(grid->current_row());
+    });
 }
 
 void record_screen::refresh_list() {

@@ -244,6 +244,10 @@ protected:
 
     // Each activation applies the user's rights to the buttons again.
     void changeEvent(QEvent* e) override;
+    // A screen that opens on no new record and has not chosen a control of its own puts the
+    // focus on New, so that Enter or Space starts a record at once (the same as after a save or
+    // a cancel).
+    void showEvent(QShowEvent* e) override;
     // The read-only mode's locks, put on again (after a screen's own enabling of its controls).
     void lock_read_only();
 

@@ -136,10 +136,40 @@ void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
 namespace {
 // The screen the frame is telling of its activation, while it does.
 const QWidget* told_screen = nullptr;
+
+// The window the user goes back to takes the keyboard again when a dialog or message over it
+// closes: the open modal screen, else the main window. A desktop without a window manager hands
+// the keyboard to no window then, and a drop-down list opened afterwards took the keys with it
+// when it closed.
+class keyboard_back : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && (type == Qt::Dialog || type == Qt::Window || type == Qt::Sheet))
+                QTimer::singleShot(0, this, [] { give_keyboard_back(); });
+        }
+        return QObject::eventFilter(watched, e);
+    }
+    static void give_keyboard_back() {
+        if (QApplication::activePopupWidget()) return;
+        if (QWidget* active = QApplication::activeWindow(); active && active->isVisible()) return;
+        QWidget* back = QApplication::activeModalWidget();
+        if (!back && the_area) back = the_area->window();
+        if (back && back->isVisible()) back->activateWindow();
+    }
+};
 }  // namespace
 
 void set_mdi_area(QMdiArea* area) {
     the_area = area;
+    static QPointer<keyboard_back> gives_keyboard_back;
+    if (area && !gives_keyboard_back) {
+        gives_keyboard_back = new keyboard_back(qApp);
+        qApp->installEventFilter(gives_keyboard_back);
+    }
     // Each time a child window becomes the area's active one, its screen is told, as a window of
     // its own would be; also while the main window is not the active window (a dialog over it,
     // or no window manager handing out the activation).

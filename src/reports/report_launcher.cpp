@@ -13,6 +13,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/tree_widget.h"
 #include "reports/report_rights_store.h"
 #include "reports/report_trees.h"
 
@@ -113,6 +114,7 @@ report_launcher::report_launcher(session_state& s, report_side side, QWidget* pa
         connect(t, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
             if (item && item->childCount() == 0) click(item);
         });
+    for (QTreeWidget* t : {tree_, favourites_}) widgets::open_on_enter(t, [this](QTreeWidgetItem* item) { click(item); });
     connect(list_, &QComboBox::activated, this, [this](int row) { pick(row); });
     connect(update, &QPushButton::clicked, this, [this] { save_favourites(); });
     connect(remove, &QPushButton::clicked, this, [this] { delete_favourites(); });

@@ -2,7 +2,9 @@
 // and its rules, on the schema's own `tolid_machine` table: it adds, edits, navigates, refuses
 // bad numbers and deletes on both back-ends.
 
+#include <QApplication>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -418,6 +420,30 @@ TEST_P(record_screen_test, list_and_search_results_follow_the_record_shown) {
     click("m_update");
     EXPECT_EQ(searched, before + 1) << "an empty result list is not run again";
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// Worked from the keyboard: the screen opens with the focus on New (a press of Space or Enter
+// starts a record, where the focus left on the page strip took neither), and Enter on a row of
+// the list opens that record as a double click does.
+TEST_P(record_screen_test, opens_with_the_focus_on_new_and_enter_opens_a_row_of_the_list) {
+    EXPECT_EQ(screen_->focusWidget(), screen_->button("m_append"));
+    machine_screen shown(session_);
+    shown.show_key(QStringLiteral("none"));
+    shown.show();
+    EXPECT_EQ(shown.focusWidget(), shown.button("m_append")) << "a screen opened on no new record";
+
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"), {code});
+    auto* tabs = screen_->findChild<QTabWidget*>();
+    widgets::data_grid* list = screen_->list_grid();
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(list->row_count(), 3);
+    list->set_current(2, QStringLiteral("number"));
+    list->setFocus();
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(list, &enter);
+    EXPECT_EQ(screen_->stored_code(), QStringLiteral("C"));
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(record_screen_test);

@@ -624,6 +624,29 @@ TEST_F(show_form_test, a_screen_without_fields_opens_in_front_and_stays_there) {
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// A dialog or message that closes hands the keyboard back to the window under it: the main
+// window, or the modal screen it was shown over, even when no window manager does so.
+TEST_F(show_form_test, the_window_under_a_closed_dialog_takes_the_keyboard_again) {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();  // what the windows of the tests before left
+    auto* modal_screen = new QDialog(window_);
+    modal_screen->setWindowModality(Qt::ApplicationModal);
+    modal_screen->show();
+    modal_screen->activateWindow();
+    auto* message = new QDialog(modal_screen);
+    message->show();
+    message->activateWindow();
+    const auto settle = [](QWidget* w) {
+        for (int i = 0; i < 50 && !w->isActiveWindow(); ++i) QApplication::processEvents();
+        return w->isActiveWindow();
+    };
+    ASSERT_TRUE(settle(message));
+    message->hide();
+    EXPECT_TRUE(settle(modal_screen)) << "the modal screen the message was over";
+    modal_screen->hide();
+    EXPECT_TRUE(settle(window_)) << "the main window";
+    delete modal_screen;
+}
+
 namespace {
 
 // A read-only screen that shows the key it was opened on and cannot move to another one.

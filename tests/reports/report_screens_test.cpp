@@ -233,6 +233,18 @@ TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_kee
                     {book});
         EXPECT_EQ(launcher.click(leaf(launcher.tree(), book)), QStringLiteral("sale_book"));
         if (QWidget* opened = find_open_screen(QStringLiteral("sale_book"))) opened->close();
+        // Enter on the chosen leaf opens it as a click does; on a group it opens or closes it.
+        launcher.tree()->setCurrentItem(leaf(launcher.tree(), book));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(launcher.tree(), &enter);
+        QWidget* by_key = find_open_screen(QStringLiteral("sale_book"));
+        EXPECT_NE(by_key, nullptr);
+        if (by_key) by_key->close();
+        QTreeWidgetItem* group = launcher.tree()->topLevelItem(0);
+        const bool expanded = group->isExpanded();
+        launcher.tree()->setCurrentItem(group);
+        QApplication::sendEvent(launcher.tree(), &enter);
+        EXPECT_NE(group->isExpanded(), expanded);
         launcher.pick(0);
         launcher.pick(0);
         launcher.save_favourites();

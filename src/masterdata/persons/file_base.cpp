@@ -6,6 +6,7 @@
 #include "library/show_form.h"
 #include "masterdata/persons/person_base_rights.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/tree_widget.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::persons {
@@ -22,7 +23,7 @@ file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), sessi
     for (const base_entry& e : base_entries()) new QTreeWidgetItem(root, {e.caption});
     tree_->expandAll();
     layout->addWidget(tree_);
-    connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    auto open = [this](QTreeWidgetItem* item) {
         if (item->childCount() > 0) return;
         QFont bold = item->font(0);
         bold.setBold(true);
@@ -32,7 +33,9 @@ file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), sessi
             parent->setForeground(0, Qt::blue);
         }
         if (QWidget* w = open_entry(item->text(0))) show_form(w);
-    });
+    };
+    connect(tree_, &QTreeWidget::itemClicked, this, open);
+    widgets::open_on_enter(tree_, open);
 }
 
 QWidget* file_base::open_entry(const QString& caption) {

@@ -1,12 +1,39 @@
 #include "platform/widgets/tree_widget.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidgetItemIterator>
 
 namespace widgets {
 
 namespace {
 constexpr int key_role = Qt::UserRole + 1;
+
+class enter_opens : public QObject {
+public:
+    enter_opens(QTreeWidget* tree, std::function<void(QTreeWidgetItem*)> open) : QObject(tree), tree_(tree), open_(std::move(open)) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched != tree_ || e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+            return QObject::eventFilter(watched, e);
+        QTreeWidgetItem* item = tree_->currentItem();
+        if (!item) return QObject::eventFilter(watched, e);
+        if (item->childCount() > 0)
+            item->setExpanded(!item->isExpanded());
+        else if (open_)
+            open_(item);
+        return true;
+    }
+
+private:
+    QTreeWidget* tree_;
+    std::function<void(QTreeWidgetItem*)> open_;
+};
+}  // namespace
+
+void open_on_enter(QTreeWidget* tree, std::function<void(QTreeWidgetItem*)> open) {
+    if (tree) tree->installEventFilter(new enter_opens(tree, std::move(open)));
 }
 
 tree_widget::tree_widget(QWidget* parent) : QTreeWidget(parent) {

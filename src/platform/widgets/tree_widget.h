@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QTreeWidget>
+#include <functional>
 
 namespace widgets {
 
@@ -25,5 +26,10 @@ public:
 private:
     QHash<QString, QTreeWidgetItem*> nodes_;
 };
+
+// Enter or Return on a tree's current node does what a click on it does: `open` is called for a
+// leaf, and a node with children opens or closes, so that a launcher is worked from the keyboard
+// as from the mouse.
+void open_on_enter(QTreeWidget* tree, std::function<void(QTreeWidgetItem*)> open);
 
 }  // namespace widgets
