@@ -217,8 +217,7 @@ void record_screen::changeEvent(QEvent* e) {
 void record_screen::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (mode_ == screen_mode::adding) return;
-    QWidget* chosen = window()->focusWidget();
-    if (chosen && chosen->isEnabled() && chosen->isVisible() && !qobject_cast<QTabBar*>(chosen)) return;
+    if (takes_keys(focusWidget())) return;
     QPushButton* append = button("m_append");
     if (append && append->isVisibleTo(this) && append->isEnabled()) append->setFocus(Qt::OtherFocusReason);
 }

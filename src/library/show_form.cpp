@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QStyle>
+#include <QScrollArea>
+#include <QTabBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -289,11 +291,17 @@ private:
     QEventLoop& loop_;
 };
 
+QWidget* first_field(QWidget* screen);
+
 void run_modally(QWidget* screen) {
     const int zoom = current_session().zoom;
     if (auto* dialog = qobject_cast<QDialog*>(screen)) {
         if (zoom != 0) resize_form_controls(dialog);
         dialog->setWindowModality(Qt::ApplicationModal);
+        // Shown first, so that the controls the screen shows on showing are known.
+        QTimer::singleShot(0, dialog, [dialog] {
+            if (QWidget* field = first_field(dialog); field && !field->hasFocus()) field->setFocus(Qt::OtherFocusReason);
+        });
         dialog->exec();
         return;
     }
@@ -311,12 +319,18 @@ void run_modally(QWidget* screen) {
     if (guard) guard->removeEventFilter(&watcher);
 }
 
-// The widget that takes the focus in a screen just shown: the one the screen chose, else the first
-// enabled, visible one in its tab order.
+// The widget that takes the focus in a screen just shown: the one the screen chose; else its New
+// button while there is nothing to save yet, so that Enter or Space starts a record at once;
+// else the first enabled, visible control in its tab order that takes typing (a page strip takes
+// neither Enter nor typing).
 QWidget* first_field(QWidget* screen) {
-    if (QWidget* chosen = screen->focusWidget()) return chosen;
+    if (QWidget* chosen = screen->focusWidget(); takes_keys(chosen)) return chosen;
+    auto usable = [screen](QWidget* w) { return w && w->isEnabled() && w->isVisibleTo(screen); };
+    auto* append = screen->findChild<QAbstractButton*>(QStringLiteral("m_append"));
+    auto* update = screen->findChild<QAbstractButton*>(QStringLiteral("m_update"));
+    if (usable(append) && !usable(update)) return append;
     for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain())
-        if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) && (w->focusPolicy() & Qt::TabFocus))
+        if (screen->isAncestorOf(w) && usable(w) && (w->focusPolicy() & Qt::TabFocus) && takes_keys(w))
             return w;
     return nullptr;
 }
@@ -392,6 +406,13 @@ void show_child(QWidget* screen) {
 }
 
 }  // namespace
+
+bool takes_keys(const QWidget* w) {
+    // A page control hands its focus on to its page strip.
+    while (w && w->focusProxy()) w = w->focusProxy();
+    return w && w->isEnabled() && w->isVisible() && !qobject_cast<const QTabBar*>(w) &&
+           !qobject_cast<const QScrollArea*>(w);
+}
 
 void show_form(QWidget* screen, form_kind kind) {
     if (!screen) return;

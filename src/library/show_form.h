@@ -71,6 +71,10 @@ bool moves_to_named_record(const QWidget* screen);
 // screen shown (empty when none).
 QString open_person_screen(QWidget* owner, const session_state& s, bool natural, const QVariant& key);
 
+// Whether `w` is a control that takes what is typed or pressed: a page strip or the scrolling
+// frame around a screen's page holds the focus but takes neither Enter nor typing.
+bool takes_keys(const QWidget* w);
+
 // Enlarges and restyles a screen for the session's zoom factor (nothing at 0).
 void resize_form_controls(QWidget* screen);
 void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder);

@@ -339,6 +339,7 @@ bool report_frame::calculate() {
     calc_job job;
     if (!guarded(this, u"m_calc"_s, [&] { job = prepare_calc(); }) || !job.work) return false;
     running_ = true;
+    calc_had_focus_ = calc_->hasFocus();
     calc_->setEnabled(false);
     progress_->setVisible(true);
     begin_busy();
@@ -373,6 +374,8 @@ bool report_frame::calculate() {
 void report_frame::finish(bool ok) {
     running_ = false;
     calc_->setEnabled(true);
+    if (calc_had_focus_ && isVisible()) calc_->setFocus(Qt::OtherFocusReason);
+    calc_had_focus_ = false;
     progress_->setVisible(false);
     for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
     emit calculated(ok);

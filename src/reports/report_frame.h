@@ -187,6 +187,9 @@ private:
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals
     std::vector<total> totals_;
     bool running_ = false;
+    // The calculate button held the keyboard focus when it was pressed: disabled while the
+    // query runs, it gets the focus back afterwards instead of leaving it on the next button.
+    bool calc_had_focus_ = false;
     bool layouts_loaded_ = false;
 };
 

@@ -6,6 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDialog>
+#include <QVBoxLayout>
+#include <QTabWidget>
+#include <QScrollArea>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
@@ -622,6 +625,51 @@ TEST_F(show_form_test, a_screen_without_fields_opens_in_front_and_stays_there) {
     EXPECT_FALSE(typing->isAncestorOf(QApplication::focusWidget()));
     area_->closeAllSubWindows();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A screen that opens with nothing to save yet has the focus on its New button, not on its page
+// strip or the scrolling frame of its page (neither takes Enter nor typing); a screen with
+// something to save starts in its first field; a dialog too.
+TEST_F(show_form_test, a_screen_opens_with_the_focus_where_a_key_acts) {
+    auto make = [](bool saving, QWidget* screen) {
+        auto* layout = new QVBoxLayout(screen);
+        auto* tabs = new QTabWidget(screen);
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(QStringLiteral("page_scroll"));
+        auto* page = new QWidget;
+        auto* box = new QLineEdit(page);
+        box->setObjectName(QStringLiteral("first"));
+        scroll->setWidget(page);
+        tabs->addTab(scroll, QStringLiteral("ورود اطلاعات"));
+        layout->addWidget(tabs);
+        for (const char* name : {"m_append", "m_update"}) {
+            auto* b = new QPushButton(QString::fromLatin1(name), screen);
+            b->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(b);
+        }
+        screen->findChild<QPushButton*>(QStringLiteral("m_update"))->setEnabled(saving);
+        return screen;
+    };
+    for (const bool saving : {false, true}) {
+        QWidget* screen = make(saving, make_screen(QStringLiteral("typed_screen")));
+        show_form(screen);
+        QApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), saving ? QStringLiteral("first") : QStringLiteral("m_append"))
+            << saving;
+        area_->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    auto* dialog = new QDialog(window_);
+    make(false, dialog);
+    QString focused;
+    QTimer::singleShot(50, dialog, [dialog, &focused] {
+        if (QWidget* f = QApplication::focusWidget()) focused = f->objectName();
+        dialog->reject();
+    });
+    show_form(dialog);
+    EXPECT_EQ(focused, QStringLiteral("m_append"));
+    delete dialog;
 }
 
 // A dialog or message that closes hands the keyboard back to the window under it: the main

@@ -274,9 +274,17 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     EXPECT_EQ(to->date_text(), QStringLiteral("1403/03/01"));
     to->set_date_text(QStringLiteral("1403/12/29"));
 
+    // Pressed from the keyboard, the button keeps the focus after the run: it is disabled while
+    // the query runs, which handed the focus on to the next button ("پاک کن").
+    screen->activateWindow();
+    for (int i = 0; i < 50 && !screen->isActiveWindow(); ++i) QApplication::processEvents();
+    auto* calc = screen->findChild<QPushButton*>(QStringLiteral("m_calc"));
+    ASSERT_NE(calc, nullptr);
+    calc->setFocus();
     ASSERT_TRUE(screen->calculate());
     EXPECT_FALSE(screen->calculate());  // a second press while the first runs starts nothing
     EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_TRUE(calc->hasFocus());
     EXPECT_EQ(screen->grid(1)->row_count(), 4);
     EXPECT_EQ(screen->grid(3)->row_count(), 3);
     EXPECT_EQ(screen->grid(4)->row_count(), 4);

@@ -403,6 +403,11 @@ private:
     // after the walk a purchase, its stock receipt finalised, a sale typed by keyboard, one of the
     // sold items returned, a cash and a cheque receipt, and the figures on screen.
     task day_base_data();
+    // The keyboard part of the day: keys and typing sent through the X server only.
+    task keyboard_day();
+    task key(QString step, QStringList keys);
+    task key_until(QString step, QString key, std::function<bool()> reached, int most);
+    QWidget* focused_in(const QString& screen) const;
     // Opens each shown extension button of the main window's toolbars, checks the window with the
     // extension open (its toolbar controls among it) and closes it again.
     // With `whole` false only the toolbar controls are checked (a narrowed window cuts others).
@@ -998,6 +1003,170 @@ task walker::day_base_data() {
             type_keys(e, QStringLiteral("1"));
         }
     }));
+}
+
+// Keys pressed through the X server, as a keyboard presses them, each given a moment to take.
+task walker::key(QString step, QStringList keys) {
+    for (const QString& k : keys) {
+        WALK_AWAIT(x_input({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), k}));
+        int rounds = 0;
+        WALK_AWAIT(until([&rounds] { return ++rounds > 2; }, open_ms));
+    }
+    (void)step;
+}
+
+// Presses `key` until `reached` holds, at most `most` times (a control the key cannot reach).
+task walker::key_until(QString step, QString k, std::function<bool()> reached, int most) {
+    for (int i = 0; i < most && !reached(); ++i) {
+        WALK_AWAIT(key(step, {k}));
+    }
+}
+
+// The control of the named open screen that has the keyboard focus, or nullptr.
+QWidget* walker::focused_in(const QString& screen) const {
+    QWidget* f = QApplication::focusWidget();
+    for (QWidget* p = f; p; p = p->parentWidget())
+        if (p->objectName() == screen) return f;
+    return nullptr;
+}
+
+// A warehouse defined by keyboard alone: the menu bar reached by Alt, the purchase base-data
+// launcher opened by arrows and Enter, its warehouse leaf by arrows and Enter, New by Space, the
+// code and name typed, the costing method picked from its list by Alt+Down, Down and Enter, the
+// save reached by Tab and pressed by Space, its notice closed by Enter, and the screen and the
+// launcher closed by Esc. At each step the keyboard must be where a person expects it; a step
+// it cannot take is a fault of the day.
+task walker::keyboard_day() {
+    const QString step = QStringLiteral("keyboard");
+    QMdiArea* mdi = main_ ? main_->findChild<QMdiArea*>() : nullptr;
+    if (!mdi) co_return;
+    auto active = [mdi]() -> QWidget* {
+        QMdiSubWindow* s = mdi->activeSubWindow();
+        return s ? s->widget() : nullptr;
+    };
+    auto active_is = [active](const QString& name) {
+        QWidget* w = active();
+        return w && w->objectName() == name;
+    };
+    std::fprintf(stderr, "walk: the keyboard part of the day\n");
+    {
+        screen_record& r = record(QStringLiteral("day"), QStringLiteral("keyboard, start"));
+        r.shot = shoot(r);
+    }
+    // Alt, then Enter opens the first menu; Down walks it to the purchase base data.
+    WALK_AWAIT(key(step, {QStringLiteral("alt"), QStringLiteral("Return")}));
+    auto menu_at = [](const QString& name) {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return m && m->activeAction() && m->activeAction()->objectName() == name;
+    };
+    if (!qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        day_fault(step, QStringLiteral("Alt and Enter open no menu"));
+        co_return;
+    }
+    WALK_AWAIT(key_until(step, QStringLiteral("Down"), [menu_at] { return menu_at(QStringLiteral("MENU_KHARID_BASE")); }, 20));
+    if (!menu_at(QStringLiteral("MENU_KHARID_BASE"))) {
+        day_fault(step, QStringLiteral("Down does not reach the purchase base data in its menu"));
+        WALK_AWAIT(key(step, {QStringLiteral("Escape"), QStringLiteral("Escape")}));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    WALK_AWAIT_OK(launched, until([active_is] { return active_is(QStringLiteral("kharid_base")); }, open_ms));
+    QPointer<QWidget> launcher(active());
+    if (!launched || !focused_in(QStringLiteral("kharid_base"))) {
+        day_fault(step, QStringLiteral("the launcher opened from the menu is not in front with the focus in it"));
+        co_return;
+    }
+    QPointer<QTreeWidget> tree(launcher->findChild<QTreeWidget*>());
+    const QString leaf = QStringLiteral("تعريف انبار");
+    WALK_AWAIT(key_until(step, QStringLiteral("Down"),
+                         [tree, leaf] { return tree && tree->currentItem() && tree->currentItem()->text(0) == leaf; }, 20));
+    WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    WALK_AWAIT_OK(opened, until([active_is] { return active_is(QStringLiteral("stock_stock")); }, open_ms));
+    QPointer<QWidget> w(active());
+    if (!opened || !w) {
+        day_fault(step, QStringLiteral("Enter on the launcher's warehouse leaf opens no screen in front"));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(w));
+    {
+        screen_record& r = record(QStringLiteral("stock_stock"), QStringLiteral("keyboard, opened"));
+        r.shot = shoot(r);
+    }
+    auto* append = child<QAbstractButton>(w, QStringLiteral("m_append"));
+    if (!append || focused_in(QStringLiteral("stock_stock")) != append) {
+        day_fault(step, QStringLiteral("the warehouse screen opens without the focus on New"));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("space")}));
+    auto* code = child<QLineEdit>(w, QStringLiteral("Mserial"));
+    if (!code || focused_in(QStringLiteral("stock_stock")) != code) {
+        day_fault(step, QStringLiteral("New leaves the focus outside the code box"));
+        co_return;
+    }
+    WALK_AWAIT(x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("3")}));
+    WALK_AWAIT(key(step, {QStringLiteral("Tab")}));
+    WALK_AWAIT(x_input({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), QStringLiteral("انبار سوم")}));
+    WALK_AWAIT(key(step, {QStringLiteral("Tab")}));
+    // The costing method from its list; the keyboard stays in the screen when the list closes.
+    auto* method = child<QComboBox>(w, QStringLiteral("mcalculate"));
+    if (!method || focused_in(QStringLiteral("stock_stock")) != method) {
+        day_fault(step, QStringLiteral("Tab from the name does not reach the costing method"));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("alt+Down"), QStringLiteral("Down"), QStringLiteral("Return")}));
+    if (!w || !focused_in(QStringLiteral("stock_stock")) || method->currentIndex() < 0) {
+        day_fault(step, QStringLiteral("picking from the costing method's list by keys loses the keyboard or picks nothing"));
+        co_return;
+    }
+    auto* save = child<QAbstractButton>(w, QStringLiteral("m_update"));
+    WALK_AWAIT(key_until(step, QStringLiteral("Tab"), [this, save] { return save && focused_in(QStringLiteral("stock_stock")) == save; }, 30));
+    if (!save || focused_in(QStringLiteral("stock_stock")) != save) {
+        day_fault(step, QStringLiteral("Tab does not reach the save button"));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("space")}));
+    WALK_AWAIT_OK(noticed, until([] { return find_message() != nullptr; }, open_ms));
+    QPointer<QWidget> m(find_message());
+    if (!noticed || !m || !message_text(m).contains(QStringLiteral("ذخيره شد"))) {
+        day_fault(step, QStringLiteral("the save by Space says no \"ذخيره شد\"") +
+                            (m ? QStringLiteral(": ") + one_line(message_text(m)) : QString()));
+        WALK_AWAIT(answer_messages(step, false));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(m));
+    look_at(step, m, QStringLiteral("notice"));
+    WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    WALK_AWAIT_OK(read, until([m] { return !m || !m->isVisible(); }, close_ms));
+    if (!read) {
+        day_fault(step, QStringLiteral("the save's notice does not close on Enter"));
+        WALK_AWAIT(answer_messages(step, true));
+    }
+    // After the notice the keyboard is back in the screen, on New.
+    WALK_AWAIT_OK(back, until([this, append] { return focused_in(QStringLiteral("stock_stock")) == append; }, close_ms));
+    if (!back) {
+        day_fault(step, QStringLiteral("after the save's notice the focus is not on New"));
+        co_return;
+    }
+    {
+        screen_record& r = record(QStringLiteral("stock_stock"), QStringLiteral("keyboard, saved"));
+        r.shot = shoot(r);
+    }
+    // Esc closes the screen, then the launcher.
+    WALK_AWAIT(key(step, {QStringLiteral("Escape")}));
+    WALK_AWAIT_OK(closed, until([w] { return !w || !w->isVisible(); }, close_ms));
+    WALK_AWAIT(answer_messages(step, false));
+    if (!closed) day_fault(step, QStringLiteral("Esc does not close the saved warehouse screen"));
+    WALK_AWAIT_OK(launcher_front, until([active_is] { return active_is(QStringLiteral("kharid_base")); }, close_ms));
+    if (!launcher_front || !focused_in(QStringLiteral("kharid_base")))
+        day_fault(step, QStringLiteral("the launcher is not in front with the focus after the screen it opened closed"));
+    WALK_AWAIT(key(step, {QStringLiteral("Escape")}));
+    WALK_AWAIT_OK(gone, until([launcher] { return !launcher || !launcher->isVisible(); }, close_ms));
+    if (!gone) {
+        day_fault(step, QStringLiteral("Esc does not close the launcher"));
+        if (launcher) {
+            WALK_AWAIT(close_screen(launcher->parentWidget(), launcher, QStringLiteral("kharid_base"), false));
+        }
+    }
 }
 
 task walker::clerk_day() {
@@ -2626,6 +2795,23 @@ task walker::open_and_visit(std::function<void()> action, QString via, QString o
     if (mdi)
         for (QMdiSubWindow* s : mdi->subWindowList())
             if (!before_subs.count(s)) opened_subs.push_back(s);
+    // The screen opened last is in front, with the keyboard focus in it, whatever opened it (a
+    // menu item, a launcher leaf, a button of another screen).
+    if (!opened_subs.empty() && opened_subs.back() && opened_subs.back()->isVisible() && opened_subs.back()->widget()) {
+        QMdiSubWindow* last = opened_subs.back();
+        QWidget* focus = main_->focusWidget();
+        if (mdi->activeSubWindow() != last || !focus || (focus != last && !last->isAncestorOf(focus))) {
+            QMdiSubWindow* front = mdi->activeSubWindow();
+            const QString name = last->widget()->objectName();
+            screen_record& r = record(name.isEmpty() ? QString::fromLatin1(last->widget()->metaObject()->className()) : name, via);
+            r.shot = shoot(r);
+            r.findings.push_back({QStringLiteral("opens-behind"),
+                                  QStringLiteral("in front: %1, focus in: %2")
+                                      .arg(front && front->widget() ? front->widget()->objectName() : QStringLiteral("none"),
+                                           focus ? focus->objectName() + QLatin1Char(' ') + QString::fromLatin1(focus->metaObject()->className())
+                                                 : QStringLiteral("none"))});
+        }
+    }
     for (const QPointer<QMdiSubWindow>& s : opened_subs) {
         if (!s || !s->isVisible() || !s->widget()) continue;
         opened = true;
@@ -2915,6 +3101,7 @@ task walker::run() {
     }
 
     WALK_AWAIT(day_base_data());
+    WALK_AWAIT(keyboard_day());
 
     // Every menu item in the order of the menus.
     std::vector<QPointer<QAction>> items;
