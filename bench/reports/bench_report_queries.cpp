@@ -230,8 +230,9 @@ bench::trade_catalogue fill(db::connection& c) {
     return cat;
 }
 
-// The whole sale book's read, measured without a goal.
+// The whole sale book's read, measured without a goal, and its first rows.
 constexpr const char* whole_book = "sale_book_whole";
+constexpr const char* first_rows = "sale_book";
 
 // The report queries: a name and the read, which answers its row count.
 bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat) {
@@ -244,8 +245,9 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
             .toString()
             .trimmed();
     bench::report_reads q;
-    // What the book screen shows at once: the first page of lines with the sums of all of them.
-    q.emplace_back("sale_book", [&c, company] {
+    // What the book screen shows at once: the first page of lines with the sums of all of them;
+    // the first rows of the whole book, whose grid reads the others as it scrolls (goal 200 ms).
+    q.emplace_back(first_rows, [&c, company] {
         reports::sale_book_filters f;
         f.date_from = year_from;
         f.date_to = year_to;
@@ -548,6 +550,7 @@ double run(db::backend kind, const QString& folder, const std::string& prefix, c
             bench::report_timing timing;
             timing.only = only;
             timing.no_goal = {whole_book};
+            timing.goal_ms = {{first_rows, 200}};
             return bench::time_report_reads(c, queries(c, cat), timing, prefix);
         });
 }

@@ -46,7 +46,10 @@ double time_report_reads(db::connection& c, const report_reads& reads, const rep
             print(prefix + name + "_ms", best, "ms");
             continue;
         }
-        print(prefix + name + "_ms", best, "ms", at_most(500));
+        double goal = 500;
+        for (const auto& [read_name, ms] : t.goal_ms)
+            if (read_name == name) goal = ms;
+        print(prefix + name + "_ms", best, "ms", at_most(goal));
         slowest = std::max(slowest, best);
     }
     return slowest;

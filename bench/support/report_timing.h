@@ -19,12 +19,13 @@ using report_reads = std::vector<std::pair<std::string, std::function<int()>>>;
 struct report_timing {
     std::vector<std::string> only;     // the reads named on the command line; every read when empty
     std::vector<std::string> no_goal;  // reads printed without a goal and left out of the slowest
+    std::vector<std::pair<std::string, double>> goal_ms;  // reads with a goal of their own (ms)
     int runs = 2;
     bool profiled = false;  // one more run of each read with its SQLite statements timed, to stderr
 };
 
 // Times each read of `reads` that `t` names, printing `<prefix><name>_rows` and
-// `<prefix><name>_ms` (goal 500 ms unless listed in `no_goal`); answers the slowest with a goal.
+// `<prefix><name>_ms` (goal 500 ms unless listed in `no_goal` or `goal_ms`); answers the slowest with a goal.
 double time_report_reads(db::connection& c, const report_reads& reads, const report_timing& t,
                          const std::string& prefix);
 

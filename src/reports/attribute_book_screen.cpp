@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
@@ -61,12 +60,6 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
         load_layouts();
         load();
     });
-    // The lines after those shown are read as the line grid scrolls near its end.
-    QScrollBar* bar = grid(1)->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-        if (value >= bar->maximum() - bar->pageStep() && loaded_ < line_count_)
-            guarded(this, u"SSDBGrid1"_s, [this] { read_more(false); });
-    });
 }
 
 void attribute_book_screen::read_more(bool all) {
@@ -85,7 +78,7 @@ void attribute_book_screen::read_more(bool all) {
 
 void attribute_book_screen::offer_rest() {
     if (loaded_ < line_count_)
-        grid(1)->set_fetch_rest([this] { guarded(this, u"SSDBGrid1"_s, [this] { read_more(true); }); });
+        grid(1)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid1"_s, [this, all] { read_more(all); }); });
     else
         grid(1)->set_fetch_rest(nullptr);
 }

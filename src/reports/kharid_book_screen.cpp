@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
@@ -39,12 +38,6 @@ kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
           kharid_book_first_page, parent) {
     build_filters();
     build([this] { load(); });
-    // The lines after those shown are read as the line grid scrolls near its end.
-    QScrollBar* bar = grid(1)->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-        if (value >= bar->maximum() - bar->pageStep() && loaded_ < line_count_)
-            guarded(this, u"SSDBGrid1"_s, [this] { read_more(false); });
-    });
 }
 
 report_frame::calc_job kharid_book_screen::prepare_calc() {
@@ -72,7 +65,7 @@ void kharid_book_screen::read_more(bool all) {
 
 void kharid_book_screen::offer_rest() {
     if (loaded_ < line_count_)
-        grid(1)->set_fetch_rest([this] { guarded(this, u"SSDBGrid1"_s, [this] { read_more(true); }); });
+        grid(1)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid1"_s, [this, all] { read_more(all); }); });
     else
         grid(1)->set_fetch_rest(nullptr);
 }

@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTabWidget>
 
 #include "library/lookup_binding.h"
@@ -202,13 +201,6 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
                  {report_column(centre ? u"center_name"_s : u"projeh_name"_s, centre ? u"نام مرکز"_s : u"نام پروژه"_s, 260),
                   report_column(code, centre ? u"کد مرکز"_s : u"کد پروزه"_s, 90)});
     widgets::data_grid* detail = add_grid(2, QString(), analytic ? item_columns() : line_columns(side, false, true));
-    if (!analytic) {
-        QScrollBar* bar = detail->verticalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-            if (value >= bar->maximum() - bar->pageStep() && more_)
-                guarded(this, u"SSDBGrid2"_s, [this] { read_more(false); });
-        });
-    }
     if (analytic) sign_look(detail, QString(), {u"amount"_s, u"fee"_s, u"quantity"_s});
     follow_rows(this, list, [this] { show_detail(); });
     if (!analytic)
@@ -275,7 +267,7 @@ void place_report_screen::read_more(bool all) {
 
 void place_report_screen::offer_rest() {
     if (more_)
-        grid(2)->set_fetch_rest([this] { guarded(this, u"SSDBGrid2"_s, [this] { read_more(true); }); });
+        grid(2)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid2"_s, [this, all] { read_more(all); }); });
     else
         grid(2)->set_fetch_rest(nullptr);
 }

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -46,15 +45,6 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
           parent) {
     build_filters();
     build([this] { load(); });
-    // The lines and the summary rows after those shown are read as their grids scroll near the end.
-    for (int number : {1, 3}) {
-        QScrollBar* bar = grid(number)->verticalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar, number](int value) {
-            const paged& p = number == 1 ? lines_read_ : summary_read_;
-            if (value >= bar->maximum() - bar->pageStep() && p.loaded < p.count)
-                guarded(this, u"SSDBGrid1"_s, [this, number] { read_more(number, false); });
-        });
-    }
 }
 
 report_frame::calc_job sale_book_pish_screen::prepare_calc() {
@@ -90,8 +80,9 @@ void sale_book_pish_screen::offer_rest() {
     for (int number : {1, 3}) {
         const paged& p = number == 1 ? lines_read_ : summary_read_;
         if (p.loaded < p.count)
-            grid(number)->set_fetch_rest(
-                [this, number] { guarded(this, u"SSDBGrid1"_s, [this, number] { read_more(number, true); }); });
+            grid(number)->set_fetch_rest([this, number](bool all) {
+                guarded(this, u"SSDBGrid1"_s, [this, number, all] { read_more(number, all); });
+            });
         else
             grid(number)->set_fetch_rest(nullptr);
     }

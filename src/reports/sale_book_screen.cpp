@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,14 +52,6 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     build_page1(page1);
     build_page2(page2);
     build([this] { load(); });
-    // The lines after those shown are read as the line grids scroll near their end.
-    for (int number : {1, 4}) {
-        QScrollBar* bar = grid(number)->verticalScrollBar();
-        connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-            if (value >= bar->maximum() - bar->pageStep() && loaded_ < line_count_)
-                guarded(this, u"SSDBGrid1"_s, [this] { read_more(false); });
-        });
-    }
 }
 
 report_frame::calc_job sale_book_screen::prepare_calc() {
@@ -89,7 +80,8 @@ void sale_book_screen::read_more(bool all) {
 void sale_book_screen::offer_rest() {
     for (int number : {1, 4}) {
         if (loaded_ < line_count_)
-            grid(number)->set_fetch_rest([this] { guarded(this, u"SSDBGrid1"_s, [this] { read_more(true); }); });
+            grid(number)->set_fetch_rest(
+                [this](bool all) { guarded(this, u"SSDBGrid1"_s, [this, all] { read_more(all); }); });
         else
             grid(number)->set_fetch_rest(nullptr);
     }

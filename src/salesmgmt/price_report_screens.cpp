@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <cmath>
 #include <memory>
 
@@ -339,12 +338,6 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     colour_amounts(totals);
     colour_amounts(list);
     if (is_sale(twin)) add_total(list, u"amount"_s, u"sum_amount"_s);
-    // The invoices after those shown are read as the list scrolls near its end.
-    QScrollBar* bar = list->verticalScrollBar();
-    connect(bar, &QScrollBar::valueChanged, this, [this, bar](int value) {
-        if (value >= bar->maximum() - bar->pageStep() && more_)
-            guarded(this, u"SSDBGrid2"_s, [this] { read_more(false); });
-    });
     connect(totals, &widgets::data_grid::row_column_changed, this,
             [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
     auto* open = add_open_button(is_sale(twin) ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
@@ -436,7 +429,7 @@ void add_menu_report_screen::read_more(bool all) {
 
 void add_menu_report_screen::offer_rest() {
     if (more_)
-        grid(2)->set_fetch_rest([this] { guarded(this, u"SSDBGrid2"_s, [this] { read_more(true); }); });
+        grid(2)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid2"_s, [this, all] { read_more(all); }); });
     else
         grid(2)->set_fetch_rest(nullptr);
 }

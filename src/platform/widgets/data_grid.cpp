@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QPointer>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QSet>
 #include <QStyleOptionHeader>
@@ -200,6 +201,13 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
     });
     connect(qApp, &QApplication::focusChanged, this, &data_grid::on_focus_changed);
     viewport()->installEventFilter(new drop_down_click(this));
+    // A list read in pages gives its next page once the last screen of its rows comes into view;
+    // at the bar's end the view itself asks for it.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        const QScrollBar* bar = verticalScrollBar();
+        if (value >= bar->maximum() - bar->pageStep() && value < bar->maximum() && model_->canFetchMore({}))
+            model_->fetchMore({});
+    });
 }
 
 void data_grid::show_column(int logical) {
@@ -486,19 +494,12 @@ void data_grid::append_texts(const db::row_set& rs, bool to_source) {
 }
 
 void data_grid::bind(db::row_set rows) {
-    fetch_rest_ = nullptr;
+    model_->set_rest(nullptr);
     source_ = std::move(rows);
     refresh_bound();
 }
 
 void data_grid::append_bound(const db::row_set& more) { append_texts(more, true); }
-
-void data_grid::fetch_rest() {
-    if (!fetch_rest_) return;
-    const std::function<void()> rest = std::move(fetch_rest_);
-    fetch_rest_ = nullptr;
-    rest();
-}
 
 void data_grid::refresh_bound() {
     fill(source_);

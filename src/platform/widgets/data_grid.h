@@ -110,12 +110,15 @@ public:
     void bind(db::row_set rows);
     // Appends rows with the bound row set's columns to the bound rows and to those shown.
     void append_bound(const db::row_set& more);
-    // A grid showing the first rows of a longer list: `rest` reads the others and appends them.
-    // The main window's tools call fetch_rest() before they read the grid; none is set again
-    // until the next bind.
-    void set_fetch_rest(std::function<void()> rest) { fetch_rest_ = std::move(rest); }
-    bool has_rest() const { return bool(fetch_rest_); }
-    void fetch_rest();
+    // A grid showing the first rows of a longer list: `rest(all)` reads the next page of them
+    // (all: every other row), appends them (append_bound) and sets its reader anew, or none once
+    // the list is whole. The grid reads the next page as it is scrolled near its last rows (its
+    // model's canFetchMore/fetchMore); the main window's tools call fetch_rest() before they read
+    // the grid (sums, sorting, filters and export over the whole list), after which no reader is
+    // set again until the screen sets one. bind() drops the reader.
+    void set_fetch_rest(data_grid_model::rest_reader rest) { model_->set_rest(std::move(rest)); }
+    bool has_rest() const { return model_->has_rest(); }
+    void fetch_rest() { model_->fetch_all(); }
     bool bound() const { return bound_; }
     db::row_set& source() { return source_; }
     void refresh_bound();
@@ -225,7 +228,6 @@ private:
     QSet<int> unchecked_dates_;
     std::function<bool(int)> before_delete_;
     db::row_set source_;
-    std::function<void()> fetch_rest_;
     bool bound_ = false;
     bool redraw_ = true;
     bool marker_ = false;

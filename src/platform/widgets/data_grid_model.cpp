@@ -1,7 +1,9 @@
 #include "platform/widgets/data_grid_model.h"
 
 #include <QBrush>
+#include <QScopeGuard>
 #include <algorithm>
+#include <utility>
 
 #include "platform/widgets/text_format.h"
 
@@ -61,6 +63,22 @@ void data_grid_model::clear_rows() {
     rows_.clear();
     highlighted_.clear();
     if (!batch_) endResetModel();
+}
+
+void data_grid_model::fetchMore(const QModelIndex& parent) {
+    if (!canFetchMore(parent)) return;
+    const rest_reader read = rest_;  // a copy: the reader sets the next one
+    fetching_ = true;
+    const QScopeGuard done([this] { fetching_ = false; });
+    read(false);
+}
+
+void data_grid_model::fetch_all() {
+    if (!rest_ || fetching_) return;
+    const rest_reader read = std::exchange(rest_, nullptr);
+    fetching_ = true;
+    const QScopeGuard done([this] { fetching_ = false; });
+    read(true);
 }
 
 QString data_grid_model::text(int r, int c) const {

@@ -77,6 +77,18 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // A model showing the first rows of a longer list: `read(all)` appends the next page of them
+    // (all: every row left) and sets the reader anew, or none once the list is whole. It handles
+    // its own failures. The view asks for the next page (canFetchMore/fetchMore) as it is
+    // scrolled to its last rows; fetch_all() reads the rest, and no reader is set again until the
+    // caller sets one.
+    using rest_reader = std::function<void(bool all)>;
+    void set_rest(rest_reader read) { rest_ = std::move(read); }
+    bool has_rest() const { return bool(rest_); }
+    void fetch_all();
+    bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && rest_ && !fetching_; }
+    void fetchMore(const QModelIndex& parent) override;
+
     void refresh_header() {
         if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
     }
@@ -98,6 +110,8 @@ private:
     QSet<int> selected_columns_;
     QHash<int, int> below_of_;  // over -> below
     QColor highlight_{255, 236, 139};
+    rest_reader rest_;
+    bool fetching_ = false;  // a reader runs: the rows it appends ask for no page more
 };
 
 }  // namespace widgets

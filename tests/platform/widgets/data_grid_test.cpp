@@ -474,6 +474,77 @@ TEST(widgets_data_grid_rows, bound_grid_chosen_column_and_highlights_for_the_too
     EXPECT_FALSE(g.bound());
 }
 
+// A bound grid over a long list shows its first page; the next pages come as it is scrolled near
+// its end, and as the view asks for them while its rows do not fill it, each row once and in
+// order; a tool reads every row left, after which no page is asked for; a new bind drops the
+// reader.
+TEST(widgets_data_grid_rows, a_long_list_reads_its_pages_as_it_scrolls_and_the_rest_for_a_tool) {
+    const int whole = 1000;
+    const auto rows_from = [](int from, int count) {
+        std::vector<QVector<QVariant>> v;
+        for (int i = from; i < from + count; ++i) v.push_back({QStringLiteral("p%1").arg(i), i});
+        return db::row_set({QStringLiteral("part"), QStringLiteral("amount")}, std::move(v));
+    };
+    const auto in_order = [](const data_grid& g) {
+        for (int r = 0; r < g.row_count(); ++r)
+            if (g.text(r, QStringLiteral("amount")) != QString::number(r)) return false;
+        return true;
+    };
+    for (const int page : {100, 4}) {
+        SCOPED_TRACE(page == 100 ? "pages longer than the grid" : "pages shorter than the grid");
+        data_grid g;
+        g.set_columns({col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),
+                       col(QStringLiteral("amount"), QStringLiteral("مبلغ"), 110)});
+        g.resize(400, 300);
+        g.show();
+        int loaded = 0, pages = 0, wholes = 0;
+        data_grid_model::rest_reader read;
+        read = [&](bool all) {
+            ++(all ? wholes : pages);
+            const int n = all ? whole - loaded : std::min(page, whole - loaded);
+            g.append_bound(rows_from(loaded, n));
+            loaded += n;
+            g.set_fetch_rest(loaded < whole ? read : data_grid_model::rest_reader());
+        };
+        g.bind(rows_from(0, page));
+        loaded = page;
+        g.set_fetch_rest(read);
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+        if (page == 100) {
+            EXPECT_EQ(g.row_count(), page);
+            EXPECT_EQ(pages, 0);
+        } else {
+            // The view filled itself, and no further than a page past its last row.
+            EXPECT_GT(g.row_count(), page);
+            EXPECT_LT(g.row_count(), 100);
+        }
+        const int before = g.row_count();
+        g.scrollToBottom();
+        QCoreApplication::processEvents();
+        EXPECT_GT(g.row_count(), before);
+        EXPECT_LT(g.row_count(), whole);
+        EXPECT_EQ(g.row_count(), loaded);
+        EXPECT_EQ(g.source().record_count(), loaded);
+        EXPECT_TRUE(in_order(g));
+        EXPECT_TRUE(g.has_rest());
+        EXPECT_EQ(wholes, 0);
+        g.fetch_rest();
+        EXPECT_EQ(wholes, 1);
+        EXPECT_EQ(g.row_count(), whole);
+        EXPECT_TRUE(in_order(g));
+        EXPECT_FALSE(g.has_rest());
+        const int pages_read = pages;
+        g.scrollToTop();
+        g.scrollToBottom();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(pages, pages_read);
+        EXPECT_EQ(g.row_count(), whole);
+        g.set_fetch_rest(read);
+        g.bind(rows_from(0, page));
+        EXPECT_FALSE(g.has_rest());
+    }
+}
+
 TEST(widgets_data_grid_rows, delete_key_asks_the_before_delete_check) {
     data_grid g;
     design(g);
