@@ -146,18 +146,26 @@ void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen) {
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column, const QString& message) {
     box->set_leave_check([box, screen, column, message] {
         const QString col = column.isEmpty() ? box->display_column() : column;
-        int found = -1;
-        if (value_in_list(box->rows(), col, box->currentText(), true, &found)) {
-            // The row chosen stays chosen when its name is the text: of two persons of one name
-            // the second, once chosen, is not swapped for the first.
-            const bool chosen_fits =
-                box->position() >= 0 && box->value(col).toString().trimmed() == box->currentText().trimmed();
-            if (found >= 0 && box->position() != found && !chosen_fits) {
-                const QString typed = box->currentText();
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty()) return true;
+        const auto stands_on_text = [&] {
+            return box->position() >= 0 && box->value(col).toString().trimmed() == typed;
+        };
+        if (stands_on_text()) return true;
+        if (box->lineEdit() && box->lineEdit()->isModified()) {
+            // Typed by the user: the text must be the entry the list moved to while he typed. A
+            // list read again meanwhile stands nowhere; it moves as typing moves it.
+            if (box->position() < 0) box->search(typed);
+            if (stands_on_text()) return true;
+        } else {
+            // Put there by the screen (a record shown): the first entry of that text becomes
+            // current, so that the value handed on belongs to the text.
+            int found = -1;
+            if (value_in_list(box->rows(), col, typed, true, &found) && found >= 0) {
                 box->set_position(found);
-                box->setEditText(typed.trimmed());
+                box->setEditText(typed);
+                return true;
             }
-            return true;
         }
         active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
         return false;
@@ -186,7 +194,16 @@ void require_in_list(QComboBox* box, QWidget* screen, const QString& message) {
     if (!box->lineEdit()) return;  // a box that cannot be typed into holds only its items
     QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box, screen, message] {
         const QString typed = box->currentText().trimmed();
-        if (typed.isEmpty() || box->findText(typed) >= 0) return;
+        if (typed.isEmpty()) return;
+        // The list stands on the entry typed, so that what the screen reads of it is that entry's.
+        const int at = box->findText(typed);
+        if (at >= 0) {
+            if (box->currentIndex() != at) {
+                box->setCurrentIndex(at);
+                box->setEditText(typed);
+            }
+            return;
+        }
         active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
         box->setFocus();
     });

@@ -51,13 +51,13 @@ void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const
 // its message through the active prompts (on `screen`) and keeps the focus.
 void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen);
 
-// The check, when the user leaves the box: a text typed into a look-up box must be an entry of
-// `column` (default: the box's display column); otherwise the message (default
-// not_in_list_text()) is shown through the active prompts and the focus stays. A blank box
-// passes. On a match the list's row becomes current.
+// The check on leaving the box: a typed text must be the `column` (default: the display column)
+// of the row the list stands on (chosen, or moved to by typing); any other text, even another
+// entry's, shows the message (default not_in_list_text()) and keeps the focus. A blank box
+// passes; a text the screen put there (a record shown) makes its first entry current.
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column = {},
                      const QString& message = {});
-// The same for a plain editable combo box: the typed text must be one of its items.
+// The same for a plain editable combo box: the typed text must be an item, which becomes current.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
 // The check of a header look-up whose choice fills hidden boxes: a typed text passes only when it
 // is the name last chosen (`chosen_name`), so the hidden code always belongs to the name shown.

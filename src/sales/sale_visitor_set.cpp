@@ -3,21 +3,22 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
+#include "platform/widgets/check_box_cells.h"
 
 namespace sales {
 
@@ -32,9 +33,6 @@ struct busy {
     busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~busy() { QApplication::restoreOverrideCursor(); }
 };
-
-// The list's columns: the tick first, the serial last.
-enum column { tick, agent3, agent2, total, agent1, buyer, date, serial, columns };
 
 }  // namespace
 
@@ -86,13 +84,17 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
         g->addWidget(agent_box(agents[k]), 3 + k, 1, 1, 3);
     }
 
-    grid_ = new QTableWidget(0, columns, this);
+    grid_ = new widgets::data_grid(this);
     grid_->setObjectName(n("SSDBGrid1"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("انتخاب"), QStringLiteral("نماينده فروش 3"),
-                                      QStringLiteral("نماينده فروش 2"), QStringLiteral("جمع فاكتور"),
-                                      QStringLiteral("نام نماينده فروش"), QStringLiteral("نام خريدار"),
-                                      QStringLiteral("تاريخ فاكتور"), QStringLiteral("سريال")});
-    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->set_columns({widgets::make_column("tayid", QStringLiteral("انتخاب"), 60),
+                        widgets::make_column("person_sale3", QStringLiteral("نماينده فروش 3"), 120).read_only(),
+                        widgets::make_column("person_sale2", QStringLiteral("نماينده فروش 2"), 120).read_only(),
+                        widgets::make_column("sum_amount", QStringLiteral("جمع فاكتور"), 100).read_only(),
+                        widgets::make_column("person_sale", QStringLiteral("نام نماينده فروش"), 120).read_only(),
+                        widgets::make_column("person", QStringLiteral("نام خريدار"), 150).read_only(),
+                        widgets::make_column("date", QStringLiteral("تاريخ فاكتور"), 80).read_only(),
+                        widgets::make_column("serial", QStringLiteral("سريال"), 70).read_only()});
+    widgets::show_as_check_box(grid_, n("tayid"));
     grid_->setMinimumSize(760, 300);
     g->addWidget(grid_, 6, 0, 1, 4);
     auto* buttons = new QHBoxLayout;
@@ -123,8 +125,10 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
         const auto titles = batch.agent_titles();
         for (int k = 0; k < 3; ++k)
             if (!titles[size_t(k)].isEmpty()) findChild<QLabel*>(n(labels[k]))->setText(titles[size_t(k)]);
-        if (!titles[1].isEmpty()) grid_->horizontalHeaderItem(agent2)->setText(titles[1]);
-        if (!titles[2].isEmpty()) grid_->horizontalHeaderItem(agent3)->setText(titles[2]);
+        if (!titles[1].isEmpty()) grid_->set_caption(n("person_sale2"), titles[1]);
+        if (!titles[2].isEmpty()) grid_->set_caption(n("person_sale3"), titles[2]);
+        // The user's saved layout of the list, over the captions the settings give.
+        use_saved_grid_layout(session_.layout_report_folder, grid_, n("sale_visitor_set.grd"));
         // The dates open at the latest final sales invoice's date.
         const QString last = latest_final_date(*session_.conn, session_.company);
         mdate1_->set_date_text(last.isEmpty() ? empty_date() : last);
@@ -164,30 +168,20 @@ void sale_visitor_set::compute() {
     f.serial_from = mserial1_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
     f.serial_to = mserial2_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
     const std::vector<proforma_agent_row> rows = sale_proforma_batch(sale_invoice_context::from(session_)).agent_list(f);
-    grid_->setRowCount(0);
-    grid_->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const proforma_agent_row& row = rows[size_t(r)];
-        auto* check = new QTableWidgetItem;
-        check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        check->setCheckState(Qt::Unchecked);
-        grid_->setItem(r, tick, check);
-        const QString texts[] = {row.person_sale3_name, row.person_sale2_name, row.sum_amount, row.person_sale_name,
-                                 row.person_name,       row.date,              QString::number(row.serial)};
-        for (int k = agent3; k < columns; ++k) {
-            auto* item = new QTableWidgetItem(texts[k - agent3]);
-            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            grid_->setItem(r, k, item);
-        }
-    }
-    if (!rows.empty()) grid_->setCurrentCell(0, tick);
+    grid_->set_redraw(false);
+    grid_->clear_rows();
+    for (const proforma_agent_row& row : rows)
+        grid_->add_row({QString(), row.person_sale3_name, row.person_sale2_name, row.sum_amount, row.person_sale_name,
+                        row.person_name, row.date, QString::number(row.serial)});
+    grid_->set_redraw(true);
+    if (!rows.empty()) grid_->set_current(0, n("tayid"));
 }
 
 void sale_visitor_set::save() {
-    if (grid_->rowCount() == 0) return;
+    if (grid_->row_count() == 0) return;
     std::vector<qint64> ticked;
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        if (grid_->item(r, tick)->checkState() == Qt::Checked) ticked.push_back(grid_->item(r, serial)->text().toLongLong());
+    for (int r = 0; r < grid_->row_count(); ++r)
+        if (widgets::flag_ticked(grid_->text(r, n("tayid")))) ticked.push_back(grid_->text(r, n("serial")).toLongLong());
     sale_proforma_batch(sale_invoice_context::from(session_))
         .assign_agents(ticked, chosen_code("person_sale_list2"), chosen_code("person_sale_list3"));
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
@@ -195,15 +189,15 @@ void sale_visitor_set::save() {
 }
 
 void sale_visitor_set::copy_tick() {
-    if (grid_->rowCount() == 0) return;
-    const int current = grid_->currentRow() < 0 ? 0 : grid_->currentRow();
-    const Qt::CheckState state = grid_->item(current, tick)->checkState();
-    const QString question = (state == Qt::Checked ? QStringLiteral(" کليه سطرهاي ستون انتخاب بصورت تاييد انتخاب ميشود ")
+    if (grid_->row_count() == 0) return;
+    const int current = grid_->current_row() < 0 ? 0 : grid_->current_row();
+    const bool state = widgets::flag_ticked(grid_->text(current, n("tayid")));
+    const QString question = (state ? QStringLiteral(" کليه سطرهاي ستون انتخاب بصورت تاييد انتخاب ميشود ")
                                                    : QStringLiteral(" کليه سطرهاي ستون انتخاب بصورت عدم تاييد انتخاب ميشود ")) +
                              QStringLiteral("\r\r") + QStringLiteral(" اطلاعات قبلي پاك ميگردد ..... ادامه ");
     if (!active_prompts().yes_no(this, question)) return;
-    for (int r = 0; r < grid_->rowCount(); ++r) grid_->item(r, tick)->setCheckState(state);
-    grid_->setCurrentCell(0, tick);
+    for (int r = 0; r < grid_->row_count(); ++r) grid_->set_text(r, n("tayid"), widgets::flag_text(state));
+    grid_->set_current(0, n("tayid"));
 }
 
 }  // namespace sales

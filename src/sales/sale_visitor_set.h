@@ -11,10 +11,10 @@
 #include "sales/sale_proforma_batch.h"
 
 class QLineEdit;
-class QTableWidget;
 struct session_state;
 
 namespace widgets {
+class data_grid;
 class jalali_date_edit;
 class lookup_combo;
 }  // namespace widgets
@@ -38,7 +38,7 @@ private:
     lookup_lists lookups_;
     widgets::jalali_date_edit *mdate1_, *mdate2_;
     QLineEdit *mserial1_, *mserial2_, *mperson_code_, *mperson_name_;
-    QTableWidget* grid_;
+    widgets::data_grid* grid_;
 };
 
 }  // namespace sales

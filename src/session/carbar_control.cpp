@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/lookup_binding.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
@@ -57,6 +58,8 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
                               widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 160)});
     list_carbar->set_display_column(QStringLiteral("name"));
     list_carbar->set_value_column(QStringLiteral("serial"));
+    list_carbar->setEditable(true);
+    require_in_list(list_carbar, this, {}, messages::invalid_code());
     auto* m_calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
     m_calc_button->setObjectName(QStringLiteral("m_calc"));
     auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);

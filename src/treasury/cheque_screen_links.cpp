@@ -25,6 +25,7 @@
 #include "shell/shell_state.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_screen.h"
+#include "platform/widgets/check_box_cells.h"
 
 namespace treasury {
 
@@ -50,6 +51,8 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         settlement_grid g;
         g.grid = make_grid(w, QString::fromLatin1(name), std::move(columns));
         g.grid->set_enter_as_tab(true);
+        for (const QString& flag : {QStringLiteral("year"), QStringLiteral("no_kharid_zavlin")})
+            if (g.grid->column_index(flag) >= 0) widgets::show_as_check_box(g.grid, flag);
         g.statement_kind = statement_kind;
         g.sales_side = sales_side;
         g.vagozar = vagozar;

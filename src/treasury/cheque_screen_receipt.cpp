@@ -25,6 +25,7 @@
 #include "treasury/cheque_series_dialog.h"
 #include "treasury/cheque_states.h"
 #include "treasury/review/review_store.h"
+#include "platform/widgets/check_box_cells.h"
 
 namespace treasury {
 
@@ -76,6 +77,7 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     groups.push_back({QStringLiteral("شماره"), QStringLiteral("daftar"), QStringLiteral("daftar")});
     cheques_->set_column_groups(groups);
     cheques_->set_enter_as_tab(true);
+    widgets::show_as_check_box(cheques_, QStringLiteral("city"));
     cheques_->set_column_locked(QStringLiteral("situation"), false);
     // Without the right over the linking fields the voucher column is closed.
     if (!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")))

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -16,6 +17,14 @@
 #include "ui_test_support.h"
 
 namespace {
+
+// Types text into a line edit one character at a time, as key presses carrying that text.
+void type_into(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
 
 const QString not_in_list = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
@@ -68,6 +77,79 @@ TEST(lookup_list_check, leaving_a_box_keeps_the_chosen_row_of_a_name_two_rows_sh
         EXPECT_TRUE(box->leave()) << c.chosen;
         EXPECT_EQ(box->value().toString(), QString::fromUtf8(c.value)) << c.chosen;
     }
+}
+
+// The leave rule of a look-up box: the text must be the entry the list stands on, the one chosen
+// or the one the list moved to while the user typed. Another entry's text put there by typing
+// with the list standing elsewhere is refused; a text the screen put there is taken as its entry.
+TEST(lookup_list_check, leaving_refuses_a_typed_text_that_is_not_the_row_the_list_stands_on) {
+    QWidget screen;
+    scripted_prompts prompts;
+    auto* box = new widgets::lookup_combo(&screen);
+    box->setEditable(true);
+    box->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")},
+                              {{QStringLiteral("مركزي"), QStringLiteral("1")},
+                               {QStringLiteral("مركزي شعبه"), QStringLiteral("2")},
+                               {QStringLiteral("فرعي"), QStringLiteral("3")}}));
+    box->set_display_column(QStringLiteral("name"));
+    box->set_value_column(QStringLiteral("serial"));
+    require_in_list(box, &screen);
+    enum how { typed, typed_then_moved, shown };
+    const struct {
+        how put;
+        const char* text;
+        int moved_to;  // the row the list is moved to after typing (typed_then_moved)
+        bool passes;
+        const char* value;
+    } cases[] = {
+        {typed, "مركزي", -1, true, "1"},             // an entry typed whole: the list moved to it
+        {typed, "مركزي شعبه", -1, true, "2"},
+        {typed, "مركز", -1, false, "1"},             // only the beginning of an entry
+        {typed, "انبار ناشناخته", -1, false, ""},
+        {typed_then_moved, "فرعي", 0, false, "1"},   // the list stands on another entry
+        {typed_then_moved, " مركزي ", 0, true, "1"}, // blanks around the entry's text
+        {shown, "فرعي", 0, true, "3"},               // a record shown: its entry becomes current
+        {shown, "انبار ناشناخته", 0, false, "1"},
+        {typed, "", -1, true, ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        prompts.messages.clear();
+        box->set_position(0);
+        if (c.put == shown) {
+            box->setEditText(text);
+        } else {
+            box->setEditText(QString());
+            type_into(box->lineEdit(), text);
+            if (c.put == typed_then_moved) {
+                box->set_position(c.moved_to);
+                box->lineEdit()->setText(text);
+                box->lineEdit()->setModified(true);
+            }
+        }
+        EXPECT_EQ(box->leave(), c.passes) << c.text;
+        EXPECT_EQ(prompts.messages, c.passes ? QStringList{} : QStringList{not_in_list}) << c.text;
+        if (c.passes && *c.value) {
+            EXPECT_EQ(box->value().toString(), QString::fromUtf8(c.value)) << c.text;
+        }
+    }
+}
+
+// A plain editable combo box stands on the item typed when it is left, so that what the screen
+// reads of its current item belongs to the text shown.
+TEST(lookup_list_check, a_plain_combo_box_stands_on_the_item_typed) {
+    QWidget screen;
+    scripted_prompts prompts;
+    QComboBox plain(&screen);
+    plain.setEditable(true);
+    plain.addItem(QStringLiteral("عدد"), 1);
+    plain.addItem(QStringLiteral("كيلو"), 2);
+    plain.setCurrentIndex(0);
+    require_in_list(&plain, &screen);
+    plain.setEditText(QStringLiteral("كيلو "));
+    emit plain.lineEdit()->editingFinished();
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(plain.currentData().toInt(), 2);
 }
 
 TEST(lookup_word_filter, f9_narrows_the_list_to_names_holding_every_typed_word_and_closing_shows_all) {

@@ -3,11 +3,11 @@
 // again.
 
 #include <QPushButton>
-#include <QTableWidget>
 
 #include "../documents/sale_proforma_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "sales/sale_visitor_set.h"
@@ -44,14 +44,20 @@ TEST_P(sale_visitor_set_test, the_second_agent_set_on_the_ticked_proformas) {
     for (const char* d : {"mdate1", "mdate2"})
         screen.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(d))->set_date_text(QStringLiteral("1403/05/20"));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
-    auto* grid = screen.findChild<QTableWidget*>(QStringLiteral("SSDBGrid1"));
-    ASSERT_EQ(grid->rowCount(), 2);  // the non-final pro-forma is not listed
-    EXPECT_EQ(grid->item(1, 7)->text(), QStringLiteral("3"));
+    auto* grid = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);  // the non-final pro-forma is not listed
+    EXPECT_EQ(grid->text(1, QStringLiteral("serial")), QStringLiteral("3"));
+    auto tick = [grid](int row) {
+        return grid->model()->index(row, grid->column_index(QStringLiteral("tayid"))).data(Qt::CheckStateRole).toInt();
+    };
+    EXPECT_EQ(tick(0), int(Qt::Unchecked));  // a tick box, empty when computed
 
-    grid->item(0, 0)->setCheckState(Qt::Checked);
-    grid->setCurrentCell(0, 0);
+    // A click on the box ticks it as the grid's -1.
+    grid->model()->setData(grid->model()->index(0, 0), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(grid->text(0, QStringLiteral("tayid")), QStringLiteral("-1"));
+    grid->set_current(0, QStringLiteral("tayid"));
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
-    EXPECT_EQ(grid->item(1, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(tick(1), int(Qt::Checked));
 
     auto* agent2 = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list2"));
     ASSERT_TRUE(agent2->select_value(QStringLiteral("1001")));
@@ -59,8 +65,8 @@ TEST_P(sale_visitor_set_test, the_second_agent_set_on_the_ticked_proformas) {
     ASSERT_FALSE(said.notices.empty()) << said.errors.join(' ').toStdString();
     EXPECT_EQ(said.notices.back(), QStringLiteral(" ذخيره شد "));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND person_sale2 = '1001'")), 2);
-    EXPECT_EQ(grid->item(0, 0)->checkState(), Qt::Unchecked);  // computed again
-    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(tick(0), int(Qt::Unchecked));  // computed again
+    EXPECT_EQ(grid->text(0, QStringLiteral("person_sale2")), QStringLiteral("نمونه خريدار"));
 }
 
 // The dates open at the latest final sales invoice's date, empty while no invoice is final.

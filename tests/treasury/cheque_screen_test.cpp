@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -15,12 +16,15 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "keyed_stub.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
+#include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_series_dialog.h"
+#include "treasury/cheque_store.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury_fixture.h"
 
@@ -28,6 +32,14 @@ using masterdata_test::count;
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Types text into a line edit one character at a time, as key presses carrying that text.
+void type_into(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(w, &press);
+    }
+}
 
 class cheque_screen_test : public test_db::backend_test {
 protected:
@@ -312,6 +324,65 @@ TEST_P(cheque_screen_test, the_person_button_opens_the_persons_master_only_with_
     click(screen, "SSCommand1");
     EXPECT_EQ(persons.keys, QList<QVariant>{QStringLiteral("1001")});
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The -1/0 flag columns the treasury screens show ticked: each grid of each screen with its
+// flag columns, a stored -1 shown as a ticked box and a tick written back as -1.
+TEST_P(cheque_screen_test, flag_columns_of_the_treasury_grids_are_check_boxes) {
+    treasury::cheque_screen receipt(session, treasury::cheque_receipt_kind);
+    treasury::cheque_screen payment(session, treasury::cheque_payment_kind);
+    treasury::cash_screen cash_in(session, treasury::cash_receipt_kind);
+    treasury::cash_screen cash_out(session, treasury::cash_payment_kind);
+    auto* cheques = field<widgets::data_grid>(receipt, "SSDBGrid1");
+    treasury::cheque_series_dialog series(treasury::cheque_store(treasury_test::context(conn())).accounts(), cheques);
+    const struct {
+        QWidget* screen;
+        const char* grid;
+        QStringList flags;
+    } cases[] = {
+        {&receipt, "SSDBGrid1", {u"city"_s}},
+        {&series, "SSDBGrid1", {u"city"_s}},
+        {&receipt, "SSDBGrid4", {u"year"_s, u"no_kharid_zavlin"_s}},
+        {&receipt, "SSDBGrid5", {u"year"_s, u"no_kharid_zavlin"_s}},
+        {&receipt, "SSDBGrid9", {u"year"_s}},
+        {&payment, "SSDBGrid4", {u"year"_s, u"no_kharid_zavlin"_s}},
+        {&cash_in, "SSDBGrid4", {u"year"_s, u"no_kharid_zavlin"_s}},
+        {&cash_in, "SSDBGrid5", {u"year"_s, u"no_kharid_zavlin"_s}},
+        {&cash_in, "SSDBGrid9", {u"year"_s}},
+        {&cash_out, "SSDBGrid10", {u"year"_s}},
+    };
+    for (const auto& c : cases) {
+        auto* g = field<widgets::data_grid>(*c.screen, c.grid);
+        ASSERT_NE(g, nullptr) << c.grid;
+        const QString where = c.screen->objectName() + u' ' + QString::fromLatin1(c.grid);
+        g->clear_rows();
+        g->insert_row(0);
+        for (const QString& flag : c.flags) {
+            ASSERT_GE(g->column_index(flag), 0) << where.toStdString() << ' ' << flag.toStdString();
+            EXPECT_TRUE(widgets::check_box_columns(g).contains(flag)) << where.toStdString() << ' ' << flag.toStdString();
+            const QModelIndex cell = g->model()->index(0, g->column_index(flag));
+            g->set_text(0, flag, u"-1"_s);
+            EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked)) << where.toStdString();
+            g->model()->setData(cell, Qt::Unchecked, Qt::CheckStateRole);
+            EXPECT_EQ(g->text(0, flag), u"0"_s) << where.toStdString();
+        }
+    }
+}
+
+// The cash box of a cheque series must be the one its list stands on: any other typed text is
+// refused on leaving, so that no unknown account reaches the cheques.
+TEST_P(cheque_screen_test, the_cash_box_of_a_cheque_series_must_be_one_of_the_list) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(),
+                                          field<widgets::data_grid>(screen, "SSDBGrid1"));
+    auto* boxes = field<widgets::lookup_combo>(dialog, "bank_list");
+    boxes->setEditText(QString());
+    type_into(boxes->lineEdit(), u"صندوق ناشناخته"_s);
+    EXPECT_FALSE(boxes->leave());
+    EXPECT_EQ(said.messages.last(), u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
+    boxes->setEditText(QString());
+    type_into(boxes->lineEdit(), cash_box_text);
+    EXPECT_TRUE(boxes->leave());
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_screen_test);

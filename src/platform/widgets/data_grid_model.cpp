@@ -5,9 +5,45 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/widgets/check_box_cells.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/text_format.h"
 
 namespace widgets {
+
+namespace {
+
+// The grid's flag columns are kept by name on its model, so that a new set of columns or a
+// layout loaded keeps them.
+const char* const check_box_property = "check box columns";
+
+bool is_check_box(const QObject* model, const grid_column& c) {
+    const QVariant names = model->property(check_box_property);
+    return names.isValid() && names.toStringList().contains(c.name);
+}
+
+}  // namespace
+
+bool flag_ticked(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return true;
+    bool number = false;
+    const double v = t.toDouble(&number);
+    return number && v != 0;
+}
+
+void show_as_check_box(data_grid* grid, const QString& column, bool on) {
+    data_grid_model& m = grid->grid_model();
+    QStringList names = m.property(check_box_property).toStringList();
+    names.removeAll(column);
+    if (on) names << column;
+    m.setProperty(check_box_property, names);
+    if (m.rows() > 0 && m.columnCount() > 0) emit m.dataChanged(m.index(0, 0), m.index(m.rows() - 1, m.columnCount() - 1));
+}
+
+QStringList check_box_columns(const data_grid* grid) {
+    return grid->model()->property(check_box_property).toStringList();
+}
 
 void data_grid_model::set_columns(std::vector<grid_column> columns) {
     beginResetModel();
@@ -161,7 +197,11 @@ QVariant data_grid_model::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rows() || index.column() >= int(columns_.size())) return {};
     switch (role) {
         case Qt::DisplayRole:
+            if (is_check_box(this, columns_[size_t(index.column())])) return QString();
             return look(index.row(), index.column()).text;
+        case Qt::CheckStateRole:
+            if (!is_check_box(this, columns_[size_t(index.column())])) return {};
+            return flag_ticked(rows_[size_t(index.row())][index.column()]) ? Qt::Checked : Qt::Unchecked;
         case Qt::EditRole:
             return rows_[size_t(index.row())][index.column()];
         case Qt::TextAlignmentRole:
@@ -180,8 +220,10 @@ QVariant data_grid_model::data(const QModelIndex& index, int role) const {
 }
 
 bool data_grid_model::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (role != Qt::EditRole || !index.isValid() || index.row() >= rows()) return false;
-    const QString t = value.toString();
+    if (!index.isValid() || index.row() >= rows() || index.column() >= int(columns_.size())) return false;
+    const bool tick = role == Qt::CheckStateRole && is_check_box(this, columns_[size_t(index.column())]);
+    if (role != Qt::EditRole && !tick) return false;
+    const QString t = tick ? flag_text(value.toInt() == Qt::Checked) : value.toString();
     QString& cell = rows_[size_t(index.row())][index.column()];
     const bool changed = cell != t;
     cell = t;
@@ -213,7 +255,8 @@ QVariant data_grid_model::headerData(int section, Qt::Orientation o, int role) c
 Qt::ItemFlags data_grid_model::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!read_only_ && !columns_[size_t(index.column())].locked) f |= Qt::ItemIsEditable;
+    const grid_column& c = columns_[size_t(index.column())];
+    if (!read_only_ && !c.locked) f |= is_check_box(this, c) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 

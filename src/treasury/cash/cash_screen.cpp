@@ -35,6 +35,7 @@
 #include "treasury/review/review_store.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury/treasury_screen_parts.h"
+#include "platform/widgets/check_box_cells.h"
 
 namespace treasury {
 
@@ -228,6 +229,8 @@ QWidget* cash_screen::build_settlements(QWidget* page) {
         auto* grid = make_grid(w, QString::fromLatin1(name), lines.columns());
         grid->set_enter_as_tab(true);
         lines.attach(grid);
+        for (const QString& flag : {QStringLiteral("year"), QStringLiteral("no_kharid_zavlin")})
+            if (grid->column_index(flag) >= 0) widgets::show_as_check_box(grid, flag);
         total = new QLineEdit(w);
         total->setObjectName(QString::fromLatin1(total_name));
         total->setReadOnly(true);

@@ -14,6 +14,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/text_format.h"
@@ -853,4 +854,42 @@ TEST(widgets_data_grid_rows, a_date_cell_takes_only_a_good_date) {
     EXPECT_EQ(g.current_column(), QStringLiteral("due"));
     set_message_hook({});
     jalali_date_edit::set_date_rule({});
+}
+
+// A -1/0 flag column shows a check box and no text: ticked for any number but 0 (or "true"),
+// a tick by the user writes "-1" and clears to "0"; a locked column or grid cannot be ticked.
+TEST(data_grid_check_box, flag_cells_show_ticks_and_a_tick_writes_minus_one) {
+    data_grid g;
+    g.set_columns({make_column("flag", QStringLiteral("سال قبل"), 60),
+                   make_column("locked_flag", QStringLiteral("مرجوعي"), 60).read_only(),
+                   make_column("name", QStringLiteral("نام"), 100)});
+    show_as_check_box(&g, QStringLiteral("flag"));
+    show_as_check_box(&g, QStringLiteral("locked_flag"));
+    const struct {
+        const char* text;
+        bool ticked;
+    } cases[] = {{"-1", true}, {"1", true}, {"true", true}, {"0", false}, {"", false}, {" 0 ", false}};
+    QAbstractItemModel* m = g.model();
+    for (const auto& c : cases) {
+        g.clear_rows();
+        g.add_row({QString::fromLatin1(c.text), QString::fromLatin1(c.text), QStringLiteral("-1")});
+        EXPECT_EQ(m->index(0, 0).data(Qt::CheckStateRole).toInt(), c.ticked ? Qt::Checked : Qt::Unchecked) << c.text;
+        EXPECT_EQ(m->index(0, 0).data(Qt::DisplayRole).toString(), QString()) << c.text;
+    }
+    EXPECT_FALSE(m->index(0, 2).data(Qt::CheckStateRole).isValid());  // a text column has no box
+    EXPECT_EQ(m->index(0, 2).data(Qt::DisplayRole).toString(), QStringLiteral("-1"));
+
+    QStringList edited;
+    QObject::connect(&g, &data_grid::after_column_update, &g, [&](int, const QString& c) { edited << c; });
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);  // no text editor over the box
+    EXPECT_TRUE(m->setData(m->index(0, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(g.text(0, QStringLiteral("flag")), QStringLiteral("-1"));
+    EXPECT_TRUE(m->setData(m->index(0, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(g.text(0, QStringLiteral("flag")), QStringLiteral("0"));
+    EXPECT_EQ(edited, (QStringList{QStringLiteral("flag"), QStringLiteral("flag")}));
+    EXPECT_FALSE(m->flags(m->index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->setData(m->index(0, 2), Qt::Checked, Qt::CheckStateRole));
+    g.set_read_only(true);
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
 }
