@@ -1,10 +1,12 @@
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/jalali_calendar.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <algorithm>
 
 #include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
@@ -73,6 +75,63 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
         guarded(nullptr, QStringLiteral("lookup"), [&] {
             if (session.conn && lists.refresh(*session.conn, session.company, kind))
                 list->set_rows(lists.rows(*session.conn, session.company, kind));
+        });
+    });
+}
+
+db::row_set view_rows(const db::row_set& rows, const lookup_view& view) {
+    std::vector<int> keep_at;
+    for (const auto& k : view.keep) keep_at.push_back(rows.column_index(k.first));
+    std::vector<QVector<QVariant>> kept;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        bool in = true;
+        for (size_t k = 0; k < keep_at.size() && in; ++k)
+            in = keep_at[k] >= 0 && rows.value_at(i, keep_at[k]).toString().trimmed() == view.keep[qsizetype(k)].second.trimmed();
+        if (in) kept.push_back(rows.row_at(i));
+    }
+    const int by = view.order_by.isEmpty() ? -1 : rows.column_index(view.order_by);
+    if (by >= 0)
+        std::stable_sort(kept.begin(), kept.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {
+            return a[by].toString().trimmed() < b[by].toString().trimmed();
+        });
+    return db::row_set(rows.columns(), std::move(kept));
+}
+
+namespace {
+
+std::vector<widgets::grid_column> view_columns(const lookup_kind& k, const lookup_view& view) {
+    return view.columns.empty() ? grid_columns(k) : view.columns;
+}
+
+}  // namespace
+
+void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind,
+                 const lookup_view& view) {
+    const lookup_kind& k = kind_of(lists, kind);
+    box->set_columns(view_columns(k, view));
+    box->set_display_column(k.display_column);
+    box->set_value_column(k.value());
+    if (session.conn) box->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind, view] {
+        guarded(screen_of(box), QStringLiteral("lookup"), [&] {
+            if (!session.conn || !lists.refresh(*session.conn, session.company, kind)) return;
+            const QString typed = box->currentText();
+            box->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
+            box->setEditText(typed);
+        });
+    });
+}
+
+void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_state& session, const QString& kind,
+                 const lookup_view& view) {
+    const lookup_kind& k = kind_of(lists, kind);
+    list->set_columns(view_columns(k, view));
+    list->set_value_column(k.value());
+    if (session.conn) list->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, &lists, &session, kind, view] {
+        guarded(nullptr, QStringLiteral("lookup"), [&] {
+            if (session.conn && lists.refresh(*session.conn, session.company, kind))
+                list->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
         });
     });
 }

@@ -124,16 +124,36 @@ void set_up_print_layout(const QString& layout_name, report::layout& l, const se
     report::set_report_fonts(report::report_fonts{fonts.detail_family, fonts.header_family});
     layout_adapter a(l);
     restyle_report_layout(layout_name, a, fonts);
-    // The monthly profit keeps the page set-up of its design and looks no settings up.
-    if (layout_name.compare(QStringLiteral("SALE_SOOD_MONTH_REP"), Qt::CaseInsensitive) == 0) return;
+    session_state& current = current_session();
+    switch (page_set_up_of(layout_name)) {
+        case page_set_up::designed:
+            return;
+        case page_set_up::as_left:
+            apply_print_settings_to_page(l, current, current.print_topmargin);
+            return;
+        case page_set_up::stored_or_defaults:
+            break;
+    }
     std::optional<print_settings> stored;
     // A database without the settings table (one made for a single task) has none stored.
     if (s.conn && s.conn->table_exists(QStringLiteral("printer_driver")))
         for (const QString& name : {layout_name, QStringLiteral("main")})
             if ((stored = read_print_settings(*s.conn, s.company, name))) break;
-    session_state& current = current_session();
-    apply_print_settings(current, stored.value_or(print_settings{}));
-    if (stored) apply_print_settings_to_page(l, current, stored->top_margin);
+    const print_settings chosen = stored.value_or(print_settings{});
+    apply_print_settings(current, chosen);
+    apply_print_settings_to_page(l, current, chosen.top_margin);
+}
+
+page_set_up page_set_up_of(const QString& layout_name) {
+    // The monthly profit keeps the page set-up of its design and looks no settings up; the
+    // purchase book's eighth page prints on the settings the layout before it left.
+    static const std::pair<const char*, page_set_up> own[] = {
+        {"SALE_SOOD_MONTH_REP", page_set_up::designed},
+        {"kharid_BOOK_DAF8_REP", page_set_up::as_left},
+    };
+    for (const auto& [name, how] : own)
+        if (layout_name.trimmed().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return how;
+    return page_set_up::stored_or_defaults;
 }
 
 report::loaded_layout load_print_layout(const QString& name, const session_state& s) {

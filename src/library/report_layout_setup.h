@@ -28,10 +28,15 @@ void apply_print_settings_to_page(report::layout& l, const session_state& s, int
 // the program folder of `s`) as the engine's faces 1 (detail) and 2 (titles and headers), the
 // common look, the print settings stored for it (its own row, else the row "main") in the company
 // of `s`, loaded into the current session (the print time among them), and the layout's page set
-// from them. With no settings stored the page stays as the layout was designed, so that a portrait
-// layout is not printed across a landscape page. The monthly profit (SALE_SOOD_MONTH_REP) keeps
-// its designed page and leaves the session's settings.
+// from them. With no settings stored the layout prints on the default settings (landscape, paper
+// 9, margins of 150 twips). A layout looks up no settings where page_set_up_of says otherwise.
 void set_up_print_layout(const QString& layout_name, report::layout& l, const session_state& s);
+
+// How a layout sets its page: from its stored settings or the defaults (every layout but two),
+// as designed (the monthly profit, SALE_SOOD_MONTH_REP), or from the session's print settings as
+// the layout printed before left them (the purchase book's eighth page, kharid_BOOK_DAF8_REP).
+enum class page_set_up { stored_or_defaults, designed, as_left };
+page_set_up page_set_up_of(const QString& layout_name);
 
 // Loads the printed layout `name` (the user's copy in the session's print-layout folder, written
 // there from the built-in design when missing; the built-in design without a folder) and sets it

@@ -364,7 +364,12 @@ bool report_frame::calculate() {
         if (!ok)
             active_prompts().error(this, *failure, objectName() + u".m_calc"_s);
         else if (show)
-            ok = guarded(this, u"m_calc"_s, show);
+            ok = guarded(this, u"m_calc"_s, [this, show] {
+                // Each calculation shows its rows in the grids' saved layouts: columns moved or
+                // resized and not saved go back to their saved places.
+                for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) reload_layout(it.key());
+                show();
+            });
         finish(ok);
     });
     worker->start();

@@ -14,6 +14,7 @@
 
 #include "library/excel_chart.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -103,11 +104,13 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
                u"نام مجموع پروژه ها"_s}}) {
             auto* p = new widgets::lookup_combo(page);
             p->setObjectName(d.name);
+            const std::vector<widgets::grid_column> columns{report_column(d.code, d.code_caption, 60),
+                                                            report_column(d.shown, d.shown_caption, 200)};
             if (!d.kind.isEmpty()) {
-                guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), d.kind); });
+                // The shared centres and projects under the screen's own captions.
+                guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), d.kind, lookup_view{.columns = columns}); });
             } else {
-                p->set_columns(
-                    {report_column(d.code, d.code_caption, 60), report_column(d.shown, d.shown_caption, 200)});
+                p->set_columns(columns);
                 p->set_display_column(d.shown);
                 p->set_value_column(d.code);
             }

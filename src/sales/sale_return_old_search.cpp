@@ -14,6 +14,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
@@ -137,8 +138,13 @@ QWidget* sale_return_old::build_search_tab() {
                                                          {"part_list1", "sale_part_list"},
                                                          {"projeh_list1", "list_projeh"},
                                                          {"center_list3", "list_center"}};
+    // The item picker lists the items that may be sold only.
+    const lookup_view for_sale{.keep = {{n("for_sale"), n("1")}}};
     for (const auto& [p, kind] : bound) {
-        bind_lookup(pick(p), lookups_, session(), n(kind));
+        if (QLatin1String(p) == QLatin1String("part_list1"))
+            bind_lookup(pick(p), lookups_, session(), n(kind), for_sale);
+        else
+            bind_lookup(pick(p), lookups_, session(), n(kind));
         require_in_list(pick(p), this);
         pick(p)->setCurrentIndex(-1);
     }

@@ -76,6 +76,9 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
         if (!QStringList{n("quantity"), n("carton"), n("fee"), n("amount"), n("takhfif_s"), n("takhfif")}.contains(c))
             lines->set_column_locked(c, true);
     lines->attach_drop_down(n("fee"), nullptr);
+    // The review counts cartons where the entry screen weighs them.
+    lines->set_caption(n("carton"), QStringLiteral("كارتن"));
+    lines->set_column_format(n("carton"), QStringLiteral("####.#"));
     lines->set_allow_add_new(false);
     lines->set_allow_delete(false);
     QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4"))};

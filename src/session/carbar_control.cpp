@@ -1,22 +1,21 @@
 #include "session/carbar_control.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -51,7 +50,6 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     mdate2 = widgets::date_box(this, "mdate2");
     auto* SSCommand1 = new QPushButton(QStringLiteral("تا"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    // The users' list shows each user's serial beside the name; the name is what is typed.
     list_carbar = new widgets::lookup_combo(this);
     list_carbar->setObjectName(QStringLiteral("list_carbar"));
     list_carbar->set_columns({widgets::make_column(QStringLiteral("serial"), QStringLiteral("سريال"), 60),
@@ -64,12 +62,12 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     m_calc_button->setObjectName(QStringLiteral("m_calc"));
     auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
     mm_delete->setObjectName(QStringLiteral("mm_delete"));  // has no action
-    SSDBGrid1 = new QTableWidget(0, int(std::size(columns)), this);
+    SSDBGrid1 = new widgets::data_grid(this);
     SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
-    QStringList captions;
-    for (const auto& c : columns) captions << QString::fromUtf8(c.second);
-    SSDBGrid1->setHorizontalHeaderLabels(captions);
-    SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    std::vector<widgets::grid_column> designed;
+    for (const auto& c : columns) designed.push_back(widgets::make_column(c.first, QString::fromUtf8(c.second), 120));
+    SSDBGrid1->set_columns(std::move(designed));
+    SSDBGrid1->set_read_only(true);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
     top->addWidget(mdate1);
@@ -89,11 +87,22 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     mdate2->set_date_text(state_.today);
     try {
         db::row_set users = company_users(*state_.conn, state_.company);
-        list_carbar->set_rows(std::move(users));
+        std::vector<QVector<QVariant>> rows;
+        for (int i = 0; i < users.record_count(); ++i)
+            rows.push_back({users.value_at(i, QStringLiteral("serial")),
+                            users.value_at(i, QStringLiteral("name")).toString().trimmed()});
+        list_carbar->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, std::move(rows)));
+        list_carbar->setCurrentIndex(-1);
         list_carbar->setEditText(QString());
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }
+    load_layout();
+}
+
+void carbar_control::load_layout() {
+    // The grid's saved layout, or its designed one written there when there is none yet.
+    use_saved_grid_layout(state_.layout_report_folder, SSDBGrid1, QStringLiteral("carbar_control.grd"));
 }
 
 void carbar_control::showEvent(QShowEvent* e) {
@@ -109,30 +118,32 @@ void carbar_control::m_calc() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         std::optional<int> user;
-        const QString typed = list_carbar->currentText().trimmed();
-        if (!typed.isEmpty()) {
-            const db::row_set& users = list_carbar->rows();
-            int i = 0;
-            while (i < users.record_count() && users.value_at(i, QStringLiteral("name")).toString() != typed) ++i;
-            if (i == users.record_count()) {
+        if (!list_carbar->currentText().trimmed().isEmpty()) {
+            if (!list_carbar->leave()) {
                 QApplication::restoreOverrideCursor();
-                active_prompts().message(this, messages::invalid_code());
                 list_carbar->setFocus();
                 return;
             }
-            user = users.value_at(i, QStringLiteral("serial")).toInt();
+            user = list_carbar->value().toInt();
         }
         db::row_set rows = carbar_control_rows(*state_.conn, mdate1->date_text(), mdate2->date_text(), user);
-        SSDBGrid1->setRowCount(rows.record_count());
+        // Each calculation shows its rows in the saved layout again.
+        load_layout();
+        std::vector<QVector<QVariant>> shown;
         for (int r = 0; r < rows.record_count(); ++r) {
+            QVector<QVariant> row;
             int c = 0;
             for (const auto& col : columns) {
                 const QString field = QLatin1String(col.first);
                 QString text = rows.has_column(field) ? rows.value_at(r, field).toString() : QString();
-                if (c < 3) text = text.trimmed();
-                SSDBGrid1->setItem(r, c++, new QTableWidgetItem(text));
+                if (c++ < 3) text = text.trimmed();
+                row.push_back(text);
             }
+            shown.push_back(std::move(row));
         }
+        QStringList names;
+        for (const auto& col : columns) names << QLatin1String(col.first);
+        SSDBGrid1->fill(db::row_set(names, std::move(shown)));
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }

@@ -4,15 +4,14 @@
 
 #include "library/session_state.h"
 
-class QComboBox;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace widgets {
+class data_grid;
 class jalali_date_edit;
 class lookup_combo;
-}
+}  // namespace widgets
 
 namespace session {
 
@@ -28,12 +27,14 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void load_layout();
+
     session_state& state_;
     bool refused_ = false;
     widgets::jalali_date_edit* mdate1;
     widgets::jalali_date_edit* mdate2;
     widgets::lookup_combo* list_carbar;
-    QTableWidget* SSDBGrid1;
+    widgets::data_grid* SSDBGrid1;
 };
 
 }  // namespace session

@@ -18,6 +18,7 @@
 #include "library/lookup_catalogue.h"
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -25,7 +26,6 @@
 #include "shell/shell_state.h"
 #include "treasury/cheque_leaf.h"
 #include "treasury/cheque_screen.h"
-#include "platform/widgets/check_box_cells.h"
 
 namespace treasury {
 

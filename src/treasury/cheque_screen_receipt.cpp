@@ -13,10 +13,13 @@
 
 #include "documents/document_column.h"
 #include "library/lookup_binding.h"
+#include "library/path_rules.h"
+#include "library/record_screen.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/item_accounts_store.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/named_controls.h"
@@ -25,7 +28,6 @@
 #include "treasury/cheque_series_dialog.h"
 #include "treasury/cheque_states.h"
 #include "treasury/review/review_store.h"
-#include "platform/widgets/check_box_cells.h"
 
 namespace treasury {
 
@@ -245,6 +247,10 @@ void cheque_screen::open_series() {
     if (read_only_mode()) return;
     guarded(QStringLiteral("Command1"), [this] {
         cheque_series_dialog dialog(accounts_, cheques_, this);
+        // The series grid in the user's saved layout, as every screen's grids.
+        for (widgets::data_grid* g : dialog.findChildren<widgets::data_grid*>())
+            use_saved_grid_layout(session().layout_report_folder, g,
+                                  grid_layout_file_name(dialog.objectName(), g->objectName()));
         dialog.exec();
         show_cheque_total();
     });

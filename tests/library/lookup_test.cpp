@@ -8,6 +8,7 @@
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -152,6 +153,31 @@ TEST(lookup_list_check, a_plain_combo_box_stands_on_the_item_typed) {
     EXPECT_EQ(plain.currentData().toInt(), 2);
 }
 
+// A screen's view of a shared kind: only the rows it keeps, in its order, under its columns.
+TEST(lookup_view, a_view_keeps_its_rows_in_its_order) {
+    const db::row_set items({QStringLiteral("name"), QStringLiteral("number"), QStringLiteral("for_sale")},
+                            {{QStringLiteral("پيچ"), QStringLiteral("30"), QStringLiteral("1")},
+                             {QStringLiteral("مهره"), QStringLiteral("10"), QStringLiteral("0")},
+                             {QStringLiteral("واشر"), QStringLiteral("20"), QStringLiteral("1")}});
+    const struct {
+        lookup_view view;
+        QStringList numbers;
+    } cases[] = {
+        {{}, {QStringLiteral("30"), QStringLiteral("10"), QStringLiteral("20")}},
+        {{.order_by = QStringLiteral("number")}, {QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")}},
+        {{.keep = {{QStringLiteral("for_sale"), QStringLiteral("1")}}}, {QStringLiteral("30"), QStringLiteral("20")}},
+        {{.keep = {{QStringLiteral("for_sale"), QStringLiteral("1")}}, .order_by = QStringLiteral("number")},
+         {QStringLiteral("20"), QStringLiteral("30")}},
+        {{.keep = {{QStringLiteral("missing"), QStringLiteral("1")}}}, {}},
+    };
+    for (const auto& c : cases) {
+        const db::row_set rows = view_rows(items, c.view);
+        QStringList numbers;
+        for (int i = 0; i < rows.record_count(); ++i) numbers << rows.value_at(i, QStringLiteral("number")).toString();
+        EXPECT_EQ(numbers, c.numbers);
+    }
+}
+
 TEST(lookup_word_filter, f9_narrows_the_list_to_names_holding_every_typed_word_and_closing_shows_all) {
     widgets::lookup_combo box;
     box.set_rows(db::row_set({QStringLiteral("name")}, {{QStringLiteral("پيچ سر گرد")},
@@ -285,6 +311,28 @@ TEST_P(lookup_db_test, a_header_box_follows_its_kind_and_refuses_a_value_not_in_
     box->setEditText(QString());
     EXPECT_TRUE(box->leave());
     EXPECT_EQ(prompts_.messages.size(), 1);
+}
+
+// A box bound through a view shows the view's columns over the kind's rows, and a change of the
+// kind reaches it at the next opening of its list, still through the view.
+TEST_P(lookup_db_test, a_box_bound_through_a_view_keeps_its_columns_and_order_when_read_again) {
+    lookup_lists lists;
+    QWidget screen;
+    auto* box = new widgets::lookup_combo(&screen);
+    box->setEditable(true);
+    bind_lookup(box, lists, session_, QStringLiteral("list_stock"),
+                lookup_view{.columns = {widgets::make_column("serial", QStringLiteral("انبار"), 60),
+                                        widgets::make_column("name", QStringLiteral("نام"), 160)},
+                            .order_by = QStringLiteral("serial")});
+    ASSERT_EQ(box->list().columns().size(), 2u);
+    EXPECT_EQ(box->list().columns()[0].caption, QStringLiteral("انبار"));
+    EXPECT_EQ(box->display_column(), QStringLiteral("name"));
+    add_stock(QStringLiteral("000"), QStringLiteral("ي آخر"), 1);
+    update_tables_status(conn(), QStringLiteral("stock"), 1);
+    emit box->opened();
+    ASSERT_EQ(box->rows().record_count(), 2);
+    EXPECT_EQ(box->rows().value_at(0, QStringLiteral("serial")).toString(), QStringLiteral("000"));
+    EXPECT_EQ(box->list().columns()[1].caption, QStringLiteral("نام"));
 }
 
 TEST_P(lookup_db_test, a_grid_drop_down_follows_its_kind_and_refuses_a_cell_not_in_the_list) {

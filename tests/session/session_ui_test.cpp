@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include "library/scripted_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/db/db_settings.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "schema/session_runner.h"
 #include "session/carbar.h"
@@ -215,11 +217,32 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
     ASSERT_GT(users->rows().record_count(), 0);
     EXPECT_EQ(users->rows().value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مدير"));
     viewer.m_calc();
-    auto* grid = child<QTableWidget>(&viewer, "SSDBGrid1");
+    auto* grid = child<widgets::data_grid>(&viewer, "SSDBGrid1");
     bool login_row = false;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        login_row = login_row || grid->item(r, 2)->text() == QStringLiteral("ورود");
+    for (int r = 0; r < grid->row_count(); ++r)
+        login_row = login_row || grid->text(r, QStringLiteral("amal")) == QStringLiteral("ورود");
     EXPECT_TRUE(login_row);
+    // A name not in the user list is refused when the box is left, before any calculation.
+    auto* users = child<widgets::lookup_combo>(&viewer, "list_carbar");
+    EXPECT_EQ(users->rows().columns(), (QStringList{QStringLiteral("serial"), QStringLiteral("name")}));
+    users->lineEdit()->setText(QStringLiteral("كاربر ناشناخته"));
+    users->lineEdit()->setModified(true);
+    const qsizetype said = prompts_.said.size();
+    EXPECT_FALSE(users->leave());
+    EXPECT_EQ(prompts_.said.mid(said), QStringList{messages::invalid_code()});
+
+    // The grid takes its saved layout at opening, or writes its designed one, and takes it again
+    // at each calculation, so that columns moved and not saved go back to their places.
+    QTemporaryDir layouts;
+    state.layout_report_folder = layouts.path();
+    carbar_control laid_out(state);
+    ASSERT_TRUE(QFile::exists(layouts.filePath(QStringLiteral("carbar_control.grd"))));
+    auto* laid_grid = child<widgets::data_grid>(&laid_out, "SSDBGrid1");
+    const QStringList designed = laid_grid->visual_order();
+    laid_grid->move_column(QStringLiteral("computer_ip"), 0);
+    ASSERT_NE(laid_grid->visual_order(), designed);
+    laid_out.m_calc();
+    EXPECT_EQ(laid_grid->visual_order(), designed);
 }
 
 // At a restart the focus starts in the user name, which can be typed at once: the server and

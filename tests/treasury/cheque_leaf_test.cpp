@@ -124,7 +124,7 @@ TEST_P(cheque_leaf_test, an_account_without_template_refuses_and_positions_move_
 }
 
 // The leaf is set up as every printed layout is: the print settings stored for its template (or
-// the company's "main" row) give its page; with none stored it keeps the page it is drawn on.
+// the company's "main" row) give its page; with none stored it takes the defaults (landscape).
 TEST_P(cheque_leaf_test, the_leaf_takes_the_print_settings_stored_for_its_template) {
     form("فرم 2");
     const auto landscape = [&] {
@@ -133,7 +133,7 @@ TEST_P(cheque_leaf_test, the_leaf_takes_the_print_settings_stored_for_its_templa
         return page.width() > page.height();
     };
     const bool designed_landscape = report::builtin_layout(QStringLiteral("nagad_check2_rep")).page.orientation == 2;
-    EXPECT_EQ(landscape(), designed_landscape) << "nothing stored: as designed";
+    EXPECT_TRUE(landscape()) << "nothing stored: the defaults";
     const auto store = [&](const char* name, int orientation) {
         conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
                                    "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, "

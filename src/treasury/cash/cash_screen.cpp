@@ -24,6 +24,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -35,7 +36,6 @@
 #include "treasury/review/review_store.h"
 #include "treasury/treasury_final_dialog.h"
 #include "treasury/treasury_screen_parts.h"
-#include "platform/widgets/check_box_cells.h"
 
 namespace treasury {
 

@@ -125,14 +125,18 @@ TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_pri
     EXPECT_EQ(p.design.page.margin_left, 100);
     EXPECT_EQ(s.print_topmargin, 300);
     EXPECT_TRUE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("prepared_list_REP.rpx"))));
-    // Company 2 has no row of its own and no general row: the session takes landscape A4 with
-    // margins of 150, and the page stays as the layout was designed.
+    // Company 2 has no row of its own and no general row: the session and the page take the
+    // defaults, landscape A4 with margins of 150.
     s.company = 2;
     report::loaded_layout q = load_print_layout(QStringLiteral("prepared_list_REP"), s);
     EXPECT_EQ(s.print_no_form, 2);
     EXPECT_EQ(s.print_no_paper, 9);
     EXPECT_EQ(s.print_bottommargin, 150);
-    EXPECT_EQ(q.design.page, list_layout().page);
+    EXPECT_EQ(q.design.page.orientation, 2);
+    EXPECT_EQ(q.design.page.paper, 9);
+    for (int m : {q.design.page.margin_top, q.design.page.margin_bottom, q.design.page.margin_left,
+                  q.design.page.margin_right})
+        EXPECT_EQ(m, 150);
     // A corrupt copy: the built-in design with the message.
     QFile f(QDir(dir.path()).filePath(QStringLiteral("prepared_list_REP.rpx")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -141,6 +145,56 @@ TEST_P(printer_driver_store_test, a_layout_is_prepared_from_its_file_and_its_pri
     report::loaded_layout r = load_print_layout(QStringLiteral("prepared_list_REP"), s);
     EXPECT_FALSE(r.message.isEmpty());
     EXPECT_TRUE(r.design.find_control(QStringLiteral("title")) != nullptr);
+    s = session_state{};
+}
+
+// How each layout sets its page when the company stores no print settings: every layout on the
+// defaults, but the monthly profit on its design and the purchase book's eighth page on the
+// settings the layout before it left in the session.
+TEST_P(printer_driver_store_test, layouts_without_stored_settings_print_on_the_defaults_or_their_own_set_up) {
+    create_tables(conn());
+    session_state& s = current_session();
+    s = session_state{};
+    s.conn = &conn();
+    s.company = 1;
+    const struct {
+        const char* layout;
+        page_set_up how;
+    } cases[] = {
+        {"sale_sanad_rep", page_set_up::stored_or_defaults},
+        {"SALE_SOOD_MONTH_REP", page_set_up::designed},
+        {"sale_sood_month_rep", page_set_up::designed},
+        {"kharid_BOOK_DAF8_REP", page_set_up::as_left},
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromLatin1(c.layout);
+        EXPECT_EQ(page_set_up_of(name), c.how) << c.layout;
+        // What the layout printed before left in the session.
+        s.print_no_form = 1;
+        s.print_no_paper = 5;
+        s.print_topmargin = s.print_bottommargin = s.print_leftmargin = s.print_rightmargin = 400;
+        report::layout l = list_layout();
+        l.page.margin_top = 77;
+        set_up_print_layout(name, l, s);
+        switch (c.how) {
+            case page_set_up::stored_or_defaults:
+                EXPECT_EQ(l.page.orientation, 2) << c.layout;
+                EXPECT_EQ(l.page.paper, 9) << c.layout;
+                EXPECT_EQ(l.page.margin_top, 150) << c.layout;
+                EXPECT_EQ(s.print_topmargin, 150) << c.layout;
+                break;
+            case page_set_up::designed:
+                EXPECT_EQ(l.page.orientation, 1) << c.layout;
+                EXPECT_EQ(l.page.margin_top, 77) << c.layout;
+                EXPECT_EQ(s.print_no_paper, 5) << c.layout;  // the session's settings are left alone
+                break;
+            case page_set_up::as_left:
+                EXPECT_EQ(l.page.paper, 5) << c.layout;
+                EXPECT_EQ(l.page.margin_top, 400) << c.layout;
+                EXPECT_EQ(l.page.margin_left, 400) << c.layout;
+                break;
+        }
+    }
     s = session_state{};
 }
 
