@@ -195,6 +195,13 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         grid_->set_column_visible(n("kharid"), true);
         if (purchase_returns) grid_->set_caption(n("check"), n("check"));
     }
+    if (returns) {
+        // The return generator's draft: the codes without their names and without the sales
+        // generator's date and line columns; `check` is a plain text column of its own caption.
+        for (const char* c : {"hasab_name", "taf_name", "date", "radif", "nagad", "no_nagad"})
+            grid_->set_column_visible(n(c), false);
+        grid_->set_caption(n("check"), n("check"));
+    }
     if (treasury) {
         // A treasury line's cheque or slip number is written as it was built, unseen.
         grid_->set_column_visible(n("zavlin"), false);

@@ -177,9 +177,13 @@ void sale_sanad_generate::bind_pickers() {
     descriptions->set_columns({widgets::make_column("explain", QStringLiteral("شرح"), 300)});
     auto* currencies = make("no_dollar_DropDown", "no_dollar", QString(), n("explain"));
     currencies->set_columns({widgets::make_column("explain", QStringLiteral("نوع ارز"), 120)});
-    auto* second = make("taf2_DropDown", "check", QString(), n("number"));
-    second->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
-                         widgets::make_column("name", QStringLiteral("نام حساب"), 200)});
+    // The second-detail accounts, on every generator but the returns' (whose `check` is plain text).
+    widgets::grid_drop_down* second = nullptr;
+    if (kind_ != generator_kind::returns) {
+        second = make("taf2_DropDown", "check", QString(), n("number"));
+        second->set_columns({widgets::make_column("number", QStringLiteral("كد حساب"), 90),
+                             widgets::make_column("name", QStringLiteral("نام حساب"), 200)});
+    }
     guarded(this, n("desc_DropDown"), [&] {
         if (!s_.conn) return;
         db::connection& c = *s_.conn;
@@ -191,7 +195,7 @@ void sale_sanad_generate::bind_pickers() {
         for (const QString& t : reports::coded_list(c, s_.company, masterdata::coded_list_kind::currencies)) kinds.push_back({t});
         kinds.push_back({QString(20, u' ')});
         currencies->set_rows(db::row_set({n("explain")}, std::move(kinds)));
-        second->set_rows(second_detail_accounts(c, s_.company));
+        if (second) second->set_rows(second_detail_accounts(c, s_.company));
     });
 
     // F9 in a name cell narrows its list to the names holding the words typed.

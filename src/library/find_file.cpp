@@ -321,3 +321,16 @@ QString browse_folder(QWidget* owner, const QString& initial_folder, const QStri
     const QString chosen = QFileDialog::getExistingDirectory(owner, title, initial_folder);
     return chosen.isEmpty() ? QString() : fix_yeh_in_path(chosen);
 }
+
+QString choose_file(QWidget* owner, session_state& s, const QString& filter, const QString& title) {
+    const QString path = file_dialog(owner, title.isEmpty() ? QStringLiteral("لطفا يک فايل انتخاب کنيد") : title,
+                                     s.last_file_folder, filter, 1, QStringLiteral(".txt"));
+    if (!path.isEmpty()) s.last_file_folder = folder_of_path(path);
+    return path;
+}
+
+QString choose_folder(QWidget* owner, session_state& s, const QString& fallback) {
+    const QString chosen = browse_folder(owner, s.last_browse_folder.isEmpty() ? fallback : s.last_browse_folder);
+    if (!chosen.isEmpty()) s.last_browse_folder = chosen;
+    return chosen;
+}

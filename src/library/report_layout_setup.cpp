@@ -89,6 +89,19 @@ int printable_width(report::page_settings p, int orientation) {
     return int(report::page_size(p).width()) - p.margin_left - p.margin_right;
 }
 
+// The height of one page as drawn: every visible section once.
+int design_height(const report::layout& l) {
+    int height = 0;
+    for (const report::section& s : l.sections)
+        if (s.visible) height += s.height;
+    return height;
+}
+
+int printable_height(report::page_settings p, int orientation) {
+    p.orientation = orientation;
+    return int(report::page_size(p).height()) - p.margin_top - p.margin_bottom;
+}
+
 }  // namespace
 
 int format_report(const QString& layout_name, report::layout& l) {
@@ -116,6 +129,12 @@ void apply_print_settings_to_page(report::layout& l, const session_state& s, int
     const int width = design_width(l);
     const int stored = printable_width(l.page, l.page.orientation);
     if (designed != l.page.orientation && width > stored && printable_width(l.page, designed) > stored)
+        l.page.orientation = designed;
+    // Likewise a form drawn taller than the stored orientation's page: a one-page portrait invoice
+    // is not cut onto two landscape pages.
+    const int height = design_height(l);
+    const int stored_height = printable_height(l.page, l.page.orientation);
+    if (designed != l.page.orientation && height > stored_height && printable_height(l.page, designed) > stored_height)
         l.page.orientation = designed;
 }
 

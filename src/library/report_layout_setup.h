@@ -20,8 +20,8 @@ struct session_state;
 int format_report(const QString& layout_name, report::layout& l);
 
 // Sets the layout's page from the session's print settings (orientation, paper or custom size,
-// the four margins, the given top margin). A layout drawn wider than the page of the stored
-// orientation keeps its own orientation when that page holds more of it.
+// the four margins, the given top margin). A layout drawn wider or taller than the page of the
+// stored orientation keeps its own orientation when that page holds more of it.
 void apply_print_settings_to_page(report::layout& l, const session_state& s, int top_margin);
 
 // The one set-up of every printed layout: the installation's two report fonts (report_fonts.ini of

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "library/find_file.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -101,9 +102,8 @@ void payam::build_documents(QWidget* page) {
     connect(remove, &QPushButton::clicked, this, [this] { delete_document(); });
     connect(copy, &QPushButton::clicked, this, [this] {
         session_state& s = current_session();
-        const QString target = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+        const QString target = choose_folder(this, s);
         if (target.isEmpty()) return;
-        s.last_browse_folder = target;
         copy_document(target);
     });
     connect(run, &QPushButton::clicked, this, [this] { run_document(); });
@@ -111,9 +111,8 @@ void payam::build_documents(QWidget* page) {
     connect(store_all, &QPushButton::clicked, this, [this] { store_documents(); });
     connect(find_folder, &QPushButton::clicked, this, [this, folder, files] {
         session_state& s = current_session();
-        const QString chosen = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+        const QString chosen = choose_folder(this, s);
         if (chosen.isEmpty()) return;
-        s.last_browse_folder = chosen;
         folder->setText(QDir::toNativeSeparators(chosen));
         files->clear();
         const QFileInfo where(chosen);

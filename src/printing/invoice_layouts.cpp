@@ -128,6 +128,12 @@ QString invoice_overflow_warning(const QString& layout, const invoice_print_data
     return invoice_overflow_warning(data, decl->line_capacity, decl->addition_capacity);
 }
 
+int invoice_line_capacity(const QString& layout) {
+    register_invoice_layouts();
+    const invoice_layout_decl* decl = find_invoice_layout(layout);
+    return decl ? decl->line_capacity : 0;
+}
+
 QString invoice_overflow_warning(const invoice_print_data& data, int line_capacity, int addition_capacity) {
     QStringList parts;
     const int lines = data.line_rows();

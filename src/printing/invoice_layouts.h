@@ -73,6 +73,8 @@ rendered_invoice render_invoice_layout(const QString& layout, const invoice_prin
 // nothing is dropped; otherwise the Persian warning with the counts, ending in the question
 // whether to print what fits.
 QString invoice_overflow_warning(const QString& layout, const invoice_print_data& data);
+// The lines the layout holds; 0 when it holds any number (or is not declared).
+int invoice_line_capacity(const QString& layout);
 // The same warning for lines and additions beyond the given capacities (0: no limit).
 QString invoice_overflow_warning(const invoice_print_data& data, int line_capacity, int addition_capacity);
 

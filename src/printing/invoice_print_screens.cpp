@@ -1,6 +1,7 @@
 #include "printing/invoice_print_screens.h"
 
 #include <QMdiArea>
+#include <algorithm>
 #include <QMdiSubWindow>
 
 #include "library/error_handler.h"
@@ -56,6 +57,7 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
         const QString title = r.document.title.trimmed().isEmpty() ? QStringLiteral("فاکتور فروش") : r.document.title.trimmed();
         const QString number = data.invoice.factor.trimmed().isEmpty() ? QString::number(data.invoice.serial)
                                                                        : data.invoice.factor.trimmed();
+        leave_grids_as_printed(screen, layout);
         auto* preview = new report::report_preview(std::move(r.document));
         preview->setObjectName(layout);
         preview->set_export_name(title + QLatin1Char(' ') + number);
@@ -63,6 +65,26 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
         show_form(preview);
     });
     return true;
+}
+
+void leave_grids_as_printed(QWidget* screen, const QString& layout) {
+    if (!screen) return;
+    // The lines the screen holds, less a trailing empty row.
+    if (auto* lines = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))) {
+        int rows = lines->row_count();
+        const int part = lines->column_index(QStringLiteral("part"));
+        if (rows > 0 && part >= 0 && lines->text(rows - 1, QStringLiteral("part")).trimmed().isEmpty()) --rows;
+        const int capacity = invoice_line_capacity(layout);
+        const int last = capacity > 0 ? std::min(rows, capacity) : rows;
+        if (last > 0) {
+            const QString column = lines->current_column().isEmpty() ? lines->column_name(0) : lines->current_column();
+            lines->set_current(last - 1, column);
+        }
+    }
+    if (auto* additions = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3")); additions && additions->row_count() > 0) {
+        const QString column = additions->current_column().isEmpty() ? additions->column_name(0) : additions->current_column();
+        additions->set_current(0, column);
+    }
 }
 
 namespace {

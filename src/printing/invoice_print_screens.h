@@ -24,6 +24,11 @@ invoice_print_data invoice_data_from_screen(QWidget& screen, sales::shown_invoic
 // Shows one invoice layout for the invoice screen; false when `screen` shows no invoice.
 bool show_invoice_layout(const QString& layout, QWidget* screen);
 
+// After layout `layout` printed the document `screen` shows: the lines grid stands on the last
+// line the layout printed (its last line, or the last the layout holds) and the additions grid on
+// its first row, as the layout's fill left them.
+void leave_grids_as_printed(QWidget* screen, const QString& layout);
+
 // Declares the invoice layouts to the print command and the choosers to the screen registry.
 void register_invoice_prints();
 

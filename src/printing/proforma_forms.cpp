@@ -13,6 +13,7 @@
 #include "platform/report/report_printing.h"
 #include "platform/widgets/data_grid.h"
 #include "printing/invoice_list_forms.h"
+#include "printing/invoice_print_screens.h"
 #include "printing/proforma_list_forms.h"
 #include "printing/proforma_official_forms.h"
 #include "sales/sale_proforma_serial_print.h"
@@ -168,6 +169,7 @@ bool show_proforma_layout(const QString& layout, QWidget* screen) {
         invoice_print_queries queries(*st.conn, st.company);
         rendered_invoice r = render_invoice_layout(layout, {data, queries, st});
         if (!r.message.isEmpty()) active_prompts().notice(screen, r.message);
+        leave_grids_as_printed(screen, layout);
         auto* preview = new report::report_preview(std::move(r.document));
         preview->setObjectName(layout);
         preview->setAttribute(Qt::WA_DeleteOnClose);

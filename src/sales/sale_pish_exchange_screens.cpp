@@ -2,13 +2,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "library/find_file.h"
 #include "library/input_checks.h"
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
@@ -97,9 +97,7 @@ sale_pish_export::sale_pish_export(session_state& s, QWidget* parent, const exch
     buttons->addStretch(1);
     form->addRow(buttons);
     choose_folder = [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, texts::choose_folder, session_.last_browse_folder);
-        if (!f.isEmpty()) session_.last_browse_folder = f;
-        return f;
+        return ::choose_folder(this, session_);
     };
     connect(serial_to, &QPushButton::clicked, this, [this] { mserial2_->setText(mserial1_->text()); });
     connect(date_to, &QPushButton::clicked, this, [this] { mdate2_->set_date_text(mdate1_->date_text()); });
@@ -176,11 +174,9 @@ sale_pish_import::sale_pish_import(session_state& s, QWidget* parent, const exch
     buttons->addStretch(1);
     form->addRow(buttons);
     connect(find, &QPushButton::clicked, this, [this] {
-        const QString f =
-            QFileDialog::getExistingDirectory(this, texts::choose_folder, session_.last_browse_folder);
+        const QString f = ::choose_folder(this, session_);
         if (f.isEmpty()) return;
         file_path_->setText(f);
-        session_.last_browse_folder = f;
     });
     connect(calc, &QPushButton::clicked, this, [this] { compute(); });
     connect(save_button, &QPushButton::clicked, this, [this] { save(); });

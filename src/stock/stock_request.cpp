@@ -67,6 +67,7 @@ documents::request_screen_kind goods_screen_kind() {
     k.update_right = n("MENU_STOCK_UPDATEABLE");
     k.delete_right = n("MENU_STOCK_DELETEABLE");
     k.lines_layout = n("stock_request.grd");
+    k.results_layout = n("stock_request4.grd");
     k.book = documents::request_book::goods;
     k.delivery_search = true;
     k.picture_caption = QStringLiteral("تصوير ");

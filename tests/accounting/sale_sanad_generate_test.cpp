@@ -162,6 +162,35 @@ TEST_P(sale_sanad_generate_test, closing_stores_the_layout_and_the_summary_optio
     EXPECT_TRUE(p.errors.isEmpty());
 }
 
+// Each voucher generator's draft grid and lists as its own description has them: the sales
+// generator shows the account and detail names and offers the second detail accounts in `check`;
+// the return generator shows codes only and takes `check` as plain text under that caption.
+TEST_P(sale_sanad_generate_test, each_generator_shows_its_own_draft_columns_and_lists) {
+    scripted_prompts p;
+    const struct {
+        accounting::generator_kind kind;
+        bool names_shown;
+        const char* check_caption;
+        bool second_details;
+    } cases[] = {
+        {accounting::generator_kind::sales, true, "تفصيلي 2", true},
+        {accounting::generator_kind::returns, false, "check", false},
+    };
+    for (const auto& c : cases) {
+        accounting::sale_sanad_generate w(s, c.kind, book());
+        auto* g = w.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        ASSERT_NE(g, nullptr);
+        const std::string kind = w.objectName().toStdString();
+        for (const char* name : {"hasab_name", "taf_name"})
+            EXPECT_EQ(!g->isColumnHidden(g->column_index(QString::fromLatin1(name))), c.names_shown) << kind << name;
+        for (const char* name : {"date", "radif", "nagad", "no_nagad"})
+            EXPECT_TRUE(g->isColumnHidden(g->column_index(QString::fromLatin1(name)))) << kind << name;
+        EXPECT_EQ(g->column(QStringLiteral("check")).caption, QString::fromUtf8(c.check_caption)) << kind;
+        EXPECT_EQ(g->drop_down(g->column_index(QStringLiteral("check"))) != nullptr, c.second_details) << kind;
+    }
+    EXPECT_TRUE(p.errors.isEmpty());
+}
+
 TEST_P(sale_sanad_generate_test, register_writes_back_refuses_a_concurrent_change_and_opens_its_generator) {
     scripted_prompts p;
     conn().exec(QStringLiteral("UPDATE sale_book SET moein = ?, taf = ?"), {QStringLiteral("101-01"), QStringLiteral("5001")});

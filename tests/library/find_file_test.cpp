@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "library/path_rules.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "ui_test_support.h"
@@ -127,6 +129,52 @@ TEST_F(find_file_test, without_a_folder_the_dialogs_open_on_the_remembered_drive
     show_form(&d);
     EXPECT_EQ(QDir(files_at), QDir(QDir::rootPath()));
     EXPECT_EQ(QDir(folders_at), QDir(QDir::rootPath()));
+}
+
+// Every screen's file and folder choice starts where the last one of its kind ended and
+// remembers where this one ends; a cancelled dialog remembers nothing.
+TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_remember_theirs) {
+    session_state s;
+    const QString sub = QDir(dir_.path()).filePath(QStringLiteral("sub"));
+    touch(sub + QStringLiteral("/book.txt"));
+    const QString filter = make_filter_entry({}, QStringLiteral("All files (*.*)"));
+    const struct {
+        bool folder;
+        QString last;      // what the session remembers before
+        QString choose;    // what the user takes (empty: cancel)
+        QString started;   // where the dialog opened
+        QString remembered;
+    } cases[] = {
+        {true, sub, dir_.path(), sub, dir_.path()},
+        {true, QString(), QString(), QStringLiteral("fallback"), QString()},
+        {false, sub + u'/', sub + QStringLiteral("/book.txt"), sub, folder_of_path(sub + QStringLiteral("/book.txt"))},
+        {false, dir_.path() + u'/', QString(), dir_.path(), dir_.path() + u'/'},
+    };
+    for (const auto& c : cases) {
+        (c.folder ? s.last_browse_folder : s.last_file_folder) = c.last;
+        QString started;
+        on_next_modal([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d) return;
+            started = d->directory().absolutePath();
+            if (c.choose.isEmpty()) {
+                d->reject();
+                return;
+            }
+            if (c.folder) {
+                d->setDirectory(c.choose);
+                d->selectFile(c.choose);
+            } else {
+                d->selectFile(c.choose);
+            }
+            d->accept();
+        });
+        const QString got = c.folder ? choose_folder(nullptr, s, dir_.path() + QStringLiteral("/fallback_missing"))
+                                     : choose_file(nullptr, s, filter);
+        if (c.started != QStringLiteral("fallback")) EXPECT_EQ(started, QDir(c.started).absolutePath()) << c.choose.toStdString();
+        EXPECT_EQ(got.isEmpty(), c.choose.isEmpty()) << c.choose.toStdString();
+        EXPECT_EQ(c.folder ? s.last_browse_folder : s.last_file_folder, c.remembered) << c.choose.toStdString();
+    }
 }
 
 }  // namespace

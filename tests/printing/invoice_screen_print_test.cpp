@@ -36,6 +36,41 @@ protected:
 
 }  // namespace
 
+// After a form printed, the screen's lines grid stands on the last line the form printed (the
+// last line, or the last the form holds) and its additions grid on its first row.
+TEST(invoice_print_end_state, the_lines_stand_on_the_last_line_printed_and_the_additions_on_their_first) {
+    QWidget screen;
+    auto* lines = new widgets::data_grid(&screen);
+    lines->setObjectName(QStringLiteral("SSDBGrid1"));
+    lines->set_columns({widgets::make_column("part", QStringLiteral("كد كالا"), 80)});
+    auto* additions = new widgets::data_grid(&screen);
+    additions->setObjectName(QStringLiteral("SSDBGrid3"));
+    additions->set_columns({widgets::make_column("name", QStringLiteral("نام "), 80)});
+    const struct {
+        const char* layout;
+        int lines;
+        bool trailing_empty_row;
+        int stands_on;
+    } cases[] = {
+        {"sale_sanad_num23_REP", 5, false, 2},  // a form of three line slots
+        {"sale_sanad_num23_REP", 2, true, 1},   // the empty row under the lines is no line
+        {"sale_sanad_num24_REP", 4, false, 0},  // one slot
+        {"undeclared_REP", 6, false, 5},        // as many as there are
+    };
+    for (const auto& c : cases) {
+        lines->clear_rows();
+        for (int i = 0; i < c.lines; ++i) lines->add_row({QStringLiteral("P%1").arg(i)});
+        if (c.trailing_empty_row) lines->add_row({QString()});
+        lines->set_current(0, QStringLiteral("part"));
+        additions->clear_rows();
+        for (int i = 0; i < 3; ++i) additions->add_row({QStringLiteral("A%1").arg(i)});
+        additions->set_current(2, QStringLiteral("name"));
+        printing::leave_grids_as_printed(&screen, QString::fromLatin1(c.layout));
+        EXPECT_EQ(lines->current_row(), c.stands_on) << c.layout << " " << c.lines;
+        EXPECT_EQ(additions->current_row(), 0) << c.layout;
+    }
+}
+
 TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form) {
     conn().exec(QStringLiteral("INSERT INTO company (serial, name, description1, economy) VALUES (1, 'ش', 'شركت فروشنده', '4110')"));
     session_state& current = current_session();
@@ -86,8 +121,9 @@ TEST_P(invoice_screen_print, a_saved_invoice_prints_from_the_screen_on_each_form
             for (QWidget* w : QApplication::allWidgets())
                 if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) preview = p;
         ASSERT_NE(preview, nullptr) << name << " " << error_text();
-        // One page each, form 2's portrait page included: no print settings are stored, so every
-        // page keeps the orientation it is drawn in.
+        // One page each, form 2's portrait page included: with no print settings stored the
+        // default landscape page cannot hold a portrait form, which keeps the orientation it is
+        // drawn in.
         EXPECT_EQ(preview->page_count(), 1) << name;
         QStringList texts;
         for (const auto& it : report::record(preview->document())) texts << it.text;

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,6 +169,24 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
     EXPECT_EQ(combo(screen, "mvahead")->currentText(), QStringLiteral("اداري"));
     EXPECT_EQ(count("stock_request", QStringLiteral("1 = 1")), 1);
     EXPECT_EQ(count("stock_request_radif", QStringLiteral("serial = 500")), 1);
+}
+
+// The search results of the goods requests keep their saved layout, written at opening when
+// there is none and taken again when the search is cleared.
+TEST_P(stock_request_test, the_search_results_keep_their_saved_layout_and_clearing_takes_it_again) {
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
+    stock::stock_request_screen screen(session);
+    const QString file = layouts.filePath(QStringLiteral("stock_request4.grd"));
+    ASSERT_TRUE(QFile::exists(file));
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
+    ASSERT_NE(results, nullptr);
+    const QStringList saved = results->visual_order();
+    results->move_column(QStringLiteral("serial"), 0);
+    ASSERT_NE(results->visual_order(), saved);
+    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(results->visual_order(), saved);
+    session.layout_report_folder.clear();
 }
 
 TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are_browsed) {

@@ -115,6 +115,8 @@ void request_screen::build_screen() {
     connect(search_page_->calc(), &QPushButton::clicked, this, [this] { guarded(n("m_calc"), [this] { run_search(); }); });
     connect(search_page_->undo(), &QPushButton::clicked, this, [this] {
         results_->clear_rows();
+        // The list takes its saved layout again.
+        if (!kind_.results_layout.isEmpty()) use_saved_layout(results_, kind_.results_layout);
         search_page_->clear(control_.has_value());
     });
     results_ = make_list_grid(nullptr, n("SSDBGrid5"),

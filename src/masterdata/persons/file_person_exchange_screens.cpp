@@ -1,13 +1,13 @@
 #include "masterdata/persons/file_person_exchange_screens.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "library/find_file.h"
 #include "library/record_screen.h"
 #include "library/show_form.h"
 #include "library/work_progress.h"
@@ -57,10 +57,7 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     buttons->addWidget(update);
     form->addRow(buttons);
     choose_folder = [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"),
-                                                            session_.last_browse_folder);
-        if (!f.isEmpty()) session_.last_browse_folder = f;
-        return f;
+        return ::choose_folder(this, session_);
     };
     connect(to, &QPushButton::clicked, this, [this] { mserial2_->setText(mserial1_->text()); });
     connect(calc, &QPushButton::clicked, this, [this] { select(); });
@@ -145,11 +142,9 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     buttons->addWidget(update);
     form->addRow(buttons);
     connect(find, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"),
-                                                            session_.last_browse_folder);
+        const QString f = ::choose_folder(this, session_);
         if (f.isEmpty()) return;
         file_path_->setText(f);
-        session_.last_browse_folder = f;
     });
     connect(calc, &QPushButton::clicked, this, [this] { preview(); });
     connect(update, &QPushButton::clicked, this, [this] { import(); });

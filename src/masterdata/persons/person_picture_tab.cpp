@@ -238,10 +238,8 @@ QWidget* person_screen::build_attachments() {
     connect(save, &QPushButton::clicked, this, [this] { attachment_save(); });
     connect(del, &QPushButton::clicked, this, [this] { attachment_delete(); });
     connect(copy, &QPushButton::clicked, this, [this] {
-        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("لطفا محل را مشخص نماييد"),
-                                                                 session().last_browse_folder);
+        const QString folder = choose_folder(this, session());
         if (folder.isEmpty()) return;
-        session().last_browse_folder = folder;
         attachment_copy_out(folder);
     });
     connect(run, &QPushButton::clicked, this, [this] { attachment_open(); });

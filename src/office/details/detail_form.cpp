@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -214,9 +213,8 @@ void detail_form::open_file_row(widgets::data_grid* g, int key, int kind, bool c
         return;
     }
     session_state& s = current_session();
-    const QString folder = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+    const QString folder = choose_folder(this, s);
     if (folder.isEmpty()) return;
-    s.last_browse_folder = folder;
     const QString target = free_copy_name(folder, d->second.isEmpty() ? QString::number(key) : d->second);
     QFile f(target);
     if (!f.open(QIODevice::WriteOnly) || f.write(d->first) != d->first.size()) {

@@ -184,9 +184,8 @@ QWidget* detail_form::build_pages(QWidget* parent) {
             if (!active_prompts().yes_no(this, sure)) return;
         }
         session_state& s = current_session();
-        const QString folder = QFileDialog::getExistingDirectory(this, u("لطفا محل را مشخص نماييد"), s.last_browse_folder);
+        const QString folder = choose_folder(this, s);
         if (folder.isEmpty()) return;
-        s.last_browse_folder = folder;
         const QString name = QString::number(picture_radif_) + (kind_.payslip ? QStringLiteral(".tif") : QStringLiteral(".bmp"));
         const QString target = free_copy_name(folder, name);
         if (!viewer_->save_as(target)) {

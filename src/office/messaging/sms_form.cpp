@@ -16,6 +16,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -410,7 +411,10 @@ void sms_form::show_log() {
     session_state& s = current_session();
     if (!s.conn) return;
     const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
-    log_->fill(sms_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user));
+    db::row_set rows = sms_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user);
+    // The log shows its rows in its saved layout again.
+    use_saved_grid_layout(s.layout_report_folder, log_, QStringLiteral("sms_form1.grd"));
+    log_->fill(rows);
 }
 
 void sms_form::delete_log() {
