@@ -158,7 +158,7 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
             if (!d) return;
             started = d->directory().absolutePath();
             if (c.choose.isEmpty()) {
-                d->reject();
+                QMetaObject::invokeMethod(d, "reject", Qt::DirectConnection);
                 return;
             }
             if (c.folder) {
@@ -167,11 +167,13 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
             } else {
                 d->selectFile(c.choose);
             }
-            d->accept();
+            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
         });
         const QString got = c.folder ? choose_folder(nullptr, s, dir_.path() + QStringLiteral("/fallback_missing"))
                                      : choose_file(nullptr, s, filter);
-        if (c.started != QStringLiteral("fallback")) EXPECT_EQ(started, QDir(c.started).absolutePath()) << c.choose.toStdString();
+        if (c.started != QStringLiteral("fallback")) {
+            EXPECT_EQ(started, QDir(c.started).absolutePath()) << c.choose.toStdString();
+        }
         EXPECT_EQ(got.isEmpty(), c.choose.isEmpty()) << c.choose.toStdString();
         EXPECT_EQ(c.folder ? s.last_browse_folder : s.last_file_folder, c.remembered) << c.choose.toStdString();
     }

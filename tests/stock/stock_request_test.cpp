@@ -21,6 +21,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/request/request_lines.h"
+#include "documents/request/request_search_panel.h"
 #include "grid_typing.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
@@ -184,7 +185,11 @@ TEST_P(stock_request_test, the_search_results_keep_their_saved_layout_and_cleari
     const QStringList saved = results->visual_order();
     results->move_column(QStringLiteral("serial"), 0);
     ASSERT_NE(results->visual_order(), saved);
-    screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    // The search tab's clear button.
+    auto* search = screen.findChild<documents::request_search_panel*>();
+    ASSERT_NE(search, nullptr);
+    emit search->undo()->clicked();
+    EXPECT_EQ(results->visual_order(), saved);
     EXPECT_EQ(results->visual_order(), saved);
     session.layout_report_folder.clear();
 }
