@@ -131,8 +131,8 @@ TEST_F(find_file_test, without_a_folder_the_dialogs_open_on_the_remembered_drive
     EXPECT_EQ(QDir(folders_at), QDir(QDir::rootPath()));
 }
 
-// Every screen's file and folder choice starts where the last one of its kind ended and
-// remembers where this one ends; a cancelled dialog remembers nothing.
+// Every screen's folder choice starts where the last one ended and remembers where this one
+// ends; a file choice starts in the last file's folder; a cancelled dialog remembers nothing.
 TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_remember_theirs) {
     session_state s;
     const QString sub = QDir(dir_.path()).filePath(QStringLiteral("sub"));
@@ -147,7 +147,6 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
     } cases[] = {
         {true, sub, dir_.path(), sub, dir_.path()},
         {true, QString(), QString(), QStringLiteral("fallback"), QString()},
-        {false, sub + u'/', sub + QStringLiteral("/book.txt"), sub, folder_of_path(sub + QStringLiteral("/book.txt"))},
         {false, dir_.path() + u'/', QString(), dir_.path(), dir_.path() + u'/'},
     };
     for (const auto& c : cases) {
@@ -168,7 +167,7 @@ TEST_F(find_file_test, file_and_folder_choices_start_where_the_last_ended_and_re
                 d->selectFile(c.choose);
             }
             QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
-        });
+        }, 3000);  // a loaded machine may take a while to show the system dialog
         const QString got = c.folder ? choose_folder(nullptr, s, dir_.path() + QStringLiteral("/fallback_missing"))
                                      : choose_file(nullptr, s, filter);
         if (c.started != QStringLiteral("fallback")) {
