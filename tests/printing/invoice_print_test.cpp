@@ -431,25 +431,34 @@ TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {
     current_session().layout_print_folder.clear();
 }
 
-TEST_P(invoice_print, a_layout_without_stored_print_settings_keeps_the_orientation_it_is_drawn_in) {
+// Without stored settings a layout prints on the defaults (landscape); one drawn taller than the
+// landscape page holds keeps the upright page it is drawn on, rather than being cut onto two.
+TEST_P(invoice_print, a_layout_without_stored_print_settings_prints_on_the_defaults_its_page_can_hold) {
     printing::register_proforma_forms();
     masterdata_test::create_tables(conn(), {QStringLiteral("printer_driver")});
     current_session().conn = &conn();
     const auto d = print_test::sample_invoice(3);
-    const char* const portrait[] = {"sale_sanad_num33_REP", "sale_sanad_pish_num2_REP", "sale_sanad_pish_num3_REP",
-                                    "sale_sanad_pish_num10_REP", "sale_sanad_pish_num11_rep"};
-    for (const char* layout : portrait) {
-        const printed p = render(QString::fromLatin1(layout), d);
-        EXPECT_GT(p.paper.height(), p.paper.width()) << layout;
-        EXPECT_TRUE(p.outside_paper().isEmpty()) << layout << p.outside_paper().toStdString();
+    struct row {
+        const char* layout;
+        bool upright;
+    };
+    const row rows[] = {
+        {"sale_sanad_num33_REP", true},      {"sale_sanad_pish_num10_REP", true},
+        {"sale_sanad_pish_num11_rep", true}, {"sale_sanad_pish_num2_REP", false},
+        {"sale_sanad_pish_num3_REP", false},
+    };
+    for (const row& r : rows) {
+        const printed p = render(QString::fromLatin1(r.layout), d);
+        EXPECT_EQ(p.paper.height() > p.paper.width(), r.upright) << r.layout;
+        EXPECT_TRUE(p.outside_paper().isEmpty()) << r.layout << p.outside_paper().toStdString();
     }
-    // The company's general row, once stored, holds for every layout.
+    // The company's general row, once stored, holds for the layouts it names none of their own.
     conn().exec(QStringLiteral("INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
                                "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, "
-                               "printer_height, printer_width, print_date_time) VALUES (1, 'main', 2, 9, 150, 150, "
+                               "printer_height, printer_width, print_date_time) VALUES (1, 'main', 1, 9, 150, 150, "
                                "150, 150, 1000, 1000, 1)"));
-    const printed sideways = render(QStringLiteral("sale_sanad_num33_REP"), d);
-    EXPECT_GT(sideways.paper.width(), sideways.paper.height());
+    const printed upright = render(QStringLiteral("sale_sanad_pish_num2_REP"), d);
+    EXPECT_GT(upright.paper.height(), upright.paper.width());
     current_session().conn = nullptr;
 }
 
