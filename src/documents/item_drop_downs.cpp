@@ -14,7 +14,7 @@ namespace documents {
 item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
                                        session_state& s, const QString& kind, const char* number_name,
                                        const char* name_name, const QString& code_column,
-                                       const QString& name_column) {
+                                       const QString& name_column, const item_drop_down_rules& rules) {
     item_drop_downs d;
     d.by_number = new widgets::grid_drop_down(screen);
     d.by_number->setObjectName(QString::fromLatin1(number_name));
@@ -48,20 +48,38 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
     };
     widgets::grid_drop_down* by_number = d.by_number;
     widgets::grid_drop_down* by_name = d.by_name;
-    require_in_list(by_number, code_column, screen, [=](int) { take_item(by_number); }, clear_cell(name_column));
-    require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column));
+    // A refusal without a message empties the other cell of the row.
+    const auto refused = [&](const QString& other) -> std::function<void()> {
+        return rules.silent_refusal ? clear_cell(other) : std::function<void()>{};
+    };
+    require_in_list(by_number, code_column, screen, [=](int) { take_item(by_number); }, clear_cell(name_column), {},
+                    refused(name_column));
+    require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column), {},
+                    refused(code_column));
 
-    // F9 narrows both lists to the items whose name holds each of the first words of the row's
-    // name (as typed so far while the cell is in edit); F9 on an empty name, and the closing of
-    // the name list once it was used, show every item again.
-    auto narrow = [by_number, by_name](const QString& words) {
-        for (widgets::grid_drop_down* list : {by_number, by_name}) {
-            QString typed = words.trimmed();
+    d.narrowed_names = rules.shares_names_with && rules.shares_names_with->narrowed_names
+                           ? rules.shares_names_with->narrowed_names
+                           : std::make_shared<std::vector<widgets::grid_drop_down*>>();
+    d.narrowed_names->push_back(by_name);
+    const std::shared_ptr<std::vector<widgets::grid_drop_down*>> names = d.narrowed_names;
+    const item_drop_down_rules::narrowing how = rules.f9;
+    const bool codes_too = rules.narrows_codes;
+    auto narrow = [by_number, names, how, codes_too](const QString& typed) {
+        const QString text = typed.trimmed();
+        std::vector<widgets::grid_drop_down*> lists = *names;
+        if (codes_too) lists.push_back(by_number);
+        for (widgets::grid_drop_down* list : lists) {
             try {
-                if (typed.isEmpty())
+                QString words = text;
+                db::filter whole;
+                whole.conditions.push_back(
+                    db::condition{QStringLiteral("name"), db::condition::op::like, QLatin1Char('%') + text + QLatin1Char('%')});
+                if (text.isEmpty())
                     list->rows().clear_filter();
+                else if (how == item_drop_down_rules::narrowing::words)
+                    list->rows().apply_filter(build_like_filter(QStringLiteral("name"), words));
                 else
-                    list->rows().apply_filter(build_like_filter(QStringLiteral("name"), typed));
+                    list->rows().apply_filter(whole);
                 list->reset();
             } catch (...) {
                 // a filter that cannot be applied leaves the list as it was

@@ -4,6 +4,8 @@
 // by their code and by their name.
 
 #include <QString>
+#include <memory>
+#include <vector>
 
 #include "library/lookup_catalogue.h"
 #include "library/session_state.h"
@@ -20,15 +22,36 @@ namespace documents {
 // The item drop-downs of a grid's code and name columns (`number` and `name` unless named) over
 // `kind` of the look-up catalogue (the company's items with `number`, `name`, ...): picking or
 // typing a code or a name fills both cells of the row, a typed text that names no item is
-// refused, and a cleared cell clears the other one.
+// refused, and a cleared cell clears the other one. F9 in the grid narrows the name list by the
+// row's name (as typed so far while the cell is in edit); F9 on an empty name, and the closing of
+// the name list once it was used, show every item again.
 struct item_drop_downs {
     widgets::grid_drop_down* by_number = nullptr;
     widgets::grid_drop_down* by_name = nullptr;
+    // The name lists narrowed together (this grid's, and those of the grids sharing it).
+    std::shared_ptr<std::vector<widgets::grid_drop_down*>> narrowed_names;
 };
+
+// How a grid's item drop-downs narrow and refuse, where a screen's rules are not the common ones.
+struct item_drop_down_rules {
+    // F9 keeps the items whose name holds each of the first three words of the row's name, or
+    // (one_piece) the whole name as one piece.
+    enum class narrowing { words, one_piece };
+    narrowing f9 = narrowing::words;
+    // F9 narrows the code list too: both drop-downs stand on one list of items.
+    bool narrows_codes = false;
+    // A typed code or name that names no item is refused without a message and empties the other
+    // cell of the row; otherwise the refusal says so and the other cell keeps its text.
+    bool silent_refusal = false;
+    // The grid whose name list this grid's shares: a narrowing made in either holds in both.
+    const item_drop_downs* shares_names_with = nullptr;
+};
+
 item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,
                                        session_state& s, const QString& kind, const char* number_name,
                                        const char* name_name,
                                        const QString& code_column = QStringLiteral("number"),
-                                       const QString& name_column = QStringLiteral("name"));
+                                       const QString& name_column = QStringLiteral("name"),
+                                       const item_drop_down_rules& rules = {});
 
 }  // namespace documents

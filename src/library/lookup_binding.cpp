@@ -269,8 +269,9 @@ void require_in_list(QComboBox* box, QWidget* screen, const QString& message) {
 }
 
 void require_in_list(widgets::grid_drop_down* list, const QString& column, QWidget* screen,
-                     std::function<void(int)> found, std::function<void()> blank, const QString& message) {
-    list->set_validate([list, column, screen, found, blank, message](const QString& typed) {
+                     std::function<void(int)> found, std::function<void()> blank, const QString& message,
+                     std::function<void()> refused) {
+    list->set_validate([list, column, screen, found, blank, message, refused](const QString& typed) {
         int at = -1;
         if (typed.trimmed().isEmpty()) {
             if (blank) blank();
@@ -282,7 +283,10 @@ void require_in_list(widgets::grid_drop_down* list, const QString& column, QWidg
             return true;
         }
         list->set_position(list->rows().empty() ? -1 : 0);
-        active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
+        if (refused && !list->rows().empty())
+            refused();
+        else
+            active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
         return false;
     });
 }

@@ -67,7 +67,8 @@ void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::funct
                          std::function<void()> emptied, std::function<void()> take_row);
 // The same for a grid cell with a drop-down: a refused text keeps the cell in edit. `found`
 // runs with the row's position after a match (to fill the row's other cells); `blank` after a
-// blank cell was accepted.
+// blank cell was accepted. With `refused` a text the list holds no row of is refused without a
+// message and `refused` runs (the message is shown only while the list holds no row at all).
 void require_in_list(widgets::grid_drop_down* list, const QString& column, QWidget* screen,
                      std::function<void(int position)> found = {}, std::function<void()> blank = {},
-                     const QString& message = {});
+                     const QString& message = {}, std::function<void()> refused = {});

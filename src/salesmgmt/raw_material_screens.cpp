@@ -81,6 +81,11 @@ widgets::data_grid* make_materials_grid(QWidget* parent, std::vector<widgets::gr
     return g;
 }
 
+// The material pickers stand on one list of items: F9 narrows both, by the whole name as one piece.
+documents::item_drop_down_rules material_pickers() {
+    return {.f9 = documents::item_drop_down_rules::narrowing::one_piece, .narrows_codes = true};
+}
+
 }  // namespace
 
 // --- share percentages ----------------------------------------------------------------------
@@ -118,7 +123,8 @@ material_shares_screen::material_shares_screen(session_state& s, QWidget* parent
     shares_ = make_materials_grid(
         this, {document_column(QStringLiteral("amount"), QStringLiteral("درصد سهمبري از في فروش"), share_format, 140)});
     shares_->set_key_filter(QStringLiteral("amount"), number_key);
-    attach_item_drop_downs(this, shares_, lookups_, s, active_items_kind(), "part_list", "part_list1");
+    attach_item_drop_downs(this, shares_, lookups_, s, active_items_kind(), "part_list", "part_list1", QStringLiteral("number"),
+                           QStringLiteral("name"), material_pickers());
     v->addWidget(shares_, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -222,7 +228,8 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
                document_column(QStringLiteral("amount_menus"), QStringLiteral("درصد كاهش"), percent_format, 100)});
     materials_->set_key_filter(QStringLiteral("amount_add"), number_key);
     materials_->set_key_filter(QStringLiteral("amount_menus"), number_key);
-    attach_item_drop_downs(this, materials_, lookups_, s, active_items_kind(), "part_list", "part_list1");
+    attach_item_drop_downs(this, materials_, lookups_, s, active_items_kind(), "part_list", "part_list1",
+                           QStringLiteral("number"), QStringLiteral("name"), material_pickers());
     v->addWidget(materials_, 2);
 
     auto* row = new QHBoxLayout;

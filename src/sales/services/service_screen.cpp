@@ -312,10 +312,13 @@ widgets::data_grid* service_screen::history_grid(QWidget* parent) {
                            widgets::make_column("zaman", QStringLiteral("تاريخ / زمان"), 160)});
 }
 
-void service_screen::attach_items(widgets::data_grid* grid, const char* by_number, const char* by_name,
-                                  const QStringList& more) {
-    const documents::item_drop_downs d =
-        documents::attach_item_drop_downs(this, grid, lookups_, session(), service_items_kind(), by_number, by_name);
+documents::item_drop_downs service_screen::attach_items(widgets::data_grid* grid, const char* by_number,
+                                                        const char* by_name, const QStringList& more,
+                                                        documents::item_drop_down_rules rules) {
+    rules.silent_refusal = true;
+    const documents::item_drop_downs d = documents::attach_item_drop_downs(
+        this, grid, lookups_, session(), service_items_kind(), by_number, by_name, QStringLiteral("number"),
+        QStringLiteral("name"), rules);
     const std::pair<const char*, QString> captions[] = {
         {"tabag", QStringLiteral("طبقه كالا")}, {"band", QStringLiteral("گروه كالا")}, {"unit", QStringLiteral("واحد")}};
     for (widgets::grid_drop_down* list : {d.by_number, d.by_name}) {
@@ -329,6 +332,7 @@ void service_screen::attach_items(widgets::data_grid* grid, const char* by_numbe
             if (more.contains(n(name))) cols.push_back(widgets::make_column(name, caption, 70));
         list->set_columns(cols);
     }
+    return d;
 }
 
 QHBoxLayout* service_screen::line_buttons(QWidget* parent, widgets::data_grid* grid, const char* insert,

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "documents/document_screen.h"
+#include "documents/item_drop_downs.h"
 #include "library/lookup_catalogue.h"
 #include "sales/services/service_store_base.h"
 
@@ -95,11 +96,13 @@ protected:
     widgets::data_grid* history_grid(QWidget* parent);
     // The item cells of a lines grid, `number` and `name`, each with its drop-down of the items
     // that may be sold (`by_number` and `by_name` name them): a picked row, or a code or name typed
-    // whole, fills both cells; a cell left empty empties the other; anything else is refused. F9
-    // in the name cell narrows the lists to the names holding the typed words; closing the name
-    // list shows every item again. Both lists show the code, the name and the item's `more`
-    // columns (of `tabag`, `band` and `unit`).
-    void attach_items(widgets::data_grid* grid, const char* by_number, const char* by_name, const QStringList& more);
+    // whole, fills both cells; a cell left empty empties the other; anything else is refused
+    // without a message and empties the other cell. F9 narrows the name list as `rules` say
+    // (documents::item_drop_down_rules: the typed words by default); closing the name list shows
+    // every item again. Both lists show the code, the name and the item's `more` columns (of
+    // `tabag`, `band` and `unit`).
+    documents::item_drop_downs attach_items(widgets::data_grid* grid, const char* by_number, const char* by_name,
+                                            const QStringList& more, documents::item_drop_down_rules rules = {});
     // The line buttons of `grid`: `insert` puts an empty line before the current one, `remove`
     // deletes the selected lines once the user agrees; nothing is written before the save.
     QHBoxLayout* line_buttons(QWidget* parent, widgets::data_grid* grid, const char* insert, const char* remove);
