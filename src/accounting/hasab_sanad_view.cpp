@@ -569,13 +569,8 @@ void hasab_sanad_view::showEvent(QShowEvent* e) {
     if (placed_) return;
     placed_ = true;
     // The main window may have given the grid the saved layout again after the opening: the
-    // settings still rule. Then the window's place: centred by the zoom factor, at the top.
+    // settings still rule.
     apply_column_rules();
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
-        const int area = sub->mdiArea()->viewport()->width();
-        sub->move(centred_left(area, sub->width(), session_.zoom), 0);
-        keep_in_area(sub);
-    }
 }
 
 void hasab_sanad_view::changeEvent(QEvent* e) {

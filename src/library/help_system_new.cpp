@@ -19,10 +19,7 @@ help_system_new::help_system_new(QWidget* parent) : QDialog(parent) {
     attach->setPlainText(text());
     v->addWidget(attach);
     resize(640, 520);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect a = s->availableGeometry();
-        move(a.x() + centred_left(a.width(), width(), current_session().zoom), a.y());
-    }
+    set_placement(this, {0});
 }
 
 QString help_system_new::text() {

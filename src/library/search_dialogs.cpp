@@ -29,7 +29,9 @@ search_dialog_base::search_dialog_base(const QString& object_name, const QString
     anseraf_->setObjectName(QStringLiteral("anseraf"));
     connect(ok_, &QPushButton::clicked, this, [this] { on_ok(); });
     connect(anseraf_, &QPushButton::clicked, this, [this] { on_cancel(); });
+    // Where the last search of the session left it (at first the screen's top left corner).
     const session_state& s = current_session();
+    set_placement(this, {.own_place = true});
     move(s.search_form_left, s.search_form_top);
     text1_->setText(s.search_text);
 }

@@ -1,6 +1,7 @@
 #include "library/show_form.h"
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -37,7 +38,8 @@ QPointer<QMdiArea> the_area;
 
 const char* const resized_tag = "be resized";
 const char* const keeps_open_tag = "keeps open on escape";
-const char* const top_centre_tag = "opens at the top centre";
+const char* const placement_tag = "placement";
+const char* const colour_tag = "window colour";
 const char* const moves_tag = "moves to the record named";
 
 // Colours of the common scheme.
@@ -233,12 +235,80 @@ int centred_left(int screen_width, int width, int zoom) {
     return (screen_width - width) / 2 - width * zoom / 100 / 2;
 }
 
-void place_centred(QWidget* screen, int top_divisor) {
+void set_placement(QWidget* screen, screen_placement placement) {
+    if (!screen) return;
+    const int flags = (placement.zoomed_height ? 1 : 0) | (placement.top_left ? 2 : 0) | (placement.own_place ? 4 : 0);
+    screen->setProperty(placement_tag, QPoint(placement.top_divisor, flags));
+}
+
+screen_placement placement_of(const QWidget* screen, bool modal) {
+    const QVariant v = screen ? screen->property(placement_tag) : QVariant();
+    if (!v.isValid()) return {modal ? 4 : 0, false};
+    const int flags = v.toPoint().y();
+    return {v.toPoint().x(), (flags & 1) != 0, (flags & 2) != 0, (flags & 4) != 0};
+}
+
+void set_window_colour(QWidget* screen, const QColor& colour) {
+    if (screen) screen->setProperty(colour_tag, colour);
+}
+
+QColor window_colour_of(const QWidget* screen) {
+    return screen ? screen->property(colour_tag).value<QColor>() : QColor();
+}
+
+namespace {
+
+// Gives a screen set to a window colour of its own that colour.
+void colour_window(QWidget* screen) {
+    const QColor c = window_colour_of(screen);
+    if (!c.isValid()) return;
+    QPalette p = screen->palette();
+    p.setColor(QPalette::Window, c);
+    screen->setPalette(p);
+    screen->setAutoFillBackground(true);
+}
+
+// The top edge of a screen `height` high (as shown, enlarged by `zoom`) in a room `room` high.
+int placed_top(int room, int height, int zoom, screen_placement p) {
+    if (p.top_divisor <= 0) return 0;
+    const int counted = p.zoomed_height ? height : height * 100 / (100 + zoom);
+    return std::max(0, (room - counted) / p.top_divisor);
+}
+
+QSize size_as_shown(const QWidget* w) {
+    // A window never resized takes the size its layout asks for when it is shown.
+    if (w->testAttribute(Qt::WA_Resized)) return w->size();
+    return w->sizeHint().expandedTo(w->minimumSize()).expandedTo(QSize(1, 1));
+}
+
+// Moves a window, already enlarged by the zoom factor, to its place on its screen's free area.
+void place_window(QWidget* screen, screen_placement p, int zoom) {
+    const QScreen* s = screen->screen() ? screen->screen() : QGuiApplication::primaryScreen();
+    if (!s || p.own_place) return;
+    const QRect a = s->availableGeometry();
+    if (p.top_left) {
+        screen->move(a.topLeft());
+        return;
+    }
+    const QSize size = size_as_shown(screen);
+    screen->move(a.x() + std::max(0, (a.width() - size.width()) / 2), a.y() + placed_top(a.height(), size.height(), zoom, p));
+}
+
+}  // namespace
+
+void place_centred(QWidget* screen, int top_divisor, bool zoomed_height) {
+    if (!screen) return;
+    set_placement(screen, {top_divisor, zoomed_height});
+    if (!screen->isWindow()) return;
     const QScreen* s = screen->screen() ? screen->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
+    // Before show_form enlarges it: the place it will have once enlarged.
+    const int zoom = current_session().zoom;
     const QRect a = s->availableGeometry();
-    const int top = top_divisor == 0 ? 0 : (a.height() - screen->height()) / top_divisor;
-    screen->move(a.x() + centred_left(a.width(), screen->width(), current_session().zoom), a.y() + top);
+    const QSize size = size_as_shown(screen);
+    const int shown_height = size.height() * (100 + zoom) / 100;
+    screen->move(a.x() + std::max(0, centred_left(a.width(), size.width(), zoom)),
+                 a.y() + placed_top(a.height(), shown_height, zoom, {top_divisor, zoomed_height}));
 }
 
 void resize_form_controls(QWidget* screen, int zoom, const QString& layout_folder) {
@@ -297,6 +367,8 @@ void run_modally(QWidget* screen) {
     const int zoom = current_session().zoom;
     if (auto* dialog = qobject_cast<QDialog*>(screen)) {
         if (zoom != 0) resize_form_controls(dialog);
+        place_window(dialog, placement_of(dialog, true), zoom);
+        colour_window(dialog);
         dialog->setWindowModality(Qt::ApplicationModal);
         // Shown first, so that the controls the screen shows on showing are known.
         QTimer::singleShot(0, dialog, [dialog] {
@@ -310,6 +382,8 @@ void run_modally(QWidget* screen) {
     screen->setAttribute(Qt::WA_DeleteOnClose, false);
     screen->setWindowModality(Qt::ApplicationModal);
     if (zoom != 0) resize_form_controls(screen);
+    place_window(screen, placement_of(screen, true), zoom);
+    colour_window(screen);
     QEventLoop loop;
     modal_run watcher(loop);
     screen->installEventFilter(&watcher);
@@ -354,6 +428,7 @@ void show_child(QWidget* screen) {
     if (the_area) {
         // Scaled while still on its own, so that the child window takes the enlarged size.
         if (zoom != 0) resize_form_controls(screen);
+        colour_window(screen);
         // A dialog shown as a child window is a plain widget inside its frame.
         if (qobject_cast<QDialog*>(screen)) screen->setWindowFlags(Qt::Widget);
         const QSize size = screen->size();
@@ -373,10 +448,14 @@ void show_child(QWidget* screen) {
         // zoom factor; any other screen keeps its own size.
         const bool preview = qobject_cast<report::report_preview*>(screen) != nullptr;
         sub->resize((preview ? report::report_preview::window_size(zoom) : size) + (sub->size() - screen->size()));
-        if (preview)
+        // Any other: centred across the area as enlarged, at the top or down by its placement.
+        const QRect view = the_area->viewport()->rect();
+        const screen_placement placement = placement_of(screen, false);
+        if (preview || placement.top_left)
             sub->move(0, 0);
-        else if (screen->property(top_centre_tag).toBool())
-            sub->move(centred_left(the_area->viewport()->width(), sub->width(), zoom), 0);
+        else if (!placement.own_place)
+            sub->move(std::max(0, (view.width() - sub->width()) / 2),
+                      placed_top(view.height(), sub->height(), zoom, placement));
         keep_in_area(sub);
         // A screen that closes itself (its exit button) takes its child window with it.
         QObject::connect(
@@ -399,7 +478,10 @@ void show_child(QWidget* screen) {
         if (qobject_cast<report::report_preview*>(screen)) {
             screen->resize(report::report_preview::window_size(zoom));
             screen->move(0, 0);
+        } else {
+            place_window(screen, placement_of(screen, false), zoom);
         }
+        colour_window(screen);
         screen->show();
     }
     screen->setProperty(resized_tag, true);
@@ -430,10 +512,6 @@ void show_form(QWidget* screen, form_kind kind) {
 
 void show_form(QWidget* screen, int) {
     show_form(screen, form_kind::by_type);
-}
-
-void open_at_top_centre(QWidget* screen) {
-    if (screen) screen->setProperty(top_centre_tag, true);
 }
 
 void set_closes_on_escape(QWidget* screen, bool closes) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -39,10 +40,29 @@ void show_form(QWidget* screen, int flag = 1);
 enum class form_kind { by_type, dialog, child };
 void show_form(QWidget* screen, form_kind kind);
 
-// A child screen that opens at the top of the work area, centred across it for its width enlarged
-// by the zoom factor (see centred_left), says so here before it is shown; others open where the
-// area places them.
-void open_at_top_centre(QWidget* screen);
+// Where a screen opens: centred across the work area (a child window) or the screen (a modal
+// screen) for its width enlarged by the zoom factor, its top edge at the top of the area, or down
+// by 1/`top_divisor` of the height left free under it. A child window opens at the top and a
+// modal screen at a quarter of the free height, unless the screen is set otherwise before it is
+// shown. `zoomed_height`: the free height is that left by the screen enlarged by the zoom factor
+// (a screen centred both ways once enlarged). `top_left`: at the top left corner instead.
+// `own_place`: where the screen places itself (one that opens where the user left it). A modal
+// screen is placed each time it is shown, a child window once, when it opens.
+struct screen_placement {
+    int top_divisor = 0;
+    bool zoomed_height = false;
+    bool top_left = false;
+    bool own_place = false;
+    bool operator==(const screen_placement&) const = default;
+};
+void set_placement(QWidget* screen, screen_placement placement);
+// The placement set on the screen, else the one of its kind (child window or modal screen).
+screen_placement placement_of(const QWidget* screen, bool modal);
+
+// A screen whose window takes a colour of its own instead of the common scheme's light grey says
+// so here; show_form gives it that colour each time it shows the screen, at every zoom factor.
+void set_window_colour(QWidget* screen, const QColor& colour);
+QColor window_colour_of(const QWidget* screen);
 
 // A screen that Esc must not close says so here (Esc then only closes its open drop-down).
 void set_closes_on_escape(QWidget* screen, bool closes);
@@ -101,6 +121,6 @@ void close_active_form_on_escape(int key);
 
 // Left edge that centres a screen after show_form has widened it by the zoom factor.
 int centred_left(int screen_width, int width, int zoom);
-// Moves a screen to that left edge on its screen's free area, its top 1/`top_divisor` of the
-// free height left below it down (at the top of the free area for 0).
-void place_centred(QWidget* screen, int top_divisor);
+// Sets the screen's placement (its top 1/`top_divisor` of the free height left below it down, at
+// the top for 0) and moves a window there on its screen's free area at once.
+void place_centred(QWidget* screen, int top_divisor, bool zoomed_height = false);

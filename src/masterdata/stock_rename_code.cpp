@@ -35,6 +35,7 @@ public:
 stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), store_(master_context::from(s)) {
     setObjectName(QStringLiteral("stock_rename_code"));
+    set_placement(this, {2});
     setWindowTitle(QStringLiteral("تغيير كد و نام كالا & انبارداري"));
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);

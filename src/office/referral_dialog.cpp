@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -36,6 +37,8 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
     setWindowTitle(report ? QStringLiteral(" ارسال گزارش به اتوماسيون & اتوماسيون اداري")
                           : QStringLiteral(" ارسال سند به اتوماسيون & اتوماسيون اداري"));
     setLayoutDirection(Qt::RightToLeft);
+    // Centred both ways once enlarged.
+    set_placement(this, {2, true});
     auto* outer = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));

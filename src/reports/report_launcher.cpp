@@ -90,7 +90,7 @@ report_launcher::report_launcher(session_state& s, report_side side, QWidget* pa
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     resize(420, 600);
-    move(0, 0);
+    set_placement(this, {.top_left = true});
 
     for (const report_group& g : report_tree(side)) {
         auto* group = new QTreeWidgetItem(tree_);

@@ -169,6 +169,9 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
     setObjectName(returns ? words.final_return_name : by_date ? words.final_name : words.final_number_name);
     setWindowTitle(returns ? words.final_return_title : words.final_title);
     setLayoutDirection(Qt::RightToLeft);
+    // Its top edge at a third of the height left free, on a white window.
+    set_placement(this, {3});
+    set_window_colour(this, Qt::white);
     auto* g = new QGridLayout(this);
     last_serial_ = shown_box(this, "Text1");
     last_date_ = shown_box(this, "Text2");
@@ -274,6 +277,9 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent, const fina
     setObjectName(words.lock_name);
     setWindowTitle(words.lock_title);
     setLayoutDirection(Qt::RightToLeft);
+    set_placement(this, {2});
+    // The purchase lock stands on a white window; the sales one keeps the common colour.
+    if (!words.book->sales) set_window_colour(this, Qt::white);
     auto* g = new QGridLayout(this);
     auto* last_serial = shown_box(this, "Text1");
     auto* last_date = shown_box(this, "Text2");
@@ -328,6 +334,8 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
     setObjectName(by_date ? words.unfinal_name : words.unfinal_number_name);
     setWindowTitle(words.unfinal_title);
     setLayoutDirection(Qt::RightToLeft);
+    set_placement(this, {0});
+    set_window_colour(this, Qt::white);
     auto* g = new QGridLayout(this);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(n("Combo1"));
@@ -402,6 +410,7 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
     setObjectName(words.move_name);
     setWindowTitle(words.move_title);
     setLayoutDirection(Qt::RightToLeft);
+    set_window_colour(this, Qt::white);
     auto* g = new QGridLayout(this);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(n("Combo1"));

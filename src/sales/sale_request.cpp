@@ -444,6 +444,8 @@ void sale_request_screen::tab_shown(int index) {
 sale_request_final::sale_request_final(session_state& session, QWidget* parent) : QWidget(parent), session_(session) {
     setObjectName(n("sale_request_final"));
     setWindowTitle(u"فرم قطعي نمودن درخواست هاي خريد مشتري & فروش "_s);
+    set_placement(this, {3});
+    set_window_colour(this, Qt::white);
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     auto* last = widgets::read_only_box(this, "Text2", 10);

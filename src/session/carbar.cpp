@@ -22,6 +22,7 @@
 #include "session/server_roles.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
+#include "library/show_form.h"
 
 namespace session {
 
@@ -82,6 +83,8 @@ void carbar::set_mark(QTableWidget* grid, int row, bool on) {
 carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_record_dialog(state, parent) {
     setObjectName(QStringLiteral("carbar"));
     setWindowTitle(QStringLiteral("تعريف كاربر & امكانات"));
+    // Centred both ways once enlarged.
+    set_placement(this, {2, true});
     setLayoutDirection(Qt::RightToLeft);
     first_run_ = first_run;
     refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_CARBAR"));

@@ -41,7 +41,6 @@ const std::pair<const char*, const char*> columns[] = {
 
 carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(parent), state_(state) {
     setObjectName(QStringLiteral("carbar_control"));
-    open_at_top_centre(this);
     setWindowTitle(QStringLiteral("كنترل كاربران & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_CONTROL_CARBAR")) || !state_.conn;

@@ -17,6 +17,7 @@
 #include "platform/db/db_error.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
+#include "library/show_form.h"
 
 namespace session {
 
@@ -86,6 +87,8 @@ const field_binding<company_record>& company_fields() {
 company::company(session_state& state, bool first_run, QWidget* parent) : serial_record_dialog(state, parent) {
     setObjectName(QStringLiteral("company"));
     setWindowTitle(QStringLiteral("تعريف موسسه / شركت & امكانات"));
+    // Centred both ways once enlarged.
+    set_placement(this, {2, true});
     setLayoutDirection(Qt::RightToLeft);
     first_run_ = first_run;
     refused_ = !first_run && !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANYS"));

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "session/login_rules.h"
@@ -99,6 +100,7 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     setObjectName(QStringLiteral("company_change"));
     setWindowTitle(QStringLiteral(" تغيير شركت فعال & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
+    set_window_colour(this, QColor(228, 238, 211));
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANY_CHANGE")) || !ctx_.conn;
     mcompany_old = named<QLineEdit>(this, "mcompany_old");
     mcompany_old->setReadOnly(true);
@@ -172,6 +174,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     setObjectName(QStringLiteral("new_daftar"));
     setWindowTitle(QStringLiteral("فرم تغيير سال مالي & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
+    set_window_colour(this, QColor(228, 238, 211));
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
     mnew_year = named<QComboBox>(this, "mnew_year");  // picked from the list, never typed
     new drop_typed_keys(mnew_year);

@@ -69,7 +69,7 @@ private:
 
 company_collection::company_collection(session_state& state, QWidget* parent) : serial_record_dialog(state, parent) {
     setObjectName(QStringLiteral("company_collection"));
-    open_at_top_centre(this);
+    set_placement(this, {0});
     setWindowTitle(QStringLiteral("تعريف مجموعه شركت & امكانات"));
     setLayoutDirection(Qt::RightToLeft);
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION")) || !state_.conn;

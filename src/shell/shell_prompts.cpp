@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QSet>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -117,10 +118,13 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
     lay->addWidget(ok);
     lay->addWidget(cancel);
-    // Centred across the screen for its width enlarged by the zoom factor, a quarter down.
+    // Centred across the screen, a quarter down the free height; the pro-forma book's and the
+    // person lists' dialogs stand centred down it.
+    static const QSet<QString> centred_down = {u"sale_pish_comment"_s, u"file_real_comment"_s, u"file_unreal_comment"_s};
     d.adjustSize();
-    place_centred(&d, 4);
-    if (d.exec() == QDialog::Accepted && comment) comment->setText(text->text());
+    set_placement(&d, {centred_down.contains(dialog) ? 2 : 4});
+    show_form(&d);
+    if (d.result() == QDialog::Accepted && comment) comment->setText(text->text());
 }
 
 std::optional<font_choice> dialog_prompts::choose_font(const std::optional<font_choice>& last) {

@@ -16,7 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 tittle_report::tittle_report(shell_prompts& prompts, QWidget* parent) : QWidget(parent), prompts_(prompts) {
     setObjectName(u"tittle_report"_s);
-    open_at_top_centre(this);
     setWindowTitle(u"عنوان گزارشات & امكانات"_s);
     setLayoutDirection(Qt::RightToLeft);
     auto* lay = new QVBoxLayout(this);

@@ -54,18 +54,24 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
                    QString::fromLatin1(own.name)};
     }
     build(QString::fromLatin1(own.name), QString::fromUtf8(own.caption));
+    // The cash and cheque documents' dialogs stand on a white window.
+    set_window_colour(this, Qt::white);
 }
 
 treasury_final_dialog::treasury_final_dialog(session_state& s, const QString& name, const QString& caption,
                                              final_access access, QWidget* parent)
     : QDialog(parent), session_(s), access_(std::move(access)) {
     build(name, caption);
+    // The statements' dialog stands centred down the screen.
+    set_placement(this, {2});
 }
 
 void treasury_final_dialog::build(const QString& name, const QString& caption) {
     setObjectName(name);
     setWindowTitle(caption);
     setLayoutDirection(Qt::RightToLeft);
+    // Its top edge at a third of the height left free.
+    set_placement(this, {3});
     auto* f = new QFormLayout(this);
     auto* last = new QLineEdit(this);
     last->setObjectName(QStringLiteral("Text1"));

@@ -239,7 +239,7 @@ QPushButton* add_document_buttons(documents::document_screen& screen, session_st
     });
     QObject::connect(final, &QPushButton::clicked, s, [s, &session, kind, shown_serial] {
         treasury_final_dialog dialog(session, kind, s);
-        dialog.exec();
+        show_form(&dialog);
         // The document on the screen may have become final.
         if (s->mode() == record_screen::screen_mode::shown)
             s->guarded(QStringLiteral("final"), [&] { s->show_serial(shown_serial()); });

@@ -19,8 +19,12 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "sales/services/sale_pas_barg.h"
 #include "schema/schema_sequence.h"
+#include "session/company_change.h"
+#include "treasury/treasury_final_dialog.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "test_db.h"
 
 namespace {
@@ -326,6 +330,149 @@ TEST_P(frame_rules_test, activation_row_heights_as_each_screen_names_its_grids) 
         }
     }
     current_session().zoom = 0;
+}
+
+// Where each screen opens: a child window at the top, a modal screen a quarter down the free
+// height, both centred across for their width enlarged by the zoom factor; the screens set
+// otherwise say so, and those whose window takes a colour of its own have it once shown.
+TEST_P(frame_rules_test, placement_and_window_colour_as_each_screen_is_set) {
+    const QColor pale_green(228, 238, 211), white(Qt::white), common;
+    struct row {
+        const char* screen;
+        int top_divisor;
+        bool zoomed_height;
+        bool modal;
+        QColor colour;
+    };
+    const row rows[] = {
+        // the frame's rules
+        {"sale_sanad", 0, false, false, common},
+        {"kharid_sanad", 0, false, false, common},
+        {"carbar_control", 0, false, false, common},
+        {"company_collection", 0, false, true, common},
+        {"sale_sanad_move", 4, false, true, white},
+        {"kharid_sanad_move", 4, false, true, white},
+        {"update_database", 4, false, true, pale_green},
+        // set otherwise
+        {"information", 7, false, false, common},
+        {"BACKUP_system", 2, true, true, common},
+        {"company", 2, true, true, common},
+        {"carbar", 2, true, true, common},
+        {"stock_rename_code", 2, false, true, common},
+        {"file_unreal_rename_code", 2, false, true, common},
+        {"center_rename_code", 2, false, true, common},
+        {"projeh_rename_code", 2, false, true, common},
+        {"file_setup", 5, false, true, common},
+        {"sale_final", 3, false, true, white},
+        {"sale_final_number", 3, false, true, white},
+        {"sale_final_return", 3, false, true, white},
+        {"kharid_final", 3, false, true, white},
+        {"sale_final_final", 2, false, true, common},
+        {"kharid_final_final", 2, false, true, white},
+        {"sale_unfinal", 0, false, true, white},
+        {"kharid_unfinal", 0, false, true, white},
+        {"sale_request_final", 3, false, true, white},
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<QWidget> screen = open(QString::fromLatin1(r.screen));
+        ASSERT_NE(screen, nullptr) << r.screen;
+        const screen_placement expected{r.top_divisor, r.zoomed_height};
+        EXPECT_EQ(placement_of(screen.get(), r.modal), expected) << r.screen;
+        EXPECT_EQ(window_colour_of(screen.get()), r.colour) << r.screen;
+    }
+    // The dialogs the document screens open from their buttons.
+    session_state& s = current_session();
+    const treasury::final_access none{[] { return std::pair<qint64, QString>{}; },
+                                      [] { return std::pair<QString, QString>{}; }, [](const QString&, const QString&) {}};
+    struct opened {
+        std::unique_ptr<QWidget> screen;
+        int top_divisor;
+        QColor colour;
+    };
+    // The company and year changes work on the program's login, one of their own here.
+    session::login_context login;
+    opened dialogs[8] = {{std::make_unique<session::company_change>(s, login), 4, pale_green},
+                         {std::make_unique<session::new_daftar>(s, login), 4, pale_green},
+                         {std::make_unique<treasury::treasury_final_dialog>(s, 1), 3, white},
+                         {std::make_unique<treasury::treasury_final_dialog>(s, 2), 3, white},
+                         {std::make_unique<treasury::treasury_final_dialog>(s, 3), 3, white},
+                         {std::make_unique<treasury::treasury_final_dialog>(s, 4), 3, white},
+                         {std::make_unique<treasury::treasury_final_dialog>(s, QStringLiteral("nagad_sorat_final"),
+                                                                            QStringLiteral("صورت وضعيت"), none),
+                          2, common},
+                         {std::make_unique<services::sale_pas_barg_final>(s), 2, common}};
+    for (const opened& d : dialogs) {
+        EXPECT_EQ(placement_of(d.screen.get(), true), (screen_placement{d.top_divisor, false}))
+            << d.screen->objectName().toStdString();
+        EXPECT_EQ(window_colour_of(d.screen.get()), d.colour) << d.screen->objectName().toStdString();
+    }
+}
+
+// The item drop-downs of the lines grids: F9 narrows the name list by each of the first three
+// words of the row's name, unless a screen narrows by the whole name as one piece or narrows the
+// code list with it, and a screen's grids may share one name list; a code that names no item is
+// refused with the message and the name kept, or (the service screens) silently, the name emptied.
+TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set) {
+    const std::pair<QString, QString> items[] = {
+        {QStringLiteral("P1"), QStringLiteral("پيچ سر تخت")},
+        {QStringLiteral("P2"), QStringLiteral("پيچ گوشتي")},
+        {QStringLiteral("P3"), QStringLiteral("مهره تخت")}};
+    for (const auto& [number, name] : items)
+        conn().exec(QStringLiteral("INSERT INTO stock_part (company, number, name, active, active_sale) VALUES (1, ?, ?, 1, 1)"),
+                    {number, name});
+    struct row {
+        const char* screen;
+        const char* grid;
+        const char* by_number;
+        const char* by_name;
+        int names_left;  // after F9 on "پيچ تخت": 1 by the words, 0 as one piece
+        bool codes_narrowed;
+        bool silent;
+        const char* shared_name_list = nullptr;  // another grid's name list narrowed with this one
+    };
+    const row rows[] = {
+        {"sale_price", "SSDBGrid1", "SSDBDropDown1", "SSDBDropDown2", 1, false, false},
+        {"sale_porsant", "SSDBGrid1", "SSDBDropDown1", "SSDBDropDown2", 1, false, false},
+        {"sale_MAVAD", "SSDBGrid2", "part_list", "part_list1", 0, true, false},
+        {"sale_price_add", "SSDBGrid2", "part_list", "part_list1", 0, true, false},
+        {"sale_pas_request", "SSDBGrid1", "SSDBDropDown1", "SSDBDropDown2", 1, false, true},
+        {"sale_pas_barg", "SSDBGrid1", "SSDBDropDown1", "SSDBDropDown2", 1, false, true, "SSDBDropDown20"},
+        {"sale_pas_barg", "SSDBGRID2", "SSDBDropDown10", "SSDBDropDown20", 0, false, true, "SSDBDropDown2"},
+    };
+    for (const row& r : rows) {
+        const std::string at = std::string(r.screen) + " " + r.grid;
+        std::unique_ptr<QWidget> screen = open(QString::fromLatin1(r.screen));
+        ASSERT_NE(screen, nullptr) << at;
+        auto* grid = screen->findChild<widgets::data_grid*>(QString::fromLatin1(r.grid));
+        auto* codes = screen->findChild<widgets::grid_drop_down*>(QString::fromLatin1(r.by_number));
+        auto* names = screen->findChild<widgets::grid_drop_down*>(QString::fromLatin1(r.by_name));
+        ASSERT_TRUE(grid && codes && names) << at;
+        ASSERT_EQ(names->rows().record_count(), 3) << at;
+        if (grid->row_count() == 0) grid->insert_row(0);
+        grid->set_current(0, QStringLiteral("name"));
+        grid->set_text(0, QStringLiteral("name"), QStringLiteral("پيچ تخت"));
+        emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
+        EXPECT_EQ(names->rows().record_count(), r.names_left) << at;
+        EXPECT_EQ(codes->rows().record_count(), r.codes_narrowed ? r.names_left : 3) << at;
+        if (r.shared_name_list) {
+            auto* shared = screen->findChild<widgets::grid_drop_down*>(QString::fromLatin1(r.shared_name_list));
+            ASSERT_NE(shared, nullptr) << at;
+            EXPECT_EQ(shared->rows().record_count(), r.names_left) << at;
+        }
+        // F9 on an empty name shows every item again.
+        grid->set_text(0, QStringLiteral("name"), QString());
+        emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
+        EXPECT_EQ(names->rows().record_count(), 3) << at;
+        // A code that names no item.
+        grid->set_text(0, QStringLiteral("name"), QStringLiteral("مهره تخت"));
+        prompts_.messages.clear();
+        EXPECT_FALSE(codes->validate(QStringLiteral("P9"))) << at;
+        EXPECT_EQ(prompts_.messages.size(), r.silent ? 0 : 1) << at;
+        EXPECT_EQ(grid->text(0, QStringLiteral("name")), r.silent ? QString() : QStringLiteral("مهره تخت")) << at;
+        // A code that does fills both cells.
+        EXPECT_TRUE(codes->validate(QStringLiteral("P3"))) << at;
+        EXPECT_EQ(grid->text(0, QStringLiteral("name")), QStringLiteral("مهره تخت")) << at;
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(frame_rules_test);

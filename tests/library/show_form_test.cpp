@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <optional>
 
 #include "library/msg_box.h"
 #include "library/notices.h"
@@ -137,31 +138,68 @@ TEST_F(show_form_test, child_windows_open_inside_a_right_to_left_area) {
     EXPECT_TRUE(view.contains(wide->parentWidget()->geometry())) << wide->parentWidget()->geometry().x();
 }
 
-TEST_F(show_form_test, a_screen_asking_for_it_opens_at_the_top_centre_of_the_area) {
+// Child windows open centred across the area for their enlarged width, at its top unless set
+// otherwise; a screen centred down counts its designed height, or its enlarged one when so set.
+TEST_F(show_form_test, child_windows_open_centred_at_the_top_or_down_by_their_placement) {
     window_->setLayoutDirection(Qt::RightToLeft);
     QCoreApplication::processEvents();
-    const int area = area_->viewport()->width();
+    const QRect view = area_->viewport()->rect();
     struct placed_case {
         int zoom;
-        int width;
+        std::optional<screen_placement> set;
     };
-    for (const placed_case c : {placed_case{0, 700}, placed_case{25, 600}}) {
+    const placed_case cases[] = {{0, std::nullopt}, {25, std::nullopt}, {0, screen_placement{3}},
+                                 {25, screen_placement{3}}, {25, screen_placement{2, true}}};
+    int n = 0;
+    for (const placed_case& c : cases) {
         current_session().zoom = c.zoom;
-        QWidget* w = make_screen(QStringLiteral("top_centre_%1").arg(c.zoom));
-        w->resize(c.width, 300);
-        open_at_top_centre(w);
+        QWidget* w = make_screen(QStringLiteral("placed_%1").arg(++n));
+        w->resize(600, 300);
+        if (c.set) set_placement(w, *c.set);
         show_form(w);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         ASSERT_NE(sub, nullptr);
-        EXPECT_EQ(sub->y(), 0) << c.zoom;
-        EXPECT_EQ(sub->x(), (area - sub->width()) / 2 - sub->width() * c.zoom / 100 / 2) << c.zoom;
+        EXPECT_LE(std::abs(sub->x() + sub->width() / 2 - view.width() / 2), 1) << n;
+        const screen_placement p = c.set.value_or(screen_placement{});
+        const int counted = p.zoomed_height ? sub->height() : sub->height() * 100 / (100 + c.zoom);
+        EXPECT_EQ(sub->y(), p.top_divisor == 0 ? 0 : (view.height() - counted) / p.top_divisor) << n;
+        sub->close();
     }
-    // Without asking, a screen in a right-to-left area opens at its right.
-    current_session().zoom = 0;
-    QWidget* plain = make_screen(QStringLiteral("plain"));
-    plain->resize(500, 300);
-    show_form(plain);
-    EXPECT_GT(plain->parentWidget()->x(), (area - plain->parentWidget()->width()) / 2);
+}
+
+// A modal screen stands centred across its screen, a quarter down the free height unless set
+// otherwise, each time it is shown; one set to a window colour of its own shows it.
+TEST_F(show_form_test, modal_screens_open_centred_a_quarter_down_unless_set_otherwise) {
+    struct placed_case {
+        int zoom;
+        std::optional<screen_placement> set;
+        int divisor;
+    };
+    const placed_case cases[] = {{0, std::nullopt, 4}, {0, screen_placement{2}, 2}, {12, screen_placement{2, true}, 2}};
+    for (const placed_case& c : cases) {
+        current_session().zoom = c.zoom;
+        QDialog d;
+        d.resize(300, 200);
+        if (c.set) set_placement(&d, *c.set);
+        set_window_colour(&d, QColor(228, 238, 211));
+        for (int shown = 0; shown < 2; ++shown) {
+            QRect at, free;  // the window's place (its frame's corner) and size
+            QColor colour;
+            QTimer::singleShot(0, &d, [&] {
+                at = QRect(d.frameGeometry().topLeft(), d.size());
+                free = d.screen()->availableGeometry();
+                colour = d.palette().color(QPalette::Window);
+                d.reject();
+            });
+            d.move(0, 0);
+            show_form(&d);
+            EXPECT_EQ(at.x() - free.x(), (free.width() - at.width()) / 2) << c.zoom;
+            const bool zoomed = c.set && c.set->zoomed_height;
+            const int counted = zoomed ? at.height() : at.height() * 100 / (100 + c.zoom);
+            EXPECT_EQ(at.y() - free.y(), (free.height() - counted) / c.divisor) << c.zoom;
+            EXPECT_EQ(colour, QColor(228, 238, 211));
+        }
+    }
 }
 
 // A print preview opens at the top-left corner of the area, 11,700 by 7,860 twips enlarged by the

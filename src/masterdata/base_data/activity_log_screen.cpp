@@ -26,7 +26,6 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     setObjectName(sale ? QStringLiteral("sale_carbar_control") : QStringLiteral("kharid_carbar_control"));
     setWindowTitle(sale ? QStringLiteral("كنترل كاربران & فروش") : QStringLiteral("كنترل كاربران & خريد"));
     setAttribute(Qt::WA_DeleteOnClose);
-    open_at_top_centre(this);
     from_ = new widgets::jalali_date_edit(this);
     from_->setObjectName(QStringLiteral("mdate1"));
     to_ = new widgets::jalali_date_edit(this);

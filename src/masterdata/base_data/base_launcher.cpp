@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "masterdata/base_data/sale_setup_screen.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/tree_widget.h"
@@ -30,7 +31,7 @@ base_launcher::base_launcher(session_state& s, launcher_side side, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree_);
     resize(360, 520);
-    move(0, 0);
+    set_placement(this, {.top_left = true});
     connect(tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { click(item); });
     // A leaf clicked twice: the second press brought the launcher up again, so the screen the
     // first click opened is brought back to the front.

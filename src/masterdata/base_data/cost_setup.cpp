@@ -70,6 +70,7 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     const bool center = side.kind == cost_kind::center;
     const QString p = side.ref_column;
     setObjectName(p + QStringLiteral("_rename_code"));
+    set_placement(this, {2});
     setWindowTitle(center ? QStringLiteral("تغيير كد و نام مراكز & امكانات")
                           : QStringLiteral("تغيير كد و نام پروژه ها & امكانات"));
     list_ = new QComboBox(this);

@@ -53,7 +53,6 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     setObjectName(kind.form);
     setWindowTitle(kind.caption);
     setAttribute(Qt::WA_DeleteOnClose);
-    open_at_top_centre(this);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_columns(

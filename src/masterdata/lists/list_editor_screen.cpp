@@ -25,16 +25,6 @@ namespace {
 const QString text_col = QStringLiteral("explain");
 const QString code_col = QStringLiteral("number");
 
-// Places the window as the list editors stand: centred across once show_form has widened it
-// by the zoom factor; at the top, or centred down (dialogs) by the member's divisor.
-void place(QWidget* w, int zoom, int top_divisor) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    const int top = top_divisor > 0 ? (area.height() - w->height()) / top_divisor : 0;
-    w->move(centred_left(area.width(), w->width(), zoom), std::max(0, top));
-}
-
 }  // namespace
 
 list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_state& s, QWidget* parent)
@@ -103,7 +93,6 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
         if (!qobject_cast<QDialog*>(parentWidget())) close();
     });
     load();
-    if (!qobject_cast<QDialog*>(parent)) place(this, s_.zoom, 0);
 }
 
 QString changed_meanwhile_question() {
@@ -216,7 +205,8 @@ list_editor_dialog::list_editor_dialog(const list_editor_config& cfg, session_st
     layout->addWidget(editor_);
     resize(editor_->size());
     connect(editor_, &list_editor_screen::finished, this, &QDialog::accept);
-    place(this, s.zoom, cfg.dialog_top_divisor);
+    // At the top, or centred down by the member's divisor.
+    place_centred(this, cfg.dialog_top_divisor);
 }
 
 QWidget* make_list_editor(const QString& form, session_state& s, QWidget* parent) {

@@ -18,6 +18,8 @@ namespace masterdata::persons {
 file_setup::file_setup(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), store_(master_context::from(s)) {
     setObjectName(QStringLiteral("file_setup"));
+    // Its top edge at a fifth of the height left free.
+    set_placement(this, {5});
     setWindowTitle(QStringLiteral("تنظيمات اشخاص تجاري"));
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);

@@ -11,12 +11,14 @@
 #include "masterdata/persons/person_settings_store.h"
 #include "masterdata/screen_prompts.h"
 #include "library/input_checks.h"
+#include "library/show_form.h"
 
 namespace masterdata::persons {
 
 file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), store_(master_context::from(s)) {
     setObjectName(QStringLiteral("file_unreal_rename_code"));
+    set_placement(this, {2});
     setWindowTitle(QStringLiteral("تغيير كد و نام اشخاص & اشخاص تجاري"));
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);

@@ -84,6 +84,7 @@ bool has_sound_output() {
 
 voice_recorder::voice_recorder(const QString& earlier, QWidget* parent) : QDialog(parent), earlier_(earlier) {
     setObjectName(QStringLiteral("wav"));
+    set_placement(this, {5});
     setWindowTitle(u("فرم ذخيره صدا"));
     setLayoutDirection(Qt::RightToLeft);
     paint_background(this);
@@ -292,6 +293,7 @@ void signature_area::mouseReleaseEvent(QMouseEvent*) {
 
 signature_pad::signature_pad(const QString& earlier, QWidget* parent) : QDialog(parent), result_(earlier) {
     setObjectName(QStringLiteral("sign"));
+    set_placement(this, {2});
     setWindowTitle(u("ثبت يادداشت"));
     setLayoutDirection(Qt::RightToLeft);
     paint_background(this);

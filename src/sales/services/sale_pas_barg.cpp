@@ -184,7 +184,7 @@ void sale_pas_barg::build_grids(QWidget* page) {
                         document_column(n("khadamat"), QStringLiteral("نوع خدمات"), {}, 130),
                         document_column(n("garanti"), QStringLiteral("گارانتي"), {}, 80),
                         document_column(n("garanti_number"), QStringLiteral("شماره گارانتي"), {}, 130)});
-    attach_items(items_, "SSDBDropDown1", "SSDBDropDown2", {n("unit")});
+    const documents::item_drop_downs services = attach_items(items_, "SSDBDropDown1", "SSDBDropDown2", {n("unit")});
     guarded(n("SSDBGrid1"), [this] {
         attach_texts(items_, n("khadamat"), coded_list_texts(*session().conn, masterdata::coded_list_kind::service_kinds, session().company));
     });
@@ -195,7 +195,9 @@ void sale_pas_barg::build_grids(QWidget* page) {
                         document_column(n("name"), QStringLiteral("نام كالاي مصرفي"), {}, 220),
                         document_column(n("quantity"), QStringLiteral("مقدار مصرف"), QStringLiteral("###,###.##"), 100),
                         document_column(n("attach"), QStringLiteral("توضيحات"), {}, 260)});
-    attach_items(parts_, "SSDBDropDown10", "SSDBDropDown20", {});
+    // The parts grid narrows the same name list by the whole name as one piece.
+    attach_items(parts_, "SSDBDropDown10", "SSDBDropDown20", {},
+                 {.f9 = documents::item_drop_down_rules::narrowing::one_piece, .shares_names_with = &services});
     parts_->set_key_filter(n("quantity"), [](QChar ch) {
         return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
     });
@@ -541,6 +543,7 @@ void sale_pas_barg::show_request_page(qint64 page) {
 sale_pas_barg_final::sale_pas_barg_final(session_state& s, QWidget* parent) : QDialog(parent), session_(s) {
     setObjectName(n("sale_pas_barg_final"));
     setWindowTitle(QStringLiteral("فرم قطعي نمودن برگه هاي خدمات & فروش "));
+    set_placement(this, {2});
     setLayoutDirection(Qt::RightToLeft);
     auto* g = new QGridLayout(this);
     auto* last_serial = new QLineEdit(this);

@@ -48,6 +48,8 @@ QLabel* make_label(const QString& name, const QString& text, QWidget* parent) {
 backup_system::backup_system(session_state& s, QWidget* parent, QTime now) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("BACKUP_system"));
     setWindowTitle(screen_caption);
+    // Centred both ways once enlarged.
+    set_placement(this, {2, true});
     setLayoutDirection(Qt::RightToLeft);
 
     text1_ = new QLineEdit(this);
@@ -279,12 +281,5 @@ void backup_system::open_help() {
     });
 }
 
-void backup_system::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        place_on_desktop(
-            this, [](int desk, int w, int z) { return (desk - w) / 2 - w * z / 100 / 2; },
-            [](int desk, int h, int z) { return (desk - h) / 2 - h * z / 100 / 2; }, s_.zoom);
-}
 
 }  // namespace schema::admin

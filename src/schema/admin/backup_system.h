@@ -26,7 +26,6 @@ public:
     void open_help();          // help
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:

@@ -60,6 +60,8 @@ session::audit_actor actor_of(const session_state& s) {
 information::information(session_state& s, QWidget* parent) : QDialog(parent), s_(s) {
     setObjectName(QStringLiteral("information"));
     setWindowTitle(QStringLiteral("اطلاعات سيستمي"));
+    // Its top edge at a seventh of the height left free.
+    set_placement(this, {7});
     setLayoutDirection(Qt::RightToLeft);
 
     tabs_ = new QTabWidget(this);
@@ -478,12 +480,5 @@ void information::closeEvent(QCloseEvent* e) {
     QDialog::closeEvent(e);
 }
 
-void information::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        place_on_desktop(
-            this, [](int desk, int w, int z) { return centred_left(desk, w, z); },
-            [](int desk, int h, int z) { return (void(z), (desk - h) / 7); }, s_.zoom);
-}
 
 }  // namespace schema::admin

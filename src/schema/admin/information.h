@@ -39,7 +39,6 @@ public:
     bool maintenance_unlocked() const { return unlocked_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;

@@ -26,7 +26,7 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("update_database"));
     setWindowTitle(QStringLiteral("بروزآوري بانک اطلاعاتي"));
     setLayoutDirection(Qt::RightToLeft);
-    setStyleSheet(QStringLiteral("QDialog { background-color: rgb(228, 238, 211); }"));
+    set_window_colour(this, QColor(228, 238, 211));
 
     label_ = new QLabel(QStringLiteral("\r\n\r\n") + QStringLiteral("بروز آوري کليه بانکهاي اطلاعاتي"), this);
     label_->setObjectName(QStringLiteral("label"));
@@ -135,12 +135,5 @@ void update_database::run() {
     });
 }
 
-void update_database::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    if (!e->spontaneous())
-        place_on_desktop(
-            this, [](int desk, int w, int z) { return centred_left(desk, w, z); },
-            [](int desk, int h, int z) { return (void(z), (desk - h) / 4); }, s_.zoom);
-}
 
 }  // namespace schema::admin

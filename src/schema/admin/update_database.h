@@ -30,7 +30,6 @@ public:
     widgets::data_grid* grid() const { return grid_; }
 
 protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     session_state& s_;

@@ -107,7 +107,7 @@ void statement_screen::build() {
                  [ctx](const QString& from, const QString& to) { statement_store(ctx()).finalise(from, to); },
                  u("فرم قطعي نمودن اسناد صورت وضعيت & نقدينگي"), QStringLiteral("nagad_sorat_final")},
                 this);
-            dialog.exec();
+            show_form(&dialog);
         });
     });
 
