@@ -128,6 +128,7 @@ cheque_series_dialog::cheque_series_dialog(const std::vector<account_choice>& ca
     grid_->set_column_groups(cheque_column_groups());
     grid_->set_column_locked(QStringLiteral("situation"), true);
     grid_->set_column_locked(QStringLiteral("hasab"), true);
+    widgets::show_as_check_box(grid_, QStringLiteral("city"));
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(true);
     v->addWidget(grid_, 1);

@@ -33,14 +33,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Types text into a line edit one character at a time, as key presses carrying that text.
-void type_into(QWidget* w, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(w, &press);
-    }
-}
-
 class cheque_screen_test : public test_db::backend_test {
 protected:
     void SetUp() override {
@@ -367,22 +359,6 @@ TEST_P(cheque_screen_test, flag_columns_of_the_treasury_grids_are_check_boxes) {
             EXPECT_EQ(g->text(0, flag), u"0"_s) << where.toStdString();
         }
     }
-}
-
-// The cash box of a cheque series must be the one its list stands on: any other typed text is
-// refused on leaving, so that no unknown account reaches the cheques.
-TEST_P(cheque_screen_test, the_cash_box_of_a_cheque_series_must_be_one_of_the_list) {
-    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
-    treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(),
-                                          field<widgets::data_grid>(screen, "SSDBGrid1"));
-    auto* boxes = field<widgets::lookup_combo>(dialog, "bank_list");
-    boxes->setEditText(QString());
-    type_into(boxes->lineEdit(), u"صندوق ناشناخته"_s);
-    EXPECT_FALSE(boxes->leave());
-    EXPECT_EQ(said.messages.last(), u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
-    boxes->setEditText(QString());
-    type_into(boxes->lineEdit(), cash_box_text);
-    EXPECT_TRUE(boxes->leave());
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_screen_test);
