@@ -431,7 +431,9 @@ void show_child(QWidget* screen) {
         colour_window(screen);
         // A dialog shown as a child window is a plain widget inside its frame.
         if (qobject_cast<QDialog*>(screen)) screen->setWindowFlags(Qt::Widget);
-        const QSize size = screen->size();
+        // A screen never shown has no size of its own yet: its window takes at least the room its
+        // layout needs, so that no grid wider than the designed size is cut off.
+        const QSize size = screen->size().expandedTo(screen->minimumSizeHint());
         // With a maximised child in the area a new child would open maximised too, without its
         // frame and drawn only in part: the maximised one goes back to its normal size first.
         if (QMdiSubWindow* current = the_area->activeSubWindow())
