@@ -223,7 +223,6 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
         login_row = login_row || grid->text(r, QStringLiteral("amal")) == QStringLiteral("ورود");
     EXPECT_TRUE(login_row);
     // A name not in the user list is refused when the box is left, before any calculation.
-    auto* users = child<widgets::lookup_combo>(&viewer, "list_carbar");
     EXPECT_EQ(users->rows().columns(), (QStringList{QStringLiteral("serial"), QStringLiteral("name")}));
     users->lineEdit()->setText(QStringLiteral("كاربر ناشناخته"));
     users->lineEdit()->setModified(true);
