@@ -3,6 +3,7 @@
 // final pro-forma), the approval marks, the conversion into goods requests (refusals leaving
 // nothing, request numbering, lines by grid position) and the bulk assignment of agents.
 
+#include "runs_beside.h"
 #include "sales/sale_proforma_batch.h"
 
 #include <atomic>
@@ -231,22 +232,13 @@ TEST_P(sale_proforma_batch_test, two_finalise_runs_wait_for_a_save_and_overwrite
     // A save of the pro-forma holds the numbering lock from its check to its rewrite.
     db::transaction saving(conn());
     documents::lock_document_serials(conn(), sales::sale_proforma_document_kind(), 1);
-    std::atomic<int> finished{0};
-    QString errors[2];
-    std::vector<std::thread> runs;
-    for (int i = 0; i < 2; ++i)
-        runs.emplace_back([&, i] {
-            try {
-                auto mine = database().open();
-                sales::sale_proforma_batch(sale_test::context(*mine, nullptr))
-                    .finalise_by_serial(QStringLiteral("1"), QStringLiteral("1"));
-            } catch (const std::exception& e) {
-                errors[i] = QString::fromUtf8(e.what());
-            }
-            ++finished;
-        });
+    runs_beside runs(2, [&] {
+        auto mine = database().open();
+        sales::sale_proforma_batch(sale_test::context(*mine, nullptr))
+            .finalise_by_serial(QStringLiteral("1"), QStringLiteral("1"));
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(finished.load(), 0);
+    EXPECT_EQ(runs.finished(), 0);
     sales::proforma_save_request r;
     r.proforma = loaded->proforma;
     r.proforma.document.attach = QStringLiteral("نوشته در ميان");
@@ -255,8 +247,7 @@ TEST_P(sale_proforma_batch_test, two_finalise_runs_wait_for_a_save_and_overwrite
     const auto out = store.save(r, [](const QString&) { return true; });
     EXPECT_TRUE(out.saved()) << (out.refused ? out.refused->message().toStdString() : std::string());
     saving.commit();
-    for (std::thread& t : runs) t.join();
-    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    for (const QString& e : runs.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     // Both the save and the finalising hold: the saved text, the final mark, one log row.
     EXPECT_EQ(finals(), QStringLiteral("1"));
     EXPECT_EQ(text("SELECT attach FROM sale_book WHERE company = 1 AND no_sanad = 3 AND serial = 1").trimmed(),

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "runs_beside.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "documents/document_numbering.h"
 #include "platform/db/transaction.h"
@@ -717,28 +718,18 @@ TEST_P(cash_store_test, two_finalise_runs_wait_for_a_save_and_overwrite_nothing)
     ASSERT_TRUE(loaded);
     db::transaction saving(conn());
     documents::lock_document_serials(conn(), cash_document_kind(cash_receipt_kind), 1);
-    std::atomic<int> finished{0};
-    QString errors[2];
-    std::vector<std::thread> runs;
-    for (int i = 0; i < 2; ++i)
-        runs.emplace_back([&, i] {
-            try {
-                auto mine = database().open();
-                cash_store(treasury_test::context(*mine, nullptr))
-                    .finalise(cash_receipt_kind, QStringLiteral("1403/05/02"), QStringLiteral("1403/05/02"));
-            } catch (const std::exception& e) {
-                errors[i] = QString::fromUtf8(e.what());
-            }
-            ++finished;
-        });
+    runs_beside runs(2, [&] {
+        auto mine = database().open();
+        cash_store(treasury_test::context(*mine, nullptr))
+            .finalise(cash_receipt_kind, QStringLiteral("1403/05/02"), QStringLiteral("1403/05/02"));
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(finished.load(), 0);
+    EXPECT_EQ(runs.finished(), 0);
     cash_document changed = loaded->document;
     changed.babat = QStringLiteral("نوشته در ميان");
     EXPECT_EQ(save(changed, loaded->identity).serial, 1);
     saving.commit();
-    for (std::thread& t : runs) t.join();
-    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    for (const QString& e : runs.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     const auto after = store().load(cash_receipt_kind, 1);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->document.final, 1);

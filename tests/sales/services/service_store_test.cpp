@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "runs_beside.h"
 #include "library/rights_guard.h"
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
@@ -309,27 +310,17 @@ TEST_P(service_store_test, two_finalise_runs_wait_for_a_save_and_overwrite_nothi
     ASSERT_TRUE(loaded);
     db::transaction saving(conn());
     documents::lock_document_serials(conn(), service_sheet_kind(), 1);
-    std::atomic<int> finished{0};
-    QString errors[2];
-    std::vector<std::thread> runs;
-    for (int i = 0; i < 2; ++i)
-        runs.emplace_back([&, i] {
-            try {
-                auto mine = database().open();
-                service_sheet_store(*mine, who(), rights()).finalise(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
-            } catch (const std::exception& e) {
-                errors[i] = QString::fromUtf8(e.what());
-            }
-            ++finished;
-        });
+    runs_beside runs(2, [&] {
+        auto mine = database().open();
+        service_sheet_store(*mine, who(), rights()).finalise(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
+    });
     std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_EQ(finished.load(), 0);
+    EXPECT_EQ(runs.finished(), 0);
     service_sheet changed = loaded->doc;
     changed.khadamat = QStringLiteral("نوشته در ميان");
     EXPECT_EQ(store.save(changed, false, loaded->identity, no).serial, 1);
     saving.commit();
-    for (std::thread& t : runs) t.join();
-    for (const QString& e : errors) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    for (const QString& e : runs.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
     EXPECT_TRUE(store.stored_final(1));
     EXPECT_EQ(store.load(1)->doc.khadamat.trimmed(), QStringLiteral("نوشته در ميان"));
     EXPECT_EQ(count(QStringLiteral("pas_sanad_save"), QStringLiteral("no_sanad = 26 AND amal = ?"), {QStringLiteral("قطعي")}),
