@@ -9,6 +9,7 @@
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_proforma_texts.h"
 
 namespace sales {
@@ -153,13 +154,9 @@ void sale_proforma_batch::finalise(bool by_date, const QString& from, const QStr
     tx.commit();
 }
 
-void sale_proforma_batch::set_mark(qint64 serial, proforma_mark mark, bool on) {
-    ctx_.rights.require(mark == proforma_mark::red ? QStringLiteral("MENU_SALE_CONTROL_RED")
-                                                   : QStringLiteral("MENU_SALE_CONTROL_GREEN"));
-    db::connection& c = *ctx_.conn;
-    c.exec(db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?")
-               .arg(mark == proforma_mark::red ? q(c, "control_red") : q(c, "control_green")),
-           {on ? 1 : 0, ctx_.company, sale_proforma_kind, serial});
+void sale_proforma_batch::set_mark(const documents::document_identity& loaded, proforma_mark mark, bool on) {
+    write_control_mark(*ctx_.conn, ctx_.company, ctx_.rights, sale_proforma_document_kind(), loaded,
+                       mark == proforma_mark::red ? control_mark::red : control_mark::green, on);
 }
 
 // ---- Conversion into goods requests ----

@@ -75,8 +75,10 @@ public:
     void finalise_by_date(const QString& from, const QString& to);
     void finalise_by_serial(const QString& from, const QString& to);
 
-    // Records an approval mark on the stored pro-forma at once.
-    void set_mark(qint64 serial, proforma_mark mark, bool on);
+    // Records an approval mark on the stored pro-forma `loaded` at once, as the invoice marks are
+    // written: refused with nothing written when the pro-forma no longer holds its serial unchanged
+    // (another user's delete renumbered it, or it was changed meanwhile).
+    void set_mark(const documents::document_identity& loaded, proforma_mark mark, bool on);
 
     // Checks the listed pro-formas (each must be final and not cancelled); `confirm` is asked
     // before anything is written. Then, in one transaction, each pro-forma in this order gets a

@@ -1,5 +1,6 @@
 #include "sales/sale_proforma_pictures.h"
 
+#include "documents/document_identity.h"
 #include "documents/document_pictures.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -25,16 +26,16 @@ constexpr auto q = &db::quoted;
 sale_proforma_pictures::sale_proforma_pictures(sale_invoice_context ctx) : ctx_(std::move(ctx)) {}
 
 void sale_proforma_pictures::check_change(const proforma_picture_owner& owner) {
-    // Every picture write goes through here: it needs the right to change sales documents.
+    // Every picture write goes through here, inside its transaction: it needs the right to change
+    // sales documents and the pro-forma as it was loaded.
     ctx_.rights.require(u"MENU_SALE_UPDATEABLE"_s);
     db::connection& c = *ctx_.conn;
-    if (owner.stored) {
-        const QVariant final = c.scalar(
-            db::named(c,
-                      u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
-            {ctx_.company, sale_proforma_kind, owner.serial});
-        if (final.toLongLong() == 1) throw refusal(texts::picture_final);
-    }
+    if (!documents::identity_holds(c, sale_proforma_document_kind(), ctx_.company, owner.loaded))
+        throw refusal(texts::changed_by_others);
+    const QVariant final = c.scalar(
+        db::named(c, u"SELECT MAX({final}) FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+        {ctx_.company, sale_proforma_kind, owner.loaded.serial});
+    if (final.toLongLong() == 1) throw refusal(texts::picture_final);
     if ((owner.control_red || owner.control_green) && load_sale_settings(c, ctx_.company).sale.control_green == 1)
         throw refusal(texts::picture_controlled);
 }
@@ -52,11 +53,11 @@ void sale_proforma_pictures::insert_row(int kind, qint64 serial, qint64 radif, c
 }
 
 void sale_proforma_pictures::save_picture(const proforma_picture_owner& owner, const QByteArray& image) {
-    if (owner.serial == 0) return;
+    if (owner.loaded.serial == 0) return;
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     check_change(owner);
-    documents::replace_document_picture(c, ctx_.company, proforma_picture_kind, owner.serial, image);
+    documents::replace_document_picture(c, ctx_.company, proforma_picture_kind, owner.loaded.serial, image);
     t.commit();
 }
 
@@ -106,17 +107,17 @@ qint64 sale_proforma_pictures::request_picture_count(qint64 serial) {
 }
 
 qint64 sale_proforma_pictures::add_request_picture(const proforma_picture_owner& owner, const QByteArray& image) {
-    if (owner.serial == 0 || image.isEmpty()) return 0;
+    if (owner.loaded.serial == 0 || image.isEmpty()) return 0;
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     check_change(owner);
     const qint64 radif =
         c.scalar(db::named(
                      c, u"SELECT MAX({radif}) FROM {pictures} WHERE {no_sanad} = ? AND {sanad} = ? AND {company} = ?"),
-                 {proforma_request_picture_kind, owner.serial, ctx_.company})
+                 {proforma_request_picture_kind, owner.loaded.serial, ctx_.company})
             .toLongLong() +
         1;
-    insert_row(proforma_request_picture_kind, owner.serial, radif, image);
+    insert_row(proforma_request_picture_kind, owner.loaded.serial, radif, image);
     t.commit();
     return radif;
 }
@@ -130,29 +131,29 @@ void sale_proforma_pictures::remove_request_row(qint64 serial, qint64 radif) {
 
 void sale_proforma_pictures::replace_request_picture(const proforma_picture_owner& owner, qint64 radif,
                                                      const QByteArray& image) {
-    if (owner.serial == 0) return;
+    if (owner.loaded.serial == 0) return;
     if (image.isEmpty()) {
         delete_request_picture(owner, radif);
         return;
     }
     db::transaction t(*ctx_.conn);
     check_change(owner);
-    remove_request_row(owner.serial, radif);
-    insert_row(proforma_request_picture_kind, owner.serial, radif, image);
+    remove_request_row(owner.loaded.serial, radif);
+    insert_row(proforma_request_picture_kind, owner.loaded.serial, radif, image);
     t.commit();
 }
 
 qint64 sale_proforma_pictures::delete_request_picture(const proforma_picture_owner& owner, qint64 radif) {
-    if (owner.serial == 0) return 0;
+    if (owner.loaded.serial == 0) return 0;
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
     check_change(owner);
-    remove_request_row(owner.serial, radif);
+    remove_request_row(owner.loaded.serial, radif);
     c.exec(db::named(c,
                      u"UPDATE {pictures} SET {radif} = {radif} - 1 WHERE {no_sanad} = ? AND {sanad} = ? AND {company} "
                      u"= ? AND {radif} > ?"),
-           {proforma_request_picture_kind, owner.serial, ctx_.company, radif});
-    const qint64 left = request_picture_count(owner.serial);
+           {proforma_request_picture_kind, owner.loaded.serial, ctx_.company, radif});
+    const qint64 left = request_picture_count(owner.loaded.serial);
     t.commit();
     return left;
 }

@@ -7,12 +7,13 @@
 // or with a gap in its numbers.
 //
 //   sales::sale_proforma_pictures pics(sales::sale_invoice_context::from(current_session()));
-//   pics.save_picture({serial, stored, red, green}, bytes);   // throws refusal on the check
+//   pics.save_picture({identity, red, green}, bytes);   // throws refusal on the check
 //   auto first = pics.next_request_picture(serial, 0);        // picture 1 when there is one
 
 #include <QByteArray>
 #include <optional>
 
+#include "documents/document_identity.h"
 #include "sales/sale_invoice_store.h"
 
 namespace sales {
@@ -20,10 +21,11 @@ namespace sales {
 inline constexpr int proforma_picture_kind = 18;
 inline constexpr int proforma_request_picture_kind = 27;
 
-// The pro-forma whose pictures change, as the screen shows it.
+// The pro-forma whose pictures change, as the screen loaded it. Every change first checks, under
+// the pro-forma's lock, that the pro-forma still holds its serial unchanged: after another user's
+// delete renumbered the later pro-formas the serial names the next one, which is left alone.
 struct proforma_picture_owner {
-    qint64 serial = 0;
-    bool stored = false;  // a saved pro-forma, not one being entered as new
+    documents::document_identity loaded;
     bool control_red = false, control_green = false;  // the approval marks on the screen
 };
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -153,12 +154,17 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         QCheckBox* c = widgets::check_box(panel, name, u"كنترل شد"_s);
         marks->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, c, mark](bool on) {
-            guarded(c->objectName(), [&] {
-                if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
-                sale_proforma_batch(sale_invoice_context::from(session())).set_mark(shown_serial(), mark, on);
+            if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
+            const bool written = guarded(c->objectName(), [&] {
+                sale_proforma_batch(sale_invoice_context::from(session())).set_mark(loaded_.identity, mark, on);
                 (mark == proforma_mark::red ? loaded_.proforma.document.control_red
                                             : loaded_.proforma.document.control_green) = on;
+                loaded_.identity = store().identity(shown_serial());
             });
+            if (!written) {
+                const QSignalBlocker quiet(c);
+                c->setChecked(!on);
+            }
         });
     }
     // The person records of the buyer, the first agent and the two credit holders.

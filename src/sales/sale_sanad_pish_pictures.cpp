@@ -141,13 +141,13 @@ void sale_sanad_pish::picture_button(const QString& name) {
     }
     guarded(name, [&] {
         if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
-        const proforma_picture_owner owner{shown_serial(), true, check("mcontrol_red")->isChecked(),
+        const proforma_picture_owner owner{loaded_.identity, check("mcontrol_red")->isChecked(),
                                            check("mcontrol_green")->isChecked()};
         sale_proforma_pictures pics(sale_invoice_context::from(session()));
         const QByteArray image = view->is_displayed() ? view->encoded("PNG") : QByteArray();
         if (base == u"picture_save"_s && !request) {
             pics.save_picture(owner, image);
-            picture_serial_ = image.isEmpty() ? 0 : owner.serial;
+            picture_serial_ = image.isEmpty() ? 0 : owner.loaded.serial;
             active_prompts().notice(this, u" ذخيره شد "_s);
         } else if (base == u"picture_save"_s) {
             if (active_prompts().yes_no(
@@ -165,7 +165,7 @@ void sale_sanad_pish::picture_button(const QString& name) {
                 show_request_picture(true);
                 return;
             }
-            request_picture_serial_ = owner.serial;
+            request_picture_serial_ = owner.loaded.serial;
             active_prompts().notice(this, u" ذخيره شد "_s);
         } else if (base == u"picture_delete"_s) {
             if (!view->is_displayed()) return;

@@ -103,7 +103,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
         if (adding() || mode() != screen_mode::shown) return;
         const bool done = guarded(QStringLiteral("mtahvil"), [this, on] {
             if (read_only_mode())
-                review_store(treasury_context::from(session())).set_mark(kind_, identity_.serial, QStringLiteral("tahvil"), on);
+                review_store(treasury_context::from(session())).set_mark(kind_, identity_, QStringLiteral("tahvil"), on);
             else
                 store().set_delivered(identity_, on);
             identity_ = store().identity(kind_, identity_.serial);

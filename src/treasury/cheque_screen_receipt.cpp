@@ -202,7 +202,7 @@ void cheque_screen::bind_marks() {
             if (adding() || mode() != screen_mode::shown) return;
             const bool done = guarded(box->objectName(), [&] {
                 review_store(treasury_context::from(session()))
-                    .set_mark(kind_, identity_.serial, QString::fromLatin1(column), on);
+                    .set_mark(kind_, identity_, QString::fromLatin1(column), on);
                 identity_ = store().identity(kind_, identity_.serial);
             });
             if (!done) quietly([&] { box->setChecked(!on); });

@@ -18,6 +18,7 @@
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "sales/sale_proforma_pictures.h"
 #include "sales/sale_proforma_store.h"
 #include "test_db.h"
 
@@ -41,6 +42,9 @@ protected:
         proforma_test::prepare_company(conn());
     }
     sales::sale_proforma_batch batch() { return sales::sale_proforma_batch(sale_test::context(conn(), nullptr)); }
+    documents::document_identity identity(qint64 serial) {
+        return sales::sale_proforma_store(sale_test::context(conn(), nullptr)).identity(serial);
+    }
     // Pro-formas 1..n dated 1403/05/1k.
     void save_dated(int n) {
         for (int seed = 1; seed <= n; ++seed) {
@@ -124,11 +128,52 @@ TEST_P(sale_proforma_batch_test, finalising_by_dates_and_by_serials) {
 
 TEST_P(sale_proforma_batch_test, approval_marks_are_stored_at_once) {
     save_dated(1);
-    batch().set_mark(1, sales::proforma_mark::red, true);
-    batch().set_mark(1, sales::proforma_mark::green, true);
-    batch().set_mark(1, sales::proforma_mark::green, false);
+    batch().set_mark(identity(1), sales::proforma_mark::red, true);
+    batch().set_mark(identity(1), sales::proforma_mark::green, true);
+    batch().set_mark(identity(1), sales::proforma_mark::green, false);
     EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE no_sanad = 3 AND serial = 1"), QStringLiteral("1"));
     EXPECT_EQ(text("SELECT control_green FROM sale_book WHERE no_sanad = 3 AND serial = 1"), QStringLiteral("0"));
+    // A mark changes the pro-forma: a screen still holding the identity from before it is refused.
+    const documents::document_identity before = identity(1);
+    batch().set_mark(before, sales::proforma_mark::green, true);
+    EXPECT_THROW(batch().set_mark(before, sales::proforma_mark::red, false), refusal);
+    EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE no_sanad = 3 AND serial = 1"), QStringLiteral("1"));
+}
+
+// The screen shows pro-forma 2 when another user deletes pro-forma 1: the later pro-formas move
+// down, and serial 2 now names the former pro-forma 3. A mark or a picture written from the
+// screen is refused; neither the neighbour nor the moved pro-forma gets it.
+TEST_P(sale_proforma_batch_test, marks_and_pictures_never_land_on_the_neighbour_after_a_renumbering) {
+    save_dated(3);
+    const documents::document_identity shown = identity(2);
+    {
+        db::transaction t(conn());
+        documents::delete_with_renumbering(conn(), sales::sale_proforma_document_kind(), 1, 1);
+        t.commit();
+    }
+    sales::sale_proforma_pictures pics(sale_test::context(conn(), nullptr));
+    const sales::proforma_picture_owner owner{shown, false, false};
+    const QByteArray image("picture-bytes");
+    const std::pair<const char*, std::function<void()>> writes[] = {
+        {"red mark", [&] { batch().set_mark(shown, sales::proforma_mark::red, true); }},
+        {"green mark", [&] { batch().set_mark(shown, sales::proforma_mark::green, true); }},
+        {"own picture", [&] { pics.save_picture(owner, image); }},
+        {"request picture", [&] { pics.add_request_picture(owner, image); }},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        EXPECT_THROW(write(), refusal);
+    }
+    EXPECT_EQ(text("SELECT SUM(control_red) + SUM(control_green) FROM sale_book WHERE company = 1 AND no_sanad = 3"),
+              QStringLiteral("0"));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures")), 0);
+    // The moved pro-forma, reloaded where it stands now, takes its mark and picture.
+    const documents::document_identity moved = identity(1);
+    batch().set_mark(moved, sales::proforma_mark::red, true);
+    pics.save_picture({identity(1), false, false}, image);
+    EXPECT_EQ(text("SELECT control_red FROM sale_book WHERE company = 1 AND no_sanad = 3 AND serial = 1"),
+              QStringLiteral("1"));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 18 AND sanad = 1")), 1);
 }
 
 TEST_P(sale_proforma_batch_test, goods_requests_from_final_proformas) {
@@ -326,10 +371,10 @@ TEST_P(sale_proforma_batch_test, bulk_writes_need_their_rights) {
         {"finalise by serial", &marks,
          [&](auto& x) { return thrown([&] { sales::sale_proforma_batch(x).finalise_by_serial("1", "3"); }); }},
         {"red mark", &update,
-         [&](auto& x) { return thrown([&] { sales::sale_proforma_batch(x).set_mark(1, sales::proforma_mark::red, true); }); }},
+         [&](auto& x) { return thrown([&] { sales::sale_proforma_batch(x).set_mark(identity(1), sales::proforma_mark::red, true); }); }},
         {"green mark", &update,
          [&](auto& x) {
-             return thrown([&] { sales::sale_proforma_batch(x).set_mark(1, sales::proforma_mark::green, true); });
+             return thrown([&] { sales::sale_proforma_batch(x).set_mark(identity(1), sales::proforma_mark::green, true); });
          }},
         {"goods requests", &marks,
          [&](auto& x) { return sales::sale_proforma_batch(x).convert_to_goods_requests({1, 2}, yes).refused; }},

@@ -22,6 +22,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_proforma_pictures.h"
+#include "sales/sale_proforma_store.h"
 #include "sales/sale_sanad_pish_view.h"
 #include "review_checks.h"
 #include "test_db.h"
@@ -59,6 +60,9 @@ protected:
     QString label(QWidget& w, const char* name) { return w.findChild<QLabel*>(QString::fromLatin1(name))->text(); }
     qint64 value(const QString& sql) { return conn().scalar(sql).toLongLong(); }
     sales::sale_proforma_pictures pictures() { return sales::sale_proforma_pictures(sale_test::context(conn(), nullptr)); }
+    documents::document_identity identity() {
+        return sales::sale_proforma_store(sale_test::context(conn(), nullptr)).identity(serial_);
+    }
 
     session_state session;
     scripted_prompts said;
@@ -174,7 +178,7 @@ TEST_P(sale_proforma_view_test, a_reply_needs_an_open_cartable_and_a_failed_writ
 
 TEST_P(sale_proforma_view_test, the_proformas_own_picture_is_replaced_and_refused_when_final_or_controlled) {
     auto pics = pictures();
-    const sales::proforma_picture_owner owner{serial_, true, false, false};
+    const sales::proforma_picture_owner owner{identity(), false, false};
     pics.save_picture(owner, png(Qt::red));
     pics.save_picture(owner, png(Qt::blue));
     EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("no_sanad = 18 AND sanad = 1 AND radif = 1")), 1);
@@ -183,22 +187,25 @@ TEST_P(sale_proforma_view_test, the_proformas_own_picture_is_replaced_and_refuse
     pics.save_picture(owner, QByteArray());
     EXPECT_FALSE(pics.picture(serial_)) << "saving an empty editor removes the picture";
 
-    // Controlled marks refuse only under the setting; a final pro-forma always refuses, a new one
-    // does not look at the stored flag.
-    const sales::proforma_picture_owner marked{serial_, true, false, true};
+    // Controlled marks refuse only under the setting; a final pro-forma always refuses.
+    const sales::proforma_picture_owner marked{identity(), false, true};
     pics.save_picture(marked, png(Qt::red));
     conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1"));
     EXPECT_THROW(pics.save_picture(marked, png(Qt::blue)), refusal);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3"));
-    EXPECT_THROW(pics.delete_picture(owner), refusal);
+    EXPECT_THROW(pics.delete_picture({identity(), false, false}), refusal);
     EXPECT_EQ(*pics.picture(serial_), png(Qt::red)) << "a refusal writes nothing";
-    pics.save_picture({serial_, false, false, false}, png(Qt::green));
+    // The pro-forma changed since `owner` was loaded: refused as changed by another user.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0, person_ok = 'ديگري' WHERE no_sanad = 3"));
+    EXPECT_THROW(pics.save_picture(owner, png(Qt::green)), refusal);
+    EXPECT_EQ(*pics.picture(serial_), png(Qt::red));
+    pics.save_picture({identity(), false, false}, png(Qt::green));
     EXPECT_EQ(*pics.picture(serial_), png(Qt::green));
 }
 
 TEST_P(sale_proforma_view_test, request_pictures_are_numbered_without_gaps_and_browsed) {
     auto pics = pictures();
-    const sales::proforma_picture_owner owner{serial_, true, false, false};
+    const sales::proforma_picture_owner owner{identity(), false, false};
     EXPECT_FALSE(pics.next_request_picture(serial_, 0)) << "none yet";
     const QByteArray one = png(Qt::red), two = png(Qt::green), three = png(Qt::blue);
     EXPECT_EQ(pics.add_request_picture(owner, one), 1);
@@ -221,7 +228,7 @@ TEST_P(sale_proforma_view_test, request_pictures_are_numbered_without_gaps_and_b
     EXPECT_EQ(pics.request_picture_count(serial_), 1);
     EXPECT_EQ(pics.next_request_picture(serial_, 0)->bytes, three);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 3"));
-    EXPECT_THROW(pics.delete_request_picture(owner, 1), refusal);
+    EXPECT_THROW(pics.delete_request_picture({identity(), false, false}, 1), refusal);
     EXPECT_EQ(pics.request_picture_count(serial_), 1);
 
     // The review shows the first request picture on its tab and browses with its buttons.
@@ -248,7 +255,7 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
                       QStringLiteral("MENU_SALE_CONTROL_RED"), QStringLiteral("MENU_SALE_CONTROL_GREEN"),
                       QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"), QStringLiteral("MENU_AMKAN_ROYAT"),
                       QStringLiteral("MENU_SALE_SEND2AUTO")};
-    pictures().add_request_picture({serial_, true, false, false}, png(Qt::red));
+    pictures().add_request_picture({identity(), false, false}, png(Qt::red));
     const QStringList before = test_db::snapshot(conn());
     sales::sale_sanad_pish_view view(session, serial_);
     ASSERT_TRUE(view.shown());

@@ -962,6 +962,8 @@ TEST_P(cash_store_test, review_marks_need_their_rights) {
                                     "nagad_sanad WHERE company = 1 AND no_sanad = 4 AND serial = 1"))
             .toLongLong();
     };
+    // The payment as the review screen holds it before each click.
+    const auto shown = [&] { return cheque_store(treasury_test::context(conn())).identity(cheque_payment_kind, 1); };
     const auto with = [&](const std::vector<const char*>& names) {
         treasury_context ctx = treasury_test::context(conn());
         QSet<QString> granted;
@@ -987,14 +989,55 @@ TEST_P(cash_store_test, review_marks_need_their_rights) {
     };
     for (const mark_case& m : cases) {
         SCOPED_TRACE(m.column);
-        EXPECT_EQ(refusal_of([&] { with(m.rights).set_mark(cheque_payment_kind, 1, QString::fromLatin1(m.column), true); }),
+        EXPECT_EQ(refusal_of([&] {
+                      with(m.rights).set_mark(cheque_payment_kind, shown(), QString::fromLatin1(m.column), true);
+                  }),
                   m.refused);
         EXPECT_EQ(marks(), m.after);
     }
     // On a document that is not final the delivery needs only the right to change documents.
     conn().exec(QStringLiteral("UPDATE nagad_sanad SET final = 0, tahvil = 0"));
-    with({"MENU_NAGAD_UPDATEABLE"}).set_mark(cheque_payment_kind, 1, QStringLiteral("tahvil"), true);
+    with({"MENU_NAGAD_UPDATEABLE"}).set_mark(cheque_payment_kind, shown(), QStringLiteral("tahvil"), true);
     EXPECT_EQ(marks(), 222);
+    // Each mark written left its audit row, with the old and the new value.
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control"), QStringLiteral("amal = ? AND attach LIKE ?"),
+                    {QStringLiteral("بروزآوري"), QStringLiteral("%سند پرداخت چک به شماره سريال 1 tahvil: 0 > 1")}),
+              2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control")), 4);
+}
+
+// The review shows cheque payment 2 when another user deletes payment 1: the later payments move
+// down and serial 2 now names the former payment 3. No mark the reviewer sets lands on it, nor on
+// the payment he is looking at, and no audit row is written for either.
+TEST_P(cash_store_test, review_marks_never_land_on_the_neighbour_after_a_renumbering) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad (company, no_sanad, serial, radif, final, control_red, "
+                               "control_green, tahvil, babat) VALUES (1, 4, 1, 1, 0, 0, 0, 0, 'يك'), "
+                               "(1, 4, 2, 1, 0, 0, 0, 0, 'دو'), (1, 4, 3, 1, 0, 0, 0, 0, 'سه')"));
+    cheque_store cheques(treasury_test::context(conn()));
+    const documents::document_identity shown = cheques.identity(cheque_payment_kind, 2);
+    {
+        db::transaction t(conn());
+        documents::delete_with_renumbering(conn(), cheque_document_kind(cheque_payment_kind), 1, 1);
+        t.commit();
+    }
+    treasury_context ctx = treasury_test::context(conn());
+    ctx.rights = rights_guard(
+        {QStringLiteral("MENU_NAGAD_CONTROL_RED"), QStringLiteral("MENU_NAGAD_CONTROL_GREEN"), QStringLiteral("MENU_NAGAD_UPDATEABLE")});
+    for (const char* column : {"control_red", "control_green", "tahvil"}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(refusal_of([&] { review_store(ctx).set_mark(cheque_payment_kind, shown, QString::fromLatin1(column), true); }),
+                  QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است "));
+    }
+    EXPECT_EQ(value(QStringLiteral("SELECT SUM(control_red) + SUM(control_green) + SUM(tahvil) FROM nagad_sanad WHERE "
+                                   "company = 1 AND no_sanad = 4"))
+                  .toLongLong(),
+              0);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_carbar_control")), 0);
+    // Reloaded where it stands now, the payment the reviewer meant takes the mark.
+    review_store(ctx).set_mark(cheque_payment_kind, cheques.identity(cheque_payment_kind, 1), QStringLiteral("control_red"), true);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 4 AND control_red = 1 AND babat = ?"),
+                    {QStringLiteral("دو")}),
+              1);
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_store_test);

@@ -1,10 +1,13 @@
 #include "treasury/review/review_store.h"
 
+#include "documents/document_audit.h"
+#include "documents/document_identity.h"
 #include "documents/referral_check.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
+#include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
@@ -101,11 +104,12 @@ void review_store::log_viewing(int kind, const QString& kind_text, qint64 docume
          ctx_.company});
 }
 
-void review_store::set_mark(int kind, qint64 serial, const QString& column, bool on) {
+void review_store::set_mark(int kind, const documents::document_identity& loaded, const QString& column, bool on) {
     // The column comes from this fixed list, never from the caller's text.
     static const QStringList marks{QStringLiteral("control_red"), QStringLiteral("control_green"),
                                    QStringLiteral("tahvil")};
     if (!marks.contains(column) || (column == QLatin1String("tahvil") && kind != cheque_payment_kind)) return;
+    if (loaded.serial == 0) return;
     // Each mark is set by the user who holds its right; the delivery changes the document, and on
     // a final one only with the right over final treasury documents.
     if (column == QLatin1String("control_red")) {
@@ -114,16 +118,30 @@ void review_store::set_mark(int kind, qint64 serial, const QString& column, bool
         ctx_.rights.require(QStringLiteral("MENU_NAGAD_CONTROL_GREEN"));
     } else {
         ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
-        const bool final = ctx_.conn
-                               ->scalar(QStringLiteral("SELECT MAX(final) FROM nagad_sanad WHERE company = ? AND "
-                                                       "no_sanad = ? AND serial = ?"),
-                                        {ctx_.company, kind, serial})
-                               .toLongLong() == 1;
-        if (final) ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"), QStringLiteral(" سند قطعي شده ميباشد "));
     }
-    ctx_.conn->exec(
-        QStringLiteral("UPDATE nagad_sanad SET %1 = ? WHERE company = ? AND no_sanad = ? AND serial = ?").arg(column),
-        {on ? 1 : 0, ctx_.company, kind, serial});
+    db::connection& c = *ctx_.conn;
+    const documents::document_kind& doc_kind =
+        kind == cheque_receipt_kind || kind == cheque_payment_kind ? cheque_document_kind(kind) : cash_document_kind(kind);
+    db::transaction t(c);
+    // Under the kind's lock the serial still names the document the screen shows: after another
+    // user's delete renumbered the later documents it names the next one, which is not marked.
+    db::row_set header;
+    if (!documents::identity_holds(c, doc_kind, ctx_.company, loaded, &header) || header.empty())
+        throw refusal(n(" سند فوق توسط كاربران ديگر حذف شده است "));
+    bool final = false;
+    for (int i = 0; i < header.record_count(); ++i)
+        final = final || header.value_at(i, header.column_index(QStringLiteral("final"))).toString().trimmed().toInt() == 1;
+    if (column == QLatin1String("tahvil") && final)
+        ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL"), QStringLiteral(" سند قطعي شده ميباشد "));
+    const qint64 before = header.value_at(0, header.column_index(column)).toLongLong();
+    c.exec(QStringLiteral("UPDATE nagad_sanad SET %1 = ? WHERE company = ? AND no_sanad = ? AND serial = ?").arg(column),
+           {on ? 1 : 0, ctx_.company, kind, loaded.serial});
+    // The mark is kept in the document's audit as its other changes are.
+    const documents::document_actor who{ctx_.company, ctx_.user_serial, ctx_.user_name};
+    documents::write_document_audit(c, doc_kind, who, documents::amal::update,
+                                    (review_kind_of(kind).words + QString::number(loaded.serial) +
+                                     QStringLiteral(" %1: %2 > %3").arg(column).arg(before).arg(on ? 1 : 0)));
+    t.commit();
 }
 
 }  // namespace treasury

@@ -60,8 +60,10 @@ public:
     // The approval marks (and the delivery mark of a cheque payment) as the reviewer sets them,
     // each written at once. A mark needs its right (MENU_NAGAD_CONTROL_RED, _GREEN; the delivery
     // MENU_NAGAD_UPDATEABLE, and MENU_NAGAD_UPDATEABLE_FINAL on a final document): refused
-    // without it.
-    void set_mark(int kind, qint64 serial, const QString& column, bool on);
+    // without it. `loaded` is the document as the screen loaded it: refused, with nothing written,
+    // when it no longer holds its serial unchanged (another user changed, deleted or moved it).
+    // Each mark writes an audit row of its old and new value.
+    void set_mark(int kind, const documents::document_identity& loaded, const QString& column, bool on);
 
 private:
     treasury_context ctx_;
