@@ -66,6 +66,9 @@ book_description read_book_description(const QString& text, const QString& sourc
         } else if (key == u"open") {
             l.expect_words(2);
             d.open_caption = w[1];
+        } else if (key == u"filter_tab") {
+            l.expect_words(2);
+            d.filter_tab = w[1];
         } else if (key == u"button") {
             // button NAME CAPTION RIGHT REFUSAL STOCKTAKING NEEDS_ROWS SCREEN SCREEN_CAPTION
             l.expect_words(9);

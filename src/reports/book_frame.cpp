@@ -159,6 +159,7 @@ void book_frame::build(const std::function<void()>& load) {
         qobject_cast<QVBoxLayout*>(grid->parentWidget()->layout())->addWidget(strip);
     }
     add_open_button(d_.open_caption);
+    if (!d_.filter_tab.isEmpty()) tabs()->setTabText(0, d_.filter_tab);
     for (const report_button& b : d_.buttons) add_hand_over_button(b.name, b.caption, b.hand_over);
     // The saved layouts first: the opening then shows its columns on top of them.
     guarded(this, u"load"_s, [this, &load] {

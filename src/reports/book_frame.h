@@ -67,6 +67,7 @@ struct book_description {
     QString title{};
     report_side side = report_side::sale;
     QString open_caption{};  // m_sanad: the document of the current line
+    QString filter_tab{};    // the filter page's caption where the book words it otherwise
     std::vector<report_button> buttons{};
     std::vector<report_grid> grids{};  // grid 1 the lines; the column boxes stand under it
     std::vector<column_box> column_boxes{};

@@ -293,10 +293,19 @@ void check_payment(const cheque_document& doc, const cheque_check_context& x) {
 }  // namespace
 
 QString missing_invoice_text(bool sales, bool returned, bool endorsee, bool any_person) {
-    QString what = sales ? (returned ? u(" شماره فاكتور فروش مرجوعي") : u(" شماره فاكتور فروش"))
-                         : (returned ? u(" شماره سريال خريد مرجوعي") : u(" شماره سريال خريد"));
-    if (!any_person) what += endorsee ? u(" براي شخص واگذار شده") : u(" براي اين شخص");
-    return what + u(" ثبت نشده ميباشد ");
+    // By list (sales, purchases), kind (invoice, return) and whose invoices are looked up: any
+    // person's, the document person's, the person the cheque was passed on to.
+    static const char16_t* const texts[2][2][3] = {
+        {{u" شماره سريال خريد ثبت نشده ميباشد ", u" شماره سريال خريد براي اين شخص ثبت نشده ميباشد ",
+          u" شماره سريال خريد براي شخص واگذار شده ثبت نشده ميباشد "},
+         {u" شماره سريال خريد مرجوعي ثبت نشده ميباشد ", u" شماره سريال خريد مرجوعي براي اين شخص ثبت نشده ميباشد ",
+          u" شماره سريال خريد مرجوعي براي شخص واگذار شده ثبت نشده ميباشد "}},
+        {{u" شماره فاكتور فروش ثبت نشده ميباشد ", u" شماره فاكتور فروش براي اين شخص ثبت نشده ميباشد ",
+          u" شماره فاكتور فروش براي شخص واگذار شده ثبت نشده ميباشد "},
+         {u" شماره فاكتور فروش مرجوعي ثبت نشده ميباشد ", u" شماره فاكتور فروش مرجوعي براي اين شخص ثبت نشده ميباشد ",
+          u" شماره فاكتور فروش مرجوعي براي شخص واگذار شده ثبت نشده ميباشد "}},
+    };
+    return QString::fromUtf16(texts[sales][returned][any_person ? 0 : endorsee ? 2 : 1]);
 }
 
 void check_linked_vouchers(const cheque_document& doc, bool no_linked_changes) {

@@ -1161,12 +1161,12 @@ void cheque_store::check_date_order(const cheque_document& doc, qint64 serial, b
         return treasury_document_date(c, ctx_.company, doc.kind, at);
     };
     // Zero-padded solar dates order correctly as text.
-    const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
     if (is_new) {
         const qint64 last = last_serial(doc.kind);
         const QString before = date_of(last != 0 ? std::optional<qint64>(last) : std::nullopt);
         if (!before.isEmpty() && before > doc.date)
-            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail, n("mdate"));
+            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "),
+                          n("mdate"));
         return;
     }
     // The neighbours: the serials next to this one, or within the user's scope the nearest ones.
@@ -1174,9 +1174,10 @@ void cheque_store::check_date_order(const cheque_document& doc, qint64 serial, b
     const std::optional<qint64> later = scope_.any() ? serial_after(doc.kind, serial) : std::optional(serial + 1);
     const QString before = date_of(earlier);
     if (!before.isEmpty() && before > doc.date)
-        throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد") + tail, n("mdate"));
+        throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "), n("mdate"));
     const QString after = date_of(later);
-    if (!after.isEmpty() && after < doc.date) throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد") + tail, n("mdate"));
+    if (!after.isEmpty() && after < doc.date)
+        throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "), n("mdate"));
 }
 
 std::vector<account_choice> cheque_store::accounts() {

@@ -44,7 +44,10 @@ treasury_final_dialog::treasury_final_dialog(session_state& s, int kind, QWidget
     if (is_cash(kind)) {
         access_ = {[ctx, kind] { return cash_store(ctx()).last_final(kind); },
                    [ctx, kind] { return cash_store(ctx()).finalise_range(kind); },
-                   [ctx, kind](const QString& from, const QString& to) { cash_store(ctx()).finalise(kind, from, to); }};
+                   [ctx, kind](const QString& from, const QString& to) { cash_store(ctx()).finalise(kind, from, to); },
+                   kind == cash_receipt_kind ? QStringLiteral("فرم قطعي نمودن اسناد دريافت نقدي & نقدينگي")
+                                             : QStringLiteral("فرم قطعي نمودن اسناد پرداخت نقدي & نقدينگي"),
+                   QString::fromLatin1(own.name)};
     } else {
         access_ = {[ctx, kind] { return cheque_store(ctx()).last_final(kind); },
                    [ctx, kind] { return cheque_store(ctx()).finalise_range(kind); },

@@ -526,7 +526,9 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
         EXPECT_EQ(drawn(out.document, QStringLiteral("MPERSON")).value(0), QStringLiteral("شرکت نمونه"));
         EXPECT_EQ(drawn(out.document, QStringLiteral("mtel")).value(0), QStringLiteral("021-1"));
         EXPECT_EQ(drawn(out.document, QStringLiteral("amount")).value(0), QStringLiteral("7,000"));
-        EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0), QStringLiteral("فاكتور خريد"));
+        // The fourth layout is titled as the invoice's record.
+        EXPECT_EQ(drawn(out.document, QStringLiteral("min_out")).value(0),
+                  form == 4 ? QStringLiteral(" ثبت فاكتور خريد") : QStringLiteral("فاكتور خريد"));
         if (form <= 2) {
             EXPECT_EQ(drawn(out.document, QStringLiteral("mfax")).value(0), QStringLiteral("021-2"));
         }

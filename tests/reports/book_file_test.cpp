@@ -108,6 +108,9 @@ TEST(book_file, compiled_in_books_are_read) {
         EXPECT_FALSE(d.grids.empty()) << name;
         EXPECT_FALSE(d.grids.front().columns.empty()) << name;
     }
+    // The pro-forma book words its filter page with two blanks; the others keep the frame's.
+    EXPECT_EQ(book_file(u"sale_book_pish"_s).filter_tab, u"فيلتر  "_s);
+    EXPECT_TRUE(book_file(u"sale_book"_s).filter_tab.isEmpty());
     EXPECT_THROW(book_file(u"no_such_book"_s), std::runtime_error);
 }
 

@@ -188,6 +188,7 @@ TEST_P(report_screens_test, proforma_book_shows_the_first_lines_and_pro_formas_a
                           .toInt();
     const int pro_formas = 1 + 510;  // the fixture's final one and those above
     auto* screen = new reports::sale_book_pish_screen(s);
+    EXPECT_EQ(screen->tabs()->tabText(0), QStringLiteral("فيلتر  "));
     screen->resize(1400, 900);
     screen->show();
     screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))

@@ -168,6 +168,8 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
     {
         treasury::treasury_final_dialog dialog(session, treasury::cash_receipt_kind, &screen);
         EXPECT_EQ(dialog.objectName(), QStringLiteral("nagad_sanad_res_nagad_final"));
+        // Its help button, as on the cheque kinds' dialogs.
+        EXPECT_NE(dialog.findChild<QPushButton*>(QStringLiteral("help")), nullptr);
         EXPECT_EQ(field(dialog, "Text1")->text(), QStringLiteral("0"));
         said.answers = {true};
         dialog.finalise();

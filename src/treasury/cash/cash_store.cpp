@@ -393,20 +393,19 @@ void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool 
     if (!s.date_order) return;
     db::connection& c = *ctx_.conn;
     // The neighbours are the nearest documents of the kind within the user's scope.
-    auto date_of = [&](std::optional<qint64> at) {
-        return treasury_document_date(c, ctx_.company, doc.kind, at);
-    };
-    const QString tail = n(" ... ترتيب تاريخ بايد رعايت گردد.. ");
+    auto date_of = [&](std::optional<qint64> at) { return treasury_document_date(c, ctx_.company, doc.kind, at); };
     if (is_new) {
         const QString last = date_of(last_serial(doc.kind));
         if (!last.isEmpty() && last > doc.date)
-            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد") + tail);
+            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
         return;
     }
     const QString before = date_of(serial_before(doc.kind, serial));
-    if (!before.isEmpty() && before > doc.date) throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد") + tail);
+    if (!before.isEmpty() && before > doc.date)
+        throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
     const QString after = date_of(serial_after(doc.kind, serial));
-    if (!after.isEmpty() && after < doc.date) throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد") + tail);
+    if (!after.isEmpty() && after < doc.date)
+        throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
 }
 
 void cash_store::check_cash_box(const cash_document& doc, const documents::document_identity& loaded, bool is_new,
@@ -448,10 +447,12 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
                                         {ctx_.company, doc.person.trimmed()})
                                    .toString()
                                    .trimmed();
-    const QString tail = n(" ..... صدور سند حسابداري و ثبت امکان پذير نيست ");
-    if (blank(doc.hasab_finding)) throw refusal(n(" حساب معين تشخيص حساب مشخص نشده است") + tail);
-    if (moein_bank.isEmpty()) throw refusal(n(" حساب معين بانک و صندوق مشخص نشده است") + tail);
-    if (taf_person.isEmpty()) throw refusal(n(" حساب تفصيلي شخص مشخص نشده است") + tail);
+    if (blank(doc.hasab_finding))
+        throw refusal(n(" حساب معين تشخيص حساب مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "));
+    if (moein_bank.isEmpty())
+        throw refusal(n(" حساب معين بانک و صندوق مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "));
+    if (taf_person.isEmpty())
+        throw refusal(n(" حساب تفصيلي شخص مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "));
 
     const bool receipt = doc.kind == cash_receipt_kind;
     documents::voucher_line_request person, bank_line;
