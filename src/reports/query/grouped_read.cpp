@@ -1,0 +1,733 @@
+#include "reports/query/grouped_read.h"
+
+#include <QHash>
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/exact_total.h"
+#include "platform/db/parallel_read.h"
+#include "platform/db/reads_beside.h"
+#include "platform/db/row_parts.h"
+#include "platform/db/sliced_read.h"
+#include "platform/db/streamed_row.h"
+#include "reports/line_sums.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reports::query {
+
+namespace {
+
+// The ranges of serials a read in ranges is cut into (PostgreSQL): each on a connection of its
+// own that asks for no parallel workers. As one statement a year's lines waited for the server's
+// parallel workers, which other sessions may hold, and every worker's sums per code went through
+// one core at the end.
+constexpr int serial_parts = 12;
+
+using text = std::optional<std::string>;
+
+// A figure of one group as it is added up: a sum or greatest value in millionths (`any`: a value
+// was met), a count.
+struct tally {
+    __int128 units = 0;
+    bool any = false;
+    qint64 count = 0;
+};
+
+void add_to(tally& t, const tally& o, figure_kind kind) {
+    switch (kind) {
+        case figure_kind::sum:
+            t.units += o.units;
+            t.any = t.any || o.any;
+            break;
+        case figure_kind::count:
+            t.count += o.count;
+            break;
+        case figure_kind::max:
+            if (o.any && (!t.any || o.units > t.units)) t.units = o.units;
+            t.any = t.any || o.any;
+            break;
+    }
+}
+
+// One group of the first grouping (per key): the keys as read, the keys as the back-end compares
+// them, and the figures.
+struct first_group {
+    std::vector<text> keys, compared;
+    std::vector<tally> figures;
+};
+
+// One row of the result, as it is grouped and ordered.
+struct result_group {
+    std::vector<text> shown, compared;
+    std::vector<tally> figures;
+};
+
+// How the back-end compares the values of a column: as stored, or without the blanks at its end
+// (PostgreSQL's fixed-width texts).
+text compared_as(const text& v, bool blank_padded) {
+    if (!v || !blank_padded) return v;
+    std::string_view t(*v);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return std::string(t);
+}
+
+// The texts as one hash key, NULL apart from every text.
+std::string packed(const std::vector<text>& values) {
+    std::string out;
+    for (const text& v : values) {
+        if (!v) {
+            out.push_back('\0');
+            continue;
+        }
+        out.push_back('\1');
+        const quint32 n = quint32(v->size());
+        out.append(reinterpret_cast<const char*>(&n), sizeof n);
+        out.append(*v);
+    }
+    return out;
+}
+
+QString column_of(const db::dialect& d, const key& k) { return k.alias + u'.' + d.quote(k.column); }
+
+QString value_of(const figure& f) {
+    return f.when.sql.isEmpty() ? u"(%1)"_s.arg(f.sql) : u"CASE WHEN (%1) THEN (%2) END"_s.arg(f.when.sql, f.sql);
+}
+
+// The documents and their lines; `joined`: by a join's own condition, else crossed with the
+// condition in the WHERE (SQLite then steps through the documents first, as their slices need).
+QString from_sql(const db::dialect& d, const source& s, bool joined) {
+    QString out = u"FROM %1 s"_s.arg(d.quote(s.documents));
+    if (s.lines.isEmpty()) return out;
+    return out + (joined ? u" JOIN %1 sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = "
+                           "s.no_sanad"_s
+                         : u" CROSS JOIN %1 sr"_s)
+                     .arg(d.quote(s.lines));
+}
+
+// The WHERE conditions of the source (without the word) and their values, appended to `values`.
+QString where_sql(const db::dialect& d, const source& s, bool joined, db::binds& values) {
+    QStringList parts;
+    if (!joined && !s.lines.isEmpty())
+        parts << u"sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad"_s;
+    parts << u"s.company = ?"_s;
+    values.push_back(s.company);
+    if (!s.kinds.empty()) {
+        QStringList marks;
+        for (const int k : s.kinds) {
+            marks << u"?"_s;
+            values.push_back(k);
+        }
+        parts << u"s.no_sanad IN (%1)"_s.arg(marks.join(u", "_s));
+    }
+    const QString date = u"s."_s + d.quote(s.date_column);
+    if (!s.from.isEmpty()) {
+        parts << date + u" >= ?"_s;
+        values.push_back(s.from);
+    }
+    if (!s.to.isEmpty()) {
+        parts << date + u" <= ?"_s;
+        values.push_back(s.to);
+    }
+    for (const bound_filter& f : s.fixed) {
+        if (f.sql.isEmpty()) continue;
+        parts << u"(%1)"_s.arg(f.sql);
+        values.insert(values.end(), f.values.begin(), f.values.end());
+    }
+    return parts.join(u" AND "_s);
+}
+
+bool has_lookup(const grouped_read& r) { return !r.lookup.table.isEmpty(); }
+
+// The back-end's NULL: SQLite orders it below every value, PostgreSQL above.
+int null_order(bool a_null, bool b_null, bool null_above) {
+    if (a_null == b_null) return 0;
+    return (a_null == null_above) ? 1 : -1;
+}
+
+int compare_texts(const text& a, const text& b, bool null_above) {
+    if (!a || !b) return null_order(!a, !b, null_above);
+    const int c = a->compare(*b);
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+int compare_figures(const tally& a, const tally& b, figure_kind kind, bool null_above) {
+    if (kind == figure_kind::count) return a.count < b.count ? -1 : a.count > b.count ? 1 : 0;
+    if (!a.any || !b.any) return null_order(!a.any, !b.any, null_above);
+    return a.units < b.units ? -1 : a.units > b.units ? 1 : 0;
+}
+
+QVariant figure_value(const tally& t, figure_kind kind) {
+    if (kind == figure_kind::count) return QVariant(qlonglong(t.count));
+    if (!t.any) return QVariant();
+    core::exact_total e;
+    e.add_units(t.units);
+    return e.decimal_text();
+}
+
+QStringList result_columns(const grouped_read& r) {
+    QStringList out;
+    for (const shown& s : r.columns) out << s.name;
+    for (const figure& f : r.figures) out << f.name;
+    return out;
+}
+
+void step_rows(const grouped_read& r, std::vector<QVector<QVariant>>& rows) {
+    if (!r.step) return;
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(qsizetype(r.columns.size() + r.figures.size())),
+                     [&](qsizetype from, qsizetype to) {
+                         for (qsizetype i = from; i < to; ++i) r.step(rows[size_t(i)]);
+                     });
+}
+
+// A sum, or greatest value, the server wrote as text, in millionths: false where it is not a
+// plain decimal of at most six places (which would not add up exactly here).
+bool exact_units(const QString& t, __int128& out) {
+    const qsizetype point = t.indexOf(u'.');
+    if (point >= 0) {
+        qsizetype end = t.size();
+        while (end > point + 1 && t[end - 1] == u'0') --end;
+        if (end - point - 1 > core::exact_total::scale) return false;
+    }
+    for (const QChar ch : t)
+        if (!(ch.isDigit() || ch == u'.' || ch == u'-')) return false;
+    core::exact_total e;
+    if (!e.add_text(t) || e.overflowed()) return false;
+    out = e.units();
+    return true;
+}
+
+// The look-up's rows by their code as the back-end compares it: each row's columns.
+using lookup_rows = std::unordered_map<std::string, std::vector<std::vector<text>>>;
+
+// The second grouping, the order and the limit, made of the first grouping's groups: what the
+// statement does after its inner read, as the back-end orders (`null_above`) and compares.
+db::row_set finish(const grouped_read& r, std::vector<first_group>& groups, const lookup_rows* lookup,
+                   bool null_above, const std::vector<bool>& key_padded) {
+    const size_t nf = r.figures.size();
+    std::unordered_map<std::string, size_t> at;
+    std::vector<result_group> out;
+    static const std::vector<std::vector<text>> no_lookup{{}};
+    for (first_group& g : groups) {
+        const std::vector<std::vector<text>>* rows = &no_lookup;
+        if (lookup) {
+            if (!g.compared[0]) continue;  // a NULL code joins no row
+            const auto found = lookup->find(*g.compared[0]);
+            if (found == lookup->end()) continue;
+            rows = &found->second;
+        }
+        for (const std::vector<text>& row : *rows) {
+            std::vector<text> shown_values, compared;
+            for (const shown& s : r.columns) {
+                if (s.lookup >= 0) {
+                    shown_values.push_back(row[size_t(s.lookup)]);
+                    compared.push_back(row[size_t(s.lookup)]);
+                    continue;
+                }
+                const text& k = g.keys[size_t(s.key)];
+                if (s.trimmed && k) {
+                    shown_values.push_back(std::string(trim_blanks(*k)));
+                    compared.push_back(shown_values.back());
+                } else {
+                    shown_values.push_back(k);
+                    compared.push_back(compared_as(k, key_padded[size_t(s.key)]));
+                }
+            }
+            const auto [it, made] = at.try_emplace(packed(compared), out.size());
+            if (made) out.push_back({std::move(shown_values), std::move(compared), std::vector<tally>(nf)});
+            result_group& into = out[it->second];
+            for (size_t f = 0; f < nf; ++f) add_to(into.figures[f], g.figures[f], r.figures[f].kind);
+        }
+    }
+    groups.clear();
+    std::vector<const result_group*> order;
+    order.reserve(out.size());
+    for (const result_group& g : out) order.push_back(&g);
+    auto compare = [&](const result_group& a, const result_group& b) {
+        for (const order_term& t : r.order) {
+            int c = t.shown >= 0 ? compare_texts(a.compared[size_t(t.shown)], b.compared[size_t(t.shown)], null_above)
+                                 : compare_figures(a.figures[size_t(t.figure)], b.figures[size_t(t.figure)],
+                                                   r.figures[size_t(t.figure)].kind, null_above);
+            if (t.descending) c = -c;
+            if (c != 0) return c < 0;
+        }
+        for (size_t s = 0; s < r.columns.size(); ++s)
+            if (const int c = compare_texts(a.compared[s], b.compared[s], null_above); c != 0) return c < 0;
+        return false;
+    };
+    const size_t kept = r.limit < 0 ? order.size() : std::min(order.size(), size_t(r.limit));
+    if (kept < order.size()) {
+        std::partial_sort(order.begin(), order.begin() + qsizetype(kept), order.end(),
+                          [&](const result_group* a, const result_group* b) { return compare(*a, *b); });
+        order.resize(kept);
+    } else {
+        std::sort(order.begin(), order.end(),
+                  [&](const result_group* a, const result_group* b) { return compare(*a, *b); });
+    }
+    std::vector<QVector<QVariant>> rows(order.size());
+    db::in_row_parts(qsizetype(order.size()), db::rows_per_part(qsizetype(r.columns.size() + nf)),
+                     [&](qsizetype from, qsizetype to) {
+                         for (qsizetype i = from; i < to; ++i) {
+                             const result_group& g = *order[size_t(i)];
+                             QVector<QVariant>& row = rows[size_t(i)];
+                             row.reserve(qsizetype(r.columns.size() + nf));
+                             for (const text& v : g.shown)
+                                 row.push_back(v ? QVariant(utf8_text(*v)) : QVariant());
+                             for (size_t f = 0; f < nf; ++f)
+                                 row.push_back(figure_value(g.figures[f], r.figures[f].kind));
+                         }
+                     });
+    step_rows(r, rows);
+    return db::row_set(result_columns(r), std::move(rows));
+}
+
+// The look-up's read: its code and columns, each followed by its storage class on SQLite.
+std::pair<QString, db::binds> lookup_read(const db::dialect& d, const grouped_read& r, bool with_types) {
+    QStringList columns{u"t."_s + d.quote(r.lookup.code)};
+    columns << r.lookup.columns;
+    QStringList select;
+    for (const QString& c : columns) {
+        select << c;
+        if (with_types) select << u"typeof(%1)"_s.arg(c);
+    }
+    return {u"SELECT %1 FROM %2 t WHERE t.company = ?"_s.arg(select.join(u", "_s), d.quote(r.lookup.table)),
+            {r.from.company}};
+}
+
+// ---- SQLite: in slices ----
+
+std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
+    const db::dialect& d = c.sql();
+    const size_t nk = r.keys.size(), nf = r.figures.size();
+    // The columns: each key and its storage class, then each figure's value (with its storage
+    // class for a greatest value) and, for a bucket, whether the row is in it.
+    QStringList select;
+    db::binds values;
+    for (const key& k : r.keys) select << column_of(d, k) << u"typeof(%1)"_s.arg(column_of(d, k));
+    std::vector<int> value_at(nf), type_at(nf, -1), in_at(nf, -1);
+    int at = int(2 * nk);
+    for (size_t f = 0; f < nf; ++f) {
+        const figure& fig = r.figures[f];
+        select << u"(%1)"_s.arg(fig.sql);
+        value_at[f] = at++;
+        if (fig.kind == figure_kind::max) {
+            select << u"typeof(%1)"_s.arg(fig.sql);
+            type_at[f] = at++;
+        }
+        if (!fig.when.sql.isEmpty()) {
+            select << u"CASE WHEN (%1) THEN 1 ELSE 0 END"_s.arg(fig.when.sql);
+            values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
+            in_at[f] = at++;
+        }
+    }
+    const QString sql = u"SELECT %1 %2 WHERE %3"_s.arg(select.join(u", "_s), from_sql(d, r.from, false),
+                                                        where_sql(d, r.from, false, values));
+    const int slices = db::read_slices;
+    std::vector<std::unordered_map<std::string, first_group>> parts(static_cast<size_t>(slices));
+    std::vector<char> unfit(size_t(slices), 0);
+    const std::vector<bool> padded(nk, false);
+    lookup_rows lookup;
+    bool lookup_unfit = false;
+    std::vector<db::read_beside_slices> beside;
+    if (has_lookup(r)) {
+        auto [lookup_sql, lookup_values] = lookup_read(d, r, true);
+        const int nl = int(r.lookup.columns.size());
+        beside.push_back({lookup_sql, lookup_values, [&, nl](const db::streamed_row& row) {
+                              if (lookup_unfit || row.text(1) == "null") return;
+                              if (row.text(1) != "text") {
+                                  lookup_unfit = true;
+                                  return;
+                              }
+                              std::vector<text> columns;
+                              for (int k = 0; k < nl; ++k) {
+                                  const std::string_view type = row.text(2 * k + 3);
+                                  if (type == "null") {
+                                      columns.emplace_back();
+                                  } else if (type == "text") {
+                                      columns.emplace_back(std::string(row.text(2 * k + 2)));
+                                  } else {
+                                      lookup_unfit = true;
+                                      return;
+                                  }
+                              }
+                              lookup[std::string(row.text(0))].push_back(std::move(columns));
+                          }});
+    }
+    db::each_row_in_slices(
+        c, sql, values, r.from.documents, u"s.rowid"_s,
+        [&](int slice, const db::streamed_row& row) {
+            if (unfit[size_t(slice)]) return;
+            std::vector<text> keys(nk);
+            for (size_t k = 0; k < nk; ++k) {
+                const std::string_view type = row.text(int(2 * k + 1));
+                if (type == "text")
+                    keys[k] = std::string(row.text(int(2 * k)));
+                else if (type != "null") {
+                    unfit[size_t(slice)] = 1;  // a number or a blob compares otherwise
+                    return;
+                }
+            }
+            auto [it, made] = parts[size_t(slice)].try_emplace(packed(keys));
+            first_group& g = it->second;
+            if (made) {
+                g.compared = keys;
+                g.keys = std::move(keys);
+                g.figures.resize(nf);
+            }
+            for (size_t f = 0; f < nf; ++f) {
+                if (in_at[f] >= 0) {
+                    qint64 in = 0;
+                    if (!row.whole_number(in_at[f], in) || in == 0) continue;
+                }
+                const int v = value_at[f];
+                if (row.is_null(v)) continue;
+                tally& t = g.figures[f];
+                if (r.figures[f].kind == figure_kind::count) {
+                    ++t.count;
+                    continue;
+                }
+                if (type_at[f] >= 0 && row.text(type_at[f]) != "integer" && row.text(type_at[f]) != "real") {
+                    unfit[size_t(slice)] = 1;  // a text's greatest value is not the greatest number
+                    return;
+                }
+                __int128 u = 0;
+                if (!row.units(v, u)) {
+                    unfit[size_t(slice)] = 1;  // SQLite sums such a text as 0, a sum of its own
+                    return;
+                }
+                if (r.figures[f].kind == figure_kind::sum)
+                    t.units += u;
+                else if (!t.any || u > t.units)
+                    t.units = u;
+                t.any = true;
+            }
+        },
+        slices, beside);
+    if (lookup_unfit || std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
+    std::unordered_map<std::string, first_group> all = std::move(parts[0]);
+    for (size_t k = 1; k < parts.size(); ++k) {
+        for (auto& [packed_key, g] : parts[k]) {
+            auto [it, made] = all.try_emplace(packed_key, std::move(g));
+            if (made) continue;
+            for (size_t f = 0; f < nf; ++f) add_to(it->second.figures[f], g.figures[f], r.figures[f].kind);
+        }
+        parts[k].clear();
+    }
+    std::vector<first_group> groups;
+    groups.reserve(all.size());
+    for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
+    return finish(r, groups, has_lookup(r) ? &lookup : nullptr, false, padded);
+}
+
+// ---- PostgreSQL (and, one range after another, SQLite): in ranges of serials ----
+
+// The types and collations of the columns the ranges' keys are compared by: whether each is a
+// text the ranges compare as the server does (bytes, and without the blanks at the end of a
+// fixed-width one). False when one is not.
+struct column_rule {
+    bool text = false, bytes = false, padded = false;
+};
+
+column_rule rule_of(const QString& type, const QString& collation) {
+    column_rule r;
+    r.padded = type.startsWith(u"character("_s) || type == u"character"_s || type == u"bpchar"_s;
+    r.text = r.padded || type == u"text"_s || type.startsWith(u"character varying"_s);
+    r.bytes = collation == u"C"_s || collation == u"POSIX"_s;
+    return r;
+}
+
+std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
+    const db::dialect& d = c.sql();
+    const bool postgres = c.kind() == db::backend::postgres;
+    const size_t nk = r.keys.size(), nf = r.figures.size();
+    QStringList kinds;
+    db::binds span_values{r.from.company};
+    for (const int k : r.from.kinds) {
+        kinds << u"?"_s;
+        span_values.push_back(k);
+    }
+    const QString span_sql = u"SELECT MIN(s.serial), MAX(s.serial) FROM %1 s WHERE s.company = ?%2"_s.arg(
+        d.quote(r.from.documents), kinds.isEmpty() ? QString() : u" AND s.no_sanad IN (%1)"_s.arg(kinds.join(u", "_s)));
+    std::vector<db::reads> first{{{span_sql, span_values}}};
+    // The key and look-up columns as the server stores them.
+    auto table_of = [&](const QString& alias) { return alias == u"sr"_s ? r.from.lines : r.from.documents; };
+    if (postgres) {
+        QStringList tables{r.from.documents};
+        if (!r.from.lines.isEmpty()) tables << r.from.lines;
+        if (has_lookup(r)) tables << r.lookup.table;
+        QStringList marks;
+        db::binds names;
+        for (const QString& t : tables) {
+            marks << u"to_regclass(?)"_s;
+            names.push_back(t);
+        }
+        first[0].push_back({u"SELECT c.relname, a.attname, format_type(a.atttypid, a.atttypmod), "
+                            "COALESCE(l.collname, '') FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+                            "LEFT JOIN pg_collation l ON l.oid = a.attcollation WHERE a.attrelid IN (%1) AND "
+                            "a.attnum > 0 AND NOT a.attisdropped"_s.arg(marks.join(u", "_s)),
+                            names});
+    }
+    const std::vector<db::row_set> head = c.query_all(first[0]);
+    std::vector<bool> key_padded(nk, false);
+    bool code_padded = false;
+    if (postgres) {
+        QHash<QString, column_rule> rules;
+        const db::row_set& columns = head[1];
+        for (int i = 0; i < columns.record_count(); ++i)
+            rules.insert(columns.value_at(i, 0).toString() + u'.' + columns.value_at(i, 1).toString(),
+                         rule_of(columns.value_at(i, 2).toString(), columns.value_at(i, 3).toString()));
+        auto fits = [&](const QString& table, const QString& column, bool* padded) {
+            const auto it = rules.constFind(table + u'.' + column);
+            if (it == rules.cend() || !it->text || !it->bytes) return false;
+            if (padded) *padded = it->padded;
+            return true;
+        };
+        for (size_t k = 0; k < nk; ++k) {
+            bool padded = false;
+            if (!fits(table_of(r.keys[k].alias), r.keys[k].column, &padded)) return std::nullopt;
+            key_padded[k] = padded;
+        }
+        if (has_lookup(r)) {
+            if (!fits(r.lookup.table, r.lookup.code, &code_padded)) return std::nullopt;
+            for (const QString& column : r.lookup.read_columns)
+                if (!fits(r.lookup.table, column, nullptr)) return std::nullopt;
+        }
+    }
+    const std::vector<qint64> bounds =
+        db::serial_bounds(head[0].value_at(0, 0).toLongLong(), head[0].value_at(0, 1).toLongLong(), serial_parts);
+    // Each range's groups: its keys and each figure as the server sums it, exactly (as text).
+    QStringList select, group;
+    db::binds figure_values;
+    for (const key& k : r.keys) {
+        select << column_of(d, k);
+        group << column_of(d, k);
+    }
+    for (const figure& f : r.figures) {
+        const QString v = value_of(f);
+        figure_values.insert(figure_values.end(), f.when.values.begin(), f.when.values.end());
+        switch (f.kind) {
+            case figure_kind::sum:
+                select << u"CAST(SUM(%1) AS text)"_s.arg(v);
+                break;
+            case figure_kind::count:
+                select << u"COUNT(%1)"_s.arg(v);
+                break;
+            case figure_kind::max:
+                select << u"CAST(MAX(%1) AS text)"_s.arg(v);
+                break;
+        }
+    }
+    const std::pair<QString, db::binds> serial_workers{
+        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
+    std::vector<db::reads> lists;
+    const bool with_lookup = has_lookup(r);
+    if (with_lookup) {
+        lists.push_back({lookup_read(d, r, false)});
+        if (postgres) lists.back().insert(lists.back().begin(), serial_workers);
+    }
+    for (size_t n = 0; n + 1 < bounds.size(); ++n) {
+        db::binds values = figure_values;
+        QString where = where_sql(d, r.from, true, values) + u" AND s.serial > ? AND s.serial <= ?"_s;
+        values.push_back(bounds[n]);
+        values.push_back(bounds[n + 1]);
+        if (!r.from.lines.isEmpty()) {
+            where += u" AND sr.serial > ? AND sr.serial <= ?"_s;
+            values.push_back(bounds[n]);
+            values.push_back(bounds[n + 1]);
+        }
+        db::reads list;
+        if (postgres) list.push_back(serial_workers);
+        list.push_back({u"SELECT %1 %2 WHERE %3 GROUP BY %4"_s.arg(select.join(u", "_s), from_sql(d, r.from, true),
+                                                                    where, group.join(u", "_s)),
+                        values});
+        lists.push_back(std::move(list));
+    }
+    const size_t first_range = with_lookup ? 1 : 0;
+    // Each list's last read holds its rows (a setting's read before it).
+    std::vector<std::unordered_map<std::string, first_group>> made(lists.size());
+    std::vector<char> unfit(lists.size(), 0);
+    lookup_rows lookup;
+    db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& got) {
+        const db::row_set& rows = got.back();
+        if (list < first_range) {
+            for (int i = 0; i < rows.record_count(); ++i) {
+                const QVector<QVariant>& row = rows.row_at(i);
+                if (row[0].isNull()) continue;
+                if (!postgres && row[0].typeId() != QMetaType::QString) {
+                    unfit[list] = 1;
+                    return;
+                }
+                std::vector<text> columns;
+                for (qsizetype k = 1; k < row.size(); ++k)
+                    columns.push_back(row[k].isNull() ? text() : text(row[k].toString().toStdString()));
+                lookup[*compared_as(row[0].toString().toStdString(), code_padded)].push_back(std::move(columns));
+            }
+            got.back() = db::row_set();
+            return;
+        }
+        std::unordered_map<std::string, first_group>& mine = made[list];
+        for (int i = 0; i < rows.record_count(); ++i) {
+            const QVector<QVariant>& row = rows.row_at(i);
+            std::vector<text> keys(nk), compared(nk);
+            for (size_t k = 0; k < nk; ++k) {
+                const QVariant& v = row[qsizetype(k)];
+                if (v.isNull()) continue;
+                if (!postgres && v.typeId() != QMetaType::QString) {
+                    unfit[list] = 1;
+                    return;
+                }
+                keys[k] = v.toString().toStdString();
+                compared[k] = compared_as(keys[k], key_padded[k]);
+            }
+            auto [it, fresh] = mine.try_emplace(packed(compared));
+            first_group& g = it->second;
+            if (fresh) {
+                g.keys = std::move(keys);
+                g.compared = std::move(compared);
+                g.figures.resize(nf);
+            }
+            for (size_t f = 0; f < nf; ++f) {
+                const QVariant& v = row[qsizetype(nk + f)];
+                if (v.isNull()) continue;
+                tally t;
+                if (r.figures[f].kind == figure_kind::count) {
+                    t.count = v.toLongLong();
+                } else {
+                    if (!exact_units(v.toString(), t.units)) {
+                        unfit[list] = 1;
+                        return;
+                    }
+                    t.any = true;
+                }
+                add_to(g.figures[f], t, r.figures[f].kind);
+            }
+        }
+        got.back() = db::row_set();
+    });
+    if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
+    std::unordered_map<std::string, first_group> all;
+    for (size_t list = first_range; list < made.size(); ++list) {
+        for (auto& [packed_key, g] : made[list]) {
+            auto [it, fresh] = all.try_emplace(packed_key, std::move(g));
+            if (fresh) continue;
+            for (size_t f = 0; f < nf; ++f) add_to(it->second.figures[f], g.figures[f], r.figures[f].kind);
+        }
+        made[list].clear();
+    }
+    std::vector<first_group> groups;
+    groups.reserve(all.size());
+    for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
+    return finish(r, groups, with_lookup ? &lookup : nullptr, postgres, key_padded);
+}
+
+// ---- the statement ----
+
+db::row_set by_statement(db::connection& c, const grouped_read& r) {
+    const auto [sql, values] = statement(c.sql(), r);
+    db::row_set read;
+    if (c.kind() == db::backend::postgres) {
+        // A year's lines grouped on several cores (the order leaves no ties).
+        const db::parallel_read cores(c);
+        read = c.query(sql, values);
+    } else {
+        read = c.query(sql, values);
+    }
+    const size_t ns = r.columns.size(), nf = r.figures.size();
+    std::vector<QVector<QVariant>> rows(size_t(read.record_count()));
+    for (int i = 0; i < read.record_count(); ++i) {
+        const QVector<QVariant>& got = read.row_at(i);
+        QVector<QVariant>& row = rows[size_t(i)];
+        row.reserve(qsizetype(ns + nf));
+        for (size_t s = 0; s < ns; ++s) {
+            const QVariant& v = got[qsizetype(s)];
+            row.push_back(v.isNull() ? QVariant() : QVariant(v.toString()));
+        }
+        for (size_t f = 0; f < nf; ++f) {
+            const QVariant& v = got[qsizetype(ns + f)];
+            if (r.figures[f].kind == figure_kind::count) {
+                row.push_back(QVariant(v.isNull() ? qlonglong(0) : v.toLongLong()));
+            } else if (v.isNull()) {
+                row.push_back(QVariant());
+            } else {
+                core::exact_total e;
+                e.add(v);
+                row.push_back(e.decimal_text());
+            }
+        }
+    }
+    step_rows(r, rows);
+    return db::row_set(result_columns(r), std::move(rows));
+}
+
+}  // namespace
+
+std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read& r) {
+    db::binds values;
+    QStringList inner, group, outer_figures;
+    for (size_t k = 0; k < r.keys.size(); ++k) {
+        inner << u"%1 AS k%2"_s.arg(column_of(d, r.keys[k])).arg(k);
+        group << column_of(d, r.keys[k]);
+    }
+    for (size_t f = 0; f < r.figures.size(); ++f) {
+        const figure& fig = r.figures[f];
+        values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
+        const QString v = value_of(fig);
+        switch (fig.kind) {
+            case figure_kind::sum:
+                inner << u"SUM(%1) AS f%2"_s.arg(v).arg(f);
+                outer_figures << u"SUM(x.f%1)"_s.arg(f);
+                break;
+            case figure_kind::count:
+                inner << u"COUNT(%1) AS f%2"_s.arg(v).arg(f);
+                outer_figures << u"SUM(x.f%1)"_s.arg(f);
+                break;
+            case figure_kind::max:
+                inner << u"MAX(%1) AS f%2"_s.arg(v).arg(f);
+                outer_figures << u"MAX(x.f%1)"_s.arg(f);
+                break;
+        }
+    }
+    const QString where = where_sql(d, r.from, true, values);
+    QStringList shown_sql;
+    for (const shown& s : r.columns)
+        shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup]
+                                    : s.trimmed ? u"TRIM(x.k%1)"_s.arg(s.key) : u"x.k%1"_s.arg(s.key));
+    QString sql = u"SELECT %1, %2 FROM (SELECT %3 %4 WHERE %5 GROUP BY %6) x"_s.arg(
+        shown_sql.join(u", "_s), outer_figures.join(u", "_s), inner.join(u", "_s), from_sql(d, r.from, true), where,
+        group.join(u", "_s));
+    if (has_lookup(r)) {
+        sql += u" JOIN %1 t ON t.company = ? AND t.%2 = x.k0"_s.arg(d.quote(r.lookup.table), d.quote(r.lookup.code));
+        values.push_back(r.from.company);
+    }
+    QStringList order;
+    for (const order_term& t : r.order)
+        order << (t.shown >= 0 ? shown_sql[t.shown] : outer_figures[t.figure]) + (t.descending ? u" DESC"_s : QString());
+    order << shown_sql;
+    sql += u" GROUP BY %1 ORDER BY %2"_s.arg(shown_sql.join(u", "_s), order.join(u", "_s));
+    if (r.limit >= 0) {
+        sql += u" LIMIT ?"_s;
+        values.push_back(r.limit);
+    }
+    return {sql, values};
+}
+
+db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
+    const bool postgres = c.kind() == db::backend::postgres;
+    if (how == way::automatic)
+        how = c.transaction_depth() > 0 ? way::statement : postgres ? way::ranges : way::slices;
+    // Stepping through rows as the library reads them is SQLite's own.
+    if (how == way::slices && postgres) how = way::statement;
+    std::optional<db::row_set> rows;
+    if (how == way::slices) rows = in_slices(c, r);
+    if (how == way::ranges) rows = in_ranges(c, r);
+    if (!rows) how = way::statement;
+    if (used) *used = how;
+    return rows ? std::move(*rows) : by_statement(c, r);
+}
+
+}  // namespace reports::query

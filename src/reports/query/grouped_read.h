@@ -1,0 +1,133 @@
+#pragma once
+
+// One grouped read of a period's documents (or their lines) as data, and the one engine that
+// runs it. A report that sums, counts or takes the greatest of a figure per code describes its
+// read here; the engine then gives the rows of the single statement the description stands for,
+// read the fastest way the back-end allows:
+//   - statement: that statement itself, as the server groups and orders it (inside a transaction,
+//     and wherever a check of the other ways fails);
+//   - slices (SQLite, which groups only by sorting): every row stepped through in parts at once
+//     (db::each_row_in_slices), summed per stored code here, the look-up read beside them;
+//   - ranges (PostgreSQL): the statement's first grouping run in ranges of the documents' serials,
+//     each on a connection beside the session's (db::query_beside), the exact sums merged here.
+// However it is read, the rows are the statement's, row for row: the same groups, the same exact
+// sums, the same order and limit.
+//
+// The statement, over the documents `s` (and their lines `sr`):
+//   SELECT <shown>, <figures> FROM (
+//       SELECT <keys>, <figures of each group> FROM <documents> s [JOIN <lines> sr ON sr.company =
+//       s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad] WHERE s.company = ? AND
+//       s.no_sanad IN (<kinds>) AND s.<date> >= ? AND s.<date> <= ? AND <fixed conditions>
+//       GROUP BY <keys>) x
+//   [JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key>]
+//   GROUP BY <shown> ORDER BY <order>, <shown> [LIMIT ?]
+// A code's groups thus count once under each look-up row of its code, and not at all under a code
+// that no row holds.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <QVariant>
+#include <functional>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+
+namespace reports::query {
+
+// A condition with its values, bound in the order of its marks.
+struct bound_filter {
+    QString sql;  // over the documents `s` and the lines `sr`; empty: no condition
+    db::binds values;
+};
+
+// Which documents, and which of their lines, the read groups.
+struct source {
+    int company = 0;
+    QString documents;        // the documents' table, read as `s`
+    std::vector<int> kinds;   // s.no_sanad, one of these
+    QString lines;            // the lines' table, read as `sr`; empty: the documents alone
+    QString date_column = QStringLiteral("date");
+    QString from, to;         // the period, each end bound where given
+    std::vector<bound_filter> fixed;
+};
+
+// A grouping key: a text column of the documents or of their lines, grouped as stored. SQLite
+// compares its texts as bytes; PostgreSQL by the column's collation (bytes, for the ways other
+// than the statement) and, for a fixed-width column, without the blanks at its end.
+struct key {
+    QString alias;   // "s" or "sr"
+    QString column;
+};
+
+// The rows of a look-up table joined to the first key (inner: a code of no row drops out).
+struct name_lookup {
+    QString table;             // read as `t`, of the source's company
+    QString code;              // the column the first key is compared with
+    QStringList columns;       // texts over `t`, such as TRIM(COALESCE(t.name, ''))
+    QStringList read_columns;  // the table's columns those texts read (their collation is checked)
+};
+
+// A column of the result: a key (trimmed of blanks at both ends as SQL's TRIM, or as stored), or
+// a column of the look-up. Every shown column is grouped.
+struct shown {
+    QString name;
+    int key = -1;      // the key's place, or
+    int lookup = -1;   // the look-up column's place
+    bool trimmed = false;
+};
+
+enum class figure_kind {
+    sum,    // the exact sum of the value; NULL when no value is a number
+    count,  // how many values are not NULL
+    max,    // the greatest value (numbers); NULL when there is none
+};
+
+// A figure per group: of every row, or of the rows that meet `when` only (a bucket, such as the
+// lines within a period, before it, or returned).
+struct figure {
+    QString name;
+    figure_kind kind = figure_kind::sum;
+    QString sql;         // the value, over `s` and `sr`
+    bound_filter when;   // empty: every row
+};
+
+// One term of the order: a shown column or a figure. NULL orders as the back-end orders it (SQLite
+// below every value, PostgreSQL above). Every shown column follows the terms, ascending, so that
+// no two rows tie.
+struct order_term {
+    int shown = -1;
+    int figure = -1;
+    bool descending = false;
+};
+
+struct grouped_read {
+    source from;
+    std::vector<key> keys;
+    name_lookup lookup;  // no table: no look-up
+    std::vector<shown> columns;
+    std::vector<figure> figures;
+    std::vector<order_term> order;
+    int limit = -1;  // -1: every row
+    // Applied to each result row once they are ordered (a row's own figures worked out of the
+    // others); the rows are independent, so they may be stepped on at once.
+    std::function<void(QVector<QVariant>& row)> step;
+};
+
+enum class way { automatic, statement, slices, ranges };
+
+// The rows of the read: the shown columns then the figures, by their names. A key or look-up
+// text as a string (NULL as a null value), a sum or greatest value as its exact decimal text, a
+// count as a whole number. `automatic` takes the statement inside a transaction, the slices on
+// SQLite and the ranges on PostgreSQL; a way that cannot give the statement's rows (a key stored
+// as a number, a value that is not a number, a collation that does not compare bytes, a sum
+// beyond six decimals) gives way to the statement. A failure of the database throws. `used`, when
+// given, is told the way whose rows were answered.
+db::row_set run(db::connection& c, const grouped_read& read, way how = way::automatic, way* used = nullptr);
+
+// The statement of the description and its values, as the server reads it (for a test, or a
+// caller that runs it inside a statement of its own).
+std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read& read);
+
+}  // namespace reports::query

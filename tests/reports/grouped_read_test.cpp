@@ -1,0 +1,218 @@
+// The grouped-read engine: every description read the three ways (the statement, in slices, in
+// ranges of serials) on both back-ends gives the statement's rows, row for row, over a year of
+// invoices whose codes, quantities and buyers meet the engine's rules (codes with blanks after
+// them, codes of two item rows or none, fractions, empty sums, buckets, ties).
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "platform/db/transaction.h"
+#include "profit_fixture.h"
+#include "reports/best_sellers_query.h"
+#include "reports/query/grouped_read.h"
+#include "test_db.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using reports::query::figure_kind;
+using reports::query::grouped_read;
+using reports::query::way;
+
+// The company's sales invoices of the year (kind 1; returns of kind 7), their lines and buyers.
+grouped_read sales(bool lines) {
+    grouped_read r;
+    r.from.company = 1;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {1};
+    if (lines) r.from.lines = u"sale_book_radif"_s;
+    r.from.from = u"1403/01/01"_s;
+    r.from.to = u"1403/12/29"_s;
+    r.from.fixed = {{u"s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s, {}}};
+    return r;
+}
+
+struct described {
+    const char* name;
+    std::function<grouped_read()> make;
+};
+
+const std::vector<described>& descriptions() {
+    static const std::vector<described> all{
+        {"items_by_quantity_named",
+         [] {
+             // The best-sellers' shape: codes named by their item rows, largest first, a limit.
+             grouped_read r = sales(true);
+             r.keys = {{u"sr"_s, u"part"_s}};
+             r.lookup = {u"stock_part"_s, u"number"_s, {u"TRIM(COALESCE(t.name, ''))"_s}, {u"name"_s}};
+             r.columns = {{u"part"_s, 0, -1, true}, {u"part_name"_s, -1, 0, false}};
+             r.figures = {{u"quantity"_s, figure_kind::sum, u"sr.quantity"_s, {}}};
+             r.order = {{-1, 0, true}};
+             r.limit = 4;
+             return r;
+         }},
+        {"buyers_by_amount_named",
+         [] {
+             grouped_read r = sales(false);
+             r.keys = {{u"s"_s, u"person"_s}};
+             r.lookup = {u"file_person"_s,
+                         u"serial"_s,
+                         {u"TRIM(COALESCE(t.family, ''))"_s, u"TRIM(COALESCE(t.name, ''))"_s,
+                          u"TRIM(COALESCE(t.laghab, ''))"_s},
+                         {u"family"_s, u"name"_s, u"laghab"_s}};
+             r.columns = {{u"family"_s, -1, 0, false}, {u"given"_s, -1, 1, false}, {u"title"_s, -1, 2, false}};
+             r.figures = {{u"sum_amount_f"_s, figure_kind::sum, u"s.sum_amount_f"_s, {}},
+                          {u"sum_amount"_s, figure_kind::sum, u"s.sum_amount"_s, {}}};
+             r.order = {{-1, 1, true}};
+             return r;
+         }},
+        {"lines_per_stored_code_every_figure",
+         [] {
+             // No look-up: the codes as stored (a NULL code its own group), counts, greatest values
+             // and buckets of the period's halves, one of them with a bound value.
+             grouped_read r = sales(true);
+             r.keys = {{u"sr"_s, u"part"_s}};
+             r.columns = {{u"part"_s, 0, -1, false}};
+             r.figures = {{u"amount"_s, figure_kind::sum, u"sr.amount"_s, {}},
+                          {u"lines"_s, figure_kind::count, u"sr.quantity"_s, {}},
+                          {u"most"_s, figure_kind::max, u"sr.quantity"_s, {}},
+                          {u"first_half"_s, figure_kind::sum, u"sr.quantity"_s, {u"s.date < ?"_s, {u"1403/07/01"_s}}},
+                          {u"second_half"_s, figure_kind::sum, u"sr.quantity"_s, {u"s.date >= ?"_s, {u"1403/07/01"_s}}},
+                          {u"large_lines"_s, figure_kind::count, u"sr.amount"_s, {u"sr.quantity > ?"_s, {2}}}};
+             r.order = {{0, -1, false}};
+             return r;
+         }},
+        {"buyers_and_agents_by_count",
+         [] {
+             // Two keys, trimmed: the empty code apart from every other, ties broken by the keys.
+             grouped_read r = sales(false);
+             r.keys = {{u"s"_s, u"person"_s}, {u"s"_s, u"person_sale"_s}};
+             r.columns = {{u"person"_s, 0, -1, true}, {u"agent"_s, 1, -1, true}};
+             r.figures = {{u"invoices"_s, figure_kind::count, u"s.serial"_s, {}},
+                          {u"amount"_s, figure_kind::sum, u"s.sum_amount"_s, {}},
+                          {u"greatest"_s, figure_kind::max, u"s.sum_amount_f"_s, {}}};
+             r.order = {{-1, 0, true}, {-1, 1, false}};
+             r.limit = 7;
+             return r;
+         }},
+        {"returns_per_item_empty_sums",
+         [] {
+             // A bucket that few lines meet: most groups' sums are empty (NULL), which order as
+             // the back-end orders NULL.
+             grouped_read r = sales(true);
+             r.from.kinds = {1, 7};
+             r.keys = {{u"sr"_s, u"part"_s}};
+             r.lookup = {u"stock_part"_s, u"number"_s, {u"TRIM(COALESCE(t.name, ''))"_s}, {u"name"_s}};
+             r.columns = {{u"part"_s, 0, -1, true}, {u"part_name"_s, -1, 0, false}};
+             r.figures = {{u"returned"_s, figure_kind::sum, u"sr.quantity"_s, {u"s.no_sanad = ?"_s, {7}}},
+                          {u"sold"_s, figure_kind::sum, u"sr.quantity"_s, {u"s.no_sanad = ?"_s, {1}}}};
+             r.order = {{-1, 0, true}};
+             return r;
+         }},
+    };
+    return all;
+}
+
+class grouped_read_test : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        backend_test::SetUp();
+        db::connection& c = conn();
+        profit_test_data::fill_profit(c);
+        c.exec(u"INSERT INTO stock_part (number, name, company) VALUES ('Q1', 'پيچ', 1), ('Q1', 'مهره', 1), "
+               "('Q2', 'واشر', 1)"_s);
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('3001', 'كريمي', 'زهرا', '', 1), "
+               "('3001', 'كريمي', 'رضا', '', 1)"_s);
+        const QString date = c.sql().quote(u"date"_s);
+        const char* buyers[] = {"1001", "1002", "3001", "9999", "", "1003 "};
+        const char* agents[] = {"2001", "", "2002"};
+        const char* parts[] = {"P1", "Q1", "Q2  ", "Q9", "P3", "Q2"};
+        db::transaction t(c);
+        for (int i = 0; i < 300; ++i) {
+            const qint64 serial = 1000 + qint64(i) * 373;
+            const int kind = i % 23 == 0 ? 7 : 1;
+            const QString day = u"1403/%1/%2"_s.arg(i % 12 + 1, 2, 10, QChar(u'0')).arg(i % 28 + 1, 2, 10, QChar(u'0'));
+            c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, final, batel, by_pass, person, person_sale, "
+                   "sum_amount, sum_amount_f, company) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1)"_s.arg(date),
+                   {serial, kind, QString::number(serial), day, i % 41 == 5 ? 0 : 1, i % 37 == 3 ? 1 : 0,
+                    QString::fromUtf8(buyers[i % 6]), QString::fromUtf8(agents[i % 3]),
+                    i % 5 == 0 ? QVariant(u"12.50"_s) : QVariant(10 * (i % 9)), i % 4 == 0 ? 100 : 7 * (i % 11)});
+            for (int l = 0; l < 1 + i % 3; ++l) {
+                const int k = (i + l) % 7;
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, 1)"_s,
+                       {serial, kind, l + 1, k == 6 ? QVariant() : QVariant(QString::fromUtf8(parts[k])),
+                        k == 3 ? QVariant() : k == 1 ? QVariant(0.25) : k == 2 ? QVariant(2.5) : QVariant(1 + i % 4),
+                        QVariant(u"%1.75"_s.arg(i % 13))});
+            }
+        }
+        t.commit();
+    }
+};
+
+// Each row's values, NULL apart from the empty text.
+QStringList listed(const db::row_set& r) {
+    QStringList out;
+    out << r.columns().join(u',');
+    for (int i = 0; i < r.record_count(); ++i) {
+        QStringList row;
+        for (const QVariant& v : r.row_at(i)) row << (v.isNull() ? u"<null>"_s : v.toString());
+        out << row.join(u'|');
+    }
+    return out;
+}
+
+TEST_P(grouped_read_test, every_way_gives_the_statements_rows) {
+    db::connection& c = conn();
+    const bool postgres = c.kind() == db::backend::postgres;
+    for (const described& d : descriptions()) {
+        SCOPED_TRACE(d.name);
+        const grouped_read r = d.make();
+        way used = way::automatic;
+        const QStringList reference = listed(reports::query::run(c, r, way::statement, &used));
+        EXPECT_EQ(used, way::statement);
+        ASSERT_GT(reference.size(), 2);  // the header and more than one row
+        for (const way w : {way::slices, way::ranges, way::automatic}) {
+            SCOPED_TRACE(int(w));
+            EXPECT_EQ(listed(reports::query::run(c, r, w, &used)), reference);
+            // Neither way gave way to the statement (on PostgreSQL slices are the statement).
+            const way expected = w == way::ranges ? way::ranges
+                                 : w == way::slices ? (postgres ? way::statement : way::slices)
+                                                    : (postgres ? way::ranges : way::slices);
+            EXPECT_EQ(used, expected);
+        }
+        // Inside a transaction the statement reads what only it sees.
+        const db::transaction t(c);
+        c.exec(u"UPDATE sale_book SET batel = 1 WHERE serial = 1000 + 373 * 4"_s);
+        const QStringList inside = listed(reports::query::run(c, r, way::automatic, &used));
+        EXPECT_EQ(used, way::statement);
+        EXPECT_EQ(inside, listed(reports::query::run(c, r, way::statement)));
+    }
+}
+
+// A way whose rules the stored values break gives way to the statement, with its rows: a line's
+// code stored as a blob (SQLite), a sum beyond six decimals (PostgreSQL).
+TEST_P(grouped_read_test, a_value_the_ways_cannot_compare_gives_way_to_the_statement) {
+    db::connection& c = conn();
+    grouped_read r = descriptions()[2].make();
+    if (c.kind() == db::backend::sqlite) {
+        c.exec(u"UPDATE sale_book_radif SET part = X'3539' WHERE serial = 1373"_s);
+    } else {
+        r.figures.push_back({u"tiny"_s, figure_kind::sum, u"sr.quantity / 3000000"_s, {}});
+    }
+    const QStringList reference = listed(reports::query::run(c, r, way::statement));
+    way used = way::automatic;
+    EXPECT_EQ(listed(reports::query::run(c, r, way::automatic, &used)), reference);
+    EXPECT_EQ(used, way::statement);
+}
+
+ZAVLIN_BOTH_BACKENDS(grouped_read_test);
+
+}  // namespace
