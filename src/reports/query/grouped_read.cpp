@@ -330,6 +330,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
     const int slices = db::read_slices;
     std::vector<std::unordered_map<std::string, first_group>> parts(static_cast<size_t>(slices));
     std::vector<char> unfit(size_t(slices), 0);
+    std::vector<std::string> buffers(static_cast<size_t>(slices));
     const std::vector<bool> padded(nk, false);
     lookup_rows lookup;
     bool lookup_unfit = false;
@@ -362,23 +363,36 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
         c, sql, values, r.from.documents, u"s.rowid"_s,
         [&](int slice, const db::streamed_row& row) {
             if (unfit[size_t(slice)]) return;
-            std::vector<text> keys(nk);
+            // The keys packed as packed() packs them, in the slice's own buffer: a group met
+            // before is found without making anything.
+            std::string& packed_keys = buffers[size_t(slice)];
+            packed_keys.clear();
             for (size_t k = 0; k < nk; ++k) {
                 const std::string_view type = row.text(int(2 * k + 1));
-                if (type == "text")
-                    keys[k] = std::string(row.text(int(2 * k)));
-                else if (type != "null") {
+                if (type == "text") {
+                    const std::string_view t = row.text(int(2 * k));
+                    const quint32 n = quint32(t.size());
+                    packed_keys.push_back('\1');
+                    packed_keys.append(reinterpret_cast<const char*>(&n), sizeof n);
+                    packed_keys.append(t);
+                } else if (type == "null") {
+                    packed_keys.push_back('\0');
+                } else {
                     unfit[size_t(slice)] = 1;  // a number or a blob compares otherwise
                     return;
                 }
             }
-            auto [it, made] = parts[size_t(slice)].try_emplace(packed(keys));
-            first_group& g = it->second;
-            if (made) {
-                g.compared = keys;
-                g.keys = std::move(keys);
-                g.figures.resize(nf);
+            std::unordered_map<std::string, first_group>& mine = parts[size_t(slice)];
+            auto it = mine.find(packed_keys);
+            if (it == mine.end()) {
+                first_group fresh;
+                for (size_t k = 0; k < nk; ++k)
+                    fresh.keys.push_back(row.is_null(int(2 * k)) ? text() : text(std::string(row.text(int(2 * k)))));
+                fresh.compared = fresh.keys;
+                fresh.figures.resize(nf);
+                it = mine.emplace(packed_keys, std::move(fresh)).first;
             }
+            first_group& g = it->second;
             for (size_t f = 0; f < nf; ++f) {
                 if (in_at[f] >= 0) {
                     qint64 in = 0;
