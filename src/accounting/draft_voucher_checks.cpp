@@ -10,20 +10,79 @@ namespace {
 const QString must = QStringLiteral("باشد");
 const QString must_not = QStringLiteral("نباشد");
 const QString consequence = QStringLiteral("انتقال اسناد امكان پذير نيست");
-const QString tail = QStringLiteral(" .... ") + consequence + u' ';
 
-// A refusal of the row checks: the sales side's text, or the purchase side's without the
-// surrounding blanks. The treasury voucher puts the consequence of a missing or undefined
-// account, description or amount after two line breaks.
-QString m(const char16_t* head, draft_wording wording = draft_wording::sales, bool broken = false) {
-    if (wording == draft_wording::treasury && broken) return QString::fromUtf16(head).trimmed() + QStringLiteral("\r\r") + consequence;
-    const QString text = QString::fromUtf16(head) + tail;
-    return wording == draft_wording::sales ? text : text.trimmed();
+// A refusal of the row checks in the sales side's words, with its surrounding blanks, and in the
+// purchase and treasury side's, without them. The treasury voucher puts the consequence of a
+// missing or undefined account, description or amount after two line breaks instead.
+struct refusal_text {
+    const char16_t* sales;
+    const char16_t* other;
+};
+
+const refusal_text no_account{u" حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست ",
+                              u"حساب مشخص نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text no_description{u" شرح سند مشخص نشده است .... انتقال اسناد امكان پذير نيست ",
+                                  u"شرح سند مشخص نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text no_amount{u" مقادير بدهکار و بستانكار مشخص نشده است .... انتقال اسناد امكان پذير نيست ",
+                             u"مقادير بدهکار و بستانكار مشخص نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text both_amounts{u" مقادير بدهکار و بستانكار  هر دو وارد شده است .... انتقال اسناد امكان پذير نيست ",
+                                u"مقادير بدهکار و بستانكار  هر دو وارد شده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text no_ledger{u" حساب کل تعريف نشده است .... انتقال اسناد امكان پذير نيست ",
+                             u"حساب کل تعريف نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text no_subsidiary{u" حساب معين تعريف نشده است .... انتقال اسناد امكان پذير نيست ",
+                                 u"حساب معين تعريف نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text centre_required{u" حساب معين مرکز پذير ميباشد .... انتقال اسناد امكان پذير نيست ",
+                                   u"حساب معين مرکز پذير ميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text centre_refused{u" حساب معين مرکز پذير نميباشد .... انتقال اسناد امكان پذير نيست ",
+                                  u"حساب معين مرکز پذير نميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text project_required{u" حساب معين پروژه پذير ميباشد .... انتقال اسناد امكان پذير نيست ",
+                                    u"حساب معين پروژه پذير ميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text project_refused{u" حساب معين پروژه پذير نميباشد .... انتقال اسناد امكان پذير نيست ",
+                                   u"حساب معين پروژه پذير نميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text contract_required{u" حساب معين قرارداد پذير ميباشد .... انتقال اسناد امكان پذير نيست ",
+                                     u"حساب معين قرارداد پذير ميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text contract_refused{u" حساب معين قرارداد پذير نميباشد .... انتقال اسناد امكان پذير نيست ",
+                                    u"حساب معين قرارداد پذير نميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text detail_refused{u" حساب معين تفصيلي پذير نميباشد .... انتقال اسناد امكان پذير نيست ",
+                                  u"حساب معين تفصيلي پذير نميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text detail_required{u" حساب معين تفصيلي پذير ميباشد .... انتقال اسناد امكان پذير نيست ",
+                                   u"حساب معين تفصيلي پذير ميباشد .... انتقال اسناد امكان پذير نيست"};
+const refusal_text no_detail{u" حساب تفصيلي تعريف نشده است .... انتقال اسناد امكان پذير نيست ",
+                             u"حساب تفصيلي تعريف نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text no_centre{u" مرکز تعريف نشده است .... انتقال اسناد امكان پذير نيست ",
+                             u"مرکز تعريف نشده است .... انتقال اسناد امكان پذير نيست"};
+// The sales side writes the project as its own design spells it.
+const refusal_text no_project{u" پروپه تعريف نشده است .... انتقال اسناد امكان پذير نيست ",
+                              u"پروژه تعريف نشده است .... انتقال اسناد امكان پذير نيست"};
+const refusal_text unbalanced{u" سند تراز نميباشد .... انتقال اسناد امكان پذير نيست ",
+                              u"سند تراز نميباشد .... انتقال اسناد امكان پذير نيست"};
+
+QString m(const refusal_text& t, draft_wording wording, bool broken = false) {
+    const QString text = QString::fromUtf16(wording == draft_wording::sales ? t.sales : t.other);
+    if (wording == draft_wording::treasury && broken)
+        return text.section(QStringLiteral(" .... "), 0, 0) + QStringLiteral("\r\r") + consequence;
+    return text;
 }
+
+// A refusal of the whole draft, in each side's words.
+struct draft_text {
+    const char16_t* sales;
+    const char16_t* purchase;
+    const char16_t* treasury;
+};
+
+const draft_text no_layout_text{u" نوع سند مشخص نشده است ....  ", u"نوع سند مشخص نشده است ....",
+                                u"نوع سند مشخص نشده است"};
+const draft_text nothing_text{u" اطلاعاتي جهت انتقال وجود ندارد ....  ", u"اطلاعاتي جهت انتقال وجود ندارد ....",
+                              u"اطلاعاتي جهت انتقال وجود ندارد"};
+const draft_text no_date_text{u" تاريخ سند وارد نشده است ....  ", u"تاريخ سند وارد نشده است ....",
+                              u"تاريخ سند وارد نشده است"};
 
 }  // namespace
 
-QString unbalanced_message(draft_wording wording) { return m(u" سند تراز نميباشد", wording, true); }
+QString unbalanced_message(draft_wording wording) {
+    return m(unbalanced, wording, true);
+}
 
 voucher_chart read_voucher_chart(db::connection& c, int company) {
     voucher_chart chart;
@@ -67,34 +126,31 @@ std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, cons
     for (int i = 0; i < int(rows.size()); ++i) {
         const draft_row& r = rows[size_t(i)];
         const QString place = row_place(i, r);
-        auto fail = [i, wording, &place](const char16_t* head) { return draft_failure{i, place + m(head, wording)}; };
-        auto broken = [i, wording, &place](const char16_t* head) {
-            return draft_failure{i, place + m(head, wording, true)};
+        auto fail = [i, wording, &place](const refusal_text& t) { return draft_failure{i, place + m(t, wording)}; };
+        auto broken = [i, wording, &place](const refusal_text& t) {
+            return draft_failure{i, place + m(t, wording, true)};
         };
         const QString code = r.num_hasab.trimmed();
         const QString taf = r.number5.trimmed(), center = r.center.trimmed(), projeh = r.projeh.trimmed(),
                       gharar = r.gharar.trimmed();
-        if (code.isEmpty()) return broken(u" حساب مشخص نشده است");
-        if (r.desc.trimmed().isEmpty()) return broken(u" شرح سند مشخص نشده است");
-        if (r.debit.is_zero() && r.credit.is_zero()) return broken(u" مقادير بدهکار و بستانكار مشخص نشده است");
-        if (r.debit > core::money() && r.credit > core::money())
-            return broken(u" مقادير بدهکار و بستانكار  هر دو وارد شده است");
-        if (!chart.ledgers.contains(code.left(col_width))) return broken(u" حساب کل تعريف نشده است");
+        if (code.isEmpty()) return broken(no_account);
+        if (r.desc.trimmed().isEmpty()) return broken(no_description);
+        if (r.debit.is_zero() && r.credit.is_zero()) return broken(no_amount);
+        if (r.debit > core::money() && r.credit > core::money()) return broken(both_amounts);
+        if (!chart.ledgers.contains(code.left(col_width))) return broken(no_ledger);
         const auto s = chart.subsidiaries.constFind(code);
-        if (s == chart.subsidiaries.constEnd()) return broken(u" حساب معين تعريف نشده است");
-        if (center.isEmpty() && s->center == must) return fail(u" حساب معين مرکز پذير ميباشد");
-        if (!center.isEmpty() && s->center == must_not) return fail(u" حساب معين مرکز پذير نميباشد");
-        if (projeh.isEmpty() && s->projeh == must) return fail(u" حساب معين پروژه پذير ميباشد");
-        if (!projeh.isEmpty() && s->projeh == must_not) return fail(u" حساب معين پروژه پذير نميباشد");
-        if (gharar.isEmpty() && s->gharar == must) return fail(u" حساب معين قرارداد پذير ميباشد");
-        if (!gharar.isEmpty() && s->gharar == must_not) return fail(u" حساب معين قرارداد پذير نميباشد");
-        if (!taf.isEmpty() && s->taf_ok == 0) return fail(u" حساب معين تفصيلي پذير نميباشد");
-        if (taf.isEmpty() && s->taf_ok == 1) return fail(u" حساب معين تفصيلي پذير ميباشد");
-        if (!taf.isEmpty() && !chart.details.contains(taf)) return broken(u" حساب تفصيلي تعريف نشده است");
-        if (!center.isEmpty() && !chart.centres.contains(center)) return broken(u" مرکز تعريف نشده است");
-        // The sales side writes the project as its own design spells it.
-        if (!projeh.isEmpty() && !chart.projects.contains(projeh))
-            return broken(wording == draft_wording::sales ? u" پروپه تعريف نشده است" : u" پروژه تعريف نشده است");
+        if (s == chart.subsidiaries.constEnd()) return broken(no_subsidiary);
+        if (center.isEmpty() && s->center == must) return fail(centre_required);
+        if (!center.isEmpty() && s->center == must_not) return fail(centre_refused);
+        if (projeh.isEmpty() && s->projeh == must) return fail(project_required);
+        if (!projeh.isEmpty() && s->projeh == must_not) return fail(project_refused);
+        if (gharar.isEmpty() && s->gharar == must) return fail(contract_required);
+        if (!gharar.isEmpty() && s->gharar == must_not) return fail(contract_refused);
+        if (!taf.isEmpty() && s->taf_ok == 0) return fail(detail_refused);
+        if (taf.isEmpty() && s->taf_ok == 1) return fail(detail_required);
+        if (!taf.isEmpty() && !chart.details.contains(taf)) return broken(no_detail);
+        if (!center.isEmpty() && !chart.centres.contains(center)) return broken(no_centre);
+        if (!projeh.isEmpty() && !chart.projects.contains(projeh)) return broken(no_project);
     }
     return std::nullopt;
 }
@@ -102,16 +158,16 @@ std::optional<draft_failure> check_rows(const std::vector<draft_row>& rows, cons
 std::optional<draft_failure> check_draft(const QString& layout, const QString& date, const std::vector<draft_row>& rows,
                                          const voucher_chart& chart, int col_width, draft_wording wording) {
     const bool sales = wording == draft_wording::sales;
-    const auto header = [sales, wording](const char16_t* text) {
-        const QString t = QString::fromUtf16(text);
-        if (wording == draft_wording::treasury) return draft_failure{-1, t.chopped(5)};  // without " ...."
-        return draft_failure{-1, sales ? QLatin1Char(' ') + t + QStringLiteral("  ") : t};
+    const auto header = [wording](const draft_text& t) {
+        return draft_failure{-1, QString::fromUtf16(wording == draft_wording::sales      ? t.sales
+                                                    : wording == draft_wording::purchase ? t.purchase
+                                                                                         : t.treasury)};
     };
     const bool no_layout = layout.trimmed().isEmpty();
-    if (sales && no_layout) return header(u"نوع سند مشخص نشده است ....");
-    if (rows.empty()) return header(u"اطلاعاتي جهت انتقال وجود ندارد ....");
-    if (date == QStringLiteral("    /  /  ") || date.trimmed().isEmpty()) return header(u"تاريخ سند وارد نشده است ....");
-    if (no_layout) return header(u"نوع سند مشخص نشده است ....");
+    if (sales && no_layout) return header(no_layout_text);
+    if (rows.empty()) return header(nothing_text);
+    if (date == QStringLiteral("    /  /  ") || date.trimmed().isEmpty()) return header(no_date_text);
+    if (no_layout) return header(no_layout_text);
     if (auto f = check_rows(rows, chart, col_width, wording)) return f;
     if (!totals(rows).balanced()) return draft_failure{-1, unbalanced_message(wording)};
     return std::nullopt;
