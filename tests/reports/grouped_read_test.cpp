@@ -116,6 +116,26 @@ const std::vector<described>& descriptions() {
              r.order = {{-1, 0, true}};
              return r;
          }},
+        {"buyers_of_joined_items_with_numbers",
+         [] {
+             // The lines joined to their item rows (a code of two rows counts twice, one of none not
+             // at all), the period on the lines, the buyers' greatest person number of the look-up.
+             grouped_read r = sales(true);
+             r.from.joins = {{u"JOIN stock_part p ON p.company = s.company AND p.number = sr.part AND p.name <> ?"_s,
+                              {u"مهره"_s}}};
+             r.from.date_alias = u"sr"_s;
+             r.keys = {{u"s"_s, u"person"_s}};
+             r.lookup = {u"file_person"_s,
+                         u"serial"_s,
+                         {u"TRIM(COALESCE(t.family, ''))"_s, u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                         {u"family"_s, u"char_name"_s}};
+             r.columns = {{u"person"_s, 0, -1, true}, {u"family"_s, -1, 0, false}, {u"kind"_s, -1, 1, false}};
+             r.figures = {{u"quantity"_s, figure_kind::sum, u"sr.quantity"_s, {}},
+                          {u"number"_s, figure_kind::max, {}, {}, 2},
+                          {u"amount"_s, figure_kind::sum, u"sr.amount"_s, {u"sr.radif = ?"_s, {1}}}};
+             r.order = {{1, -1, false}, {0, -1, false}};
+             return r;
+         }},
     };
     return all;
 }
@@ -128,8 +148,9 @@ protected:
         profit_test_data::fill_profit(c);
         c.exec(u"INSERT INTO stock_part (number, name, company) VALUES ('Q1', 'پيچ', 1), ('Q1', 'مهره', 1), "
                "('Q2', 'واشر', 1)"_s);
-        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, company) VALUES ('3001', 'كريمي', 'زهرا', '', 1), "
-               "('3001', 'كريمي', 'رضا', '', 1)"_s);
+        c.exec(u"INSERT INTO file_person (serial, family, name, laghab, char_name, no_person, company) VALUES "
+               "('3001', 'كريمي', 'زهرا', '', 'ك', 4, 1), ('3001', 'كريمي', 'رضا', '', 'ك', 9, 1), "
+               "('1002', 'رضايي', 'دوم', '', 'ر', 5, 1)"_s);
         const QString date = c.sql().quote(u"date"_s);
         const char* buyers[] = {"1001", "1002", "3001", "9999", "", "1003 "};
         const char* agents[] = {"2001", "", "2002"};
@@ -146,11 +167,11 @@ protected:
                     i % 5 == 0 ? QVariant(u"12.50"_s) : QVariant(10 * (i % 9)), i % 4 == 0 ? 100 : 7 * (i % 11)});
             for (int l = 0; l < 1 + i % 3; ++l) {
                 const int k = (i + l) % 7;
-                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, company) "
-                       "VALUES (?, ?, ?, ?, ?, 1, ?, 1)"_s,
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, %1, company) "
+                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, 1)"_s.arg(date),
                        {serial, kind, l + 1, k == 6 ? QVariant() : QVariant(QString::fromUtf8(parts[k])),
                         k == 3 ? QVariant() : k == 1 ? QVariant(0.25) : k == 2 ? QVariant(2.5) : QVariant(1 + i % 4),
-                        QVariant(u"%1.75"_s.arg(i % 13))});
+                        QVariant(u"%1.75"_s.arg(i % 13)), l == 2 ? u"1404/01/01"_s : day});
             }
         }
         t.commit();

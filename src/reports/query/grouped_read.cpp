@@ -99,22 +99,20 @@ QString value_of(const figure& f) {
     return f.when.sql.isEmpty() ? u"(%1)"_s.arg(f.sql) : u"CASE WHEN (%1) THEN (%2) END"_s.arg(f.when.sql, f.sql);
 }
 
-// The documents and their lines; `joined`: by a join's own condition, else crossed with the
-// condition in the WHERE (SQLite then steps through the documents first, as their slices need).
-QString from_sql(const db::dialect& d, const source& s, bool joined) {
+// The FROM and WHERE of the source: the documents, their lines and the joined tables, and the
+// conditions, their values appended to `values` in the order of their marks. `sliced`: the lines
+// crossed with the documents (SQLite then steps through the documents first, as their slices
+// need), else joined.
+QString from_where(const db::dialect& d, const source& s, bool sliced, db::binds& values) {
     QString out = u"FROM %1 s"_s.arg(d.quote(s.documents));
-    if (s.lines.isEmpty()) return out;
-    return out + (joined ? u" JOIN %1 sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = "
-                           "s.no_sanad"_s
-                         : u" CROSS JOIN %1 sr"_s)
-                     .arg(d.quote(s.lines));
-}
-
-// The WHERE conditions of the source (without the word) and their values, appended to `values`.
-QString where_sql(const db::dialect& d, const source& s, bool joined, db::binds& values) {
+    if (!s.lines.isEmpty())
+        out += u" %1 %2 sr ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad"_s.arg(
+            sliced ? u"CROSS JOIN"_s : u"JOIN"_s, d.quote(s.lines));
+    for (const bound_filter& j : s.joins) {
+        out += u' ' + j.sql;
+        values.insert(values.end(), j.values.begin(), j.values.end());
+    }
     QStringList parts;
-    if (!joined && !s.lines.isEmpty())
-        parts << u"sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad"_s;
     parts << u"s.company = ?"_s;
     values.push_back(s.company);
     if (!s.kinds.empty()) {
@@ -125,7 +123,7 @@ QString where_sql(const db::dialect& d, const source& s, bool joined, db::binds&
         }
         parts << u"s.no_sanad IN (%1)"_s.arg(marks.join(u", "_s));
     }
-    const QString date = u"s."_s + d.quote(s.date_column);
+    const QString date = s.date_alias + u'.' + d.quote(s.date_column);
     if (!s.from.isEmpty()) {
         parts << date + u" >= ?"_s;
         values.push_back(s.from);
@@ -139,7 +137,7 @@ QString where_sql(const db::dialect& d, const source& s, bool joined, db::binds&
         parts << u"(%1)"_s.arg(f.sql);
         values.insert(values.end(), f.values.begin(), f.values.end());
     }
-    return parts.join(u" AND "_s);
+    return out + u" WHERE "_s + parts.join(u" AND "_s);
 }
 
 bool has_lookup(const grouped_read& r) { return !r.lookup.table.isEmpty(); }
@@ -207,8 +205,8 @@ using lookup_rows = std::unordered_map<std::string, std::vector<std::vector<text
 
 // The second grouping, the order and the limit, made of the first grouping's groups: what the
 // statement does after its inner read, as the back-end orders (`null_above`) and compares.
-db::row_set finish(const grouped_read& r, std::vector<first_group>& groups, const lookup_rows* lookup,
-                   bool null_above, const std::vector<bool>& key_padded) {
+std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group>& groups, const lookup_rows* lookup,
+                                  bool null_above, const std::vector<bool>& key_padded) {
     const size_t nf = r.figures.size();
     std::unordered_map<std::string, size_t> at;
     std::vector<result_group> out;
@@ -241,7 +239,21 @@ db::row_set finish(const grouped_read& r, std::vector<first_group>& groups, cons
             const auto [it, made] = at.try_emplace(packed(compared), out.size());
             if (made) out.push_back({std::move(shown_values), std::move(compared), std::vector<tally>(nf)});
             result_group& into = out[it->second];
-            for (size_t f = 0; f < nf; ++f) add_to(into.figures[f], g.figures[f], r.figures[f].kind);
+            for (size_t f = 0; f < nf; ++f) {
+                const figure& fig = r.figures[f];
+                if (fig.lookup < 0) {
+                    add_to(into.figures[f], g.figures[f], fig.kind);
+                    continue;
+                }
+                const text& v = row[size_t(fig.lookup)];
+                if (!v) continue;
+                tally t;
+                t.count = 1;
+                if (fig.kind != figure_kind::count && !exact_units(QString::fromStdString(*v), t.units))
+                    return std::nullopt;
+                t.any = true;
+                add_to(into.figures[f], t, fig.kind);
+            }
         }
     }
     groups.clear();
@@ -309,10 +321,11 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
     QStringList select;
     db::binds values;
     for (const key& k : r.keys) select << column_of(d, k) << u"typeof(%1)"_s.arg(column_of(d, k));
-    std::vector<int> value_at(nf), type_at(nf, -1), in_at(nf, -1);
+    std::vector<int> value_at(nf, -1), type_at(nf, -1), in_at(nf, -1);
     int at = int(2 * nk);
     for (size_t f = 0; f < nf; ++f) {
         const figure& fig = r.figures[f];
+        if (fig.lookup >= 0) continue;  // summed over the look-up's rows
         select << u"(%1)"_s.arg(fig.sql);
         value_at[f] = at++;
         if (fig.kind == figure_kind::max) {
@@ -325,8 +338,8 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
             in_at[f] = at++;
         }
     }
-    const QString sql = u"SELECT %1 %2 WHERE %3"_s.arg(select.join(u", "_s), from_sql(d, r.from, false),
-                                                        where_sql(d, r.from, false, values));
+    const QString source_sql = from_where(d, r.from, true, values);
+    const QString sql = u"SELECT %1 %2"_s.arg(select.join(u", "_s), source_sql);
     const int slices = db::read_slices;
     std::vector<std::unordered_map<std::string, first_group>> parts(static_cast<size_t>(slices));
     std::vector<char> unfit(size_t(slices), 0);
@@ -349,7 +362,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
                                   const std::string_view type = row.text(2 * k + 3);
                                   if (type == "null") {
                                       columns.emplace_back();
-                                  } else if (type == "text") {
+                                  } else if (type == "text" || type == "integer" || type == "real") {
                                       columns.emplace_back(std::string(row.text(2 * k + 2)));
                                   } else {
                                       lookup_unfit = true;
@@ -394,6 +407,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
             }
             first_group& g = it->second;
             for (size_t f = 0; f < nf; ++f) {
+                if (value_at[f] < 0) continue;
                 if (in_at[f] >= 0) {
                     qint64 in = 0;
                     if (!row.whole_number(in_at[f], in) || in == 0) continue;
@@ -521,7 +535,12 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         select << column_of(d, k);
         group << column_of(d, k);
     }
-    for (const figure& f : r.figures) {
+    std::vector<int> range_at(nf, -1);
+    int at = int(nk);
+    for (size_t n = 0; n < nf; ++n) {
+        const figure& f = r.figures[n];
+        if (f.lookup >= 0) continue;  // summed over the look-up's rows
+        range_at[n] = at++;
         const QString v = value_of(f);
         figure_values.insert(figure_values.end(), f.when.values.begin(), f.when.values.end());
         switch (f.kind) {
@@ -546,7 +565,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     }
     for (size_t n = 0; n + 1 < bounds.size(); ++n) {
         db::binds values = figure_values;
-        QString where = where_sql(d, r.from, true, values) + u" AND s.serial > ? AND s.serial <= ?"_s;
+        QString where = from_where(d, r.from, false, values) + u" AND s.serial > ? AND s.serial <= ?"_s;
         values.push_back(bounds[n]);
         values.push_back(bounds[n + 1]);
         if (!r.from.lines.isEmpty()) {
@@ -556,8 +575,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         }
         db::reads list;
         if (postgres) list.push_back(serial_workers);
-        list.push_back({u"SELECT %1 %2 WHERE %3 GROUP BY %4"_s.arg(select.join(u", "_s), from_sql(d, r.from, true),
-                                                                    where, group.join(u", "_s)),
+        list.push_back({u"SELECT %1 %2 GROUP BY %3"_s.arg(select.join(u", "_s), where, group.join(u", "_s)),
                         values});
         lists.push_back(std::move(list));
     }
@@ -606,7 +624,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 g.figures.resize(nf);
             }
             for (size_t f = 0; f < nf; ++f) {
-                const QVariant& v = row[qsizetype(nk + f)];
+                if (range_at[f] < 0) continue;
+                const QVariant& v = row[range_at[f]];
                 if (v.isNull()) continue;
                 tally t;
                 if (r.figures[f].kind == figure_kind::count) {
@@ -689,31 +708,24 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
     }
     for (size_t f = 0; f < r.figures.size(); ++f) {
         const figure& fig = r.figures[f];
-        values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
-        const QString v = value_of(fig);
-        switch (fig.kind) {
-            case figure_kind::sum:
-                inner << u"SUM(%1) AS f%2"_s.arg(v).arg(f);
-                outer_figures << u"SUM(x.f%1)"_s.arg(f);
-                break;
-            case figure_kind::count:
-                inner << u"COUNT(%1) AS f%2"_s.arg(v).arg(f);
-                outer_figures << u"SUM(x.f%1)"_s.arg(f);
-                break;
-            case figure_kind::max:
-                inner << u"MAX(%1) AS f%2"_s.arg(v).arg(f);
-                outer_figures << u"MAX(x.f%1)"_s.arg(f);
-                break;
+        static const char* const aggregate[] = {"SUM", "COUNT", "MAX"};
+        const QString of = QString::fromLatin1(aggregate[int(fig.kind)]);
+        if (fig.lookup >= 0) {  // over the joined look-up rows
+            outer_figures << u"%1(%2)"_s.arg(of, r.lookup.columns[fig.lookup]);
+            continue;
         }
+        values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
+        inner << u"%1(%2) AS f%3"_s.arg(of, value_of(fig)).arg(f);
+        // A count of each group is added up, as a sum is.
+        outer_figures << u"%1(x.f%2)"_s.arg(fig.kind == figure_kind::max ? u"MAX"_s : u"SUM"_s).arg(f);
     }
-    const QString where = where_sql(d, r.from, true, values);
+    const QString source_sql = from_where(d, r.from, false, values);
     QStringList shown_sql;
     for (const shown& s : r.columns)
         shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup]
                                     : s.trimmed ? u"TRIM(x.k%1)"_s.arg(s.key) : u"x.k%1"_s.arg(s.key));
-    QString sql = u"SELECT %1, %2 FROM (SELECT %3 %4 WHERE %5 GROUP BY %6) x"_s.arg(
-        shown_sql.join(u", "_s), outer_figures.join(u", "_s), inner.join(u", "_s), from_sql(d, r.from, true), where,
-        group.join(u", "_s));
+    QString sql = u"SELECT %1, %2 FROM (SELECT %3 %4 GROUP BY %5) x"_s.arg(
+        shown_sql.join(u", "_s), outer_figures.join(u", "_s), inner.join(u", "_s), source_sql, group.join(u", "_s));
     if (has_lookup(r)) {
         sql += u" JOIN %1 t ON t.company = ? AND t.%2 = x.k0"_s.arg(d.quote(r.lookup.table), d.quote(r.lookup.code));
         values.push_back(r.from.company);

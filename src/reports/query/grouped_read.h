@@ -16,8 +16,8 @@
 // The statement, over the documents `s` (and their lines `sr`):
 //   SELECT <shown>, <figures> FROM (
 //       SELECT <keys>, <figures of each group> FROM <documents> s [JOIN <lines> sr ON sr.company =
-//       s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad] WHERE s.company = ? AND
-//       s.no_sanad IN (<kinds>) AND s.<date> >= ? AND s.<date> <= ? AND <fixed conditions>
+//       s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad] <joins> WHERE s.company = ?
+//       AND s.no_sanad IN (<kinds>) AND s.<date> >= ? AND s.<date> <= ? AND <fixed conditions>
 //       GROUP BY <keys>) x
 //   [JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key>]
 //   GROUP BY <shown> ORDER BY <order>, <shown> [LIMIT ?]
@@ -48,6 +48,10 @@ struct source {
     QString documents;        // the documents' table, read as `s`
     std::vector<int> kinds;   // s.no_sanad, one of these
     QString lines;            // the lines' table, read as `sr`; empty: the documents alone
+    // Tables joined after them, each a whole "JOIN <table> <alias> ON ..." (inner: a row that
+    // joins two of its rows counts twice).
+    std::vector<bound_filter> joins;
+    QString date_alias = QStringLiteral("s");  // the period's column is the documents' or the lines'
     QString date_column = QStringLiteral("date");
     QString from, to;         // the period, each end bound where given
     std::vector<bound_filter> fixed;
@@ -65,7 +69,7 @@ struct key {
 struct name_lookup {
     QString table;             // read as `t`, of the source's company
     QString code;              // the column the first key is compared with
-    QStringList columns;       // texts over `t`, such as TRIM(COALESCE(t.name, ''))
+    QStringList columns;       // texts over `t`, such as TRIM(COALESCE(t.name, '')), or numbers for figures
     QStringList read_columns;  // the table's columns those texts read (their collation is checked)
 };
 
@@ -86,11 +90,14 @@ enum class figure_kind {
 
 // A figure per group: of every row, or of the rows that meet `when` only (a bucket, such as the
 // lines within a period, before it, or returned).
+// A figure of the look-up instead (`lookup`: the place of one of its columns, a number): taken
+// over the look-up rows each group joins, such as the greatest number of a buyer's person rows.
 struct figure {
     QString name;
     figure_kind kind = figure_kind::sum;
     QString sql;         // the value, over `s` and `sr`
     bound_filter when;   // empty: every row
+    int lookup = -1;
 };
 
 // One term of the order: a shown column or a figure. NULL orders as the back-end orders it (SQLite
