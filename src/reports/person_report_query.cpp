@@ -1,6 +1,5 @@
 #include "reports/person_report_query.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -13,12 +12,12 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
-#include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/order_free_sum.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -46,8 +45,8 @@ QString difference(const QVariant& a, const QVariant& b) {
 }
 
 // The person's family, name and title joined by single blanks.
-QString name_of(const db::dialect& d) {
-    auto part = [&](const QString& n) { return u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(n)); };
+QString name_of(const db::dialect& d, const QString& alias = u"f"_s) {
+    auto part = [&](const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, d.quote(n)); };
     return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
 }
 
@@ -70,89 +69,39 @@ QString agents_clause() {
 
 db::row_set person_detail_persons(db::connection& c, int company, const person_detail_filters& f) {
     const db::dialect& d = c.sql();
-    report_filter w({});
-    detail_where(w, d, company, f);
-    if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
-    const QStringList columns = {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s};
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite groups only by sorting, and it sorted a year's documents, each joined to its
-        // person, by texts made from the person's name: the documents are stepped through once
-        // in parts at once and summed per stored code, and the persons looked up once per code.
-        // The rows are those of the grouped statement below (its LEFT JOIN: a code no person row
-        // holds is one with an empty name): the same keys, sums and order, ties by kind of person.
-        std::vector<std::unordered_map<std::string, __int128>> parts(db::read_slices);
-        std::vector<std::optional<__int128>> without_code(db::read_slices);
-        db::each_row_in_slices(c, u"SELECT s.person, s.sum_amount_f FROM sale_book s WHERE %1"_s.arg(w.where(d)),
-                               w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
-                                   __int128 v = 0;
-                                   const bool number = r.units(1, v);
-                                   if (r.is_null(0)) {
-                                       auto& t = without_code[size_t(slice)];
-                                       t = t.value_or(0) + (number ? v : 0);
-                                       return;
-                                   }
-                                   parts[size_t(slice)][std::string(r.text(0))] += number ? v : 0;
-                               });
-        std::unordered_map<std::string, __int128> by_code = std::move(parts[0]);
-        for (size_t n = 1; n < parts.size(); ++n)
-            for (const auto& [code, t] : parts[n]) by_code[code] += t;
-        const line_lookup persons = read_line_lookup(
-            c, u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
-                   .arg(name_of(d)),
-            {company});
-        struct total {
-            __int128 sum = 0;
-            qint64 no_person = 0;
-            bool any_no_person = false;
-        };
-        // By name, then code (a missing one first), then kind of person.
-        std::map<std::tuple<std::string, bool, std::string, std::string>, total> keyed;
-        auto add = [&](const std::string& name, bool coded, std::string_view code, const std::string& kind,
-                       __int128 sum, const std::string* no_person) {
-            total& k = keyed[{name, coded, std::string(trim_blanks(code)), kind}];
-            k.sum += sum;
-            if (no_person && !no_person->empty()) {
-                const qint64 n = QByteArray::fromStdString(*no_person).toLongLong();
-                k.no_person = k.any_no_person ? std::max(k.no_person, n) : n;
-                k.any_no_person = true;
-            }
-        };
-        const std::string none;
-        for (const std::optional<__int128>& t : without_code)
-            if (t) add(none, false, {}, none, *t, nullptr);
-        for (const auto& [code, t] : by_code) {
-            const auto found = persons.find(code);
-            if (found == persons.end()) {
-                add(none, true, code, none, t, nullptr);
-                continue;
-            }
-            for (const std::vector<std::string>& person : found->second) add(person[0], true, code, person[1], t, &person[2]);
-        }
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(keyed.size());
-        for (const auto& [key, t] : keyed)
-            rows.push_back({utf8_text(std::get<2>(key)), utf8_text(std::get<0>(key)), int(t.no_person),
-                            utf8_text(std::get<3>(key)), exact_units_text(t.sum)});
-        return db::row_set(columns, std::move(rows));
-    }
-    // The documents are summed per buyer code first, and the buyers' names made once per code
-    // rather than once per document (the same sums: a code's documents meet the same person rows
-    // either way). A year's documents, on several cores.
-    std::optional<db::parallel_read> cores(std::in_place, c);
-    const db::row_set raw = c.query(
-        u"SELECT TRIM(x.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(x.sum_amount_f) AS sum_amount_f FROM (SELECT s.company, "
-        "s.person, SUM(s.sum_amount_f) AS sum_amount_f FROM sale_book s WHERE %2 GROUP BY s.company, s.person) x "
-        "LEFT JOIN file_person f ON f.company = x.company AND f.serial = x.person "
-        "GROUP BY TRIM(x.person), %1, TRIM(COALESCE(f.char_name, '')) "
-        "ORDER BY %1, TRIM(x.person), TRIM(COALESCE(f.char_name, ''))"_s.arg(name_of(d), w.where(d)),
-        w.values());
-    cores.reset();
+    // The period's final documents of the side (cancelled ones or the others, returns or the
+    // others) summed per buyer code; a code's sums count once under each person row of its code,
+    // a code no row holds as one of an empty name (LEFT JOIN), keyed by the trimmed code, the name
+    // and the kind of person, with the greatest person number, by name, code and kind.
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {invoice_kind(f.side), return_kind(f.side)};
+    r.from.from = f.from;
+    r.from.to = f.to;
+    r.from.fixed = {{u"s.final = 1 AND COALESCE(s.batel, 0) = ?"_s, {f.cancelled ? 1 : 0}},
+                    {f.returns ? u"s.sum_amount < 0"_s : u"s.sum_amount > 0"_s, {}}};
+    if (f.only_agent && f.side == report_side::sale) r.from.fixed.push_back({agents_clause(), {company}});
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s,
+                u"serial"_s,
+                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
+                true};
+    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+    r.figures = {{u"sum_amount_f"_s, query::figure_kind::sum, u"s.sum_amount_f"_s, {}},
+                 {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
+    r.order = {{1, -1, false}, {0, -1, false}};
+    const db::row_set read = query::run(c, r);
     std::vector<QVector<QVariant>> rows;
-    for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back({raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toInt(),
-                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4))});
-    return db::row_set(columns, std::move(rows));
+    rows.reserve(size_t(read.record_count()));
+    for (int i = 0; i < read.record_count(); ++i) {
+        const QVector<QVariant>& g = read.row_at(i);
+        rows.push_back({g[0].toString(), g[1].toString(), g[4].toInt(), g[2].toString(),
+                        g[3].isNull() ? QVariant(u"0"_s) : g[3]});
+    }
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"sum_amount_f"_s},
+                       std::move(rows));
 }
 
 db::row_set person_detail_documents(db::connection& c, int company, const person_detail_filters& f,
@@ -214,16 +163,22 @@ db::row_set person_detail_additions(db::connection& c, int company, const person
 
 namespace {
 
+// The cancellation mark without COALESCE, which PostgreSQL cannot estimate: it would take it to
+// keep almost no invoice and read the year's lines invoice by invoice.
+const QString final_documents = u"s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s;
+
 // The line clauses of the analytic report (aliases s, sr, p); the person list adds the agency
 // clause, the item breakdown the person.
-report_filter analysis_where(const db::dialect& d, int company, const person_analysis_filters& f) {
+// `documents`: with the clauses of the final, uncancelled documents of the side and the period of
+// their lines, which a grouped read's source holds itself.
+report_filter analysis_where(const db::dialect& d, int company, const person_analysis_filters& f,
+                             bool documents = true) {
     using op = report_filter::op;
     report_filter w({u"p.tabag"_s, u"p.band"_s, u"sr.part"_s});
-    // The cancellation mark without COALESCE, which PostgreSQL cannot estimate: it would take it
-    // to keep almost no invoice and read the year's lines invoice by invoice.
-    w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "
-                "sr.%1 >= ? AND sr.%1 <= ?"_s.arg(d.quote(u"date"_s)),
-                {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
+    if (documents)
+        w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND %1 AND sr.%2 >= ? AND sr.%2 <= ?"_s.arg(
+                        final_documents, d.quote(u"date"_s)),
+                    {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
     if (!f.stock.trimmed().isEmpty()) w.add_fixed(u"TRIM(s.stock) = ?"_s, {f.stock.trimmed()});
     if (!f.tabag.trimmed().isEmpty()) w.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
     if (!f.group.trimmed().isEmpty()) w.add(u"p.band"_s, op::eq, f.group.trimmed());
@@ -240,204 +195,47 @@ report_filter analysis_where(const db::dialect& d, int company, const person_ana
 const QString analysis_from = u"FROM sale_book s JOIN sale_book_radif sr ON sr.company = s.company AND "
                               "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
                               "p.company = s.company AND p.number = sr.part "_s;
-const QString analysis_from_invoices = u"FROM sale_book s CROSS JOIN sale_book_radif sr ON sr.company = s.company AND "
-                                       "sr.serial = s.serial AND sr.no_sanad = s.no_sanad JOIN stock_part p ON "
-                                       "p.company = s.company AND p.number = sr.part "_s;
-
-// A buyer code's lines summed, in millionths.
-struct code_sums {
-    __int128 quantity = 0, amount = 0;
-};
-
-// The buyers looked up once per code: each one's code, name, kind of person and number.
-std::pair<QString, db::binds> analysis_persons_read(const db::dialect& d, int company) {
-    return {u"SELECT f.serial, %1, TRIM(COALESCE(f.char_name, '')), f.no_person FROM file_person f WHERE f.company = ?"_s
-                .arg(name_of(d)),
-            {company}};
-}
-
-// The rows of the analysis's grouped statement from each stored buyer code's sums: a code's
-// sums counted once per person row of its code (a code no row holds counts nowhere), keyed by
-// the trimmed code, the name and the kind of person, with the greatest number, in the
-// statement's order (name, then code, then kind of person, as bytes).
-db::row_set analysis_rows(const std::unordered_map<std::string, code_sums>& by_code, const line_lookup& persons) {
-    struct total {
-        code_sums s;
-        qint64 no_person = 0;
-        bool any_no_person = false;
-    };
-    std::map<std::tuple<std::string, std::string, std::string>, total> keyed;
-    for (const auto& [code, t] : by_code) {
-        const auto found = persons.find(code);
-        if (found == persons.end()) continue;
-        for (const std::vector<std::string>& person : found->second) {
-            total& k = keyed[{person[0], std::string(trim_blanks(code)), person[1]}];
-            k.s.quantity += t.quantity;
-            k.s.amount += t.amount;
-            if (!person[2].empty()) {
-                const qint64 n = QByteArray::fromStdString(person[2]).toLongLong();
-                k.no_person = k.any_no_person ? std::max(k.no_person, n) : n;
-                k.any_no_person = true;
-            }
-        }
-    }
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(keyed.size());
-    for (const auto& [key, t] : keyed)
-        rows.push_back({utf8_text(std::get<1>(key)), utf8_text(std::get<0>(key)), int(t.no_person),
-                        utf8_text(std::get<2>(key)), exact_units_text(t.s.quantity), exact_units_text(t.s.amount)});
-    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s},
-                       std::move(rows));
-}
-
-// The ranges of serials whose lines the analysis sums at once on PostgreSQL.
-constexpr int analysis_ranges = 12;
-
-// PostgreSQL, outside a unit of work: the lines that pass `w` summed per stored buyer code in
-// ranges of the documents' serials at once, each range on a connection of its own that asks for
-// no parallel workers, the buyers read beside them, and grouped here as on SQLite. As one
-// statement the year's lines waited for the server's parallel workers, which other sessions may
-// hold. None, when the buyer codes or the names' parts do not compare their bytes (another
-// collation), a code is of fixed width (its blanks at the end would not count), a figure is not a
-// whole number or a decimal kept exactly, or a sum is empty.
-std::optional<db::row_set> analysis_persons_in_ranges(db::connection& c, int company, const person_analysis_filters& f,
-                                                      const report_filter& w) {
-    auto as_bytes = [](const QString& collation) { return collation == u"C"_s || collation == u"POSIX"_s; };
-    auto varying = [](const QString& type) { return type.startsWith(u"character varying"_s) || type == u"text"_s; };
-    const QHash<QString, QString> person_collations =
-        column_collations(c, u"file_person"_s, {u"serial"_s, u"family"_s, u"name"_s, u"laghab"_s});
-    for (const char* column : {"serial", "family", "name", "laghab"})
-        if (!as_bytes(person_collations.value(QString::fromLatin1(column)))) return std::nullopt;
-    if (!as_bytes(column_collations(c, u"sale_book"_s, {u"person"_s}).value(u"person"_s)) ||
-        !varying(column_types(c, u"sale_book"_s, {u"person"_s}).value(u"person"_s)) ||
-        !varying(column_types(c, u"file_person"_s, {u"serial"_s}).value(u"serial"_s)))
-        return std::nullopt;
-    static const QRegularExpression decimal(u"^numeric\\([0-9]+,([0-9]+)\\)$"_s);
-    const QHash<QString, QString> types = column_types(c, u"sale_book_radif"_s, {u"quantity"_s, u"amount"_s});
-    for (const QString& type : types.values()) {
-        const QRegularExpressionMatch m = decimal.match(type);
-        if (!(m.hasMatch() && m.captured(1).toInt() <= core::exact_total::scale) && type != u"bigint"_s &&
-            type != u"integer"_s && type != u"smallint"_s)
-            return std::nullopt;
-    }
-    if (types.size() != 2) return std::nullopt;
-    const db::dialect& d = c.sql();
-    const std::pair<QString, db::binds> serial_workers{
-        u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
-    std::vector<db::reads> lists{{serial_workers, analysis_persons_read(d, company)}};
-    const auto& [span_sql, span_values] = serial_span(company, f.side == report_side::sale);
-    const std::vector<qint64> bounds = serial_ranges(c.query(span_sql, span_values), analysis_ranges);
-    for (size_t k = 0; k + 1 < bounds.size(); ++k) {
-        db::binds values = w.values();
-        values.insert(values.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        lists.push_back({serial_workers,
-                         {u"SELECT s.person, CAST(SUM(sr.quantity) AS text), CAST(SUM(sr.amount) AS text) %1 WHERE %2 "
-                          "AND s.serial > ? AND s.serial <= ? AND sr.serial > ? AND sr.serial <= ? GROUP BY s.person"_s
-                              .arg(analysis_from, w.where(d)),
-                          std::move(values)}});
-    }
-    const std::vector<db::row_set> read = db::query_beside(c, lists);
-    // read[0]: the workers' setting and the buyers; each range: the setting and its sums.
-    std::unordered_map<std::string, code_sums> by_code;
-    for (size_t list = 1; list < lists.size(); ++list) {
-        const db::row_set& sums = read[2 * list + 1];
-        for (int i = 0; i < sums.record_count(); ++i) {
-            const QVector<QVariant>& row = sums.row_at(i);
-            if (row[0].isNull()) continue;  // a line without a buyer joins no person
-            if (row[1].isNull() || row[2].isNull()) return std::nullopt;
-            core::exact_total quantity, amount;
-            if (!quantity.add_text(row[1].toString()) || !amount.add_text(row[2].toString())) return std::nullopt;
-            code_sums& t = by_code[row[0].toString().toStdString()];
-            t.quantity += quantity.units();
-            t.amount += amount.units();
-        }
-    }
-    line_lookup persons;
-    const db::row_set& people = read[1];
-    for (int i = 0; i < people.record_count(); ++i) {
-        const QVector<QVariant>& row = people.row_at(i);
-        if (row[0].isNull()) continue;
-        std::vector<std::string> texts;
-        for (int j = 1; j < row.size(); ++j)
-            texts.push_back(row[j].isNull() ? std::string() : row[j].toString().toStdString());
-        persons[row[0].toString().toStdString()].push_back(std::move(texts));
-    }
-    return analysis_rows(by_code, persons);
-}
 
 }  // namespace
 
 db::row_set person_analysis_persons(db::connection& c, int company, const person_analysis_filters& f) {
     const db::dialect& d = c.sql();
-    report_filter w = analysis_where(d, company, f);
+    report_filter w = analysis_where(d, company, f, false);
     if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
-    const QStringList columns = {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s};
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite groups only by sorting, and sorting a year's lines took most of the report's
-        // time: the lines are stepped through once and summed per stored buyer code here, and
-        // the buyers looked up once per code. The rows are those of the grouped statement below:
-        // the same keys (the trimmed code, the name, the kind of person), sums and order.
-        // The invoices first (CROSS JOIN keeps SQLite's order), each one's lines by serial: half
-        // the time of walking the lines by date and looking each one's invoice up. The year's
-        // invoices in parts at once, each part summed on its own and the parts added.
-        std::vector<std::unordered_map<std::string, code_sums>> parts(db::year_slices);
-        db::each_row_in_slices(
-            c, u"SELECT s.person, sr.quantity, sr.amount %1 WHERE %2"_s.arg(analysis_from_invoices, w.where(d)),
-            w.values(), u"sale_book"_s, u"s.rowid"_s, [&](int slice, const db::streamed_row& r) {
-                if (r.is_null(0)) return;  // a line without a buyer joins no person
-                code_sums& t = parts[size_t(slice)][std::string(r.text(0))];
-                __int128 v = 0;
-                if (r.units(1, v)) t.quantity += v;
-                if (r.units(2, v)) t.amount += v;
-            },
-            db::year_slices);
-        std::unordered_map<std::string, code_sums> by_code = std::move(parts[0]);
-        for (size_t n = 1; n < parts.size(); ++n)
-            for (const auto& [code, t] : parts[n]) {
-                code_sums& all = by_code[code];
-                all.quantity += t.quantity;
-                all.amount += t.amount;
-            }
-        const auto [persons_sql, persons_values] = analysis_persons_read(d, company);
-        return analysis_rows(by_code, read_line_lookup(c, persons_sql, persons_values));
-    }
-    if (c.transaction_depth() == 0)
-        if (std::optional<db::row_set> summed = analysis_persons_in_ranges(c, company, f, w)) return *summed;
-    // The lines are summed per buyer code first, and the buyers' names made once per code rather
-    // than once per line (the same sums: a code's lines meet the same person rows either way).
-    // A year's lines, on every worker allowed: each sums its share of the lines per buyer, each
-    // figure in whole-number parts where its type allows it (see summed_figure), which the workers
-    // hand on as 64-bit sums; decimal sums were written out by each worker and read back for
-    // every buyer before the last sum. The parts are added up here.
-    const QHash<QString, QString> types = column_types(c, u"sale_book_radif"_s, {u"quantity"_s, u"amount"_s});
-    const line_figure figures[] = {summed_figure(u"sr.quantity"_s, types.value(u"quantity"_s)),
-                                   summed_figure(u"sr.amount"_s, types.value(u"amount"_s))};
-    QStringList inner, outer;
-    for (int k = 0; k < 2; ++k)
-        for (qsizetype i = 0; i < figures[k].sums.size(); ++i) {
-            const QString part = u"%1%2"_s.arg(k == 0 ? u"q"_s : u"a"_s).arg(i);
-            inner << figures[k].sums[i] + u" AS "_s + part;
-            outer << u"SUM(x.%1)"_s.arg(part);
-        }
-    std::optional<db::parallel_read> cores(std::in_place, c, db::year_workers, u"sale_book_radif"_s);
-    const db::row_set raw = c.query(
-        u"SELECT TRIM(x.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
-        "TRIM(COALESCE(f.char_name, '')) AS char_name, %4 FROM (SELECT s.company, s.person, %5 %2 WHERE %3 "
-        "GROUP BY s.company, s.person) x JOIN file_person f ON f.company = x.company AND f.serial = x.person "
-        "GROUP BY TRIM(x.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(x.person)"_s.arg(
-            name_of(d), analysis_from, w.where(d), outer.join(u", "_s), inner.join(u", "_s)),
-        w.values());
-    cores.reset();
+    // The lines of the period's final documents of the side, each joined to the item rows of its
+    // code, summed per buyer code; a code's sums count once under each person row of its code (a
+    // code no row holds counts nowhere), keyed by the trimmed code, the name and the kind of
+    // person, with the greatest person number, by name, then code.
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {invoice_kind(f.side), return_kind(f.side)};
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.joins = {{u"JOIN stock_part p ON p.company = s.company AND p.number = sr.part"_s, {}}};
+    r.from.date_alias = u"sr"_s;
+    r.from.from = f.from;
+    r.from.to = f.to;
+    r.from.fixed = {{final_documents, {}}, {w.where(d), w.values()}};
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s,
+                u"serial"_s,
+                {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s}};
+    r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
+    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
+                 {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"no_person"_s, query::figure_kind::max, {}, {}, 2}};
+    r.order = {{1, -1, false}, {0, -1, false}};
+    const db::row_set read = query::run(c, r);
+    auto sum = [](const QVariant& v) { return v.isNull() ? QVariant(u"0"_s) : v; };
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(raw.record_count()));
-    for (int i = 0; i < raw.record_count(); ++i) {
-        const QVector<QVariant>& r = raw.row_at(i);
-        QVector<QVariant> row{r[0].toString(), r[1].toString(), r[2].toInt(), r[3].toString()};
-        int at = 4;
-        for (const line_figure& figure : figures) row << figure_text(figure, r, at);
-        rows.push_back(std::move(row));
+    rows.reserve(size_t(read.record_count()));
+    for (int i = 0; i < read.record_count(); ++i) {
+        const QVector<QVariant>& g = read.row_at(i);
+        rows.push_back({g[0], g[1], g[5].toInt(), g[2], sum(g[3]), sum(g[4])});
     }
-    return db::row_set(columns, std::move(rows));
+    return db::row_set({u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s, u"quantity"_s, u"amount"_s},
+                       std::move(rows));
 }
 
 db::row_set person_analysis_items(db::connection& c, int company, const person_analysis_filters& f,

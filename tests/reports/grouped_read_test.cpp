@@ -136,6 +136,24 @@ const std::vector<described>& descriptions() {
              r.order = {{1, -1, false}, {0, -1, false}};
              return r;
          }},
+        {"buyers_named_or_not",
+         [] {
+             // An outer look-up: a code of no person row (and the empty code) is a row of its own,
+             // its name as it reads over no row.
+             grouped_read r = sales(false);
+             r.keys = {{u"s"_s, u"person"_s}};
+             r.lookup = {u"file_person"_s,
+                         u"serial"_s,
+                         {u"TRIM(COALESCE(t.family, ''))"_s, u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
+                         {u"family"_s, u"char_name"_s},
+                         true};
+             r.columns = {{u"person"_s, 0, -1, true}, {u"family"_s, -1, 0, false}, {u"kind"_s, -1, 1, false}};
+             r.figures = {{u"amount"_s, figure_kind::sum, u"s.sum_amount_f"_s, {}},
+                          {u"number"_s, figure_kind::max, {}, {}, 2},
+                          {u"rows"_s, figure_kind::count, {}, {}, 2}};
+             r.order = {{1, -1, false}, {0, -1, false}};
+             return r;
+         }},
     };
     return all;
 }

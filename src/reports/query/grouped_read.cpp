@@ -205,19 +205,25 @@ using lookup_rows = std::unordered_map<std::string, std::vector<std::vector<text
 
 // The second grouping, the order and the limit, made of the first grouping's groups: what the
 // statement does after its inner read, as the back-end orders (`null_above`) and compares.
+// `none`: an outer look-up's row of none.
 std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group>& groups, const lookup_rows* lookup,
-                                  bool null_above, const std::vector<bool>& key_padded) {
+                                  const std::vector<text>& none, bool null_above, const std::vector<bool>& key_padded) {
     const size_t nf = r.figures.size();
     std::unordered_map<std::string, size_t> at;
     std::vector<result_group> out;
     static const std::vector<std::vector<text>> no_lookup{{}};
+    const std::vector<std::vector<text>> no_row{none};
     for (first_group& g : groups) {
         const std::vector<std::vector<text>>* rows = &no_lookup;
         if (lookup) {
-            if (!g.compared[0]) continue;  // a NULL code joins no row
-            const auto found = lookup->find(*g.compared[0]);
-            if (found == lookup->end()) continue;
-            rows = &found->second;
+            // A NULL code joins no row.
+            const auto found = g.compared[0] ? lookup->find(*g.compared[0]) : lookup->end();
+            if (found != lookup->end())
+                rows = &found->second;
+            else if (r.lookup.outer)
+                rows = &no_row;
+            else
+                continue;
         }
         for (const std::vector<text>& row : *rows) {
             std::vector<text> shown_values, compared;
@@ -311,6 +317,19 @@ std::pair<QString, db::binds> lookup_read(const db::dialect& d, const grouped_re
             {r.from.company}};
 }
 
+// The look-up's columns over no row (an outer look-up's row for a code of none), each followed by
+// its storage class on SQLite.
+std::pair<QString, db::binds> none_read(const db::dialect& d, const grouped_read& r, bool with_types) {
+    QStringList select;
+    for (const QString& c : r.lookup.columns) {
+        select << c;
+        if (with_types) select << u"typeof(%1)"_s.arg(c);
+    }
+    return {u"SELECT %1 FROM (SELECT 1 AS one) o LEFT JOIN %2 t ON 1 = 0"_s.arg(select.join(u", "_s),
+                                                                             d.quote(r.lookup.table)),
+            {}};
+}
+
 // ---- SQLite: in slices ----
 
 std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
@@ -340,12 +359,14 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
     }
     const QString source_sql = from_where(d, r.from, true, values);
     const QString sql = u"SELECT %1 %2"_s.arg(select.join(u", "_s), source_sql);
-    const int slices = db::read_slices;
+    // A year's lines take a part some three tenths of a second in four.
+    const int slices = r.from.lines.isEmpty() ? db::read_slices : db::year_slices;
     std::vector<std::unordered_map<std::string, first_group>> parts(static_cast<size_t>(slices));
     std::vector<char> unfit(size_t(slices), 0);
     std::vector<std::string> buffers(static_cast<size_t>(slices));
     const std::vector<bool> padded(nk, false);
     lookup_rows lookup;
+    std::vector<text> none;
     bool lookup_unfit = false;
     std::vector<db::read_beside_slices> beside;
     if (has_lookup(r)) {
@@ -371,6 +392,18 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
                               }
                               lookup[std::string(row.text(0))].push_back(std::move(columns));
                           }});
+        if (r.lookup.outer) {
+            auto [none_sql, none_values] = none_read(d, r, true);
+            beside.push_back({none_sql, none_values, [&, nl](const db::streamed_row& row) {
+                                  for (int k = 0; k < nl; ++k) {
+                                      const std::string_view type = row.text(2 * k + 1);
+                                      if (type == "null")
+                                          none.emplace_back();
+                                      else
+                                          none.emplace_back(std::string(row.text(2 * k)));
+                                  }
+                              }});
+        }
     }
     db::each_row_in_slices(
         c, sql, values, r.from.documents, u"s.rowid"_s,
@@ -449,7 +482,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
     std::vector<first_group> groups;
     groups.reserve(all.size());
     for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
-    return finish(r, groups, has_lookup(r) ? &lookup : nullptr, false, padded);
+    return finish(r, groups, has_lookup(r) ? &lookup : nullptr, none, false, padded);
 }
 
 // ---- PostgreSQL (and, one range after another, SQLite): in ranges of serials ----
@@ -560,7 +593,9 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<db::reads> lists;
     const bool with_lookup = has_lookup(r);
     if (with_lookup) {
+        // The row of none first: the list's last read holds the look-up's rows.
         lists.push_back({lookup_read(d, r, false)});
+        if (r.lookup.outer) lists.back().insert(lists.back().begin(), none_read(d, r, false));
         if (postgres) lists.back().insert(lists.back().begin(), serial_workers);
     }
     for (size_t n = 0; n + 1 < bounds.size(); ++n) {
@@ -584,6 +619,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<std::unordered_map<std::string, first_group>> made(lists.size());
     std::vector<char> unfit(lists.size(), 0);
     lookup_rows lookup;
+    std::vector<text> none;
     db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& got) {
         const db::row_set& rows = got.back();
         if (list < first_range) {
@@ -598,6 +634,13 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 for (qsizetype k = 1; k < row.size(); ++k)
                     columns.push_back(row[k].isNull() ? text() : text(row[k].toString().toStdString()));
                 lookup[*compared_as(row[0].toString().toStdString(), code_padded)].push_back(std::move(columns));
+            }
+            if (r.lookup.outer) {
+                const db::row_set& of_none = got[got.size() - 2];
+                for (int k = 0; of_none.record_count() > 0 && k < int(of_none.columns().size()); ++k) {
+                    const QVariant& v = of_none.value_at(0, k);
+                    none.push_back(v.isNull() ? text() : text(v.toString().toStdString()));
+                }
             }
             got.back() = db::row_set();
             return;
@@ -655,7 +698,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<first_group> groups;
     groups.reserve(all.size());
     for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
-    return finish(r, groups, with_lookup ? &lookup : nullptr, postgres, key_padded);
+    return finish(r, groups, with_lookup ? &lookup : nullptr, none, postgres, key_padded);
 }
 
 // ---- the statement ----
@@ -727,7 +770,8 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
     QString sql = u"SELECT %1, %2 FROM (SELECT %3 %4 GROUP BY %5) x"_s.arg(
         shown_sql.join(u", "_s), outer_figures.join(u", "_s), inner.join(u", "_s), source_sql, group.join(u", "_s));
     if (has_lookup(r)) {
-        sql += u" JOIN %1 t ON t.company = ? AND t.%2 = x.k0"_s.arg(d.quote(r.lookup.table), d.quote(r.lookup.code));
+        sql += u" %1 %2 t ON t.company = ? AND t.%3 = x.k0"_s.arg(r.lookup.outer ? u"LEFT JOIN"_s : u"JOIN"_s,
+                                                                 d.quote(r.lookup.table), d.quote(r.lookup.code));
         values.push_back(r.from.company);
     }
     QStringList order;

@@ -19,7 +19,7 @@
 //       s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad] <joins> WHERE s.company = ?
 //       AND s.no_sanad IN (<kinds>) AND s.<date> >= ? AND s.<date> <= ? AND <fixed conditions>
 //       GROUP BY <keys>) x
-//   [JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key>]
+//   [[LEFT] JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key>]
 //   GROUP BY <shown> ORDER BY <order>, <shown> [LIMIT ?]
 // A code's groups thus count once under each look-up row of its code, and not at all under a code
 // that no row holds.
@@ -65,12 +65,15 @@ struct key {
     QString column;
 };
 
-// The rows of a look-up table joined to the first key (inner: a code of no row drops out).
+// The rows of a look-up table joined to the first key: inner (a code of no row drops out), or
+// `outer` (a code of no row, and a NULL code, joins one row of none, its columns as they read over
+// no row: LEFT JOIN).
 struct name_lookup {
     QString table;             // read as `t`, of the source's company
     QString code;              // the column the first key is compared with
     QStringList columns;       // texts over `t`, such as TRIM(COALESCE(t.name, '')), or numbers for figures
     QStringList read_columns;  // the table's columns those texts read (their collation is checked)
+    bool outer = false;
 };
 
 // A column of the result: a key (trimmed of blanks at both ends as SQL's TRIM, or as stored), or
