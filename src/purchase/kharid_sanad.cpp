@@ -641,6 +641,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     read_lines(inv);
     read_additions(inv);
     totals_ = totals_of(inv);
+    drop_unnamed_additions(inv);
     return inv;
 }
 

@@ -146,7 +146,12 @@ protected:
     void show_additions(const kharid_invoice& inv);
     void add_line_row(const kharid_line& l);
     void read_lines(kharid_invoice& inv);
-    void read_additions(kharid_invoice& inv);
+    // The additions rows the totals walk: every row with a name or an amount (an amount typed
+    // without a name counts as a deduction, though it is never stored). Returns the grid row of
+    // each addition read, in order.
+    std::vector<int> read_additions(kharid_invoice& inv);
+    // Drops the rows without a name, which are counted but neither stored nor printed.
+    static void drop_unnamed_additions(kharid_invoice& inv);
     void put_addition(int row, const sales::sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);
     // A received pro-forma's current line takes the price of the item chosen in `list`.

@@ -437,8 +437,9 @@ void kharid_sanad::build_grids(QWidget* page) {
             sales::sale_invoice_addition chosen = sales::addition_from_kind(*kind);
             chosen.amount = cell_money(additions_->text(row, n("amount")));  // kept when no amount is proposed
             propose_addition_amount(chosen, totals_.sum_amount);
+            // The proposed amount stands as shown (a fixed amount wins over a percentage) until
+            // the grid is left, when the totals bring the percentage rows up to date.
             put_addition(row, chosen);
-            calc_totals();
         });
     });
     connect(additions_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid3"), [this] { calc_totals(); }); });

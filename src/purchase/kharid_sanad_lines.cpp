@@ -164,15 +164,22 @@ void kharid_sanad::read_lines(kharid_invoice& inv) {
     }
 }
 
-void kharid_sanad::read_additions(kharid_invoice& inv) {
+std::vector<int> kharid_sanad::read_additions(kharid_invoice& inv) {
     inv.header.additions.clear();
+    std::vector<int> rows;
     for (int row = 0; row < additions_->row_count(); ++row) {
         auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
-        if (cell("name").trimmed().isEmpty()) continue;
         sales::sale_invoice_addition a = addition_from_cells(cell);
+        if (a.name.isEmpty() && a.amount.is_zero()) continue;
         a.tik = cell("tik").trimmed().toLongLong();
         inv.header.additions.push_back(a);
+        rows.push_back(row);
     }
+    return rows;
+}
+
+void kharid_sanad::drop_unnamed_additions(kharid_invoice& inv) {
+    std::erase_if(inv.header.additions, [](const sales::sale_invoice_addition& a) { return a.name.isEmpty(); });
 }
 
 kharid_totals kharid_sanad::totals_of(kharid_invoice& inv) {
@@ -189,15 +196,11 @@ kharid_totals kharid_sanad::calc_totals() {
     } r{computing_};
     kharid_invoice inv;
     read_lines(inv);
-    read_additions(inv);
+    const std::vector<int> rows = read_additions(inv);
     totals_ = totals_of(inv);
     quietly([&] {
         for (const kharid_line& l : inv.lines) lines_->set_text(int(l.radif) - 1, n("sample2"), l.sample2.format());
-        int k = 0;
-        for (int row = 0; row < additions_->row_count() && k < int(inv.header.additions.size()); ++row) {
-            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
-            put_addition(row, inv.header.additions[size_t(k++)]);
-        }
+        for (size_t k = 0; k < rows.size(); ++k) put_addition(rows[k], inv.header.additions[k]);
     });
     set_total(n("sum_quantity"), kharid_quantity_total(totals_.sum_quantity));
     set_total(n("sum_amount"), shown_money(totals_.sum_amount));
@@ -259,7 +262,7 @@ void kharid_sanad::spread_additions() {
     calc_totals();
     kharid_invoice inv;
     read_lines(inv);
-    read_additions(inv);
+    const std::vector<int> rows = read_additions(inv);
     const kharid_facts facts = read_kharid_facts(*session().conn, session().company, inv);
     const spread_result done = spread_open_additions(inv, facts, totals_.sum_amount);
     // With no items total there is nothing to spread over: the lines stay as they are.
@@ -273,11 +276,7 @@ void kharid_sanad::spread_additions() {
             lines_->set_text(row, n("fee"), plain(l.fee));
             lines_->set_text(row, n("amount"), plain_money(l.amount));
         }
-        int k = 0;
-        for (int row = 0; row < additions_->row_count() && k < int(inv.header.additions.size()); ++row) {
-            if (additions_->text(row, n("name")).trimmed().isEmpty()) continue;
-            put_addition(row, inv.header.additions[size_t(k++)]);
-        }
+        for (size_t k = 0; k < rows.size(); ++k) put_addition(rows[k], inv.header.additions[k]);
     });
     mark_dirty();
     calc_totals();

@@ -347,6 +347,47 @@ TEST_P(kharid_pish_screen_test, the_totals_count_every_row_and_leave_a_zero_row_
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text().remove(u','), QStringLiteral("2660"));
 }
 
+// An entry with both a share and a fixed amount shows its fixed amount when chosen and its share
+// of the items total once the totals run; an amount typed without a name counts as a deduction in
+// the totals and the final total stored, but is not stored as a row of its own.
+TEST_P(kharid_pish_screen_test, a_chosen_fixed_amount_stands_and_an_unnamed_amount_counts) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, arzesh, num_add, percent_add, moein, "
+                               "taf, company) VALUES ('7', 'بسته بندي', 1, 0, 400, 5, '502', '', 1)"));
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/21"));
+    box(screen, "mfactor")->setText(QStringLiteral("Q-9"));
+    auto* persons = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    const int at = persons->search(QStringLiteral("نمونه"));
+    ASSERT_GE(at, 0);
+    persons->set_position(at);
+    emit persons->chosen(at);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2"));
+    lines->set_text(0, QStringLiteral("fee"), QStringLiteral("1500"));
+    emit lines->after_column_update(0, QStringLiteral("fee"));
+    while (additions->row_count() < 2) additions->add_row({});
+    additions->set_text(0, QStringLiteral("name"), QStringLiteral("بسته بندي"));
+    emit additions->after_column_update(0, QStringLiteral("name"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")).remove(u','), QStringLiteral("400")) << "the fixed amount";
+    screen.calc_totals();
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")).remove(u','), QStringLiteral("150")) << "5% of 3,000";
+
+    additions->set_text(1, QStringLiteral("amount"), QStringLiteral("200"));  // no name
+    const purchase::kharid_totals t = screen.calc_totals();
+    EXPECT_EQ(t.sum_sayer.rials(), 150 - 200);
+    EXPECT_EQ(t.sum_amount_f.rials(), 3000 - 50);
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_final"))->text().remove(u','), QStringLiteral("2950"));
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+    EXPECT_EQ(value(QStringLiteral("SELECT sum_amount_f FROM sale_book WHERE no_sanad = 4")).toLongLong(), 2950);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 4")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("no_sanad = 4 AND amount = 150")), 1);
+}
+
 ZAVLIN_BOTH_BACKENDS(kharid_pish_screen_test);
 
 }  // namespace
