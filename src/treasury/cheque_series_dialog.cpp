@@ -171,6 +171,9 @@ void cheque_series_dialog::build_run() {
 }
 
 void cheque_series_dialog::hand_over() {
+    static const QStringList handed_trimmed = {QStringLiteral("CHECK_NUMBER"), QStringLiteral("bank"),
+                                               QStringLiteral("shoab"),        QStringLiteral("number_hasab"),
+                                               QStringLiteral("sorat"),        QStringLiteral("desc")};
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
     const QStringList columns = grid_->column_names();
     for (int r = 0; r < grid_->row_count(); ++r) {
@@ -181,7 +184,12 @@ void cheque_series_dialog::hand_over() {
             --at;
         else
             target_->add_row({});
-        for (const QString& c : columns) target_->set_text(at, c, grid_->text(r, c).trimmed());
+        // The cells go over as they stand; only the texts lose their blanks, so an untouched
+        // date stays the empty date the save names as missing.
+        for (const QString& c : columns) {
+            const QString cell = grid_->text(r, c);
+            target_->set_text(at, c, handed_trimmed.contains(c) ? cell.trimmed() : cell);
+        }
     }
     active_prompts().notice(this, QStringLiteral(" اطلاعات چک منتقل شد "));
     accept();

@@ -281,6 +281,40 @@ TEST_P(cheque_screen_test, a_series_of_cheques_is_handed_over_and_the_history_to
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// A series whose due date was left untouched hands the empty date over as it stands, so that the
+// save names the date as missing rather than wrongly typed; the texts are handed over trimmed.
+TEST_P(cheque_screen_test, a_series_without_its_due_date_is_refused_as_missing_and_nothing_is_written) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    choose(screen, "pos_list", cash_box_text);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    {
+        treasury::cheque_series_dialog dialog(treasury::cheque_store(treasury_test::context(conn())).accounts(), grid);
+        field(dialog, "mserial_in1")->setText(QStringLiteral("601"));
+        field(dialog, "mserial_in2")->setText(QStringLiteral("602"));
+        field(dialog, "mmoney")->setText(QStringLiteral("100000"));
+        field<widgets::jalali_date_edit>(dialog, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+        auto* boxes = field<widgets::lookup_combo>(dialog, "bank_list");
+        boxes->setCurrentIndex(boxes->findText(cash_box_text));
+        field<QPushButton>(dialog, "SSCommand3")->click();
+        auto* run = field<widgets::data_grid>(dialog, "SSDBGrid1");
+        ASSERT_EQ(run->row_count(), 2);
+        run->set_text(0, QStringLiteral("bank"), QStringLiteral("  ملي  "));
+        said.answers = {true};
+        dialog.hand_over();
+    }
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("RASEAD_DATE")), QStringLiteral("    /  /  "));
+    EXPECT_EQ(grid->text(0, QStringLiteral("bank")), QStringLiteral("ملي"));
+    said.messages.clear();
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.join(QLatin1Char('|')).contains(QStringLiteral(" تاريخ سر رسيد وارد نشده است ")))
+        << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3")), 0);
+}
+
 // The approval marks are written at once on a shown document, and only with their right.
 TEST_P(cheque_screen_test, an_approval_mark_is_written_at_once_with_its_right) {
     const qint64 serial =
