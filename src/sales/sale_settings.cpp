@@ -1,5 +1,6 @@
 #include "sales/sale_settings.h"
 
+#include "library/settings_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 
@@ -148,10 +149,7 @@ db::row_set setup_row(db::connection& c, const QString& table, int company) {
         QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(d.quote(table), d.quote(QStringLiteral("company")));
     db::row_set rows = c.query(d.limit(select, 1), {company});
     if (!rows.empty()) return rows;
-    c.exec(
-        QStringLiteral("INSERT INTO %1 (%2) SELECT CAST(? AS integer) WHERE NOT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?)")
-            .arg(d.quote(table), d.quote(QStringLiteral("company"))),
-        {company, company});
+    ensure_settings_row(c, table, company);
     return c.query(d.limit(select, 1), {company});
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "library/settings_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -248,12 +249,8 @@ std::vector<warehouse_referral> warehouse_referrals(db::connection& c, int compa
 }
 
 warehouse_view_settings read_warehouse_view_settings(db::connection& c, int company) {
-    const QString read = db::named(c, u"SELECT * FROM {stock_setup} WHERE {company} = ?");
-    db::row_set r = c.query(read, {company});
-    if (r.empty()) {
-        c.exec(db::named(c, u"INSERT INTO {stock_setup} ({company}) VALUES (?)"), {company});
-        r = c.query(read, {company});
-    }
+    ensure_settings_row(c, QStringLiteral("stock_setup"), company);
+    const db::row_set r = c.query(db::named(c, u"SELECT * FROM {stock_setup} WHERE {company} = ?"), {company});
     warehouse_view_settings s;
     if (r.empty()) return s;
     auto text = [&](const char* col) {

@@ -18,6 +18,7 @@
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
+#include "library/settings_rows.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -61,7 +62,11 @@ warehouse_document_view::warehouse_document_view(session_state& session, documen
         else
             lines_->save_layout(path);
     }
-    if (session_.conn) settings_ = read_warehouse_view_settings(*session_.conn, session_.company);
+    if (session_.conn) {
+        settings_ = read_warehouse_view_settings(*session_.conn, session_.company);
+        // The review also gives the company its sales settings row when it has none.
+        if (!receipt()) ensure_settings_row(*session_.conn, QStringLiteral("sale_setup"), session_.company);
+    }
     apply_settings();
     sum_quantity_->setText(QStringLiteral("0"));
     context_ = open_cartable_context();

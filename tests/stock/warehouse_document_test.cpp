@@ -33,7 +33,7 @@ protected:
                 QStringLiteral("stock_part"), QStringLiteral("stock_setup"), QStringLiteral("stock_sanad_save"),
                 QStringLiteral("stock_carbar_control"), QStringLiteral("tables_status"), QStringLiteral("file_person"),
                 QStringLiteral("stock_stock"), QStringLiteral("center"), QStringLiteral("projeh"),
-                QStringLiteral("dabir_auto_arja"), QStringLiteral("sale_book")});
+                QStringLiteral("dabir_auto_arja"), QStringLiteral("sale_book"), QStringLiteral("sale_setup")});
         c.exec(
             QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
                            "('1001', 'رضايي', 'علي', '', 2, 1)"));
@@ -206,9 +206,15 @@ TEST_P(warehouse_document_test, the_review_screens_show_a_receipt_and_empty_them
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mataf"))->text(), QStringLiteral("2"));
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mbarg"))->text(), QStringLiteral("1"));
     EXPECT_TRUE(prompts.messages.isEmpty());
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_setup")), 0) << "the receipt's review leaves it";
 
-    // The issue screen of a serial that has no issue: the message, then the blank screen.
+    // The issue screen of a serial that has no issue: the message, then the blank screen; the
+    // company gets its sales settings row, once.
     stock::warehouse_document_view missing(session, slip_kind::issue, serial);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_setup"), QStringLiteral("company = 1")), 1);
+    { stock::warehouse_document_view again(session, slip_kind::issue, serial); }
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_setup")), 1);
+    prompts.messages.removeLast();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages[0],
               QStringLiteral(" شماره سند ") + QString::number(serial) + QStringLiteral(" وجود ندارد "));

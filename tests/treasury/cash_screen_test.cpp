@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QValidator>
+#include <functional>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -300,6 +301,37 @@ TEST_P(cash_screen_test, a_review_reply_is_not_written_once_the_cartable_is_clos
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("pasokh = ''")), 1);
     EXPECT_FALSE(review.isVisible());
+}
+
+// A company without its treasury or accounting settings row gets one of each, holding only the
+// company, when a cash document or its review opens; a row already there is left alone.
+TEST_P(cash_screen_test, opening_a_cash_screen_gives_the_company_its_settings_rows) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_payment_kind),
+                                                              {}, {});
+    const std::function<std::unique_ptr<QWidget>()> openings[] = {
+        [&] { return std::make_unique<treasury::cash_screen>(session, treasury::cash_receipt_kind); },
+        [&] { return std::make_unique<treasury::cash_screen>(session, treasury::cash_payment_kind); },
+        [&] {
+            return std::unique_ptr<QWidget>(
+                treasury::make_review_screen(session, treasury::cash_payment_kind, 1, treasury::review_context{}));
+        },
+    };
+    for (size_t i = 0; i < std::size(openings); ++i) {
+        SCOPED_TRACE(i);
+        for (const char* table : {"nagad_setup", "hasab_setup"})
+            conn().exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(table)));
+        std::unique_ptr<QWidget> screen = openings[i]();
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        for (const char* table : {"nagad_setup", "hasab_setup"}) {
+            EXPECT_EQ(count(conn(), QString::fromLatin1(table)), 1) << table;
+            EXPECT_EQ(count(conn(), QString::fromLatin1(table), QStringLiteral("company = 1")), 1) << table;
+        }
+        screen.reset();
+        std::unique_ptr<QWidget> again = openings[i]();
+        again->setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_EQ(count(conn(), QStringLiteral("hasab_setup")), 1) << "opened again";
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
 // The number cells of the settlement lists take as many characters as the numbers they hold.

@@ -6,6 +6,7 @@
 #include "documents/document_numbering.h"
 #include "documents/voucher_writer.h"
 #include "library/refusal.h"
+#include "library/settings_rows.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -99,16 +100,15 @@ cash_store::cash_store(treasury_context ctx) : ctx_(std::move(ctx)) {}
 cash_settings cash_store::settings(int kind) {
     db::connection& c = *ctx_.conn;
     const bool receipt = kind == cash_receipt_kind;
-    // A company without a settings row gets one holding only the company, so the defaults apply.
-    db::row_set r;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        r = c.query(n("SELECT alzam_res_nagad, alzam_pay_nagad, control_green, control_person_factor, control_date, "
-                      "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad, f2f5, clear_res_nagad, clear_pay_nagad, "
-                      "add_new_date FROM nagad_setup WHERE company = ?"),
-                    {ctx_.company});
-        if (!r.empty() || attempt == 1) break;
-        c.exec(n("INSERT INTO nagad_setup (company) VALUES (?)"), {ctx_.company});
-    }
+    // A company without its treasury or accounting settings row gets one holding only the
+    // company, so the defaults apply.
+    ensure_settings_row(c, n("nagad_setup"), ctx_.company);
+    ensure_settings_row(c, n("hasab_setup"), ctx_.company);
+    const db::row_set r =
+        c.query(n("SELECT alzam_res_nagad, alzam_pay_nagad, control_green, control_person_factor, control_date, "
+                  "control_pos, auto_final, auto_hasab, res_nagad, pay_nagad, f2f5, clear_res_nagad, clear_pay_nagad, "
+                  "add_new_date FROM nagad_setup WHERE company = ?"),
+                {ctx_.company});
     cash_settings s;
     if (r.empty()) return s;
     auto i = [&](int col) { return r.value_at(0, col).toLongLong(); };
