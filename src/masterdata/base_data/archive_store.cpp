@@ -1,5 +1,7 @@
 #include "masterdata/base_data/archive_store.h"
 
+#include <algorithm>
+
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
@@ -23,6 +25,11 @@ const QString empty_date = QStringLiteral("    /  /  ");
 
 bool date_given(const QString& d) {
     return !d.isEmpty() && d != empty_date && !d.trimmed().remove(QLatin1Char('/')).isEmpty();
+}
+
+// An empty text bound as text, not as NULL, so that it equals the empty texts stored.
+QString not_null(const QString& s) {
+    return s.isNull() ? QStringLiteral("") : s;
 }
 
 QString audit_table(archive_side s) {
@@ -60,7 +67,30 @@ std::optional<archive_record> archive_store::load(int serial) {
                               1),
                 {ctx_.company, kind(), serial});
     if (r.empty()) return std::nullopt;
-    return from_row(r, 0);
+    archive_record a = from_row(r, 0);
+    const std::vector<int> twins = serials_like(a);
+    a.twins = int(twins.size());
+    a.twins_before = int(std::count_if(twins.begin(), twins.end(), [serial](int s) { return s < serial; }));
+    return a;
+}
+
+std::vector<int> archive_store::serials_like(const archive_record& r) {
+    db::connection& c = ctx_.c();
+    // The short texts narrow the rows in the database; every column is then compared whole.
+    const db::row_set rows = c.query(
+        db::named(c, u"SELECT * FROM {hasab_nameh} WHERE {company} = ? AND {no_sanad} = ? AND COALESCE({mozoh}, '') = ? "
+                     u"AND COALESCE({tabag}, '') = ? AND COALESCE({band}, '') = ? AND COALESCE({baygan_place}, '') = ? "
+                     u"ORDER BY {serial}"),
+        {ctx_.company, kind(), not_null(r.mozoh), not_null(r.tabag), not_null(r.band), not_null(r.baygan_place)});
+    std::vector<int> out;
+    for (int i = 0; i < rows.record_count(); ++i) {
+        const archive_record a = from_row(rows, i);
+        if (a.date == r.date && a.mozoh == r.mozoh && a.tabag == r.tabag && a.band == r.band &&
+            a.baygan_place == r.baygan_place && a.baygan_date == r.baygan_date && a.attach == r.attach &&
+            a.nameh == r.nameh)
+            out.push_back(a.serial);
+    }
+    return out;
 }
 
 int archive_store::last_serial() {
@@ -108,18 +138,11 @@ std::optional<int> archive_store::save_edit(archive_record r, const archive_reco
 }
 
 std::optional<int> archive_store::where_now(const archive_record& seen) {
-    db::connection& c = ctx_.c();
-    const db::row_set rows = c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ? AND %3 = ? AND %4 <= ? ORDER BY %4 DESC")
-                                         .arg(q(c, "hasab_nameh"), q(c, "company"), q(c, "no_sanad"), q(c, "serial")),
-                                     {ctx_.company, kind(), seen.serial});
-    for (int i = 0; i < rows.record_count(); ++i) {
-        const archive_record a = from_row(rows, i);
-        if (a.date == seen.date && a.mozoh == seen.mozoh && a.tabag == seen.tabag && a.band == seen.band &&
-            a.baygan_place == seen.baygan_place && a.baygan_date == seen.baygan_date && a.attach == seen.attach &&
-            a.nameh == seen.nameh)
-            return a.serial;
-    }
-    return std::nullopt;
+    const std::vector<int> twins = serials_like(seen);
+    if (int(twins.size()) != seen.twins || seen.twins_before >= seen.twins) return std::nullopt;
+    const int at = twins[size_t(seen.twins_before)];
+    if (at > seen.serial) return std::nullopt;
+    return at;
 }
 
 void archive_store::write(const archive_record& r, bool adding) {

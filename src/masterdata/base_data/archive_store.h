@@ -20,6 +20,12 @@ struct archive_record {
     QString mozoh, tabag, band, baygan_place;
     QString baygan_date = QStringLiteral("    /  /  ");
     QString attach, nameh;
+    // The identity of a loaded document. The archive has no key of its own and a delete renumbers
+    // every later document, so a document is known by its contents and, among documents of the
+    // same contents, by its place: how many of them stood before it, and how many there were,
+    // when it was read. Deletes keep the documents' order, so while its twins are as many as
+    // then, it is the same one of them.
+    int twins_before = 0, twins = 0;
 };
 
 // The search of the archive: only the filled fields take part; texts compare whole values.
@@ -64,11 +70,15 @@ public:
     std::vector<archive_record> search(const archive_filter& f);
 
     // The serial under which the document loaded as `seen` stands now: deletes only move
-    // documents down, so it is found at its own serial or below, as it was read; nothing when
-    // it was deleted or changed by another user since.
+    // documents down, so it is found at its own serial or below, as it was read, in its place
+    // among its twins. Nothing when it was deleted or changed by another user since, or when a
+    // document of the same contents was deleted or added since, so that which one is the loaded
+    // one is no longer known.
     std::optional<int> where_now(const archive_record& seen);
 
 private:
+    // The serials, in order, of the side's documents whose contents are those of `r`.
+    std::vector<int> serials_like(const archive_record& r);
     void write(const archive_record& r, bool adding);
     void remove_at(int serial);
 

@@ -113,6 +113,41 @@ TEST_P(archive_test, an_edit_or_delete_reaches_the_loaded_document_wherever_anot
     EXPECT_EQ(subjects(), QStringList{QStringLiteral("ه")});
 }
 
+// Documents of identical contents (two empty ones, say) are told apart by their place among
+// their twins: an edit or delete of the one shown never lands on its twin after another user
+// deleted the one shown; while the twins are as many as when it was read it is found again,
+// whatever other documents were deleted before it.
+TEST_P(archive_test, an_edit_or_delete_of_a_document_never_lands_on_its_twin) {
+    archive_store sale(ctx_, archive_side::sale);
+    auto subjects = [&] {
+        QStringList out;
+        for (int serial = 1; serial <= sale.last_serial(); ++serial) out << sale.load(serial)->mozoh;
+        return out;
+    };
+    for (const char* subject : {"", "", "ج"}) sale.save(doc(subject), true);
+    // The clerk loads the second empty document; another user deletes it.
+    const archive_record second = *sale.load(2);
+    sale.remove(2);
+    archive_record edited = second;
+    edited.mozoh = QStringLiteral("ويرايش");
+    EXPECT_FALSE(sale.save_edit(edited, second).has_value());
+    EXPECT_FALSE(sale.remove_shown(second));
+    EXPECT_EQ(subjects(), (QStringList{QString(), QStringLiteral("ج")}));
+
+    // Twins at 3 and 4, the clerk on the second of them; a document before both is deleted: the
+    // edit reaches the same twin, now at 3. The first twin as loaded is then no longer known.
+    for (const char* subject : {"", ""}) sale.save(doc(subject), true);
+    conn().exec(QStringLiteral("UPDATE hasab_nameh SET mozoh = 'الف' WHERE serial = 1"));
+    const archive_record first_twin = *sale.load(3), last_twin = *sale.load(4);
+    sale.remove(1);
+    edited = last_twin;
+    edited.mozoh = QStringLiteral("ويرايش");
+    EXPECT_EQ(sale.save_edit(edited, last_twin), 3);
+    EXPECT_EQ(subjects(), (QStringList{QStringLiteral("ج"), QString(), QStringLiteral("ويرايش")}));
+    EXPECT_FALSE(sale.remove_shown(first_twin)) << "its twins are fewer than when it was read";
+    EXPECT_EQ(sale.last_serial(), 3);
+}
+
 TEST_P(archive_test, search_uses_only_filled_fields_with_bound_values) {
     archive_store sale(ctx_, archive_side::sale);
     sale.save(doc("قرارداد"), true);
