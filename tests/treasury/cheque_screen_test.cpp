@@ -4,14 +4,17 @@
 
 #include "treasury/cheque_screen.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
@@ -21,6 +24,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_series_dialog.h"
@@ -313,6 +317,43 @@ TEST_P(cheque_screen_test, a_series_without_its_due_date_is_refused_as_missing_a
     EXPECT_TRUE(said.messages.join(QLatin1Char('|')).contains(QStringLiteral(" تاريخ سر رسيد وارد نشده است ")))
         << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 3")), 0);
+}
+
+// A picture kept on either cheque screen is stored as a bitmap file, as the cheque pictures are
+// kept; one stored earlier in another format still shows.
+TEST_P(cheque_screen_test, a_cheque_picture_is_kept_as_a_bitmap_and_an_earlier_one_still_shows) {
+    for (const int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        const bool receipt = kind == treasury::cheque_receipt_kind;
+        conn().exec(QStringLiteral("DELETE FROM pictures"));
+        const qint64 serial = treasury::cheque_store(treasury_test::context(conn()))
+                                  .save(receipt ? treasury_test::sample_receipt(1) : treasury_test::sample_payment(1))
+                                  .serial;
+        treasury::cheque_screen screen(session, kind, serial);
+        auto* tabs = field<QTabWidget>(screen, "SSTab1");
+        tabs->setCurrentIndex(tabs->count() - 1);
+        auto* view = field<widgets::picture_panel>(screen, "ImgEdit1");
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        view->set_image(image);
+        said.answers = {true};
+        click(screen, "picture_save");
+        EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+        const QByteArray stored =
+            conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE sanad = ? AND radif = 1"), {serial})
+                .toByteArray();
+        EXPECT_TRUE(stored.startsWith("BM")) << stored.left(8).toHex().toStdString();
+
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        conn().exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE sanad = ?"), {png, serial});
+        treasury::cheque_screen again(session, kind, serial);
+        auto* again_tabs = field<QTabWidget>(again, "SSTab1");
+        again_tabs->setCurrentIndex(again_tabs->count() - 1);
+        EXPECT_TRUE(field<widgets::picture_panel>(again, "ImgEdit1")->is_displayed());
+    }
 }
 
 // The approval marks are written at once on a shown document, and only with their right.
