@@ -48,6 +48,9 @@ public:
     // An item code or name that is not listed is refused without a message while the item list
     // holds rows, and with the message when it holds none.
     virtual void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;
+    // F9 in any cell of a line, not only in its name cell, narrows the item-by-name list to the
+    // names holding the words of the line's item name.
+    virtual void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;
     virtual characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines,
                                                              session_state& s, bool checked, bool by_name) = 0;
     // The value lists of the letter kinds (`no_dabir_list` on `no_dabir`: "وارده", "صادره",

@@ -367,6 +367,8 @@ void kharid_sanad::build_grids(QWidget* page) {
         this, lines_, lookups_, session(), look_.proforma ? n("kharid_pish_part_list") : n("kharid_part_list"), hidden);
     items_ = lists.items_by_code;
     if (look_.proforma) {
+        // On the quotation F9 narrows the names from any cell of the line.
+        documents::installed_line_lookups().narrow_names_from_any_cell(this, lines_, lists);
         for (widgets::grid_drop_down* list : {lists.items_by_code, lists.items_by_name}) {
             if (!list) continue;
             connect(list, &widgets::grid_drop_down::chosen, this, [this, list](int position) {

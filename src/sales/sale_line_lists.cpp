@@ -411,6 +411,10 @@ public:
     void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const documents::line_lists& lists) override {
         sales::quiet_item_refusals(screen, lines, lists);
     }
+    void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines,
+                                    const documents::line_lists& lists) override {
+        sales::narrow_names_from_any_cell(screen, lines, lists);
+    }
     documents::characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_grid* lines,
                                                                 session_state& s, bool checked,
                                                                 bool by_name) override {

@@ -9,6 +9,8 @@
 #include <QLabel>
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -307,6 +309,32 @@ TEST_P(kharid_pish_screen_test, a_chosen_item_brings_its_price_into_the_line) {
     for (int i = 0; i < by_code->list().columnCount(); ++i)
         priced = priced || by_code->list().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString() == QStringLiteral("قيمت فروش");
     EXPECT_TRUE(priced);
+}
+
+// F9 in any cell of a quotation's line narrows the item-by-name list to the line's item name; F9
+// on a line without a name shows every item again.
+TEST_P(kharid_pish_screen_test, f9_in_any_cell_of_a_line_narrows_the_names) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1"));
+    purchase::kharid_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_NE(names, nullptr);
+    const int all = names->rows().record_count();
+    ASSERT_GE(all, 2);
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part_name"), QStringLiteral("كالا الف"));
+    lines->set_current(0, QStringLiteral("quantity"));
+    auto f9 = [lines] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(lines, &key);
+    };
+    f9();
+    ASSERT_EQ(names->rows().record_count(), 1);
+    EXPECT_EQ(names->rows().value_at(0, QStringLiteral("name")).toString().trimmed(), QStringLiteral("كالا الف"));
+    lines->set_text(0, QStringLiteral("part_name"), QString());
+    f9();
+    EXPECT_EQ(names->rows().record_count(), all);
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_pish_test);
