@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaPlayer>
+#include <QMediaRecorder>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -34,10 +35,6 @@ bool wait_for(const std::function<bool()>& done, int ms) {
     t.start();
     while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
-}
-
-void pause(int ms) {
-    wait_for([] { return false; }, ms);
 }
 
 // The 16-bit samples of a PCM WAV file's first channel, with the file's rate; empty when the
@@ -168,8 +165,12 @@ TEST_F(voice_note_test, a_note_recorded_from_the_input_holds_its_tone_and_plays_
     recorder.show();
     record->click();
     EXPECT_TRUE(said_->notices.isEmpty()) << said_->notices.join(QStringLiteral(" | ")).toStdString();
-    // The input takes up to two seconds to start on a fresh server; four leave a take of some length.
-    pause(4000);
+    // The input takes a while to start on a fresh server, longer on a loaded machine: the take runs
+    // until the recorder has held a second and a half of it.
+    auto* media = recorder.findChild<QMediaRecorder*>();
+    ASSERT_TRUE(media);
+    EXPECT_TRUE(wait_for([&] { return media->duration() >= 1500; }, 60000))
+        << "the recorder held " << media->duration() << " ms";
     stop->click();
     EXPECT_TRUE(play->isEnabled());
     EXPECT_TRUE(save->isEnabled());
@@ -188,7 +189,7 @@ TEST_F(voice_note_test, a_note_recorded_from_the_input_holds_its_tone_and_plays_
             wav = read_wav(f.readAll());
             return wav.rate > 0 && wav.first_channel.size() > size_t(wav.rate / 2);
         },
-        10000);
+        30000);
     ASSERT_GT(wav.rate, 0) << "no finished WAV file in " << folder.toStdString();
     const double seconds = double(wav.first_channel.size()) / wav.rate;
     EXPECT_GT(seconds, 0.5);
@@ -208,7 +209,7 @@ TEST_F(voice_note_test, a_note_recorded_from_the_input_holds_its_tone_and_plays_
     play->click();
     auto* player = recorder.findChild<QMediaPlayer*>();
     ASSERT_NE(player, nullptr);
-    EXPECT_TRUE(wait_for([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }, 15000))
+    EXPECT_TRUE(wait_for([&] { return player->mediaStatus() == QMediaPlayer::EndOfMedia; }, 30000))
         << "status " << int(player->mediaStatus()) << ": " << player->errorString().toStdString();
     EXPECT_EQ(player->error(), QMediaPlayer::NoError);
 
