@@ -4,14 +4,6 @@
 
 namespace purchase {
 
-namespace {
-
-QString unknown(const char* what) {
-    return QStringLiteral(" كد ") + QString::fromUtf8(what) + QStringLiteral(" تعريف نشده است .... انتقال امكان پذير نميباشد ");
-}
-
-}  // namespace
-
 const sales::exchange_book& kharid_exchange_book() {
     static const sales::exchange_book b = [] {
         sales::exchange_book x;
@@ -24,13 +16,20 @@ const sales::exchange_book& kharid_exchange_book() {
         x.third_has_kind = true;
         x.file_pattern = QStringLiteral("kharid*.xml ");
         x.foreign = QStringLiteral(" فايل اطلاعات فاکتور خريد نيست و اطلاعاتي منتقل نگرديد ");
-        x.header_references = {{"person", "file_person", "serial", true, unknown("خريدار")},
-                               {"person_sale", "file_person", "serial", true, unknown("نماينده خريد")},
-                               {"stock", "stock_stock", "serial", false, unknown("انبار")}};
-        x.line_references = {{"part", "stock_part", "number", false, unknown("كالا")},
-                             {"center", "center", "center_code", true, unknown("مركز")},
-                             {"projeh", "projeh", "projeh_code", true, unknown("پروژه")},
-                             {"gharar", "gharar_sanad", "number", false, unknown("قرارداد")}};
+        x.header_references = {{"person", "file_person", "serial", true,
+                                QStringLiteral(" كد خريدار تعريف نشده است .... انتقال امكان پذير نميباشد ")},
+                               {"person_sale", "file_person", "serial", true,
+                                QStringLiteral(" كد نماينده خريد تعريف نشده است .... انتقال امكان پذير نميباشد ")},
+                               {"stock", "stock_stock", "serial", false,
+                                QStringLiteral(" كد انبار تعريف نشده است .... انتقال امكان پذير نميباشد ")}};
+        x.line_references = {{"part", "stock_part", "number", false,
+                              QStringLiteral(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد ")},
+                             {"center", "center", "center_code", true,
+                              QStringLiteral(" كد مركز تعريف نشده است .... انتقال امكان پذير نميباشد ")},
+                             {"projeh", "projeh", "projeh_code", true,
+                              QStringLiteral(" كد پروژه تعريف نشده است .... انتقال امكان پذير نميباشد ")},
+                             {"gharar", "gharar_sanad", "number", false,
+                              QStringLiteral(" كد قرارداد تعريف نشده است .... انتقال امكان پذير نميباشد ")}};
         x.links = {{QStringLiteral("hasab"), 0}, {QStringLiteral("sanad_stock"), 0}};
         x.blank_numbers = true;
         x.audit_from = QStringLiteral(" انتقال اسناد خريد از شماره ");

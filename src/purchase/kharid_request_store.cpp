@@ -106,7 +106,9 @@ documents::request_kind kharid_request_kind(int company) {
                                     "h.\"company\" = r.\"company\" AND h.\"no_sanad\" = r.\"no_sanad\" AND "
                                     "h.\"serial\" = r.\"serial\" WHERE r.\"company\" = ? AND r.\"no_sanad\" = 2 "
                                     "AND r.\"request_number\" = ?");
-    k.noun = QStringLiteral("خريد");
+    k.audit_words = QStringLiteral(" درخواست خريد شماره ");
+    k.approval_words = QStringLiteral(" تاييد درخواست خريد شماره ");
+    k.withdrawal_words = QStringLiteral("عدم تاييد درخواست خريد شماره ");
     k.no_save = no_save;
     k.no_delete = QStringLiteral(" .... حذف امكان پذير نيست  ");
     k.cancelled = QStringLiteral(" سند باطل شده ميباشد .... ثبت امكان پذير نيست ");

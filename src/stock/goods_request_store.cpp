@@ -52,7 +52,9 @@ documents::request_kind goods_request_kind(int company) {
     k.answer_logs_action = true;
     k.drawn_by_sql = QStringLiteral("SELECT \"serial\" FROM \"stock_book_radif\" WHERE \"no_sanad\" = 2 AND "
                                     "\"company\" = ? AND \"request_number\" = ?");
-    k.noun = QStringLiteral("كالا");
+    k.audit_words = QStringLiteral(" درخواست كالا شماره ");
+    k.approval_words = QStringLiteral(" تاييد درخواست كالا شماره ");
+    k.withdrawal_words = QStringLiteral("عدم تاييد درخواست كالا شماره ");
     k.no_save = QStringLiteral(" .... ثبت امكان پذير نيست ");
     k.no_delete = QStringLiteral(" .... حذف امكان پذير نيست ");
     k.cancelled = QStringLiteral(" سند باطل شده ميباشد \r\r ثبت امكان پذير نيست ");

@@ -73,10 +73,6 @@ core::quantity request_quantity(core::quantity typed) {
 
 request_store::request_store(request_context ctx, request_kind kind) : ctx_(std::move(ctx)), kind_(std::move(kind)) {}
 
-QString request_store::audit_words() const {
-    return QStringLiteral(" درخواست ") + kind_.noun + QStringLiteral(" شماره ");
-}
-
 request_settings request_store::settings() {
     db::connection& c = *ctx_.conn;
     request_settings s;
@@ -363,7 +359,7 @@ request_outcome request_store::save(const request_save& asked, const std::functi
             documents::log_document_action(c, kind, who, serial,
                                            is_new ? documents::amal::insert : documents::amal::store);
             documents::write_document_audit(c, kind, who, is_new ? documents::amal::insert : documents::amal::update,
-                                            audit_words() + QString::number(serial));
+                                            kind_.audit_words + QString::number(serial));
             tx.commit();
             out.serial = serial;
             out.attach = r.attach.trimmed();
@@ -408,7 +404,7 @@ request_store::delete_outcome request_store::remove(const loaded_request& loaded
         documents::delete_with_renumbering(c, kind_.document, company, serial);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
         documents::write_document_audit(c, kind_.document, who, documents::amal::remove,
-                                        audit_words() + QString::number(serial));
+                                        kind_.audit_words + QString::number(serial));
         tx.commit();
     }
     out.deleted = true;
@@ -471,9 +467,9 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
                    {request_quantity(l.quantity_ok).to_db(), company, serial, l.radif});
         log_document_action(c, ctx_.user_name, company, serial, kind_.action_log_approval, documents::amal::store);
         const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-        documents::write_document_audit(c, kind_.document, who, documents::amal::update,
-                                        (withdraw ? QStringLiteral("عدم تاييد درخواست ") : QStringLiteral(" تاييد درخواست ")) +
-                                            kind_.noun + QStringLiteral(" شماره ") + QString::number(serial));
+        documents::write_document_audit(
+            c, kind_.document, who, documents::amal::update,
+            (withdraw ? kind_.withdrawal_words : kind_.approval_words) + QString::number(serial));
         tx.commit();
         out.serial = serial;
         return out;

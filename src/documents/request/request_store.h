@@ -137,7 +137,8 @@ struct request_kind {
     // withdrawn.
     QString drawn_by_sql;
     // Texts.
-    QString noun;                  // the word after "درخواست" in the usage log
+    // The usage log's words before a request's number: saved or deleted, approved, approval withdrawn.
+    QString audit_words, approval_words, withdrawal_words;
     QString no_save, no_delete;    // the tails of the save's and the delete's refusals
     QString cancelled;             // the approval of a cancelled request
     QString attribute_missing;     // a line without the compulsory attribute
@@ -221,8 +222,6 @@ protected:
     // Writes a header and a line as stored; the approval columns come from `r` and `line`.
     void insert_header(qint64 serial, const request_record& r);
     void insert_line(qint64 serial, const request_line& l);
-    // " درخواست <noun> شماره ": the usage log's words for a request, before its number.
-    QString audit_words() const;
 
     request_context ctx_;
     request_kind kind_;
