@@ -221,10 +221,12 @@ TEST_P(grouped_read_test, every_way_gives_the_statements_rows) {
         for (const way w : {way::slices, way::ranges, way::automatic}) {
             SCOPED_TRACE(int(w));
             EXPECT_EQ(listed(reports::query::run(c, r, w, &used)), reference);
-            // Neither way gave way to the statement (on PostgreSQL slices are the statement).
-            const way expected = w == way::ranges ? way::ranges
-                                 : w == way::slices ? (postgres ? way::statement : way::slices)
-                                                    : (postgres ? way::ranges : way::slices);
+            // No way gave way to the statement (on PostgreSQL slices are the statement).
+            // Automatic: PostgreSQL reads documents alone by the statement, on every worker.
+            const way on_postgres = w == way::ranges ? way::ranges
+                                    : w == way::slices || r.from.lines.isEmpty() ? way::statement
+                                                                                 : way::ranges;
+            const way expected = postgres ? on_postgres : w == way::ranges ? way::ranges : way::slices;
             EXPECT_EQ(used, expected);
         }
         // Inside a transaction the statement reads what only it sees.

@@ -707,8 +707,9 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
     const auto [sql, values] = statement(c.sql(), r);
     db::row_set read;
     if (c.kind() == db::backend::postgres) {
-        // A year's lines grouped on several cores (the order leaves no ties).
-        const db::parallel_read cores(c);
+        // A year's documents or lines grouped on every worker allowed (the order leaves no ties):
+        // the documents' rows are wide, and four workers spent most of the read scanning them.
+        const db::parallel_read cores(c, db::year_workers, r.from.lines.isEmpty() ? r.from.documents : r.from.lines);
         read = c.query(sql, values);
     } else {
         read = c.query(sql, values);
@@ -788,8 +789,12 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
 
 db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
     const bool postgres = c.kind() == db::backend::postgres;
+    // PostgreSQL: a read of documents alone takes the statement, on every worker allowed; a
+    // read of their lines the ranges.
     if (how == way::automatic)
-        how = c.transaction_depth() > 0 ? way::statement : postgres ? way::ranges : way::slices;
+        how = c.transaction_depth() > 0 || (postgres && r.from.lines.isEmpty()) ? way::statement
+              : postgres                                                      ? way::ranges
+                                                                              : way::slices;
     // Stepping through rows as the library reads them is SQLite's own.
     if (how == way::slices && postgres) how = way::statement;
     std::optional<db::row_set> rows;

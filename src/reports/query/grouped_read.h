@@ -5,10 +5,10 @@
 // read here; the engine then gives the rows of the single statement the description stands for,
 // read the fastest way the back-end allows:
 //   - statement: that statement itself, as the server groups and orders it (inside a transaction,
-//     and wherever a check of the other ways fails);
+//     for documents alone on PostgreSQL, and wherever a check of the other ways fails);
 //   - slices (SQLite, which groups only by sorting): every row stepped through in parts at once
 //     (db::each_row_in_slices), summed per stored code here, the look-up read beside them;
-//   - ranges (PostgreSQL): the statement's first grouping run in ranges of the documents' serials,
+//   - ranges (PostgreSQL, for lines): the statement's first grouping run in ranges of the serials,
 //     each on a connection beside the session's (db::query_beside), the exact sums merged here.
 // However it is read, the rows are the statement's, row for row: the same groups, the same exact
 // sums, the same order and limit.
@@ -130,7 +130,8 @@ enum class way { automatic, statement, slices, ranges };
 // The rows of the read: the shown columns then the figures, by their names. A key or look-up
 // text as a string (NULL as a null value), a sum or greatest value as its exact decimal text, a
 // count as a whole number. `automatic` takes the statement inside a transaction, the slices on
-// SQLite and the ranges on PostgreSQL; a way that cannot give the statement's rows (a key stored
+// SQLite, and on PostgreSQL the ranges for a read of lines, the statement on every worker allowed
+// for one of documents alone (as fast, without a connection per range); a way that cannot give the statement's rows (a key stored
 // as a number, a value that is not a number, a collation that does not compare bytes, a sum
 // beyond six decimals) gives way to the statement. A failure of the database throws. `used`, when
 // given, is told the way whose rows were answered.
