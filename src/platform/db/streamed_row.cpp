@@ -41,6 +41,21 @@ QVariant streamed_row::value(int i, column_texts& texts) const {
 
 bool streamed_row::is_null(int i) const { return sqlite3_column_type(st(s_), i) == SQLITE_NULL; }
 
+streamed_row::stored_as streamed_row::stored(int i) const {
+    switch (sqlite3_column_type(st(s_), i)) {
+        case SQLITE_NULL:
+            return stored_as::null;
+        case SQLITE_INTEGER:
+            return stored_as::integer;
+        case SQLITE_FLOAT:
+            return stored_as::real;
+        case SQLITE_TEXT:
+            return stored_as::text;
+        default:
+            return stored_as::blob;
+    }
+}
+
 std::string_view streamed_row::text(int i) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st(s_), i));
     if (!p) return {};

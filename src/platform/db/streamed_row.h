@@ -15,6 +15,10 @@ public:
     explicit streamed_row(void* statement) : s_(statement) {}
     int columns() const;
     bool is_null(int i) const;
+    // The value's storage class, as SQL's typeof() names it: asked before the value is read as
+    // another kind (reading a number as text leaves it one).
+    enum class stored_as { null, integer, real, text, blob };
+    stored_as stored(int i) const;
     // The value as UTF-8 text (a number as the library writes it; empty for NULL).
     std::string_view text(int i) const;
     // The text trimmed of blanks at both ends, as SQL's TRIM(COALESCE(x, '')) gives it.

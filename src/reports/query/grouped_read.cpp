@@ -335,22 +335,17 @@ std::pair<QString, db::binds> none_read(const db::dialect& d, const grouped_read
 std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
     const db::dialect& d = c.sql();
     const size_t nk = r.keys.size(), nf = r.figures.size();
-    // The columns: each key and its storage class, then each figure's value (with its storage
-    // class for a greatest value) and, for a bucket, whether the row is in it.
+    // The columns: each key, then each figure's value and, for a bucket, whether the row is in it.
     QStringList select;
     db::binds values;
-    for (const key& k : r.keys) select << column_of(d, k) << u"typeof(%1)"_s.arg(column_of(d, k));
-    std::vector<int> value_at(nf, -1), type_at(nf, -1), in_at(nf, -1);
-    int at = int(2 * nk);
+    for (const key& k : r.keys) select << column_of(d, k);
+    std::vector<int> value_at(nf, -1), in_at(nf, -1);
+    int at = int(nk);
     for (size_t f = 0; f < nf; ++f) {
         const figure& fig = r.figures[f];
         if (fig.lookup >= 0) continue;  // summed over the look-up's rows
         select << u"(%1)"_s.arg(fig.sql);
         value_at[f] = at++;
-        if (fig.kind == figure_kind::max) {
-            select << u"typeof(%1)"_s.arg(fig.sql);
-            type_at[f] = at++;
-        }
         if (!fig.when.sql.isEmpty()) {
             select << u"CASE WHEN (%1) THEN 1 ELSE 0 END"_s.arg(fig.when.sql);
             values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
@@ -393,16 +388,13 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
                               lookup[std::string(row.text(0))].push_back(std::move(columns));
                           }});
         if (r.lookup.outer) {
-            auto [none_sql, none_values] = none_read(d, r, true);
-            beside.push_back({none_sql, none_values, [&, nl](const db::streamed_row& row) {
-                                  for (int k = 0; k < nl; ++k) {
-                                      const std::string_view type = row.text(2 * k + 1);
-                                      if (type == "null")
-                                          none.emplace_back();
-                                      else
-                                          none.emplace_back(std::string(row.text(2 * k)));
-                                  }
-                              }});
+            // One row, read here rather than on a handle of its own.
+            const auto [none_sql, none_values] = none_read(d, r, false);
+            const db::row_set of_none = c.query(none_sql, none_values);
+            for (int k = 0; of_none.record_count() > 0 && k < int(of_none.columns().size()); ++k) {
+                const QVariant& v = of_none.value_at(0, k);
+                none.push_back(v.isNull() ? text() : text(v.toString().toStdString()));
+            }
         }
     }
     db::each_row_in_slices(
@@ -414,14 +406,14 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
             std::string& packed_keys = buffers[size_t(slice)];
             packed_keys.clear();
             for (size_t k = 0; k < nk; ++k) {
-                const std::string_view type = row.text(int(2 * k + 1));
-                if (type == "text") {
-                    const std::string_view t = row.text(int(2 * k));
+                const db::streamed_row::stored_as type = row.stored(int(k));
+                if (type == db::streamed_row::stored_as::text) {
+                    const std::string_view t = row.text(int(k));
                     const quint32 n = quint32(t.size());
                     packed_keys.push_back('\1');
                     packed_keys.append(reinterpret_cast<const char*>(&n), sizeof n);
                     packed_keys.append(t);
-                } else if (type == "null") {
+                } else if (type == db::streamed_row::stored_as::null) {
                     packed_keys.push_back('\0');
                 } else {
                     unfit[size_t(slice)] = 1;  // a number or a blob compares otherwise
@@ -433,7 +425,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
             if (it == mine.end()) {
                 first_group fresh;
                 for (size_t k = 0; k < nk; ++k)
-                    fresh.keys.push_back(row.is_null(int(2 * k)) ? text() : text(std::string(row.text(int(2 * k)))));
+                    fresh.keys.push_back(row.is_null(int(k)) ? text() : text(std::string(row.text(int(k)))));
                 fresh.compared = fresh.keys;
                 fresh.figures.resize(nf);
                 it = mine.emplace(packed_keys, std::move(fresh)).first;
@@ -452,7 +444,8 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
                     ++t.count;
                     continue;
                 }
-                if (type_at[f] >= 0 && row.text(type_at[f]) != "integer" && row.text(type_at[f]) != "real") {
+                if (r.figures[f].kind == figure_kind::max && row.stored(v) != db::streamed_row::stored_as::integer &&
+                    row.stored(v) != db::streamed_row::stored_as::real) {
                     unfit[size_t(slice)] = 1;  // a text's greatest value is not the greatest number
                     return;
                 }
