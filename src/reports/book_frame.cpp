@@ -140,7 +140,7 @@ void book_frame::build(const std::function<void()>& load) {
         // The column boxes under the line grid, and the print comment kept between prints.
         auto* strip = new QWidget(grid->parentWidget());
         auto* h = new QHBoxLayout(strip);
-        h->setContentsMargins(0, 0, 0, 0);
+        h->setContentsMargins(0, 6, 0, 0);  // clear of the totals above
         for (const column_box& c : d_.column_boxes) {
             QCheckBox* b = box(strip, c.name, c.caption);
             h->addWidget(b);

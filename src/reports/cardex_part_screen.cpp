@@ -135,6 +135,16 @@ void cardex_part_screen::build_results() {
     if (sale()) columns.push_back(report_column(u"lot_number"_s, u"سريال ساخت"_s, 120));
     widgets::data_grid* moves = add_grid(2, u"گردش كالا"_s, std::move(columns));
     if (sale()) {
+        // The sales movement list's designed widths (twips) and totals height.
+        for (const auto& [column, twips] :
+             {std::pair{u"sum_mandeh"_s, 2117}, {u"sum_takhfif_row"_s, 2117}, {u"amount"_s, 2117}, {u"fee"_s, 2117},
+              {u"quantity"_s, 2117}, {u"person_sale_name"_s, 3201}, {u"person_name"_s, 3175}, {u"stock_name"_s, 3175},
+              {u"date"_s, 1561}, {u"factor"_s, 1402}, {u"center_name"_s, 2646}, {u"radif"_s, 1402},
+              {u"lot_number"_s, 3200}})
+            moves->set_column_width(column, from_twips(twips));
+        set_totals_height(moves, 300);
+    }
+    if (sale()) {
         add_total(moves, u"sum_mandeh"_s, u"sum_amount_f"_s);
         add_total(moves, u"sum_takhfif_row"_s, u"sum_takhfif"_s);
     }

@@ -118,6 +118,7 @@ widgets::data_grid* report_frame::add_grid(int number, const QString& tab_captio
     auto* strip = new QWidget(holder);
     strip->setObjectName(u"totals%1"_s.arg(number));
     strip->setFixedHeight(0);
+    v->setSpacing(0);  // the totals are placed from the grid's bottom edge
     v->addWidget(strip);
     strips_.insert(g, strip);
     grids_.insert(number, g);
@@ -173,7 +174,6 @@ QLabel* report_frame::add_total(widgets::data_grid* grid, const QString& column,
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    strip->setFixedHeight(l->sizeHint().height() + 4);
     totals_.push_back({grid, column, l});
     place_totals(grid);
     return l;
@@ -189,12 +189,20 @@ void report_frame::set_total(const QString& label, const QString& decimal, const
     if (QLabel* l = total_label(label)) l->setText(report::format_value(QVariant(decimal), pattern));
 }
 
+int report_frame::zoomed(int twips) const {
+    return qRound(twips * (100.0 + s_.zoom) / 100.0 / 15.0);
+}
+
+void report_frame::set_totals_height(widgets::data_grid* grid, int twips) {
+    totals_heights_.insert(grid, twips);
+    place_totals(grid);
+}
+
 void report_frame::place_totals(widgets::data_grid* grid) {
     QWidget* strip = strips_.value(grid);
     if (!strip) return;
-    // The strip keeps the height of its tallest total (the zoom factor enlarges their fonts), two
-    // lines of them under a grid of two-line rows: a total of a column drawn under another stands
-    // on the second line, under the first line's total.
+    // The labels keep the height of the tallest (the zoom factor enlarges their fonts), or the
+    // grid's designed height when it has one and their text fits in it.
     int tallest = 0;
     bool two_lines = false;
     for (const total& t : totals_) {
@@ -202,8 +210,13 @@ void report_frame::place_totals(widgets::data_grid* grid) {
         tallest = std::max(tallest, t.label->sizeHint().height());
         two_lines = two_lines || !grid->stacked_over(t.column).isEmpty();
     }
-    const int height = two_lines ? 2 * tallest + 6 : tallest + 4;
-    if (tallest > 0 && strip->minimumHeight() != height) strip->setFixedHeight(height);
+    if (tallest == 0) return;
+    if (const int designed = totals_heights_.value(grid); designed > 0) tallest = std::max(tallest, zoomed(designed));
+    const int gap = zoomed(10), wider = zoomed(10);
+    // The strip starts at the grid's bottom edge; it holds the first line from the gap on and the
+    // second from one label height on.
+    const int height = two_lines ? 2 * tallest : gap + tallest;
+    if (strip->minimumHeight() != height) strip->setFixedHeight(height);
     QHeaderView* h = grid->horizontalHeader();
     const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x();
     for (const total& t : totals_) {
@@ -222,10 +235,7 @@ void report_frame::place_totals(widgets::data_grid* grid) {
             t.label->hide();
             continue;
         }
-        if (two_lines)
-            t.label->setGeometry(offset + x, over.isEmpty() ? 2 : tallest + 4, h->sectionSize(logical), tallest);
-        else
-            t.label->setGeometry(offset + x, 2, h->sectionSize(logical), strip->height() - 4);
+        t.label->setGeometry(offset + x, over.isEmpty() ? gap : tallest, h->sectionSize(logical) + wider, tallest);
         t.label->show();
     }
 }

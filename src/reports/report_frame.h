@@ -39,8 +39,12 @@ widgets::grid_column report_column(const QString& name, const QString& caption, 
 widgets::grid_column report_edit_column(const QString& name, const QString& caption, int width,
                                         const QString& format = {});
 
+// A designed measure in twips as pixels of the unzoomed screen (15 twips to the pixel); the zoom
+// factor enlarges what the screen is given, as it does every other measure.
+inline constexpr int from_twips(int twips) { return twips / 15; }
+
 // The width of a figure column of a two-line grid (data_grid::stack_under), where one column holds
-// a quantity over its amount.
+// a quantity over its amount, for the screens whose description gives none of their own.
 inline constexpr int stacked_width = 150;
 
 // The frame every report screen is built on: a filter tab, result tabs with their grids and the
@@ -158,8 +162,13 @@ protected:
     // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
     // names holding the words typed. Other lists are left as they are.
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
-    // Places the totals labels of a grid under their columns again.
+    // Places the totals labels of a grid under their columns again: each 10 twips below the grid,
+    // at its column's left edge and 10 twips wider than the column. On a grid of two-line rows the
+    // total of a column drawn under another stands one label height below the grid, under the
+    // other's total (so that the two lines overlap by the 10 twips).
     void place_totals(widgets::data_grid* grid);
+    // The totals labels of a grid are `twips` high (the default: as high as their text needs).
+    void set_totals_height(widgets::data_grid* grid, int twips);
     // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
     // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
     void buttons_under_tabs();
@@ -184,7 +193,11 @@ private:
     QHBoxLayout* buttons_ = nullptr;
     QProgressBar* progress_;
     QHash<int, widgets::data_grid*> grids_;
+    // A designed measure in twips as pixels at the session's zoom factor.
+    int zoomed(int twips) const;
+
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals
+    QHash<widgets::data_grid*, int> totals_heights_;  // twips; none: the labels' own height
     std::vector<total> totals_;
     bool running_ = false;
     // The calculate button held the keyboard focus when it was pressed: disabled while the

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
@@ -56,6 +57,16 @@ QString screen_caption(report_side side, turn_part_kind kind) {
 
 // The totals labels of a result tab: tab 1 as named, tabs 2 and 3 with the tab's number added.
 QString label_of(const QString& name, int tab) { return tab <= 1 ? name : name + QString::number(tab); }
+
+// The designed widths, in twips, of the six columns of a result grid's first line (the four
+// quantities, the name or on the breakdown screens the tab's key, the code); each column of the
+// second line is as wide as the one above it.
+std::array<int, 6> designed_widths(report_side side, bool breakdown, int grid) {
+    if (!breakdown) return {2858, 2858, 2858, 3201, 4154, 3519};
+    if (side == report_side::sale)
+        return grid == 3 ? std::array{2831, 2831, 2831, 2831, 2566, 5159} : std::array{2858, 2858, 2858, 2858, 2461, 5159};
+    return grid == 1 ? std::array{2858, 2858, 2858, 2858, 2646, 4789} : std::array{2910, 2910, 2910, 2910, 2408, 4815};
+}
 
 const QStringList total_names = {u"sum_quantity"_s, u"sum_i_quantity"_s, u"sum_O_quantity"_s, u"sum_f_quantity"_s,
                                  u"sum_amount"_s,   u"sum_i_amount"_s,   u"sum_o_amount"_s,   u"sum_f_amount"_s};
@@ -220,11 +231,9 @@ void turn_part_screen::build_results() {
         const QStringList figure_columns = {u"quantity"_s, u"I_quantity"_s, u"o_quantity"_s, u"f_quantity"_s,
                                             u"amount"_s,   u"I_amount"_s,   u"o_amount"_s,   u"f_amount"_s};
         for (int i = 0; i < 8; ++i) add_total(grid, figure_columns[i], label_of(total_names[i], number))->setText(u"0"_s);
+        set_totals_height(grid, 330);
         // Two-line rows: each amount under its quantity, its total under the quantity's.
-        for (int i = 0; i < 4; ++i) {
-            grid->stack_under(figure_columns[i + 4], figure_columns[i]);
-            grid->set_column_width(figure_columns[i], stacked_width);
-        }
+        for (int i = 0; i < 4; ++i) grid->stack_under(figure_columns[i + 4], figure_columns[i]);
         // The second line also holds, under the code, the item's name on the breakdown screens;
         // on the attribute screens the two attributes stand under the name and the code.
         if (breakdown_) grid->stack_under(u"name"_s, u"part"_s);
@@ -232,6 +241,11 @@ void turn_part_screen::build_results() {
             grid->stack_under(s ? u"dish"_s : u"dish_serial"_s, u"name"_s);
             grid->stack_under(s ? u"dish_serial"_s : u"dish"_s, u"part"_s);
         }
+        // The designed widths (the second line follows the first).
+        const std::array<int, 6> widths = designed_widths(side_, breakdown_, number);
+        const QStringList first_line = {figure_columns[0], figure_columns[1], figure_columns[2], figure_columns[3],
+                                        breakdown_ ? tabs[k].key : u"name"_s, u"part"_s};
+        for (int i = 0; i < 6; ++i) grid->set_column_width(first_line[i], from_twips(widths[size_t(i)]));
         // A zero figure shows an empty cell; the item's name shows without its outer blanks.
         grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
             if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;

@@ -298,8 +298,10 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent, const fina
     auto* note1 = widgets::caption_label(this, "Label1", words.lock_note1);
     auto* note2 = widgets::caption_label(this, "Label2", words.lock_note2);
     note2->setWordWrap(true);
-    note2->setAutoFillBackground(true);
-    note2->setStyleSheet(QStringLiteral("background-color: #ffe0c0;"));  // light orange 12640511
+    // The notes keep their own colours over the common colours of a zoomed screen: the first on
+    // the system's window background, the second light orange (12640511).
+    note1->setStyleSheet(QStringLiteral("background-color: palette(base);"));
+    note2->setStyleSheet(QStringLiteral("background-color: #ffe0c0;"));
     g->addWidget(note1, 2, 0, 1, 5);
     g->addWidget(note2, 3, 0, 1, 5);
     g->addLayout(button_row(this, "ansaraf", [this] { lock(); },

@@ -6,11 +6,18 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/document_wiring.h"
 #include "app/screens.h"
@@ -25,6 +32,7 @@
 #include "treasury/treasury_final_dialog.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "reports/report_frame.h"
 #include "test_db.h"
 
 namespace {
@@ -406,6 +414,49 @@ TEST_P(frame_rules_test, placement_and_window_colour_as_each_screen_is_set) {
             << d.screen->objectName().toStdString();
         EXPECT_EQ(window_colour_of(d.screen.get()), d.colour) << d.screen->objectName().toStdString();
     }
+    // The database information places itself a fifth of the way across and down the desktop's
+    // free room, measured by its designed size also when the zoom factor enlarged it.
+    for (const int zoom : {0, 25}) {
+        current_session().zoom = zoom;
+        std::unique_ptr<QWidget> info = open(QStringLiteral("information_database"));
+        ASSERT_NE(info, nullptr);
+        EXPECT_TRUE(placement_of(info.get(), true).own_place);
+        const QSize designed = info->size();
+        resize_form_controls(info.get(), zoom, QString());
+        info->show();
+        QApplication::processEvents();
+        const QRect desk = info->screen()->availableGeometry();
+        EXPECT_EQ(info->x(), desk.left() + std::max(0, (desk.width() - designed.width()) / 5)) << zoom;
+        EXPECT_NEAR(info->y(), desk.top() + std::max(0, (desk.height() - designed.height()) / 5), 3) << zoom;
+    }
+    current_session().zoom = 0;
+}
+
+// Labels that keep colours of their own over the common colours a zoomed screen gives its labels.
+TEST_P(frame_rules_test, labels_keep_their_own_colours_at_every_zoom) {
+    const QColor window_background = QApplication::palette().color(QPalette::Base), light_orange(255, 224, 192),
+                 light_green(199, 223, 165);
+    struct row {
+        const char* screen;
+        const char* label;
+        QColor colour;
+    };
+    const row rows[] = {
+        {"sale_final_final", "Label1", window_background},   {"sale_final_final", "Label2", light_orange},
+        {"kharid_final_final", "Label1", window_background}, {"kharid_final_final", "Label2", light_orange},
+        {"BACKUP_system", "Label1", light_green},
+    };
+    for (const int zoom : {0, 25}) {
+        for (const row& r : rows) {
+            std::unique_ptr<QWidget> screen = open(QString::fromLatin1(r.screen));
+            ASSERT_NE(screen, nullptr) << r.screen;
+            resize_form_controls(screen.get(), zoom, QString());
+            auto* label = screen->findChild<QLabel*>(QString::fromLatin1(r.label));
+            ASSERT_NE(label, nullptr) << r.screen << " " << r.label;
+            const QImage drawn = label->grab().toImage();
+            EXPECT_EQ(drawn.pixelColor(1, 1).rgb(), r.colour.rgb()) << r.screen << " " << r.label << " zoom " << zoom;
+        }
+    }
 }
 
 // The item drop-downs of the lines grids: F9 narrows the name list by each of the first three
@@ -472,6 +523,105 @@ TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set
         // A code that does fills both cells.
         EXPECT_TRUE(codes->validate(QStringLiteral("P3"))) << at;
         EXPECT_EQ(grid->text(0, QStringLiteral("name")), QStringLiteral("مهره تخت")) << at;
+    }
+}
+
+// A report grid's totals stand under their columns: 10 twips below the grid, at the column's left
+// edge, 10 twips wider than the column; on a grid of two-line rows the second line's totals stand
+// one label height below the grid, under the first line's. A grid's columns take their designed
+// widths (twips), each second-line column as wide as the one above it; a grid whose description
+// gives no widths keeps the frame's width for a two-line figure column. Labels are as high as
+// their text needs, or as the screen's design sets them.
+TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
+    struct label {
+        std::string name;
+        const char* column;  // the first-line column it stands under
+        bool second_line;
+    };
+    struct row {
+        const char* screen;
+        int grid;
+        int height_twips;  // 0: the labels' own height
+        std::vector<std::pair<const char*, int>> widths;  // column, twips (0: the frame's two-line width)
+        std::vector<label> labels;
+    };
+    const std::vector<label> part_labels = {
+        {"sum_quantity", "quantity", false},  {"sum_i_quantity", "I_quantity", false},
+        {"sum_O_quantity", "o_quantity", false}, {"sum_f_quantity", "f_quantity", false},
+        {"sum_amount", "quantity", true},     {"sum_i_amount", "I_quantity", true},
+        {"sum_o_amount", "o_quantity", true},   {"sum_f_amount", "f_quantity", true}};
+    auto suffixed = [&](const char* suffix) {
+        std::vector<label> out = part_labels;
+        for (label& l : out) l.name += suffix;
+        return out;
+    };
+    const std::vector<std::pair<const char*, int>> plain = {
+        {"quantity", 2858}, {"I_quantity", 2858}, {"o_quantity", 2858}, {"f_quantity", 3201},
+        {"amount", 2858},   {"I_amount", 2858},   {"o_amount", 2858},   {"f_amount", 3201},
+        {"name", 4154},     {"part", 3519}};
+    const row rows[] = {
+        {"sale_turn_part", 1, 330, plain, part_labels},
+        {"kharid_turn_part", 1, 330, plain, part_labels},
+        {"sale_dish_turn_part", 1, 330, plain, part_labels},
+        {"kharid_dish_turn_part", 1, 330, plain, part_labels},
+        {"sale_turn_part_expire", 2, 330,
+         {{"quantity", 2858}, {"f_quantity", 2858}, {"f_amount", 2858}, {"tolid_date", 2461}, {"part", 5159},
+          {"name", 5159}},
+         suffixed("2")},
+        {"sale_turn_part_expire", 3, 330,
+         {{"quantity", 2831}, {"f_quantity", 2831}, {"amount", 2831}, {"lot_number", 2566}, {"part", 5159}},
+         suffixed("3")},
+        {"kharid_turn_part_expire", 1, 330,
+         {{"quantity", 2858}, {"f_quantity", 2858}, {"expire_date", 2646}, {"part", 4789}, {"name", 4789}},
+         part_labels},
+        {"kharid_turn_part_expire", 2, 330,
+         {{"quantity", 2910}, {"o_amount", 2910}, {"tolid_date", 2408}, {"part", 4815}}, suffixed("2")},
+        {"sale_cardex_part", 2, 300,
+         {{"sum_mandeh", 2117}, {"quantity", 2117}, {"person_sale_name", 3201}, {"person_name", 3175},
+          {"date", 1561}, {"factor", 1402}, {"center_name", 2646}, {"lot_number", 3200}},
+         {{"sum_amount_f", "sum_mandeh", false}, {"sum_takhfif", "sum_takhfif_row", false},
+          {"sum_amount", "amount", false}, {"sum_quantity", "quantity", false}}},
+        // the frame's rule: no designed widths, no designed height
+        {"sale_turn_stock", 1, 0, {{"quantity", 0}, {"amount", 0}},
+         {{"sum_quantity", "quantity", false}, {"sum_amount", "quantity", true}}},
+        {"sale_sood_factor", 1, 0, {},
+         {{"sum_sood", "sum_sood", false}, {"sum_amount", "sum_amount", false}, {"sum_factor", "sum_factor", false}}},
+    };
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        const std::string at = std::string(r.screen) + " SSDBGrid" + std::to_string(r.grid);
+        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name)
+                                                              : screen_registry::create_on(name, QString());
+        auto* frame = qobject_cast<reports::report_frame*>(screen.data());
+        ASSERT_NE(frame, nullptr) << at;
+        frame->show();
+        frame->resize(1600, 1000);
+        widgets::data_grid* g = frame->grid(r.grid);
+        ASSERT_NE(g, nullptr) << at;
+        if (const int tab = frame->tabs()->indexOf(g->parentWidget()); tab >= 0) frame->tabs()->setCurrentIndex(tab);
+        QApplication::processEvents();
+        for (const auto& [column, twips] : r.widths)
+            EXPECT_EQ(g->column(QString::fromLatin1(column)).width, twips ? twips / 15 : reports::stacked_width)
+                << at << " " << column;
+        QHeaderView* h = g->horizontalHeader();
+        QWidget* holder = g->parentWidget();
+        const int bottom = g->mapTo(holder, QPoint(0, g->height())).y();
+        const int viewport_left = g->viewport()->mapTo(holder, QPoint(0, 0)).x();
+        for (const label& l : r.labels) {
+            QLabel* t = frame->total_label(QString::fromStdString(l.name));
+            ASSERT_NE(t, nullptr) << at << " " << l.name;
+            ASSERT_TRUE(t->isVisible()) << at << " " << l.name;
+            const int logical = g->column_index(QString::fromLatin1(l.column));
+            ASSERT_GE(logical, 0) << at << " " << l.column;
+            const QPoint corner = t->mapTo(holder, QPoint(0, 0));
+            EXPECT_EQ(corner.x(), viewport_left + h->sectionViewportPosition(logical)) << at << " " << l.name;
+            EXPECT_EQ(t->width(), h->sectionSize(logical) + 1) << at << " " << l.name;  // 10 twips
+            if (r.height_twips) {
+                EXPECT_GE(t->height(), r.height_twips / 15) << at << " " << l.name;
+            }
+            EXPECT_EQ(corner.y(), l.second_line ? bottom + t->height() : bottom + 1) << at << " " << l.name;
+        }
+        delete screen.data();
     }
 }
 

@@ -196,8 +196,13 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
                                         previous.isValid() ? column_name(previous.column()) : QString());
             });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
-        // The column keeps its width while hidden (the header then reports 0).
-        if (size > 0 && logical < column_count() && !isColumnHidden(logical)) model_->column_at(logical).width = size;
+        // The column keeps its width while hidden (the header then reports 0); a column drawn under
+        // it takes the same width.
+        if (size > 0 && logical < column_count() && !isColumnHidden(logical)) {
+            model_->column_at(logical).width = size;
+            for (int b = 0; b < column_count(); ++b)
+                if (model_->stacked_over(b) == logical) model_->column_at(b).width = size;
+        }
     });
     connect(qApp, &QApplication::focusChanged, this, &data_grid::on_focus_changed);
     viewport()->installEventFilter(new drop_down_click(this));
@@ -286,6 +291,8 @@ void data_grid::set_column_width(const QString& column, int width) {
     if (i < 0) return;
     model_->column_at(i).width = width;
     show_column(i);
+    for (int b = 0; b < column_count(); ++b)
+        if (model_->stacked_over(b) == i) model_->column_at(b).width = width;
 }
 
 void data_grid::stack_under(const QString& below, const QString& over) {
@@ -293,6 +300,7 @@ void data_grid::stack_under(const QString& below, const QString& over) {
     const int o = require(over);
     if (b < 0 || o < 0) return;
     model_->set_stacked(b, o);
+    model_->column_at(b).width = model_->columns()[size_t(o)].width;  // the second line as wide as the first
     show_column(b);
     const int two_lines = 2 * fontMetrics().height() + 8;
     if (verticalHeader()->defaultSectionSize() < two_lines) verticalHeader()->setDefaultSectionSize(two_lines);

@@ -27,6 +27,8 @@ information_database::information_database(session_state& s, QWidget* parent) : 
     auto* root = new QVBoxLayout(this);
     root->addWidget(grid_);
     resize(420, 520);
+    // It places itself (below): a fifth of the way across and down the desktop's free room.
+    set_placement(this, {.own_place = true});
     fill();
 }
 
@@ -56,10 +58,11 @@ void information_database::fill() {
 
 void information_database::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // The room is measured by the designed size, before the zoom factor enlarged the screen.
     if (!e->spontaneous())
         place_on_desktop(
-            this, [](int desk, int w, int z) { return (void(z), (desk - w) / 5); },
-            [](int desk, int h, int z) { return (void(z), (desk - h) / 5); }, 0);
+            this, [](int desk, int w, int z) { return (desk - w * 100 / (100 + z)) / 5; },
+            [](int desk, int h, int z) { return (desk - h * 100 / (100 + z)) / 5; }, s_.zoom);
 }
 
 }  // namespace schema::admin

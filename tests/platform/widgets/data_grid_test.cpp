@@ -105,6 +105,12 @@ TEST(widgets_data_grid_layout, a_stacked_column_stays_under_its_partner) {
               QStringLiteral("مقدار\nمبلغ"));
     EXPECT_GT(g.verticalHeader()->defaultSectionSize(), one_line);
     EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    // The second line is as wide as the first, when the screen sets the width and when the user
+    // drags it.
+    g.set_column_width(QStringLiteral("quantity"), 190);
+    EXPECT_EQ(g.column(QStringLiteral("amount")).width, 190);
+    g.horizontalHeader()->resizeSection(g.column_index(QStringLiteral("quantity")), 230);
+    EXPECT_EQ(g.column(QStringLiteral("amount")).width, 230);
     // Drawing a stacked cell draws both values (no crash on an offscreen paint).
     g.resize(600, 200);
     EXPECT_FALSE(g.grab().isNull());
