@@ -98,6 +98,12 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
 report_frame::~report_frame() {
     // A run still under way ends unseen; its busy pointer must not outlive the screen.
     if (running_) end_busy();
+    // The grids outlive the frame's own members while the window is taken down: they no longer
+    // place its totals.
+    for (widgets::data_grid* g : std::as_const(grids_)) {
+        disconnect(g->horizontalHeader(), nullptr, this, nullptr);
+        disconnect(g->horizontalScrollBar(), nullptr, this, nullptr);
+    }
 }
 
 QString report_frame::layout_file(const QString& folder, const QString& screen, int number) {
