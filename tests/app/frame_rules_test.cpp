@@ -29,6 +29,7 @@
 #include "sales/services/sale_pas_barg.h"
 #include "schema/schema_sequence.h"
 #include "session/company_change.h"
+#include "shell/report/save_report.h"
 #include "treasury/treasury_final_dialog.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -399,7 +400,7 @@ TEST_P(frame_rules_test, placement_and_window_colour_as_each_screen_is_set) {
     };
     // The company and year changes work on the program's login, one of their own here.
     session::login_context login;
-    opened dialogs[8] = {{std::make_unique<session::company_change>(s, login), 4, pale_green},
+    opened dialogs[9] = {{std::make_unique<session::company_change>(s, login), 4, pale_green},
                          {std::make_unique<session::new_daftar>(s, login), 4, pale_green},
                          {std::make_unique<treasury::treasury_final_dialog>(s, 1), 3, white},
                          {std::make_unique<treasury::treasury_final_dialog>(s, 2), 3, white},
@@ -408,7 +409,8 @@ TEST_P(frame_rules_test, placement_and_window_colour_as_each_screen_is_set) {
                          {std::make_unique<treasury::treasury_final_dialog>(s, QStringLiteral("nagad_sorat_final"),
                                                                             QStringLiteral("صورت وضعيت"), none),
                           2, common},
-                         {std::make_unique<services::sale_pas_barg_final>(s), 2, common}};
+                         {std::make_unique<services::sale_pas_barg_final>(s), 2, common},
+                         {std::make_unique<save_report>(QStringLiteral("SALE_sanad_REP")), 2, common}};
     for (const opened& d : dialogs) {
         EXPECT_EQ(placement_of(d.screen.get(), true), (screen_placement{d.top_divisor, false}))
             << d.screen->objectName().toStdString();

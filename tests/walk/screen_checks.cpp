@@ -34,6 +34,19 @@ namespace walk {
 
 namespace {
 
+// The totals under a report grid stand 10 twips wider than their columns, and on a grid of
+// two-line rows the second line of them 10 twips up into the first: neighbouring totals share a
+// one-pixel seam by design.
+bool totals_seam(const QWidget* a, const QWidget* b, const QRect& both) {
+    const QWidget* strip = a->parentWidget();
+    return strip && strip == b->parentWidget() && strip->objectName().startsWith(QLatin1String("totals")) &&
+           qobject_cast<const QLabel*>(a) && qobject_cast<const QLabel*>(b) && (both.width() <= 1 || both.height() <= 1);
+}
+
+}  // namespace
+
+namespace {
+
 // Controls whose own children are their inner parts (the edit of a combo, the viewport and
 // scroll bars of a grid), never controls of the screen.
 bool is_compound(const QWidget* w) {
@@ -416,7 +429,7 @@ std::vector<finding> check_screen(QWidget* frame, QWidget* content, const QRect&
             const placed& b = controls[j];
             if (a.w->isAncestorOf(b.w) || b.w->isAncestorOf(a.w)) continue;
             const QRect both = a.r & b.r;
-            if (both.isEmpty()) continue;
+            if (both.isEmpty() || totals_seam(a.w, b.w, both)) continue;
             add(out, QStringLiteral("overlap"),
                 QStringLiteral("%1 and %2 share %3").arg(control_name(a.w), control_name(b.w), size_text(both)));
         }

@@ -117,8 +117,19 @@ TEST(screen_checks, fixed_geometry_faults_are_found) {
     auto* wide = new QPushButton(QStringLiteral("حذف کليه اعتبارات تاييد شده"), &d);
     wide->setObjectName(QStringLiteral("wide"));
     wide->setGeometry(10, 130, 40, 26);
+    // Totals of a report grid side by side and one over the other, sharing their one-pixel seams
+    // by design; two that share more overlap.
+    auto* totals = new QWidget(&d);
+    totals->setObjectName(QStringLiteral("totals1"));
+    totals->setGeometry(150, 60, 140, 60);
+    for (const QRect& r : {QRect(0, 1, 41, 20), QRect(40, 1, 41, 20), QRect(0, 20, 41, 20), QRect(80, 40, 41, 20),
+                           QRect(90, 40, 41, 20)}) {
+        auto* total = new QLabel(QStringLiteral("0"), totals);
+        total->setObjectName(QStringLiteral("sum_%1_%2").arg(r.x()).arg(r.y()));
+        total->setGeometry(r);
+    }
     const auto out = checked(d);
-    EXPECT_EQ(count(out, QStringLiteral("overlap")), 1) << all(out).toStdString();
+    EXPECT_EQ(count(out, QStringLiteral("overlap")), 2) << all(out).toStdString();
     EXPECT_EQ(count(out, QStringLiteral("cut")), 1) << all(out).toStdString();
     EXPECT_GE(count(out, QStringLiteral("text-wide")), 2) << all(out).toStdString();
     EXPECT_GE(count(out, QStringLiteral("text-tall")), 2) << all(out).toStdString();

@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QWidget>
 
+#include "library/show_form.h"
 #include "platform/db/db_error.h"
 #include "platform/report/report_preview.h"
 #include "shell/report/automation_queries.h"
@@ -50,7 +51,7 @@ bool save_entry(QWidget* window, const context& c) {
             name = c.confirm_name(name);
         } else {
             save_report dialog(name, window);
-            dialog.exec();
+            show_form(&dialog, form_kind::dialog);
             name = dialog.chosen_name();
         }
         s.export_report_name = name;

@@ -6,9 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
+
 save_report::save_report(const QString& proposed, QWidget* parent) : QDialog(parent), name_(proposed) {
     setObjectName(QStringLiteral("save_report"));
     setLayoutDirection(Qt::RightToLeft);
+    // Centred on the screen both ways, each time it is shown.
+    set_placement(this, {2});
     text_ = new QLineEdit(proposed, this);
     text_->setObjectName(QStringLiteral("Text1"));
     auto* label = new QLabel(QStringLiteral("در صورت نياز نام گزارش را به فارسي و يا لاتين ميتوانيد تغيير دهيد"), this);
