@@ -8,16 +8,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
-#include "platform/db/pg_rows.h"
-#include "platform/db/reads_beside.h"
 #include "platform/db/reused_plans.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -85,131 +83,6 @@ db::row_set with_names(db::row_set lines, const QStringList& blank_persons, cons
     return db::row_set(columns, std::move(rows));
 }
 
-// The ranges of the documents' serials whose lines PostgreSQL reads at once for the item list,
-// and the fewest serials the documents must span to be read so.
-constexpr int item_ranges = 12;
-constexpr qint64 least_ranged_serials = 12'000;
-
-// PostgreSQL: the item list made here from the codes of the period's lines, read in ranges of the
-// final documents' serials at once, each range on a connection of its own (read_beside), the
-// item rows read on the first range's connection before its lines. As one statement, the year's
-// half a million lines were joined to their documents on three cores and their codes then
-// gathered on one, twice the time SQLite took. Each range gives each code of its lines once; a
-// code (its blanks at the end not counting, as the fixed-width codes compare with the items'
-// numbers) joins the item rows of its number, and the codes that trim alike make one row with the
-// greatest name and unit of those rows (as their bytes compare, NULL below every text), trimmed,
-// in the order of the trimmed codes' bytes. The first and last ranges are bound by serials beyond
-// any stored, so that a document that is not final, or saved after the span was read, falls in
-// one of them too. None, when the final documents of the kinds span too few serials for ranges to
-// pay, or when the codes are not of fixed width, the numbers, names or units not of the types the
-// statement compares so, or any of them compares in another collation than by bytes: the
-// statement then answers.
-std::optional<db::row_set> postgres_items_in_ranges(db::connection& c, int company, const std::vector<int>& kinds,
-                                                    const report_filter& where, const QString& item_sql,
-                                                    const db::binds& item_values) {
-    // The span of the final documents' serials of each kind, found at either end of their index.
-    db::reads asked{
-        {u"SELECT a.attrelid = to_regclass(?), a.attname, format_type(a.atttypid, a.atttypmod), "
-         "COALESCE(l.collname, '') FROM pg_attribute a LEFT JOIN pg_collation l ON l.oid = a.attcollation "
-         "WHERE a.attnum > 0 AND NOT a.attisdropped AND ((a.attrelid = to_regclass(?) AND a.attname = 'part') "
-         "OR (a.attrelid = to_regclass(?) AND a.attname IN ('number', 'name', 'unit')))"_s,
-         {u"sale_book_radif"_s, u"sale_book_radif"_s, u"stock_part"_s}}};
-    for (const int kind : kinds)
-        asked.push_back({u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE s.final = 1 AND s.company = ? "
-                         "AND s.no_sanad = ?"_s,
-                         {company, kind}});
-    const std::vector<db::row_set> read = c.query_all(asked);
-    std::optional<qint64> first, last;
-    for (size_t k = 1; k < read.size(); ++k) {
-        if (read[k].empty() || read[k].value_at(0, 0).isNull()) continue;
-        const qint64 least = read[k].value_at(0, 0).toLongLong(), greatest = read[k].value_at(0, 1).toLongLong();
-        first = first ? std::min(*first, least) : least;
-        last = last ? std::max(*last, greatest) : greatest;
-    }
-    if (!first || !last || *last - *first < least_ranged_serials) return std::nullopt;
-    int fitting = 0;
-    for (int i = 0; i < read[0].record_count(); ++i) {
-        const bool of_lines = read[0].value_at(i, 0).toBool();
-        const QString column = read[0].value_at(i, 1).toString(), type = read[0].value_at(i, 2).toString(),
-                      collation = read[0].value_at(i, 3).toString();
-        const bool fixed = type.startsWith(u"character("_s), varying = type.startsWith(u"character varying("_s);
-        if (collation != u"C"_s && collation != u"POSIX"_s) return std::nullopt;
-        if (of_lines ? !fixed : column == u"number"_s ? !(fixed || varying) : !(varying || type == u"text"_s))
-            return std::nullopt;
-        ++fitting;
-    }
-    if (fitting != 4) return std::nullopt;
-    // Each range bounds the lines' serials as well as the documents', so that its lines are read
-    // through their serial's index.
-    const std::vector<qint64> bounds = db::serial_bounds(*first, *last, item_ranges);
-    const size_t ranges = bounds.size() - 1;
-    const QString range_sql =
-        u"SELECT DISTINCT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-        "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %1 AND s.serial > ? AND s.serial <= ? AND "
-        "sr.serial > ? AND sr.serial <= ?"_s.arg(where.where(c.sql()));
-    // Each range's own connection reads on one core, for the rest of its transaction: the server's
-    // parallel workers are too few for every range. (A range read on `c` itself, inside a unit of
-    // work, leaves its settings as they are.)
-    const QString one_core = u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s;
-    // A code as the fixed-width codes compare it: without its blanks at the end.
-    auto compared = [](std::string_view t) {
-        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-        return t;
-    };
-    std::vector<std::vector<std::string>> codes(ranges);
-    struct item_row {
-        std::string number, name, unit;
-    };
-    std::vector<item_row> item_rows;
-    db::read_beside(c, ranges, [&](db::connection& on, size_t k) {
-        if (k == 0)
-            db::read_pg_rows(on, item_sql, item_values, [&](const db::pg_rows& r) {
-                item_rows.reserve(size_t(r.count()));
-                for (int i = 0; i < r.count(); ++i)
-                    if (!r.is_null(i, 0))
-                        item_rows.push_back({std::string(compared(r.text(i, 0))), std::string(r.text(i, 1)),
-                                             std::string(r.text(i, 2))});
-            });
-        else if (&on != &c)
-            on.exec(one_core);
-        db::binds v = where.values();
-        v.insert(v.end(), {bounds[k], bounds[k + 1], bounds[k], bounds[k + 1]});
-        std::vector<std::string>& mine = codes[k];
-        db::read_pg_rows(on, range_sql, v, [&](const db::pg_rows& r) {
-            mine.reserve(size_t(r.count()));
-            for (int i = 0; i < r.count(); ++i)
-                if (!r.is_null(i, 0)) mine.emplace_back(compared(r.text(i, 0)));
-        });
-    });
-    std::unordered_map<std::string_view, std::vector<const item_row*>> rows_of_number;
-    rows_of_number.reserve(item_rows.size());
-    for (const item_row& row : item_rows) rows_of_number[row.number].push_back(&row);
-    struct named {
-        std::string_view name, unit;
-    };
-    std::unordered_map<std::string_view, named> by_number;
-    std::unordered_set<std::string_view> seen;
-    seen.reserve(rows_of_number.size());
-    for (const std::vector<std::string>& range : codes)
-        for (const std::string& code : range) {
-            if (!seen.insert(code).second) continue;
-            const auto found = rows_of_number.find(code);
-            if (found == rows_of_number.end()) continue;
-            named& to = by_number[trim_blanks(code)];
-            for (const item_row* row : found->second) {
-                to.name = std::max(to.name, std::string_view(row->name));
-                to.unit = std::max(to.unit, std::string_view(row->unit));
-            }
-        }
-    std::vector<std::pair<std::string_view, named>> listed(by_number.begin(), by_number.end());
-    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(listed.size());
-    for (const auto& [number, n] : listed)
-        rows.push_back({utf8_text(number), utf8_text(trim_blanks(n.name)), utf8_text(trim_blanks(n.unit))});
-    return db::row_set({u"number"_s, u"name"_s, u"unit"_s}, std::move(rows));
-}
-
 }  // namespace
 
 db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f) {
@@ -217,71 +90,36 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     const db::dialect& d = c.sql();
     const bool sale = f.side == report_side::sale;
     report_filter where({u"s.date"_s, u"s.person"_s});
-    where.add_fixed(u"s.company = ? AND (s.batel = 0 OR s.batel IS NULL)"_s, {company});
+    where.add_fixed(u"s.batel = 0 OR s.batel IS NULL"_s);
     where.add(u"s.date"_s, op::ge, f.date_from);
     where.add(u"s.date"_s, op::le, f.date_to);
-    if (f.returns)
-        where.add_fixed(u"s.no_sanad IN (?, ?)"_s, {sale ? 5 : 6, sale ? 7 : 8});
-    else
-        where.add_fixed(u"s.no_sanad = ?"_s, {sale ? 1 : 2});
     if (!f.person.trimmed().isEmpty()) where.add(u"s.person"_s, op::eq, f.person.trimmed());
-    report_filter items({u"p.tabag"_s, u"p.band"_s});
-    if (!f.tabag.trimmed().isEmpty()) items.add(u"p.tabag"_s, op::eq, f.tabag);
-    if (!f.group.trimmed().isEmpty()) items.add(u"p.band"_s, op::eq, f.group);
-    db::binds item_values{company};
-    item_values.insert(item_values.end(), items.values().begin(), items.values().end());
-    const QString item_sql =
-        u"SELECT p.number, p.%1, p.unit FROM stock_part p WHERE p.company = ? AND %2"_s.arg(d.quote(u"name"_s),
-                                                                                        items.where(d));
-    if (c.kind() == db::backend::sqlite) {
-        // The codes of the period's lines gathered while the lines are read in parts at once (one
-        // core stepped through the year's lines and sorted their codes to drop the repeats), and
-        // the items of each trimmed code found here: the greatest name and unit of its rows, as
-        // SQLite compares texts (byte by byte), NULL below every text.
-        const std::unordered_set<std::string> codes = distinct_texts_in_slices(
-            c,
-            u"SELECT sr.part FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %1"_s.arg(where.where(d)),
-            where.values(), u"sale_book"_s, u"s.rowid"_s);
-        const line_lookup item_rows = read_line_lookup(c, item_sql, item_values);
-        struct named {
-            std::string name, unit;
-        };
-        std::map<std::string, named, std::less<>> by_number;
-        for (const std::string& part : codes) {
-            const auto found = item_rows.find(part);
-            if (found == item_rows.end()) continue;
-            named& to = by_number[std::string(trim_blanks(part))];
-            for (const std::vector<std::string>& row : found->second) {
-                to.name = std::max(to.name, row[0]);
-                to.unit = std::max(to.unit, row[1]);
-            }
-        }
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(by_number.size());
-        for (const auto& [number, n] : by_number)
-            rows.push_back({utf8_text(number), utf8_text(trim_blanks(n.name)), utf8_text(trim_blanks(n.unit))});
-        return db::row_set({u"number"_s, u"name"_s, u"unit"_s}, std::move(rows));
-    }
-    // In ranges, unless one buyer's (seller's) documents are asked for: the few of them are found
-    // through the person's index at once, where each range looked for them among its own.
-    const std::vector<int> kinds =
-        f.returns ? std::vector<int>{sale ? 5 : 6, sale ? 7 : 8} : std::vector<int>{sale ? 1 : 2};
-    if (f.person.trimmed().isEmpty())
-        if (std::optional<db::row_set> ranged =
-                postgres_items_in_ranges(c, company, kinds, where, item_sql, item_values))
-            return std::move(*ranged);
-    // The codes of the period's lines first, each item looked up once per code rather than once
-    // per line (the same list: a code's lines meet the same item rows either way).
-    const QString sql =
-        u"SELECT TRIM(x.part) AS number, TRIM(COALESCE(MAX(p.%1), '')) AS name, TRIM(COALESCE(MAX(p.unit), '')) AS unit "
-        "FROM (SELECT DISTINCT sr.company, sr.part FROM sale_book s CROSS JOIN sale_book_radif sr "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2) x "
-        "JOIN stock_part p ON p.company = x.company AND p.number = x.part WHERE %3 "
-        "GROUP BY TRIM(x.part) ORDER BY TRIM(x.part)"_s.arg(d.quote(u"name"_s), where.where(d), items.where(d));
-    db::binds values = where.values();
-    values.insert(values.end(), item_values.begin() + 1, item_values.end());
-    return c.query(sql, values);
+    report_filter items({u"t.tabag"_s, u"t.band"_s});
+    if (!f.tabag.trimmed().isEmpty()) items.add(u"t.tabag"_s, op::eq, f.tabag);
+    if (!f.group.trimmed().isEmpty()) items.add(u"t.band"_s, op::eq, f.group);
+    // The codes of the period's lines, each once: a code (as the back-end compares the item
+    // numbers with it) joins the chosen item rows of its number, and the codes that trim alike make
+    // one row with the greatest name and unit of those rows (as their bytes compare, NULL below
+    // every text), trimmed, in the order of the trimmed codes.
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = f.returns ? std::vector<int>{sale ? 5 : 6, sale ? 7 : 8} : std::vector<int>{sale ? 1 : 2};
+    r.from.lines = u"sale_book_radif"_s;
+    r.from.fixed = {{where.where(d), where.values()}};
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s,         u"number"_s, {u"t."_s + d.quote(u"name"_s), u"t.unit"_s},
+                {u"name"_s, u"unit"_s}, false,       {items.where(d), items.values()}};
+    r.columns = {{u"number"_s, 0, -1, true}};
+    r.figures = {{u"name"_s, query::figure_kind::greatest_text, {}, {}, 0},
+                 {u"unit"_s, query::figure_kind::greatest_text, {}, {}, 1}};
+    const db::row_set read = query::run(c, r);
+    auto trimmed = [](const QVariant& v) { return utf8_text(trim_blanks(v.toString().toStdString())); };
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(size_t(read.record_count()));
+    for (int i = 0; i < read.record_count(); ++i)
+        rows.push_back({read.value_at(i, 0).toString(), trimmed(read.value_at(i, 1)), trimmed(read.value_at(i, 2))});
+    return db::row_set({u"number"_s, u"name"_s, u"unit"_s}, std::move(rows));
 }
 
 cardex_result cardex_movements(db::connection& c, int company, const cardex_filters& f, const QString& part) {

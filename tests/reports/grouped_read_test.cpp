@@ -154,6 +154,17 @@ const std::vector<described>& descriptions() {
              r.order = {{1, -1, false}, {0, -1, false}};
              return r;
          }},
+        {"codes_of_the_lines_with_greatest_names",
+         [] {
+             // The cardex's item list: each trimmed code of the lines once (no figure of the lines),
+             // of the item rows a bound filter keeps, with the greatest name of its rows.
+             grouped_read r = sales(true);
+             r.keys = {{u"sr"_s, u"part"_s}};
+             r.lookup = {u"stock_part"_s, u"number"_s, {u"t.name"_s}, {u"name"_s}, false, {u"t.name <> ?"_s, {u"واشر"_s}}};
+             r.columns = {{u"number"_s, 0, -1, true}};
+             r.figures = {{u"name"_s, figure_kind::greatest_text, {}, {}, 0}};
+             return r;
+         }},
     };
     return all;
 }

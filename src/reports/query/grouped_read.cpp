@@ -37,6 +37,7 @@ struct tally {
     __int128 units = 0;
     bool any = false;
     qint64 count = 0;
+    std::string greatest;  // a greatest text
 };
 
 void add_to(tally& t, const tally& o, figure_kind kind) {
@@ -50,6 +51,10 @@ void add_to(tally& t, const tally& o, figure_kind kind) {
             break;
         case figure_kind::max:
             if (o.any && (!t.any || o.units > t.units)) t.units = o.units;
+            t.any = t.any || o.any;
+            break;
+        case figure_kind::greatest_text:
+            if (o.any && (!t.any || o.greatest > t.greatest)) t.greatest = o.greatest;
             t.any = t.any || o.any;
             break;
     }
@@ -157,15 +162,25 @@ int compare_texts(const text& a, const text& b, bool null_above) {
 int compare_figures(const tally& a, const tally& b, figure_kind kind, bool null_above) {
     if (kind == figure_kind::count) return a.count < b.count ? -1 : a.count > b.count ? 1 : 0;
     if (!a.any || !b.any) return null_order(!a.any, !b.any, null_above);
+    if (kind == figure_kind::greatest_text) return a.greatest < b.greatest ? -1 : a.greatest > b.greatest ? 1 : 0;
     return a.units < b.units ? -1 : a.units > b.units ? 1 : 0;
 }
 
 QVariant figure_value(const tally& t, figure_kind kind) {
     if (kind == figure_kind::count) return QVariant(qlonglong(t.count));
     if (!t.any) return QVariant();
+    if (kind == figure_kind::greatest_text) return utf8_text(t.greatest);
     core::exact_total e;
     e.add_units(t.units);
     return e.decimal_text();
+}
+
+// The figures the ways other than the statement add up themselves: a greatest text only of the
+// look-up's columns (a line's own text may be stored as a number).
+bool figures_fit(const grouped_read& r) {
+    return std::none_of(r.figures.begin(), r.figures.end(), [](const figure& f) {
+        return f.kind == figure_kind::greatest_text && f.lookup < 0;
+    });
 }
 
 QStringList result_columns(const grouped_read& r) {
@@ -255,7 +270,9 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
                 if (!v) continue;
                 tally t;
                 t.count = 1;
-                if (fig.kind != figure_kind::count && !exact_units(QString::fromStdString(*v), t.units))
+                if (fig.kind == figure_kind::greatest_text)
+                    t.greatest = *v;
+                else if (fig.kind != figure_kind::count && !exact_units(QString::fromStdString(*v), t.units))
                     return std::nullopt;
                 t.any = true;
                 add_to(into.figures[f], t, fig.kind);
@@ -313,8 +330,12 @@ std::pair<QString, db::binds> lookup_read(const db::dialect& d, const grouped_re
         select << c;
         if (with_types) select << u"typeof(%1)"_s.arg(c);
     }
-    return {u"SELECT %1 FROM %2 t WHERE t.company = ?"_s.arg(select.join(u", "_s), d.quote(r.lookup.table)),
-            {r.from.company}};
+    db::binds values{r.from.company};
+    const bound_filter& f = r.lookup.filter;
+    values.insert(values.end(), f.values.begin(), f.values.end());
+    return {u"SELECT %1 FROM %2 t WHERE t.company = ?%3"_s.arg(select.join(u", "_s), d.quote(r.lookup.table),
+                                                              f.sql.isEmpty() ? QString() : u" AND (%1)"_s.arg(f.sql)),
+            values};
 }
 
 // The look-up's columns over no row (an outer look-up's row for a code of none), each followed by
@@ -577,6 +598,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 select << u"COUNT(%1)"_s.arg(v);
                 break;
             case figure_kind::max:
+            case figure_kind::greatest_text:  // of the look-up only (figures_fit)
                 select << u"CAST(MAX(%1) AS text)"_s.arg(v);
                 break;
         }
@@ -721,6 +743,8 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
             const QVariant& v = got[qsizetype(ns + f)];
             if (r.figures[f].kind == figure_kind::count) {
                 row.push_back(QVariant(v.isNull() ? qlonglong(0) : v.toLongLong()));
+            } else if (v.isNull() || r.figures[f].kind == figure_kind::greatest_text) {
+                row.push_back(v.isNull() ? QVariant() : QVariant(v.toString()));
             } else if (v.isNull()) {
                 row.push_back(QVariant());
             } else {
@@ -745,7 +769,7 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
     }
     for (size_t f = 0; f < r.figures.size(); ++f) {
         const figure& fig = r.figures[f];
-        static const char* const aggregate[] = {"SUM", "COUNT", "MAX"};
+        static const char* const aggregate[] = {"SUM", "COUNT", "MAX", "MAX"};
         const QString of = QString::fromLatin1(aggregate[int(fig.kind)]);
         if (fig.lookup >= 0) {  // over the joined look-up rows
             outer_figures << u"%1(%2)"_s.arg(of, r.lookup.columns[fig.lookup]);
@@ -754,19 +778,24 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
         values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
         inner << u"%1(%2) AS f%3"_s.arg(of, value_of(fig)).arg(f);
         // A count of each group is added up, as a sum is.
-        outer_figures << u"%1(x.f%2)"_s.arg(fig.kind == figure_kind::max ? u"MAX"_s : u"SUM"_s).arg(f);
+        outer_figures << u"%1(x.f%2)"_s.arg(fig.kind == figure_kind::sum || fig.kind == figure_kind::count ? u"SUM"_s
+                                                                                                          : u"MAX"_s)
+                             .arg(f);
     }
     const QString source_sql = from_where(d, r.from, false, values);
     QStringList shown_sql;
     for (const shown& s : r.columns)
         shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup]
                                     : s.trimmed ? u"TRIM(x.k%1)"_s.arg(s.key) : u"x.k%1"_s.arg(s.key));
-    QString sql = u"SELECT %1, %2 FROM (SELECT %3 %4 GROUP BY %5) x"_s.arg(
-        shown_sql.join(u", "_s), outer_figures.join(u", "_s), inner.join(u", "_s), source_sql, group.join(u", "_s));
+    QString sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x"_s.arg(
+        QStringList(shown_sql + outer_figures).join(u", "_s), inner.join(u", "_s), source_sql, group.join(u", "_s));
     if (has_lookup(r)) {
-        sql += u" %1 %2 t ON t.company = ? AND t.%3 = x.k0"_s.arg(r.lookup.outer ? u"LEFT JOIN"_s : u"JOIN"_s,
-                                                                 d.quote(r.lookup.table), d.quote(r.lookup.code));
+        const bound_filter& f = r.lookup.filter;
+        sql += u" %1 %2 t ON t.company = ? AND t.%3 = x.k0%4"_s.arg(r.lookup.outer ? u"LEFT JOIN"_s : u"JOIN"_s,
+                                                                   d.quote(r.lookup.table), d.quote(r.lookup.code),
+                                                                   f.sql.isEmpty() ? QString() : u" AND (%1)"_s.arg(f.sql));
         values.push_back(r.from.company);
+        values.insert(values.end(), f.values.begin(), f.values.end());
     }
     QStringList order;
     for (const order_term& t : r.order)
@@ -791,8 +820,8 @@ db::row_set run(db::connection& c, const grouped_read& r, way how, way* used) {
     // Stepping through rows as the library reads them is SQLite's own.
     if (how == way::slices && postgres) how = way::statement;
     std::optional<db::row_set> rows;
-    if (how == way::slices) rows = in_slices(c, r);
-    if (how == way::ranges) rows = in_ranges(c, r);
+    if (how == way::slices && figures_fit(r)) rows = in_slices(c, r);
+    if (how == way::ranges && figures_fit(r)) rows = in_ranges(c, r);
     if (!rows) how = way::statement;
     if (used) *used = how;
     return rows ? std::move(*rows) : by_statement(c, r);

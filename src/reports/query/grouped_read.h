@@ -19,7 +19,7 @@
 //       s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad] <joins> WHERE s.company = ?
 //       AND s.no_sanad IN (<kinds>) AND s.<date> >= ? AND s.<date> <= ? AND <fixed conditions>
 //       GROUP BY <keys>) x
-//   [[LEFT] JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key>]
+//   [[LEFT] JOIN <look-up> t ON t.company = ? AND t.<code> = x.<first key> [AND <filter>]]
 //   GROUP BY <shown> ORDER BY <order>, <shown> [LIMIT ?]
 // A code's groups thus count once under each look-up row of its code, and not at all under a code
 // that no row holds.
@@ -74,6 +74,7 @@ struct name_lookup {
     QStringList columns;       // texts over `t`, such as TRIM(COALESCE(t.name, '')), or numbers for figures
     QStringList read_columns;  // the table's columns those texts read (their collation is checked)
     bool outer = false;
+    bound_filter filter = {};  // over `t`: the rows that are joined at all
 };
 
 // A column of the result: a key (trimmed of blanks at both ends as SQL's TRIM, or as stored), or
@@ -89,6 +90,7 @@ enum class figure_kind {
     sum,    // the exact sum of the value; NULL when no value is a number
     count,  // how many values are not NULL
     max,    // the greatest value (numbers); NULL when there is none
+    greatest_text,  // the greatest text of a look-up column, as bytes; NULL when there is none
 };
 
 // A figure per group: of every row, or of the rows that meet `when` only (a bucket, such as the
