@@ -162,7 +162,9 @@ void warehouse_document_view::build() {
     final_ = new QPushButton(QStringLiteral("قطعي نمودن"), entry);
     final_->setObjectName(QStringLiteral("final"));
     final_->setCheckable(true);
-    final_->setFocusPolicy(Qt::NoFocus);
+    // The button finalises the document: it is the only road to final stock for a company that
+    // writes its receipts and slips non-final, so the keyboard reaches it by Tab as well.
+    final_->setFocusPolicy(Qt::StrongFocus);
     final_->setToolTip(QStringLiteral("قطعي نمودن"));
     connect(final_, &QPushButton::clicked, this, &warehouse_document_view::finalise);
     marks->addWidget(final_);

@@ -263,6 +263,15 @@ TEST_P(warehouse_document_test, the_finalise_button_makes_the_receipt_and_its_st
     stock::warehouse_document_view view(session, slip_kind::receipt, serial);
     auto* final = view.findChild<QPushButton*>(QStringLiteral("final"));
     ASSERT_TRUE(final && final->isEnabled());
+    // Tab from the header reaches the button before the lines, as a keyboard alone reaches it.
+    bool reached = false;
+    QWidget* w = view.findChild<QLineEdit*>(QStringLiteral("mserial"));
+    for (int i = 0; i < 40 && w && !reached; ++i) {
+        w = w->nextInFocusChain();
+        if (w->inherits("widgets::data_grid")) break;
+        reached = w == final && (w->focusPolicy() & Qt::TabFocus);
+    }
+    EXPECT_TRUE(reached);
     final->click();
     EXPECT_FALSE(final->isChecked());  // a click alone never shows the mark
     ASSERT_EQ(prompts.messages.size(), 1);
