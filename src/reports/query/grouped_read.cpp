@@ -11,6 +11,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/parallel_read.h"
+#include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/row_parts.h"
 #include "platform/db/sliced_read.h"
@@ -635,43 +636,33 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     std::vector<char> unfit(lists.size(), 0);
     lookup_rows lookup;
     std::vector<text> none;
-    db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& got) {
-        const db::row_set& rows = got.back();
+    // One list's rows, however they were read: `count` rows, each value NULL or not, a text (the
+    // server's, or false where SQLite stored another kind) and its text.
+    auto take = [&](size_t list, int count, auto&& is_null, auto&& is_text, auto&& text_of) {
         if (list < first_range) {
-            for (int i = 0; i < rows.record_count(); ++i) {
-                const QVector<QVariant>& row = rows.row_at(i);
-                if (row[0].isNull()) continue;
-                if (!postgres && row[0].typeId() != QMetaType::QString) {
+            for (int i = 0; i < count; ++i) {
+                if (is_null(i, 0)) continue;
+                if (!is_text(i, 0)) {
                     unfit[list] = 1;
                     return;
                 }
                 std::vector<text> columns;
-                for (qsizetype k = 1; k < row.size(); ++k)
-                    columns.push_back(row[k].isNull() ? text() : text(row[k].toString().toStdString()));
-                lookup[*compared_as(row[0].toString().toStdString(), code_padded)].push_back(std::move(columns));
+                for (int k = 1; k <= int(r.lookup.columns.size()); ++k)
+                    columns.push_back(is_null(i, k) ? text() : text(std::string(text_of(i, k))));
+                lookup[*compared_as(std::string(text_of(i, 0)), code_padded)].push_back(std::move(columns));
             }
-            if (r.lookup.outer) {
-                const db::row_set& of_none = got[got.size() - 2];
-                for (int k = 0; of_none.record_count() > 0 && k < int(of_none.columns().size()); ++k) {
-                    const QVariant& v = of_none.value_at(0, k);
-                    none.push_back(v.isNull() ? text() : text(v.toString().toStdString()));
-                }
-            }
-            got.back() = db::row_set();
             return;
         }
         std::unordered_map<std::string, first_group>& mine = made[list];
-        for (int i = 0; i < rows.record_count(); ++i) {
-            const QVector<QVariant>& row = rows.row_at(i);
+        for (int i = 0; i < count; ++i) {
             std::vector<text> keys(nk), compared(nk);
             for (size_t k = 0; k < nk; ++k) {
-                const QVariant& v = row[qsizetype(k)];
-                if (v.isNull()) continue;
-                if (!postgres && v.typeId() != QMetaType::QString) {
+                if (is_null(i, int(k))) continue;
+                if (!is_text(i, int(k))) {
                     unfit[list] = 1;
                     return;
                 }
-                keys[k] = v.toString().toStdString();
+                keys[k] = std::string(text_of(i, int(k)));
                 compared[k] = compared_as(keys[k], key_padded[k]);
             }
             auto [it, fresh] = mine.try_emplace(packed(compared));
@@ -682,14 +673,13 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 g.figures.resize(nf);
             }
             for (size_t f = 0; f < nf; ++f) {
-                if (range_at[f] < 0) continue;
-                const QVariant& v = row[range_at[f]];
-                if (v.isNull()) continue;
+                if (range_at[f] < 0 || is_null(i, range_at[f])) continue;
                 tally t;
+                const QString v = utf8_text(text_of(i, range_at[f]));
                 if (r.figures[f].kind == figure_kind::count) {
                     t.count = v.toLongLong();
                 } else {
-                    if (!exact_units(v.toString(), t.units)) {
+                    if (!exact_units(v, t.units)) {
                         unfit[list] = 1;
                         return;
                     }
@@ -698,8 +688,54 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 add_to(g.figures[f], t, r.figures[f].kind);
             }
         }
-        got.back() = db::row_set();
-    });
+    };
+    auto take_none = [&](int count, auto&& is_null, auto&& text_of) {
+        for (int k = 0; count > 0 && k < int(r.lookup.columns.size()); ++k)
+            none.push_back(is_null(0, k) ? text() : text(std::string(text_of(0, k))));
+    };
+    if (postgres) {
+        // The rows as the server wrote them: no value is made of the year's groups.
+        db::read_beside(c, lists.size(), [&](db::connection& on, size_t list) {
+            const db::reads& reads = lists[list];
+            // The settings of a range's own connection end with its transaction; `c` keeps its own.
+            for (size_t k = 0; k + 1 < reads.size(); ++k) {
+                const bool setting = reads[k].first == serial_workers.first;
+                if (setting && &on == &c) continue;
+                db::read_pg_rows(on, reads[k].first, reads[k].second, [&](const db::pg_rows& got) {
+                    if (!setting)
+                        take_none(
+                            got.count(), [&](int i, int col) { return got.is_null(i, col); },
+                            [&](int i, int col) { return got.text(i, col); });
+                });
+            }
+            db::read_pg_rows(on, reads.back().first, reads.back().second, [&](const db::pg_rows& got) {
+                take(
+                    list, got.count(), [&](int i, int col) { return got.is_null(i, col); },
+                    [](int, int) { return true; }, [&](int i, int col) { return got.text(i, col); });
+            });
+        });
+    } else {
+        db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& got) {
+            if (got.size() > 1) {
+                const db::row_set& of_none = got[got.size() - 2];
+                take_none(
+                    of_none.record_count(), [&](int i, int col) { return of_none.value_at(i, col).isNull(); },
+                    [&, held = std::string()](int i, int col) mutable -> std::string_view {
+                        held = of_none.value_at(i, col).toString().toStdString();
+                        return held;
+                    });
+            }
+            const db::row_set& rows = got.back();
+            take(
+                list, rows.record_count(), [&](int i, int col) { return rows.value_at(i, col).isNull(); },
+                [&](int i, int col) { return rows.value_at(i, col).typeId() == QMetaType::QString; },
+                [&, held = std::string()](int i, int col) mutable -> std::string_view {
+                    held = rows.value_at(i, col).toString().toStdString();
+                    return held;
+                });
+            got.back() = db::row_set();
+        });
+    }
     if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
     std::unordered_map<std::string, first_group> all;
     for (size_t list = first_range; list < made.size(); ++list) {
