@@ -333,6 +333,7 @@ bool sale_return_old::load_serial(qint64 serial) {
             box(name_box)->setText(name.trimmed());
             box(code_box)->setText(name.trimmed().isEmpty() ? QString() : code.trimmed());
         }
+        box("mno_person")->setText(QString::number(d.no_person));
         show_agent(d);
         widgets::lookup_combo* moein = pick("moein_list");
         moein->setCurrentIndex(-1);

@@ -99,7 +99,7 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     place(1, 0, QStringLiteral("نام خريدار"), widgets::lookup_box(panel, "person_list", lookup_min_width), "Label2");
     place(1, 1, QStringLiteral("انبار كالا"), widgets::lookup_box(panel, "stock_list", lookup_min_width), "Label3");
     place(1, 2, QStringLiteral("مركز فروش"), widgets::lookup_box(panel, "center_list", lookup_min_width), "Label4");
-    for (const char* hidden : {"Mperson", "mperson_code", "mstock", "mstock_code", "mcenter", "mcenter_code"})
+    for (const char* hidden : {"Mperson", "mperson_code", "mno_person", "mstock", "mstock_code", "mcenter", "mcenter_code"})
         g->addWidget(widgets::text_box(panel, hidden, 0, true), 0, 7);
     auto* receipt = widgets::text_box(panel, "msanad_stock", 6);
     auto* voucher = widgets::text_box(panel, "MHASAB", 6);
@@ -186,6 +186,8 @@ QWidget* sale_return_old::build_header(QWidget* page) {
         connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
+            // The buyer's kind (1 natural, 2 legal) decides which person file his button opens.
+            if (p->objectName() == u"person_list") box("mno_person")->setText(p->value(n("no_person")).toString().trimmed());
         });
         p->setCurrentIndex(-1);
     }

@@ -111,9 +111,12 @@ void sale_return_old::side_button(const QString& name) {
         open_named_screen_on(this, u"stock_part"_s, u"تعريف كالا"_s,
                              row < 0 || row >= lines_->row_count() ? QString() : lines_->text(row, u"part"_s).trimmed());
     } else if (name == u"SSCommand5"_s || name == u"SSCommand7"_s) {
-        const QString code = box(name == u"SSCommand5"_s ? "mperson_code" : "mperson_code_sale")->text().trimmed();
+        const bool buyer = name == u"SSCommand5"_s;
+        const QString code = box(buyer ? "mperson_code" : "mperson_code_sale")->text().trimmed();
         if (code.isEmpty() || code == u"0"_s) return;
-        open_person_screen(this, session(), return_person_natural(c, company, code), code);
+        // The kind held beside the person: 1 a natural person, anything else a legal one.
+        const bool natural = box(buyer ? "mno_person" : "mno_person_sale")->text().trimmed() == u"1"_s;
+        open_person_screen(this, session(), natural, code);
     } else if (name == u"SSCommand15"_s || name == u"SSCommand17"_s) {
         const bool voucher = name == u"SSCommand15"_s;
         const qint64 number = box(voucher ? "MHASAB" : "msanad_stock")->text().remove(u',').trimmed().toLongLong();

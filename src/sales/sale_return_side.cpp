@@ -109,12 +109,4 @@ bool return_linked_document_exists(db::connection& c, int company, bool voucher,
     return !c.query(sql, {company, number}).empty();
 }
 
-bool return_person_natural(db::connection& c, int company, const QString& code) {
-    const QVariant kind = c.scalar(
-        u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(q(c, "no_person"), q(c, "file_person"),
-                                                                q(c, "company"), q(c, "serial")),
-        {company, code.trimmed()});
-    return kind.toLongLong() != 2;
-}
-
 }  // namespace sales

@@ -50,7 +50,4 @@ void write_return_pos_nasab(db::connection& c, int company, const rights_guard& 
 // (`hasab_sanad.paygir`) or the warehouse receipt of serial `number` (`stock_book`, kind 1).
 bool return_linked_document_exists(db::connection& c, int company, bool voucher, qint64 number);
 
-// Whether the person of code `code` is a natural person (`file_person.no_person` other than 2).
-bool return_person_natural(db::connection& c, int company, const QString& code);
-
 }  // namespace sales

@@ -35,7 +35,6 @@
 #include "sales/sale_line_lists.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_widgets.h"
-#include "schema/table_declaration.h"
 
 namespace sales {
 
@@ -234,12 +233,14 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* remarks = new QWidget;
     remarks->setObjectName(QStringLiteral("Picture1"));
     auto* rl = new QHBoxLayout(remarks);
-    // The remarks take as many characters as the header's column holds.
+    // The remarks take at most 500 characters, the screen's own limit within the stored column.
     auto* attach = new QPlainTextEdit(remarks);
     attach->setObjectName(QStringLiteral("Mattach"));
-    fields::limit_length(attach, schema::declared_text_length(QStringLiteral("sale_book"), QStringLiteral("attach")));
+    fields::limit_length(attach, 500);
     attach->installEventFilter(this);  // Enter is not taken: the remarks are one paragraph
     rl->addWidget(attach);
+    // The remark's picture button, which has no action.
+    rl->addWidget(widgets::push_button(remarks, "image_nameh", QString()));
     inner_->addTab(remarks, QStringLiteral("ملاحظات"));
     watch(attach);
 

@@ -113,9 +113,6 @@ void sale_sanad_view::add_linked_buttons() {
     header->addWidget(voucher, row, 4);
     connect(slip, &QPushButton::clicked, this, [this] { open_linked(false); });
     connect(voucher, &QPushButton::clicked, this, [this] { open_linked(true); });
-    // The remark's picture button, which has no action.
-    QWidget* remarks = findChild<QWidget*>(n("Picture1"));
-    remarks->layout()->addWidget(widgets::push_button(remarks, "image_nameh", QString()));
 }
 
 void sale_sanad_view::add_marks_and_credit_persons() {

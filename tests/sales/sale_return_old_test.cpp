@@ -349,6 +349,56 @@ TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_curr
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
 }
 
+// With no return to show, the quantity and amount totals read "0". The buyer's kind is held
+// beside him, from the return shown or the buyer picked, and decides whether his button opens the
+// natural or the legal persons' files.
+TEST_P(sale_return_old_test, an_empty_screen_shows_zero_totals_and_the_buyers_kind_opens_his_file) {
+    const auto totals = [](sales::sale_return_old& s) {
+        QStringList t;
+        for (const char* name : {"sum_quantity", "sum_amount"})
+            t << s.findChild<QLabel*>(QString::fromLatin1(name))->text();
+        return t;
+    };
+    const QStringList none{QStringLiteral("0"), QStringLiteral("0")};
+    {
+        sales::sale_return_old empty(session);
+        EXPECT_EQ(empty.mode(), record_screen::screen_mode::empty);
+        EXPECT_EQ(totals(empty), none);
+    }
+
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
+    conn().exec(QStringLiteral("UPDATE file_person SET no_person = 2 WHERE serial = '1001'"));
+    sales::sale_return_old screen(session);
+    ASSERT_NE(box(screen, "mno_person"), nullptr);
+    EXPECT_TRUE(box(screen, "mno_person")->isHidden());
+    EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("2"));
+    QStringList opened;
+    for (const QString& file : {QStringLiteral("FILE_real"), QStringLiteral("FILE_unreal")})
+        screen_registry::add_keyed(file, [&opened, file](QWidget*, const QVariant& key) {
+            opened << file + u' ' + key.toString();
+            auto* w = new QWidget;
+            w->setObjectName(QStringLiteral("person_file_stub"));
+            return w;
+        });
+    session.rights << QStringLiteral("MENU_FILE_REAL") << QStringLiteral("MENU_FILE_UNREAL");
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand5"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FILE_unreal 1001")});
+
+    screen.button("m_append")->click();
+    EXPECT_EQ(totals(screen), none);
+    EXPECT_NE(box(screen, "mno_person")->text(), QStringLiteral("2"));
+    choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
+    EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("2"));
+    // A buyer of the natural kind opens the natural persons' file.
+    box(screen, "mno_person")->setText(QStringLiteral("1"));
+    opened.clear();
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand5"))->click();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("FILE_real 1001")});
+    for (const char* file : {"FILE_real", "FILE_unreal"}) screen_registry::remove(QString::fromLatin1(file));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == u"person_file_stub") w->deleteLater();
+}
+
 // The serial sheet of a stored return's line is the return's own, and says so when it hands its
 // rows back.
 TEST_P(sale_return_old_test, the_serial_sheet_of_a_line_is_the_returns_own) {

@@ -385,6 +385,28 @@ TEST_P(sale_sanad_test, the_printed_number_takes_digits_and_no_typing_at_all_whe
     }
 }
 
+// Each typed header box takes at most the characters the screen allows it, the remarks 500 (their
+// column holds more); the remarks tab carries its picture button beside them.
+TEST_P(sale_sanad_test, the_header_boxes_take_their_own_lengths_and_the_remarks_have_their_button) {
+    sales::sale_sanad screen(session);
+    const std::pair<const char*, int> lengths[] = {
+        {"mserial", 5},         {"mfactor", 10},      {"MHASAB", 6},        {"msanad_stock", 6},
+        {"mshoab", 4},          {"mtaxid", 30},       {"mtax_gharar", 50},  {"mnum_distribute", 10},
+        {"mname_driver", 50},   {"mcar_driver", 50},  {"mnum_barnameh", 50}, {"mnum_gomrok", 50},
+        {"mfind_serial", 10},   {"mfind_factor", 10}, {"copy_sanad", 10},   {"mfind_taxid", 30}};
+    for (const auto& [name, length] : lengths) {
+        QLineEdit* b = field(screen, name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_EQ(b->maxLength(), length) << name;
+    }
+    auto* remarks = field<QPlainTextEdit>(screen, "Mattach");
+    remarks->setPlainText(QString(600, u'ب'));
+    EXPECT_EQ(remarks->toPlainText().size(), 500);
+    QWidget* box = screen.findChild<QWidget*>(QStringLiteral("Picture1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isAncestorOf(field<QPushButton>(screen, "image_nameh")));
+}
+
 // The invoice's lines grid comes from its lines description: every member a row shows, the
 // hidden work cells included, is read back as shown; a currency kind and rate count only on a line
 // with a currency amount.

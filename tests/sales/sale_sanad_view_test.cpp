@@ -220,6 +220,19 @@ TEST_P(sale_sanad_view_test, the_review_lines_follow_their_own_rules) {
     EXPECT_FALSE(entry.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->column(QStringLiteral("dabir")).visible);
 }
 
+// The review shows an addition's kind number without its blanks.
+TEST_P(sale_sanad_view_test, the_review_trims_the_addition_kind_numbers) {
+    ASSERT_GT(serial_, 0);
+    for (const char* table : {"sale_add_menus", "sale_sanad_add_menus"})
+        conn().exec(QStringLiteral("UPDATE %1 SET serial = ' 1 ' WHERE serial = '1'").arg(QString::fromLatin1(table)));
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    auto* additions = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    ASSERT_GE(additions->row_count(), 1);
+    EXPECT_EQ(additions->text(0, QStringLiteral("name")), QStringLiteral("ارزش افزوده"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+}
+
 // The review is the invoice screen read-only: every control its design lists is there, and of its
 // buttons only the linked documents', the two marks and the reply's are open. Whatever else is
 // pressed, forced open or typed, nothing is written; the lines of a final invoice still take
