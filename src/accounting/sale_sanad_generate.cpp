@@ -610,14 +610,10 @@ void sale_sanad_generate::remove_codes() {
 }
 
 void sale_sanad_generate::delete_rows() {
-    QSet<int> chosen;
-    for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes()) chosen.insert(i.row());
-    if (chosen.isEmpty() && grid_->current_row() >= 0) chosen.insert(grid_->current_row());
-    if (chosen.isEmpty()) return;
     if (!active_prompts().yes_no(this, worded(QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))) return;
-    QList<int> rows(chosen.begin(), chosen.end());
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int r : rows) grid_->remove_row(r);
+    // Only the rows chosen whole go; the current cell alone chooses none.
+    const QList<int> rows = grid_->chosen_rows();
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid_->remove_row(*r);
 }
 
 void sale_sanad_generate::store_settings() {

@@ -247,11 +247,9 @@ bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid) {
     if (grid->row_count() == 0) return false;
     if (!active_prompts().yes_no(owner, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
         return false;
-    // Only the rows chosen go: with none chosen, not even the current one.
-    QList<int> rows;
-    for (const QModelIndex& i : grid->selectionModel()->selectedIndexes())
-        if (i.row() < grid->row_count() && !rows.contains(i.row())) rows << i.row();
-    std::sort(rows.begin(), rows.end());
+    // Only the rows chosen whole (by their row header) go: the current cell is not a chosen
+    // row, so with none chosen nothing goes.
+    const QList<int> rows = grid->chosen_rows();
     for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid->remove_row(*r);
     return !rows.isEmpty();
 }

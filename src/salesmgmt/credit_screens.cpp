@@ -501,13 +501,10 @@ std::vector<credit_control_row> credit_control_screen::on_grid() const {
 }
 
 void credit_control_screen::delete_rows() {
-    QList<int> chosen;
-    for (const QModelIndex& i : grid_->selectionModel()->selectedRows()) chosen << i.row();
-    if (chosen.isEmpty() && grid_->current_row() >= 0) chosen << grid_->current_row();
-    if (chosen.isEmpty()) return;
     if (!active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"))) return;
-    std::sort(chosen.begin(), chosen.end(), std::greater<int>());
-    for (int r : chosen) grid_->remove_row(r);
+    // Only the rows chosen whole go; the current cell alone chooses none.
+    const QList<int> chosen = grid_->chosen_rows();
+    for (auto r = chosen.crbegin(); r != chosen.crend(); ++r) grid_->remove_row(*r);
 }
 
 void credit_control_screen::save() {

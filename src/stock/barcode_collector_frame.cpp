@@ -147,13 +147,9 @@ barcode::found_item barcode_collector_frame::lookup(const QString& code) const {
 void barcode_collector_frame::delete_chosen_rows() {
     if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
         return;
-    QList<int> chosen;
-    for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes())
-        if (!chosen.contains(i.row())) chosen << i.row();
-    if (chosen.isEmpty() && grid_->current_row() >= 0) chosen << grid_->current_row();
-    std::sort(chosen.begin(), chosen.end(), std::greater<int>());
-    for (int r : chosen)
-        if (r < grid_->row_count()) grid_->remove_row(r);
+    // Only the rows chosen whole go; the current cell alone chooses none.
+    const QList<int> chosen = grid_->chosen_rows();
+    for (auto r = chosen.crbegin(); r != chosen.crend(); ++r) grid_->remove_row(*r);
     rows_moved();
 }
 

@@ -91,13 +91,9 @@ stock_barcode2::stock_barcode2(session_state& session, QWidget* parent) : QDialo
     connect(delete_button, &QPushButton::clicked, this, [this] {
         if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
             return;
-        QList<int> chosen;
-        for (const QModelIndex& i : grid_->selectionModel()->selectedIndexes())
-            if (!chosen.contains(i.row())) chosen << i.row();
-        if (chosen.isEmpty() && grid_->current_row() >= 0) chosen << grid_->current_row();
-        std::sort(chosen.begin(), chosen.end(), std::greater<int>());
-        for (int r : chosen)
-            if (r < grid_->row_count()) grid_->remove_row(r);
+        // Only the rows chosen whole go; the current cell alone chooses none.
+        const QList<int> chosen = grid_->chosen_rows();
+        for (auto r = chosen.crbegin(); r != chosen.crend(); ++r) grid_->remove_row(*r);
     });
     connect(ok, &QPushButton::clicked, this, &stock_barcode2::hand_over);
     connect(close_button, &QPushButton::clicked, this, &QDialog::reject);

@@ -17,6 +17,7 @@
 #include "library/record_screen.h"
 #include "library/lookup_catalogue.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/base_data/item_accounts_store.h"
 #include "platform/widgets/check_box_cells.h"
@@ -233,12 +234,9 @@ void cheque_screen::insert_cheque_row() {
 void cheque_screen::delete_cheque_rows() {
     if (mode() == screen_mode::empty || read_only_mode() || cheques_->row_count() == 0) return;
     if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
-    QList<int> rows;
-    for (const QModelIndex& i : cheques_->selectionModel()->selectedIndexes())
-        if (!rows.contains(i.row())) rows << i.row();
-    if (rows.isEmpty() && cheques_->current_row() >= 0) rows << cheques_->current_row();
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    for (int r : rows) cheques_->remove_row(r);
+    // Only the rows chosen whole go; the current cell alone chooses none.
+    const QList<int> rows = cheques_->chosen_rows();
+    for (auto r = rows.crbegin(); r != rows.crend(); ++r) cheques_->remove_row(*r);
     show_cheque_total();
 }
 
@@ -251,7 +249,8 @@ void cheque_screen::open_series() {
         for (widgets::data_grid* g : dialog.findChildren<widgets::data_grid*>())
             use_saved_grid_layout(session().layout_report_folder, g,
                                   grid_layout_file_name(dialog.objectName(), g->objectName()));
-        dialog.exec();
+        // Shown as every dialog is: enlarged by the zoom, placed a quarter down and centred.
+        show_form(&dialog, form_kind::dialog);
         show_cheque_total();
     });
 }

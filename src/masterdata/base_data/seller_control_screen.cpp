@@ -80,9 +80,10 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
     grid_->set_row_selection(true);
     connect(del_row, &QPushButton::clicked, this, [this] {
-        if (grid_->selected_rows().isEmpty()) return;
         if (!prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
-        grid_->remove_selected_rows();
+        // Only the rows chosen whole go; the current cell alone chooses none.
+        const QList<int> rows = grid_->chosen_rows();
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid_->remove_row(*r);
         // The grid keeps a line to type a new row into.
         if (grid_->row_count() == 0) grid_->add_row(QStringList(7, QString()));
     });

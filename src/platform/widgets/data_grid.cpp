@@ -168,8 +168,10 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
     setHorizontalHeader(new grouped_header(this));
     setModel(model_);
     setItemDelegate(new grid_delegate(this));
+    // Cells are edited one at a time; whole rows are chosen by their row header (Ctrl adds one,
+    // Shift a range), and only those count as chosen for a row delete.
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
@@ -189,6 +191,37 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
         if (!add) model_->clear_column_selection();
         model_->set_column_selected(logical, add ? !was : true);
         emit header_clicked(column_name(logical));
+    });
+    // Rows are chosen by their header here, not by the view's own handler: under right-to-left
+    // layout that one finds no column for the row and chooses nothing. A click chooses the row
+    // alone, Ctrl+click adds or drops it, Shift+click or a drag over the header chooses the rows
+    // from the last one clicked; the current cell moves to the row without choosing more.
+    QObject::disconnect(verticalHeader(), &QHeaderView::sectionPressed, nullptr, nullptr);
+    QObject::disconnect(verticalHeader(), &QHeaderView::sectionEntered, nullptr, nullptr);
+    const auto choose_rows = [this](int row, Qt::KeyboardModifiers mods, bool dragged) {
+        if (selectionMode() == QAbstractItemView::SingleSelection || row < 0 || row >= row_count()) return;
+        QItemSelectionModel* sel = selectionModel();
+        const int last = model_->columnCount() - 1;
+        const auto whole = [&](int from, int to) {
+            return QItemSelection(model_->index(std::min(from, to), 0), model_->index(std::max(from, to), last));
+        };
+        const int anchor = property("row anchor").isValid() ? property("row anchor").toInt() : row;
+        if (dragged || (mods & Qt::ShiftModifier)) {
+            sel->select(whole(anchor, row), QItemSelectionModel::ClearAndSelect);
+        } else if (mods & Qt::ControlModifier) {
+            sel->select(whole(row, row), QItemSelectionModel::Toggle);
+            setProperty("row anchor", row);
+        } else {
+            sel->select(whole(row, row), QItemSelectionModel::ClearAndSelect);
+            setProperty("row anchor", row);
+        }
+        const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+        sel->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+    };
+    connect(verticalHeader(), &QHeaderView::sectionPressed, this,
+            [choose_rows](int row) { choose_rows(row, QApplication::keyboardModifiers(), false); });
+    connect(verticalHeader(), &QHeaderView::sectionEntered, this, [choose_rows](int row) {
+        if (QApplication::mouseButtons() & Qt::LeftButton) choose_rows(row, Qt::NoModifier, true);
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex& previous) {
@@ -402,6 +435,14 @@ QList<int> data_grid::selected_rows() const {
     for (const QModelIndex& i : selectionModel()->selectedIndexes())
         if (i.row() < row_count() && !rows.contains(i.row())) rows << i.row();
     if (rows.isEmpty() && current_row() >= 0 && current_row() < row_count()) rows << current_row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QList<int> data_grid::chosen_rows() const {
+    QList<int> rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (i.row() < row_count()) rows << i.row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }

@@ -295,7 +295,9 @@ TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking
     // Rows 1 and 3 selected (Ctrl with the mouse): a no keeps both, a yes removes both.
     auto select = [g](std::initializer_list<int> rows) {
         g->selectionModel()->clearSelection();
-        for (int r : rows) g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select);
+        for (int r : rows)
+            g->selectionModel()->select(g->model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
     };
     struct del_case {
         bool yes;
@@ -311,15 +313,14 @@ TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking
                   QStringList{QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")});
         EXPECT_EQ(users(), c.left);
     }
-    // Nothing selected: the current row goes.
+    // No row chosen (the current cell is not a chosen row): a yes removes nothing.
     g->selectionModel()->clearSelection();
     g->set_current(0, QStringLiteral("carbar"));
-    g->selectionModel()->clearSelection();
     prompts_.answers = {true};
     click(*screen, "del_row");
-    EXPECT_EQ(users(), QStringList{QStringLiteral("ج")});
-    // The last row gone, an empty line stays to type into.
-    g->set_current(0, QStringLiteral("carbar"));
+    EXPECT_EQ(users(), (QStringList{a, c3}));
+    // Every row gone, an empty line stays to type into.
+    select({0, 1});
     prompts_.answers = {true};
     click(*screen, "del_row");
     EXPECT_EQ(users(), QStringList{QString()});

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -249,6 +250,54 @@ TEST(widgets_data_grid_rows, user_edit_raises_after_column_update_and_locked_col
     EXPECT_FALSE(m.flags(m.index(0, g.column_index(QStringLiteral("amount")))) & Qt::ItemIsEditable);
     EXPECT_EQ(updates, QStringList{QStringLiteral("0:fee")});
     EXPECT_EQ(g.text(0, QStringLiteral("amount")), QStringLiteral("14"));
+}
+
+namespace {
+
+void press(QWidget* target, QPoint at) {
+    const QPointF p(at), g(target->mapToGlobal(at));
+    QMouseEvent down(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &up);
+}
+
+}  // namespace
+
+// A row delete takes the rows chosen whole (by their row header); the current cell, however it
+// was reached, chooses no row, and the grid lets several rows be chosen at once.
+TEST(widgets_data_grid_rows, rows_are_chosen_whole_and_never_by_the_current_cell) {
+    data_grid g;
+    design(g);
+    for (int r = 0; r < 5; ++r) g.add_row({QString::number(r), {}, QStringLiteral("1"), {}, {}});
+    g.resize(700, 300);
+    g.show();
+    QCoreApplication::processEvents();
+    auto cell_point = [&](int row, int column) { return g.visualRect(g.model()->index(row, column)).center(); };
+
+    press(g.viewport(), cell_point(2, 1));
+    EXPECT_EQ(g.current_row(), 2);
+    EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a clicked cell is no chosen row";
+    g.set_current(3, QStringLiteral("part"));
+    EXPECT_TRUE(g.chosen_rows().isEmpty()) << "nor is a cell made current";
+
+    // The row header's presses (the grid stands right to left, as the program does).
+    g.setLayoutDirection(Qt::RightToLeft);
+    QHeaderView* header = g.verticalHeader();
+    emit header->sectionPressed(1);
+    EXPECT_EQ(g.chosen_rows(), (QList<int>{1}));
+    EXPECT_EQ(g.current_row(), 1);
+    emit header->sectionPressed(3);
+    EXPECT_EQ(g.chosen_rows(), (QList<int>{3})) << "a plain click chooses its row alone";
+    // Several rows chosen at once (Ctrl or Shift with the header) all count.
+    g.selectionModel()->select(g.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(g.chosen_rows(), (QList<int>{1, 3}));
+
+    press(g.viewport(), cell_point(0, 2));
+    EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a click in a cell drops the rows chosen";
+    g.set_row_selection(false);
+    emit header->sectionPressed(2);
+    EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a grid of single cells chooses no row";
 }
 
 TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
