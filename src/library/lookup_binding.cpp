@@ -4,6 +4,7 @@
 #include "library/jalali_calendar.h"
 
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
@@ -266,6 +267,52 @@ void require_in_list(QComboBox* box, QWidget* screen, const QString& message) {
         active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
         box->setFocus();
     });
+}
+
+namespace {
+
+// Watches the line edit of a plain editable combo box and refuses to let the text go while it is
+// not the item the list stands on. It looks before the box's own end of editing, which would move
+// the list to another item of the typed text: a refused leave never reaches the line edit.
+class current_item_check : public QObject {
+public:
+    current_item_check(QComboBox* box, QWidget* screen, QString message)
+        : QObject(box), box_(box), screen_(screen), message_(std::move(message)) {
+        box->lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            // The box's own list taking the focus is no leave.
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason) return false;
+        } else if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        } else {
+            return false;
+        }
+        const QString typed = box_->currentText().trimmed();
+        if (typed.isEmpty()) return false;
+        if (box_->currentIndex() >= 0 && box_->itemText(box_->currentIndex()).trimmed() == typed) return false;
+        active_prompts().message(screen_, message_.isEmpty() ? not_in_list_text() : message_);
+        box_->setFocus();
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+    QWidget* screen_;
+    QString message_;
+};
+
+}  // namespace
+
+void require_current_item(QComboBox* box, QWidget* screen, const QString& message) {
+    if (!box->lineEdit()) return;  // a box that cannot be typed into holds only its items
+    box->setInsertPolicy(QComboBox::NoInsert);
+    new current_item_check(box, screen, message);
 }
 
 void require_in_list(widgets::grid_drop_down* list, const QString& column, QWidget* screen,

@@ -59,6 +59,10 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
                      const QString& message = {});
 // The same for a plain editable combo box: the typed text must be an item, which becomes current.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
+// Stricter, for a plain editable combo box whose typed text must be the item the list stands on
+// (picked from the list): any other text, even another item's, shows the message (default
+// not_in_list_text()) and keeps the focus; a blank box passes. Enter adds no typed text to the list.
+void require_current_item(QComboBox* box, QWidget* screen, const QString& message = {});
 // The check of a header look-up whose choice fills hidden boxes: a typed text passes only when it
 // is the name last chosen (`chosen_name`), so the hidden code always belongs to the name shown.
 // An emptied box runs `emptied`; a text equal to the current row's shown name runs `take_row`.

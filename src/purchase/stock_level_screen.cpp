@@ -86,7 +86,7 @@ stock_level_screen::stock_level_screen(session_state& s, stock_level_kind kind, 
     group_->setObjectName(u"mgroup"_s);
     group_->setEditable(true);
     field(u"گروه"_s, group_, 3);
-    for (QComboBox* c : {tabag_, group_}) require_in_list(c, this, invalid_text);
+    for (QComboBox* c : {tabag_, group_}) require_current_item(c, this, invalid_text);
     if (kind_ != stock_level_kind::maximum) {
         auto* request = new QPushButton(u"صدور درخواست خريد"_s, page);
         request->setObjectName(u"m_request"_s);

@@ -52,7 +52,7 @@ bool increasing(const sale_invoice_addition& row) {
 
 }  // namespace
 
-invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding) {
+invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding, bool own_rates) {
     // Company discounts of the lines with an item, taken afresh from the announcements.
     for (sale_invoice_line& line : inv.lines) {
         if (!blank(line.part)) line.takhfif_s = lookups.company_discount(inv, line);
@@ -69,7 +69,7 @@ invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qi
         if (tax) {
             if (tax->arzesh != 0) {
                 line.sample2 = rate();
-            } else if (!tax->arzesh_number.is_zero()) {
+            } else if (own_rates && !tax->arzesh_number.is_zero()) {
                 line.sample2 = rate::from_units(-tax->arzesh_number.units());
                 own_units += __int128(tax->arzesh_number.units()) * net.rials();
             } else {

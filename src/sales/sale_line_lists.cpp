@@ -8,6 +8,7 @@
 #include "library/error_handler.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
+#include "library/lookup_views.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -152,7 +153,8 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
     bind_lookup(l.items_by_code, lookups, s, item_kind);
     l.items_by_name = new widgets::grid_drop_down(screen);
     l.items_by_name->setObjectName(QStringLiteral("SSDBDropDown2"));
-    bind_lookup(l.items_by_name, lookups, s, item_kind);
+    // The code list keeps the kind's order (by code), the name list takes the items by name.
+    bind_lookup(l.items_by_name, lookups, s, item_kind, lookup_view{.order_by = QStringLiteral("name")});
     l.items_by_name->set_value_column(QStringLiteral("name"));
     for (widgets::grid_drop_down* list : {l.items_by_code, l.items_by_name}) {
         std::vector<widgets::grid_column> cols;

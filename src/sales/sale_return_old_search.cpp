@@ -138,12 +138,13 @@ QWidget* sale_return_old::build_search_tab() {
                                                          {"part_list1", "sale_part_list"},
                                                          {"projeh_list1", "list_projeh"},
                                                          {"center_list3", "list_center"}};
-    // The item picker lists the items that may be sold only.
-    const lookup_view for_sale{.keep = {{n("for_sale"), n("1")}}};
+    // The item picker lists the items that may be sold (the kind holds only those), by name.
+    const lookup_view by_name{.order_by = n("name")};
     for (const auto& [p, kind] : bound) {
-        if (QLatin1String(p) == QLatin1String("part_list1"))
-            bind_lookup(pick(p), lookups_, session(), n(kind), for_sale);
-        else
+        if (QLatin1String(p) == QLatin1String("part_list1")) {
+            bind_lookup(pick(p), lookups_, session(), n(kind), by_name);
+            pick(p)->set_display_column(n("name"));  // the box names the item; its code is kept apart
+        } else
             bind_lookup(pick(p), lookups_, session(), n(kind));
         require_in_list(pick(p), this);
         pick(p)->setCurrentIndex(-1);

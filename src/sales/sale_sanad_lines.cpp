@@ -269,7 +269,9 @@ void sale_sanad::compute_totals() {
     inv.tasviyeh = combo("mtasviyeh")->currentText().trimmed();
     read_lines(inv);
     read_additions(inv);
-    totals_ = sales::compute_totals(inv, database_lookups(*session().conn, session().company), settings_.sale.rounding);
+    // The review of a saved invoice takes no item's own rate into its totals.
+    totals_ = sales::compute_totals(inv, database_lookups(*session().conn, session().company), settings_.sale.rounding,
+                                    !review_);
     // The rules' results go back into the grids as the screen's own writes.
     quietly([&] {
         for (const sale_invoice_line& l : inv.lines) {

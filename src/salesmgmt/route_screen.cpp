@@ -141,7 +141,16 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     agent->setMinimumWidth(260);
-    require_in_list(agent, this);
+    // A typed text must be the agent last chosen (or shown), not another agent's name the list
+    // moved to while it was typed.
+    const auto take_agent = [this, agent](int row) {
+        agent_name_ = row >= 0 && row < agent->rows().record_count()
+                          ? agent->rows().value_at(row, u"name"_s).toString().trimmed()
+                          : QString();
+    };
+    connect(agent, &widgets::lookup_combo::chosen, this, take_agent);
+    connect(agent, qOverload<int>(&QComboBox::currentIndexChanged), this, take_agent);
+    require_last_choice(agent, this, [this] { return agent_name_; }, {}, {});
     auto* card = widgets::push_button(entry, "SSCommand7", u"پرونده"_s);
     QWidget* attach = entry->findChild<QWidget*>(u"mattach"_s);
     // The card button follows the agent box.

@@ -29,6 +29,7 @@ protected:
 
 private:
     widgets::data_grid* regions_ = nullptr;
+    QString agent_name_;  // the name of the agent last chosen or shown
     widgets::data_grid* persons_ = nullptr;
 };
 

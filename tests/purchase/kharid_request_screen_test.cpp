@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QDir>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -440,6 +442,26 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
     // The maximum-stock screen raises no request.
     purchase::stock_level_screen max(session, purchase::stock_level_kind::maximum);
     EXPECT_EQ(max.findChild<QPushButton*>(QStringLiteral("m_request")), nullptr);
+
+    // The class and group boxes take only the entry the list stands on: another entry's text
+    // typed over it is refused as well as a text the list lacks; blank passes.
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    for (const char* name : {"mtabag", "mgroup"}) {
+        auto* box = max.findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->clear();
+        box->addItems({QStringLiteral("الف"), QStringLiteral("ب")});
+        box->setCurrentIndex(0);
+        for (const auto& [typed, refused] : {std::pair{QStringLiteral("ب"), true}, std::pair{QStringLiteral("ج"), true},
+                                             std::pair{QStringLiteral(" الف "), false}, std::pair{QString(), false}}) {
+            said.messages.clear();
+            box->setEditText(typed);
+            QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(box->lineEdit(), &leave);
+            EXPECT_EQ(said.messages, refused ? QStringList{invalid} : QStringList{}) << name << " " << typed.toStdString();
+            EXPECT_EQ(box->currentIndex(), 0) << name;
+        }
+    }
 }
 
 TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approves) {

@@ -595,7 +595,7 @@ TEST_P(kharid_sanad_test, the_item_lists_hold_the_items_open_to_purchase) {
     QStringList names;
     for (int i = 0; i < by_name->rows().record_count(); ++i)
         names << by_name->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("A"), QStringLiteral("S")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("S"), QStringLiteral("A")})) << "the name list goes by name";
     for (const auto& c : by_name->list().columns())
         if (c.name == u"last_kharid" || c.name == u"max_sale") {
             EXPECT_FALSE(c.visible) << c.name.toStdString();
@@ -707,7 +707,12 @@ TEST_P(kharid_sanad_test, the_tools_spread_levies_copy_a_request_and_check_repor
     ASSERT_EQ(lines->row_count(), 7);
     EXPECT_TRUE(lines->text(1, QStringLiteral("part")).isEmpty());
     EXPECT_EQ(lines->text(2, QStringLiteral("part")), QStringLiteral("B"));
+    // The current line alone is not chosen: a yes removes nothing.
     lines->set_current(1, QStringLiteral("part"));
+    said.answers = {true};
+    screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
+    EXPECT_EQ(lines->row_count(), 7) << "the current line alone is not chosen";
+    emit lines->verticalHeader()->sectionPressed(1);  // the line chosen by its row header
     said.answers = {false};
     screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
     EXPECT_EQ(lines->row_count(), 7);

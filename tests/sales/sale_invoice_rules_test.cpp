@@ -241,6 +241,28 @@ TEST(sale_invoice_totals, table_of_cases) {
     }
 }
 
+// The review of a saved invoice takes no own rate: an item that bears the tax is marked 1 and
+// taxed in the invoice's row, whatever its own rate.
+TEST(sale_invoice_totals, the_review_takes_no_own_rate) {
+    fake_master master;
+    const QString vat = QStringLiteral("ارزش افزوده");
+    struct review_case {
+        bool own_rates;
+        const char* marker;
+        qint64 vat_row;
+    };
+    for (const review_case& c : {review_case{true, "-5", 19000}, review_case{false, "1", 27000}}) {
+        SCOPED_TRACE(c.own_rates ? "invoice" : "review");
+        sale_invoice inv;
+        inv.lines = {line(QStringLiteral("O5"), 200000), line(QStringLiteral("T"), 100000)};
+        inv.additions = {row(vat, 1, "9", 0, 1, 2, 1)};
+        sales::compute_totals(inv, master.lookups(), 1, c.own_rates);
+        EXPECT_EQ(inv.lines[0].sample2, pct(c.marker));
+        EXPECT_EQ(inv.lines[1].sample2, pct("1"));
+        EXPECT_EQ(inv.additions[0].amount.rials(), c.vat_row);
+    }
+}
+
 TEST(sale_invoice_totals, marks_lines_and_replaces_company_discounts) {
     fake_master master;
     master.discounts.insert(QStringLiteral("T"), 700);

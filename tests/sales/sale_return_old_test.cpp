@@ -538,7 +538,7 @@ TEST_P(sale_return_old_test, the_find_boxes_show_the_return_by_serial_or_invoice
 TEST_P(sale_return_old_test, every_list_column_of_the_lines_has_its_list) {
     conn().exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, active, active_sale, company) VALUES "
                                "('A1', 'فعال', 'عدد', 1, 1, 1), ('A2', 'بايگاني', 'عدد', 0, 1, 1), "
-                               "('A3', 'خريدني', 'عدد', 1, 0, 1)"));
+                               "('A3', 'خريدني', 'عدد', 1, 0, 1), ('A4', 'الف', 'عدد', 1, 1, 1)"));
     sales::sale_return_old screen(session);
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
@@ -551,14 +551,31 @@ TEST_P(sale_return_old_test, every_list_column_of_the_lines_has_its_list) {
         ASSERT_NE(d, nullptr) << column;
         EXPECT_EQ(d->objectName(), QString::fromLatin1(list)) << column;
     }
-    for (const char* column : {"part", "part_name"}) {
+    // The items that may be sold: the code list by code, the name list and the search's item
+    // picker by name.
+    const auto numbers_of = [](const db::row_set& rows) {
+        QStringList numbers;
+        for (int i = 0; i < rows.record_count(); ++i)
+            numbers << rows.value_at(i, QStringLiteral("number")).toString().trimmed();
+        return numbers;
+    };
+    for (const auto& [column, order] : {std::pair{"part", QStringList{QStringLiteral("A1"), QStringLiteral("A4")}},
+                                        std::pair{"part_name", QStringList{QStringLiteral("A4"), QStringLiteral("A1")}}}) {
         widgets::grid_drop_down* items = lines->drop_down(lines->column_index(QString::fromLatin1(column)));
         emit items->opened();
-        QStringList numbers;
-        for (int i = 0; i < items->rows().record_count(); ++i)
-            numbers << items->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
-        EXPECT_EQ(numbers, QStringList{QStringLiteral("A1")}) << column;
+        EXPECT_EQ(numbers_of(items->rows()), order) << column;
     }
+    auto* part_list1 = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_list1"));
+    ASSERT_NE(part_list1, nullptr);
+    EXPECT_EQ(numbers_of(part_list1->rows()), (QStringList{QStringLiteral("A4"), QStringLiteral("A1")}));
+    // A listed name typed into the search picker is taken, with its code kept for the search.
+    said.messages.clear();
+    part_list1->setEditText(QStringLiteral("فعال"));
+    part_list1->lineEdit()->setModified(true);
+    EXPECT_TRUE(part_list1->leave());
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    choose(screen, "part_list1", QStringLiteral("فعال"));
+    EXPECT_EQ(box(screen, "mpart_code")->text(), QStringLiteral("A1"));
 }
 
 // The receipt nature is one of the listed receipt natures of a sale, never typed text; a stored

@@ -548,6 +548,36 @@ TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list
               1);
 }
 
+// The agent box takes only the agent last chosen or shown: the name of another listed agent typed
+// over it is refused as well as a name the list lacks; an emptied box passes.
+TEST_P(target_screen_test, a_route_takes_only_the_agent_chosen) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_masir"), QStringLiteral("list_group")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES "
+                               "(1, '101', 'احمدي', '', '', 1), (1, '102', 'بهرامي', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1), (1, '102', 1)"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::route_screen screen(s);
+    screen.button("m_append")->click();
+    auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    ASSERT_NE(agent, nullptr);
+    ASSERT_EQ(agent->rows().record_count(), 2);
+    int first = -1;
+    for (int i = 0; i < 2; ++i)
+        if (agent->rows().value_at(i, QStringLiteral("serial")).toString().trimmed() == u"101") first = i;
+    ASSERT_GE(first, 0);
+    ASSERT_TRUE(agent->set_position(first));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    for (const auto& [typed, taken] : {std::pair{QStringLiteral("بهرامي"), false}, std::pair{QStringLiteral("كسي"), false},
+                                       std::pair{QStringLiteral(" احمدي "), true}, std::pair{QString(), true}}) {
+        prompts.messages.clear();
+        agent->setEditText(typed);
+        agent->lineEdit()->setModified(true);
+        agent->search(typed.trimmed());  // the list moves as the user types
+        EXPECT_EQ(agent->leave(), taken) << typed.toStdString();
+        EXPECT_EQ(prompts.messages, taken ? QStringList{} : QStringList{invalid}) << typed.toStdString();
+    }
+}
+
 TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
     conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
                                " VALUES (1, '101', 'نماينده', '', '', 1, 'ن'), (1, '10', 'خريدار', '', '', 1, 'خ')"));
