@@ -201,6 +201,13 @@ void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, cons
         grid->save_layout(path);
 }
 
+void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
+    if (folder.isEmpty() || !grid) return;
+    grid->setProperty("screen layout", true);
+    const QString path = QDir(folder).filePath(file);
+    if (QFileInfo::exists(path)) grid->load_layout(path);
+}
+
 bool has_screen_layout(const widgets::data_grid* grid) {
     return grid && grid->property("screen layout").toBool();
 }
@@ -435,16 +442,33 @@ void record_screen::refresh_list() {
     stand_on_shown(list_, list_code_column_);
 }
 
-void record_screen::stand_on_shown(widgets::data_grid* list, const QString& column) {
+namespace {
+
+// Codes compare as numbers when both are numbers (serials), else as text.
+bool code_before(const QString& a, const QString& b) {
+    bool na = false, nb = false;
+    const qint64 x = a.toLongLong(&na), y = b.toLongLong(&nb);
+    return na && nb ? x < y : a < b;
+}
+
+}  // namespace
+
+void record_screen::stand_on_shown(widgets::data_grid* list, const QString& column, bool or_an_end) {
     const QString shown = stored_code_.trimmed();
     if (!list || shown.isEmpty() || list->column_index(column) < 0) return;
+    const auto stand = [&](int r) {
+        list->set_current(r, column);
+        list->scrollTo(list->model()->index(r, list->column_index(column)));
+    };
     for (int r = 0; r < list->row_count(); ++r) {
         if (list->text(r, column).trimmed() == shown) {
-            list->set_current(r, column);
-            list->scrollTo(list->model()->index(r, list->column_index(column)));
+            stand(r);
             return;
         }
     }
+    if (!or_an_end || list->row_count() == 0) return;
+    const int at = std::clamp(list->current_row(), 0, list->row_count() - 1);
+    stand(code_before(list->text(at, column).trimmed(), shown) ? list->row_count() - 1 : 0);
 }
 
 void record_screen::use_search_results(widgets::data_grid* results, QString code_column, std::function<void()> rerun) {
@@ -466,12 +490,7 @@ bool record_screen::walk_results(const QString& button) {
     if (rows == 0) return false;
     const QString shown = stored_code_.trimmed();
     const auto code_at = [this](int r) { return results_->text(r, results_code_column_).trimmed(); };
-    // Codes compare as numbers when both are numbers (serials), else as text.
-    const auto before = [](const QString& a, const QString& b) {
-        bool na = false, nb = false;
-        const qint64 x = a.toLongLong(&na), y = b.toLongLong(&nb);
-        return na && nb ? x < y : a < b;
-    };
+    const auto before = code_before;
     const int at = std::clamp(results_->current_row(), 0, rows - 1);
     const bool back = button == QLatin1String("m_first") || button == QLatin1String("m_pre");
     int target = at;
@@ -497,8 +516,15 @@ bool record_screen::walk_results(const QString& button) {
     }
     results_->set_current(target, results_code_column_);
     show_or_empty(code_at(target));
-    // A listed record deleted meanwhile: the step falls back as the plain navigation does.
-    if (mode_ != screen_mode::shown) show_or_empty(back ? first_code() : last_code());
+    // A listed record deleted meanwhile: the step falls back as the plain navigation does (or,
+    // where the screen says so, the first and the last leave the screen empty).
+    if (mode_ != screen_mode::shown) {
+        const bool end = button == QLatin1String("m_first") || button == QLatin1String("m_last");
+        if (end && gone_list_end_clears_)
+            show_or_empty(std::nullopt);
+        else
+            show_or_empty(back ? first_code() : last_code());
+    }
     return true;
 }
 

@@ -56,6 +56,9 @@ class data_grid;
 // A grid with a saved layout in `folder` (the user's report-layout folder): takes it from `file`
 // when the file exists, otherwise writes its own layout there. Nothing without a folder.
 void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
+// The same for a grid that only reads a saved layout: taken from `file` when it exists, nothing
+// written when it does not.
+void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
 // Whether the screen itself gave `grid` its saved layout (use_saved_grid_layout): the main window
 // then leaves the grid as the screen made it, so that what the screen set after the layout (the
 // settings' hidden columns, its own captions) stays.
@@ -151,6 +154,9 @@ public:
     // given, runs the search again; the frame calls it after a save and after a delete while the
     // list has rows, so that the list shows the change (search_results_again()).
     void use_search_results(widgets::data_grid* results, QString code_column, std::function<void()> rerun = {});
+    // With `clears` on, m_first and m_last on a listed record that is gone meanwhile empty the
+    // screen instead (m_next and m_pre still fall back).
+    void set_gone_list_end_clears(bool clears) { gone_list_end_clears_ = clears; }
     widgets::data_grid* search_results() const { return results_; }
     void search_results_again();
 
@@ -225,8 +231,10 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
-    // Makes the row of `list` whose `column` holds the record shown the current one.
-    void stand_on_shown(widgets::data_grid* list, const QString& column);
+    // Makes the row of `list` whose `column` holds the record shown the current one. With
+    // `or_an_end`, a record not listed moves the list to its last row when its current row's code
+    // is below the shown one, else to its first row.
+    void stand_on_shown(widgets::data_grid* list, const QString& column, bool or_an_end = false);
     // Back on the entry tab: shows the record of `list`'s current row (its `column`) when it is
     // not the one shown, once the user agrees to drop what he was typing.
     void show_chosen_row(const widgets::data_grid* list, const QString& column);
@@ -279,6 +287,7 @@ private:
     QWidget* entry_ = nullptr;
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
+    bool gone_list_end_clears_ = false;
     bool chosen_in_list_ = false;  // the list was shown since the entry page was
     widgets::data_grid* results_ = nullptr;
     QString results_code_column_;

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "office/office_store.h"
@@ -46,6 +47,9 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
     chart_->setObjectName(QStringLiteral("TreeView1"));
     chart_->setHeaderHidden(true);
     chart_->setColumnCount(1);
+    // The user's saved layout of the first list, when there is one, serves both lists.
+    for (widgets::data_grid* g : {units_, users_})
+        take_saved_grid_layout(current_session().layout_report_folder, g, QStringLiteral("ssdbgrid1.grd"));
     lists->addWidget(units_);
     lists->addWidget(users_);
     lists->addWidget(chart_);

@@ -464,6 +464,12 @@ void register_company_forms() {
             QStringLiteral("sale_sanad_num40%1_REP").arg(suffix).toLatin1().constData(),
             [page](report::report_run& r, const invoice_print_job& j) { fill_form40_page(r, j, page); }, 0);
     }
+    // Form 40: a page rests on its last line; the page the invoice ends on (the third always)
+    // puts both grids back on their first rows, a page that more pages follow leaves the
+    // additions alone.
+    set_invoice_print_rest(QStringLiteral("sale_sanad_num40_REP"), {.line_row = 10, .set_page = true});
+    set_invoice_print_rest(QStringLiteral("sale_sanad_num40_2_REP"), {.line_row = 20, .set_page = true});
+    set_invoice_print_rest(QStringLiteral("sale_sanad_num40_3_REP"), {.line_row = 1});
     form("sale_sanad_num36_REP", fill_form36, official_slots);
     form("sale_sanad_num32_REP", fill_form32, official_slots);
     form("sale_sanad_num33_REP", fill_form33, form33_slots, invoice_logo::factor_file, 5);

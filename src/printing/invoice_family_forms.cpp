@@ -278,6 +278,8 @@ void register_family_forms() {
         d.start = [cell](report::report_run& r, const invoice_print_job& j) { fill_agent_page(r, j, cell); };
         d.logo = invoice_logo::factor_file;
         d.line_capacity = official_slots;
+        // The line grid goes back to its first row when the invoice fits, else rests on the tenth.
+        d.rest = {.short_goes_first = true};
         add_invoice_layout(std::move(d));
     }
     for (auto [name, kind] : {std::pair{"sale_sanad_num42_REP", overlay::form42}, std::pair{"sale_sanad_num65_REP", overlay::form65},
@@ -288,6 +290,8 @@ void register_family_forms() {
         d.logo = invoice_logo::none;
         d.title.clear();  // pre-printed stationery: no title
         d.line_capacity = overlay_slots;
+        // Form 65 moves on once more after its ninth slot: the grid rests on the tenth line.
+        if (kind == overlay::form65) d.rest = {.line_row = overlay_slots + 1};
         add_invoice_layout(std::move(d));
     }
     constexpr int form59_slots = 7;

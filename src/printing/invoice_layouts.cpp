@@ -77,6 +77,11 @@ void add_invoice_layout(invoice_layout_decl d) {
     declared().insert(key, std::move(d));
 }
 
+void set_invoice_print_rest(const QString& layout, invoice_layout_decl::print_rest rest) {
+    auto& d = declared();
+    if (const auto it = d.find(layout.toLower()); it != d.end()) it->rest = rest;
+}
+
 const invoice_layout_decl* find_invoice_layout(const QString& layout) {
     const auto& d = declared();
     const auto it = d.constFind(layout.toLower());

@@ -54,9 +54,24 @@ struct invoice_layout_decl {
     // What the layout holds; more is left off after the user was warned (0: no limit here).
     int line_capacity = 0;
     int addition_capacity = 0;
+    // Where the screen's grids rest once the layout printed.
+    struct print_rest {
+        // The lines grid rests on this line (counted from 1), or on the last line of a shorter
+        // document; 0: on the last line the layout holds (`line_capacity`; none: the last line).
+        int line_row = 0;
+        // A document of no more lines than that leaves the lines grid on its first row.
+        bool short_goes_first = false;
+        // A page of a set that holds `line_row` lines up to it: the page a document ends on leaves
+        // both grids on their first rows; a page that more pages follow leaves the additions
+        // grid where it was.
+        bool set_page = false;
+    };
+    print_rest rest;
 };
 
 void add_invoice_layout(invoice_layout_decl d);
+// Where the grids rest after a declared layout printed (see invoice_layout_decl::rest).
+void set_invoice_print_rest(const QString& layout, invoice_layout_decl::print_rest rest);
 const invoice_layout_decl* find_invoice_layout(const QString& layout);
 QStringList invoice_layout_names();
 // Declares the layouts of this area once; safe to call again.

@@ -746,6 +746,11 @@ void register_numbered_forms() {
          0);
     form("sale_sanad_num31_3_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form31_page(r, j, 2, false); },
          0);
+    // Each page of form 31 rests on the last line it printed: the tenth, twentieth or thirtieth.
+    for (int page = 0; page < 3; ++page)
+        set_invoice_print_rest(page == 0 ? QStringLiteral("sale_sanad_num31_REP")
+                                         : QStringLiteral("sale_sanad_num31_%1_REP").arg(page + 1),
+                               {.line_row = 10 * (page + 1)});
     form("sale_sanad_num61_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form31_page(r, j, 0, true); },
          form31_slots);
     for (auto [name, sheet] : {std::pair{"sale_sanad_num28_REP", medical_sheet::first},

@@ -334,6 +334,11 @@ void register_official_forms() {
     official("sale_sanad_num25_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form25_page(r, j, 0); }, 0);
     official("sale_sanad_num25_2_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form25_page(r, j, 1); }, 0);
     official("sale_sanad_num25_3_REP", [](report::report_run& r, const invoice_print_job& j) { fill_form25_page(r, j, 2); }, 0);
+    // Each page of form 25 rests on the last line it printed: the tenth, twentieth or thirtieth.
+    for (int page = 0; page < 3; ++page)
+        set_invoice_print_rest(page == 0 ? QStringLiteral("sale_sanad_num25_REP")
+                                         : QStringLiteral("sale_sanad_num25_%1_REP").arg(page + 1),
+                               {.line_row = 10 * (page + 1)});
     official("sale_sanad_num22_REP", fill_form22, official_slots);
     official("sale_sanad_num26_REP", fill_form26, official_slots);
     official("sale_sanad_num27_REP", fill_form27, official_slots);

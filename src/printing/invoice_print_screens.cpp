@@ -69,18 +69,29 @@ bool show_invoice_layout(const QString& layout, QWidget* screen) {
 
 void leave_grids_as_printed(QWidget* screen, const QString& layout) {
     if (!screen) return;
+    register_invoice_layouts();
+    const invoice_layout_decl* decl = find_invoice_layout(layout);
+    const invoice_layout_decl::print_rest rest = decl ? decl->rest : invoice_layout_decl::print_rest{};
+    const int row_limit = rest.line_row > 0 ? rest.line_row : decl ? decl->line_capacity : 0;
+    bool additions_to_first = true;
     // The lines the screen holds, less a trailing empty row.
     if (auto* lines = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))) {
         int rows = lines->row_count();
         const int part = lines->column_index(QStringLiteral("part"));
         if (rows > 0 && part >= 0 && lines->text(rows - 1, QStringLiteral("part")).trimmed().isEmpty()) --rows;
-        const int capacity = invoice_line_capacity(layout);
-        const int last = capacity > 0 ? std::min(rows, capacity) : rows;
+        const bool short_document = row_limit > 0 && rows <= row_limit;
+        bool to_first = rest.short_goes_first && short_document;
+        if (rest.set_page) {
+            to_first = short_document;  // the document ends on this page
+            additions_to_first = short_document;
+        }
+        const int last = to_first ? std::min(rows, 1) : row_limit > 0 ? std::min(rows, row_limit) : rows;
         if (last > 0) {
             const QString column = lines->current_column().isEmpty() ? lines->column_name(0) : lines->current_column();
             lines->set_current(last - 1, column);
         }
     }
+    if (!additions_to_first) return;
     if (auto* additions = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3")); additions && additions->row_count() > 0) {
         const QString column = additions->current_column().isEmpty() ? additions->column_name(0) : additions->current_column();
         additions->set_current(0, column);

@@ -182,6 +182,9 @@ void register_proforma_official_forms() {
         d.logo = invoice_logo::factor_file;
         d.title = proforma_title;
         d.line_capacity = sheet.slot_count;
+        // A pro-forma that fits (its totals taken from the screen) leaves the grid on its first
+        // row, a longer one on the last slot's line.
+        d.rest = {.short_goes_first = true};
         add_invoice_layout(std::move(d));
     }
     const QString delivery = QStringLiteral(
@@ -227,6 +230,7 @@ void register_proforma_official_forms() {
         d.logo = invoice_logo::factor_file;
         d.title = proforma_title;
         d.line_capacity = client_slots;
+        d.rest = {.short_goes_first = true};
         add_invoice_layout(std::move(d));
     }
 }

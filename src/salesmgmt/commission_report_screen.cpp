@@ -201,6 +201,11 @@ void commission_report_screen::show_rows(db::row_set rows) {
 
 void commission_report_screen::show_totals(const db::row_set& rows) {
     if (kind_ == kind::returns) return;
+    // An empty result reads "0", not the empty text the pattern gives a zero.
+    if (rows.record_count() == 0) {
+        for (const QString& l : {u"sum_porsant"_s, u"sum_amount"_s}) set_total(l, u"0"_s, QString());
+        return;
+    }
     const commission_totals t = commission_report_totals(rows);
     set_total(u"sum_porsant"_s, QString::number(t.porsant), amount_format);
     set_total(u"sum_amount"_s, QString::number(t.amount), amount_format);

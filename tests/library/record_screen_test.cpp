@@ -105,6 +105,7 @@ public:
         use_list_tab(tabs, entry, grid, QStringLiteral("number"));
         set_rules(check_machine);
     }
+    using record_screen::stand_on_shown;
     // A watched control that the screen later takes away again (a replaced tab page).
     QWidget* watched_page() {
         auto* page = new QWidget(this);
@@ -420,6 +421,60 @@ TEST_P(record_screen_test, list_and_search_results_follow_the_record_shown) {
     click("m_update");
     EXPECT_EQ(searched, before + 1) << "an empty result list is not run again";
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// A listed record gone meanwhile: by default every step falls back to the first or last record;
+// with the setting, first and last leave the screen empty while next and previous still fall
+// back. A list standing on a record it does not hold moves, when asked, to its last row (its
+// current code below the shown one) or its first.
+TEST_P(record_screen_test, a_gone_listed_record_and_a_list_without_the_shown_one) {
+    for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+        conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"), {code});
+    struct gone_case {
+        bool clears;
+        const char* button;
+        const char* gone;
+        const char* shown;  // empty: the screen is empty
+    };
+    const gone_case cases[] = {{false, "m_first", "A", "B"}, {false, "m_last", "C", "B"}, {true, "m_first", "A", ""},
+                               {true, "m_last", "C", ""},    {true, "m_next", "C", "B"}};
+    for (const gone_case& c : cases) {
+        conn().exec(QStringLiteral("DELETE FROM tolid_machine"));
+        for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
+            conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"), {code});
+        machine_screen screen(session_);
+        widgets::data_grid results;
+        results.set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد"), 60)});
+        for (const char* code : {"A", "C"}) results.add_row({QString::fromLatin1(code)});
+        screen.use_search_results(&results, QStringLiteral("number"));
+        screen.set_gone_list_end_clears(c.clears);
+        screen.show_key(QStringLiteral("B"));
+        results.set_current(0, QStringLiteral("number"));
+        conn().exec(QStringLiteral("DELETE FROM tolid_machine WHERE number = ?"), {QString::fromLatin1(c.gone)});
+        screen.button(c.button)->click();
+        const bool empty = *c.shown == 0;
+        EXPECT_EQ(screen.mode() == record_screen::screen_mode::empty, empty) << c.clears << c.button;
+        if (!empty) {
+            EXPECT_EQ(screen.stored_code(), QString::fromLatin1(c.shown)) << c.clears << c.button;
+        }
+    }
+
+    machine_screen screen(session_);
+    widgets::data_grid list;
+    list.set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد"), 60)});
+    for (const char* code : {"A", "C"}) list.add_row({QString::fromLatin1(code)});
+    screen.show_key(QStringLiteral("B"));
+    struct stand_case {
+        int from;
+        bool or_an_end;
+        int to;
+    };
+    for (const stand_case& c : {stand_case{0, false, 0}, stand_case{1, false, 1}, stand_case{0, true, 1},
+                                stand_case{1, true, 0}}) {
+        list.set_current(c.from, QStringLiteral("number"));
+        screen.stand_on_shown(&list, QStringLiteral("number"), c.or_an_end);
+        EXPECT_EQ(list.current_row(), c.to) << c.from << c.or_an_end;
+    }
 }
 
 // Worked from the keyboard: the screen opens with the focus on New (a press of Space or Enter

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
@@ -299,6 +300,30 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(said.notices.last(), u(" حذف شد "));
     EXPECT_EQ(cartable.sent()->row_count(), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 2);
+}
+
+// The picker reads the user's saved layout of its first list into both lists, and writes none.
+TEST_P(office_screen_test, the_recipient_picker_reads_its_saved_layout_into_both_lists) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session_state& s = current_session();
+    const QString before = s.layout_report_folder;
+    s.layout_report_folder = folder.path();
+    {
+        office::recipient_picker plain;
+        EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("ssdbgrid1.grd"))));
+    }
+    widgets::data_grid saved;
+    saved.set_columns({widgets::make_column("vahead", QStringLiteral("واحد"), 333),
+                       widgets::make_column("arja", QStringLiteral("گيرنده"), 311)});
+    ASSERT_TRUE(saved.save_layout(QDir(folder.path()).filePath(QStringLiteral("ssdbgrid1.grd"))));
+    office::recipient_picker picker;
+    auto* units = picker.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* users = picker.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"));
+    ASSERT_TRUE(units && users);
+    EXPECT_EQ(units->columnWidth(units->column_index(QStringLiteral("vahead"))), 333);
+    EXPECT_EQ(users->columnWidth(users->column_index(QStringLiteral("arja"))), 311);
+    s.layout_report_folder = before;
 }
 
 TEST_P(office_screen_test, the_recipient_pickers_chart_shows_the_units_and_on_a_click_their_members_once) {

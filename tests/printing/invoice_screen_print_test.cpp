@@ -18,6 +18,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "printing/invoice_layouts.h"
 #include "printing/invoice_print_screens.h"
+#include "printing/proforma_forms.h"
 #include "sales/sale_sanad.h"
 #include "../sales/sale_sanad_fixture.h"
 #include "test_db.h"
@@ -39,6 +40,7 @@ protected:
 // After a form printed, the screen's lines grid stands on the last line the form printed (the
 // last line, or the last the form holds) and its additions grid on its first row.
 TEST(invoice_print_end_state, the_lines_stand_on_the_last_line_printed_and_the_additions_on_their_first) {
+    printing::register_proforma_forms();
     QWidget screen;
     auto* lines = new widgets::data_grid(&screen);
     lines->setObjectName(QStringLiteral("SSDBGrid1"));
@@ -51,11 +53,35 @@ TEST(invoice_print_end_state, the_lines_stand_on_the_last_line_printed_and_the_a
         int lines;
         bool trailing_empty_row;
         int stands_on;
+        int additions_on = 0;
     } cases[] = {
         {"sale_sanad_num23_REP", 5, false, 2},  // a form of three line slots
         {"sale_sanad_num23_REP", 2, true, 1},   // the empty row under the lines is no line
         {"sale_sanad_num24_REP", 4, false, 0},  // one slot
         {"undeclared_REP", 6, false, 5},        // as many as there are
+        // Form 40's pages: the page the invoice ends on (the third always) puts both grids on
+        // their first rows; a page more pages follow rests on its last line, additions untouched.
+        {"sale_sanad_num40_REP", 8, false, 0},
+        {"sale_sanad_num40_REP", 15, false, 9, 2},
+        {"sale_sanad_num40_2_REP", 15, false, 0},
+        {"sale_sanad_num40_2_REP", 25, false, 19, 2},
+        {"sale_sanad_num40_3_REP", 35, false, 0},
+        // Forms 25 and 31: a longer invoice printed after the warning rests on line 30.
+        {"sale_sanad_num25_3_REP", 35, false, 29},
+        {"sale_sanad_num31_3_REP", 35, false, 29},
+        {"sale_sanad_num25_REP", 4, false, 3},
+        // Form 53: the first row for an invoice of ten lines at most, else the tenth.
+        {"sale_sanad_num53_REP", 8, false, 0},
+        {"sale_sanad_num53_REP", 12, false, 9},
+        // Form 65: nine slots, then one more move: the tenth line.
+        {"sale_sanad_num65_REP", 12, false, 9},
+        {"sale_sanad_num65_REP", 7, false, 6},
+        // Pro-formas of ten and five slots: the first row when the pro-forma fits, else the last
+        // slot's line.
+        {"sale_sanad_pish_num13_REP", 8, false, 0},
+        {"sale_sanad_pish_num13_REP", 12, false, 9},
+        {"sale_sanad_pish_num17_REP", 4, false, 0},
+        {"sale_sanad_pish_num17_REP", 7, false, 4},
     };
     for (const auto& c : cases) {
         lines->clear_rows();
@@ -67,7 +93,7 @@ TEST(invoice_print_end_state, the_lines_stand_on_the_last_line_printed_and_the_a
         additions->set_current(2, QStringLiteral("name"));
         printing::leave_grids_as_printed(&screen, QString::fromLatin1(c.layout));
         EXPECT_EQ(lines->current_row(), c.stands_on) << c.layout << " " << c.lines;
-        EXPECT_EQ(additions->current_row(), 0) << c.layout;
+        EXPECT_EQ(additions->current_row(), c.additions_on) << c.layout << " " << c.lines;
     }
 }
 

@@ -21,6 +21,7 @@
 #include "report_screen_test.h"
 #include "reports/report_screens.h"
 #include "reports/report_trees.h"
+#include "reports/described/request_book/sale_book_request_screen.h"
 
 using namespace Qt::StringLiterals;
 
@@ -228,6 +229,37 @@ ZAVLIN_BOTH_BACKENDS(described_report_test);
 
 // The described reports' leaves come from their descriptions alone; once registered, every group
 // that holds one reads as the launcher always showed it, and the launchers keep their size.
+// The request book's lists show a zero figure empty, but for the quantity of its lines list.
+TEST(described_report_zeros, the_request_book_shows_its_zeros_as_its_lists_say) {
+    const reports::report_description d = reports::sale_book_request_screen::description();
+    struct zero_case {
+        int grid;
+        const char* column;
+        QString shown;
+    };
+    const zero_case cases[] = {{1, "sum_mandeh", {}}, {1, "sum_takhfif_row", {}}, {1, "amount", {}},
+                               {1, "fee", {}},        {1, "quantity", QStringLiteral("0")}, {2, "takhfif", {}},
+                               {2, "amount", {}},     {2, "fee", {}},           {2, "quantity", {}}};
+    for (const reports::report_grid& rg : d.grids) {
+        widgets::data_grid g;
+        g.set_columns(rg.columns);
+        if (rg.look) rg.look(&g);
+        QStringList names;
+        QVector<QVariant> zeros;
+        for (const widgets::grid_column& c : rg.columns) {
+            names << c.name;
+            zeros << QVariant(QStringLiteral("0"));
+        }
+        g.bind(db::row_set(names, {zeros}));
+        for (const zero_case& c : cases) {
+            if (c.grid != rg.number) continue;
+            const int at = g.column_index(QString::fromLatin1(c.column));
+            ASSERT_GE(at, 0) << c.column;
+            EXPECT_EQ(g.model()->index(0, at).data(Qt::DisplayRole).toString(), c.shown) << c.grid << " " << c.column;
+        }
+    }
+}
+
 TEST(described_report_leaves, stand_in_their_groups_where_the_launchers_always_showed_them) {
     reports::register_report_screens();
     struct group_case {

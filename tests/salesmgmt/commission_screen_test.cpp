@@ -109,6 +109,14 @@ TEST_P(commission_screen_test, per_invoice_totals_letters_and_print) {
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field316")), QStringList{QStringLiteral("19,000")});
     screen->filter_letter(QStringLiteral("همه"));
     EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    // A period without invoices: no rows, and the totals read "0".
+    for (const char* d : {"mdate1", "mdate2"})
+        screen->findChild<widgets::jalali_date_edit*>(QString::fromLatin1(d))->set_date_text(QStringLiteral("1399/01/01"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    for (const char* l : {"sum_porsant", "sum_amount"})
+        EXPECT_EQ(screen->total_label(QString::fromLatin1(l))->text(), QStringLiteral("0")) << l;
     screen->close();
 }
 

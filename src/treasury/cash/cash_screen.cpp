@@ -216,6 +216,8 @@ void cash_screen::build() {
     tabs->addTab(pictures_->page(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
+    // First and last on a listed document that is gone meanwhile leave the screen empty.
+    set_gone_list_end_clears(true);
 }
 
 QWidget* cash_screen::build_settlements(QWidget* page) {

@@ -15,6 +15,7 @@
 #include "reports/book_printing.h"
 #include "reports/described_reports.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 #include "reports/sale_book_request_query.h"
 
 using namespace Qt::StringLiterals;
@@ -59,7 +60,8 @@ report_description sale_book_request_screen::description() {
          .columns = {report_column(u"sum_mandeh"_s, u"مبلغ نهايي"_s, 100, a),
                      report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
                      report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
-                     report_column(u"quantity"_s, u"تعداد"_s, 80, a), report_column(u"part_name"_s, u"نام كالا"_s, 160),
+                     report_column(u"quantity"_s, u"تعداد"_s, 80, u"###,##0"_s),
+                     report_column(u"part_name"_s, u"نام كالا"_s, 160),
                      report_column(u"part"_s, u"كد كالا"_s, 80),
                      report_column(u"person_name"_s, u"نام درخواست كننده"_s, 160),
                      report_column(u"person_name_sale"_s, u"نام نماينده فروش"_s, 140),
@@ -69,12 +71,20 @@ report_description sale_book_request_screen::description() {
                     {u"sum_takhfif_row"_s, u"sum_takhfif"_s},
                     {u"amount"_s, u"sum_amount"_s},
                     {u"fee"_s, u"sum_fee"_s},
-                    {u"quantity"_s, u"sum_quantity"_s}}},
+                    {u"quantity"_s, u"sum_quantity"_s}},
+         // A zero amount, discount or fee shows empty; a zero quantity shows "0".
+         .look = [](widgets::data_grid* g) {
+             sign_look(g, {}, {u"sum_mandeh"_s, u"sum_takhfif_row"_s, u"amount"_s, u"fee"_s});
+         }},
         {.number = 2,
          .tab = u"بريز کالا "_s,
          .columns = {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 90, a), report_column(u"amount"_s, u"مبلغ"_s, 110, a),
                      report_column(u"fee"_s, u"في"_s, 90, q), report_column(u"quantity"_s, u"تعداد"_s, 90, q),
-                     report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)}},
+                     report_column(u"part_name"_s, u"نام كالا"_s, 200), report_column(u"part"_s, u"كد كالا"_s, 90)},
+         // Every zero figure shows empty.
+         .look = [](widgets::data_grid* g) {
+             sign_look(g, {}, {u"takhfif"_s, u"amount"_s, u"fee"_s, u"quantity"_s});
+         }},
     };
     // The period of the company's requests, at opening and after each clear.
     d.opening = [](described_report& r) {
