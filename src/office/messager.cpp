@@ -1,4 +1,6 @@
 #include "office/messager.h"
+#include "library/path_rules.h"
+#include "library/find_file.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -115,11 +117,9 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     connect(all, &QPushButton::clicked, this, [this] { all_users(); });
     connect(browse, &QPushButton::clicked, this, [this] {
         session_state& s = current_session();
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
-                                                          s.last_file_folder, u("همه فايلها (*)"));
+        const QString file = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
         if (file.isEmpty()) return;
         path_->setText(QDir::toNativeSeparators(file));
-        s.last_file_folder = QFileInfo(file).absolutePath();
     });
     connect(ok, &QPushButton::clicked, this, [this] { send(); });
     connect(cancel, &QPushButton::clicked, this, [this] { close_screen(this); });

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "library/find_file.h"
+#include "library/path_rules.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -92,11 +93,9 @@ void payam::build_documents(QWidget* page) {
         const int r = documents_->current_row();
         if (r < 0) return;
         session_state& s = current_session();
-        const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
-                                                          u("همه فايلها (*)"));
+        const QString file = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
         if (file.isEmpty()) return;
         documents_->set_text(r, QStringLiteral("path"), QDir::toNativeSeparators(file));
-        s.last_file_folder = QFileInfo(file).absolutePath();
     });
     connect(save, &QPushButton::clicked, this, [this] { store_document(); });
     connect(remove, &QPushButton::clicked, this, [this] { delete_document(); });

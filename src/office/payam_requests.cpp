@@ -16,6 +16,8 @@
 #include <algorithm>
 
 #include "library/input_checks.h"
+#include "library/path_rules.h"
+#include "library/find_file.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
@@ -346,11 +348,9 @@ void payam::build_requests(QWidget* page) {
     connect(pick, &QPushButton::clicked, this, [this] { request_grid_->add_picked(pick_recipients(this), true); });
     connect(add_file, &QPushButton::clicked, this, [this] {
         session_state& s = current_session();
-        const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
-                                                          u("همه فايلها (*)"));
+        const QString file = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
         if (file.isEmpty()) return;
         files_->add_row({QDir::toNativeSeparators(file)});
-        s.last_file_folder = QFileInfo(file).absolutePath();
     });
     connect(open, &QPushButton::clicked, this, [this] {
         const int r = files_->current_row();

@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,6 +29,7 @@
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
 #include "test_db.h"
+#include "../library/ui_test_support.h"
 
 namespace {
 
@@ -248,6 +251,41 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     f.close();
     current_session().rights.remove(QStringLiteral("MENU_AMKAN_CARBAR"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), QStringLiteral("9"));
+}
+
+// An attachment is chosen in the system's file dialog as every file is: at the folder of the last
+// file chosen, with the one "all files" entry, and its folder (with its separator) kept for the
+// next choice.
+TEST_P(sms_form_test, a_mail_attachment_is_chosen_in_the_common_file_dialog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("a.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    session_state& s = current_session();
+    const QString kept = s.last_file_folder;
+    s.last_file_folder = dir.path() + u'/';
+    office::email_form mail;
+    QString started;
+    QStringList filters;
+    on_next_modal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d) return;
+        started = d->directory().absolutePath();
+        filters = d->nameFilters();
+        d->selectFile(file);
+        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    }, 3000);
+    mail.findChild<QPushButton*>(QStringLiteral("mfind1"))->click();
+    EXPECT_EQ(started, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(filters, QStringList{QStringLiteral("All files (*.*)")});
+    EXPECT_EQ(QDir::fromNativeSeparators(mail.findChild<QLineEdit*>(QStringLiteral("mfile_attach1"))->text()),
+              QDir::fromNativeSeparators(file));
+    EXPECT_EQ(s.last_file_folder, dir.path() + u'/');
+    s.last_file_folder = kept;
 }
 
 TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists_the_archive) {

@@ -228,12 +228,10 @@ QWidget* person_screen::build_attachments() {
     for (QPushButton* b : {seek, save, del, copy, run}) row->addWidget(b);
     v->addLayout(row);
     connect(seek, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"), session().last_file_folder,
-                                         QStringLiteral("همه فايلها (*.*)"));
-        if (path.isEmpty() || attachments_grid_->current_row() < 0) return;
+        if (attachments_grid_->current_row() < 0) return;
+        const QString path = choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)")));
+        if (path.isEmpty()) return;
         attachments_grid_->set_text(attachments_grid_->current_row(), QStringLiteral("path"), path);
-        session().last_file_folder = QFileInfo(path).absolutePath();
     });
     connect(save, &QPushButton::clicked, this, [this] { attachment_save(); });
     connect(del, &QPushButton::clicked, this, [this] { attachment_delete(); });

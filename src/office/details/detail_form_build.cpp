@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "library/cartable_link.h"
+#include "library/path_rules.h"
 #include "library/find_file.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -280,11 +281,9 @@ void detail_form::build() {
                 if (r < 0) r = files_->row_count() - 1;
                 if (r < 0) return;
                 session_state& s = current_session();
-                const QString file = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
-                                                                  u("همه فايلها (*)"));
+                const QString file = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
                 if (file.isEmpty()) return;
                 files_->set_text(r, QStringLiteral("path"), QDir::toNativeSeparators(file));
-                s.last_file_folder = QFileInfo(file).absolutePath();
             });
         }
         connect(files_, &QAbstractItemView::clicked, this, [this, workflow](const QModelIndex& i) {

@@ -1,4 +1,6 @@
 #include "office/messaging/email_form.h"
+#include "library/path_rules.h"
+#include "library/find_file.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -252,11 +254,9 @@ void email_form::fill(const mail_settings& s) {
 
 void email_form::pick_attachment(int slot) {
     session_state& s = current_session();
-    const QString path = QFileDialog::getOpenFileName(this, u("لطفا يک فايل انتخاب کنيد"), s.last_file_folder,
-                                                      QStringLiteral("All files (*.*)"));
+    const QString path = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
     if (path.isEmpty()) return;
     attach_[slot]->setText(path);
-    s.last_file_folder = QFileInfo(path).absolutePath();
 }
 
 void email_form::add_recipient(const QString& email, const QString& name, const QString& radif) {
