@@ -240,7 +240,7 @@ void kharid_sanad::on_cell_changed(int row, const QString& column) {
             lines_->set_text(row, n("fee"), cells.fee);
             lines_->set_text(row, n("amount"), cells.amount);
         });
-        calc_totals();
+        // The totals follow when the grid is left (or the document is saved), not at each cell.
     }
 }
 
@@ -255,7 +255,6 @@ void kharid_sanad::take_chosen_price(widgets::grid_drop_down* list, int position
         lines_->set_text(row, n("fee"), cells.fee);
         lines_->set_text(row, n("amount"), cells.amount);
     });
-    calc_totals();
 }
 
 void kharid_sanad::spread_additions() {

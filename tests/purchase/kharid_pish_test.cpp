@@ -302,7 +302,11 @@ TEST_P(kharid_pish_screen_test, a_chosen_item_brings_its_price_into_the_line) {
         EXPECT_EQ(lines->text(0, QStringLiteral("fee")).remove(u','), c.fee);
         EXPECT_EQ(lines->text(0, QStringLiteral("amount")).remove(u','), c.amount);
     }
-    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("2,502"));
+    // The totals stay as they were until the lines grid is left.
+    auto* sum_amount = screen.findChild<QLabel*>(QStringLiteral("sum_amount"));
+    EXPECT_EQ(sum_amount->text(), QStringLiteral("0"));
+    emit lines->left();
+    EXPECT_EQ(sum_amount->text(), QStringLiteral("2,502"));
     // The list shows the sale price under its caption.
     auto* by_code = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
     bool priced = false;
@@ -354,6 +358,7 @@ TEST_P(kharid_pish_screen_test, the_totals_count_every_row_and_leave_a_zero_row_
     lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2"));
     lines->set_text(0, QStringLiteral("fee"), QStringLiteral("1500"));
     emit lines->after_column_update(0, QStringLiteral("fee"));
+    emit lines->left();
     auto pick = [&](int row, const QString& name) {
         while (additions->row_count() <= row) additions->add_row({});
         additions->set_text(row, QStringLiteral("name"), name);
@@ -397,6 +402,7 @@ TEST_P(kharid_pish_screen_test, a_chosen_fixed_amount_stands_and_an_unnamed_amou
     lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("2"));
     lines->set_text(0, QStringLiteral("fee"), QStringLiteral("1500"));
     emit lines->after_column_update(0, QStringLiteral("fee"));
+    emit lines->left();
     while (additions->row_count() < 2) additions->add_row({});
     additions->set_text(0, QStringLiteral("name"), QStringLiteral("بسته بندي"));
     emit additions->after_column_update(0, QStringLiteral("name"));

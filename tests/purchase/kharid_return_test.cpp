@@ -485,6 +485,7 @@ TEST_P(kharid_return_screen_test, the_print_takes_the_header_and_totals_shown_an
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_NE(lines, nullptr);
     test_db::type_cell(lines, 0, "quantity", QStringLiteral("4"));
+    emit lines->left();  // the totals follow as the grid is left
     ASSERT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,000"));
     screen.print_return();
     report::report_preview* preview = nullptr;

@@ -370,6 +370,11 @@ TEST_P(kharid_sanad_test, a_picked_addition_proposes_its_amount_and_is_stored) {
     lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
     type_cell(lines, 0, "quantity", QStringLiteral("3"));
     type_cell(lines, 0, "fee", QStringLiteral("1000"));
+    // A committed cell leaves the totals alone; leaving the grid brings them up to date, and the
+    // percentage takes the items total then shown.
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
+    emit lines->left();
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("3,000"));
     const std::pair<QString, QString> picked[] = {{QStringLiteral("باربري"), QStringLiteral("700")},
                                                   {QStringLiteral("بيمه"), QStringLiteral("-500")},
                                                   {QStringLiteral("کارمزد"), QStringLiteral("-300")}};
