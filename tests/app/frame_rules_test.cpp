@@ -458,6 +458,21 @@ TEST_P(frame_rules_test, labels_keep_their_own_colours_at_every_zoom) {
             const QImage drawn = label->grab().toImage();
             EXPECT_EQ(drawn.pixelColor(1, 1).rgb(), r.colour.rgb()) << r.screen << " " << r.label << " zoom " << zoom;
         }
+        // The account balance's side headings stand on the window's own colour.
+        std::unique_ptr<QWidget> balance = open(QStringLiteral("nagad_inventory_speed"));
+        ASSERT_NE(balance, nullptr);
+        resize_form_controls(balance.get(), zoom, QString());
+        balance->resize(900, 600);
+        const QImage drawn = balance->grab().toImage();
+        int headings = 0;
+        for (QLabel* l : balance->findChildren<QLabel*>()) {
+            if (l->text() != QStringLiteral("دريافت") && l->text() != QStringLiteral("پرداخت")) continue;
+            ++headings;
+            const QPoint at = l->mapTo(balance.get(), QPoint(1, 1));
+            EXPECT_EQ(drawn.pixelColor(at).rgb(), balance->palette().color(QPalette::Window).rgb())
+                << l->text().toStdString() << " zoom " << zoom;
+        }
+        EXPECT_EQ(headings, 2);
     }
 }
 

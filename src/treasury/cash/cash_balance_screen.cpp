@@ -102,10 +102,13 @@ cash_balance_screen::cash_balance_screen(session_state& s, qint64 account, QWidg
     };
     auto* received = new QLabel(QStringLiteral("دريافت"), this);
     auto* paid = new QLabel(QStringLiteral("پرداخت"), this);
+    // The side headings are bold on the figures' own background (not the common label colour of
+    // a zoomed screen).
     for (QLabel* l : {received, paid}) {
         QFont f = l->font();
         f.setBold(true);
         l->setFont(f);
+        l->setStyleSheet(QStringLiteral("background: transparent"));
     }
     figures->addWidget(received, 0, 0);
     figures->addWidget(paid, 0, 3);
