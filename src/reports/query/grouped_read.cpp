@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -633,6 +634,33 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     const size_t first_range = with_lookup ? 1 : 0;
     // Each list's last read holds its rows (a setting's read before it).
     std::vector<std::unordered_map<std::string, first_group>> made(lists.size());
+    // The ranges' groups added up as each range is read, while the others are still read: the
+    // last range read then adds only its own. A range's groups move into the sum whole (their
+    // keys are not copied), and those of a code already there are freed on the range's thread.
+    std::unordered_map<std::string, first_group> all;
+    std::mutex adding;
+    auto merge = [&](std::unordered_map<std::string, first_group>& mine) {
+        std::vector<std::unordered_map<std::string, first_group>::node_type> spent;
+        {
+            const std::lock_guard<std::mutex> hold(adding);
+            if (all.empty()) {
+                all.swap(mine);
+                return;
+            }
+            spent.reserve(mine.size());
+            while (!mine.empty()) {
+                auto node = mine.extract(mine.begin());
+                const auto found = all.find(node.key());
+                if (found == all.end()) {
+                    all.insert(std::move(node));
+                    continue;
+                }
+                for (size_t f = 0; f < nf; ++f)
+                    add_to(found->second.figures[f], node.mapped().figures[f], r.figures[f].kind);
+                spent.push_back(std::move(node));
+            }
+        }
+    };
     std::vector<char> unfit(lists.size(), 0);
     lookup_rows lookup;
     std::vector<text> none;
@@ -688,6 +716,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 add_to(g.figures[f], t, r.figures[f].kind);
             }
         }
+        merge(mine);
     };
     auto take_none = [&](int count, auto&& is_null, auto&& text_of) {
         for (int k = 0; count > 0 && k < int(r.lookup.columns.size()); ++k)
@@ -737,15 +766,6 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         });
     }
     if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
-    std::unordered_map<std::string, first_group> all;
-    for (size_t list = first_range; list < made.size(); ++list) {
-        for (auto& [packed_key, g] : made[list]) {
-            auto [it, fresh] = all.try_emplace(packed_key, std::move(g));
-            if (fresh) continue;
-            for (size_t f = 0; f < nf; ++f) add_to(it->second.figures[f], g.figures[f], r.figures[f].kind);
-        }
-        made[list].clear();
-    }
     std::vector<first_group> groups;
     groups.reserve(all.size());
     for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
