@@ -27,7 +27,8 @@ const QString cannot_print = QStringLiteral(" امکان پرينت تصوير �
 
 }  // namespace
 
-picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& viewer, const QString& suffix) {
+picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& viewer, const QString& suffix,
+                             bool cancel_refused) {
     picture_tab t;
     t.page = new QWidget(screen);
     auto* v = new QVBoxLayout(t.page);
@@ -59,8 +60,8 @@ picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& v
     QObject::connect(zoom, &QPushButton::clicked, screen, [view] {
         if (view->is_displayed()) view->set_fit(true);
     });
-    QObject::connect(print, &QPushButton::clicked, screen, [screen, &s, view] {
-        if (view->is_displayed()) print_picture(screen, s, view->image());
+    QObject::connect(print, &QPushButton::clicked, screen, [screen, &s, view, cancel_refused] {
+        if (view->is_displayed()) print_picture(screen, s, view->image(), cancel_refused);
     });
     return t;
 }
@@ -86,7 +87,7 @@ report::report_document render_picture(const QImage& picture, const session_stat
     return run.render();
 }
 
-void print_picture(QWidget* screen, const session_state& s, const QImage& picture) {
+void print_picture(QWidget* screen, const session_state& s, const QImage& picture, bool cancel_refused) {
     if (picture.isNull()) return;
     if (!active_prompts().yes_no(screen, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
     const bool done = guarded(screen, QStringLiteral("mprint"), [&] {
@@ -95,8 +96,13 @@ void print_picture(QWidget* screen, const session_state& s, const QImage& pictur
         if (!message.isEmpty()) active_prompts().notice(screen, message);
         QPrinter printer;
         QPrintDialog dialog(&printer, screen);
-        if (dialog.exec() != QDialog::Accepted || !report::print_document(doc, printer))
-            active_prompts().notice(screen, cannot_print);
+        // A print dialog closed without printing prints nothing; it says so only where a cancel
+        // counts as a failed print.
+        if (dialog.exec() != QDialog::Accepted) {
+            if (cancel_refused) active_prompts().notice(screen, cannot_print);
+            return;
+        }
+        if (!report::print_document(doc, printer)) active_prompts().notice(screen, cannot_print);
     });
     if (!done) active_prompts().notice(screen, cannot_print);
 }

@@ -8,7 +8,8 @@
 //
 // Printing goes through the report engine with the layout `sale_pas_picture` (a page holding
 // one picture box, fitted keeping the picture's shape) after the user's confirmation and the
-// print dialog; a failure or a cancelled dialog gives " امکان پرينت تصوير وجود ندارد ".
+// print dialog; a failure gives " امکان پرينت تصوير وجود ندارد ", and so does a cancelled
+// dialog on the screens that count a cancel as a failed print (`cancel_refused`).
 
 #include <QImage>
 #include <QString>
@@ -35,12 +36,13 @@ struct picture_tab {
 };
 
 // `viewer` is the viewer's name, `suffix` that of the buttons.
-picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& viewer, const QString& suffix);
+picture_tab make_picture_tab(QWidget* screen, session_state& s, const QString& viewer, const QString& suffix,
+                             bool cancel_refused = false);
 
 // The printed page of a picture: the layout's picture box holds it, centred and shrunk to keep
 // its shape. `message` tells of a user's copy of the layout that could not be read.
 report::report_document render_picture(const QImage& picture, const session_state& s, QString* message = nullptr);
 // The print button: confirmation, print dialog, print.
-void print_picture(QWidget* screen, const session_state& s, const QImage& picture);
+void print_picture(QWidget* screen, const session_state& s, const QImage& picture, bool cancel_refused = false);
 
 }  // namespace documents

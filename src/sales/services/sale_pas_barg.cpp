@@ -206,11 +206,12 @@ void sale_pas_barg::build_grids(QWidget* page) {
 }
 
 void sale_pas_barg::build_pictures(QTabWidget* tabs) {
-    const documents::picture_tab own = documents::make_picture_tab(this, session(), n("ImgEdit1"), QString());
+    // The sheet's print dialogs count a cancel as a failed print, and say so.
+    const documents::picture_tab own = documents::make_picture_tab(this, session(), n("ImgEdit1"), QString(), true);
     sheet_picture_page_ = own.page;
     sheet_picture_ = own.view;
     tabs->addTab(own.page, QStringLiteral(" تصوير برگه خدمات"));
-    const documents::picture_tab request = documents::make_picture_tab(this, session(), n("ImgEdit2"), n("1"));
+    const documents::picture_tab request = documents::make_picture_tab(this, session(), n("ImgEdit2"), n("1"), true);
     request_picture_page_ = request.page;
     request_picture_ = request.view;
     tabs->addTab(request.page, QStringLiteral("تصوير درخواست "));

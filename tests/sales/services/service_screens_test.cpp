@@ -3,6 +3,7 @@
 // then refused; a periodic plan saved and its dates listed as due by the periodic book; the
 // service book's summaries; and the printed picture keeping its shape.
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QImage>
@@ -353,6 +354,38 @@ TEST_P(service_screens_test, the_request_picture_tab_looks_again_while_there_is_
     tabs->setCurrentIndex(0);
     tabs->setCurrentIndex(picture_tab);
     EXPECT_FALSE(view->is_displayed());
+}
+
+// The picture's print asks first; a print dialog closed without printing prints nothing. The
+// request says nothing then; the sheet counts the cancel as a failed print, on both its tabs.
+TEST_P(service_screens_test, a_picture_print_closed_without_printing_is_said_only_on_the_sheet) {
+    const auto cancel_print = [this](QWidget& screen, const char* viewer, const char* button) {
+        auto* view = screen.findChild<widgets::picture_panel*>(s(viewer));
+        EXPECT_NE(view, nullptr) << viewer;
+        if (!view) return QStringList{s("no viewer")};
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        view->set_image(image);
+        // The tab as a shown document opens it (an empty screen keeps it closed).
+        view->parentWidget()->setEnabled(true);
+        bool dialog_shown = false;
+        QTimer::singleShot(0, [&dialog_shown] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialog_shown = true;
+                dialog->reject();
+            }
+        });
+        said.notices.clear();
+        said.answers = {true};
+        screen.findChild<QPushButton*>(s(button))->click();
+        EXPECT_TRUE(dialog_shown) << button;
+        return said.notices;
+    };
+    services::sale_pas_request request(session);
+    EXPECT_EQ(cancel_print(request, "ImgEdit1", "mprint"), QStringList{});
+    services::sale_pas_barg sheet(session);
+    for (const auto& [viewer, button] : {std::pair{"ImgEdit1", "mprint"}, std::pair{"ImgEdit2", "mprint1"}})
+        EXPECT_EQ(cancel_print(sheet, viewer, button), QStringList{s(" امکان پرينت تصوير وجود ندارد ")}) << button;
 }
 
 // The sheet's requester, project and contract boxes pass only the entry last chosen, so the stored code is
