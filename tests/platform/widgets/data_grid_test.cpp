@@ -284,10 +284,13 @@ TEST(widgets_data_grid_rows, rows_are_chosen_whole_and_never_by_the_current_cell
     // The row header's presses (the grid stands right to left, as the program does).
     g.setLayoutDirection(Qt::RightToLeft);
     QHeaderView* header = g.verticalHeader();
-    emit header->sectionPressed(1);
+    const auto header_point = [&](int row) {
+        return QPoint(header->width() / 2, header->sectionViewportPosition(row) + header->sectionSize(row) / 2);
+    };
+    press(header->viewport(), header_point(1));
     EXPECT_EQ(g.chosen_rows(), (QList<int>{1}));
     EXPECT_EQ(g.current_row(), 1);
-    emit header->sectionPressed(3);
+    press(header->viewport(), header_point(3));
     EXPECT_EQ(g.chosen_rows(), (QList<int>{3})) << "a plain click chooses its row alone";
     // Several rows chosen at once (Ctrl or Shift with the header) all count.
     g.selectionModel()->select(g.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -296,7 +299,7 @@ TEST(widgets_data_grid_rows, rows_are_chosen_whole_and_never_by_the_current_cell
     press(g.viewport(), cell_point(0, 2));
     EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a click in a cell drops the rows chosen";
     g.set_row_selection(false);
-    emit header->sectionPressed(2);
+    press(header->viewport(), header_point(2));
     EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a grid of single cells chooses no row";
 }
 
