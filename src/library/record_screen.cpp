@@ -329,6 +329,74 @@ void record_screen::on_previous() {
     });
 }
 
+namespace {
+// A field a clerk types into: a text, number or date box, a drop-down, a text area. Grids and
+// buttons are not fields; the line box inside a drop-down is the drop-down's.
+bool typing_field(const QWidget* w) {
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return !e->isReadOnly() && !qobject_cast<const QComboBox*>(e->parentWidget());
+    if (auto* t = qobject_cast<const QTextEdit*>(w)) return !t->isReadOnly();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(w)) return !p->isReadOnly();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    return qobject_cast<const QComboBox*>(w) != nullptr;
+}
+
+// Whether `w` is inside a grid (a cell editor) of `screen`.
+bool in_grid(const QWidget* w, const QWidget* screen) {
+    for (const QWidget* p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p)) return true;
+    return false;
+}
+
+// After New the focus stays where the screen's begin_new put it, unless that is a button (New
+// itself was disabled and the focus moved on to the next button, the exit button among them):
+// then it goes to the first field of the screen that takes typing, so that Enter never closes
+// the screen or does nothing.
+void place_new_focus(QWidget* screen) {
+    QWidget* now = screen->focusWidget();
+    if (now && screen->isAncestorOf(now) && now->isEnabled() && now->isVisibleTo(screen) &&
+        !qobject_cast<QAbstractButton*>(now))
+        return;
+    for (QWidget* w = screen->nextInFocusChain(); w && w != screen; w = w->nextInFocusChain()) {
+        if (!screen->isAncestorOf(w) || in_grid(w, screen) || !typing_field(w)) continue;
+        if (!w->isEnabled() || !w->isVisibleTo(screen) || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        w->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+}
+
+// Every control of `screen` that takes typing (watched or not) calls `typed` on what the user
+// types or picks, so that nothing typed into a new record is closed away without a question.
+void watch_typing(QWidget* screen, const std::function<void()>& typed) {
+    static const char* hooked = "record_screen typing";
+    for (QWidget* w : screen->findChildren<QWidget*>()) {
+        if (w->property(hooked).toBool() || in_grid(w, screen)) continue;
+        if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
+            QObject::connect(g, &widgets::data_grid::after_column_update, screen, typed);
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            QObject::connect(e, &QLineEdit::textEdited, screen, typed);
+        } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QObject::connect(c, &QComboBox::activated, screen, typed);
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+            QObject::connect(t, &QPlainTextEdit::textChanged, screen, typed);
+        } else if (auto* x = qobject_cast<QTextEdit*>(w)) {
+            QObject::connect(x, &QTextEdit::textChanged, screen, typed);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            QObject::connect(b, &QAbstractButton::clicked, screen, typed);
+        } else {
+            continue;
+        }
+        w->setProperty(hooked, true);
+    }
+}
+
+// A new record with nothing typed into it holds nothing to lose: what New filled in by itself
+// the next New fills in again.
+bool holds_typed_edits(const record_screen& s) {
+    return s.has_unsaved_edits() && (s.dirty() || !s.adding());
+}
+}  // namespace
+
 void record_screen::on_append() {
     if (!can_update()) return;
     guarded(QStringLiteral("m_append"), [this] {
@@ -340,6 +408,10 @@ void record_screen::on_append() {
         loading_ = false;
         set_mode(screen_mode::adding);
         dirty_ = false;
+        watch_typing(this, [this] {
+            if (adding()) mark_dirty();
+        });
+        place_new_focus(this);
     });
 }
 
@@ -406,7 +478,7 @@ void record_screen::on_exit() {
 }
 
 bool record_screen::may_close_at_exit() {
-    if (!has_unsaved_edits()) return true;
+    if (!holds_typed_edits(*this)) return true;
     return may_close_with_edits(this);
 }
 
@@ -547,7 +619,7 @@ void record_screen::show_chosen_row(const widgets::data_grid* list, const QStrin
 }
 
 bool record_screen::may_drop_edits() {
-    if (!has_unsaved_edits()) return true;
+    if (!holds_typed_edits(*this)) return true;
     return may_drop_shown_edits(this);
 }
 

@@ -378,6 +378,9 @@ void sale_return_old::begin_new() {
         lines_->add_row(QStringList(lines_->column_count(), QString()));
         additions_->add_row(QStringList(additions_->column_count(), QString()));
     });
+    // A new return is typed from the invoice number on.
+    box("mfactor")->setEnabled(true);
+    box("mfactor")->setFocus();
 }
 
 // An empty line below the current one (the first line of an empty grid), where the cursor goes:

@@ -185,6 +185,10 @@ void sale_sanad_pish::apply_rights() {
     const bool links = session().has_right(n("MENU_SALE_ARTABAT_UPDATEABLE"));
     for (const char* name : {"mfactor", "mrequest", "mrequest_stock"})
         if (QLineEdit* b = box(name)) b->setReadOnly(!links);
+    // With no pro-forma on the screen its date, serial, finalising and terms take nothing.
+    for (const char* name : {"final", "MDATE", "mserial", "mno_pish", "mdate_pish", "mplace_pish", "matabar_pish",
+                             "mmoney_pish"})
+        if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(editable);
 }
 
 void sale_sanad_pish::keyPressEvent(QKeyEvent* e) {
@@ -355,6 +359,12 @@ void sale_sanad_pish::begin_new() {
         date_->set_date_text(last.any ? last.max_date : empty_date());
         if (load_sale_settings(*session().conn, session().company).sale.add_new_date == 2)
             date_->set_date_text(session().today);
+        // The discount totals stay blank until the lines are totalled; the others show "0".
+        blank_total(n("sum_takhfif_s"));
+        blank_total(n("sum_takhfif"));
+        // A new pro-forma is typed from its date on.
+        date_->setEnabled(true);
+        date_->setFocus();
         if (setup_.tik_refresh != 0) return;
         for (std::size_t i = 0; i < values.size(); ++i) box(kept[i])->setText(values[i]);
         show_person("person_list", "Mperson", "mperson_code", values[1], values[0]);

@@ -155,6 +155,55 @@ TEST_P(frame_rules_test, cancel_after_new_falls_back_as_each_screen_is_set) {
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// New from the empty screen, as a clerk presses it (the focus on New): the focus goes where each
+// screen's design puts it, never on a button (Enter there would close the screen or do nothing);
+// a New with nothing typed closes without a question, and the first key typed makes it an edit
+// that closing asks about.
+TEST_P(frame_rules_test, focus_after_new_and_closing_a_new_record_as_each_screen_is_set) {
+    struct row {
+        const char* screen;
+        const char* focus;
+        const char* typed = nullptr;  // where a key is typed, when not the focus (read-only there)
+    };
+    const row rows[] = {
+        {"sale_sanad", "mfactor", "MDATE"},
+        {"sale_sanad_pish", "MDATE"},
+        {"sale_return_old", "mfactor"},
+        {"kharid_sanad", "mfactor"},
+        {"nagad_sanad_res_check", "mdate"},
+        {"nagad_sanad_pay_check", "mdate"},
+        {"stock_stock", "Mserial"},
+    };
+    for (const row& r : rows) {
+        QPointer<QWidget> screen = open(QString::fromLatin1(r.screen)).release();
+        ASSERT_TRUE(screen) << r.screen;
+        show_form(screen.data());
+        screen->activateWindow();
+        QApplication::processEvents();
+        record_screen* frame = frame_of(screen.data());
+        ASSERT_NE(frame, nullptr) << r.screen;
+        frame->button("m_append")->setFocus();
+        frame->button("m_append")->click();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame->adding()) << r.screen;
+        QWidget* focus = frame->focusWidget();
+        ASSERT_NE(focus, nullptr) << r.screen;
+        EXPECT_EQ(focus->objectName(), QString::fromLatin1(r.focus)) << r.screen;
+        const qsizetype asked = prompts_.questions.size();
+        EXPECT_TRUE(frame->may_close_at_exit()) << r.screen;
+        EXPECT_EQ(prompts_.questions.size(), asked) << r.screen;
+        QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QWidget* typed = r.typed ? frame->findChild<QWidget*>(QString::fromLatin1(r.typed)) : focus;
+        ASSERT_NE(typed, nullptr) << r.screen;
+        QApplication::sendEvent(typed, &one);
+        prompts_.answers = {false};
+        EXPECT_FALSE(frame->may_close_at_exit()) << r.screen;
+        EXPECT_EQ(prompts_.questions.size(), asked + 1) << r.screen;
+        delete screen.data();
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // The exit button "خروج" and Esc: the document frame shows the button, the record frame hides
 // it; Esc closes a screen unless its design keeps it open. Each screen is shown on its own
 // window, Esc typed into one of its boxes, and the exit button pressed.

@@ -96,6 +96,10 @@ public:
         attach->setObjectName(QStringLiteral("attach"));
         fields->addWidget(attach);
         watch(attach);
+        // A box the screen does not watch (a note it keeps for itself).
+        auto* note = new QLineEdit(entry);
+        note->setObjectName(QStringLiteral("note"));
+        fields->addWidget(note);
         auto* grid = new widgets::data_grid;
         grid->setObjectName(QStringLiteral("grid_list"));
         tabs->addTab(entry, QStringLiteral("مشخصات"));
@@ -162,8 +166,15 @@ protected:
 };
 
 TEST_P(record_screen_test, adds_records_and_walks_them_in_code_order) {
+    screen_->button("m_append")->setFocus();
     click("m_append");
-    // A new record only started is already something the main window must ask about.
+    // New puts the focus in the first field (its code), not on the next button.
+    EXPECT_EQ(screen_->focusWidget(), box("number"));
+    // A new record with nothing typed closes without a question; anything typed is asked about,
+    // even in a box the screen does not watch.
+    EXPECT_TRUE(screen_->may_close_at_exit());
+    EXPECT_TRUE(prompts_.questions.isEmpty());
+    type("note", QStringLiteral("x"));
     EXPECT_TRUE(screen_->has_unsaved_edits());
     EXPECT_TRUE(screen_->may_close_at_exit());
     EXPECT_EQ(prompts_.questions.size(), 1);
