@@ -29,7 +29,7 @@ void cartable_reply_panel::attach_to(qint64 shown_serial) {
     if (item_ && item_->kind_text.trimmed() == kind_.kind_text && item_->document == shown_ && shown_ != 0) {
         // Rows to answer are those of the received and the substitute lists (tabs 0 and 3).
         context_ = cartable_context{item_->document, item_->inbox, item_->subject, item_->sender,
-                                    item_->kind_text, QString(), item_->answerable ? 0 : 1};
+                                    item_->kind_text, item_->answer, item_->answerable ? 0 : 1};
         if (session_.conn)
             guarded(this, QStringLiteral("رويت"), [this] {
                 write_viewing_row(*session_.conn,
@@ -38,6 +38,9 @@ void cartable_reply_panel::attach_to(qint64 shown_serial) {
             });
     }
     refresh();
+    // Opened from the answered or the sent list: the answer given then is shown (it is not sent
+    // again, the reply stays disabled).
+    if (context_ && !item_->answerable) set_answer(item_->answer);
 }
 
 }  // namespace documents

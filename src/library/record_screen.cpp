@@ -21,11 +21,13 @@
 
 #include "library/input_checks.h"
 #include "library/mapped_record_screen.h"
+#include "library/record_screen_rules.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 
 namespace {
@@ -167,7 +169,23 @@ void record_screen::update_buttons() {
     button("m_append")->setEnabled(!adding && can_update());
     button("m_update")->setEnabled((shown || adding) && can_update());
     button("m_cancel")->setEnabled(adding && can_update());
-    button("m_delete")->setEnabled(shown && can_delete());
+    const delete_button_rule del = delete_button_rule_of(this);
+    const bool delete_state = del == delete_button_rule::always ||
+                              (del == delete_button_rule::with_nothing_shown ? !adding : shown);
+    button("m_delete")->setEnabled(delete_state && can_delete());
+}
+
+namespace {
+const char* const delete_rule_tag = "delete button rule";
+}
+
+void set_delete_button_rule(QWidget* screen, delete_button_rule rule) {
+    if (screen) screen->setProperty(delete_rule_tag, static_cast<int>(rule));
+}
+
+delete_button_rule delete_button_rule_of(const QWidget* screen) {
+    return screen ? static_cast<delete_button_rule>(screen->property(delete_rule_tag).toInt())
+                  : delete_button_rule::while_shown;
 }
 
 void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& file, const QStringList& required) {
@@ -375,6 +393,10 @@ void watch_typing(QWidget* screen, const std::function<void()>& typed) {
             QObject::connect(g, &widgets::data_grid::after_column_update, screen, typed);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             QObject::connect(e, &QLineEdit::textEdited, screen, typed);
+        } else if (auto* l = qobject_cast<widgets::lookup_combo*>(w)) {
+            // A row chosen from its list (what is typed into its box its line box reports).
+            QObject::connect(l, &widgets::lookup_combo::chosen, screen, typed);
+            QObject::connect(l, &QComboBox::activated, screen, typed);
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             QObject::connect(c, &QComboBox::activated, screen, typed);
         } else if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {

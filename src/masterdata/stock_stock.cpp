@@ -20,16 +20,20 @@ namespace masterdata {
 
 namespace {
 
+// The account a look-up last took from its list (or the warehouse shown had).
+const char* const last_choice = "last choice";
+
 // The warehouse's fields in screen order, with the list's columns.
 const screen_description<stock_stock_record>& warehouse_screen() {
     using R = stock_stock_record;
     static const auto d =
         screen_description<R>(QStringLiteral("stock_stock"), schema::declared_text_length)
-            // A code is three digits (Persian digits become ASCII ones when the box is left).
+            // A code is three digits (Persian digits become ASCII ones when the box is left); the
+            // box takes the keys of a number box (digits, "," and ".").
             .line(QStringLiteral("Mserial"), QStringLiteral("كد انبار"), &R::serial,
                   {.column = QStringLiteral("serial"),
                    .length = 3,
-                   .pattern = QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669 ]*"),
+                   .pattern = QStringLiteral("[0-9\u06F0-\u06F9\u0660-\u0669 ,.]*"),
                    .listed = QStringLiteral("كد")})
             .line(QStringLiteral("Mname"), QStringLiteral("نام انبار"), &R::name,
                   {.column = QStringLiteral("name"), .listed = QStringLiteral("نام انبار")})
@@ -122,9 +126,12 @@ stock_stock::stock_stock(session_state& s, std::shared_ptr<stock_stock_store> st
     connect(serial, &QLineEdit::editingFinished, this, [serial] {
         if (!serial->text().isEmpty()) serial->setText(pad_warehouse_code(serial->text()));
     });
-    // An account must be one of its list, and its name shows in the label beside it.
-    require_in_list(moein, this);
-    require_in_list(taf, this);
+    // An account must be chosen from its list (a number typed and not chosen is refused), and its
+    // name shows in the label beside it.
+    for (widgets::lookup_combo* box : {moein, taf}) {
+        connect(box, &widgets::lookup_combo::chosen, box, [box] { box->setProperty(last_choice, box->currentText()); });
+        require_last_choice(box, this, [box] { return box->property(last_choice).toString(); }, {}, {});
+    }
     for (auto [box, label, level] : {std::tuple{moein, moein_name_, 4}, std::tuple{taf, taf_name_, 5}}) {
         auto show_name = [this, box, label, level] {
             guarded(box->objectName(), [&] { label->setText(store_->account_name(box->currentText(), level)); });
@@ -167,11 +174,16 @@ void stock_stock::copy_to_mem() {
     warehouse_frame::copy_to_mem();
     moein_name_->setText(store_->account_name(record().moein, 4));
     taf_name_->setText(store_->account_name(record().taf, 5));
+    // The accounts of the warehouse shown count as chosen.
+    findChild<QWidget*>(QStringLiteral("moein_list"))->setProperty(last_choice, record().moein);
+    findChild<QWidget*>(QStringLiteral("taf_list"))->setProperty(last_choice, record().taf);
 }
 
 void stock_stock::begin_new() {
     tabs_->setCurrentIndex(0);
     warehouse_frame::begin_new();
+    for (const char* name : {"moein_list", "taf_list"})
+        findChild<QWidget*>(QString::fromLatin1(name))->setProperty(last_choice, QString());
 }
 
 bool stock_stock::chk_exist() {

@@ -12,6 +12,7 @@
 #include "library/field_binding.h"
 #include "library/input_checks.h"
 #include "library/print_fill.h"
+#include "library/record_screen_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -67,6 +68,10 @@ kharid_return_old::kharid_return_old(session_state& session, bool review, QWidge
         break;
     }
     watch(check("old_year"));
+    // The additions grid's rows take the activation height as well.
+    set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
+    // Delete follows the right alone, whatever the screen shows.
+    set_delete_button_rule(this, delete_button_rule::always);
     findChild<QLabel*>(n("Label36"))->setText(QStringLiteral("حواله انبار"));
     // A return stores no quorum mark: its box is not offered.
     if (QCheckBox* quorum = check("mnasab")) quorum->hide();

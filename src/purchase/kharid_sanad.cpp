@@ -452,8 +452,10 @@ std::optional<qint64> kharid_sanad::serial_of_factor(const QString& factor) {
 }
 
 void kharid_sanad::keyPressEvent(QKeyEvent* e) {
-    if (f2f5_ && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
-        if (e->key() == Qt::Key_F2 && button("m_update")->isEnabled()) {
+    // With nothing to save F2 is left to the controls around the screen.
+    const bool f2_idle = e->key() == Qt::Key_F2 && !button("m_update")->isEnabled();
+    if (f2f5_ && !f2_idle && (e->key() == Qt::Key_F2 || e->key() == Qt::Key_F5)) {
+        if (e->key() == Qt::Key_F2) {
             // The lines' recomputation first, as when the grid is left.
             calc_totals();
             button("m_update")->click();

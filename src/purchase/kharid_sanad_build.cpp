@@ -34,6 +34,7 @@
 #include "masterdata/stock_part_queries.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -455,6 +456,9 @@ void kharid_sanad::build_grids(QWidget* page) {
                                  document_column(n("sound"), QStringLiteral("نام پاسخ دهنده"), {}, 120),
                                  document_column(n("ok"), QStringLiteral("تاييد"), {}, 50),
                                  document_column(n("not_ok"), QStringLiteral("عدم تاييد"), {}, 60)});
+    // The approved and refused flags show as boxes, as the applied mark of an addition does.
+    for (const char* flag : {"ok", "not_ok"}) widgets::show_as_check_box(referrals_, n(flag));
+    widgets::show_as_check_box(additions_, n("tik"));
     history_ = make_list_grid(page, n("history"),
                               {document_column(n("carbar"), QStringLiteral("نام کاربر"), {}, 140),
                                document_column(n("amal"), QStringLiteral("نوع عمل"), {}, 260),

@@ -40,6 +40,8 @@ kharid_sanad_view::kharid_sanad_view(session_state& session, qint64 serial, std:
                           QStringLiteral("تصوير پيش فاكتورها ")},
                          false, false, true},
                    parent) {
+    // The additions grid's rows take the activation height as well.
+    set_activation_row_grids({QStringLiteral("history"), QStringLiteral("SSDBGrid_auto"), QStringLiteral("SSDBGrid3")});
     auto* reply = reply_panel(this, session, false, std::move(item));
     open_review(serial, reply);
     reply->attach_to(shown() ? shown_serial() : 0);

@@ -22,6 +22,7 @@
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
+#include "library/record_screen_rules.h"
 #include "library/refusal.h"
 #include "library/sale_price_queries.h"
 #include "library/screen_guard.h"
@@ -103,6 +104,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
     // Esc does not close the request screen (its review it does).
     set_closes_on_escape(this, false);
+    // Delete follows the right even with no request on the screen.
+    set_delete_button_rule(this, delete_button_rule::with_nothing_shown);
     setWindowTitle(u"درخواست خريد مشتري"_s);
     setLayoutDirection(Qt::RightToLeft);
 
@@ -254,6 +257,10 @@ std::optional<qint64> sale_request_screen::serial_after(qint64 serial) {
 
 void sale_request_screen::apply_rights() {
     check("mcontrol_red")->setEnabled(mode() != screen_mode::empty && session().has_right(n("MENU_SALE_CONTROL_RED")));
+    // With no request on the screen its date, serial, buyer, attachment and cancel mark take nothing.
+    if (!review_)
+        for (const char* name : {"MDATE", "mserial", "Mperson", "person_list", "Mattach", "mbatel"})
+            if (auto* w = findChild<QWidget*>(n(name))) w->setEnabled(mode() != screen_mode::empty);
     check("mcontrol_green")
         ->setEnabled(mode() != screen_mode::empty && session().has_right(n("MENU_SALE_CONTROL_GREEN")));
     box("mfactor")->setReadOnly(!session().has_right(n("MENU_SALE_ARTABAT_UPDATEABLE")));

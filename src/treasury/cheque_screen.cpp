@@ -15,6 +15,7 @@
 
 #include "documents/document_column.h"
 #include "library/lookup_binding.h"
+#include "library/path_rules.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
@@ -245,6 +246,9 @@ QWidget* cheque_screen::build_search_tab() {
         // With the list emptied the navigation runs over every document of the kind again.
         results_->clear_rows();
         sum_sum_res_->setText(QStringLiteral("0"));
+        // The list takes back the layout saved for it.
+        use_saved_grid_layout(session().layout_report_folder, results_,
+                              grid_layout_file_name(objectName(), results_->objectName()));
     };
     return search_->page();
 }

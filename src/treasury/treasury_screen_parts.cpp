@@ -25,6 +25,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -264,6 +265,8 @@ QWidget* automation_grids::build(documents::document_screen& screen) {
          widgets::make_column("arja", "گيرنده", 110), widgets::make_column("pasokh", "پاسخ گيرنده", 200),
          widgets::make_column("return_date", "تاريخ پاسخ", 110), widgets::make_column("sound", "نام پاسخ دهنده", 110),
          widgets::make_column("ok", "تاييد", 50), widgets::make_column("not_ok", "عدم تاييد", 60)});
+    // The approved and refused flags show as boxes.
+    for (const char* flag : {"ok", "not_ok"}) widgets::show_as_check_box(referrals, QString::fromLatin1(flag));
     history =
         grid("history", {widgets::make_column("carbar", "نام کاربر", 130), widgets::make_column("amal", "نوع عمل", 100),
                          widgets::make_column("zaman", "تاريخ / زمان", 160)});

@@ -31,6 +31,7 @@
 #include "session/company_change.h"
 #include "shell/report/save_report.h"
 #include "treasury/treasury_final_dialog.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "reports/report_frame.h"
@@ -204,6 +205,85 @@ TEST_P(frame_rules_test, focus_after_new_and_closing_a_new_record_as_each_screen
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// The empty screen (a company with nothing stored): which fields wait for New, and whether
+// delete follows the user's right alone or needs a record shown.
+TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
+    struct row {
+        const char* screen;
+        std::vector<const char*> disabled, enabled;
+        bool delete_enabled;
+    };
+    const row rows[] = {
+        {"sale_sanad_pish", {"final", "MDATE", "mserial", "mno_pish", "mmoney_pish"}, {"m_append"}, false},
+        {"sale_request", {"MDATE", "mserial", "Mperson", "person_list", "Mattach", "mbatel"}, {"m_append"}, true},
+        {"kharid_return_old", {}, {"m_append"}, true},
+        {"kharid_sanad", {}, {"m_append"}, false},
+        {"nagad_sorat", {"mserial", "MDATE"}, {"person_list", "center_list", "mnumber"}, false},
+        {"FILE_unreal", {"mfamily", "maddress", "mdate", "mactive", "person_sale_list"}, {"mserial"}, true},
+        {"FILE_real", {"mname", "mfamily", "msex", "mdate"}, {"mserial"}, false},
+        {"sale_sanad", {}, {"m_append"}, false},
+    };
+    for (const row& r : rows) {
+        QPointer<QWidget> screen = open(QString::fromLatin1(r.screen)).release();
+        ASSERT_TRUE(screen) << r.screen;
+        show_form(screen.data());
+        screen->activateWindow();
+        QApplication::processEvents();
+        record_screen* frame = frame_of(screen.data());
+        ASSERT_NE(frame, nullptr) << r.screen;
+        ASSERT_EQ(frame->mode(), record_screen::screen_mode::empty) << r.screen;
+        const auto named = [&](const char* name) {
+            QWidget* w = frame->findChild<QWidget*>(QString::fromLatin1(name));
+            EXPECT_NE(w, nullptr) << r.screen << " " << name;
+            return w;
+        };
+        for (const char* name : r.disabled)
+            if (QWidget* w = named(name)) {
+                EXPECT_FALSE(w->isEnabled()) << r.screen << " " << name;
+            }
+        for (const char* name : r.enabled)
+            if (QWidget* w = named(name)) {
+                EXPECT_TRUE(w->isEnabled()) << r.screen << " " << name;
+            }
+        EXPECT_EQ(frame->button("m_delete")->isEnabled(), r.delete_enabled) << r.screen;
+        // New opens what waited for it.
+        frame->button("m_append")->click();
+        for (const char* name : r.disabled)
+            if (QWidget* w = named(name); w && QByteArray(name) != "final" && QByteArray(name) != "mserial") {
+                EXPECT_TRUE(w->isEnabled()) << r.screen << " " << name << " after New";
+            }
+        screen->hide();  // the focus leaves its box while the screen is whole
+        delete screen.data();
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// Flag columns show as check boxes: the applied mark of the purchase additions and the
+// approved and refused marks of the referral grids.
+TEST_P(frame_rules_test, flag_columns_show_as_check_boxes_as_each_screen_is_set) {
+    struct row {
+        const char* screen;
+        const char* grid;
+        QStringList flags;
+    };
+    const row rows[] = {
+        {"kharid_sanad", "SSDBGrid3", {QStringLiteral("tik")}},
+        {"kharid_return_old", "SSDBGrid3", {QStringLiteral("tik")}},
+        {"kharid_sanad", "SSDBGrid_auto", {QStringLiteral("ok"), QStringLiteral("not_ok")}},
+        {"nagad_sanad_res_check", "SSDBGrid_auto", {QStringLiteral("ok"), QStringLiteral("not_ok")}},
+        {"nagad_sanad_res_nagad", "SSDBGrid_auto", {QStringLiteral("ok"), QStringLiteral("not_ok")}},
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<QWidget> screen = open(QString::fromLatin1(r.screen));
+        ASSERT_TRUE(screen) << r.screen;
+        auto* g = screen->findChild<widgets::data_grid*>(QString::fromLatin1(r.grid));
+        ASSERT_NE(g, nullptr) << r.screen << " " << r.grid;
+        const QStringList boxes = widgets::check_box_columns(g);
+        for (const QString& flag : r.flags)
+            EXPECT_TRUE(boxes.contains(flag)) << r.screen << " " << r.grid << " " << flag.toStdString();
+    }
+}
+
 // The exit button "خروج" and Esc: the document frame shows the button, the record frame hides
 // it; Esc closes a screen unless its design keeps it open. Each screen is shown on its own
 // window, Esc typed into one of its boxes, and the exit button pressed.
@@ -361,7 +441,7 @@ TEST_P(frame_rules_test, activation_row_heights_as_each_screen_names_its_grids) 
         {"sale_pas_request", {"history"}},
         {"sale_pas_barg", {"history"}},
         {"kharid_sanad", {"history", "SSDBGrid_auto"}},
-        {"kharid_return_old", {"history", "SSDBGrid_auto"}},
+        {"kharid_return_old", {"history", "SSDBGrid_auto", "SSDBGrid3"}},
         {"kharid_request", {"history", "SSDBGrid_auto"}},
         {"stock_request", {"history", "SSDBGrid_auto"}},
         {"nagad_sorat", {"history", "SSDBGrid_auto"}},

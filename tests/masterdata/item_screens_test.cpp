@@ -688,6 +688,15 @@ TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_th
     EXPECT_FALSE(moein->leave());
     EXPECT_EQ(said.messages,
               QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    // The account chosen passes; for a new warehouse the same listed number typed, not chosen, is
+    // refused.
+    moein->setEditText(moein->value(moein->display_column()).toString());
+    EXPECT_TRUE(moein->leave());
+    field<QPushButton>(screen, "m_append")->click();
+    said.messages.clear();
+    moein->setEditText(QStringLiteral("1101"));
+    EXPECT_FALSE(moein->leave());
+    EXPECT_EQ(said.messages.size(), 1);
 }
 
 TEST_P(item_screens_test, a_similar_item_is_taken_only_from_the_item_list) {

@@ -220,7 +220,7 @@ QWidget* person_screen::build_entry_tab() {
     layout::field_grid h(header, 4);
     header->setLayout(h.grid());
     QLineEdit* serial = line("mserial", 10);
-    filter_number_keys(serial, key_filter_kind::digits);
+    filter_number_keys(serial, key_filter_kind::number);
     h.add(QStringLiteral("كد شخص"), serial);
     watch(serial);
     // The code search: a double click on the code box opens it; a code of this kind is shown.
@@ -472,6 +472,29 @@ void person_screen::empty_file() {
     picture_situation_->clear();
     picture_number_ = 0;
     set_stored_code(QString());
+}
+
+void person_screen::mode_changed() {
+    master_data_screen::mode_changed();
+    using namespace Qt::StringLiterals;
+    // The fields that wait for a new person while none is shown, by object name as each kind's
+    // screen names them.
+    static const QStringList natural_locked = {
+        u"mname"_s,  u"mfamily"_s, u"maddress"_s, u"mattach"_s, u"mpost_code"_s, u"meconomy"_s, u"mshenaseh"_s,
+        u"mperson"_s, u"mnagsh"_s, u"mmobile"_s, u"mfax1"_s, u"mfax2"_s, u"mfax3"_s, u"minternet"_s, u"me_mail"_s,
+        u"mperson_code_sale"_s, u"mperson_sale"_s, u"mcity"_s, u"mostan"_s, u"mtabag"_s, u"mshoghol"_s,
+        u"martabat"_s, u"mmantageh"_s, u"mnahiyeh"_s, u"mtob"_s, u"mmatrix"_s, u"person_sale_list"_s, u"mdate"_s,
+        u"mkharej"_s, u"mactive"_s, u"mlaghab"_s, u"msex"_s};
+    static const QStringList legal_locked = {
+        u"mfamily"_s, u"mlaghab"_s, u"mcity"_s, u"mostan"_s, u"mmantageh"_s, u"mnahiyeh"_s, u"mtabag"_s,
+        u"mfaliat"_s, u"mbakhsh"_s, u"martabat"_s, u"maddress"_s, u"mattach"_s, u"mpost_code"_s, u"meconomy"_s,
+        u"mshenaseh"_s, u"mnagsh"_s, u"mtob"_s, u"mmatrix"_s, u"mfax1"_s, u"mfax2"_s, u"mfax3"_s, u"mmobile"_s,
+        u"msabat"_s, u"minternet"_s, u"me_mail"_s, u"person_sale_list"_s, u"mperson_code_sale"_s,
+        u"mperson_sale"_s, u"mdate"_s, u"mdollat"_s, u"mkharej"_s, u"mactive"_s};
+    const QStringList& locked = natural() ? natural_locked : legal_locked;
+    const bool open = mode() != screen_mode::empty;
+    for (QWidget* w : entry_tab_->findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && locked.contains(w->objectName().toLower())) w->setEnabled(open);
 }
 
 void person_screen::begin_new() {

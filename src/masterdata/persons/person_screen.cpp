@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
+#include "library/record_screen_rules.h"
 #include "library/show_form.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_group_store.h"
@@ -59,8 +60,14 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
 
     // Esc does not close the person screens.
     set_closes_on_escape(this, false);
+    // The legal-person screen enables delete by the right alone, a person shown or not.
+    if (!natural()) set_delete_button_rule(this, delete_button_rule::with_nothing_shown);
     // The registration history takes the activation row heights.
     set_activation_row_grids({QStringLiteral("history")});
+    // The result list and the phones grid take the user's saved layouts (or write their own)
+    // whichever screen opens this one.
+    use_saved_grid_layout(session().layout_report_folder, list_, objectName() + QStringLiteral("2.grd"));
+    use_saved_grid_layout(session().layout_report_folder, phones_, objectName() + QStringLiteral("1.grd"));
 
     guarded(QStringLiteral("load"), [this, &open_code] {
         fill_agents();
@@ -84,6 +91,19 @@ bool person_screen::eventFilter(QObject* watched, QEvent* e) {
         find->show();
         find->setFocus();
         return true;
+    }
+    // A key the code box takes first empties a full code (as many digits as a code has, leading
+    // zeros not counted), so that the next code is typed over it.
+    if (e->type() == QEvent::KeyPress && watched == edits_.value(QStringLiteral("mserial"))) {
+        auto* serial = static_cast<QLineEdit*>(watched);
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const QString typed = k->text();
+        const bool taken = k->key() == Qt::Key_Backspace ||
+                           (typed.size() == 1 && (typed.at(0).isDigit() || typed == u"," || typed == u"."));
+        bool number = false;
+        const qint64 code = serial->text().trimmed().toLongLong(&number);
+        if (taken && number && !serial->isReadOnly() && QString::number(code).size() == store_.code_width())
+            serial->clear();
     }
     return master_data_screen::eventFilter(watched, e);
 }

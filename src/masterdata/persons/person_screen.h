@@ -99,6 +99,8 @@ protected:
     QString delete_question_text() const override { return text::delete_question; }
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    // With no person on the screen its particulars take nothing (the code box stays open).
+    void mode_changed() override;
 
 private:
     // The tabs (person_entry_tab.cpp, person_search_tab.cpp, person_list_tab.cpp,

@@ -202,7 +202,7 @@ QWidget* statement_screen::build_header(QWidget* page) {
 
     // The jump box over the serial: a double click while browsing opens it, leaving it finds.
     find_sanad_ = widgets::text_box(header, "mfind_sanad", 20);
-    filter_number_keys(find_sanad_, key_filter_kind::digits);
+    filter_number_keys(find_sanad_, key_filter_kind::number);
     find_sanad_->hide();
     g->addWidget(find_sanad_, 0, 1);
     serial_->installEventFilter(this);
@@ -633,7 +633,9 @@ void statement_screen::delete_record() {
 
 void statement_screen::mode_changed() {
     documents::document_screen::mode_changed();
-    set_fields_enabled(mode() != screen_mode::empty);
+    // With no statement on the screen only its serial and date are closed.
+    set_fields_enabled(true);
+    for (QWidget* w : {static_cast<QWidget*>(serial_), static_cast<QWidget*>(date_)}) w->setEnabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
     for (QLineEdit* e : {gharar_person_, gharar_money_, person_.code, center_.code, projeh_.code}) e->setReadOnly(true);
     if (final_) final_->setEnabled(mode() == screen_mode::shown);
