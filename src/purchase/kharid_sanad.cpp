@@ -217,6 +217,7 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     // over them: the lines, the found documents and (invoice, pro-forma) the found document's lines.
     guarded(objectName(), [this] {
         use_saved_layout(lines_, look_.name + QStringLiteral(".grd"));
+        if (look_.review) return;  // a review has no search: only its lines keep a layout
         use_saved_layout(results_, look_.name + QStringLiteral("3.grd"));
         if (!look_.returns)
             use_saved_layout(found_lines_, look_.name + (look_.proforma ? QStringLiteral("4.grd") : QStringLiteral("6.grd")));

@@ -123,6 +123,10 @@ TEST_P(kharid_review_test, the_lines_grid_keeps_its_saved_layout_and_filters_its
                   QStringLiteral("quantity"))
             << file.toStdString();
     }
+    // Only the lines grids keep a layout: a review has no search list of its own.
+    QStringList written = QDir(folder.path()).entryList({QStringLiteral("*.grd")}, QDir::Files);
+    written.sort();
+    EXPECT_EQ(written, (QStringList{QStringLiteral("kharid_return_view.grd"), QStringLiteral("kharid_sanad_view.grd")}));
     current_session().layout_report_folder.clear();
 }
 
@@ -185,6 +189,25 @@ TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
                     QStringLiteral("no = '0' AND aghdam = 'فاکتور مرجوعي خريد به شماره سريال 1 پاسخ داده شد '")),
               1);
     cartable_link::set_answer_listener({});
+}
+
+// Opened from the answered or the sent list, the review shows the answer given then, and the reply
+// cannot be sent again.
+TEST_P(kharid_review_test, an_answered_referral_shows_its_answer) {
+    store_documents();
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) VALUES "
+                               "(71, 1, '22', 1, 'فرستنده', 'بررسي', 'گيرنده')"));
+    cartable_link::item item;
+    item.kind = 22;
+    item.inbox = 71;
+    item.document = 1;
+    item.kind_text = QStringLiteral("مرجوع خريد");
+    item.answerable = false;
+    item.answer = QStringLiteral("مبلغ اصلاح شود");
+    purchase::kharid_return_view view(current_session(), 1, item);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("مبلغ اصلاح شود"));
+    EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
 }
 
 // Each review is its entry screen read-only: every control its design lists is there, and of its

@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "documents/document_column.h"
 #include "library/input_checks.h"
@@ -654,12 +655,15 @@ void statement_screen::tab_shown(int index) {
         const qint64 chosen = results_->text(row, QStringLiteral("serial")).trimmed().toLongLong();
         if (chosen != 0 && chosen != identity_.serial && may_drop_edits()) show_serial(chosen);
     }
-    if (index == 2) {
-        for (int r = 0; r < results_->row_count(); ++r)
-            if (results_->text(r, QStringLiteral("serial")).trimmed().toLongLong() == identity_.serial) {
-                results_->set_current(r, QStringLiteral("serial"));
-                break;
-            }
+    if (index == 2 && results_->row_count() > 0) {
+        // From the current row towards the serial shown: forward when the current row's serial is
+        // smaller, else backward; with no row of that serial the search ends on the last (or first) row.
+        const auto serial_at = [this](int r) { return results_->text(r, QStringLiteral("serial")).trimmed().toLongLong(); };
+        const int rows = results_->row_count();
+        int r = std::clamp(results_->current_row(), 0, rows - 1);
+        const int step = serial_at(r) < identity_.serial ? 1 : -1;
+        while (serial_at(r) != identity_.serial && r + step >= 0 && r + step < rows) r += step;
+        results_->set_current(r, QStringLiteral("serial"));
     }
     if (index == 3) pictures_->load();
 }
