@@ -23,6 +23,17 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
     d.by_name->setObjectName(QString::fromLatin1(name_name));
     bind_lookup(d.by_name, lists, s, kind);
     d.by_name->set_value_column(QStringLiteral("name"));
+    if (rules.names_by_name) {
+        // Sorted again after each re-read the opening makes (connected after the binding's).
+        widgets::grid_drop_down* names = d.by_name;
+        const auto by_names = [names] {
+            if (names->rows().column_index(QStringLiteral("name")) < 0) return;
+            names->rows().sort(QStringLiteral("name"));
+            names->reset();
+        };
+        by_names();
+        QObject::connect(names, &widgets::grid_drop_down::opened, names, by_names);
+    }
     std::vector<widgets::grid_column> name_cols{
         document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 100),
         document_column(QStringLiteral("name"), QStringLiteral("!( f9 key for Filtering ) نام کالا"), {}, 220)};

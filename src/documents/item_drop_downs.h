@@ -45,6 +45,8 @@ struct item_drop_down_rules {
     bool silent_refusal = false;
     // The grid whose name list this grid's shares: a narrowing made in either holds in both.
     const item_drop_downs* shares_names_with = nullptr;
+    // The name list in the order of the names (the code list keeps the order of its kind).
+    bool names_by_name = false;
 };
 
 item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid, lookup_lists& lists,

@@ -316,6 +316,7 @@ documents::item_drop_downs service_screen::attach_items(widgets::data_grid* grid
                                                         const char* by_name, const QStringList& more,
                                                         documents::item_drop_down_rules rules) {
     rules.silent_refusal = true;
+    rules.names_by_name = true;
     const documents::item_drop_downs d = documents::attach_item_drop_downs(
         this, grid, lookups_, session(), service_items_kind(), by_number, by_name, QStringLiteral("number"),
         QStringLiteral("name"), rules);

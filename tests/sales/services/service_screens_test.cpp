@@ -356,6 +356,29 @@ TEST_P(service_screens_test, the_request_picture_tab_looks_again_while_there_is_
     EXPECT_FALSE(view->is_displayed());
 }
 
+// The item lists of the service lines: the code list in the order of the codes, the name list in
+// the order of the names, also after an opening reads the items again.
+TEST_P(service_screens_test, the_service_item_lists_stand_in_code_and_name_order) {
+    masterdata_test::add_item(conn(), s("P0"), s("ياقوت"));
+    masterdata_test::add_item(conn(), s("P9"), s("الف"));
+    conn().exec(s("UPDATE stock_part SET active = 1, active_sale = 1"));
+    services::sale_pas_request request(session);
+    services::sale_pas_barg sheet(session);
+    for (QWidget* screen : {static_cast<QWidget*>(&request), static_cast<QWidget*>(&sheet)}) {
+        auto* codes = screen->findChild<widgets::grid_drop_down*>(s("SSDBDropDown1"));
+        auto* names = screen->findChild<widgets::grid_drop_down*>(s("SSDBDropDown2"));
+        ASSERT_NE(codes, nullptr);
+        ASSERT_NE(names, nullptr);
+        emit names->opened();
+        QStringList by_code, by_name;
+        for (int i = 0; i < codes->rows().record_count(); ++i) by_code << codes->rows().value_at(i, s("number")).toString();
+        for (int i = 0; i < names->rows().record_count(); ++i) by_name << names->rows().value_at(i, s("name")).toString();
+        EXPECT_EQ(by_code, (QStringList{s("P0"), s("P1"), s("P2"), s("P9")})) << screen->objectName().toStdString();
+        EXPECT_EQ(by_name, (QStringList{s("الف"), s("كالا P1"), s("كالا P2"), s("ياقوت")}))
+            << screen->objectName().toStdString();
+    }
+}
+
 // The picture's print asks first; a print dialog closed without printing prints nothing. The
 // request says nothing then; the sheet counts the cancel as a failed print, on both its tabs.
 TEST_P(service_screens_test, a_picture_print_closed_without_printing_is_said_only_on_the_sheet) {
