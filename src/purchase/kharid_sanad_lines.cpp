@@ -170,7 +170,9 @@ std::vector<int> kharid_sanad::read_additions(kharid_invoice& inv) {
     for (int row = 0; row < additions_->row_count(); ++row) {
         auto cell = [&](const char* c) { return additions_->text(row, n(c)); };
         sales::sale_invoice_addition a = addition_from_cells(cell);
-        if (a.name.isEmpty() && a.amount.is_zero()) continue;
+        // The received pro-forma counts an amount typed with no name; the invoice and the return
+        // store only named rows, so their totals take only those.
+        if (a.name.isEmpty() && (a.amount.is_zero() || !look_.proforma)) continue;
         a.tik = cell("tik").trimmed().toLongLong();
         inv.header.additions.push_back(a);
         rows.push_back(row);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -239,8 +240,10 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     fields::limit_length(attach, 500);
     attach->installEventFilter(this);  // Enter is not taken: the remarks are one paragraph
     rl->addWidget(attach);
-    // The remark's picture button, which has no action.
-    rl->addWidget(widgets::push_button(remarks, "image_nameh", QString()));
+    // The remark's picture button, which has no action: it carries a picture and no text.
+    QPushButton* picture = widgets::push_button(remarks, "image_nameh", QString());
+    picture->setIcon(picture->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    rl->addWidget(picture);
     inner_->addTab(remarks, QStringLiteral("ملاحظات"));
     watch(attach);
 

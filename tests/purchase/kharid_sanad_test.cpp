@@ -384,6 +384,9 @@ TEST_P(kharid_sanad_test, a_picked_addition_proposes_its_amount_and_is_stored) {
         EXPECT_EQ(additions->text(row, QStringLiteral("amount")).remove(u','), picked[row].second)
             << picked[row].first.toStdString();
     }
+    // An amount with no name is no row of the invoice: it is not stored, so it counts nowhere.
+    while (additions->row_count() <= 3) additions->add_row({});
+    additions->set_text(3, QStringLiteral("amount"), QStringLiteral("200"));
     const purchase::kharid_totals t = screen.calc_totals();
     EXPECT_EQ(t.sum_sayer.rials(), 700 - 500 - 300);
     EXPECT_EQ(t.sum_amount_f.rials(), 3000 - 100);
@@ -407,6 +410,9 @@ TEST_P(kharid_sanad_test, a_picked_addition_proposes_its_amount_and_is_stored) {
                             .arg(amount)),
                   1)
             << kind;
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT sum_amount_f FROM sale_book WHERE no_sanad = 2 AND serial = %1").arg(serial))
+                  .toLongLong(),
+              2900);
 }
 
 // The print shows the invoice as the screen holds it: a new invoice not yet saved, and a stored

@@ -112,7 +112,8 @@ void add(std::vector<finding>& out, const QString& check, const QString& detail)
 // methods keep their captions as their stored text; a few captions the system itself gives in
 // Latin letters (the web-shop choice, the audit grid's serial column, the default folders and
 // the remote-support download of the information screen, the item-name builder, the cash desk's
-// discount and payment keys, the point-of-sale mark); and paths of files and folders.
+// discount and payment keys, the point-of-sale mark, the file dialogs' type list); and paths of
+// files and folders.
 bool system_latin_text(const QString& text) {
     static const QStringList words = {
         QStringLiteral("FIFO"),          QStringLiteral("LIFO"),         QStringLiteral("Web Service"),
@@ -120,6 +121,7 @@ bool system_latin_text(const QString& text) {
         QStringLiteral("Backup Place"),  QStringLiteral("Export Place"),
         QStringLiteral("Download 'Any Desk' Softtware"), QStringLiteral("Make"),
         QStringLiteral("F3"),            QStringLiteral("F4"),           QStringLiteral("POS"),
+        QStringLiteral("All files (*.*)"),
         // The messaging screens: the SMS modem's settings and lists, the e-mail composing panel,
         // its recipient kinds and formats, and the archive grid captioned with its column names.
         QStringLiteral("Mode"), QStringLiteral("Protocol"), QStringLiteral("Parameter"), QStringLiteral("Manufacture"),
