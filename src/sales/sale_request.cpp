@@ -385,6 +385,7 @@ void sale_request_screen::begin_new() {
     const QString date = store().new_request_date(session().today);
     empty_file();
     quietly([&] { date_->set_date_text(date); });
+    date_->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<QString> sale_request_screen::save_record() {

@@ -3,6 +3,7 @@
 // of each rule lists the screens that are set otherwise (and some that keep the frame's rule),
 // with what each is set to, and checks it on the screen.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QHeaderView>
