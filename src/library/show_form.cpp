@@ -179,6 +179,9 @@ void set_mdi_area(QMdiArea* area) {
     // or no window manager handing out the activation).
     if (!area || area->property("tells_activation").toBool()) return;
     area->setProperty("tells_activation", true);
+    // A closed child window hands the front to the one that was in front before it (the screen
+    // that opened it), not to the first one opened.
+    area->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     QObject::connect(area, &QMdiArea::subWindowActivated, area, [](QMdiSubWindow* sub) {
         QWidget* screen = sub ? sub->widget() : nullptr;
         if (!screen) return;
@@ -419,7 +422,11 @@ void show_child(QWidget* screen) {
             screen->raise();
             screen->activateWindow();
         }
-        screen->setFocus();
+        // The keyboard goes back into the screen, where it was last (its child window may have
+        // been the active one all along while the keyboard was in the main window's toolbar).
+        QWidget* f = screen->focusWidget();
+        if (!f || !takes_keys(f)) f = first_field(screen);
+        (f ? f : screen)->setFocus(Qt::OtherFocusReason);
         return;
     }
 

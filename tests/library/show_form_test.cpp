@@ -30,6 +30,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include <QTableView>
+#include <QToolBar>
 #include "platform/widgets/widgets_style.h"
 #include <QHeaderView>
 #include "ui_test_support.h"
@@ -94,6 +95,50 @@ TEST_F(show_form_test, child_screens_are_shown_once_then_brought_forward) {
     });
     EXPECT_EQ(again, b.data());
     EXPECT_EQ(created, 0);
+}
+
+// Closing a screen brings back the one that was in front before it, as when a screen opened from
+// another is done; not the first one opened.
+TEST_F(show_form_test, closing_a_screen_brings_back_the_one_in_front_before_it) {
+    QPointer<QWidget> request = make_screen(QStringLiteral("request"));
+    show_form(request);
+    QPointer<QWidget> proforma = make_screen(QStringLiteral("proforma"));
+    show_form(proforma);
+    show_form(request);
+    show_form(proforma);
+    QPointer<QWidget> person = make_screen(QStringLiteral("person"));
+    show_form(person);
+    ASSERT_EQ(area_->activeSubWindow()->widget(), person.data());
+    close_screen(person->findChild<QLabel*>(QStringLiteral("label1")));
+    QApplication::processEvents();
+    EXPECT_TRUE(person.isNull());
+    ASSERT_TRUE(area_->activeSubWindow());
+    EXPECT_EQ(area_->activeSubWindow()->widget(), proforma.data());
+}
+
+// A screen already open, named again while the keyboard is outside it (in the main window's
+// toolbar), takes the keyboard back where it was in it.
+TEST_F(show_form_test, a_screen_brought_forward_takes_the_keyboard_back) {
+    auto* outside = new QLineEdit(window_);
+    outside->setObjectName(QStringLiteral("active_year"));
+    window_->addToolBar(QStringLiteral("bar"))->addWidget(outside);
+    QPointer<QWidget> screen = make_screen(QStringLiteral("proforma"));
+    auto* box = new QLineEdit(screen);
+    box->setObjectName(QStringLiteral("mserial"));
+    auto* second = new QLineEdit(screen);
+    second->setObjectName(QStringLiteral("mdate"));
+    show_form(screen);
+    window_->activateWindow();
+    for (int i = 0; i < 50 && !window_->isActiveWindow(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(window_->isActiveWindow());
+    second->setFocus();
+    QApplication::processEvents();
+    outside->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), outside);
+    show_form(screen);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
 // A screen closed from one of its controls closes its child window, never the main window; a
