@@ -34,6 +34,18 @@ void masked_edit::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
+void masked_edit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // The focus put here by the screen (New, a refusal) rather than by Tab: typing starts at the
+    // mask's first place, or replaces what the box holds, as after Tab; behind the mask's last
+    // place every key would be lost.
+    if (e->reason() != Qt::OtherFocusReason || isReadOnly() || inputMask().isEmpty()) return;
+    if (is_blank())
+        setCursorPosition(0);
+    else
+        selectAll();
+}
+
 bool masked_edit::leave() {
     return leave_.run(this, [this] { selectAll(); }, [this] { emit left(); });
 }

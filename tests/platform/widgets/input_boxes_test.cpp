@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -97,6 +98,19 @@ TEST(widgets_jalali_date_edit, holds_the_masked_ten_character_text) {
     d.setCursorPosition(0);
     type_text(&d, QStringLiteral("14xy03"));  // letters never enter a date
     EXPECT_EQ(d.date_text(), QStringLiteral("1403/  /  "));
+}
+
+// The focus put into a date box by its screen (New) rather than by Tab: the typed date goes in
+// from the mask's first place, and a date already there is replaced.
+TEST(widgets_jalali_date_edit, a_date_typed_after_the_screen_put_the_focus_in_goes_in) {
+    jalali_date_edit d;
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(&d, &in);
+    type_text(&d, QStringLiteral("14051011"));
+    EXPECT_EQ(d.date_text(), QStringLiteral("1405/10/11"));
+    QApplication::sendEvent(&d, &in);
+    type_text(&d, QStringLiteral("14051012"));
+    EXPECT_EQ(d.date_text(), QStringLiteral("1405/10/12"));
 }
 
 TEST(widgets_jalali_date_edit, a_refusing_leave_check_keeps_the_box_from_emitting_left) {
