@@ -1167,6 +1167,65 @@ task walker::keyboard_day() {
             WALK_AWAIT(close_screen(launcher->parentWidget(), launcher, QStringLiteral("kharid_base"), false));
         }
     }
+
+    // The customer's request from the sales menu's submenu by arrows and Enter; New by Space puts
+    // the keyboard in the request's date, and Shift+Tab reaches the exit button, which closes it.
+    WALK_AWAIT(key(step, {QStringLiteral("alt"), QStringLiteral("Return"), QStringLiteral("Left")}));
+    WALK_AWAIT(key_until(step, QStringLiteral("Down"), [menu_at] { return menu_at(QStringLiteral("menu_sale_pish")); }, 30));
+    if (!menu_at(QStringLiteral("menu_sale_pish"))) {
+        day_fault(step, QStringLiteral("Left and Down do not reach the sales menu's pre-invoice submenu"));
+        WALK_AWAIT(key(step, {QStringLiteral("Escape"), QStringLiteral("Escape")}));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    WALK_AWAIT(key_until(step, QStringLiteral("Down"), [menu_at] { return menu_at(QStringLiteral("menu_sale_pish2")); }, 10));
+    if (!menu_at(QStringLiteral("menu_sale_pish2"))) {
+        day_fault(step, QStringLiteral("Enter and Down do not reach the customer's request in its submenu"));
+        WALK_AWAIT(key(step, {QStringLiteral("Escape"), QStringLiteral("Escape"), QStringLiteral("Escape")}));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    WALK_AWAIT_OK(request_open, until([active_is] { return active_is(QStringLiteral("sale_request")); }, open_ms));
+    QPointer<QWidget> request(active());
+    if (!request_open || !request) {
+        day_fault(step, QStringLiteral("Enter on the customer's request opens no screen in front"));
+        co_return;
+    }
+    WALK_AWAIT(ready_to_draw(request));
+    auto* request_new = child<QAbstractButton>(request, QStringLiteral("m_append"));
+    if (!request_new || focused_in(QStringLiteral("sale_request")) != request_new) {
+        day_fault(step, QStringLiteral("the customer's request opens without the focus on New"));
+        co_return;
+    }
+    WALK_AWAIT(key(step, {QStringLiteral("space")}));
+    auto in_date = [this] {
+        QWidget* f = focused_in(QStringLiteral("sale_request"));
+        return f && f->objectName() == QLatin1String("MDATE");
+    };
+    WALK_AWAIT_OK(dated, until(in_date, 5000));
+    {
+        screen_record& r = record(QStringLiteral("sale_request"), QStringLiteral("keyboard, new"));
+        r.shot = shoot(r);
+    }
+    if (!dated) {
+        QWidget* f = focused_in(QStringLiteral("sale_request"));
+        day_fault(step, QStringLiteral("New on the customer's request leaves the focus on %1, not in its date")
+                            .arg(f ? f->objectName() : QStringLiteral("nothing")));
+    }
+    auto* request_exit = child<QAbstractButton>(request, QStringLiteral("m_exit"));
+    WALK_AWAIT(key_until(step, QStringLiteral("shift+Tab"),
+                         [this, request_exit] { return request_exit && focused_in(QStringLiteral("sale_request")) == request_exit; }, 10));
+    if (request_exit && focused_in(QStringLiteral("sale_request")) == request_exit) {
+        WALK_AWAIT(key(step, {QStringLiteral("space")}));
+    } else {
+        day_fault(step, QStringLiteral("Shift+Tab does not reach the request's exit button"));
+    }
+    WALK_AWAIT_OK(request_gone, until([request] { return !request || !request->isVisible(); }, close_ms));
+    WALK_AWAIT(answer_messages(step, false));
+    if (!request_gone && request) {
+        day_fault(step, QStringLiteral("the request's exit button does not close it"));
+        WALK_AWAIT(close_screen(request->parentWidget(), request, QStringLiteral("sale_request"), true));
+    }
 }
 
 task walker::clerk_day() {
@@ -1205,12 +1264,33 @@ task walker::clerk_day() {
             day_fault(QStringLiteral("receipt"), QStringLiteral("no enabled finalise button"));
             co_return;
         }
-        click(fin);
+        // By keys, as the keyboard alone finalises it: Tab from the header to the button, Space,
+        // and Enter on the question and on the notice.
+        const QString step = QStringLiteral("receipt by keys");
+        WALK_AWAIT_OK(focused, until([this] { return focused_in(QStringLiteral("stock_resid_view")) != nullptr; }, open_ms));
+        if (focused) {
+            WALK_AWAIT(key_until(step, QStringLiteral("Tab"),
+                                 [this, fin] { return fin && focused_in(QStringLiteral("stock_resid_view")) == fin; }, 30));
+        }
+        if (!fin || focused_in(QStringLiteral("stock_resid_view")) != fin) {
+            day_fault(step, QStringLiteral("Tab does not reach the receipt's finalise button"));
+            click(fin);
+        } else {
+            WALK_AWAIT(key(step, {QStringLiteral("space")}));
+        }
         int rounds = 0;
         WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 5; }, open_ms));
-        while (QWidget* m = find_message()) {
+        while (QPointer<QWidget> m = find_message()) {
             day_messages_ << one_line(message_text(m));
-            WALK_AWAIT(answer_messages(QStringLiteral("receipt"), true, true));
+            WALK_AWAIT(ready_to_draw(m));
+            if (!m) continue;
+            look_at(step, m, QStringLiteral("the finalise's question or notice"));
+            WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+            WALK_AWAIT_OK(closed, until([m] { return !m || !m->isVisible(); }, close_ms));
+            if (!closed) {
+                day_fault(step, QStringLiteral("Enter does not answer: ") + day_messages_.last());
+                WALK_AWAIT(answer_messages(QStringLiteral("receipt"), true, true));
+            }
             rounds = 0;
             WALK_AWAIT(until([&rounds] { return find_message() || ++rounds > 5; }, open_ms));
         }
