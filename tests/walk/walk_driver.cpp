@@ -1220,6 +1220,13 @@ task walker::keyboard_day() {
     } else {
         day_fault(step, QStringLiteral("Shift+Tab does not reach the request's exit button"));
     }
+    // The new request typed nothing, yet the frame asks before it drops it: Enter says yes.
+    WALK_AWAIT(until([request] { return !request || !request->isVisible() || find_message(); }, close_ms));
+    if (QPointer<QWidget> asked = find_message()) {
+        WALK_AWAIT(ready_to_draw(asked));
+        if (asked) look_at(step, asked, QStringLiteral("question before the request closes"));
+        WALK_AWAIT(key(step, {QStringLiteral("Return")}));
+    }
     WALK_AWAIT_OK(request_gone, until([request] { return !request || !request->isVisible(); }, close_ms));
     WALK_AWAIT(answer_messages(step, false));
     if (!request_gone && request) {
