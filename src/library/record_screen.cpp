@@ -437,7 +437,6 @@ void record_screen::on_append() {
     });
 }
 
-
 void record_screen::on_cancel() {
     guarded(QStringLiteral("m_cancel"), [this] {
         // Every unsaved change is dropped: the record shown before is read again.

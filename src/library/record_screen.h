@@ -245,7 +245,6 @@ protected:
     void on_next();
     void on_last();
     void on_append();
-    void focus_typing_field();
     void on_update();
     void on_delete();
     void on_cancel();

@@ -7,7 +7,29 @@
 
 namespace widgets {
 
-masked_edit::masked_edit(QWidget* parent) : QLineEdit(parent) {}
+namespace {
+// The focus put into a masked box by its screen (New, a refusal) rather than by Tab: typing
+// starts at the mask's first place, or replaces what the box holds, as after Tab; behind the
+// mask's last place every key would be lost. The line edit itself moves the cursor only for Tab.
+class focus_placer : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::FocusIn || static_cast<QFocusEvent*>(e)->reason() != Qt::OtherFocusReason) return false;
+        auto* box = qobject_cast<masked_edit*>(watched);
+        if (!box || box->isReadOnly() || box->inputMask().isEmpty()) return false;
+        if (box->is_blank())
+            box->setCursorPosition(0);
+        else
+            box->selectAll();
+        return false;
+    }
+};
+}  // namespace
+
+masked_edit::masked_edit(QWidget* parent) : QLineEdit(parent) {
+    installEventFilter(new focus_placer(this));
+}
 
 void masked_edit::set_mask(const QString& mask) {
     setInputMask(mask.isEmpty() ? QString() : mask + QStringLiteral("; "));
@@ -32,18 +54,6 @@ void masked_edit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QLineEdit::keyPressEvent(e);
-}
-
-void masked_edit::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    // The focus put here by the screen (New, a refusal) rather than by Tab: typing starts at the
-    // mask's first place, or replaces what the box holds, as after Tab; behind the mask's last
-    // place every key would be lost.
-    if (e->reason() != Qt::OtherFocusReason || isReadOnly() || inputMask().isEmpty()) return;
-    if (is_blank())
-        setCursorPosition(0);
-    else
-        selectAll();
 }
 
 bool masked_edit::leave() {
