@@ -1,5 +1,7 @@
 #include "sales/sale_proforma_store.h"
 
+#include <algorithm>
+
 #include "platform/db/sql_text.h"
 #include "sales/sale_invoice_checks.h"
 
@@ -11,6 +13,8 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/sale_invoice_maps.h"
+#include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_rules.h"
 #include "sales/sale_invoice_writing.h"
 #include "sales/sale_proforma_checks.h"
 #include "sales/sale_proforma_texts.h"
@@ -513,6 +517,19 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
                     l.sample2 = record_rate::from_units(record_rate::one);
                 else
                     l.sample2 = record_rate::from_units(-l.code_arzesh.units());
+            }
+            // A pro-forma issued from a request and finalised without being worked on its screen
+            // has lines but no totals: the invoice takes the totals of its lines, never a payable
+            // amount of 0.
+            const bool unworked = inv.sum_amount.is_zero() &&
+                                  std::any_of(inv.lines.begin(), inv.lines.end(),
+                                              [](const sale_invoice_line& l) { return !l.amount.is_zero(); });
+            if (unworked) {
+                const invoice_totals t = compute_totals(inv, database_lookups(c, company), settings.sale.rounding);
+                inv.sum_amount = t.sum_amount;
+                inv.sum_takhfif = t.sum_takhfif;
+                inv.sum_sayer = t.sum_sayer;
+                inv.sum_amount_f = t.sum_final;
             }
             r.new_invoice = true;
             r.may_store_final = false;

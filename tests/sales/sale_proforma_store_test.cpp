@@ -143,6 +143,26 @@ TEST_P(sale_proforma_store_test, conversion_issues_invoices_with_the_proformas_t
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 1);  // the receipt of the stock alone
 }
 
+TEST_P(sale_proforma_store_test, a_proforma_finalised_without_its_totals_issues_an_invoice_with_its_lines_totals) {
+    ASSERT_EQ(save_new(1), 1);
+    finalise(1);
+    // As the request's issue writes it: lines, and no totals worked out yet.
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 0, sum_amount_f = 0, sum_takhfif = 0, sum_sayer = 0 "
+                               "WHERE no_sanad = 3 AND serial = 1"));
+    stock_in(8);
+    const auto out = store().convert_to_invoices({1});
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    ASSERT_EQ(out.invoices.size(), 1u);
+    sales::sale_invoice_store invoices(sale_test::context(conn(), &writers));
+    const auto inv = invoices.load(out.invoices[0]);
+    ASSERT_TRUE(inv);
+    qint64 lines = 0;
+    for (const auto& l : inv->invoice.lines) lines += l.amount.rials();
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(inv->invoice.sum_amount.rials(), lines);
+    EXPECT_GT(inv->invoice.sum_amount_f.rials(), 0);
+}
+
 TEST_P(sale_proforma_store_test, the_invoices_of_a_conversion_take_only_the_stock_there_is) {
     for (int seed = 1; seed <= 2; ++seed) {
         ASSERT_EQ(save_new(seed), seed);
