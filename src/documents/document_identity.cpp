@@ -146,10 +146,11 @@ document_identity identity_from_rows(const document_kind& kind, qint64 serial, c
 const QString changed_by_others_text = QStringLiteral(
     " سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا سند را مجددا فراخواني نماييد ");
 
-identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
+identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                            db::row_set* header_rows) {
     lock_document_serials(c, kind, company);
     if (!loaded.stored()) return identity_state::gone;
-    const document_identity now = identity_of(c, kind, company, loaded.serial, nullptr);
+    const document_identity now = identity_of(c, kind, company, loaded.serial, header_rows);
     if (now.stamp == loaded.stamp) return identity_state::holds;
     if (now.stamp.isEmpty()) return identity_state::gone;
     return identity_state::changed;
@@ -169,8 +170,9 @@ document_identity follow_moves(db::connection& c, const document_kind& kind, int
     return loaded;
 }
 
-bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded) {
-    switch (identity_now(c, kind, company, loaded)) {
+bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                         db::row_set* header_rows) {
+    switch (identity_now(c, kind, company, loaded, header_rows)) {
         case identity_state::holds:
             return false;
         case identity_state::gone:

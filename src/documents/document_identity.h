@@ -71,12 +71,15 @@ document_identity follow_moves(db::connection& c, const document_kind& kind, int
 // or mark or a review's reply (or moved again since follow_moves found it), so that the screen's
 // copy is out of date and must not be written.
 enum class identity_state { holds, gone, changed };
-identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
+// `header_rows`, when given, receives the stored header rows the check read (every column).
+identity_state identity_now(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                            db::row_set* header_rows = nullptr);
 
 // Nothing to write for a document changed since it was loaded: throws the refusal that says so;
 // true when it is gone from its serial (the caller may offer to store the screen as new), false
-// when it still holds. Call inside the write's transaction.
-bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded);
+// when it still holds. Call inside the write's transaction. `header_rows` as for identity_now.
+bool gone_unless_changed(db::connection& c, const document_kind& kind, int company, const document_identity& loaded,
+                         db::row_set* header_rows = nullptr);
 
 // The refusal of a document changed by someone else since the screen loaded it.
 extern const QString changed_by_others_text;

@@ -634,6 +634,13 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
         }
         const std::vector<QString> khadamat =
             chk_kharid_sanad(c, company, screen, settings, facts, {request.new_invoice, request.sum_final});
+        // Only a user who may change links names a voucher or receipt himself; a new invoice of
+        // anyone else links to none until its own posting writes them.
+        const bool links_right = ctx_.rights.holds(n("MENU_KHARID_ARTABAT_UPDATEABLE"));
+        if (is_new && !links_right) {
+            h.hasab = 0;
+            h.sanad_stock = 0;
+        }
 
         for (;;) {
             const bool number_checked =
@@ -723,7 +730,8 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                 if (before) earlier = earlier_of(got[2], settings.control_date == 1, stored_final);
             } else {
                 documents::lock_document_serials(c, kind(), company);
-                if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+                db::row_set stored;
+                if (documents::gone_unless_changed(c, kind(), company, request.loaded, &stored)) {
                     // by another user's delete, or changed since it was loaded.
                     tx.rollback();
                     if (!ask || !ask(texts::deleted_by_others)) return out;
@@ -736,6 +744,15 @@ kharid_save_outcome kharid_invoice_store::save(const kharid_save_request& asked,
                     continue;
                 }
                 serial = request.loaded.serial;
+                // Checked again here, under the lock: a final invoice is changed only by taking it
+                // back first, and one made final since the checks read it is not rewritten.
+                if (stored.value_at(0, n("final")).toLongLong() == 1) throw refusal(texts::final_no_save);
+                // The links to the voucher and the receipt are the posting's to write: the stored
+                // ones are kept unless the user may change links.
+                if (!links_right) {
+                    h.hasab = stored.value_at(0, n("hasab")).toLongLong();
+                    h.sanad_stock = stored.value_at(0, n("sanad_stock")).toLongLong();
+                }
             }
 
             // Order of dates; a new invoice is stored final only while every earlier invoice is final.

@@ -8,6 +8,7 @@
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
+#include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_store.h"
 #include "sales/sale_invoice_store_texts.h"
 
@@ -124,6 +125,34 @@ void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::docu
             c, sale_invoice_document_kind(), documents::document_actor{company, ctx.user_serial, ctx.user_name},
             documents::amal::update,
             (taxpayer_audit + documents::audit_number(loaded.serial) + u" "_s + changes.join(u" ، "_s)).left(500));
+    t.commit();
+}
+
+void write_invoice_link(const sale_invoice_context& ctx, const documents::document_identity& loaded, bool voucher,
+                        qint64 value) {
+    if (loaded.serial == 0) return;
+    ctx.rights.require(u"MENU_SALE_ARTABAT_UPDATEABLE"_s);
+    db::connection& c = *ctx.conn;
+    const int company = ctx.company;
+    const QString column = voucher ? u"hasab"_s : u"sanad_stock"_s;
+    if (value != 0 && !linked_document_exists(c, company, voucher, value))
+        throw refusal(u" اين شماره سند وجود ندارد "_s, voucher ? u"MHASAB"_s : u"msanad_stock"_s);
+    db::transaction t(c);
+    db::row_set stored;
+    if (!documents::identity_holds(c, sale_invoice_document_kind(), company, loaded, &stored) || stored.empty())
+        throw refusal(deleted_meanwhile);
+    // Only a final invoice takes the number by hand.
+    if (stored.value_at(0, u"final"_s).toLongLong() != 1) return;
+    const qint64 before = stored.value_at(0, column).toLongLong();
+    if (before == value) return;
+    c.exec(db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {no_sanad} = 1 AND {company} = ? AND {serial} = ?")
+               .arg(c.sql().quote(column)),
+           {value, company, loaded.serial});
+    documents::write_document_audit(c, sale_invoice_document_kind(),
+                                    documents::document_actor{company, ctx.user_serial, ctx.user_name},
+                                    documents::amal::update,
+                                    store_texts::audit_invoice + documents::audit_number(loaded.serial) +
+                                        u" %1: %2 > %3"_s.arg(column).arg(before).arg(value));
     t.commit();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Writes to a stored invoice's header row that go outside the full save: a control mark, and the
-// taxpayer-system fields alone. Each runs in its own transaction and first checks, under the
+// Writes to a stored invoice's header row that go outside the full save: a control mark, the
+// taxpayer-system fields alone, and the links of a final invoice. Each runs in its own transaction and first checks, under the
 // numbering lock, that the invoice the screen loaded is still the one stored under its serial
 // (another user's delete renumbers the later invoices); when it is not, the write is refused with
 // the store's "deleted by other users" text and nothing is written.
@@ -52,5 +52,12 @@ QString stored_branch(const QString& typed);
 // unreadable cash amount (focus `MPISH_PAR`).
 void save_taxpayer_fields(const sale_invoice_context& ctx, const documents::document_identity& loaded,
                           const QString& loaded_taxid, const taxpayer_fields& f);
+
+// The voucher (`voucher`) or stock slip link of a final invoice, typed by a user who may change
+// links (MENU_SALE_ARTABAT_UPDATEABLE): the number must name a stored voucher (its follow-up
+// number) or issue slip of the company, 0 unlinks; an invoice that is not final is left alone
+// (its save writes its links). One audit row names the old and the new number.
+void write_invoice_link(const sale_invoice_context& ctx, const documents::document_identity& loaded, bool voucher,
+                        qint64 value);
 
 }  // namespace sales

@@ -247,12 +247,6 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
         {company, part.trimmed()});
 }
 
-void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value) {
-    c.exec(db::named(c, u"UPDATE {sale_book} SET %1 = ? WHERE {company} = ? AND {no_sanad} = 1 AND {serial} = ?")
-               .arg(q(c, voucher ? "hasab" : "sanad_stock")),
-           {value, company, serial});
-}
-
 std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial) {
     if (!c.table_exists(QStringLiteral("pictures"))) return std::nullopt;
     const QVariant v = c.scalar(c.sql().limit(db::named(c,

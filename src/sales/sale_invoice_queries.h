@@ -86,10 +86,6 @@ db::row_set sale_item_list(db::connection& c, int company);
 // The item's stock per expiry date (`quantity` non-final, `f_quantity` final, `expire_date`).
 db::row_set item_expiry_list(db::connection& c, int company, const QString& part);
 
-// Writes the voucher (`hasab`) or stock slip (`sanad_stock`) number of a stored invoice at once,
-// as a final invoice's boxes do when they are left.
-void set_invoice_link(db::connection& c, int company, qint64 serial, bool voucher, qint64 value);
-
 // Whether the invoice's linked document exists: the voucher of tracking number `number`
 // (`hasab_sanad.paygir`) or the stock issue slip of serial `number` (`stock_book`, kind 2).
 bool linked_document_exists(db::connection& c, int company, bool voucher, qint64 number);

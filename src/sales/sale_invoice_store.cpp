@@ -532,6 +532,13 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
         if (screen.in_out.trimmed().isEmpty()) screen.in_out = texts::default_in_out;
 
         bool is_new = request.new_invoice;
+        // Only a user who may change links names a voucher or slip himself; a new invoice of
+        // anyone else links to none until its own posting writes them.
+        const bool links_right = ctx_.rights.holds(n("MENU_SALE_ARTABAT_UPDATEABLE"));
+        if (is_new && !links_right) {
+            screen.hasab = 0;
+            screen.sanad_stock = 0;
+        }
         std::optional<bool> auto_final_setting;  // whether new invoices are stored final, read once
         for (;;) {
             const bool setting_read = request.may_store_final && !auto_final_setting;
@@ -648,7 +655,8 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                 // The server's clock for the log rows, read before the invoices' locks: they are
                 // held for as few round trips as can be.
                 server_now_jalali(c);
-                if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+                db::row_set stored;
+                if (documents::gone_unless_changed(c, kind(), company, request.loaded, &stored)) {
                     // The invoice on the screen is no longer stored under its serial (deleted, or
                     // moved by another user's delete); one changed where it stands is refused instead.
                     tx.rollback();
@@ -660,6 +668,15 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                     continue;
                 }
                 serial = request.loaded.serial;
+                // Checked here, under the lock, whoever calls: a final invoice is changed only by
+                // taking it back first; its later life has writes of its own.
+                if (stored.value_at(0, n("final")).toLongLong() == 1) throw refusal(texts::final_no_save);
+                // The links to the voucher and the slip are the posting's to write: the stored
+                // ones are kept unless the user may change links.
+                if (!links_right) {
+                    screen.hasab = stored.value_at(0, n("hasab")).toLongLong();
+                    screen.sanad_stock = stored.value_at(0, n("sanad_stock")).toLongLong();
+                }
             }
 
             // Order of dates and numbers.

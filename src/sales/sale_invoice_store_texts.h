@@ -50,6 +50,7 @@ inline const QString delete_impossible = QStringLiteral(" حذف امكان پذ
 inline const QString in_proforma =
     QStringLiteral(" شماره فاکتور در پيش فاکتور فروش داراي گردش ميباشد شماره سريال پيش فاکتور ");
 inline const QString delete_treasury_linked = QStringLiteral(" اسناد نقدينگي مرتبط با اين شماره فاکتور ");
+inline const QString final_no_save = QStringLiteral(" سند قطعي شده ميباشد \r\r ثبت امكان پذير نيست ");
 inline const QString final_no_delete = QStringLiteral(" سند قطعي شده ميباشد ..... حذف امكان پذير نيست ");
 inline const QString controlled_no_delete = QStringLiteral(" سند تاييد كنترل شده است .... حذف امكان پذير نيست ");
 inline const QString settled_cash_receipt = QStringLiteral(" شماره فاكتور فروش در سند دريافت نقدي به شماره ");

@@ -21,6 +21,7 @@ namespace {
 
 const QString no_save_tail = u" ....  ثبت امكان پذير نيست "_s;
 const QString deleted_meanwhile = u" اين اطلاعات توسط كاربر ديگري حذف شده است "_s;
+const QString final_refused = u" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "_s;
 const QString kept_values_text =
     u" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق فروش امكان پذير نيست "_s;
 
@@ -56,7 +57,7 @@ qint64 pos_total(const std::vector<pos_row>& rows) {
 
 void check_pos_sale(const pos_sale& s, const QString& stock_text, const QString& person_text,
                     const QString& center_text) {
-    if (s.final) throw refusal(u" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "_s);
+    if (s.final) throw refusal(final_refused);
     if (s.date.trimmed().isEmpty() || s.date == empty_date())
         throw refusal(u" تاريخ وارد نشده است"_s + no_save_tail, u"MDATE"_s);
     if (stock_text.trimmed().isEmpty()) throw refusal(u" نام انبار وارد نشده است"_s + no_save_tail, u"stock_list"_s);
@@ -255,7 +256,12 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         serial = documents::next_document_serial(c, kind, ctx_.company);
         if (!out.became_new) factor = QString::number(serial);
     } else {
-        if (!documents::identity_holds(c, kind, ctx_.company, request.loaded)) throw refusal(deleted_meanwhile);
+        db::row_set stored;
+        if (!documents::identity_holds(c, kind, ctx_.company, request.loaded, &stored) || stored.empty())
+            throw refusal(deleted_meanwhile);
+        // Whoever calls, a final invoice is not rewritten (checked under the lock).
+        if (stored.value_at(0, stored.column_index(u"final"_s)).toString().trimmed().toLongLong() == 1)
+            throw refusal(final_refused);
         // An invoice of the invoice screen keeps values the cash desk would lose on a rewrite. SQLite
         // keeps the widened line quantity as decimal text ("1.00"): it is compared as a number.
         const db::row_set kept =

@@ -350,13 +350,17 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
         if (request.checks) request.checks(r);
         if (blank(r.document.in_out)) r.document.in_out = texts::default_in_out;
 
+        // Only a user who may change links names a voucher or receipt himself; anyone else's save
+        // keeps the stored ones (none on a new return) for the posting to write.
+        const bool links_right = ctx_.rights.holds(n("MENU_SALE_ARTABAT_UPDATEABLE"));
         for (;;) {
             db::transaction tx(c);
             documents::lock_document_serials(c, kind(), company);
             qint64 serial = 0;
+            db::row_set stored;
             if (is_new) {
                 serial = documents::next_document_serial(c, kind(), company);
-            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
+            } else if (documents::gone_unless_changed(c, kind(), company, request.loaded, &stored)) {
                 // Deleted (and the later returns moved down) or changed by another user.
                 tx.rollback();
                 if (!ask || !ask(shared::deleted_by_others)) return out;
@@ -364,6 +368,13 @@ return_save_outcome sale_return_store::save(const return_save_request& asked, co
                 continue;
             } else {
                 serial = request.loaded.serial;
+                // Checked again under the lock: a return made final since the checks read it is
+                // not rewritten.
+                if (stored.value_at(0, n("final")).toLongLong() == 1) throw refusal(texts::final_no_save);
+            }
+            if (!links_right) {
+                r.document.hasab = is_new ? 0 : stored.value_at(0, n("hasab")).toLongLong();
+                r.document.sanad_stock = is_new ? 0 : stored.value_at(0, n("sanad_stock")).toLongLong();
             }
 
             const sale_invoice w =

@@ -15,6 +15,7 @@
 #include "library/mapped_record_screen.h"
 #include "library/screen_guard.h"
 #include "platform/db/transaction.h"
+#include "sales/sale_invoice_header_writes.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -382,15 +383,7 @@ void sale_sanad::write_link(bool voucher) {
     guarded(b->objectName(), [this, b, voucher] {
         const qint64 value = fields::take_units(b, 0);
         if (value == (voucher ? loaded_.hasab : loaded_.sanad_stock)) return;
-        db::connection& c = *session().conn;
-        {
-            db::transaction t(c);
-            // The invoice on the screen must still be the one stored under its serial.
-            if (!documents::identity_holds(c, sale_invoice_document_kind(), session().company, identity_))
-                throw refusal(record_screen_texts().deleted_meanwhile);
-            set_invoice_link(c, session().company, loaded_.serial, voucher, value);
-            t.commit();
-        }
+        write_invoice_link(sale_invoice_context::from(session()), identity_, voucher, value);
         (voucher ? loaded_.hasab : loaded_.sanad_stock) = value;
         identity_ = store().identity(loaded_.serial);
     });

@@ -79,10 +79,12 @@ views_outcome publish_reporting_views(db::connection& c, const QString& login_pa
         if (!have_login) {
             if (login_password.isEmpty())
                 throw db::db_error(QStringLiteral("رمز کاربر گزارش گيري (user_view) در تنظيمات برنامه مشخص نشده است."));
-            // The server quotes the password itself (format %L); it never enters the text here.
+            // The statement carries the password's verifier, made here, never the password: the
+            // server's log and statement views see no more than the stored form. The server quotes
+            // the name and the verifier itself (format %I, %L).
             const QString create =
                 c.scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, ?::text)"),
-                         {reporting_login(), login_password})
+                         {reporting_login(), c.password_verifier(reporting_login(), login_password)})
                     .toString();
             // Roles belong to the whole server: another upgrade may make the same one meanwhile,
             // and then the role it made is the one wanted.

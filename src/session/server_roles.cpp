@@ -1,10 +1,7 @@
 #include "session/server_roles.h"
 
 #include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QStringList>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include "library/refusal.h"
 #include "platform/db/connection.h"
@@ -40,31 +37,6 @@ QString formatted(db::connection& c, const QString& pattern, const db::binds& va
 
 void run(db::connection& c, const QString& pattern, const db::binds& values) {
     c.exec(formatted(c, pattern, values));
-}
-
-// The SCRAM-SHA-256 form of a password as the server stores it (RFC 5802, 7677; 4096 rounds and
-// a random salt of 16 bytes, as the server's own clients make it), so that a statement that sets
-// a role's password never carries the password itself.
-QString scram_verifier(const QString& password) {
-    const QByteArray secret = password.toUtf8();
-    QByteArray salt(16, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), int(salt.size())) != 1)
-        throw db::db_error(QStringLiteral(" رمز عبور براي سرور آماده نشد "));
-    constexpr int rounds = 4096;
-    QByteArray salted(32, Qt::Uninitialized);
-    if (PKCS5_PBKDF2_HMAC(secret.constData(), int(secret.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-                          int(salt.size()), rounds, EVP_sha256(), int(salted.size()),
-                          reinterpret_cast<unsigned char*>(salted.data())) != 1)
-        throw db::db_error(QStringLiteral(" رمز عبور براي سرور آماده نشد "));
-    const auto hmac = [&salted](const char* text) {
-        return QMessageAuthenticationCode::hash(QByteArray(text), salted, QCryptographicHash::Sha256);
-    };
-    const QByteArray stored_key = QCryptographicHash::hash(hmac("Client Key"), QCryptographicHash::Sha256);
-    const QByteArray server_key = hmac("Server Key");
-    return QStringLiteral("SCRAM-SHA-256$%1:%2$%3:%4")
-        .arg(rounds)
-        .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(stored_key.toBase64()),
-             QString::fromLatin1(server_key.toBase64()));
 }
 
 // What a program role never holds.
@@ -476,7 +448,7 @@ void prepare_server(db::connection& admin, const QString& list_login, const QStr
     make_role(admin, list_login, QStringLiteral("NOLOGIN ") + no_powers);
     const QString& list = list_login;
     run(admin, QStringLiteral("ALTER ROLE %I LOGIN ") + no_powers + QStringLiteral(" PASSWORD %L"),
-        {list, scram_verifier(list_password)});
+        {list, admin.password_verifier(list, list_password)});
 }
 
 void prepare_database(db::connection& admin, const QString& list_login) {
@@ -591,8 +563,15 @@ void keep_user_role(db::connection& admin, const std::optional<user_login>& befo
     const QString role = user_role(now.company, now.name);
     if (before) {
         const QString old = user_role(before->company, before->name);
-        if (old != role && role_exists(admin, old) && !role_exists(admin, role))
+        if (old != role && role_exists(admin, old)) {
+            // The new name's login belongs to another user (of this company in another fiscal
+            // year): two people are never made one login, and the renamed user's old login is
+            // not left behind able to sign in. The users screen's transaction rolls back whole.
+            if (role_exists(admin, role))
+                throw refusal(QStringLiteral(" كاربري با اين نام در سرور ( در سال مالي ديگري ) وجود دارد .... تغيير نام "
+                                             "كاربر امكان پذير نيست "));
             run(admin, QStringLiteral("ALTER ROLE %I RENAME TO %I"), {old, role});
+        }
     }
     const QString login = now.disabled ? QStringLiteral("NOLOGIN ") : QStringLiteral("LOGIN ");
     if (!role_exists(admin, role)) {
@@ -605,7 +584,7 @@ void keep_user_role(db::connection& admin, const std::optional<user_login>& befo
         run(admin, QStringLiteral("GRANT %I TO %I"), {l1(group_role), role});
     }
     if (!password.isEmpty())
-        run(admin, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {role, scram_verifier(password)});
+        run(admin, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {role, admin.password_verifier(role, password)});
     keep_help_author(admin, role, now.administrator && !now.disabled);
     if (admin.table_exists(l1("server_login"))) note_logins(admin);
 }
@@ -619,7 +598,7 @@ void drop_user_role(db::connection& admin, int company, const QString& name) {
 
 void change_own_password(db::connection& own, const QString& password) {
     const QString me = own.scalar(QStringLiteral("SELECT current_user")).toString();
-    run(own, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {me, scram_verifier(password)});
+    run(own, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {me, own.password_verifier(me, password)});
 }
 
 }  // namespace session::server_roles

@@ -566,6 +566,51 @@ TEST_P(kharid_store_test, an_edit_of_an_invoice_changed_meanwhile_is_refused_wit
     EXPECT_EQ(store().load(1)->invoice.header.attach, QStringLiteral("ديگري"));
 }
 
+// A final invoice is refused by the save itself, and the voucher and receipt links are the
+// posting's: a save keeps the stored ones unless the user may change links.
+TEST_P(kharid_store_test, a_final_invoice_is_not_rewritten_and_links_follow_the_link_right) {
+    save_new(1);  // stored final, posted to a voucher and a receipt
+    const qint64 voucher = value(QStringLiteral("SELECT hasab FROM sale_book WHERE no_sanad = 2 AND serial = 1")).toLongLong();
+    const qint64 receipt =
+        value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 2 AND serial = 1")).toLongLong();
+    ASSERT_NE(voucher, 0);
+    ASSERT_NE(receipt, 0);
+    auto shown = store().load(1);
+    ASSERT_TRUE(shown);
+    const QStringList before = test_db::snapshot(conn());
+    purchase::kharid_invoice edited = shown->invoice;
+    edited.header.attach = QStringLiteral("بازنويسي");
+    const purchase::kharid_save_outcome refused = save(edited, false, shown->identity);
+    ASSERT_TRUE(refused.refused);
+    EXPECT_EQ(refused.refused->message(), QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 2 AND serial = 1"));
+    const auto save_links = [&](bool may_link) {
+        purchase::kharid_invoice_context x = kharid_test::context(conn(), &w);
+        if (may_link) x.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_ARTABAT_UPDATEABLE")});
+        const auto l = store().load(1);
+        purchase::kharid_save_request r;
+        r.invoice = l->invoice;
+        r.invoice.header.hasab = voucher + 50;
+        r.invoice.header.sanad_stock = 0;
+        r.new_invoice = false;
+        r.loaded = l->identity;
+        r.loaded_factor = l->invoice.header.factor;
+        r.loaded_person = l->invoice.header.person;
+        r.sum_final = l->invoice.header.sum_amount_f;
+        return purchase::kharid_invoice_store(x).save(r, [](const QString&) { return false; });
+    };
+    const auto links = [&] {
+        return std::pair{value(QStringLiteral("SELECT hasab FROM sale_book WHERE no_sanad = 2 AND serial = 1")).toLongLong(),
+                         value(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 2 AND serial = 1")).toLongLong()};
+    };
+    ASSERT_FALSE(save_links(false).refused);
+    EXPECT_EQ(links(), std::pair(voucher, receipt));
+    ASSERT_FALSE(save_links(true).refused);
+    EXPECT_EQ(links(), std::pair(voucher + 50, qint64(0)));
+}
+
 TEST_P(kharid_store_test, a_delete_renumbers_every_row_that_follows) {
     setting("auto_final = 0");
     for (int s = 1; s <= 3; ++s) save_new(s);

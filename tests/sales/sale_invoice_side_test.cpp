@@ -2,6 +2,8 @@
 // documents of an invoice, the taxpayer fields and control marks written alone, and the
 // approvers of the printed sheets; the database cases on SQLite and PostgreSQL.
 
+#include <functional>
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
@@ -225,6 +227,53 @@ TEST_P(sale_invoice_side_test, taxpayer_fields_and_marks_are_written_alone) {
             .value_at(0, 0)
             .toInt(),
         0);
+}
+
+// The voucher and slip numbers typed on a final invoice: only under the right to change links,
+// only numbers of stored documents, each change with an audit row of the old and new number; a
+// screen holding an invoice another user changed is refused.
+TEST_P(sale_invoice_side_test, a_final_invoices_links_are_written_under_their_right_and_audited) {
+    const qint64 serial = sale_test::save_new(conn(), writers, sale_test::sample_invoice(1));  // final, posted
+    const auto link = [&](const char* column) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE serial = ? AND company = 1").arg(QString::fromLatin1(column)),
+                    {serial})
+            .toLongLong();
+    };
+    const qint64 voucher = link("hasab"), slip = link("sanad_stock");
+    ASSERT_NE(voucher, 0);
+    ASSERT_NE(slip, 0);
+    const auto audits = [&] { return masterdata_test::count(conn(), QStringLiteral("sale_carbar_control")); };
+    const qint64 audits_before = audits();
+    sales::sale_invoice_context clerk = sale_test::context(conn(), &writers);
+    clerk.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    const auto refused = [](const std::function<void()>& f) -> QString {
+        try {
+            f();
+        } catch (const refusal& r) {
+            return r.message();
+        }
+        return {};
+    };
+    EXPECT_EQ(refused([&] { sales::write_invoice_link(clerk, store().identity(serial), true, 0); }),
+              QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
+    const sales::sale_invoice_context linker = sale_test::context(conn(), &writers);
+    EXPECT_EQ(refused([&] { sales::write_invoice_link(linker, store().identity(serial), false, slip + 100); }),
+              QStringLiteral(" اين شماره سند وجود ندارد "));
+    EXPECT_EQ(link("hasab"), voucher);
+    EXPECT_EQ(link("sanad_stock"), slip);
+    EXPECT_EQ(audits(), audits_before);
+    sales::write_invoice_link(linker, store().identity(serial), true, 0);
+    EXPECT_EQ(link("hasab"), 0);
+    EXPECT_EQ(audits(), audits_before + 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach LIKE ?"),
+                                     {QStringLiteral("%hasab: %1 > 0").arg(voucher)}),
+              1);
+    // Taken from an identity loaded before that change: refused, nothing written.
+    const documents::document_identity before = store().identity(serial);
+    conn().exec(QStringLiteral("UPDATE sale_book SET attach = 'ديگري' WHERE serial = ? AND company = 1"), {serial});
+    EXPECT_FALSE(refused([&] { sales::write_invoice_link(linker, before, true, voucher); }).isEmpty());
+    EXPECT_EQ(link("hasab"), 0);
 }
 
 TEST_P(sale_invoice_side_test, approvers_replace_only_the_sales_sheets_of_the_company) {

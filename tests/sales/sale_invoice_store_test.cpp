@@ -570,6 +570,64 @@ TEST_P(sale_invoice_store_test, delete_refusals) {
 
 // Saving needs the right to change sales documents and deleting the right to delete them,
 // checked by the store whatever the screen shows; a refused write leaves everything as it was.
+// The save itself refuses a final invoice, for a caller that runs no checks too, and writes the
+// voucher and slip links only for a user who may change links: anyone else's save keeps the
+// stored ones, and his new invoice links to nothing until its own posting.
+TEST_P(sale_invoice_store_test, a_final_invoice_is_not_rewritten_and_links_follow_the_link_right) {
+    ASSERT_EQ(save_new(1), 1);  // stored final, posted to a voucher and a slip
+    const qint64 voucher = text("SELECT hasab FROM sale_book WHERE serial = 1").toLongLong();
+    const qint64 slip = text("SELECT sanad_stock FROM sale_book WHERE serial = 1").toLongLong();
+    ASSERT_NE(voucher, 0);
+    ASSERT_NE(slip, 0);
+    sales::sale_invoice_context clerk = sale_test::context(conn(), &writers);
+    clerk.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    const auto save_as = [&](const sales::sale_invoice_context& ctx, const sales::loaded_invoice& l) {
+        sales::save_request r;
+        r.invoice = l.invoice;
+        r.new_invoice = false;
+        r.loaded = l.identity;
+        r.loaded_factor = l.invoice.factor;
+        r.loaded_taxid = l.invoice.taxid;
+        return sales::sale_invoice_store(ctx).save(r, [](const QString&) { return true; });
+    };
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    loaded->invoice.attach = QStringLiteral("بازنويسي");
+    loaded->invoice.final = 0;
+    const QStringList before = test_db::snapshot(conn());
+    for (const sales::sale_invoice_context& ctx : {clerk, sale_test::context(conn(), &writers)}) {
+        const sales::save_outcome out = save_as(ctx, *loaded);
+        ASSERT_TRUE(out.refused);
+        EXPECT_EQ(out.refused->message(), QStringLiteral(" سند قطعي شده ميباشد ") + "\r\r" + QStringLiteral(" ثبت امكان پذير نيست "));
+        EXPECT_EQ(test_db::snapshot(conn()), before);
+    }
+
+    // Taken back, it is saved; the clerk's links typed on the screen are not written.
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE serial = 1"));
+    loaded = store().load(1);
+    loaded->invoice.hasab = voucher + 50;
+    loaded->invoice.sanad_stock = 0;
+    ASSERT_TRUE(save_as(clerk, *loaded).saved());
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE serial = 1").toLongLong(), voucher);
+    EXPECT_EQ(text("SELECT sanad_stock FROM sale_book WHERE serial = 1").toLongLong(), slip);
+    // A user who may change links writes them.
+    loaded = store().load(1);
+    loaded->invoice.hasab = voucher + 50;
+    loaded->invoice.sanad_stock = 0;
+    ASSERT_TRUE(save_as(sale_test::context(conn(), &writers), *loaded).saved());
+    EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE serial = 1").toLongLong(), voucher + 50);
+    EXPECT_EQ(text("SELECT sanad_stock FROM sale_book WHERE serial = 1").toLongLong(), 0);
+    // A new invoice of the clerk, not posted, links to nothing.
+    setting("auto_final = 0");
+    sales::save_request fresh;
+    fresh.invoice = sale_test::sample_invoice(2);
+    fresh.invoice.hasab = voucher;
+    fresh.invoice.sanad_stock = slip;
+    const sales::save_outcome added = sales::sale_invoice_store(clerk).save(fresh, [](const QString&) { return true; });
+    ASSERT_TRUE(added.saved());
+    EXPECT_EQ(text("SELECT hasab + sanad_stock FROM sale_book WHERE serial = ?", {added.serial}).toLongLong(), 0);
+}
+
 TEST_P(sale_invoice_store_test, saves_and_deletes_need_their_rights) {
     ASSERT_EQ(save_new(1), 1);
     const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");

@@ -4,6 +4,7 @@
 // the delete renumbers the later invoices. The store's checks are a table of cases.
 
 #include "sales/sale_pos.h"
+#include "sales/sale_pos_store.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -212,6 +213,31 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
     EXPECT_EQ(
         said.messages.value(0),
         QStringLiteral(" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق فروش امكان پذير نيست "));
+}
+
+// The store refuses to rewrite a final invoice itself, whoever calls it and whatever the sale
+// handed in says of its state.
+TEST_P(sale_pos_test, the_store_never_rewrites_a_final_invoice) {
+    sales::sale_pos_store store(sale_test::context(conn(), nullptr));
+    sales::pos_sale s;
+    s.date = QStringLiteral("1403/05/20");
+    s.person = s.stock = s.center = QStringLiteral("1");
+    s.person_name = s.stock_name = s.center_name = QStringLiteral("نمونه");
+    s.rows = {{QStringLiteral("6260001"), QStringLiteral("12"), QStringLiteral("پيچ"), QStringLiteral("10000"), {}, {}}};
+    ASSERT_EQ(store.save({s, true, {}}, {}).serial, 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE serial = 1"));
+    auto shown = store.load(1);
+    ASSERT_TRUE(shown);
+    shown->sale.final = false;
+    shown->sale.rows.push_back(shown->sale.rows.front());
+    const QStringList before = test_db::snapshot(conn());
+    try {
+        store.save({shown->sale, false, shown->identity}, {});
+        ADD_FAILURE() << "a final invoice was rewritten";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست "));
+    }
+    EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_pos_test);

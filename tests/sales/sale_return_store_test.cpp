@@ -246,6 +246,22 @@ TEST_P(sale_return_store_test, linked_returns_are_refused_only_under_the_right) 
     const auto allowed = edit(false, 12);
     ASSERT_TRUE(allowed.saved());
     EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7"), "12");
+    // A user who may not change links keeps the stored one, whatever the screen sends.
+    {
+        auto clerk = sale_test::context(conn(), nullptr);
+        clerk.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+        const auto loaded = store().load(1);
+        sales::return_save_request q;
+        q.ret = loaded->ret;
+        q.ret.document.hasab = 40;
+        q.ret.document.sanad_stock = 41;
+        q.new_return = false;
+        q.loaded = loaded->identity;
+        q.loaded_factor = loaded->ret.document.factor;
+        ASSERT_TRUE(sales::sale_return_store(clerk).save(q, [](const QString&) { return false; }).saved());
+        EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7"), "12");
+        EXPECT_EQ(text("SELECT sanad_stock FROM sale_book WHERE no_sanad = 7"), "0");
+    }
 
     conn().exec(
         QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, no_kharid_zavlin, year, "

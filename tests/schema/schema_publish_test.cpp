@@ -11,17 +11,38 @@ namespace {
 const std::vector<schema::step> create_steps{schema::step::create_tables_part1, schema::step::create_tables_part2,
                                              schema::step::create_tables_part3, schema::step::create_tables_part4};
 
-class schema_publish : public test_db::backend_test {};
+const QString view_password = QStringLiteral("s3cret'pw");
+
+class schema_publish : public test_db::backend_test {
+protected:
+    void SetUp() override {
+        test_db::backend_test::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // Were the password sent in the statement, the server would keep it in this older form;
+        // a verifier made by the client is kept as it came.
+        if (kind() == db::backend::postgres) conn().exec(QStringLiteral("SET password_encryption = 'md5'"));
+    }
+};
 
 TEST_P(schema_publish, reporting_views_have_the_columns_of_their_sources) {
     schema::run_sequence(conn(), schema::caller::rebuild);
     for (int run = 0; run < 2; ++run) {
-        const schema::views_outcome o = schema::publish_reporting_views(conn(), QStringLiteral("s3cret'pw"));
+        const schema::views_outcome o = schema::publish_reporting_views(conn(), view_password);
         EXPECT_TRUE(o.done);
         EXPECT_EQ(o.message, QStringLiteral(" فايلهاي View ساخته شدند "));
     }
     for (const auto& [view, source] : schema::reporting_views())
         EXPECT_EQ(conn().sql().columns(conn(), view), conn().sql().columns(conn(), source)) << view.toStdString();
+    if (kind() != db::backend::postgres) return;
+    // The reporting login was made from a verifier: the password never reached the server.
+    EXPECT_TRUE(conn()
+                    .scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = ?"), {schema::reporting_login()})
+                    .toString()
+                    .startsWith(QStringLiteral("SCRAM-SHA-256$4096:")));
+    db::connection_params p = conn().params();
+    p.login = schema::reporting_login();
+    p.password = view_password;
+    EXPECT_NO_THROW(db::connection::open(p)) << "the reporting login signs in with its password";
 }
 
 // An older database whose reporting views read tables that the upgrade then changes: the views
@@ -29,7 +50,7 @@ TEST_P(schema_publish, reporting_views_have_the_columns_of_their_sources) {
 TEST_P(schema_publish, upgrades_go_through_reporting_views) {
     schema::run_steps(conn(), create_steps);
     schema::run_steps(conn(), {schema::step::upgrade_schema_always});  // the tables some views read
-    ASSERT_TRUE(schema::publish_reporting_views(conn(), QStringLiteral("pw")).done);
+    ASSERT_TRUE(schema::publish_reporting_views(conn(), view_password).done);
     // An older layout: a text metre column that the upgrade turns into a number, read by no view,
     // and a stock item picture column, read by part_view, that the upgrade drops.
     ASSERT_TRUE(conn().column_exists(QStringLiteral("stock_part"), QStringLiteral("photo")));

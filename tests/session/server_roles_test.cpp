@@ -237,6 +237,22 @@ TEST_F(server_roles_test, the_role_follows_its_user) {
     // A user given a login for the first time needs a password.
     EXPECT_THROW(roles::keep_user_role(*admin_, std::nullopt, {2, clerk_name(), false}, QString()), refusal);
 
+    // A rename onto a name whose login another user holds (a user of another fiscal year) is
+    // refused: neither login changes, and each still signs in with its own password only.
+    roles::keep_user_role(*admin_, std::nullopt, {1, clerk_name(), false}, QStringLiteral("12345"));
+    try {
+        roles::keep_user_role(*admin_, roles::user_login{1, clerk_name(), false}, {1, renamed(), false},
+                              QStringLiteral("77777"));
+        ADD_FAILURE() << "renamed onto a login that exists";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), QStringLiteral(" كاربري با اين نام در سرور ( در سال مالي ديگري ) وجود دارد .... تغيير "
+                                              "نام كاربر امكان پذير نيست "));
+    }
+    EXPECT_TRUE(signs_in(*database_, first, QStringLiteral("12345")));
+    EXPECT_TRUE(signs_in(*database_, second, QStringLiteral("55555")));
+    EXPECT_FALSE(signs_in(*database_, second, QStringLiteral("77777")));
+    roles::drop_user_role(*admin_, 1, clerk_name());
+
     roles::drop_user_role(*admin_, 1, renamed());
     EXPECT_FALSE(roles::role_exists(*admin_, second));
     EXPECT_FALSE(signs_in(*database_, second, QStringLiteral("55555")));

@@ -18,11 +18,13 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/io/secret_box.h"
 #include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
 #include "schema/admin/information_database.h"
@@ -305,11 +307,16 @@ void information::publish_views() {
     guarded(this, source_name, [this] {
         if (!unlocked_ || !require_administrator()) return;
         if (!active_prompts().yes_no(this, sure2)) return;
+        QString password;
+        try {
+            password = reporting_password(s_.program_folder);
+        } catch (const io::secret_error& e) {
+            throw refusal(e.message());
+        }
         begin_busy();
         schema::views_outcome outcome;
         try {
-            outcome = schema::publish_reporting_views(
-                *s_.conn, maintenance_setting(s_.program_folder, QStringLiteral("reporting_password")));
+            outcome = schema::publish_reporting_views(*s_.conn, password);
         } catch (...) {
             end_busy();
             throw;

@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include "library/session_state.h"
+#include "platform/io/secret_box.h"
 #include "session/audit_log.h"
 #include "session/password_protection.h"
 
@@ -104,6 +105,24 @@ QString maintenance_setting(const QString& program_folder, const QString& key, c
     const QString path = QDir(program_folder).filePath(QStringLiteral("maintenance.ini"));
     if (program_folder.isEmpty() || !QFile::exists(path)) return fallback;
     return QSettings(path, QSettings::IniFormat).value(key, fallback).toString();
+}
+
+QString reporting_password(const QString& program_folder) {
+    const QString key_name = QStringLiteral("reporting_password");
+    const QString stored = maintenance_setting(program_folder, key_name);
+    if (stored.isEmpty()) return {};
+    const QByteArray key = io::installation_secret_key(program_folder);
+    if (io::is_sealed(stored)) return io::open_secret(stored, key);
+    // Written in clear: sealed in place before it is used.
+    const QString path = QDir(program_folder).filePath(QStringLiteral("maintenance.ini"));
+    {
+        QSettings ini(path, QSettings::IniFormat);
+        ini.setValue(key_name, io::seal_secret(stored, key));
+        ini.sync();
+        if (ini.status() != QSettings::NoError)
+            throw io::secret_error(QStringLiteral(" رمز کاربر گزارش گيري در فايل maintenance.ini ذخيره نشد "));
+    }
+    return stored;
 }
 
 }  // namespace schema::admin

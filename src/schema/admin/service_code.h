@@ -53,4 +53,11 @@ namespace schema::admin {
 // password), or `fallback` when the file or the key is missing.
 QString maintenance_setting(const QString& program_folder, const QString& key, const QString& fallback = {});
 
+// The reporting login's password (`reporting_password` of `maintenance.ini`), kept there sealed
+// under the installation's key (io::seal_secret). A value written in clear by hand is read once
+// and replaced by its sealed form in the file at once, so that no clear password stays there.
+// Empty when the file or the key is missing. Throws io::secret_error when the sealed value does
+// not open under this installation's key, or the file cannot take the sealed form.
+QString reporting_password(const QString& program_folder);
+
 }  // namespace schema::admin

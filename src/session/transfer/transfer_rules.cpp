@@ -115,6 +115,9 @@ int checked_server_year(const QString& year_text) {
 QString server_year_missing_list_text() { return QStringLiteral("سال مورد نظر  بر روي سرور مورد نظر وجود ندارد"); }
 QString server_year_missing_text() { return QStringLiteral("سال مورد نظر وجود ندارد"); }
 QString server_company_missing_text() { return QStringLiteral("شركت مورد نظر بر روي سرور مورد نظر تعريف نشده است"); }
+QString server_not_named_text() {
+    return QStringLiteral("سرور مورد نظر در ليست سرورهاي برنامه ( SERVER.txt ) و تنظيمات اتصال تعريف نشده است");
+}
 QString server_unreachable_text() {
     return QStringLiteral("اشکالي وجود دارد .... امکان ارتباط با سرور مورد نظر وجود ندارد");
 }
@@ -128,11 +131,13 @@ QString server_audit_text(const QString& login_server, const QString& target_ser
 db::connection_params other_server_params(const QString& server, const QString& program_folder, int timeout_seconds) {
     db::db_settings creds = db::load_db_settings(program_folder);
     const QString path = db::db_settings_path(program_folder);
+    bool own_section = false;
     if (QFile::exists(path)) {
         QSettings ini(path, QSettings::IniFormat);
         // One section per other server, named after it ("/" would split the section's name).
         ini.beginGroup(QStringLiteral("server ") + QString::fromLatin1(QUrl::toPercentEncoding(server.trimmed())));
         if (ini.contains(QStringLiteral("login"))) {
+            own_section = true;
             creds.login = ini.value(QStringLiteral("login")).toString();
             creds.password = ini.value(QStringLiteral("password")).toString();
             creds.password_alt = ini.value(QStringLiteral("password_alt")).toString();
@@ -141,6 +146,14 @@ db::connection_params other_server_params(const QString& server, const QString& 
         ini.endGroup();
     }
     db::connection_params p = server_params(server, program_folder, creds, timeout_seconds);
+    // The installation's own login and password go only to the servers its settings name: a host
+    // typed into the box and named nowhere would receive them.
+    if (p.kind == db::backend::postgres && !own_section) {
+        bool listed = false;
+        if (const std::optional<server_config> file = read_server_file(program_folder))
+            for (const QString& e : file->servers) listed = listed || e.trimmed() == server.trimmed();
+        if (!listed) throw refusal(server_not_named_text(), QStringLiteral("mnew_server"));
+    }
     // A probe of another server never creates anything there.
     p.create_if_missing = false;
     return p;

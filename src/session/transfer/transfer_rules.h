@@ -49,10 +49,13 @@ QString server_year_missing_list_text();  // shown when the company list cannot 
 QString server_year_missing_text();       // shown by the run
 QString server_company_missing_text();
 QString server_unreachable_text();
+QString server_not_named_text();          // a typed server the installation's settings do not name
 QString server_audit_text(const QString& login_server, const QString& target_server);
 // Connection parameters of a fiscal-year database on another server. Its login and passwords
 // are the installation's settings: the section of that server in the settings file beside
-// SERVER.txt when there is one, else the installation's own database login. Nothing is built in.
+// SERVER.txt when there is one, else the installation's own database login, which goes only to a
+// server of SERVER.txt's server line: another server named nowhere is refused (a refusal
+// focused on the server box) before anything connects. Nothing is built in.
 db::connection_params other_server_params(const QString& server, const QString& program_folder, int timeout_seconds);
 // True when the parameters reach the same database as `own` (same file, or same host, port and
 // database), which a server transfer must never write into.

@@ -38,6 +38,26 @@ protected:
 
 }  // namespace
 
+// The reporting login's password written in clear into maintenance.ini is read once and left
+// there sealed under the installation's key; the sealed form reads back the same password.
+TEST(maintenance_rules, the_reporting_password_is_kept_sealed) {
+    QTemporaryDir program;
+    const QString path = program.filePath(QStringLiteral("maintenance.ini"));
+    EXPECT_EQ(reporting_password(program.path()), QString()) << "no file, no password";
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nreporting_password=view-Pass 42\n");
+    }
+    EXPECT_EQ(reporting_password(program.path()), QStringLiteral("view-Pass 42"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray kept = f.readAll();
+    EXPECT_FALSE(kept.contains("view-Pass 42")) << kept.constData();
+    EXPECT_TRUE(kept.contains("zsec")) << kept.constData();
+    EXPECT_EQ(reporting_password(program.path()), QStringLiteral("view-Pass 42"));
+}
+
 TEST(maintenance_rules, weekday_names_and_numbers) {
     EXPECT_EQ(weekday_names().size(), 7);
     EXPECT_EQ(weekday_number(QStringLiteral("جمعه")), 7);

@@ -8,6 +8,7 @@
 
 #include "library/refusal.h"
 #include "platform/db/db_settings.h"
+#include "session/server_config.h"
 #include "session/transfer/transfer_rules.h"
 #include "session/transfer/transfer_run.h"
 #include "session/transfer/transfer_target.h"
@@ -154,9 +155,24 @@ TEST(transfer_rules, another_servers_login_comes_from_its_section_of_the_setting
     EXPECT_EQ(branch.port, 5433);
     EXPECT_EQ(branch.login, QStringLiteral("branch"));
     EXPECT_EQ(branch.password, QStringLiteral("branch_secret"));
+    // A server of SERVER.txt's list without a section of its own gets the installation's login;
+    // one typed and named nowhere gets nothing: it is refused before anything connects.
+    {
+        QFile list(session::server_file_path(program.path()));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(QByteArrayLiteral("local;db3\n1404\n30\n"));
+    }
     const db::connection_params other = other_server_params(QStringLiteral("db3"), program.path(), 30);
     EXPECT_EQ(other.login, QStringLiteral("own_login"));
     EXPECT_EQ(other.password, QStringLiteral("own_secret"));
+    try {
+        other_server_params(QStringLiteral("attacker.example"), program.path(), 30);
+        ADD_FAILURE() << "the installation's login went to a typed host";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(),
+                  QStringLiteral("سرور مورد نظر در ليست سرورهاي برنامه ( SERVER.txt ) و تنظيمات اتصال تعريف نشده است"));
+        EXPECT_EQ(r.focus(), QStringLiteral("mnew_server"));
+    }
     EXPECT_FALSE(other_server_params(program.path(), program.path(), 30).create_if_missing);
 }
 

@@ -177,6 +177,9 @@ TEST_F(transfer_screens, the_server_screen_refuses_a_missing_or_own_server_and_a
              {s_.server_name, QStringLiteral("1404"), QStringLiteral("سرور مورد نظر نميتواند سرور جاري باشد")},
              {other, QString(), QStringLiteral("سال مورد نظر وارد نشده است")},
              {other, QStringLiteral("1404"), QStringLiteral("سال مورد نظر وجود ندارد")},
+             // A server typed that the installation's settings do not name gets no login.
+             {QStringLiteral("db9.example"), QStringLiteral("1404"),
+              QStringLiteral("سرور مورد نظر در ليست سرورهاي برنامه ( SERVER.txt ) و تنظيمات اتصال تعريف نشده است")},
              // The session's own folder named another way is still the session's server.
              {server_.params().folder + QStringLiteral("/."), QStringLiteral("1403"),
               QStringLiteral("سرور مورد نظر نميتواند سرور جاري باشد")}}) {
