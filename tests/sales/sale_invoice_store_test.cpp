@@ -267,6 +267,7 @@ TEST_P(sale_invoice_store_test, the_identity_a_save_answers_is_the_stored_invoic
         {"a new invoice whose caller changes its header", 2, true, false},
         {"a stored invoice saved again", 2, false, true},
     };
+    setting("auto_final = 0");  // stored not final, which an edit needs
     int seed = 0;
     for (const identity_case& c : cases) {
         sales::sale_invoice inv = sale_test::sample_invoice(++seed);
@@ -361,7 +362,9 @@ TEST_P(sale_invoice_store_test, order_and_duplicate_checks) {
     }
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 2);
 
-    // An edited invoice keeps its place between its neighbours.
+    // An edited invoice keeps its place between its neighbours (taken back first: final ones are
+    // not saved).
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
     auto first = store().load(1);
     ASSERT_TRUE(first);
     first->invoice.factor = QStringLiteral("5");
@@ -444,7 +447,7 @@ TEST_P(sale_invoice_store_test, a_failed_read_under_the_numbering_lock_leaves_no
 
 TEST_P(sale_invoice_store_test, an_edit_keeps_its_serial_and_the_columns_of_other_subsystems) {
     ASSERT_EQ(save_new(1), 1);
-    conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 77 WHERE serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 77, final = 0 WHERE serial = 1"));
     auto loaded = store().load(1);
     ASSERT_TRUE(loaded);
     loaded->invoice.attach = QStringLiteral("ويرايش شده");
@@ -464,6 +467,7 @@ TEST_P(sale_invoice_store_test, an_edit_keeps_its_serial_and_the_columns_of_othe
 // asks whether the screen is to be stored as a new one, and "no" writes nothing.
 TEST_P(sale_invoice_store_test, a_screen_holding_a_moved_invoice_saves_it_where_it_stands_now) {
     for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));  // taken back: final ones are not saved
     auto shown = store().load(2);
     ASSERT_TRUE(shown);
     shown->invoice.attach = QStringLiteral("روي صفحه");
