@@ -1,6 +1,7 @@
 #include "schema/reporting_views.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/password_verifier.h"
 #include "platform/db/transaction.h"
 
 namespace schema {
@@ -84,7 +85,7 @@ views_outcome publish_reporting_views(db::connection& c, const QString& login_pa
             // the name and the verifier itself (format %I, %L).
             const QString create =
                 c.scalar(QStringLiteral("SELECT format('CREATE ROLE %I LOGIN PASSWORD %L', ?::text, ?::text)"),
-                         {reporting_login(), c.password_verifier(reporting_login(), login_password)})
+                         {reporting_login(), db::password_verifier(c, reporting_login(), login_password)})
                     .toString();
             // Roles belong to the whole server: another upgrade may make the same one meanwhile,
             // and then the role it made is the one wanted.

@@ -6,6 +6,7 @@
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/password_verifier.h"
 #include "platform/db/transaction.h"
 #include "platform/db/row_set.h"
 #include "platform/db/statement.h"
@@ -448,7 +449,7 @@ void prepare_server(db::connection& admin, const QString& list_login, const QStr
     make_role(admin, list_login, QStringLiteral("NOLOGIN ") + no_powers);
     const QString& list = list_login;
     run(admin, QStringLiteral("ALTER ROLE %I LOGIN ") + no_powers + QStringLiteral(" PASSWORD %L"),
-        {list, admin.password_verifier(list, list_password)});
+        {list, db::password_verifier(admin, list, list_password)});
 }
 
 void prepare_database(db::connection& admin, const QString& list_login) {
@@ -584,7 +585,7 @@ void keep_user_role(db::connection& admin, const std::optional<user_login>& befo
         run(admin, QStringLiteral("GRANT %I TO %I"), {l1(group_role), role});
     }
     if (!password.isEmpty())
-        run(admin, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {role, admin.password_verifier(role, password)});
+        run(admin, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {role, db::password_verifier(admin, role, password)});
     keep_help_author(admin, role, now.administrator && !now.disabled);
     if (admin.table_exists(l1("server_login"))) note_logins(admin);
 }
@@ -598,7 +599,7 @@ void drop_user_role(db::connection& admin, int company, const QString& name) {
 
 void change_own_password(db::connection& own, const QString& password) {
     const QString me = own.scalar(QStringLiteral("SELECT current_user")).toString();
-    run(own, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {me, own.password_verifier(me, password)});
+    run(own, QStringLiteral("ALTER ROLE %I PASSWORD %L"), {me, db::password_verifier(own, me, password)});
 }
 
 }  // namespace session::server_roles

@@ -587,16 +587,6 @@ void connection::forget_kept() {
     }
 }
 
-QString connection::password_verifier(const QString& role, const QString& password) {
-    auto* pg = kind() == backend::postgres ? static_cast<PGconn*>(postgres_handle()) : nullptr;
-    if (!pg) fail(QString(), QStringLiteral("no connection"), QStringLiteral("password verifier"));
-    char* made = PQencryptPasswordConn(pg, password.toUtf8().constData(), role.toUtf8().constData(), "scram-sha-256");
-    if (!made) fail(QString(), QString::fromUtf8(PQerrorMessage(pg)).trimmed(), QStringLiteral("password verifier"));
-    const QString out = QString::fromLatin1(made);
-    PQfreemem(made);
-    return out;
-}
-
 int connection::exec_single(const QString& sql) {
     send_held();
     if (changes_schema(sql)) forget_kept();

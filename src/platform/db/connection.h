@@ -101,11 +101,6 @@ public:
     int exec_single(const QString& sql);
     // Runs several statements given as one script without values (DDL); splits on `;` at line ends.
     void exec_script(const QString& script);
-    // PostgreSQL only: the SCRAM-SHA-256 verifier of `password` for `role`, the form in which the
-    // server keeps a role's password, made here by the client library (a random salt each time),
-    // so that a statement that sets a password never carries the password itself, nor leaves it
-    // in the server's log or statement views. Throws db_error when it cannot be made.
-    QString password_verifier(const QString& role, const QString& password);
 
     // A write whose outcome the caller does not need (a log or audit row, the rows of a batch).
     // Inside a transaction on PostgreSQL it is held and sent with this connection's next
