@@ -97,8 +97,15 @@ void cardex_part_screen::build_filters() {
     returns_ = new QCheckBox(u"فقط اسناد و كالاهاي مرجوع شده"_s, page);
     returns_->setObjectName(sale() ? u"by_pass"_s : u"mby_pass"_s);
     g->addWidget(returns_, row++, 1);
-    // Ticking or unticking the box calculates again at once.
-    connect(returns_, &QCheckBox::clicked, this, [this] { calculate(); });
+    // Ticking or unticking the box calculates again at once; while a calculation still runs (the
+    // opening's, on a server), once it has ended, so that the figures always follow the box.
+    connect(returns_, &QCheckBox::clicked, this, [this] {
+        if (!running()) {
+            calculate();
+            return;
+        }
+        connect(this, &report_frame::calculated, this, [this] { calculate(); }, Qt::SingleShotConnection);
+    });
     for (auto [name, caption, box] : {std::tuple{u"max_fee"_s, u"بالاترين في"_s, &max_fee_},
                                       {u"middle_fee"_s, u"متوسط في"_s, &middle_fee_}}) {
         *box = new QLineEdit(u"0"_s, page);
