@@ -766,17 +766,21 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
         if (next.isValid()) setCurrentIndex(next);
         return;
     }
-    if (allow_delete_ && e->key() == Qt::Key_Delete && state() != EditingState && current_row() >= 0) {
-        const int row = current_row();
-        bool ok = true;
-        if (before_delete_) {
-            try {
-                ok = before_delete_(row);
-            } catch (...) {
-                ok = false;  // a failing check keeps the row
+    // The Delete key takes the rows chosen whole by their header, the last first; the current
+    // cell alone chooses none, so a key pressed in a cell never drops its line.
+    if (allow_delete_ && e->key() == Qt::Key_Delete && state() != EditingState) {
+        const QList<int> rows = chosen_rows();
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) {
+            bool ok = true;
+            if (before_delete_) {
+                try {
+                    ok = before_delete_(*r);
+                } catch (...) {
+                    ok = false;  // a failing check keeps the row
+                }
             }
+            if (ok) remove_row(*r);
         }
-        if (ok) remove_row(row);
         return;
     }
     QTableView::keyPressEvent(e);

@@ -604,19 +604,23 @@ TEST(widgets_data_grid_rows, a_long_list_reads_its_pages_as_it_scrolls_and_the_r
     }
 }
 
-TEST(widgets_data_grid_rows, delete_key_asks_the_before_delete_check) {
+TEST(widgets_data_grid_rows, delete_key_takes_the_chosen_rows_through_the_before_delete_check) {
     data_grid g;
     design(g);
     for (const char* p : {"A", "B", "C"}) g.add_row({QString::fromLatin1(p)});
     g.set_allow_delete(true);
     g.set_before_delete([&](int row) { return g.text(row, QStringLiteral("part")) != QStringLiteral("B"); });
-    g.set_current(1, QStringLiteral("part"));
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    QCoreApplication::sendEvent(&g, &del);
-    EXPECT_EQ(g.row_count(), 3);
+    // A cell alone chooses no row: the key drops nothing.
     g.set_current(2, QStringLiteral("part"));
     QCoreApplication::sendEvent(&g, &del);
+    EXPECT_EQ(g.row_count(), 3);
+    // Rows chosen whole go, each through the check: B stays.
+    g.selectionModel()->select(g.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    g.selectionModel()->select(g.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QCoreApplication::sendEvent(&g, &del);
     EXPECT_EQ(g.row_count(), 2);
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("A"));
     EXPECT_EQ(g.text(1, QStringLiteral("part")), QStringLiteral("B"));
 }
 
