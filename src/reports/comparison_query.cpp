@@ -21,6 +21,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_filter.h"
 
 using namespace Qt::StringLiterals;
@@ -32,26 +33,31 @@ namespace {
 const QString stored_names[12] = {u"فروردين"_s, u"ارديبهشت"_s, u"خرداد"_s, u"تير"_s,     u"مرداد"_s, u"شهريور"_s,
                                   u"مهر"_s,     u"آّبان"_s,     u"آذر"_s,   u"دي"_s,      u"بهمن"_s,  u"اسفند"_s};
 
-// The kinds a month total counts: the side's invoices and, with returns, this year's returns.
-QString kinds_clause(report_side side, bool with_returns) {
+// The side's counted documents of the year (its invoices and, with `with_returns`, this year's
+// returns): final, not cancelled; with `lines` their lines. The cancellation mark without
+// COALESCE, which PostgreSQL cannot estimate (see the turnover).
+query::grouped_read counted_documents(int company, report_side side, bool with_returns, bool lines) {
     const bool sale = side == report_side::sale;
-    if (!with_returns) return sale ? u"s.no_sanad = 1"_s : u"s.no_sanad = 2"_s;
-    return sale ? u"s.no_sanad IN (1, 7)"_s : u"s.no_sanad IN (2, 8)"_s;
+    query::grouped_read r;
+    r.from.company = company;
+    r.from.documents = u"sale_book"_s;
+    r.from.kinds = {sale ? 1 : 2};
+    if (with_returns) r.from.kinds.push_back(sale ? 7 : 8);
+    if (lines) r.from.lines = u"sale_book_radif"_s;
+    r.from.fixed = {{u"s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s, {}}};
+    return r;
 }
 
+// The month of the dates of `alias` as a key: the two characters after the year (SUBSTR(date, 6, 2)).
+query::key month_of_dates(const db::dialect& d, const QString& alias) {
+    return {alias, u"date"_s, u"SUBSTR(%1.%2, 6, 2)"_s.arg(alias, d.quote(u"date"_s))};
+}
 
 // PostgreSQL: the ranges of the documents' serials a year's lines are read in per item, centre or
 // buyer, each on a connection of its own (as many as the turnover by item reads at once). Each range
 // reads its share of the lines by their serials and groups it on one core; read in two halves,
 // each half's grouping of a quarter of a million lines on one core set the time.
 constexpr int month_parts = 12;
-// PostgreSQL: the ranges of the documents' serials a year's month totals are read in at once, each
-// on a connection of its own: a year's hundred thousand documents took some 150 ms in eight ranges,
-// 110 in twelve and 130 in sixteen.
-constexpr int final_parts = 12;
-// Fewer serials than this between the first and the last counted document are read whole: a few
-// thousand documents take the server less time than handing out the ranges.
-constexpr qint64 least_ranged_serials = 12'000;
 
 // The month slot of a date's month digits (SUBSTR(date, 6, 2)) as QString::toInt reads them:
 // 1 to 12, or 0 for anything else (no month, a blank, a month past 12).
@@ -420,105 +426,29 @@ QString grid_month_name(int month) {
 }
 
 month_totals scale_month_final(db::connection& c, int company, report_side side, bool with_returns) {
-    const db::dialect& d = c.sql();
-    const QString month = u"SUBSTR(s.%1, 6, 2)"_s.arg(d.quote(u"date"_s));
-    const QString where = u"s.company = ? AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND "_s +
-                          kinds_clause(side, with_returns);
-    // Header totals and line totals in two grouped reads, so that no header total is counted
-    // once per line.
-    const QString headers_sql =
-        u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount FROM sale_book s WHERE %2 GROUP BY %1"_s.arg(month, where);
-    core::exact_total f[12], a[12];
     // The month of a date's text ("1403/05/01"), blanks around it ignored: 1 to 12, else 0.
-    auto month_of = [](std::string_view m) {
-        while (!m.empty() && m.front() == ' ') m.remove_prefix(1);
-        while (!m.empty() && m.back() == ' ') m.remove_suffix(1);
+    auto month_of = [](QStringView m) {
+        while (!m.isEmpty() && m.front() == u' ') m = m.sliced(1);
+        while (!m.isEmpty() && m.back() == u' ') m.chop(1);
         int n = 0;
-        for (const char ch : m) {
-            if (ch < '0' || ch > '9') return 0;
-            n = n * 10 + (ch - '0');
+        for (const QChar ch : m) {
+            if (ch < u'0' || ch > u'9') return 0;
+            n = n * 10 + (ch.unicode() - u'0');
         }
-        return m.empty() || n > 12 ? 0 : n;
+        return m.isEmpty() || n > 12 ? 0 : n;
     };
-    if (c.kind() == db::backend::sqlite) {
-        // SQLite steps through a statement on one core: the year's invoices are read in parts at
-        // once, each part summing its lines per month exactly, with the header totals read beside.
-        std::vector<std::array<__int128, 12>> parts(size_t(db::year_slices));
-        for (auto& p : parts) p.fill(0);
-        const std::vector<db::read_beside_slices> beside{{headers_sql, {company}, [&](const db::streamed_row& r) {
-                                                              const int m = month_of(r.text(0));
-                                                              __int128 v = 0;
-                                                              if (m != 0 && r.units(1, v)) f[m - 1].add_units(v);
-                                                          }}};
-        db::each_row_in_slices(
-            c,
-            u"SELECT %1, sr.amount FROM sale_book s CROSS JOIN sale_book_radif sr WHERE sr.serial = s.serial AND "
-            "sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2"_s.arg(month, where),
-            {company}, u"sale_book"_s, u"s.rowid"_s,
-            [&](int slice, const db::streamed_row& r) {
-                const int m = month_of(r.text(0));
-                __int128 v = 0;
-                if (m != 0 && r.units(1, v)) parts[size_t(slice)][size_t(m - 1)] += v;
-            },
-            db::year_slices, beside);
-        for (const auto& p : parts)
-            for (int m = 0; m < 12; ++m) a[m].add_units(p[size_t(m)]);
-        month_totals out;
-        for (int m = 0; m < 12; ++m) {
-            out.f_amount[size_t(m)] = f[m].decimal_text();
-            out.amount[size_t(m)] = a[m].decimal_text();
-        }
-        return out;
-    }
-    // PostgreSQL: the year in ranges of the counted documents' serials at once, each range read on
-    // a connection of its own (query_beside) and the ranges' month sums added here. A range sums
-    // each of its documents' lines apart, found by their serial's index, and the documents' header
-    // and line totals per month in one statement: a document's lines count once per document
-    // they join, as in a join of the lines to the documents. Read whole, one statement after the
-    // other, the year's header totals and then the join of its half a million lines to the
-    // documents took a third of a second (the lines hashed and grouped on two or three cores);
-    // joined per range, each range's lines were sorted by month once the server planned the
-    // statement for any range. The first and last ranges are bound by serials beyond any stored. A
-    // document without a serial joins no line: its header total is read apart. Without a counted
-    // document with a serial, or with few, the two whole reads answer at once.
-    const QString lines_sql =
-        u"SELECT %1 AS m, SUM(sr.amount) AS amount FROM sale_book s CROSS JOIN sale_book_radif sr "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 GROUP BY %1"_s.arg(
-            month, where);
-    const db::row_set span =
-        c.query(u"SELECT MIN(s.serial), MAX(s.serial) FROM sale_book s WHERE %1"_s.arg(where), {company});
-    std::vector<db::reads> lists;
-    // What each read's rows give after the month's text, in the order the reads answer: the
-    // header total, the line total or both.
-    enum class totals { header, lines, both };
-    std::vector<totals> gives;
-    if (span.record_count() == 0 || span.value_at(0, 0).isNull() ||
-        span.value_at(0, 1).toLongLong() - span.value_at(0, 0).toLongLong() < least_ranged_serials) {
-        lists.push_back({{headers_sql, {company}}, {lines_sql, {company}}});
-        gives = {totals::header, totals::lines};
-    } else {
-        const std::vector<qint64> bounds = serial_ranges(span, final_parts);
-        const QString range_sql =
-            u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount, SUM(l.amount) AS amount FROM sale_book s LEFT JOIN "
-            "LATERAL (SELECT SUM(sr.amount) AS amount FROM sale_book_radif sr WHERE sr.serial = s.serial AND "
-            "sr.no_sanad = s.no_sanad AND sr.company = s.company) l ON TRUE WHERE %2 AND s.serial > ? AND "
-            "s.serial <= ? GROUP BY %1"_s.arg(month, where);
-        for (size_t k = 0; k + 1 < bounds.size(); ++k)
-            lists.push_back({{range_sql, {company, bounds[k], bounds[k + 1]}}});
-        gives.assign(lists.size() + 1, totals::both);
-        gives[1] = totals::header;
-        lists.front().emplace_back(
-            u"SELECT %1 AS m, SUM(s.sum_amount_f) AS f_amount FROM sale_book s WHERE %2 AND s.serial IS NULL "
-            "GROUP BY %1"_s.arg(month, where),
-            db::binds{company});
-    }
-    const std::vector<db::row_set> read = db::query_beside(c, lists);
-    for (size_t k = 0; k < read.size(); ++k) {
-        for (int i = 0; i < read[k].record_count(); ++i) {
-            const int m = read[k].value_at(i, 0).toString().toInt();
-            if (m < 1 || m > 12) continue;
-            (gives[k] == totals::lines ? a : f)[m - 1].add(read[k].value_at(i, 1));
-            if (gives[k] == totals::both) a[m - 1].add(read[k].value_at(i, 2));
+    // Header totals and line totals in two grouped reads, so that no header total is counted
+    // once per line (a document's lines count once per document they join).
+    core::exact_total f[12], a[12];
+    for (const bool lines : {false, true}) {
+        query::grouped_read r = counted_documents(company, side, with_returns, lines);
+        r.keys = {month_of_dates(c.sql(), u"s"_s)};
+        r.columns = {{u"m"_s, 0, -1, false}};
+        r.figures = {{u"total"_s, query::figure_kind::sum, lines ? u"sr.amount"_s : u"s.sum_amount_f"_s, {}}};
+        const db::row_set read = query::run(c, r);
+        for (int i = 0; i < read.record_count(); ++i) {
+            const int m = month_of(read.value_at(i, 0).toString());
+            if (m != 0) (lines ? a : f)[m - 1].add(read.value_at(i, 1));
         }
     }
     month_totals out;

@@ -165,6 +165,46 @@ const std::vector<described>& descriptions() {
              r.figures = {{u"name"_s, figure_kind::greatest_text, {}, {}, 0}};
              return r;
          }},
+        {"items_per_month_of_the_lines",
+         [] {
+             // The monthly comparison's shape: a key made of the lines' dates (their month, a
+             // date of the next year among them), codes as stored with their rows' names, of the
+             // item rows a bound filter keeps, returns in.
+             grouped_read r = sales(true);
+             r.from.kinds = {1, 7};
+             r.from.from.clear();
+             r.from.to.clear();
+             r.keys = {{u"sr"_s, u"part"_s}, {u"sr"_s, u"date"_s, u"SUBSTR(sr.date, 6, 2)"_s}};
+             r.lookup = {u"stock_part"_s, u"number"_s, {u"TRIM(COALESCE(t.name, ''))"_s}, {u"name"_s}, false,
+                         {u"t.name <> ?"_s, {u"واشر"_s}}};
+             r.columns = {{u"part"_s, 0, -1, false}, {u"name"_s, -1, 0, false}, {u"month"_s, 1, -1, false}};
+             r.figures = {{u"quantity"_s, figure_kind::sum, u"sr.quantity"_s, {}},
+                          {u"amount"_s, figure_kind::sum, u"sr.amount"_s, {}}};
+             r.order = {{0, -1, false}};
+             return r;
+         }},
+        {"buyers_per_month_of_joined_items",
+         [] {
+             // Per buyer and month of the documents' dates, each line joined to its item rows.
+             grouped_read r = sales(true);
+             r.from.joins = {{u"JOIN stock_part p ON p.company = sr.company AND p.number = sr.part"_s, {}}};
+             r.keys = {{u"s"_s, u"person"_s}, {u"s"_s, u"date"_s, u"SUBSTR(s.date, 6, 2)"_s}};
+             r.lookup = {u"file_person"_s, u"serial"_s, {u"TRIM(COALESCE(t.family, ''))"_s}, {u"family"_s}};
+             r.columns = {{u"person"_s, 0, -1, false}, {u"family"_s, -1, 0, false}, {u"month"_s, 1, -1, false}};
+             r.figures = {{u"amount"_s, figure_kind::sum, u"sr.amount"_s, {}}};
+             r.order = {{0, -1, false}};
+             return r;
+         }},
+        {"documents_per_month",
+         [] {
+             // The month totals' shape: documents alone, by the month of their dates.
+             grouped_read r = sales(false);
+             r.from.kinds = {1, 7};
+             r.keys = {{u"s"_s, u"date"_s, u"SUBSTR(s.date, 6, 2)"_s}};
+             r.columns = {{u"month"_s, 0, -1, false}};
+             r.figures = {{u"amount_f"_s, figure_kind::sum, u"s.sum_amount_f"_s, {}}};
+             return r;
+         }},
     };
     return all;
 }

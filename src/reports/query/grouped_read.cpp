@@ -100,7 +100,9 @@ std::string packed(const std::vector<text>& values) {
     return out;
 }
 
-QString column_of(const db::dialect& d, const key& k) { return k.alias + u'.' + d.quote(k.column); }
+QString column_of(const db::dialect& d, const key& k) {
+    return k.expression.isEmpty() ? k.alias + u'.' + d.quote(k.column) : u"(%1)"_s.arg(k.expression);
+}
 
 QString value_of(const figure& f) {
     return f.when.sql.isEmpty() ? u"(%1)"_s.arg(f.sql) : u"CASE WHEN (%1) THEN (%2) END"_s.arg(f.when.sql, f.sql);
@@ -567,7 +569,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         for (size_t k = 0; k < nk; ++k) {
             bool padded = false;
             if (!fits(table_of(r.keys[k].alias), r.keys[k].column, &padded)) return std::nullopt;
-            key_padded[k] = padded;
+            key_padded[k] = padded && r.keys[k].expression.isEmpty();
         }
         if (has_lookup(r)) {
             if (!fits(r.lookup.table, r.lookup.code, &code_padded)) return std::nullopt;

@@ -60,9 +60,13 @@ struct source {
 // A grouping key: a text column of the documents or of their lines, grouped as stored. SQLite
 // compares its texts as bytes; PostgreSQL by the column's collation (bytes, for the ways other
 // than the statement) and, for a fixed-width column, without the blanks at its end.
+// A key may also be a text made of its column (`expression`, such as the month of a date,
+// SUBSTR(sr.date, 6, 2)): grouped as the expression gives it, compared by the column's collation
+// and, on PostgreSQL, as a text of varying width (a part of a fixed-width text keeps no blanks).
 struct key {
     QString alias;   // "s" or "sr"
     QString column;
+    QString expression = {};  // over `alias`; empty: the column itself
 };
 
 // The rows of a look-up table joined to the first key: inner (a code of no row drops out), or
