@@ -6,8 +6,8 @@
 // What the frame does: the record buttons `m_append`, `m_update`, `m_delete`, `m_cancel`,
 // `m_undo`, `m_exit` and the navigation `m_first`, `m_pre`, `m_next`, `m_last`; the modes
 // (empty, shown, adding); the rights that enable the buttons; the dirty state (an edit of a
-// watched field, or a new record only started, counts as unsaved, so has_unsaved_edits() lets
-// the main window ask before Esc or close drops it); the flows of new, save, delete, back and
+// watched field counts as unsaved, and may_close_at_exit() asks before Esc, exit or close drops
+// it); the flows of new, save, delete, back and
 // navigation, each run guarded (a refusal shows its message and focuses its control, any other
 // failure goes to the standard error handler and the screen keeps what the user typed); and,
 // when the screen has one, the list tab: a grid of every record that shows the saved record
@@ -92,10 +92,11 @@ public:
     // The buttons (created by the frame; the screen places them with record_buttons()).
     QPushButton* button(const char* name) const;
 
-    // Whether the screen holds edits that are not saved: an edited field, or a new record that
-    // was started and not saved (even with nothing typed yet).
+    // Whether the screen may hold edits that are not saved: an edited field, or a new record that
+    // was started and not saved. Whether closing asks is decided by may_close_at_exit(), which
+    // lets a new record with nothing typed into it since New go without a question.
     virtual bool has_unsaved_edits() const { return !read_only_ && (dirty_ || mode_ == screen_mode::adding); }
-    // Asks, when there are unsaved edits, whether they may be dropped.
+    // Asks, when something was typed since the last load, New or save, whether it may be dropped.
     virtual bool may_close_at_exit();
     // True when nothing unsaved would be lost, or the user agrees to drop it (before another
     // record is shown in place of the one edited).

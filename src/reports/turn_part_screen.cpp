@@ -246,10 +246,12 @@ void turn_part_screen::build_results() {
         const QStringList first_line = {figure_columns[0], figure_columns[1], figure_columns[2], figure_columns[3],
                                         breakdown_ ? tabs[k].key : u"name"_s, u"part"_s};
         for (int i = 0; i < 6; ++i) grid->set_column_width(first_line[i], from_twips(widths[size_t(i)]));
-        // A zero figure shows an empty cell; the item's name shows without its outer blanks.
-        grid->set_row_look([grid, figure_columns](int row, const QString& column, widgets::cell_look& look) {
+        // A zero figure shows an empty cell; the column beside the code (the item's name, or the
+        // tab's key) shows without its outer blanks, the name under the code as stored.
+        const QString beside_code = first_line[4];
+        grid->set_row_look([grid, figure_columns, beside_code](int row, const QString& column, widgets::cell_look& look) {
             if (!grid->bound() || row < 0 || row >= grid->source().record_count()) return;
-            if (column == u"name"_s) look.text = look.text.trimmed();
+            if (column == beside_code) look.text = look.text.trimmed();
             if (!figure_columns.contains(column)) return;
             if (is_zero(grid->source().value_at(row, column))) look.text.clear();
         });

@@ -34,6 +34,12 @@ namespace {
 const QStringList figure_columns = {u"f_quantity"_s, u"o_quantity"_s, u"I_quantity"_s, u"quantity"_s,
                                     u"f_amount"_s,   u"o_amount"_s,   u"I_amount"_s,   u"amount"_s};
 
+// The turnovers by expiry date, production date and lot show the item's name as stored, blanks
+// and all; every other key column (and the name of the other keys) is shown without its outer blanks.
+bool keeps_name_as_stored(turn_key key) {
+    return key == turn_key::part_expire || key == turn_key::part_tolid || key == turn_key::part_lot;
+}
+
 // The key columns of a row, as selected and grouped.
 struct key_sql {
     QStringList select;  // "expr AS name"
@@ -183,6 +189,7 @@ turn_result breakdown_rows(turn_key key, const code_places& places, const std::v
         mine.resize(kept);
     }
     const bool attributes = key == turn_key::part_dish;
+    const bool whole_name = keeps_name_as_stored(key);
     struct keyed {
         int place, rank;
         const named* name;
@@ -218,7 +225,8 @@ turn_result breakdown_rows(turn_key key, const code_places& places, const std::v
             const keyed& r = ordered[size_t(i)];
             QVector<QVariant>& row = rows[size_t(i)];
             row.reserve(columns.size());
-            row << utf8_text(trim_blanks(places.entry(r.place).first)) << utf8_text(trim_blanks(r.name->name));
+            row << utf8_text(trim_blanks(places.entry(r.place).first))
+                << utf8_text(whole_name ? std::string_view(r.name->name) : trim_blanks(r.name->name));
             std::string_view rest = r.values;
             for (int j = 0; j < breakdowns; ++j) {
                 rest.remove_prefix(1);  // the 0 byte before the value
@@ -527,8 +535,8 @@ turn_result summed_turnover(db::connection& c, int company, turn_key key, bool s
         if (attributes && quantity == 0) continue;
         QVector<QVariant> row;
         row.reserve(names.size() + 8);
-        for (const std::string& v : keyed) {
-            const std::string_view t = trim_blanks(v);
+        for (size_t j = 0; j < keyed.size(); ++j) {
+            const std::string_view t = j == 1 && keeps_name_as_stored(key) ? std::string_view(keyed[j]) : trim_blanks(keyed[j]);
             row << QString::fromUtf8(t.data(), qsizetype(t.size()));
         }
         const __int128 figures[8] = {s.q[1], s.q[2], -s.q[3], quantity, s.a[1], s.a[2], -s.g[3],
@@ -817,7 +825,8 @@ db::row_set turnover_in_slices(db::connection& c, int company, turn_key key, boo
             QVector<QVariant>& row = rows[size_t(i)];
             row.reserve(columns.size());
             const QVector<QVariant>& item = items.row_at(key_item[size_t(r.key)]);
-            for (int j = 0; j < key_count; ++j) row << item[j].toString().trimmed();
+            for (int j = 0; j < key_count; ++j)
+                row << (j == 1 && keeps_name_as_stored(key) ? item[j].toString() : item[j].toString().trimmed());
             std::string_view rest = r.values;
             for (int j = 0; j < breakdowns; ++j) {
                 rest.remove_prefix(1);  // the 0 byte before the value
@@ -1323,7 +1332,8 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
     for (int i = 0; i < raw.record_count(); ++i) {
         QVector<QVariant> row = raw.row_at(i);
         for (int j = 0; j < row.size(); ++j)
-            if (std::find(figures.begin(), figures.end(), j) == figures.end()) row[j] = row[j].toString().trimmed();
+            if (std::find(figures.begin(), figures.end(), j) == figures.end() && !(j == 1 && keeps_name_as_stored(key)))
+                row[j] = row[j].toString().trimmed();
         for (int j : figures) {
             core::exact_total t;
             t.add(row[j]);

@@ -211,6 +211,38 @@ TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_ro
     screen->close();
 }
 
+// The column beside the code shows without its outer blanks: the item's name on the plain screen,
+// the tab's key on the breakdown screen, where the name under the code shows as stored.
+TEST_P(turnover_screens_test, the_column_beside_the_code_is_trimmed_and_the_name_under_it_kept) {
+    using reports::turn_part_kind;
+    const QString stored = u"  مداد  سياه "_s;
+    conn().exec(u"UPDATE stock_part SET %1 = ? WHERE number = 'P1' AND company = 1"_s.arg(conn().sql().quote(u"name"_s)),
+                {stored});
+    conn().exec(u"UPDATE sale_book_radif SET expire_date = '1404/06/01' WHERE part = 'P1' AND company = 1"_s);
+    for (const auto& [kind, beside_code, name] : {std::tuple{turn_part_kind::plain, u"name"_s, u"مداد  سياه"_s},
+                                                  std::tuple{turn_part_kind::breakdown, u"expire_date"_s, stored}}) {
+        auto* screen = new reports::turn_part_screen(s, report_side::sale, kind);
+        screen->show();
+        set_year(screen);
+        screen->tabs()->setCurrentIndex(1);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        widgets::data_grid* g = screen->grid(1);
+        int p1 = -1;
+        for (int i = 0; i < g->row_count(); ++i)
+            if (g->source().value_at(i, u"part"_s).toString().trimmed() == u"P1"_s) p1 = i;
+        ASSERT_GE(p1, 0);
+        auto shown = [&](const QString& column) {
+            return g->model()->index(p1, g->column_index(column)).data(Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(shown(u"name"_s), name) << int(kind);
+        if (kind == turn_part_kind::breakdown) {
+            EXPECT_EQ(shown(beside_code), u"1404/06/01"_s);
+        }
+        screen->close();
+    }
+}
+
 // Which screen has which button: the purchase screen by expiry date, production date and lot
 // opens the item's definition (under the item right) in place of the cardex, and the attribute
 // screens have no item button.

@@ -1153,6 +1153,47 @@ TEST_P(turnover_test, breakdown_by_lot_and_expiry_gives_one_row_per_item_and_val
     EXPECT_EQ(r.totals.amount, u"12500"_s);
 }
 
+// The turnovers by lot, expiry and production date show the item's name as stored, blanks and
+// all (the screen trims only the column beside the code); the other item keys show it trimmed.
+// On PostgreSQL the lines' columns are read again in the server's collation, which takes the
+// grouped statement instead of the sums read in slices.
+TEST_P(turnover_test, breakdown_turnovers_keep_the_item_name_as_stored) {
+    db::connection& c = conn();
+    const QString stored = u"  مداد  سياه "_s;
+    c.exec(u"UPDATE stock_part SET %1 = ? WHERE number = 'P1' AND company = 1"_s.arg(c.sql().quote(u"name"_s)), {stored});
+    const struct {
+        turn_key key;
+        bool as_stored;
+    } cases[] = {{turn_key::part, false},       {turn_key::part_dish, false}, {turn_key::part_lot, true},
+                 {turn_key::part_expire, true}, {turn_key::part_tolid, true}};
+    auto check = [&](const char* how) {
+        for (const auto& k : cases)
+            for (const reports::report_side side : {reports::report_side::sale, reports::report_side::kharid}) {
+                SCOPED_TRACE(std::to_string(int(k.key)) + (side == reports::report_side::sale ? " sales " : " purchases ") + how);
+                turn_filters f = period();
+                f.side = side;
+                const reports::turn_result r = reports::run_turnover(c, 1, f, k.key);
+                QStringList names;
+                for (int i = 0; i < r.rows.record_count(); ++i)
+                    if (r.rows.value_at(i, u"part"_s).toString() == u"P1"_s) names << r.rows.value_at(i, u"name"_s).toString();
+                ASSERT_FALSE(names.isEmpty());
+                for (const QString& n : names) EXPECT_EQ(n, k.as_stored ? stored : u"مداد  سياه"_s);
+            }
+    };
+    check("as the schema makes the columns");
+    if (GetParam() != db::backend::postgres) return;
+    for (const char* column : {"expire_date", "tolid_date", "lot_number", "dish", "dish_serial"}) {
+        const QString type =
+            c.scalar(u"SELECT format_type(atttypid, atttypmod) FROM pg_attribute WHERE attrelid = to_regclass(?) AND "
+                     "attname = ?"_s,
+                     {u"sale_book_radif"_s, QString::fromLatin1(column)})
+                .toString();
+        c.exec(u"ALTER TABLE sale_book_radif ALTER COLUMN %1 TYPE %2 COLLATE \"default\""_s.arg(
+            QString::fromLatin1(column), type));
+    }
+    check("in the server's collation");
+}
+
 // Attributes: invoice 1's P1 line and the kind-7 return (now of 2 units) carry "A", invoice 2's
 // P1 line "B"; P1 in "A" nets to zero and has no row.
 TEST_P(turnover_test, attribute_turnover_splits_each_item_by_its_lines_attribute_values) {
