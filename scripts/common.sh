@@ -55,7 +55,8 @@ build_program() {
   build "$ROOT/build" RelWithDebInfo -DZAVLIN_TESTS=OFF -DZAVLIN_BENCH=OFF
 }
 
-# build DIR TYPE: configure (once) and build with every core. ZAVLIN_TARGET builds one target only.
+# build DIR TYPE: configure (once) and build with every core. ZAVLIN_TARGET builds the targets it
+# names (separated by blanks) only.
 build() {
   local dir="$1" type="$2"
   shift 2
@@ -72,7 +73,7 @@ build() {
   # ZAVLIN_JOBS limits the build when several builds share the machine.
   local log status=0
   log="$(mktemp)"
-  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target "$ZAVLIN_TARGET"} 2>&1 \
+  cmake --build "$dir" --parallel "${ZAVLIN_JOBS:-$(nproc)}" ${ZAVLIN_TARGET:+--target $ZAVLIN_TARGET} 2>&1 \
     | tee "$log" || status=$?
   # The build holds no compiler warning: one printed fails it (the compiler cache prints again
   # the warnings of the files it serves, so a fresh build sees every one).

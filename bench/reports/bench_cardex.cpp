@@ -1,127 +1,68 @@
-// The item cardex, the turnover by item group and the monthly comparison over a year of trade:
-// 1,000,000 document lines (100,000 final invoices of 10 lines) over 10,000 items in 50 groups.
-// cardex_ms: one item's movements over the year with the running balance and the item list of
-// the period; turnover_ms: the turnover by group over the year with its totals. Each figure is
-// the best of three runs; monthly_ms: the 12-month comparison per item over the year. SQLite,
-// and PostgreSQL where the test cluster runs ("pg_" figures).
-// Goals: cardex_ms <= 50, turnover_ms <= 500, monthly_ms <= 500.
+// The item cardex, the turnover by item group and the monthly comparison over the year of sales
+// of sales_year.h (100,000 final invoices of 5 lines over 10,000 items in 50 groups, or
+// ZAVLIN_BENCH_INVOICES). cardex_ms: one item's movements over the year with the running balance
+// and the item list of the period; turnover_ms: the turnover by group from the fourth month to the
+// year's end with its totals; monthly_ms: the 12-month comparison per item over the year. Each
+// figure is the best of three runs, beside its peak memory. SQLite, and PostgreSQL where the test
+// cluster runs ("pg_" figures).
+// Goals: cardex_ms <= 50, turnover_ms <= 500, monthly_ms <= 500; at a million invoices 1,000 ms on
+// PostgreSQL and 2,000 ms on SQLite; at most 500 MB held by any read.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <string>
+#include <vector>
 
-#include "bench_support.h"
 #include "platform/db/connection.h"
-#include "platform/db/transaction.h"
+#include "platform/db/row_set.h"
+#include "report_timing.h"
 #include "reports/cardex_query.h"
 #include "reports/comparison_query.h"
 #include "reports/turnover_query.h"
-#include "schema/schema_sequence.h"
-#include "trade_data.h"
+#include "sales_year.h"
 
 namespace {
 
-const int invoice_count = bench::size(100000, 300);
-constexpr int lines_per_invoice = 10;
-constexpr int groups = 50;
-
-struct figures {
-    double insert_ms = 0, cardex_ms = 0, turnover_ms = 0, monthly_ms = 0;
-    int cardex_lines = 0, turnover_rows = 0, monthly_rows = 0;
-};
-
-double best_of_three(const std::function<void()>& f) {
-    double best = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+bench::report_reads reads(db::connection& c, const bench::trade_catalogue& cat) {
+    const int company = cat.company;
+    // The item of the first line of the middle invoice.
+    const qint64 middle = bench::sales_year_invoices() / 2;
+    const QString part = c.scalar(QStringLiteral("SELECT part FROM sale_book_radif WHERE company = ? AND no_sanad = 1 "
+                                                 "AND serial = ? AND radif = 1"),
+                                  {company, middle + 1})
+                             .toString()
+                             .trimmed();
+    bench::report_reads q;
+    q.emplace_back("cardex", [&c, company, part] {
+        reports::cardex_filters f;
+        f.date_from = QStringLiteral("1403/01/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return reports::cardex_movements(c, company, f, part).lines.record_count();
+    });
+    q.emplace_back("turnover", [&c, company] {
+        reports::turn_filters f;
+        f.date_from = QStringLiteral("1403/04/01");
+        f.date_to = QStringLiteral("1403/12/29");
+        return reports::run_turnover(c, company, f, reports::turn_key::band).rows.record_count();
+    });
+    q.emplace_back("monthly", [&c, company] { return reports::scale_month_by_item(c, company, {}).record_count(); });
+    return q;
 }
 
-figures run(db::backend kind, const QString& folder) {
-    figures f;
-    const db::connection_params p = bench::fresh_database(kind, folder);
-    {
-        auto conn = db::connection::open(p);
-        db::connection& c = *conn;
-        schema::run_sequence(c, schema::caller::rebuild);
-        bench::trade_options o;
-        o.opening_quantity = 0;
-        const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
-        {
-            db::transaction tr(c);
-            for (size_t i = 0; i < cat.items.size(); ++i)
-                c.exec(QStringLiteral("UPDATE stock_part SET band = ? WHERE number = ? AND company = ?"),
-                       {QStringLiteral("گروه %1").arg(int(i % groups) + 1), cat.items[i].number, cat.company});
-            tr.commit();
-        }
-        std::vector<bench::trade_invoice> invoices;
-        invoices.reserve(invoice_count);
-        for (int i = 0; i < invoice_count; ++i)
-            invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
-        QElapsedTimer t;
-        t.start();
-        bench::insert_invoices(c, cat, invoices);
-        f.insert_ms = t.nsecsElapsed() / 1e6;
-        if (kind == db::backend::postgres) c.exec(QStringLiteral("ANALYZE"));
-
-        reports::cardex_filters cf;
-        cf.date_from = QStringLiteral("1403/01/01");
-        cf.date_to = QStringLiteral("1403/12/29");
-        const QString part = invoices[invoice_count / 2].lines[0].part;
-        f.cardex_ms = best_of_three([&] {
-            const reports::cardex_result r = reports::cardex_movements(c, cat.company, cf, part);
-            f.cardex_lines = r.lines.record_count();
+double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
+    bench::trade_catalogue cat;
+    return bench::run_on_database(
+        kind, folder, prefix, [&](db::connection& c) { cat = bench::fill_sales_year(c, bench::sales_year_invoices()); },
+        [&](db::connection&) { cat = bench::sales_year_catalogue(); },
+        [&](db::connection& c) {
+            bench::report_timing timing;
+            timing.only = only;
+            timing.runs = 3;
+            timing.goal_ms = {{"cardex", 50}};
+            return bench::time_report_reads(c, reads(c, cat), timing, prefix);
         });
-
-        reports::turn_filters tf;
-        tf.date_from = QStringLiteral("1403/04/01");
-        tf.date_to = QStringLiteral("1403/12/29");
-        f.turnover_ms = best_of_three([&] {
-            const reports::turn_result r = reports::run_turnover(c, cat.company, tf, reports::turn_key::band);
-            f.turnover_rows = r.rows.record_count();
-        });
-
-        // The 12-month comparison per item over the whole year.
-        reports::month_filters mf;
-        f.monthly_ms = best_of_three([&] {
-            const db::row_set r = reports::scale_month_by_item(c, cat.company, mf);
-            f.monthly_rows = r.record_count();
-        });
-    }
-    bench::drop_database(p);
-    return f;
-}
-
-void print(const char* prefix, const figures& f) {
-    const std::string pre(prefix);
-    bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");
-    bench::print((pre + "cardex_ms").c_str(), f.cardex_ms, "ms", bench::at_most(50));
-    bench::print((pre + "cardex_lines").c_str(), f.cardex_lines);
-    bench::print((pre + "turnover_ms").c_str(), f.turnover_ms, "ms", bench::at_most(500));
-    bench::print((pre + "turnover_rows").c_str(), f.turnover_rows);
-    bench::print((pre + "monthly_ms").c_str(), f.monthly_ms, "ms", bench::at_most(500));
-    bench::print((pre + "monthly_rows").c_str(), f.monthly_rows);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    try {
-        if (bench::postgres_available()) print("pg_", run(db::backend::postgres, dir.path()));
-        print("", run(db::backend::sqlite, dir.path()));
-    } catch (const db::db_error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::report_bench_main(argc, argv, "bench_cardex", run);
 }

@@ -5,8 +5,9 @@
 // lines of its invoice, a third of them paid back in cash; over 10,000 items in 50 groups and
 // 10,000 persons. The returned invoices carry their returned amount (`by_pass_amount`) and every
 // invoice a commission. One figure per read, `<read>_ms`, the best of two runs. SQLite, and
-// PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms.
-// Reads named as arguments run alone (bench_document_reports proforma_book return_balances).
+// PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms, at
+// a million invoices (ZAVLIN_BENCH_INVOICES; every count grows with it) 1,000 ms on PostgreSQL and
+// 2,000 ms on SQLite; at most 500 MB held by any read. Reads named as arguments run alone (bench_document_reports proforma_book return_balances).
 // The first page of the pro-forma book's lines and of its summary is what its screen shows at once.
 
 #include <algorithm>
@@ -29,8 +30,8 @@
 
 namespace {
 
-const int proforma_count = bench::size(100000, 300);
-const int invoice_count = bench::size(20000, 60);
+const int proforma_count = bench::per_year(100000, 300);
+const int invoice_count = bench::per_year(20000, 60);
 const int return_count = invoice_count / 2;  // one in every other invoice's place
 constexpr int lines_per_document = 5;
 constexpr int returned_lines = 2;
@@ -57,30 +58,36 @@ bench::trade_catalogue fill(db::connection& c) {
     o.groups = 50;
     const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
 
-    std::vector<bench::trade_invoice> proformas;
-    proformas.reserve(size_t(proforma_count));
-    for (int i = 0; i < proforma_count; ++i)
-        proformas.push_back(bench::make_invoice(cat, i, lines_per_document, bench::spread_date(i, proforma_count)));
-    bench::stored_invoices as_proformas;
-    as_proformas.kind = 3;
-    as_proformas.net_total = true;
-    bench::insert_invoices(c, cat, proformas, as_proformas);
-    proformas.clear();
+    bench::load_without_indexes(c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")}, [&] {
+        // The pro-formas made and written in parts of the year, so that the year is never held whole.
+        bench::stored_invoices as_proformas;
+        as_proformas.kind = 3;
+        as_proformas.net_total = true;
+        constexpr int part = 100000;
+        for (int from = 0; from < proforma_count; from += part) {
+            std::vector<bench::trade_invoice> proformas;
+            for (int i = from; i < std::min(proforma_count, from + part); ++i)
+                proformas.push_back(
+                    bench::make_invoice(cat, i, lines_per_document, bench::spread_date(i, proforma_count)));
+            as_proformas.first_serial = from + 1;
+            bench::insert_invoices(c, cat, proformas, as_proformas);
+        }
 
-    // The invoices follow the pro-formas' sequence of buyers and items further on.
-    std::vector<bench::trade_invoice> invoices, returns;
-    invoices.reserve(size_t(invoice_count));
-    for (int i = 0; i < invoice_count; ++i)
-        invoices.push_back(
-            bench::make_invoice(cat, proforma_count + i, lines_per_document, bench::spread_date(i, invoice_count)));
-    for (int k = 0; k < return_count; ++k) returns.push_back(return_of(invoices[size_t(2 * k)], 2 * k + 1));
-    bench::stored_invoices as_invoices;
-    as_invoices.net_total = true;
-    bench::insert_invoices(c, cat, invoices, as_invoices);
-    bench::stored_invoices as_returns;
-    as_returns.kind = 7;
-    as_returns.net_total = true;
-    bench::insert_invoices(c, cat, returns, as_returns);
+        // The invoices follow the pro-formas' sequence of buyers and items further on.
+        std::vector<bench::trade_invoice> invoices, returns;
+        invoices.reserve(size_t(invoice_count));
+        for (int i = 0; i < invoice_count; ++i)
+            invoices.push_back(
+                bench::make_invoice(cat, proforma_count + i, lines_per_document, bench::spread_date(i, invoice_count)));
+        for (int k = 0; k < return_count; ++k) returns.push_back(return_of(invoices[size_t(2 * k)], 2 * k + 1));
+        bench::stored_invoices as_invoices;
+        as_invoices.net_total = true;
+        bench::insert_invoices(c, cat, invoices, as_invoices);
+        bench::stored_invoices as_returns;
+        as_returns.kind = 7;
+        as_returns.net_total = true;
+        bench::insert_invoices(c, cat, returns, as_returns);
+    });
 
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date")), fin = d.quote(QStringLiteral("final")),

@@ -1,125 +1,73 @@
-// The sales invoice book and the sales document summary over a year of trade: 100,000 final
-// invoices of 10 lines. The book runs over the whole year with five filters (buyer, warehouse,
-// centre, goods only, a quantity bound), the summary over the whole year and over one month.
-// Each figure is the best of three runs of the query with its totals, as the screen computes
-// them. SQLite, and PostgreSQL where the test cluster runs (figures prefixed "pg_").
-// Goals: book_ms <= 500, summary_ms <= 300.
+// The sales invoice book and the sales document summary over the year of sales of sales_year.h
+// (100,000 final invoices of 5 lines, or ZAVLIN_BENCH_INVOICES). The book runs over the whole year
+// with five filters (buyer, warehouse, centre, goods only, a quantity bound), the summary over the
+// whole year and over one month. Each figure is the best of three runs of the query with its
+// totals, as the screen computes them, beside its peak memory. SQLite, and PostgreSQL where the
+// test cluster runs (figures prefixed "pg_").
+// Goals: book_ms <= 500, summary_ms <= 300, summary_month_ms <= 300; at a million invoices 1,000
+// ms on PostgreSQL and 2,000 ms on SQLite; at most 500 MB held by any read.
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-#include <algorithm>
-#include <cstdio>
-#include <functional>
 #include <string>
+#include <vector>
 
-#include "bench_support.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
+#include "report_timing.h"
 #include "reports/doc_summary_query.h"
 #include "reports/sale_book_query.h"
-#include "schema/schema_sequence.h"
-#include "trade_data.h"
+#include "sales_year.h"
 
 namespace {
 
-const int invoice_count = bench::size(100000, 300);
-constexpr int lines_per_invoice = 10;
+const QString year_from = QStringLiteral("1403/01/01");
+const QString year_to = QStringLiteral("1403/12/29");
 
-struct figures {
-    double insert_ms = 0, book_ms = 0, summary_ms = 0, summary_month_ms = 0;
-    int book_lines = 0, summary_rows = 0, summary_month_rows = 0;
-};
-
-double best_of_three(const std::function<void()>& f) {
-    double best = 1e18;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
+bench::report_reads reads(db::connection& c, int company) {
+    // The buyer, warehouse and centre of the first invoice.
+    const db::row_set first = c.query(
+        QStringLiteral("SELECT person, stock, center FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial = 1"),
+        {company});
+    reports::sale_book_filters book;
+    book.date_from = year_from;
+    book.date_to = year_to;
+    book.person = first.value_at(0, 0).toString().trimmed();
+    book.stock = first.value_at(0, 1).toString().trimmed();
+    book.center = first.value_at(0, 2).toString().trimmed();
+    book.only_goods = true;
+    book.quantity_from = QStringLiteral("2");
+    reports::summary_filters year;
+    year.date_from = year_from;
+    year.date_to = year_to;
+    reports::summary_filters month = year;
+    month.date_from = QStringLiteral("1403/07/01");
+    month.date_to = QStringLiteral("1403/07/30");
+    bench::report_reads q;
+    q.emplace_back("book",
+                   [&c, company, book] { return reports::run_sale_book(c, company, book).lines.record_count(); });
+    q.emplace_back("summary",
+                   [&c, company, year] { return reports::run_sale_summary(c, company, year).rows.record_count(); });
+    q.emplace_back("summary_month",
+                   [&c, company, month] { return reports::run_sale_summary(c, company, month).rows.record_count(); });
+    return q;
 }
 
-figures run(db::backend kind, const QString& folder) {
-    figures f;
-    const db::connection_params p = bench::fresh_database(kind, folder);
-    {
-        auto conn = db::connection::open(p);
-        db::connection& c = *conn;
-        schema::run_sequence(c, schema::caller::rebuild);
-        bench::trade_options o;
-        o.service_every = 7;
-        const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
-        std::vector<bench::trade_invoice> invoices;
-        invoices.reserve(invoice_count);
-        for (int i = 0; i < invoice_count; ++i)
-            invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
-        QElapsedTimer t;
-        t.start();
-        bench::insert_invoices(c, cat, invoices);
-        f.insert_ms = t.nsecsElapsed() / 1e6;
-        // A server's automatic vacuum takes a bulk write into account within a minute: it renews
-        // the planner's statistics (without them PostgreSQL guesses the year's date range to be
-        // narrow and reads the whole line date index for a few invoices) and marks the written
-        // pages as seen by every transaction, so that a covering index is read without visiting
-        // the table. The reads are timed as they run on such a server.
-        if (c.kind() == db::backend::postgres) c.exec(QStringLiteral("VACUUM ANALYZE"));
-
-        reports::sale_book_filters book;
-        book.date_from = QStringLiteral("1403/01/01");
-        book.date_to = QStringLiteral("1403/12/29");
-        book.person = invoices[0].person;
-        book.stock = invoices[0].stock;
-        book.center = invoices[0].center;
-        book.only_goods = true;
-        book.quantity_from = QStringLiteral("2");
-        f.book_ms = best_of_three([&] {
-            const reports::sale_book_result r = reports::run_sale_book(c, cat.company, book);
-            f.book_lines = r.lines.record_count();
+double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
+    int company = 1;
+    return bench::run_on_database(
+        kind, folder, prefix,
+        [&](db::connection& c) { company = bench::fill_sales_year(c, bench::sales_year_invoices()).company; },
+        [&](db::connection&) { company = bench::sales_year_catalogue().company; },
+        [&](db::connection& c) {
+            bench::report_timing timing;
+            timing.only = only;
+            timing.runs = 3;
+            timing.goal_ms = {{"summary", 300}, {"summary_month", 300}};
+            return bench::time_report_reads(c, reads(c, company), timing, prefix);
         });
-
-        reports::summary_filters year;
-        year.date_from = QStringLiteral("1403/01/01");
-        year.date_to = QStringLiteral("1403/12/29");
-        f.summary_ms = best_of_three([&] {
-            const reports::summary_result r = reports::run_sale_summary(c, cat.company, year);
-            f.summary_rows = r.rows.record_count();
-        });
-        reports::summary_filters month = year;
-        month.date_from = QStringLiteral("1403/07/01");
-        month.date_to = QStringLiteral("1403/07/30");
-        f.summary_month_ms = best_of_three([&] {
-            const reports::summary_result r = reports::run_sale_summary(c, cat.company, month);
-            f.summary_month_rows = r.rows.record_count();
-        });
-    }
-    bench::drop_database(p);
-    return f;
-}
-
-void print(const char* prefix, const figures& f) {
-    const std::string pre(prefix);
-    bench::print((pre + "invoices_insert_ms").c_str(), f.insert_ms, "ms");
-    bench::print((pre + "book_ms").c_str(), f.book_ms, "ms", bench::at_most(500));
-    bench::print((pre + "book_lines").c_str(), f.book_lines);
-    bench::print((pre + "summary_ms").c_str(), f.summary_ms, "ms", bench::at_most(300));
-    bench::print((pre + "summary_rows").c_str(), f.summary_rows);
-    bench::print((pre + "summary_month_ms").c_str(), f.summary_month_ms, "ms", bench::at_most(300));
-    bench::print((pre + "summary_month_rows").c_str(), f.summary_month_rows);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    try {
-        if (bench::postgres_available()) print("pg_", run(db::backend::postgres, dir.path()));
-        print("", run(db::backend::sqlite, dir.path()));
-    } catch (const db::db_error& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return bench::report_bench_main(argc, argv, "bench_invoice_book", run);
 }

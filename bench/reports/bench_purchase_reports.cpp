@@ -6,7 +6,9 @@
 // and the items' purchase prices and stock levels (purchase_year.h). One
 // figure per screen, `<screen>_ms`, the best of two runs; a screen that lists keys and shows the
 // first key's detail at once is timed with that detail. SQLite, and PostgreSQL where the test
-// cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Screens named as
+// cluster runs (figures prefixed "pg_"). Goal: every figure <= 500 ms, at a million invoices
+// (ZAVLIN_BENCH_INVOICES; every count grows with it) 1,000 ms on PostgreSQL and 2,000 ms on
+// SQLite; at most 500 MB held by any read; the whole book's read is left out at a million. Screens named as
 // arguments run alone (bench_purchase_reports kharid_book kharid_turn_part); ZAVLIN_BENCH_PROFILE
 // prints where each read's SQLite time goes.
 
@@ -53,8 +55,8 @@ constexpr int fiscal_year = 1403;
 
 bench::purchase_year_options sizes() {
     bench::purchase_year_options o;
-    o.invoices = bench::size(100000, 300);
-    o.returns = bench::size(5000, 15);
+    o.invoices = bench::per_year(100000, 300);
+    o.returns = bench::per_year(5000, 15);
     return o;
 }
 
@@ -369,6 +371,7 @@ double run(db::backend kind, const QString& folder, const std::string& prefix, c
             bench::report_timing timing;
             timing.only = only;
             timing.no_goal = {whole_book};
+            timing.small_year_only = {whole_book};
             timing.profiled = profiled;
             return bench::time_report_reads(c, queries(c, y), timing, prefix);
         });

@@ -1,14 +1,14 @@
 // Every report's query over one year of trade, as its screen runs it over the whole year with no
-// other filter: 100,000 final invoices of 5 lines (500,000 lines) over 10,000 items in 50 groups
-// and 10,000 persons, each invoice with its accounting-final warehouse issue, and 30,000 cash and
-// cheque receipts settling three invoices in ten. One item in five carries points, one invoice in
-// fifty is in US dollars (half of those received in part in dollars) and one in fifty is returned
-// in part (2,000 returns, a third paid back in cash). One figure per query, `<query>_ms`, the best
-// of two runs with the totals the screen computes. SQLite, and PostgreSQL where the test cluster
-// runs (figures prefixed "pg_"). Goal: every figure <= 500 ms. Queries named as arguments run
-// alone (bench_report_queries turnover_part debtors).
+// other filter: the year of sales of sales_year.h, 100,000 final invoices of 5 lines (500,000
+// lines) with their issues, 30,000 receipts and 2,000 returns, or ZAVLIN_BENCH_INVOICES invoices
+// (a million: 5,000,000 lines, 300,000 receipts). One figure per query, `<query>_ms`, the best of
+// two runs with the totals the screen computes, and its peak memory, `<query>_peak_mb`. SQLite,
+// and PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500
+// ms, at a million invoices 1,000 ms on PostgreSQL and 2,000 ms on SQLite; the book's first rows
+// 200 ms at every size; at most 500 MB held by any read. The whole book's read, which holds every
+// line, is left out at a million. Queries named as arguments run alone
+// (bench_report_queries turnover_part debtors).
 
-#include <QHash>
 #include <algorithm>
 #include <cstdio>
 #include <deque>
@@ -26,9 +26,7 @@
 #include "bench_support.h"
 #include "library/credit_queries.h"
 #include "platform/db/connection.h"
-#include "platform/db/row_batch.h"
 #include "platform/db/row_set.h"
-#include "platform/db/transaction.h"
 #include "purchase/stock_level_queries.h"
 #include "report_timing.h"
 #include "reports/analysis_query.h"
@@ -49,186 +47,12 @@
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/marketing_store.h"
 #include "salesmgmt/price_report_queries.h"
-#include "trade_data.h"
+#include "sales_year.h"
 
 namespace {
 
-const int invoice_count = bench::size(100000, 300);
-constexpr int lines_per_invoice = 5;
-constexpr int groups = 50;
-constexpr size_t points_every = 5;  // one item in this many carries points
-constexpr int currency_every = 50;  // one invoice in this many is in dollars
-constexpr int returns_every = 50;   // one invoice in this many is returned in part
-constexpr size_t returned_lines = 2;
 const QString year_from = QStringLiteral("1403/01/01");
 const QString year_to = QStringLiteral("1403/12/29");
-
-// The year's trade: invoices, their issues, the items' groups and the receipts.
-bench::trade_catalogue fill(db::connection& c) {
-    bench::trade_options o;
-    o.opening_quantity = 0;
-    o.groups = groups;
-    const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
-    // One item in five carries 1 to 5 points per unit (its attribute "امتياز"), which its lines
-    // carry.
-    QHash<QString, qint64> points;
-    for (size_t i = 0; i < cat.items.size(); i += points_every)
-        points.insert(cat.items[i].number, 1 + qint64(i / points_every) % 5);
-    std::vector<bench::trade_invoice> invoices, returns;
-    invoices.reserve(size_t(invoice_count));
-    for (int i = 0; i < invoice_count; ++i) {
-        bench::trade_invoice inv = bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count));
-        for (bench::trade_line& l : inv.lines) {
-            l.points = points.value(l.part);
-            // An export invoice's lines in US dollars, at 600,000 rials to the dollar (to the cent).
-            if (i % currency_every == currency_every / 2) {
-                l.currency = QStringLiteral("دلار");
-                l.currency_cents = l.amount / 6000;
-            }
-        }
-        // A return of part of the invoice's first lines, under its number (its serial).
-        if (i % returns_every == returns_every / 5) {
-            bench::trade_invoice r = inv;
-            r.factor = QString::number(i + 1);
-            r.lines.resize(std::min<size_t>(r.lines.size(), returned_lines));
-            for (bench::trade_line& l : r.lines) {
-                l.quantity = -std::max<qint64>(1, l.quantity / 2);
-                l.amount = l.quantity * l.fee;
-                l.takhfif = 0;
-                l.currency_cents = l.currency.isEmpty() ? 0 : l.amount / 6000;
-            }
-            returns.push_back(std::move(r));
-        }
-        invoices.push_back(std::move(inv));
-    }
-    // Each invoice with its total less discounts and its issue's serial, its own; the returns
-    // written among them as the year goes on, in ten parts of the year (each part's invoices,
-    // then their returns), so that the stored order of either kind follows its serials as a
-    // year's entry leaves it.
-    bench::stored_invoices stored;
-    stored.net_total = true;
-    stored.own_issue = true;
-    stored.points_and_currency = true;
-    bench::stored_invoices as_returns;
-    as_returns.kind = 7;
-    as_returns.net_total = true;
-    as_returns.points_and_currency = true;
-    constexpr int year_parts = 10;
-    size_t returned = 0;
-    for (int part = 0; part < year_parts; ++part) {
-        const size_t from = invoices.size() * size_t(part) / year_parts,
-                     to = invoices.size() * size_t(part + 1) / year_parts;
-        stored.first_serial = qint64(from) + 1;
-        bench::insert_invoices(c, cat, {invoices.begin() + long(from), invoices.begin() + long(to)}, stored);
-        // The returns of this part's invoices (their numbers are their invoices' serials).
-        size_t until = returned;
-        while (until < returns.size() && returns[until].factor.toLongLong() <= qint64(to)) ++until;
-        as_returns.first_serial = qint64(returned) + 1;
-        if (until > returned)
-            bench::insert_invoices(c, cat, {returns.begin() + long(returned), returns.begin() + long(until)},
-                                   as_returns);
-        returned = until;
-    }
-    {
-        db::transaction tr(c);
-        db::row_batch attributes(c,
-                                 QStringLiteral("INSERT INTO stock_part_shakhes (part, shakhes, description, company)"),
-                                 QStringLiteral("(?, ?, ?, ?)"));
-        for (size_t i = 0; i < cat.items.size(); i += points_every)  // in the items' order
-            attributes.add({cat.items[i].number, QStringLiteral("امتياز"),
-                            QString::number(points.value(cat.items[i].number)), cat.company});
-        attributes.flush();
-        tr.commit();
-    }
-    const auto& d = c.sql();
-    const QString date = d.quote(QStringLiteral("date"));
-    using write = std::pair<QString, db::binds>;
-    // Each invoice's issue: the same serial, kind 2, its lines at four fifths of the sale.
-    const write issues{
-        QStringLiteral("INSERT INTO stock_book (serial, no_sanad, %1, final, final_acc, batel, sum_amount, company) "
-                       "SELECT serial, 2, %1, 1, 1, 0, CAST(sum_amount * 4 / 5 AS BIGINT), company FROM sale_book "
-                       "WHERE company = ? AND no_sanad = 1")
-            .arg(date),
-        {cat.company}};
-    const write issue_lines{
-        QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, o_amount, company) "
-                       "SELECT serial, 2, radif, part, amount * 4 / 5, company FROM sale_book_radif "
-                       "WHERE company = ? AND no_sanad = 1"),
-        {cat.company}};
-    // Each invoice's value-added tax as an applied addition.
-    const write taxes{
-        QStringLiteral("INSERT INTO sale_sanad_add_menus (company, factor, serial, no_sanad, amount) "
-                       "SELECT company, serial, ?, 1, (sum_amount - sum_takhfif) * ? / 100 FROM sale_book "
-                       "WHERE company = ? AND no_sanad = 1"),
-        {cat.vat_serial, cat.vat_percent, cat.company}};
-    // Three invoices in ten are settled in part by a cash receipt or a cashed cheque of their own.
-    const QString fin = d.quote(QStringLiteral("final")), no = d.quote(QStringLiteral("no"));
-    const write receipts{
-        QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_res, check_hasab, "
-                       "situation, %2, batel, %1) SELECT company, serial, CASE WHEN serial % 2 = 0 THEN 1 ELSE 3 END, "
-                       "CASE WHEN serial % 2 = 0 THEN ? ELSE ? END, person, CAST(sum_amount_f / 2 AS bigint), "
-                       "CASE WHEN serial % 2 = 0 THEN '' ELSE factor END, CASE WHEN serial % 2 = 0 THEN 0 ELSE 3 END, "
-                       "'1', 0, %1 FROM sale_book WHERE company = ? AND no_sanad = 1 AND serial % 10 < 3")
-            .arg(date, fin, no),
-        {QStringLiteral("نقد"), QStringLiteral("چک"), cat.company}};
-    const write receipt_links{
-        QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount) "
-                       "SELECT company, serial, no_sanad, check_hasab, CAST(serial AS varchar(20)), money_res "
-                       "FROM nagad_sanad WHERE company = ?"),
-        {cat.company}};
-    // A third of the returns paid back in part in cash (kind 2, serial 200,000 on), each linked to
-    // its return's number as a return's settlement (`no_kharid_zavlin` -1) of this year.
-    const write paybacks{
-        QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_pay, check_hasab, "
-                       "situation, %2, batel, %1) SELECT company, 200000 + serial, 2, ?, person, "
-                       "CAST(-sum_amount_f / 2 AS BIGINT), '', 0, '1', 0, %1 FROM sale_book "
-                       "WHERE company = ? AND no_sanad = 7 AND serial % 3 = 0")
-            .arg(date, fin, no),
-        {QStringLiteral("نقد"), cat.company}};
-    const write payback_links{
-        QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount, %1, "
-                       "no_kharid_zavlin, vagozar) SELECT n.company, n.serial, n.no_sanad, n.check_hasab, s.factor, "
-                       "n.money_pay, 0, -1, 0 FROM nagad_sanad n JOIN sale_book s ON s.company = n.company AND "
-                       "s.no_sanad = 7 AND s.serial = n.serial - 200000 WHERE n.company = ? AND n.no_sanad = 2")
-            .arg(d.quote(QStringLiteral("year"))),
-        {cat.company}};
-    // Half the export invoices received in part in dollars, collected (kind 1, serial 100,000 on,
-    // no rials), each linked to its invoice's serial.
-    const write currency_receipts{
-        QStringLiteral("INSERT INTO nagad_sanad (company, serial, no_sanad, %3, person, money_res, no_dollar, "
-                       "dollar_res, vosol, check_hasab, situation, %2, batel, %1) SELECT b.company, 100000 + "
-                       "b.serial, 1, ?, b.person, 0, ?, (SELECT SUM(r.dollar) FROM sale_book_radif r WHERE "
-                       "r.company = b.company AND r.no_sanad = 1 AND r.serial = b.serial) / 2, 1, '', 0, '1', 0, "
-                       "b.%1 FROM sale_book b WHERE b.company = ? AND b.no_sanad = 1 AND b.serial % ? = ?")
-            .arg(date, fin, no),
-        {QStringLiteral("نقد"), QStringLiteral("دلار"), cat.company, 2 * currency_every, currency_every / 2 + 1}};
-    const write currency_links{
-        QStringLiteral("INSERT INTO nagad_sanad_factor (company, serial, no_sanad, number_check, zavlin, amount) "
-                       "SELECT company, serial, no_sanad, check_hasab, CAST(serial - 100000 AS varchar(20)), 0 "
-                       "FROM nagad_sanad WHERE company = ? AND no_sanad = 1 AND serial > 100000"),
-        {cat.company}};
-    const auto in_one_transaction = [](std::vector<write> writes) {
-        return [writes = std::move(writes)](db::connection& on) {
-            db::transaction tr(on);
-            for (const auto& [sql, values] : writes) on.exec(sql, values);
-            tr.commit();
-        };
-    };
-    if (c.kind() != db::backend::postgres) {
-        in_one_transaction({issues, issue_lines, taxes, receipts, receipt_links, paybacks, payback_links,
-                            currency_receipts, currency_links})(c);
-        bench::gather_statistics(c);
-        return cat;
-    }
-    // On PostgreSQL the issue lines (read from the sale lines) go in beside the rest (read from
-    // the invoices, one after another: two scans of one table at once may each start where the
-    // other is, and give their rows in another order).
-    bench::write_beside(
-        c, {in_one_transaction({issue_lines}), in_one_transaction({issues, taxes, receipts, receipt_links, paybacks,
-                                                                   payback_links, currency_receipts, currency_links})});
-    bench::gather_statistics(c);
-    return cat;
-}
 
 // The whole sale book's read, measured without a goal, and its first rows.
 constexpr const char* whole_book = "sale_book_whole";
@@ -531,26 +355,18 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
     return q;
 }
 
-// Prints each query's best of two runs; answers the slowest.
-// The catalogue of a reused database: its company and items.
-bench::trade_catalogue read_catalogue(db::connection& c) {
-    bench::trade_catalogue cat;
-    const db::row_set items =
-        c.query(QStringLiteral("SELECT number FROM stock_part WHERE company = ? ORDER BY number"), {cat.company});
-    for (int i = 0; i < items.record_count(); ++i) cat.items.push_back({items.value_at(i, 0).toString(), {}, 0, false});
-    return cat;
-}
-
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
     bench::trade_catalogue cat;
     return bench::run_on_database(
-        kind, folder, prefix, [&](db::connection& c) { cat = fill(c); },
-        [&](db::connection& c) { cat = read_catalogue(c); },
+        kind, folder, prefix, [&](db::connection& c) { cat = bench::fill_sales_year(c, bench::sales_year_invoices()); },
+        [&](db::connection&) { cat = bench::sales_year_catalogue(); },
         [&](db::connection& c) {
             bench::report_timing timing;
             timing.only = only;
             timing.no_goal = {whole_book};
+            timing.small_year_only = {whole_book};
             timing.goal_ms = {{first_rows, 200}};
+            timing.at_once = {first_rows};
             return bench::time_report_reads(c, queries(c, cat), timing, prefix);
         });
 }

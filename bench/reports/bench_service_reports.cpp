@@ -1,5 +1,6 @@
 // The services', service requests' and marketing reports over one year, as their screens run them
-// when they open with their default filter: 30,000 service sheets with 150,000 lines (three
+// when they open with their default filter: at 100,000 invoices (ZAVLIN_BENCH_INVOICES; every
+// count but the targets' grows with it) 30,000 service sheets with 150,000 lines (three
 // serviced units and two parts used each), 30,000 service requests of two units each, 30,000
 // periodic-service dates (2,500 plans of a date a month), 30,000 marketing contacts of 50
 // marketers in chains of three (each contact but the last of a chain followed up on its planned
@@ -9,7 +10,8 @@
 // and fees of 2,000 items and an agent's yearly ones of 500. One figure per read, `<screen>_ms`,
 // the best of three runs. SQLite, and PostgreSQL where the test cluster runs (figures prefixed
 // "pg_"). The follow-ups not done are timed also with the late box ticked and with no dates.
-// Goal: every figure <= 500 ms. Reads named as arguments run alone
+// Goal: every figure <= 500 ms, at a million invoices 1,000 ms on PostgreSQL and 2,000 ms on
+// SQLite; at most 500 MB held by any read. Reads named as arguments run alone
 // (bench_service_reports sale_book_pas sale_bazar_tahlil).
 
 #include <algorithm>
@@ -36,14 +38,14 @@
 
 namespace {
 
-const int invoice_count = bench::size(100000, 300);
+const int invoice_count = bench::per_year(100000, 300);
 constexpr int lines_per_invoice = 5;
-const int sheet_count = bench::size(30000, 120);
-const int request_count = bench::size(30000, 120);
-const int plan_count = bench::size(2500, 10);  // twelve dates each
-const int contact_count = bench::size(30000, 150);
-const int proforma_count = bench::size(10000, 40);
-const int customer_request_count = bench::size(10000, 40);
+const int sheet_count = bench::per_year(30000, 120);
+const int request_count = bench::per_year(30000, 120);
+const int plan_count = bench::per_year(2500, 10);  // twelve dates each
+const int contact_count = bench::per_year(30000, 150);
+const int proforma_count = bench::per_year(10000, 40);
+const int customer_request_count = bench::per_year(10000, 40);
 const int company_targets = bench::size(2000, 50);
 const int agent_targets = bench::size(500, 20);
 constexpr int agents = 50;
@@ -256,13 +258,19 @@ bench::trade_catalogue fill(db::connection& c) {
     bench::trade_options o;
     o.opening_quantity = 0;
     const bench::trade_catalogue cat = bench::fill_trade_data(c, o);
-    std::vector<bench::trade_invoice> invoices;
-    invoices.reserve(size_t(invoice_count));
-    for (int i = 0; i < invoice_count; ++i)
-        invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
     bench::stored_invoices stored;
     stored.net_total = true;
-    bench::insert_invoices(c, cat, invoices, stored);
+    // The invoices made and written in parts of the year, so that the year is never held whole.
+    bench::load_without_indexes(c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")}, [&] {
+        constexpr int part = 100000;
+        for (int from = 0; from < invoice_count; from += part) {
+            std::vector<bench::trade_invoice> invoices;
+            for (int i = from; i < std::min(invoice_count, from + part); ++i)
+                invoices.push_back(bench::make_invoice(cat, i, lines_per_invoice, bench::spread_date(i, invoice_count)));
+            stored.first_serial = from + 1;
+            bench::insert_invoices(c, cat, invoices, stored);
+        }
+    });
     // Each invoice's agent, by its serial; the first invoices again as pro-formas.
     QString cases;
     db::binds b;

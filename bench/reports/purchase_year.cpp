@@ -256,14 +256,20 @@ purchase_year fill_purchase_year(db::connection& c, const purchase_year_options&
         write_places(c, y);
         tx.commit();
     }
-    if (c.kind() == db::backend::postgres) {
-        // The lines on `c` and the heads beside them.
-        write_beside(c, {[&](db::connection& on) { write_documents(on, y, o, false, true); },
-                         [&](db::connection& on) { write_documents(on, y, o, true, false); }});
-    } else {
-        write_documents(c, y, o, true, true);
-    }
-    write_settlements(c, y);
+    load_without_indexes(c, {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif")}, [&] {
+        if (c.kind() == db::backend::postgres) {
+            // The lines on `c` and the heads beside them.
+            write_beside(c, {[&](db::connection& on) { write_documents(on, y, o, false, true); },
+                             [&](db::connection& on) { write_documents(on, y, o, true, false); }});
+        } else {
+            write_documents(c, y, o, true, true);
+        }
+    });
+    load_without_indexes(c,
+                         {QStringLiteral("sale_sanad_add_menus"), QStringLiteral("nagad_sanad"),
+                          QStringLiteral("nagad_sanad_factor"), QStringLiteral("stock_book"),
+                          QStringLiteral("stock_book_radif")},
+                         [&] { write_settlements(c, y); });
     write_requests(c, y, o);
     gather_statistics(c);
     return y;

@@ -6,6 +6,9 @@
 #include <QRandomGenerator>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <malloc.h>
+#include <string>
 #include <sys/resource.h>
 
 // The test cluster's parameters, shared with the test fixtures.
@@ -13,10 +16,51 @@
 
 namespace bench {
 
+namespace {
+bool reset_done = false;
+double peak_before_reset = 0;  // the program's peak up to the last reset of the peak
+}  // namespace
+
 double peak_rss_mb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
+    return std::max({peak_before_reset, peak_memory_mb(), double(u.ru_maxrss) / 1024.0});
+}
+
+void reset_peak_memory() {
+    peak_before_reset = std::max(peak_before_reset, peak_memory_mb());
+    malloc_trim(0);
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    reset_done = bool(clear);
+}
+
+bool peak_memory_reset() { return reset_done; }
+
+double peak_memory_mb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
     return double(u.ru_maxrss) / 1024.0;
+}
+
+qint64 year_invoices() {
+    bool ok = false;
+    const qint64 n = qEnvironmentVariable("ZAVLIN_BENCH_INVOICES").toLongLong(&ok);
+    return ok && n > 0 ? n : 100000;
+}
+
+int per_year(qint64 at_100k, int small) { return small_run() ? small : int(at_100k * year_invoices() / 100000); }
+
+bool large_year() { return !small_run() && year_invoices() >= 1000000; }
+
+double report_goal_ms(db::backend kind, double own_ms, bool at_once) {
+    if (!large_year() || at_once) return own_ms;
+    return kind == db::backend::postgres ? 1000 : 2000;
 }
 
 bool postgres_available() {

@@ -56,8 +56,31 @@ inline double percentile(std::vector<double> v, double p) {
     return v[k];
 }
 
-// Peak resident set size of this process in megabytes.
+// The size of the year the report benchmarks write: ZAVLIN_BENCH_INVOICES invoices (100,000 when
+// unset; scripts/bench runs 100,000 and 1,000,000). A count given for the 100,000-invoice year
+// grows with it: per_year(30000, 120) is 300,000 at a million invoices, and `small` in the test
+// command's run.
+qint64 year_invoices();
+int per_year(qint64 at_100k, int small);
+// True for the year of a million invoices and more, whose goals are those of a company ten times
+// larger (report_goal_ms).
+bool large_year();
+// The goal of a report read of `kind` whose goal at 100,000 invoices is `own_ms`: the same for a
+// read that must answer at once whatever the year's size (`at_once`, a grid's first page); in a
+// large year at most 1,000 ms on PostgreSQL and 2,000 ms on SQLite for every other read.
+double report_goal_ms(db::backend kind, double own_ms, bool at_once = false);
+// What no report may hold in memory: 500 MB resident.
+constexpr double memory_goal_mb = 500;
+
+// Peak resident set size of this process in megabytes, over its whole run.
 double peak_rss_mb();
+// The peak resident set size since the last reset_peak_memory() (VmHWM), in megabytes. The reset
+// first hands the memory the allocator keeps free back to the system, so that what an earlier
+// step freed is not counted; where the system refuses the reset (an old kernel), the peak is that
+// of the whole process so far, and peak_memory_reset() says so.
+void reset_peak_memory();
+double peak_memory_mb();
+bool peak_memory_reset();
 
 // True when the test cluster that scripts/bench and scripts/test start can be reached. When the
 // run promised a cluster (ZAVLIN_TEST_PG_REQUIRED) and none is there, the program ends with a

@@ -20,12 +20,17 @@ struct report_timing {
     std::vector<std::string> only;     // the reads named on the command line; every read when empty
     std::vector<std::string> no_goal;  // reads printed without a goal and left out of the slowest
     std::vector<std::pair<std::string, double>> goal_ms;  // reads with a goal of their own (ms)
+    std::vector<std::string> at_once;  // reads whose goal holds at every size of the year (a first page)
+    std::vector<std::string> small_year_only;  // reads left out of a large year (a print of every line)
     int runs = 2;
     bool profiled = false;  // one more run of each read with its SQLite statements timed, to stderr
 };
 
 // Times each read of `reads` that `t` names, printing `<prefix><name>_rows` and
-// `<prefix><name>_ms` (goal 500 ms unless listed in `no_goal` or `goal_ms`); answers the slowest with a goal.
+// `<prefix><name>_ms` (goal 500 ms unless listed in `no_goal` or `goal_ms`, in a large year that of
+// report_goal_ms), and the most resident memory its runs held above what the program held before
+// it, `<prefix><name>_peak_mb` (goal memory_goal_mb); answers the slowest with a goal. A read that fails (one over the command
+// limit) is printed as failed and the others still run.
 double time_report_reads(db::connection& c, const report_reads& reads, const report_timing& t,
                          const std::string& prefix);
 
@@ -40,7 +45,8 @@ double run_on_database(db::backend kind, const QString& folder, const std::strin
 
 // A report benchmark's whole run: `run(kind, folder, prefix, only)` on PostgreSQL when the test
 // cluster is there (prefix "pg_"), then on SQLite, each answering its slowest read, printed as
-// `pg_slowest_ms` and `slowest_ms`. `only` holds the read names given on the command line.
+// `pg_slowest_ms` and `slowest_ms`, after the year's size (`invoices`) and before the peak
+// resident memory of the whole program (`peak_rss_mb`, the writing of the year included). `only` holds the read names given on the command line.
 // Answers the program's exit code; an error is printed under the program's name.
 using report_run = std::function<double(db::backend kind, const QString& folder, const std::string& prefix,
                                         const std::vector<std::string>& only)>;

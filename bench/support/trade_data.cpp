@@ -379,6 +379,44 @@ void write_beside(db::connection& c, const std::vector<std::function<void(db::co
         if (e) std::rethrow_exception(e);
 }
 
+void load_without_indexes(db::connection& c, const QStringList& tables, const std::function<void()>& load) {
+    // Each table's indexes: their names as DROP INDEX takes them and the statements that make them.
+    std::vector<std::pair<QStringList, QStringList>> kept;
+    for (const QString& table : tables) {
+        const db::row_set indexes =
+            c.kind() == db::backend::postgres
+                ? c.query(QStringLiteral("SELECT i.indexrelid::regclass::text, pg_catalog.pg_get_indexdef(i.indexrelid) "
+                                         "FROM pg_catalog.pg_index i WHERE i.indrelid = CAST(? AS regclass) AND NOT "
+                                         "EXISTS (SELECT 1 FROM pg_catalog.pg_constraint k WHERE k.conindid = "
+                                         "i.indexrelid) ORDER BY 1"),
+                          {table})
+                : c.query(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                         "AND sql IS NOT NULL ORDER BY name"),
+                          {table});
+        QStringList names, makes;
+        for (int i = 0; i < indexes.record_count(); ++i) {
+            names << indexes.value_at(i, 0).toString();
+            makes << indexes.value_at(i, 1).toString();
+        }
+        kept.emplace_back(names, makes);
+    }
+    for (const auto& [names, makes] : kept)
+        for (const QString& name : names)
+            c.exec(QStringLiteral("DROP INDEX %1").arg(c.kind() == db::backend::postgres ? name : c.sql().quote(name)));
+    load();
+    std::vector<std::function<void(db::connection&)>> makes_of_tables;
+    for (const auto& entry : kept) {
+        const QStringList makes = entry.second;
+        if (makes.isEmpty()) continue;
+        makes_of_tables.push_back([makes](db::connection& on) {
+            // A sort of the whole table in memory rather than in many runs on disk.
+            if (on.kind() == db::backend::postgres) on.exec(QStringLiteral("SET maintenance_work_mem = '256MB'"));
+            for (const QString& make : makes) on.exec(make);
+        });
+    }
+    write_beside(c, makes_of_tables);
+}
+
 void gather_statistics(db::connection& c) {
     if (c.kind() != db::backend::postgres) {
         c.exec(QStringLiteral("ANALYZE"));

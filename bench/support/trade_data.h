@@ -11,6 +11,7 @@
 //   const bench::trade_invoice inv = bench::make_invoice(cat, 0, 10, bench::spread_date(0, 20000));
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <functional>
 #include <vector>
@@ -154,6 +155,14 @@ struct stored_invoices {
 // own transactions, so `c` may not be inside one. On SQLite (one writer at a time) they run on
 // `c` one after another, in order. A failing write throws once all of them ended.
 void write_beside(db::connection& c, const std::vector<std::function<void(db::connection&)>>& writes);
+
+// Runs `load`, a bulk write into `tables`, with their indexes dropped, and makes the indexes again
+// once it has ended: an index made over the rows at once is a sort of them, where rows written
+// into an index one by one each look for their place in it (on SQLite through a small page
+// cache). Indexes that hold a key or a unique constraint of PostgreSQL stay. On PostgreSQL `c`
+// may not be inside a transaction, and each table's indexes are made on a connection of its own
+// (write_beside). A load that fails leaves the indexes dropped.
+void load_without_indexes(db::connection& c, const QStringList& tables, const std::function<void()>& load);
 
 // Every table's statistics, as ANALYZE gathers them, once a benchmark's data is written: on
 // PostgreSQL the largest tables each on a connection of its own and the rest together
