@@ -183,6 +183,17 @@ const std::vector<described>& descriptions() {
              r.order = {{0, -1, false}};
              return r;
          }},
+        {"items_with_their_months_side_by_side",
+         [] {
+             // The same months spread over each item's row: a month of no value among those listed
+             // (the next year's dates, months left out) in the last column of each figure.
+             grouped_read r = descriptions()[8].make();
+             r.across = {1, {u"01"_s, u"02"_s, u"03"_s, u"07"_s, u"11"_s}};
+             r.columns = {{u"part"_s, 0, -1, false}, {u"name"_s, -1, 0, false}};
+             r.figures.push_back({u"lines"_s, figure_kind::count, u"sr.quantity"_s, {}});
+             r.figures.push_back({u"most"_s, figure_kind::max, u"sr.amount"_s, {u"sr.radif = ?"_s, {1}}});
+             return r;
+         }},
         {"buyers_per_month_of_joined_items",
          [] {
              // Per buyer and month of the documents' dates, each line joined to its item rows.

@@ -84,19 +84,22 @@ text compared_as(const text& v, bool blank_padded) {
     return std::string(t);
 }
 
-// The texts as one hash key, NULL apart from every text.
+// A text appended to a hash key, NULL apart from every text.
+void pack_into(std::string& out, std::optional<std::string_view> v) {
+    if (!v) {
+        out.push_back('\0');
+        return;
+    }
+    out.push_back('\1');
+    const quint32 n = quint32(v->size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out.append(*v);
+}
+
+// The texts as one hash key.
 std::string packed(const std::vector<text>& values) {
     std::string out;
-    for (const text& v : values) {
-        if (!v) {
-            out.push_back('\0');
-            continue;
-        }
-        out.push_back('\1');
-        const quint32 n = quint32(v->size());
-        out.append(reinterpret_cast<const char*>(&n), sizeof n);
-        out.append(*v);
-    }
+    for (const text& v : values) pack_into(out, v ? std::optional<std::string_view>(*v) : std::nullopt);
     return out;
 }
 
@@ -187,16 +190,37 @@ bool figures_fit(const grouped_read& r) {
     });
 }
 
+// How many columns each figure has: one, or one per value of the spread and one for the others.
+size_t slots_of(const grouped_read& r) { return r.across.key < 0 ? 1 : size_t(r.across.values.size()) + 1; }
+
+// The slot of a group among the spread's values (`values`, as bytes; the last slot: any other
+// value, NULL among them).
+size_t slot_of(const grouped_read& r, const std::vector<std::string>& values, const std::vector<text>& compared) {
+    if (r.across.key < 0) return 0;
+    const text& v = compared[size_t(r.across.key)];
+    if (v)
+        for (size_t i = 0; i < values.size(); ++i)
+            if (*v == values[i]) return i;
+    return values.size();
+}
+
 QStringList result_columns(const grouped_read& r) {
     QStringList out;
     for (const shown& s : r.columns) out << s.name;
-    for (const figure& f : r.figures) out << f.name;
+    for (const figure& f : r.figures) {
+        if (r.across.key < 0) {
+            out << f.name;
+            continue;
+        }
+        for (qsizetype i = 1; i <= r.across.values.size(); ++i) out << f.name + u'_' + QString::number(i);
+        out << f.name + u"_0"_s;
+    }
     return out;
 }
 
 void step_rows(const grouped_read& r, std::vector<QVector<QVariant>>& rows) {
     if (!r.step) return;
-    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(qsizetype(r.columns.size() + r.figures.size())),
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(qsizetype(r.columns.size() + r.figures.size() * slots_of(r))),
                      [&](qsizetype from, qsizetype to) {
                          for (qsizetype i = from; i < to; ++i) r.step(rows[size_t(i)]);
                      });
@@ -227,8 +251,11 @@ using lookup_rows = std::unordered_map<std::string, std::vector<std::vector<text
 // `none`: an outer look-up's row of none.
 std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group>& groups, const lookup_rows* lookup,
                                   const std::vector<text>& none, bool null_above, const std::vector<bool>& key_padded) {
-    const size_t nf = r.figures.size();
+    const size_t nf = r.figures.size(), per_figure = slots_of(r), width = nf * per_figure;
+    std::vector<std::string> spread_values;
+    for (const QString& v : r.across.values) spread_values.push_back(v.toStdString());
     std::unordered_map<std::string, size_t> at;
+    std::string packed_key;
     std::vector<result_group> out;
     static const std::vector<std::vector<text>> no_lookup{{}};
     const std::vector<std::vector<text>> no_row{none};
@@ -245,29 +272,49 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
                 continue;
         }
         for (const std::vector<text>& row : *rows) {
-            std::vector<text> shown_values, compared;
+            // The shown values as compared, packed as packed() packs them: a group met before is
+            // found without copying them.
+            packed_key.clear();
             for (const shown& s : r.columns) {
-                if (s.lookup >= 0) {
-                    shown_values.push_back(row[size_t(s.lookup)]);
-                    compared.push_back(row[size_t(s.lookup)]);
+                const text& v = s.lookup >= 0 ? row[size_t(s.lookup)] : g.keys[size_t(s.key)];
+                if (!v) {
+                    pack_into(packed_key, std::nullopt);
                     continue;
                 }
-                const text& k = g.keys[size_t(s.key)];
-                if (s.trimmed && k) {
-                    shown_values.push_back(std::string(trim_blanks(*k)));
-                    compared.push_back(shown_values.back());
-                } else {
-                    shown_values.push_back(k);
-                    compared.push_back(compared_as(k, key_padded[size_t(s.key)]));
+                std::string_view t(*v);
+                if (s.lookup < 0 && s.trimmed) {
+                    t = trim_blanks(t);
+                } else if (s.lookup < 0 && key_padded[size_t(s.key)]) {
+                    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
                 }
+                pack_into(packed_key, t);
             }
-            const auto [it, made] = at.try_emplace(packed(compared), out.size());
-            if (made) out.push_back({std::move(shown_values), std::move(compared), std::vector<tally>(nf)});
+            const auto [it, made] = at.try_emplace(packed_key, out.size());
+            if (made) {
+                std::vector<text> shown_values, compared;
+                for (const shown& s : r.columns) {
+                    if (s.lookup >= 0) {
+                        shown_values.push_back(row[size_t(s.lookup)]);
+                        compared.push_back(row[size_t(s.lookup)]);
+                        continue;
+                    }
+                    const text& k = g.keys[size_t(s.key)];
+                    if (s.trimmed && k) {
+                        shown_values.push_back(std::string(trim_blanks(*k)));
+                        compared.push_back(shown_values.back());
+                    } else {
+                        shown_values.push_back(k);
+                        compared.push_back(compared_as(k, key_padded[size_t(s.key)]));
+                    }
+                }
+                out.push_back({std::move(shown_values), std::move(compared), std::vector<tally>(width)});
+            }
             result_group& into = out[it->second];
+            const size_t slot = slot_of(r, spread_values, g.compared);
             for (size_t f = 0; f < nf; ++f) {
                 const figure& fig = r.figures[f];
                 if (fig.lookup < 0) {
-                    add_to(into.figures[f], g.figures[f], fig.kind);
+                    add_to(into.figures[f * per_figure + slot], g.figures[f], fig.kind);
                     continue;
                 }
                 const text& v = row[size_t(fig.lookup)];
@@ -279,16 +326,22 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
                 else if (fig.kind != figure_kind::count && !exact_units(QString::fromStdString(*v), t.units))
                     return std::nullopt;
                 t.any = true;
-                add_to(into.figures[f], t, fig.kind);
+                add_to(into.figures[f * per_figure + slot], t, fig.kind);
             }
         }
     }
+    // The first groups let go in parts at once (a year's item and month groups are many).
+    db::in_row_parts(qsizetype(groups.size()), db::rows_per_part(qsizetype(3 * r.keys.size() + nf)),
+                     [&](qsizetype from, qsizetype to) {
+                         for (qsizetype i = from; i < to; ++i) groups[size_t(i)] = first_group();
+                     });
     groups.clear();
     std::vector<const result_group*> order;
     order.reserve(out.size());
     for (const result_group& g : out) order.push_back(&g);
     auto compare = [&](const result_group& a, const result_group& b) {
         for (const order_term& t : r.order) {
+            if (t.shown < 0 && per_figure > 1) continue;  // a spread read orders by shown columns only
             int c = t.shown >= 0 ? compare_texts(a.compared[size_t(t.shown)], b.compared[size_t(t.shown)], null_above)
                                  : compare_figures(a.figures[size_t(t.figure)], b.figures[size_t(t.figure)],
                                                    r.figures[size_t(t.figure)].kind, null_above);
@@ -309,16 +362,16 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
                   [&](const result_group* a, const result_group* b) { return compare(*a, *b); });
     }
     std::vector<QVector<QVariant>> rows(order.size());
-    db::in_row_parts(qsizetype(order.size()), db::rows_per_part(qsizetype(r.columns.size() + nf)),
+    db::in_row_parts(qsizetype(order.size()), db::rows_per_part(qsizetype(r.columns.size() + width)),
                      [&](qsizetype from, qsizetype to) {
                          for (qsizetype i = from; i < to; ++i) {
                              const result_group& g = *order[size_t(i)];
                              QVector<QVariant>& row = rows[size_t(i)];
-                             row.reserve(qsizetype(r.columns.size() + nf));
+                             row.reserve(qsizetype(r.columns.size() + width));
                              for (const text& v : g.shown)
                                  row.push_back(v ? QVariant(utf8_text(*v)) : QVariant());
-                             for (size_t f = 0; f < nf; ++f)
-                                 row.push_back(figure_value(g.figures[f], r.figures[f].kind));
+                             for (size_t f = 0; f < width; ++f)
+                                 row.push_back(figure_value(g.figures[f], r.figures[f / per_figure].kind));
                          }
                      });
     step_rows(r, rows);
@@ -787,7 +840,7 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
     } else {
         read = c.query(sql, values);
     }
-    const size_t ns = r.columns.size(), nf = r.figures.size();
+    const size_t ns = r.columns.size(), per_figure = slots_of(r), nf = r.figures.size() * per_figure;
     std::vector<QVector<QVariant>> rows(size_t(read.record_count()));
     for (int i = 0; i < read.record_count(); ++i) {
         const QVector<QVariant>& got = read.row_at(i);
@@ -799,9 +852,10 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
         }
         for (size_t f = 0; f < nf; ++f) {
             const QVariant& v = got[qsizetype(ns + f)];
-            if (r.figures[f].kind == figure_kind::count) {
+            const figure_kind kind = r.figures[f / per_figure].kind;
+            if (kind == figure_kind::count) {
                 row.push_back(QVariant(v.isNull() ? qlonglong(0) : v.toLongLong()));
-            } else if (v.isNull() || r.figures[f].kind == figure_kind::greatest_text) {
+            } else if (v.isNull() || kind == figure_kind::greatest_text) {
                 row.push_back(v.isNull() ? QVariant() : QVariant(v.toString()));
             } else if (v.isNull()) {
                 row.push_back(QVariant());
@@ -819,7 +873,7 @@ db::row_set by_statement(db::connection& c, const grouped_read& r) {
 }  // namespace
 
 std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read& r) {
-    db::binds values;
+    db::binds values, spread_values;
     QStringList inner, group, outer_figures;
     for (size_t k = 0; k < r.keys.size(); ++k) {
         inner << u"%1 AS k%2"_s.arg(column_of(d, r.keys[k])).arg(k);
@@ -836,10 +890,26 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
         values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
         inner << u"%1(%2) AS f%3"_s.arg(of, value_of(fig)).arg(f);
         // A count of each group is added up, as a sum is.
-        outer_figures << u"%1(x.f%2)"_s.arg(fig.kind == figure_kind::sum || fig.kind == figure_kind::count ? u"SUM"_s
-                                                                                                          : u"MAX"_s)
+        const QString outer = fig.kind == figure_kind::sum || fig.kind == figure_kind::count ? u"SUM"_s : u"MAX"_s;
+        if (r.across.key < 0) {
+            outer_figures << u"%1(x.f%2)"_s.arg(outer).arg(f);
+            continue;
+        }
+        // Spread: each value's groups, then those of every other value (the values bound before
+        // the inner read's, as their marks come first).
+        const QString spread_key = u"x.k%1"_s.arg(r.across.key);
+        QStringList marks;
+        for (const QString& v : r.across.values) {
+            outer_figures << u"%1(CASE WHEN %2 = ? THEN x.f%3 END)"_s.arg(outer, spread_key).arg(f);
+            spread_values.push_back(v);
+            marks << u"?"_s;
+        }
+        outer_figures << u"%1(CASE WHEN %2 IS NULL OR %2 NOT IN (%3) THEN x.f%4 END)"_s.arg(outer, spread_key,
+                                                                                            marks.join(u", "_s))
                              .arg(f);
+        spread_values.insert(spread_values.end(), r.across.values.begin(), r.across.values.end());
     }
+    values.insert(values.begin(), spread_values.begin(), spread_values.end());
     const QString source_sql = from_where(d, r.from, false, values);
     QStringList shown_sql;
     for (const shown& s : r.columns)
@@ -856,8 +926,10 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
         values.insert(values.end(), f.values.begin(), f.values.end());
     }
     QStringList order;
-    for (const order_term& t : r.order)
+    for (const order_term& t : r.order) {
+        if (t.shown < 0 && r.across.key >= 0) continue;  // a spread read orders by shown columns only
         order << (t.shown >= 0 ? shown_sql[t.shown] : outer_figures[t.figure]) + (t.descending ? u" DESC"_s : QString());
+    }
     order << shown_sql;
     sql += u" GROUP BY %1 ORDER BY %2"_s.arg(shown_sql.join(u", "_s), order.join(u", "_s));
     if (r.limit >= 0) {

@@ -118,6 +118,16 @@ struct order_term {
     bool descending = false;
 };
 
+// The figures spread over the values of one key, such as the months of the dates: that key groups
+// the read's first grouping only, and each figure is given once per value (compared as the key
+// is), then once for every other value and NULL. Its columns follow one another per figure:
+// <name>_1 .. <name>_n, then <name>_0. The keys shown leave that key out; the read orders by shown
+// columns only, and its figures are the groups' own (none of the look-up).
+struct spread {
+    int key = -1;  // -1: none
+    QStringList values;
+};
+
 struct grouped_read {
     source from;
     std::vector<key> keys;
@@ -126,6 +136,7 @@ struct grouped_read {
     std::vector<figure> figures;
     std::vector<order_term> order;
     int limit = -1;  // -1: every row
+    spread across = {};
     // Applied to each result row once they are ordered (a row's own figures worked out of the
     // others); the rows are independent, so they may be stepped on at once.
     std::function<void(QVector<QVariant>& row)> step;
