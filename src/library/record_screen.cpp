@@ -584,7 +584,9 @@ bool record_screen::walk_results(const QString& button) {
     if (rows == 0) return false;
     const QString shown = stored_code_.trimmed();
     const auto code_at = [this](int r) { return results_->text(r, results_code_column_).trimmed(); };
-    const auto before = code_before;
+    const auto before = [this](const QString& a, const QString& b) {
+        return result_codes_as_text_ ? a < b : code_before(a, b);
+    };
     const int at = std::clamp(results_->current_row(), 0, rows - 1);
     const bool back = button == QLatin1String("m_first") || button == QLatin1String("m_pre");
     int target = at;
@@ -614,7 +616,7 @@ bool record_screen::walk_results(const QString& button) {
     // where the screen says so, the first and the last leave the screen empty).
     if (mode_ != screen_mode::shown) {
         const bool end = button == QLatin1String("m_first") || button == QLatin1String("m_last");
-        if (end && gone_list_end_clears_)
+        if (gone_listed_clears_ || (end && gone_list_end_clears_))
             show_or_empty(std::nullopt);
         else
             show_or_empty(back ? first_code() : last_code());

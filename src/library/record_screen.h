@@ -158,6 +158,12 @@ public:
     // With `clears` on, m_first and m_last on a listed record that is gone meanwhile empty the
     // screen instead (m_next and m_pre still fall back).
     void set_gone_list_end_clears(bool clears) { gone_list_end_clears_ = clears; }
+    // With `clears` on, every step onto a listed record that is gone meanwhile empties the screen.
+    void set_gone_listed_clears(bool clears) { gone_listed_clears_ = clears; }
+    // With `as_text` on, the search results are in the text order of their codes (codes such as
+    // "10", "100", "9"), and the steps compare codes as text; otherwise codes that are both
+    // numbers (serials) compare as numbers.
+    void set_result_codes_as_text(bool as_text) { result_codes_as_text_ = as_text; }
     widgets::data_grid* search_results() const { return results_; }
     void search_results_again();
 
@@ -289,6 +295,8 @@ private:
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
     bool gone_list_end_clears_ = false;
+    bool gone_listed_clears_ = false;
+    bool result_codes_as_text_ = false;
     bool chosen_in_list_ = false;  // the list was shown since the entry page was
     widgets::data_grid* results_ = nullptr;
     QString results_code_column_;

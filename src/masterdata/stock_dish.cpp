@@ -28,7 +28,8 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
         auto* l = new QVBoxLayout(w);
         grid = new widgets::data_grid(w);
         grid->setObjectName(QString::fromLatin1(grid_name));
-        grid->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 300)});
+        grid->set_columns(
+            {widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 300).with_max_length(100)});
         grid->set_allow_add_new(true);
         grid->set_allow_delete(true);
         l->addWidget(grid);

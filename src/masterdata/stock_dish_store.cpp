@@ -76,6 +76,7 @@ std::pair<QString, QString> stock_dish_store::captions() {
 }
 
 void stock_dish_store::save(int kind, const QStringList& rows, const QString& read_fingerprint, bool force) {
+    ctx_.rights.require(QStringLiteral("MENU_STOCK_UPDATEABLE"));
     db::connection& cn = c();
     db::transaction tx(cn);
     cn.sql().lock_numbering(cn, QStringLiteral("list_group"), ctx_.company);
@@ -84,7 +85,8 @@ void stock_dish_store::save(int kind, const QStringList& rows, const QString& re
                 .arg(q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
             {kind, ctx_.company});
     for (int i = 0; i < rows.size(); ++i) {
-        const QString text = rows.at(i).trimmed();
+        // A value holds at most the column's 100 characters (a pasted cell is not held by the grid).
+        const QString text = rows.at(i).trimmed().left(100).trimmed();
         if (text.isEmpty()) continue;
         cn.exec(
             db::named(

@@ -23,6 +23,13 @@ QString quantity_text(qint64 hundredths) {
     if (hundredths == 0) return {};
     return widgets::format_number(text::hundredths_literal(hundredths), QStringLiteral("###,##0.0#"));
 }
+
+std::vector<widgets::grid_column> warehouse_columns() {
+    return {widgets::make_column(QStringLiteral("sum_inv"), QStringLiteral("موجودي نهايي"), 100),
+            widgets::make_column(QStringLiteral("inv"), QStringLiteral("موجودي رزرو"), 100),
+            widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100),
+            widgets::make_column(QStringLiteral("stock_name"), QStringLiteral("انبار"), 100)};
+}
 }  // namespace
 
 stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_number, QWidget* parent)
@@ -42,6 +49,7 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
     figures_ = new widgets::data_grid(this);
     figures_->setObjectName(QStringLiteral("SSDBGrid2"));
     figures_->set_read_only(true);
+    figures_->set_columns(warehouse_columns());
     v->addWidget(products_only_);
     v->addWidget(items_, 1);
     v->addWidget(figures_, 1);
@@ -49,8 +57,10 @@ stock_inv_stock::stock_inv_stock(session_state& s, const QString& open_part_numb
         if (column != QLatin1String("sum_inv") || look.text.isEmpty()) return;
         look.fore = look.text.startsWith(QLatin1Char('-')) ? QColor(255, 0, 0) : QColor(0, 0, 255);
     });
+    // The list switched, its first row is current and its figures are shown at once.
     connect(products_only_, &QCheckBox::clicked, this, [this] {
         fill_items();
+        if (items_->row_count() > 0) items_->set_current(0, QStringLiteral("name"));
         refresh_figures();
     });
     connect(items_, &widgets::data_grid::row_column_changed, this, [this](int old_row, const QString&) {
@@ -104,21 +114,24 @@ void stock_inv_stock::refresh_figures() {
         }
         const QString item = items_->text(row, QStringLiteral("number"));
         if (products_only_->isChecked()) {
-            figures_->set_columns({widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100)});
-            figures_->clear_rows();
+            shape_figures({widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100)});
             const qint64 n = producible_quantity(*session_.conn, session_.company, item);
             figures_->add_row(
                 {n == 0 ? QString() : widgets::format_number(QString::number(n), QStringLiteral("###,##0"))});
             return;
         }
-        figures_->set_columns({widgets::make_column(QStringLiteral("sum_inv"), QStringLiteral("موجودي نهايي"), 100),
-                               widgets::make_column(QStringLiteral("inv"), QStringLiteral("موجودي رزرو"), 100),
-                               widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("موجودي قطعي"), 100),
-                               widgets::make_column(QStringLiteral("stock_name"), QStringLiteral("انبار"), 100)});
-        figures_->clear_rows();
+        shape_figures(warehouse_columns());
         for (const warehouse_stock_row& r : stock_per_warehouse(*session_.conn, session_.company, item))
             figures_->add_row({quantity_text(r.sum_inv), quantity_text(r.inv), quantity_text(r.inv_f), r.stock_name});
     });
+}
+
+void stock_inv_stock::shape_figures(const std::vector<widgets::grid_column>& columns) {
+    figures_->set_columns(columns);
+    figures_->clear_rows();
+    if (session_.layout_report_folder.isEmpty()) return;
+    const QString path = QDir(session_.layout_report_folder).filePath(QStringLiteral("stock_inv_stock1.grd"));
+    if (QFileInfo::exists(path)) figures_->load_layout(path);
 }
 
 }  // namespace masterdata

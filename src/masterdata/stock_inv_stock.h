@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <vector>
+
 #include "library/session_state.h"
+#include "platform/widgets/grid_column.h"
 
 class QCheckBox;
 
@@ -26,6 +29,8 @@ public:
 
 private:
     void fill_items();
+    // Gives the warehouse grid `columns`, shaped by its saved layout when there is one.
+    void shape_figures(const std::vector<widgets::grid_column>& columns);
 
     session_state& session_;
     widgets::data_grid* items_;

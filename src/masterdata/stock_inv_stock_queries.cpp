@@ -25,6 +25,7 @@ double real(const QVariant& v) {
 std::vector<warehouse_stock_row> stock_per_warehouse(db::connection& c, int company, const QString& item) {
     const QString net =
         QStringLiteral("(COALESCE(r.%1, 0) - COALESCE(r.%2, 0))").arg(q(c, "i_quantity"), q(c, "o_quantity"));
+    // Lines of a warehouse code that has no warehouse row are kept, under an empty name.
     const QString sql =
         db::named(
             c,
@@ -33,7 +34,7 @@ std::vector<warehouse_stock_row> stock_per_warehouse(db::connection& c, int comp
             u"SUM(CASE WHEN h.{batel} = 0 AND h.{final} = 0 THEN %1 ELSE 0 END), "
             u"SUM(CASE WHEN h.{batel} = 0 THEN %1 ELSE 0 END) "
             u"FROM {stock_book} h JOIN {stock_book_radif} r ON r.{serial} = h.{serial} AND r.{no_sanad} = h.{no_sanad} "
-            u"JOIN {stock_stock} w ON w.{serial} = h.{stock} AND w.{company} = ? "
+            u"LEFT JOIN {stock_stock} w ON w.{serial} = h.{stock} AND w.{company} = ? "
             u"WHERE h.{company} = ? AND r.{company} = ? AND r.{part} = ? "
             u"GROUP BY h.{stock}, w.{name} ORDER BY h.{stock}")
             .arg(net);

@@ -213,6 +213,10 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     use_saved_layout(results_, QStringLiteral("stock_part2.grd"));
     // While the search found items, navigation steps through them.
     use_search_results(results_, QStringLiteral("number"));
+    // The result is in the text order of the item codes; a listed item deleted meanwhile leaves
+    // the screen empty.
+    set_result_codes_as_text(true);
+    set_gone_listed_clears(true);
     mattach_->installEventFilter(this);
     fit_to_work_area(this, tabs_->sizeHint() + QSize(24, 24), s.zoom);
     guarded(QStringLiteral("load"), [&] {
@@ -404,14 +408,16 @@ void stock_part::on_tab_changed(int index) {
     guarded(QStringLiteral("SSTab1"), [this, index] {
         const int rows = results_->row_count();
         if (index == 0 && rows > 0 && results_->current_row() >= 0 && results_->current_row() < rows) {
+            // The item of the row chosen in the list replaces the one shown, once the clerk agrees
+            // to drop what he was typing; it is shown as any other, so nothing counts as edited.
             const QString code = listed_code(results_->current_row());
-            if (code != mnumber_->text().trimmed() && !load_record(code)) {
+            if (code == mnumber_->text().trimmed() || !may_drop_edits()) return;
+            show_or_empty(code);
+            if (mode() != screen_mode::shown) {
                 // The row's item is gone: the list's last row is shown instead.
                 results_->set_current(rows - 1, QStringLiteral("number"));
                 show_or_empty(listed_code(rows - 1));
             }
-            else if (code != stored_code())
-                set_mode(screen_mode::shown);
         } else if (index == 2 && rows > 0) {
             // The list's current row moves onto the item shown.
             const QString shown = stored_code().trimmed();
@@ -424,8 +430,13 @@ void stock_part::on_tab_changed(int index) {
             }
             results_->set_current(row, QStringLiteral("number"));
         } else if (index == 3 && stored_code().trimmed() != pictures_of_) {
-            if (!show_picture(1)) clear_view();
-            pictures_of_ = stored_code().trimmed();
+            // An item without a first picture shows none, and no number is current.
+            const bool shown = show_picture(1);
+            if (!shown) {
+                clear_view();
+                picture_no_ = 0;
+            }
+            pictures_of_ = shown ? stored_code().trimmed() : QString();
         }
     });
 }

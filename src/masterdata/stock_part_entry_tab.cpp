@@ -21,6 +21,7 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
@@ -50,6 +51,9 @@ void stock_part::build_entry_tab(QWidget* page) {
     mname_ = widgets::text_box(page, "mname", 100);
     miran_code_ = widgets::text_box(page, "miran_code", 20);
     mnagash_ = widgets::text_box(page, "mnagash", 20);
+    // The role code is shown as stored and kept through every save: the box takes no typing, so
+    // that nothing typed there is dropped without a word.
+    mnagash_->setReadOnly(true);
     mbarcode_ = widgets::text_box(page, "mbarcode", 20);
     mbarcode_view_ = widgets::text_box(page, "mbarcode_view", 20);
     mbarcode_view_->setReadOnly(true);
@@ -153,6 +157,7 @@ void stock_part::build_entry_tab(QWidget* page) {
     inner->setObjectName(QStringLiteral("SSTab2"));
     mattach_ = new QPlainTextEdit;
     mattach_->setObjectName(QStringLiteral("mattach"));
+    fields::limit_length(mattach_, 500);
     inner->addTab(mattach_, QStringLiteral("ملاحظات"));
     auto* stock_page = new QWidget;
     auto* stock_form = new QFormLayout(stock_page);

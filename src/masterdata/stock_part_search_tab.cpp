@@ -79,7 +79,7 @@ void stock_part::build_search_tab(QWidget* page) {
         pair(caption, a, 0);
         form->addWidget(c, r, 2);
         form->addWidget(b, r++, 3);
-        connect(c, &QPushButton::clicked, this, [a, b] { b->setText(a->text()); });
+        connect(c, &QPushButton::clicked, this, [this, a, b] { numbers_->copy_value(a, b); });
     };
     pair(QStringLiteral("كد كالا"), mnumber1_, 0);
     pair(QStringLiteral("نام كالا"), mname1_, 2);
@@ -178,7 +178,8 @@ void stock_part::search() {
     s.country = mcountry1_->currentText();
     s.barcode = mbarcode1_->text();
     auto range = [this](QLineEdit* a, QLineEdit* b, std::optional<qint64>& from, std::optional<qint64>& to) {
-        if (a->text().trimmed().isEmpty() || b->text().trimmed().isEmpty()) return;
+        // A zero typed into a box counts although its display form shows it blank.
+        if (!numbers_->filled(a) || !numbers_->filled(b)) return;
         // Both boxes hold numbers (checked above); whole-number boxes keep whole values.
         from = numbers_->hundredths(a).value_or(0) / 100;
         to = numbers_->hundredths(b).value_or(0) / 100;
@@ -236,7 +237,7 @@ void stock_part::on_clear_search() {
         p->setEditText(QString());
     for (QLineEdit* e : {mprice1_, mprice2_, mstandard1_, mstandard2_, mmin_inv1_, mmin_inv2_, mmax_inv1_, mmax_inv2_,
                          mlimit_inv1_, mlimit_inv2_, morder_inv1_, morder_inv2_})
-        e->clear();
+        numbers_->show_value(e, QString());
     mdate1_->clear_date();
     mdate2_->clear_date();
     for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_,

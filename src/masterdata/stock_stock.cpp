@@ -47,7 +47,8 @@ const screen_description<stock_stock_record>& warehouse_screen() {
             .label(QStringLiteral("moein_name"))
             .lookup(QStringLiteral("taf_list"), QStringLiteral("تفصيلي"), &R::taf)
             .label(QStringLiteral("taf_name"))
-            .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach, {.column = QStringLiteral("attach")});
+            .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach,
+                    {.column = QStringLiteral("attach"), .length = 500});
     return d;
 }
 

@@ -272,8 +272,41 @@ TEST_P(item_screens_test, warehouse_screen_pads_codes_and_stock_screen_shows_doc
     EXPECT_EQ(stock.figures()->text(0, QStringLiteral("stock_name")), QStringLiteral("مركزي"));
 }
 
-// The warehouse's remark takes as many characters as its column holds, and is saved whole.
-TEST_P(item_screens_test, the_warehouse_remark_is_held_to_its_column) {
+// The products' list shows the figures of its first row at once, and the warehouse grid keeps
+// the shape of its saved layout through every computation.
+TEST_P(item_screens_test, stock_per_warehouse_follows_the_products_box_and_its_saved_layout) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    const auto& d = conn().sql();
+    masterdata_test::add_item(conn(), QStringLiteral("A"), QStringLiteral("الف"));
+    masterdata_test::add_item(conn(), QStringLiteral("P"), QStringLiteral("پ"));
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = 7 WHERE %3 = 'A'")
+                    .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("f_quantity")),
+                         d.quote(QStringLiteral("number"))));
+    conn().exec(QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES ('P', 'A', 2, 1)")
+                    .arg(d.quote(QStringLiteral("stock_product")), d.quote(QStringLiteral("product")),
+                         d.quote(QStringLiteral("part")), d.quote(QStringLiteral("quantity")),
+                         d.quote(QStringLiteral("company"))));
+    {
+        widgets::data_grid saved;
+        saved.set_columns({widgets::make_column(QStringLiteral("stock_name"), QStringLiteral("محل"), 80),
+                           widgets::make_column(QStringLiteral("inv_f"), QStringLiteral("قطعي"), 80)});
+        saved.save_layout(QDir(folder.path()).filePath(QStringLiteral("stock_inv_stock1.grd")));
+    }
+    stock_inv_stock stock(session, QStringLiteral("A"));
+    EXPECT_EQ(stock.figures()->column(QStringLiteral("stock_name")).caption, QStringLiteral("محل"));
+    field<QCheckBox>(stock, "Check1")->click();
+    ASSERT_EQ(stock.items()->row_count(), 1);
+    ASSERT_EQ(stock.figures()->row_count(), 1);
+    EXPECT_EQ(stock.figures()->text(0, QStringLiteral("inv_f")), QStringLiteral("3"));
+    EXPECT_EQ(stock.figures()->column(QStringLiteral("inv_f")).caption, QStringLiteral("قطعي"));
+    field<QCheckBox>(stock, "Check1")->click();
+    EXPECT_EQ(stock.items()->row_count(), 2);
+    EXPECT_EQ(stock.figures()->column(QStringLiteral("stock_name")).caption, QStringLiteral("محل"));
+}
+
+// The warehouse's remark takes at most 500 characters, and is saved whole.
+TEST_P(item_screens_test, the_warehouse_remark_is_held_to_its_length) {
     stock_stock screen(session);
     click(screen, "m_append");
     field(screen, "Mserial")->setText(QStringLiteral("8"));
@@ -283,7 +316,7 @@ TEST_P(item_screens_test, the_warehouse_remark_is_held_to_its_column) {
     click(screen, "m_update");
     EXPECT_EQ(screen.stored_code(), QStringLiteral("008"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM stock_stock WHERE serial = '008'")).toString(),
-              QString(1000, QChar(0x0628)));
+              QString(500, QChar(0x0628)));
 }
 
 ZAVLIN_BOTH_BACKENDS(item_screens_test);
@@ -664,6 +697,135 @@ TEST_P(item_screens_test, a_result_row_whose_item_is_gone_shows_the_result_s_las
     screen.empty_file();
     tabs->setCurrentIndex(0);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("122"));  // not the company's greatest code (900)
+}
+
+TEST_P(item_screens_test, the_role_code_is_shown_as_stored_and_takes_no_typing) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    const auto& d = conn().sql();
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = 'R7', %3 = 'عدد'")
+                    .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("nagash")),
+                         d.quote(QStringLiteral("unit"))));
+    stock_part screen(session, QStringLiteral("100"));
+    QLineEdit* role = field(screen, "mnagash");
+    EXPECT_EQ(role->text(), QStringLiteral("R7"));
+    EXPECT_TRUE(role->isReadOnly());
+    click(screen, "m_append");
+    EXPECT_TRUE(role->isReadOnly());
+    click(screen, "m_cancel");
+    field(screen, "mname")->setText(QStringLiteral("پيچ بلند"));
+    click(screen, "m_update");
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT %1 FROM %2").arg(d.quote(QStringLiteral("nagash")),
+                                                                    d.quote(QStringLiteral("stock_part"))))
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("R7"));
+}
+
+TEST_P(item_screens_test, an_item_picked_in_the_result_list_asks_before_it_replaces_edits) {
+    for (const char* code : {"120", "121"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code),
+                                  QStringLiteral("كالا ") + QString::fromLatin1(code));
+    stock_part screen(session, QStringLiteral("120"));
+    field(screen, "mnumber1")->setText(QStringLiteral("12%"));
+    click(screen, "m_calc");
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid3");
+    QLineEdit* name = field(screen, "mname");
+    name->selectAll();
+    name->insert(QStringLiteral("كالا تازه"));  // typed
+    tabs->setCurrentIndex(2);
+    grid->set_current(1, QStringLiteral("number"));
+    said.answers = {false};
+    tabs->setCurrentIndex(0);
+    ASSERT_EQ(said.questions.size(), 1);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("120"));
+    EXPECT_EQ(name->text(), QStringLiteral("كالا تازه"));
+
+    tabs->setCurrentIndex(2);
+    grid->set_current(1, QStringLiteral("number"));
+    said.answers = {true};
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("121"));
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    // The item shown from the list holds no edits: the next step asks nothing.
+    EXPECT_FALSE(screen.has_unsaved_edits());
+    click(screen, "m_first");
+    EXPECT_EQ(said.questions.size(), 2);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("120"));
+}
+
+TEST_P(item_screens_test, the_result_list_is_walked_in_the_text_order_of_its_codes) {
+    for (const char* code : {"10", "100", "9", "95"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code),
+                                  QStringLiteral("كالا ") + QString::fromLatin1(code));
+    stock_part screen(session, QStringLiteral("9"));
+    click(screen, "m_calc");  // every item, in code order: 10, 100, 9, 95
+    ASSERT_EQ(screen.search_result().record_count(), 4);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid3");
+    struct step {
+        int current;
+        const char* button;
+        const char* shown;
+    } const steps[] = {{2, "m_pre", "100"}, {0, "m_next", "9"}, {1, "m_next", "95"}};
+    for (const step& st : steps) {
+        grid->set_current(st.current, QStringLiteral("number"));
+        click(screen, st.button);
+        EXPECT_EQ(screen.stored_code(), QString::fromLatin1(st.shown)) << st.button << " from " << st.current;
+    }
+    // A step onto a listed item deleted meanwhile leaves the screen empty.
+    conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = '100'")
+                    .arg(conn().sql().quote(QStringLiteral("stock_part")), conn().sql().quote(QStringLiteral("number"))));
+    grid->set_current(1, QStringLiteral("number"));
+    click(screen, "m_pre");
+    EXPECT_EQ(screen.mode(), master_data_screen::screen_mode::empty);
+}
+
+TEST_P(item_screens_test, a_price_range_from_zero_to_zero_finds_the_items_priced_zero) {
+    for (const char* code : {"100", "200"})
+        masterdata_test::add_item(conn(), QString::fromLatin1(code),
+                                  QStringLiteral("كالا ") + QString::fromLatin1(code));
+    const auto& d = conn().sql();
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = CASE WHEN %3 = '200' THEN 500 ELSE 0 END")
+                    .arg(d.quote(QStringLiteral("stock_part")), d.quote(QStringLiteral("price")),
+                         d.quote(QStringLiteral("number"))));
+    stock_part screen(session, QStringLiteral("100"));
+    auto leave = [](QLineEdit* box, const QString& typed) {
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        box->setText(typed);
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    };
+    leave(field(screen, "mprice1"), QStringLiteral("0"));
+    EXPECT_TRUE(field(screen, "mprice1")->text().isEmpty());  // the display form blanks a zero
+    click(screen, "SSCommand6");  // "تا" copies it into the second box
+    click(screen, "m_calc");
+    ASSERT_EQ(screen.search_result().record_count(), 1);
+    EXPECT_EQ(screen.search_result().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("100"));
+    // Cleared, the range adds no condition again.
+    click(screen, "m_undo");
+    click(screen, "m_calc");
+    EXPECT_EQ(screen.search_result().record_count(), 2);
+}
+
+TEST_P(item_screens_test, an_item_without_pictures_has_no_current_picture) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), QStringLiteral("200"), QStringLiteral("مهره"));
+    stock_part screen(session, QStringLiteral("100"));
+    QImage img(8, 8, QImage::Format_RGB32);
+    for (QColor c : {QColor(Qt::red), QColor(Qt::green)}) {
+        img.fill(c);
+        screen.put_picture(img);
+        click(screen, "picture_save");
+    }
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    tabs->setCurrentIndex(3);
+    ASSERT_TRUE(screen.show_picture(2));
+    tabs->setCurrentIndex(0);
+    click(screen, "m_next");
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("200"));
+    tabs->setCurrentIndex(3);
+    EXPECT_EQ(screen.current_picture(), 0);
 }
 
 TEST_P(item_screens_test, warehouse_account_drop_downs_show_their_columns_and_the_name) {

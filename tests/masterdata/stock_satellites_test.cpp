@@ -94,6 +94,13 @@ TEST_P(stock_satellites_test, stock_per_warehouse_and_producible_quantity_come_f
     EXPECT_EQ(rows[0].inv, -350);
     EXPECT_EQ(rows[0].sum_inv, 650);
     EXPECT_EQ(rows[1].sum_inv, 0);
+    // The lines of a warehouse code no warehouse row names still count, under an empty name.
+    doc_line(4, 1, QStringLiteral("009"), 1, 0, QStringLiteral("A"), 4, 0);
+    const auto with_unknown = stock_per_warehouse(c, 1, QStringLiteral("A"));
+    ASSERT_EQ(with_unknown.size(), 3u);
+    EXPECT_EQ(with_unknown[2].stock, QStringLiteral("009"));
+    EXPECT_TRUE(with_unknown[2].stock_name.isEmpty());
+    EXPECT_EQ(with_unknown[2].inv_f, 400);
 
     // A product needing 2 of A (final stock 7) and 1 of B (final stock 5): 3 units.
     masterdata_test::add_item(c, QStringLiteral("A"), QStringLiteral("a"));
@@ -138,6 +145,10 @@ TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_me
     EXPECT_EQ(
         count(c, QStringLiteral("stock_carbar_control"), q("attach") + " = ?", {QStringLiteral(" تعريف مشخصه 1 ")}), 2);
     EXPECT_FALSE(get_table_status_time(c, QStringLiteral("stock_dish"), 1).isEmpty());
+
+    // A value longer than its column is held to it rather than failing the whole save.
+    s.save(attribute2_kind, {QString(150, QChar(0x0628))}, {}, true);
+    EXPECT_EQ(s.read(attribute2_kind).texts, QStringList{QString(100, QChar(0x0628))});
 }
 
 TEST_P(stock_satellites_test, search_binds_every_typed_value) {
@@ -282,6 +293,8 @@ TEST_P(stock_satellites_test, warehouse_and_item_writes_need_their_rights_in_the
          [&](const master_context& x) { stock_stock_store(x).remove(QStringLiteral("001"), QStringLiteral("مركزي")); }},
         {"item save", remove, [&](const master_context& x) { stock_part_store(x).save(item, true, {}, {}); }},
         {"item delete", edit, [&](const master_context& x) { stock_part_store(x).remove(QStringLiteral("100")); }},
+        {"attribute list save", remove,
+         [&](const master_context& x) { stock_dish_store(x).save(attribute1_kind, {QStringLiteral("قرمز")}, {}, true); }},
     };
     for (const row& r : cases) {
         master_context clerk = masterdata_test::context(c);
@@ -290,6 +303,7 @@ TEST_P(stock_satellites_test, warehouse_and_item_writes_need_their_rights_in_the
         EXPECT_EQ(count(c, QStringLiteral("stock_stock")), 1) << r.what;
         EXPECT_EQ(count(c, QStringLiteral("stock_part")), 1) << r.what;
         EXPECT_EQ(count(c, QStringLiteral("stock_carbar_control")), 0) << r.what;
+        EXPECT_EQ(count(c, QStringLiteral("list_group")), 0) << r.what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 
 #include "platform/core/hundredths.h"
 #include "platform/widgets/key_filter.h"
@@ -49,9 +50,23 @@ void number_fields::add(QLineEdit* box, const forms& f) {
     box->setMaxLength(f.display_length);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->installEventFilter(this);
+    connect(box, &QLineEdit::textChanged, this, [this, box] {
+        if (!reformatting_) blank_values_.remove(box);
+    });
+    connect(box, &QObject::destroyed, this, [this, box] { blank_values_.remove(box); });
+}
+
+bool number_fields::filled(const QLineEdit* box) const {
+    return !box->text().trimmed().isEmpty() || blank_values_.contains(box);
+}
+
+void number_fields::copy_value(const QLineEdit* from, QLineEdit* to) {
+    to->setText(from->text());
+    if (blank_values_.contains(from)) blank_values_.insert(to);
 }
 
 void number_fields::show_value(QLineEdit* box, const QString& plain) {
+    blank_values_.remove(box);
     const auto it = boxes_.constFind(box);
     if (it == boxes_.constEnd()) {
         box->setText(plain);
@@ -82,6 +97,7 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::FocusIn) {
             if (number && !it->edit_pattern.isEmpty()) {
                 box->setMaxLength(it->edit_length);
+                const QScopedValueRollback<bool> ours(reformatting_, blank_values_.contains(box));
                 box->setText(format_number(plain, it->edit_pattern));
             } else {
                 box->setMaxLength(qMax(it->edit_length, int(box->text().size())));
@@ -91,7 +107,9 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
             box->setMaxLength(qMax(it->display_length, int(box->text().size())));
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (number) {
+                const bool held = !plain.isEmpty() || blank_values_.contains(box);
                 box->setText(format_number(plain, it->display_pattern));
+                if (held && box->text().isEmpty()) blank_values_.insert(box);
             } else if (!warning_ && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
                        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) {
                 // Said once on leaving; the save refuses the box again until it holds a number.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -28,7 +29,7 @@ public:
         int decimals = 0;  // decimals the value keeps: 0 or 2 (more are rounded half away from zero)
     };
     void add(QLineEdit* box, const forms& f);
-    // Puts a value into a box in its display form.
+    // Puts a value into a box in its display form (an empty one empties the box).
     void show_value(QLineEdit* box, const QString& plain);
 
     // The value of a box in hundredths (blank: 0); nullopt when its text is not a number the
@@ -37,6 +38,11 @@ public:
     // The first of `boxes` (all added boxes, in the order added, when empty) whose text is not
     // a number it takes; nullptr when all are numbers.
     QLineEdit* first_invalid(const std::vector<QLineEdit*>& boxes = {}) const;
+    // Whether a box holds a value: some text, or a number its display form shows blank (a zero
+    // under "###,###"), until the box is edited or cleared.
+    bool filled(const QLineEdit* box) const;
+    // Puts the value of `from` into `to` as it stands, a blanked number included.
+    void copy_value(const QLineEdit* from, QLineEdit* to);
 
     // Sale price, limits and the search ranges: "######" / "###,###".
     static forms whole() { return {QStringLiteral("######"), 12, QStringLiteral("###,###"), 15, 0}; }
@@ -58,6 +64,8 @@ protected:
 private:
     QHash<QLineEdit*, forms> boxes_;
     std::vector<QLineEdit*> order_;
+    QSet<const QLineEdit*> blank_values_;  // boxes whose display form blanked the number they hold
+    bool reformatting_ = false;
     bool warning_ = false;
 };
 
