@@ -453,14 +453,14 @@ void show_child(QWidget* screen) {
                                : screen->windowIcon());
         sub->setObjectName(screen->objectName());
         sub->showNormal();
-        // A print preview opens at the top-left corner, 11,700 by 7,860 twips enlarged by the
-        // zoom factor; any other screen keeps its own size.
+        // A print preview opens 11,700 by 7,860 twips enlarged by the zoom factor, at the top-left
+        // corner unless it was given a placement of its own; any other screen keeps its own size.
         const bool preview = qobject_cast<report::report_preview*>(screen) != nullptr;
         sub->resize((preview ? report::report_preview::window_size(zoom) : size) + (sub->size() - screen->size()));
         // Any other: centred across the area as enlarged, at the top or down by its placement.
         const QRect view = the_area->viewport()->rect();
         const screen_placement placement = placement_of(screen, false);
-        if (preview || placement.top_left)
+        if ((preview && !screen->property(placement_tag).isValid()) || placement.top_left)
             sub->move(0, 0);
         else if (!placement.own_place)
             sub->move(std::max(0, (view.width() - sub->width()) / 2),

@@ -230,6 +230,17 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     });
 }
 
+void stock_part::changeEvent(QEvent* e) {
+    item_frame::changeEvent(e);
+    if (barcode_font_grown_ || !screen_activated(this, e)) return;
+    barcode_font_grown_ = true;
+    const int grow = session().zoom == 25 ? 1 : session().zoom == 50 ? 2 : 0;
+    if (grow == 0) return;
+    QFont f = mbarcode_view_->font();
+    f.setPointSizeF(f.pointSizeF() + grow);
+    mbarcode_view_->setFont(f);
+}
+
 void stock_part::find_by_key(const QString& column, const QString& typed) {
     guarded(QStringLiteral("find"), [&] {
         if (auto code = store_->find_code_by(column, typed)) {
@@ -291,6 +302,8 @@ bool stock_part::eventFilter(QObject* watched, QEvent* event) {
             mattach_->setFocus();
         }
     }
+    if (watched == mbarcode1_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        mbarcode1_->setAlignment((event->type() == QEvent::FocusIn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     if (watched == find_box_ && event->type() == QEvent::FocusOut) {
         find_box_->hide();
         const QString typed = find_box_->text().trimmed();

@@ -65,6 +65,8 @@ public:
 protected:
     void begin_new() override;
     QString listed_code(int row) const;
+    // The first activation enlarges the barcode's font by the zoom step.
+    void changeEvent(QEvent* e) override;
 
 private:
     stock_part(session_state& session, const QString& open_part_number, std::shared_ptr<stock_part_store> store,
@@ -126,6 +128,8 @@ private:
     widgets::picture_panel* view_ = nullptr;
     int picture_no_ = 0;
     QString pictures_of_;
+    bool barcode_font_grown_ = false;
+    bool search_picker_warning_ = false;
     QString kept_code_;  // the code a new item started from, selected again until the clerk clicks into it
 };
 

@@ -57,7 +57,10 @@ void stock_part::build_entry_tab(QWidget* page) {
     mbarcode_ = widgets::text_box(page, "mbarcode", 20);
     mbarcode_view_ = widgets::text_box(page, "mbarcode_view", 20);
     mbarcode_view_->setReadOnly(true);
-    mbarcode_view_->setVisible(QFont(QStringLiteral("IDAutomationHC39M Free Version")).exactMatch());
+    // The copy of the barcode shows in the barcode font, and only where that font is installed.
+    const QFont barcode_font(QStringLiteral("IDAutomationHC39M Free Version"), mbarcode_view_->font().pointSize());
+    if (barcode_font.exactMatch()) mbarcode_view_->setFont(barcode_font);
+    mbarcode_view_->setVisible(barcode_font.exactMatch());
     auto* build = widgets::push_button(page, "build", QStringLiteral("..."));
     build->setToolTip(QStringLiteral("ساختن کد کالا بر اساس طبقه و گروه هاي اصلي و فرعي"));
     auto* make_name = widgets::push_button(page, "SSCommand13", QStringLiteral("Make"));

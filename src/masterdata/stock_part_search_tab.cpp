@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -153,6 +154,24 @@ void stock_part::build_search_tab(QWidget* page) {
     form->addWidget(undo, r, 1);
     form->addWidget(sendto, r, 2);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
+    // Leaving the technical specifications checks the text; leaving a search picker with a text
+    // that is no entry of its list says so, and the focus stays.
+    connect(mfanni1_, &QLineEdit::editingFinished, this, [this] {
+        if (is_safe_text_rule(mfanni1_->text())) return;
+        active_prompts().message(this, unsafe_text_message());
+        mfanni1_->setFocus();
+    });
+    for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_}) {
+        connect(p->lineEdit(), &QLineEdit::editingFinished, this, [this, p] {
+            const QString t = p->currentText().trimmed();
+            if (t.isEmpty() || p->findText(t) >= 0 || search_picker_warning_) return;
+            const QScopedValueRollback<bool> once(search_picker_warning_, true);
+            active_prompts().message(this, stock_part_msg::invalid_entry);
+            p->setFocus();
+        });
+    }
+    // The barcode is typed left-aligned and shown right-aligned.
+    mbarcode1_->installEventFilter(this);
     connect(undo, &QPushButton::clicked, this, [this] { on_clear_search(); });
     connect(sendto, &QPushButton::clicked, this,
             [this] { guarded(QStringLiteral("sendto"), [this] { on_send_to_mix(); }); });
@@ -222,6 +241,7 @@ void stock_part::print_list() {
         if (!p.message.isEmpty()) active_prompts().notice(this, p.message);
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
+        set_placement(preview, {});  // centred across the area as enlarged, at its top
         show_form(preview);
     });
 }
@@ -240,8 +260,8 @@ void stock_part::on_clear_search() {
         numbers_->show_value(e, QString());
     mdate1_->clear_date();
     mdate2_->clear_date();
-    for (QCheckBox* c : {mactive1_, mun_active1_, mkhadamat1_, marzesh1_, with_shenaseh_, without_shenaseh_, s_mavad_,
-                         s_sale_, s_kharid_, s_amval_, s_stock_, s_product_})
+    // The inactive, services and identifier boxes stay as they are.
+    for (QCheckBox* c : {mactive1_, marzesh1_, s_mavad_, s_sale_, s_kharid_, s_amval_, s_stock_, s_product_})
         c->setChecked(false);
 }
 

@@ -145,6 +145,37 @@ TEST_P(item_screens_test, a_unit_not_in_the_list_is_said_once_and_the_box_takes_
     EXPECT_EQ(said.messages.size(), 1);
 }
 
+TEST_P(item_screens_test, search_boxes_refuse_what_no_list_or_text_check_takes_and_clearing_keeps_three_boxes) {
+    masterdata_test::add_list_entry(conn(), 15, QStringLiteral("1"), QStringLiteral("فلزي"));
+    stock_part screen(session);
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    for (const char* box : {"mtabag1", "mband_1", "mband_2", "mband_3", "munit_1", "mcountry1"}) {
+        auto* p = field<QComboBox>(screen, box);
+        said.messages.clear();
+        p->setEditText(QStringLiteral("نامعلوم"));
+        emit p->lineEdit()->editingFinished();
+        ASSERT_EQ(said.messages.size(), 1) << box;
+        EXPECT_EQ(said.messages.last(), invalid) << box;
+        EXPECT_EQ(p->currentText(), QStringLiteral("نامعلوم")) << box;  // what was typed stays
+        p->setEditText(QString());
+    }
+    said.messages.clear();
+    auto* tabag = field<QComboBox>(screen, "mtabag1");
+    tabag->setEditText(QStringLiteral("فلزي"));  // an entry of its list
+    emit tabag->lineEdit()->editingFinished();
+    field(screen, "mfanni1")->setText(QStringLiteral("a'b"));
+    emit field(screen, "mfanni1")->editingFinished();
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_NE(said.messages.last(), invalid);  // the text check's own message
+
+    for (const char* box : {"mun_active1", "mkhadamat1", "with_shenaseh", "mactive1"})
+        field<QCheckBox>(screen, box)->setChecked(true);
+    click(screen, "m_undo");
+    for (const char* box : {"mun_active1", "mkhadamat1", "with_shenaseh"})
+        EXPECT_TRUE(field<QCheckBox>(screen, box)->isChecked()) << box;
+    EXPECT_FALSE(field<QCheckBox>(screen, "mactive1")->isChecked());
+}
+
 TEST_P(item_screens_test, navigation_and_rights) {
     for (const char* code : {"100", "200", "300"})
         masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
