@@ -14,7 +14,10 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QHeaderView>
+#include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
@@ -383,7 +386,27 @@ void stock_part::fill_picker(QComboBox* box, int kind, bool with_code) {
     if (entries.empty()) return;  // an empty list leaves the previous one in place
     const QString kept = box->currentText();
     box->clear();
-    for (const coded_list_entry& e : entries) box->addItem(e.explain, with_code ? e.radif : QString());
+    // The class and group lists show each entry's code in a second column beside its text; the
+    // box shows and matches the text.
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    if (with_code && model && !qobject_cast<QTableView*>(box->view())) {
+        model->setColumnCount(2);
+        auto* view = new QTableView(box);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setShowGrid(false);
+        view->verticalHeader()->hide();
+        view->horizontalHeader()->hide();
+        view->horizontalHeader()->setStretchLastSection(true);
+        box->setView(view);
+    }
+    for (const coded_list_entry& e : entries) {
+        box->addItem(e.explain, with_code ? e.radif : QString());
+        if (with_code && model) model->setItem(box->count() - 1, 1, new QStandardItem(e.radif.trimmed()));
+    }
+    if (auto* view = qobject_cast<QTableView*>(box->view())) {
+        view->resizeColumnToContents(0);
+        view->setMinimumWidth(view->horizontalHeader()->length() + 24);
+    }
     box->setCurrentIndex(-1);
     box->setEditText(kept);
 }

@@ -3,9 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 
 #include "library/show_form.h"
 #include "masterdata/master_audit.h"
@@ -48,6 +51,17 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     part_list_ = combo;
     part_list_->setObjectName(QStringLiteral("part_list"));
     part_list_->setEditable(true);
+    // The list shows each item's code and name; the box shows and matches the name.
+    auto* model = new QStandardItemModel(0, 2, part_list_);
+    model->setHorizontalHeaderLabels({QStringLiteral("كد كالا"), QStringLiteral("نام كالا")});
+    part_list_->setModel(model);
+    part_list_->setModelColumn(1);
+    auto* view = new QTableView(part_list_);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->setMinimumWidth(360);
+    part_list_->setView(view);
     part_old_ = new QLineEdit(this);
     part_old_->setObjectName(QStringLiteral("part_old"));
     part_old_->setReadOnly(true);
@@ -97,10 +111,7 @@ stock_rename_code::stock_rename_code(session_state& s, QWidget* parent)
     guarded(this, QStringLiteral("load"), [&] {
         refresh_items();
         // The list as read at opening is the one the session has seen.
-        const db::row_set items = list_part(*s.conn, s.company);
-        part_list_->clear();
-        for (int i = 0; i < items.record_count(); ++i)
-            part_list_->addItem(items.value_at(i, 1).toString().trimmed(), items.value_at(i, 0).toString().trimmed());
+        fill_items(list_part(*s.conn, s.company));
         part_list_->setCurrentIndex(-1);
     });
 }
@@ -109,11 +120,19 @@ void stock_rename_code::refresh_items() {
     if (!lookup_is_stale(session_.lookup_stamps, *session_.conn, QStringLiteral("stock_part"), session_.company))
         return;
     const QString kept = part_list_->currentText();
-    const db::row_set items = list_part(*session_.conn, session_.company);
-    part_list_->clear();
-    for (int i = 0; i < items.record_count(); ++i)
-        part_list_->addItem(items.value_at(i, 1).toString().trimmed(), items.value_at(i, 0).toString().trimmed());
+    fill_items(list_part(*session_.conn, session_.company));
     part_list_->setCurrentIndex(part_list_->findText(kept));
+}
+
+void stock_rename_code::fill_items(const db::row_set& items) {
+    auto* model = static_cast<QStandardItemModel*>(part_list_->model());
+    part_list_->clear();
+    for (int i = 0; i < items.record_count(); ++i) {
+        const QString code = items.value_at(i, 0).toString().trimmed();
+        auto* name = new QStandardItem(items.value_at(i, 1).toString().trimmed());
+        name->setData(code, Qt::UserRole);
+        model->appendRow({new QStandardItem(code), name});
+    }
 }
 
 void stock_rename_code::apply() {

@@ -4,6 +4,7 @@
 
 #include "library/session_state.h"
 #include "masterdata/stock_rename_code_store.h"
+#include "platform/db/row_set.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +23,8 @@ public:
     void apply();
     // Re-reads the item list when the item table's stamp moved (the list's drop-down).
     void refresh_items();
+    // Puts the items (code, name) into the old-item list.
+    void fill_items(const db::row_set& items);
 
 private:
     session_state& session_;

@@ -176,6 +176,24 @@ TEST_P(item_screens_test, search_boxes_refuse_what_no_list_or_text_check_takes_a
     EXPECT_FALSE(field<QCheckBox>(screen, "mactive1")->isChecked());
 }
 
+TEST_P(item_screens_test, class_and_group_lists_show_each_entry_s_code_beside_its_text) {
+    for (int kind : {15, 16, 37, 38}) masterdata_test::add_list_entry(conn(), kind, QStringLiteral(" 07"), QStringLiteral("فلزي"));
+    stock_part screen(session);
+    struct {
+        const char* box;
+        bool with_code;
+    } const boxes[] = {{"mtabag", true}, {"mband", true},   {"mband1", true},  {"mband2", true},
+                       {"mband_2", true}, {"mband_3", true}, {"mtabag1", false}, {"mband_1", false}};
+    for (const auto& b : boxes) {
+        auto* p = field<QComboBox>(screen, b.box);
+        ASSERT_EQ(p->count(), 1) << b.box;
+        EXPECT_EQ(p->itemText(0), QStringLiteral("فلزي")) << b.box;
+        const QAbstractItemModel* m = p->model();
+        EXPECT_EQ(m->columnCount() == 2 && m->index(0, 1).data().toString() == QStringLiteral("07"), b.with_code)
+            << b.box;
+    }
+}
+
 TEST_P(item_screens_test, navigation_and_rights) {
     for (const char* code : {"100", "200", "300"})
         masterdata_test::add_item(conn(), QString::fromLatin1(code), QString::fromLatin1(code));
@@ -429,6 +447,10 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     stock_rename_code dialog(session);
     auto* items = field<QComboBox>(dialog, "part_list");
     ASSERT_EQ(items->count(), 1);
+    // The list shows the code beside the name; the box shows the name.
+    EXPECT_EQ(items->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("كد كالا"));
+    EXPECT_EQ(items->model()->index(0, 0).data().toString(), QStringLiteral("100"));
+    EXPECT_EQ(items->itemText(0), QStringLiteral("پيچ"));
     dialog.apply();  // no item chosen
     EXPECT_EQ(said.messages.last(), item_texts::rename::no_item);
     items->setCurrentIndex(0);
