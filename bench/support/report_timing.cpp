@@ -55,7 +55,9 @@ double time_report_reads(db::connection& c, const report_reads& reads, const rep
             std::fflush(stdout);
             continue;
         }
-        const double peak_mb = peak_memory_mb() - held_before;
+        // A read may leave less resident than it found (the allocator gave back what an earlier
+        // read freed): it held nothing above it then.
+        const double peak_mb = std::max(0.0, peak_memory_mb() - held_before);
         if (t.profiled) {
             statement_profile profile(c);
             read();
