@@ -3,10 +3,12 @@
 #include <QString>
 
 #include "platform/db/row_set.h"
+#include "reports/query/grouped_read.h"
 #include "reports/report_period.h"
 
 namespace db {
 class connection;
+class dialect;
 }
 
 // The periodic turnover of the final trade documents: for every item (or class, group, warehouse,
@@ -54,6 +56,10 @@ struct turn_result {
 };
 
 turn_result run_turnover(db::connection& c, int company, const turn_filters& f, turn_key key = turn_key::part);
+
+// The grouped read run_turnover runs: its rows are the key's columns and the figures as read
+// (NULL of none).
+query::grouped_read turnover_read(const db::dialect& d, int company, const turn_filters& f, turn_key key);
 
 turn_totals turnover_totals(const db::row_set& rows);
 

@@ -15,6 +15,7 @@
 #include "platform/db/transaction.h"
 #include "profit_fixture.h"
 #include "reports/best_sellers_query.h"
+#include "reports/turnover_query.h"
 #include "reports/query/grouped_read.h"
 #include "test_db.h"
 
@@ -37,6 +38,15 @@ grouped_read sales(bool lines) {
     r.from.to = u"1403/12/29"_s;
     r.from.fixed = {{u"s.final = 1 AND (s.batel = 0 OR s.batel IS NULL)"_s, {}}};
     return r;
+}
+
+// The turnover of the fixture's year by `key`, the second half of it the period.
+grouped_read turnover(reports::turn_key key, bool net = false) {
+    reports::turn_filters f;
+    f.date_from = u"1403/07/01"_s;
+    f.date_to = u"1403/12/29"_s;
+    f.with_takhfif = net;
+    return reports::turnover_read(*db::dialect::make(db::backend::sqlite), 1, f, key);
 }
 
 struct described {
@@ -216,6 +226,16 @@ const std::vector<described>& descriptions() {
              r.figures = {{u"amount_f"_s, figure_kind::sum, u"s.sum_amount_f"_s, {}}};
              return r;
          }},
+        // Buckets of the lines' dates and quantities (a figure of several buckets, a sum with its
+        // sign turned), a code of two item rows or none.
+        {"turnover_by_item", [] { return turnover(reports::turn_key::part); }},
+        // An expression key beside the code, its order before the name's.
+        {"turnover_by_item_and_lot", [] { return turnover(reports::turn_key::part_lot); }},
+        // The header's date: a line after the period is a bucket of no figure.
+        {"turnover_by_item_and_attributes", [] { return turnover(reports::turn_key::part_dish); }},
+        // An outer look-up of two person rows of one code, the NULL code shown (and grouped) as the
+        // empty one, amounts net of the discounts taken off apart.
+        {"turnover_by_buyer_net", [] { return turnover(reports::turn_key::person, true); }},
     };
     return all;
 }
@@ -247,11 +267,12 @@ protected:
                     i % 5 == 0 ? QVariant(u"12.50"_s) : QVariant(10 * (i % 9)), i % 4 == 0 ? 100 : 7 * (i % 11)});
             for (int l = 0; l < 1 + i % 3; ++l) {
                 const int k = (i + l) % 7;
-                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, %1, company) "
-                       "VALUES (?, ?, ?, ?, ?, 1, ?, ?, 1)"_s.arg(date),
+                c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, %1, "
+                       "takhfif, company) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 1)"_s.arg(date),
                        {serial, kind, l + 1, k == 6 ? QVariant() : QVariant(QString::fromUtf8(parts[k])),
                         k == 3 ? QVariant() : k == 1 ? QVariant(0.25) : k == 2 ? QVariant(2.5) : QVariant(1 + i % 4),
-                        QVariant(u"%1.75"_s.arg(i % 13)), l == 2 ? u"1404/01/01"_s : day});
+                        QVariant(u"%1.75"_s.arg(i % 13)), l == 2 ? u"1404/01/01"_s : day,
+                        i % 5 == 1 ? QVariant(3) : QVariant()});
             }
         }
         t.commit();

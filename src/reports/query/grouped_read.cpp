@@ -2,15 +2,18 @@
 
 #include <QHash>
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/exact_total.h"
+#include "platform/db/driver_values.h"
 #include "platform/db/parallel_read.h"
 #include "platform/db/pg_rows.h"
 #include "platform/db/reads_beside.h"
@@ -65,7 +68,7 @@ void add_to(tally& t, const tally& o, figure_kind kind) {
 // One group of the first grouping (per key): the keys as read, the keys as the back-end compares
 // them, and the figures.
 struct first_group {
-    std::vector<text> keys, compared;
+    std::vector<text> keys, compared;  // compared: none where it is the keys
     std::vector<tally> figures;
 };
 
@@ -96,19 +99,42 @@ void pack_into(std::string& out, std::optional<std::string_view> v) {
     out.append(*v);
 }
 
-// The texts as one hash key.
-std::string packed(const std::vector<text>& values) {
-    std::string out;
-    for (const text& v : values) pack_into(out, v ? std::optional<std::string_view>(*v) : std::nullopt);
-    return out;
-}
-
 QString column_of(const db::dialect& d, const key& k) {
     return k.expression.isEmpty() ? k.alias + u'.' + d.quote(k.column) : u"(%1)"_s.arg(k.expression);
 }
 
-QString value_of(const figure& f) {
-    return f.when.sql.isEmpty() ? u"(%1)"_s.arg(f.sql) : u"CASE WHEN (%1) THEN (%2) END"_s.arg(f.when.sql, f.sql);
+// The figure's value with what is taken off it.
+QString net_value(const figure& f) {
+    QString v = u"(%1)"_s.arg(f.sql);
+    if (f.less.isEmpty()) return v;
+    for (const QString& l : f.less) v += u" - COALESCE((%1), 0)"_s.arg(l);
+    return u"(%1)"_s.arg(v);
+}
+
+bool bucketed(const figure& f) { return !f.buckets.empty() && f.lookup < 0; }
+
+// The figure's value over the rows it counts (of its buckets only where `with_bucket`), its
+// values appended to `values` in the order of their marks.
+QString value_of(const grouped_read& r, const figure& f, bool with_bucket, db::binds& values) {
+    QStringList when;
+    if (!f.when.sql.isEmpty()) {
+        when << u"(%1)"_s.arg(f.when.sql);
+        values.insert(values.end(), f.when.values.begin(), f.when.values.end());
+    }
+    if (with_bucket && bucketed(f)) {
+        QStringList in;
+        for (const int b : f.buckets) in << QString::number(b);
+        when << u"(%1) IN (%2)"_s.arg(r.bucket.sql, in.join(u", "_s));
+        values.insert(values.end(), r.bucket.values.begin(), r.bucket.values.end());
+    }
+    const QString v = net_value(f);
+    return when.isEmpty() ? v : u"CASE WHEN %1 THEN %2 END"_s.arg(when.join(u" AND "_s), v);
+}
+
+bool any_bucketed(const grouped_read& r) { return std::any_of(r.figures.begin(), r.figures.end(), bucketed); }
+
+bool in_buckets(const figure& f, qint64 bucket) {
+    return std::find(f.buckets.begin(), f.buckets.end(), int(bucket)) != f.buckets.end();
 }
 
 // The FROM and WHERE of the source: the documents, their lines and the joined tables, and the
@@ -249,21 +275,78 @@ using lookup_rows = std::unordered_map<std::string, std::vector<std::vector<text
 // The second grouping, the order and the limit, made of the first grouping's groups: what the
 // statement does after its inner read, as the back-end orders (`null_above`) and compares.
 // `none`: an outer look-up's row of none.
-std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group>& groups, const lookup_rows* lookup,
+using first_groups = std::unordered_map<std::string, first_group>;
+
+// The groups of the first grouping, in parts of their own (no group in two).
+using group_parts = std::vector<first_groups>;
+
+// Runs `work` on each of `count` parts at once.
+void each_part_at_once(size_t count, const std::function<void(size_t)>& work) {
+    db::in_row_parts(qsizetype(count), 1, [&](qsizetype from, qsizetype to) {
+        for (qsizetype p = from; p < to; ++p) work(size_t(p));
+    });
+}
+
+// Sorts `items` by `less`: in parts at once, then merged, for a large result.
+template <typename T, typename Less>
+void sort_at_once(std::vector<T>& items, Less less) {
+    constexpr size_t alone = 20000;  // fewer are sorted on the caller's thread
+    if (items.size() < alone) {
+        std::sort(items.begin(), items.end(), less);
+        return;
+    }
+    std::vector<qsizetype> ends;
+    std::mutex noting;
+    db::in_row_parts(qsizetype(items.size()), qsizetype(alone / 2), [&](qsizetype from, qsizetype to) {
+        std::sort(items.begin() + from, items.begin() + to, less);
+        const std::lock_guard<std::mutex> hold(noting);
+        ends.push_back(to);
+    });
+    std::sort(ends.begin(), ends.end());
+    // Each sorted run merged with the ones before it.
+    for (size_t k = 1; k < ends.size(); ++k)
+        std::inplace_merge(items.begin(), items.begin() + ends[k - 1], items.begin() + ends[k], less);
+}
+
+std::optional<db::row_set> finish(const grouped_read& r, group_parts& groups, const lookup_rows* lookup,
                                   const std::vector<text>& none, bool null_above, const std::vector<bool>& key_padded) {
     const size_t nf = r.figures.size(), per_figure = slots_of(r), width = nf * per_figure;
     std::vector<std::string> spread_values;
     for (const QString& v : r.across.values) spread_values.push_back(v.toStdString());
+    size_t count = 0;
+    for (const first_groups& part : groups) count += part.size();
     std::unordered_map<std::string, size_t> at;
+    at.reserve(count);
     std::string packed_key;
     std::vector<result_group> out;
+    out.reserve(count);
     static const std::vector<std::vector<text>> no_lookup{{}};
     const std::vector<std::vector<text>> no_row{none};
-    for (first_group& g : groups) {
+    static const text empty = std::string();
+    // A key as shown: its NULL as the empty text where it is shown so.
+    auto key_of = [&](const first_group& g, const shown& s) -> const text& {
+        const text& k = g.keys[size_t(s.key)];
+        return !k && s.empty_null ? empty : k;
+    };
+    // Whether every key is shown once as it is grouped: the rows of two groups then differ, and
+    // only the look-up rows of one group may make the same row. `padded`: a row's columns are
+    // compared otherwise than shown (a key of fixed width).
+    std::vector<int> shown_times(r.keys.size(), 0);
+    bool plain = true, padded = false;
+    for (const shown& s : r.columns) {
+        if (s.lookup >= 0) continue;
+        ++shown_times[size_t(s.key)];
+        plain = plain && !s.trimmed && !s.empty_null;
+        padded = padded || key_padded[size_t(s.key)];
+    }
+    plain = plain && std::all_of(shown_times.begin(), shown_times.end(), [](int n) { return n == 1; });
+    for (first_groups& part : groups)
+    for (auto& [group_key, g] : part) {
+        const std::vector<text>& g_compared = g.compared.empty() ? g.keys : g.compared;
         const std::vector<std::vector<text>>* rows = &no_lookup;
         if (lookup) {
             // A NULL code joins no row.
-            const auto found = g.compared[0] ? lookup->find(*g.compared[0]) : lookup->end();
+            const auto found = g_compared[0] ? lookup->find(*g_compared[0]) : lookup->end();
             if (found != lookup->end())
                 rows = &found->second;
             else if (r.lookup.outer)
@@ -271,46 +354,69 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
             else
                 continue;
         }
+        const size_t slot = slot_of(r, spread_values, g_compared);
+        const size_t first_of_group = out.size();
+        // A group of one row gives its keys away.
+        const bool alone = plain && rows->size() == 1;
         for (const std::vector<text>& row : *rows) {
-            // The shown values as compared, packed as packed() packs them: a group met before is
-            // found without copying them.
-            packed_key.clear();
-            for (const shown& s : r.columns) {
-                const text& v = s.lookup >= 0 ? row[size_t(s.lookup)] : g.keys[size_t(s.key)];
-                if (!v) {
-                    pack_into(packed_key, std::nullopt);
-                    continue;
-                }
-                std::string_view t(*v);
-                if (s.lookup < 0 && s.trimmed) {
-                    t = trim_blanks(t);
-                } else if (s.lookup < 0 && key_padded[size_t(s.key)]) {
-                    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-                }
-                pack_into(packed_key, t);
-            }
-            const auto [it, made] = at.try_emplace(packed_key, out.size());
-            if (made) {
-                std::vector<text> shown_values, compared;
+            // The row's shown values (and as compared, where they differ).
+            auto made_row = [&] {
+                result_group made;
+                made.shown.reserve(r.columns.size());
                 for (const shown& s : r.columns) {
                     if (s.lookup >= 0) {
-                        shown_values.push_back(row[size_t(s.lookup)]);
-                        compared.push_back(row[size_t(s.lookup)]);
+                        made.shown.push_back(row[size_t(s.lookup)]);
+                        if (padded) made.compared.push_back(row[size_t(s.lookup)]);
                         continue;
                     }
-                    const text& k = g.keys[size_t(s.key)];
+                    if (alone) {
+                        text& k = g.keys[size_t(s.key)];
+                        if (padded) made.compared.push_back(compared_as(k, key_padded[size_t(s.key)]));
+                        made.shown.push_back(std::move(k));
+                        continue;
+                    }
+                    const text& k = key_of(g, s);
                     if (s.trimmed && k) {
-                        shown_values.push_back(std::string(trim_blanks(*k)));
-                        compared.push_back(shown_values.back());
+                        made.shown.push_back(std::string(trim_blanks(*k)));
+                        if (padded) made.compared.push_back(made.shown.back());
                     } else {
-                        shown_values.push_back(k);
-                        compared.push_back(compared_as(k, key_padded[size_t(s.key)]));
+                        made.shown.push_back(k);
+                        if (padded) made.compared.push_back(compared_as(k, key_padded[size_t(s.key)]));
                     }
                 }
-                out.push_back({std::move(shown_values), std::move(compared), std::vector<tally>(width)});
+                made.figures.resize(width);
+                return made;
+            };
+            size_t place = out.size();
+            if (plain) {
+                result_group made = made_row();
+                const std::vector<text>& as_compared = padded ? made.compared : made.shown;
+                for (size_t o = first_of_group; o < out.size(); ++o)
+                    if ((padded ? out[o].compared : out[o].shown) == as_compared) place = o;
+                if (place == out.size()) out.push_back(std::move(made));
+            } else {
+                // The shown values as compared, packed as pack_into() packs them: a group met
+                // before is found without copying them.
+                packed_key.clear();
+                for (const shown& s : r.columns) {
+                    const text& v = s.lookup >= 0 ? row[size_t(s.lookup)] : key_of(g, s);
+                    if (!v) {
+                        pack_into(packed_key, std::nullopt);
+                        continue;
+                    }
+                    std::string_view t(*v);
+                    if (s.lookup < 0 && s.trimmed) {
+                        t = trim_blanks(t);
+                    } else if (s.lookup < 0 && key_padded[size_t(s.key)]) {
+                        while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+                    }
+                    pack_into(packed_key, t);
+                }
+                const auto [it, made] = at.try_emplace(packed_key, out.size());
+                if (made) out.push_back(made_row());
+                place = it->second;
             }
-            result_group& into = out[it->second];
-            const size_t slot = slot_of(r, spread_values, g.compared);
+            result_group& into = out[place];
             for (size_t f = 0; f < nf; ++f) {
                 const figure& fig = r.figures[f];
                 if (fig.lookup < 0) {
@@ -330,26 +436,24 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
             }
         }
     }
-    // The first groups let go in parts at once (a year's item and month groups are many).
-    db::in_row_parts(qsizetype(groups.size()), db::rows_per_part(qsizetype(3 * r.keys.size() + nf)),
-                     [&](qsizetype from, qsizetype to) {
-                         for (qsizetype i = from; i < to; ++i) groups[size_t(i)] = first_group();
-                     });
-    groups.clear();
+    // The first groups freed beside the order's and the rows' making.
+    const std::jthread freeing([spent = std::move(groups)]() mutable { spent.clear(); });
     std::vector<const result_group*> order;
     order.reserve(out.size());
     for (const result_group& g : out) order.push_back(&g);
+    // A row's columns as the back-end compares them.
+    auto cmp = [padded](const result_group& g, size_t s) -> const text& { return padded ? g.compared[s] : g.shown[s]; };
     auto compare = [&](const result_group& a, const result_group& b) {
         for (const order_term& t : r.order) {
             if (t.shown < 0 && per_figure > 1) continue;  // a spread read orders by shown columns only
-            int c = t.shown >= 0 ? compare_texts(a.compared[size_t(t.shown)], b.compared[size_t(t.shown)], null_above)
+            int c = t.shown >= 0 ? compare_texts(cmp(a, size_t(t.shown)), cmp(b, size_t(t.shown)), null_above)
                                  : compare_figures(a.figures[size_t(t.figure)], b.figures[size_t(t.figure)],
                                                    r.figures[size_t(t.figure)].kind, null_above);
             if (t.descending) c = -c;
             if (c != 0) return c < 0;
         }
         for (size_t s = 0; s < r.columns.size(); ++s)
-            if (const int c = compare_texts(a.compared[s], b.compared[s], null_above); c != 0) return c < 0;
+            if (const int c = compare_texts(cmp(a, s), cmp(b, s), null_above); c != 0) return c < 0;
         return false;
     };
     const size_t kept = r.limit < 0 ? order.size() : std::min(order.size(), size_t(r.limit));
@@ -358,8 +462,7 @@ std::optional<db::row_set> finish(const grouped_read& r, std::vector<first_group
                           [&](const result_group* a, const result_group* b) { return compare(*a, *b); });
         order.resize(kept);
     } else {
-        std::sort(order.begin(), order.end(),
-                  [&](const result_group* a, const result_group* b) { return compare(*a, *b); });
+        sort_at_once(order, [&](const result_group* a, const result_group* b) { return compare(*a, *b); });
     }
     std::vector<QVector<QVariant>> rows(order.size());
     db::in_row_parts(qsizetype(order.size()), db::rows_per_part(qsizetype(r.columns.size() + width)),
@@ -413,30 +516,55 @@ std::pair<QString, db::binds> none_read(const db::dialect& d, const grouped_read
 std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
     const db::dialect& d = c.sql();
     const size_t nk = r.keys.size(), nf = r.figures.size();
-    // The columns: each key, then each figure's value and, for a bucket, whether the row is in it.
+    // The columns: each key, the row's bucket, each value (and each value taken off one) once,
+    // and for a figure of some rows, whether the row is one of them.
     QStringList select;
     db::binds values;
     for (const key& k : r.keys) select << column_of(d, k);
-    std::vector<int> value_at(nf, -1), in_at(nf, -1);
     int at = int(nk);
+    const int bucket_at = any_bucketed(r) ? at++ : -1;
+    if (bucket_at >= 0) {
+        select << u"(%1)"_s.arg(r.bucket.sql);
+        values.insert(values.end(), r.bucket.values.begin(), r.bucket.values.end());
+    }
+    auto column = [&](const QString& sql) {
+        const qsizetype found = select.indexOf(u"(%1)"_s.arg(sql), qsizetype(nk));
+        if (found >= 0) return int(found);
+        select << u"(%1)"_s.arg(sql);
+        return at++;
+    };
+    std::vector<int> value_at(nf, -1), in_at(nf, -1);
+    std::vector<std::vector<int>> less_at(nf);
     for (size_t f = 0; f < nf; ++f) {
         const figure& fig = r.figures[f];
         if (fig.lookup >= 0) continue;  // summed over the look-up's rows
-        select << u"(%1)"_s.arg(fig.sql);
-        value_at[f] = at++;
-        if (!fig.when.sql.isEmpty()) {
-            select << u"CASE WHEN (%1) THEN 1 ELSE 0 END"_s.arg(fig.when.sql);
-            values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
-            in_at[f] = at++;
-        }
+        value_at[f] = column(fig.sql);
+        for (const QString& l : fig.less) less_at[f].push_back(column(l));
     }
+    for (size_t f = 0; f < nf; ++f) {
+        const figure& fig = r.figures[f];
+        if (fig.lookup >= 0 || fig.when.sql.isEmpty()) continue;
+        select << u"CASE WHEN (%1) THEN 1 ELSE 0 END"_s.arg(fig.when.sql);
+        values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
+        in_at[f] = at++;
+    }
+    // A row's values in millionths as they are read (each column once): 0 not read yet, 1 NULL,
+    // 2 a number, 3 not a number.
+    struct read_value {
+        signed char state = 0;
+        __int128 units = 0;
+    };
+    const int columns_read = at;
     const QString source_sql = from_where(d, r.from, true, values);
     const QString sql = u"SELECT %1 %2"_s.arg(select.join(u", "_s), source_sql);
     // A year's lines take a part some three tenths of a second in four.
     const int slices = r.from.lines.isEmpty() ? db::read_slices : db::year_slices;
-    std::vector<std::unordered_map<std::string, first_group>> parts(static_cast<size_t>(slices));
+    // Each slice's groups in parts by their keys' hash, each part then added up on its own.
+    constexpr size_t merge_parts = 16;
+    std::vector<group_parts> parts(static_cast<size_t>(slices), group_parts(merge_parts));
     std::vector<char> unfit(size_t(slices), 0);
     std::vector<std::string> buffers(static_cast<size_t>(slices));
+    std::vector<std::vector<read_value>> read_values(size_t(slices), std::vector<read_value>(size_t(columns_read), read_value{}));
     const std::vector<bool> padded(nk, false);
     lookup_rows lookup;
     std::vector<text> none;
@@ -479,7 +607,7 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
         c, sql, values, r.from.documents, u"s.rowid"_s,
         [&](int slice, const db::streamed_row& row) {
             if (unfit[size_t(slice)]) return;
-            // The keys packed as packed() packs them, in the slice's own buffer: a group met
+            // The keys packed as pack_into() packs them, in the slice's own buffer: a group met
             // before is found without making anything.
             std::string& packed_keys = buffers[size_t(slice)];
             packed_keys.clear();
@@ -498,42 +626,66 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
                     return;
                 }
             }
-            std::unordered_map<std::string, first_group>& mine = parts[size_t(slice)];
+            const size_t hash = std::hash<std::string>{}(packed_keys);
+            first_groups& mine = parts[size_t(slice)][hash % merge_parts];
             auto it = mine.find(packed_keys);
             if (it == mine.end()) {
                 first_group fresh;
                 for (size_t k = 0; k < nk; ++k)
                     fresh.keys.push_back(row.is_null(int(k)) ? text() : text(std::string(row.text(int(k)))));
-                fresh.compared = fresh.keys;
                 fresh.figures.resize(nf);
                 it = mine.emplace(packed_keys, std::move(fresh)).first;
             }
             first_group& g = it->second;
+            std::vector<read_value>& read = read_values[size_t(slice)];
+            for (read_value& v : read) v.state = 0;
+            // The value of a column: false where it is not a number (SQLite sums such a text as
+            // 0, a sum of its own).
+            auto units_of = [&](int v) -> const read_value& {
+                read_value& got = read[size_t(v)];
+                if (got.state == 0) got.state = row.is_null(v) ? 1 : row.units(v, got.units) ? 2 : 3;
+                return got;
+            };
+            qint64 bucket = 0;
+            const bool has_bucket = bucket_at >= 0 && row.whole_number(bucket_at, bucket);
             for (size_t f = 0; f < nf; ++f) {
                 if (value_at[f] < 0) continue;
+                const figure& fig = r.figures[f];
                 if (in_at[f] >= 0) {
                     qint64 in = 0;
                     if (!row.whole_number(in_at[f], in) || in == 0) continue;
                 }
+                if (bucketed(fig) && (!has_bucket || !in_buckets(fig, bucket))) continue;
                 const int v = value_at[f];
                 if (row.is_null(v)) continue;
                 tally& t = g.figures[f];
-                if (r.figures[f].kind == figure_kind::count) {
+                if (fig.kind == figure_kind::count && fig.less.isEmpty()) {
                     ++t.count;
                     continue;
                 }
-                if (r.figures[f].kind == figure_kind::max && row.stored(v) != db::streamed_row::stored_as::integer &&
+                if (fig.kind == figure_kind::max && row.stored(v) != db::streamed_row::stored_as::integer &&
                     row.stored(v) != db::streamed_row::stored_as::real) {
                     unfit[size_t(slice)] = 1;  // a text's greatest value is not the greatest number
                     return;
                 }
-                __int128 u = 0;
-                if (!row.units(v, u)) {
-                    unfit[size_t(slice)] = 1;  // SQLite sums such a text as 0, a sum of its own
+                const read_value& value = units_of(v);
+                if (value.state != 2) {
+                    unfit[size_t(slice)] = 1;
                     return;
                 }
-                if (r.figures[f].kind == figure_kind::sum)
-                    t.units += u;
+                __int128 u = value.units;
+                for (const int l : less_at[f]) {
+                    const read_value& off = units_of(l);
+                    if (off.state == 3) {
+                        unfit[size_t(slice)] = 1;
+                        return;
+                    }
+                    if (off.state == 2) u -= off.units;
+                }
+                if (fig.kind == figure_kind::count)
+                    ++t.count;
+                else if (fig.kind == figure_kind::sum)
+                    t.units += fig.negated ? -u : u;
                 else if (!t.any || u > t.units)
                     t.units = u;
                 t.any = true;
@@ -541,18 +693,28 @@ std::optional<db::row_set> in_slices(db::connection& c, const grouped_read& r) {
         },
         slices, beside);
     if (lookup_unfit || std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
-    std::unordered_map<std::string, first_group> all = std::move(parts[0]);
-    for (size_t k = 1; k < parts.size(); ++k) {
-        for (auto& [packed_key, g] : parts[k]) {
-            auto [it, made] = all.try_emplace(packed_key, std::move(g));
-            if (made) continue;
-            for (size_t f = 0; f < nf; ++f) add_to(it->second.figures[f], g.figures[f], r.figures[f].kind);
+    // Each part of the slices' groups added up into the slice's largest, at once: each group of
+    // the others moves in whole (its key is not copied) or adds to the one there.
+    group_parts groups(merge_parts);
+    each_part_at_once(merge_parts, [&](size_t p) {
+        std::vector<first_groups*> of;
+        for (group_parts& slice : parts) of.push_back(&slice[p]);
+        std::sort(of.begin(), of.end(), [](const first_groups* a, const first_groups* b) { return a->size() > b->size(); });
+        first_groups& into = groups[p];
+        into = std::move(*of[0]);
+        for (size_t k = 1; k < of.size(); ++k) {
+            while (!of[k]->empty()) {
+                auto node = of[k]->extract(of[k]->begin());
+                const auto found = into.find(node.key());
+                if (found == into.end()) {
+                    into.insert(std::move(node));
+                    continue;
+                }
+                for (size_t f = 0; f < nf; ++f)
+                    add_to(found->second.figures[f], node.mapped().figures[f], r.figures[f].kind);
+            }
         }
-        parts[k].clear();
-    }
-    std::vector<first_group> groups;
-    groups.reserve(all.size());
-    for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
+    });
     return finish(r, groups, has_lookup(r) ? &lookup : nullptr, none, false, padded);
 }
 
@@ -641,25 +803,47 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
     }
     std::vector<int> range_at(nf, -1);
     int at = int(nk);
+    // A read of buckets groups each range's rows by their bucket too: each figure of some
+    // buckets then adds up the sums of its buckets.
+    const int bucket_at = any_bucketed(r) ? at++ : -1;
+    if (bucket_at >= 0) {
+        select << u"(%1)"_s.arg(r.bucket.sql);
+        figure_values.insert(figure_values.end(), r.bucket.values.begin(), r.bucket.values.end());
+    }
+    // Figures of the same value over the same rows are read once.
+    std::vector<std::pair<QString, db::binds>> read_as;
     for (size_t n = 0; n < nf; ++n) {
         const figure& f = r.figures[n];
         if (f.lookup >= 0) continue;  // summed over the look-up's rows
-        range_at[n] = at++;
-        const QString v = value_of(f);
-        figure_values.insert(figure_values.end(), f.when.values.begin(), f.when.values.end());
+        db::binds v_values;
+        const QString v = value_of(r, f, false, v_values);
+        QString sql;
         switch (f.kind) {
             case figure_kind::sum:
-                select << u"CAST(SUM(%1) AS text)"_s.arg(v);
+                sql = u"CAST(SUM(%1) AS text)"_s.arg(v);
                 break;
             case figure_kind::count:
-                select << u"COUNT(%1)"_s.arg(v);
+                sql = u"COUNT(%1)"_s.arg(v);
                 break;
             case figure_kind::max:
             case figure_kind::greatest_text:  // of the look-up only (figures_fit)
-                select << u"CAST(MAX(%1) AS text)"_s.arg(v);
+                sql = u"CAST(MAX(%1) AS text)"_s.arg(v);
                 break;
         }
+        const auto same = std::find(read_as.begin(), read_as.end(), std::pair{sql, v_values});
+        if (same != read_as.end()) {
+            range_at[n] = int(nk) + (bucket_at >= 0 ? 1 : 0) + int(same - read_as.begin());
+            continue;
+        }
+        range_at[n] = at++;
+        read_as.emplace_back(sql, v_values);
+        select << sql;
+        figure_values.insert(figure_values.end(), v_values.begin(), v_values.end());
     }
+    // Grouped by the place of each key (and the bucket) among the columns: an expression with
+    // marks of its own is not written twice.
+    group.clear();
+    for (int k = 0; k < int(nk) + (bucket_at >= 0 ? 1 : 0); ++k) group << QString::number(k + 1);
     const std::pair<QString, db::binds> serial_workers{
         u"SELECT set_config('max_parallel_workers_per_gather', '0', true)"_s, {}};
     std::vector<db::reads> lists;
@@ -687,6 +871,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         lists.push_back(std::move(list));
     }
     const size_t first_range = with_lookup ? 1 : 0;
+    const bool any_padded = std::find(key_padded.begin(), key_padded.end(), true) != key_padded.end();
     // Each list's last read holds its rows (a setting's read before it).
     std::vector<std::unordered_map<std::string, first_group>> made(lists.size());
     // The ranges' groups added up as each range is read, while the others are still read: the
@@ -737,38 +922,62 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
             return;
         }
         std::unordered_map<std::string, first_group>& mine = made[list];
+        std::string packed_keys;  // the keys as compared, as pack_into() packs them
         for (int i = 0; i < count; ++i) {
-            std::vector<text> keys(nk), compared(nk);
+            packed_keys.clear();
             for (size_t k = 0; k < nk; ++k) {
-                if (is_null(i, int(k))) continue;
+                if (is_null(i, int(k))) {
+                    packed_keys.push_back('\0');
+                    continue;
+                }
                 if (!is_text(i, int(k))) {
                     unfit[list] = 1;
                     return;
                 }
-                keys[k] = std::string(text_of(i, int(k)));
-                compared[k] = compared_as(keys[k], key_padded[k]);
+                std::string_view t = text_of(i, int(k));
+                if (key_padded[k])
+                    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+                const quint32 n = quint32(t.size());
+                packed_keys.push_back('\1');
+                packed_keys.append(reinterpret_cast<const char*>(&n), sizeof n);
+                packed_keys.append(t);
             }
-            auto [it, fresh] = mine.try_emplace(packed(compared));
+            auto it = mine.find(packed_keys);
+            if (it == mine.end()) {
+                first_group fresh;
+                fresh.keys.resize(nk);
+                for (size_t k = 0; k < nk; ++k)
+                    if (!is_null(i, int(k))) fresh.keys[k] = std::string(text_of(i, int(k)));
+                if (any_padded)
+                    for (size_t k = 0; k < nk; ++k) fresh.compared.push_back(compared_as(fresh.keys[k], key_padded[k]));
+                fresh.figures.resize(nf);
+                it = mine.emplace(packed_keys, std::move(fresh)).first;
+            }
             first_group& g = it->second;
-            if (fresh) {
-                g.keys = std::move(keys);
-                g.compared = std::move(compared);
-                g.figures.resize(nf);
+            qint64 bucket = 0;
+            bool has_bucket = false;
+            if (bucket_at >= 0 && !is_null(i, bucket_at)) {
+                bool whole = false;
+                bucket = utf8_text(text_of(i, bucket_at)).toLongLong(&whole);
+                has_bucket = whole;
             }
             for (size_t f = 0; f < nf; ++f) {
                 if (range_at[f] < 0 || is_null(i, range_at[f])) continue;
+                const figure& fig = r.figures[f];
+                if (bucketed(fig) && (!has_bucket || !in_buckets(fig, bucket))) continue;
                 tally t;
-                const QString v = utf8_text(text_of(i, range_at[f]));
-                if (r.figures[f].kind == figure_kind::count) {
-                    t.count = v.toLongLong();
+                const std::string_view got = text_of(i, range_at[f]);
+                if (fig.kind == figure_kind::count) {
+                    t.count = utf8_text(got).toLongLong();
                 } else {
-                    if (!exact_units(v, t.units)) {
+                    if (!db::plain_decimal_units(got, t.units) && !exact_units(utf8_text(got), t.units)) {
                         unfit[list] = 1;
                         return;
                     }
+                    if (fig.negated) t.units = -t.units;
                     t.any = true;
                 }
-                add_to(g.figures[f], t, r.figures[f].kind);
+                add_to(g.figures[f], t, fig.kind);
             }
         }
         merge(mine);
@@ -821,9 +1030,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         });
     }
     if (std::any_of(unfit.begin(), unfit.end(), [](char u) { return u != 0; })) return std::nullopt;
-    std::vector<first_group> groups;
-    groups.reserve(all.size());
-    for (auto& [packed_key, g] : all) groups.push_back(std::move(g));
+    group_parts groups(1);
+    groups[0] = std::move(all);
     return finish(r, groups, with_lookup ? &lookup : nullptr, none, postgres, key_padded);
 }
 
@@ -887,8 +1095,8 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
             outer_figures << u"%1(%2)"_s.arg(of, r.lookup.columns[fig.lookup]);
             continue;
         }
-        values.insert(values.end(), fig.when.values.begin(), fig.when.values.end());
-        inner << u"%1(%2) AS f%3"_s.arg(of, value_of(fig)).arg(f);
+        const QString value = value_of(r, fig, true, values);
+        inner << u"%1%2(%3) AS f%4"_s.arg(fig.negated ? u"-"_s : QString(), of, value).arg(f);
         // A count of each group is added up, as a sum is.
         const QString outer = fig.kind == figure_kind::sum || fig.kind == figure_kind::count ? u"SUM"_s : u"MAX"_s;
         if (r.across.key < 0) {
@@ -913,8 +1121,10 @@ std::pair<QString, db::binds> statement(const db::dialect& d, const grouped_read
     const QString source_sql = from_where(d, r.from, false, values);
     QStringList shown_sql;
     for (const shown& s : r.columns)
-        shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup]
-                                    : s.trimmed ? u"TRIM(x.k%1)"_s.arg(s.key) : u"x.k%1"_s.arg(s.key));
+    {
+        const QString k = s.empty_null ? u"COALESCE(x.k%1, '')"_s.arg(s.key) : u"x.k%1"_s.arg(s.key);
+        shown_sql << (s.lookup >= 0 ? r.lookup.columns[s.lookup] : s.trimmed ? u"TRIM(%1)"_s.arg(k) : k);
+    }
     QString sql = u"SELECT %1 FROM (SELECT %2 %3 GROUP BY %4) x"_s.arg(
         QStringList(shown_sql + outer_figures).join(u", "_s), inner.join(u", "_s), source_sql, group.join(u", "_s));
     if (has_lookup(r)) {

@@ -83,11 +83,13 @@ struct name_lookup {
 
 // A column of the result: a key (trimmed of blanks at both ends as SQL's TRIM, or as stored), or
 // a column of the look-up. Every shown column is grouped.
+// A key's NULL may be shown (and grouped) as the empty text (`empty_null`: COALESCE(key, '')).
 struct shown {
     QString name;
     int key = -1;      // the key's place, or
     int lookup = -1;   // the look-up column's place
     bool trimmed = false;
+    bool empty_null = false;
 };
 
 enum class figure_kind {
@@ -101,12 +103,19 @@ enum class figure_kind {
 // lines within a period, before it, or returned).
 // A figure of the look-up instead (`lookup`: the place of one of its columns, a number): taken
 // over the look-up rows each group joins, such as the greatest number of a buyer's person rows.
+// A figure may also count only the rows whose bucket (the read's `bucket`, a whole number per
+// row) is one of `buckets`; a sum may be `negated` (its sign turned); and a value may have
+// `less` taken off it (values over `s` and `sr`, a NULL one as 0), each read apart, so that the
+// ways other than the statement add up the stored values exactly.
 struct figure {
     QString name;
     figure_kind kind = figure_kind::sum;
     QString sql;         // the value, over `s` and `sr`
     bound_filter when;   // empty: every row
     int lookup = -1;
+    std::vector<int> buckets = {};  // empty: rows of every bucket
+    bool negated = false;
+    QStringList less = {};
 };
 
 // One term of the order: a shown column or a figure. NULL orders as the back-end orders it (SQLite
@@ -140,6 +149,9 @@ struct grouped_read {
     // Applied to each result row once they are ordered (a row's own figures worked out of the
     // others); the rows are independent, so they may be stepped on at once.
     std::function<void(QVector<QVariant>& row)> step;
+    // The bucket of each row (over `s` and `sr`, a whole number: such as the lines before the
+    // period, within it, returned), for the figures of some buckets only.
+    bound_filter bucket = {};
 };
 
 enum class way { automatic, statement, slices, ranges };
