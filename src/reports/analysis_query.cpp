@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <mutex>
 #include <optional>
@@ -25,6 +27,7 @@
 #include "platform/db/streamed_row.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
+#include "reports/query/grouped_read.h"
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +73,10 @@ struct sql_parts {
         return u" LEFT JOIN %1 %2 ON %2.%3 = s.%3 AND %2.%4 = s.%5"_s.arg(q(u"file_person"_s), alias, q(u"company"_s),
                                                                           q(u"serial"_s), q(code));
     }
+    QString centre_join() const {
+        return u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(q(u"center"_s), q(u"company"_s),
+                                                                          q(u"center_code"_s), q(u"center"_s));
+    }
     QString has_lines() const {
         return u"EXISTS (SELECT 1 FROM %1 x WHERE x.%2 = s.%2 AND x.%3 = s.%3 AND x.%4 = s.%4)"_s.arg(
             q(u"sale_book_radif"_s), q(u"serial"_s), q(u"no_sanad"_s), q(u"company"_s));
@@ -105,58 +112,183 @@ where_clause analysis_where(db::connection& c, int company, const frame_filters&
     return w;
 }
 
+// The documents an analysis reads: the company's documents of `kinds` that meet the fixed part and
+// the frame's clauses.
+struct analysis_source {
+    int company = 0;
+    std::vector<int> kinds;
+    QString fixed;
+    report_filter frame;
+
+    // The conditions over `s` with their values, the company first (for a statement of its own).
+    QString where(const db::dialect& d) const {
+        QStringList marks;
+        for (size_t k = 0; k < kinds.size(); ++k) marks << u"?"_s;
+        return u"s.company = ? AND s.no_sanad IN (%1) AND %2 AND %3"_s.arg(marks.join(u", "_s), fixed,
+                                                                          frame.where(d));
+    }
+    db::binds values() const {
+        db::binds out{company};
+        for (const int k : kinds) out.push_back(k);
+        out.insert(out.end(), frame.values().begin(), frame.values().end());
+        return out;
+    }
+    // The documents (with `lines`, their lines) as a grouped read's source.
+    query::grouped_read read(const db::dialect& d, bool lines) const {
+        query::grouped_read r;
+        r.from.company = company;
+        r.from.documents = u"sale_book"_s;
+        r.from.kinds = kinds;
+        if (lines) r.from.lines = u"sale_book_radif"_s;
+        r.from.fixed = {{fixed, {}}, {frame.where(d), frame.values()}};
+        return r;
+    }
+};
+
+analysis_source analysis_documents(int company, std::vector<int> kinds, const QString& fixed, const frame_filters& f) {
+    return {company, std::move(kinds), fixed, frame_condition(f)};
+}
+
+// A sum of a view as the back-end's COALESCE(SUM(...), 0) gives the sum of whole numbers: 0 where
+// no value was a number, a whole number as one, any other as its exact decimal text; `negated`
+// for the returns, whose amounts the views show with their sign turned.
+QVariant view_sum(const core::exact_total& t, bool negated = false) {
+    core::exact_total v;
+    v.add_units(negated ? -t.units() : t.units());
+    const QString text = v.decimal_text();
+    if (text.contains(u'.')) return text;
+    return QVariant(text.toLongLong());
+}
+QVariant view_sum(const QVariant& sum, bool negated = false) {
+    core::exact_total t;
+    t.add(sum);
+    return view_sum(t, negated);
+}
+// The exact sum of figures of a row.
+core::exact_total sum_of(const QVector<QVariant>& row, std::initializer_list<int> at) {
+    core::exact_total t;
+    for (const int k : at) t.add(row[k]);
+    return t;
+}
+
+// The lines summed per item code as stored (NULL apart), in the order of the codes: a code's sums
+// counted once per item row of its code, named by the greatest of their names (a code of no row,
+// and no code, by ''). The row: the code, the sums of `columns` of the lines, the name.
+db::row_set items_summed(db::connection& c, const analysis_source& from, const QStringList& columns) {
+    const sql_parts p{c};
+    query::grouped_read r = from.read(c.sql(), true);
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s, u"number"_s, {p.text(u"t"_s, u"name"_s)}, {u"name"_s}, true};
+    r.columns = {{u"part"_s, 0, -1, false}};
+    for (const QString& column : columns) r.figures.push_back({column, query::figure_kind::sum, u"sr."_s + p.q(column), {}});
+    r.figures.push_back({u"part_name"_s, query::figure_kind::greatest_text, {}, {}, 0});
+    r.order = {{0, -1, false}};
+    return query::run(c, r);
+}
+
+// The documents summed per buyer (seller) code as stored (NULL apart), in the order of the codes:
+// a code's sums counted once per person row of its code, with the greatest of each of `names`
+// over its rows (a code of no row, and no code, as they read over no row). The row: the code, the
+// sums of `columns` of the documents, the names.
+db::row_set persons_summed(db::connection& c, const analysis_source& from, const QStringList& columns,
+                           const QStringList& names, const QStringList& read_columns) {
+    const sql_parts p{c};
+    query::grouped_read r = from.read(c.sql(), false);
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s, u"serial"_s, names, read_columns, true};
+    r.columns = {{u"person"_s, 0, -1, false}};
+    for (const QString& column : columns) r.figures.push_back({column, query::figure_kind::sum, u"s."_s + p.q(column), {}});
+    for (int k = 0; k < int(names.size()); ++k)
+        r.figures.push_back({u"name%1"_s.arg(k), query::figure_kind::greatest_text, {}, {}, k});
+    r.order = {{0, -1, false}};
+    return query::run(c, r);
+}
+
+// The rows of `read` made anew by `make`, a few at once.
+db::row_set remade(const db::row_set& read, const QStringList& columns,
+                   const std::function<QVector<QVariant>(const QVector<QVariant>&)>& make) {
+    std::vector<QVector<QVariant>> rows(size_t(read.record_count()));
+    db::in_row_parts(qsizetype(rows.size()), db::rows_per_part(columns.size()), [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) rows[size_t(i)] = make(read.row_at(int(i)));
+    });
+    return db::row_set(columns, std::move(rows));
+}
+
+// The invoices of `from` that have lines, in serial order, with the per-invoice view's `columns`
+// (over the documents `s`, the buyer's row `f`, the agent's `a` and the centre's `cn`).
+db::row_set invoices_with_lines(db::connection& c, const analysis_source& from, const QString& columns) {
+    const sql_parts p{c};
+    const QString sql = u"SELECT "_s + columns + u" FROM "_s + p.q(u"sale_book"_s) + u" s"_s +
+                        p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) + p.centre_join() +
+                        u" WHERE "_s + from.where(c.sql()) + u" AND "_s + p.has_lines() +
+                        u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
+    return c.query(sql, from.values());
+}
+
 }  // namespace
 
 vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) {
     const sql_parts p{c};
     vat_result out;
     for (const bool returns : {false, true}) {
-        const QString kinds = returns ? u"s.no_sanad IN (5, 7)"_s : u"s.no_sanad = 1"_s;
-        const where_clause w =
-            analysis_where(c, company, f, kinds + u" AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
+        const analysis_source from = analysis_documents(company, returns ? std::vector<int>{5, 7} : std::vector<int>{1},
+                                                        u"s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s, f);
         const QString m = returns ? u"-"_s : QString();
-        const QString invoices =
+        const QString invoice_columns =
             db::named(c,
-                      u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, %1s.sum_arzesh AS "
+                      u"s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, %1s.sum_arzesh AS "
                       u"sum_arzesh, %1s.sum_arzesh1 AS sum_arzesh1, %1s.sum_arzesh2 AS sum_arzesh2, %1s.sum_amount AS "
                       u"sum_amount, %1s.sum_amount_f AS sum_amount_f, %1(s.sum_takhfif + s.sum_takhfif_s) AS "
-                      u"sum_takhfif, %2 AS person_name, %3 AS person_sale_name, %4 AS center_name, %5 FROM "
-                      u"{sale_book} s")
-                .arg(m, p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s), p.identity(u"f"_s)) +
-            p.person_join(u"f"_s, u"person"_s) + p.person_join(u"a"_s, u"person_sale"_s) +
-            u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(p.q(u"center"_s), p.q(u"company"_s),
-                                                                       p.q(u"center_code"_s), p.q(u"center"_s)) +
-            u" WHERE "_s + w.sql + u" AND "_s + p.has_lines() + u" ORDER BY s.%1"_s.arg(p.q(u"serial"_s));
-        const QString items =
-            u"SELECT sr.%1, COALESCE(SUM(%2sr.quantity), 0) AS quantity, "
-            "COALESCE(SUM(%2sr.amount), 0) - COALESCE(SUM(%2sr.sum_takhfif_row), 0) - COALESCE(SUM(%2sr.takhfif_s), 0) "
-            "AS amount, "
-            "COALESCE(SUM(%2sr.sum_takhfif_row), 0) + COALESCE(SUM(%2sr.takhfif_s), 0) AS sum_takhfif, "
-            "COALESCE(SUM(%2sr.sum_arzesh_row), 0) AS sum_arzesh, COALESCE(SUM(%2sr.sum_arzesh_row1), 0) AS "
-            "sum_arzesh1, "
-            "COALESCE(SUM(%2sr.sum_arzesh_row2), 0) AS sum_arzesh2, MAX(%3) AS part_name FROM %4 s"_s.arg(
-                p.q(u"part"_s), m, p.text(u"p"_s, u"name"_s), p.q(u"sale_book"_s)) +
-            p.lines_join() + p.item_join() + u" WHERE "_s + w.sql +
-            u" GROUP BY sr.%1 ORDER BY sr.%1"_s.arg(p.q(u"part"_s));
-        const QString buyers =
-            db::named(c,
-                      u"SELECT s.{person}, COALESCE(SUM(%1s.sum_amount), 0) AS sum_amount, "
-                      u"COALESCE(SUM(%1s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(%1s.sum_takhfif), 0) + "
-                      u"COALESCE(SUM(%1s.sum_takhfif_s), 0) AS sum_takhfif, COALESCE(SUM(%1s.sum_arzesh), 0) AS "
-                      u"sum_arzesh, COALESCE(SUM(%1s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(%1s.sum_arzesh2), "
-                      u"0) AS sum_arzesh2, MAX(%2) AS person_name, MAX(TRIM(COALESCE(f.{ostan}, ''))) AS ostan, "
-                      u"MAX(TRIM(COALESCE(f.{city}, ''))) AS city, MAX(TRIM(COALESCE(f.{address}, ''))) AS address, "
-                      u"MAX(TRIM(COALESCE(f.{economy}, ''))) AS economy, MAX(TRIM(COALESCE(f.{shenaseh}, ''))) AS "
-                      u"shenaseh FROM {sale_book} s")
-                .arg(m, p.name(u"f"_s)) +
-            p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
-            u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
-        (returns ? out.return_invoices : out.invoices) = c.query(invoices, w.values);
-        (returns ? out.return_items : out.items) = c.query(items, w.values);
-        (returns ? out.return_buyers : out.buyers) = c.query(buyers, w.values);
+                      u"sum_takhfif, %2 AS person_name, %3 AS person_sale_name, %4 AS center_name, %5")
+                .arg(m, p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s), p.identity(u"f"_s));
+        (returns ? out.return_invoices : out.invoices) = invoices_with_lines(c, from, invoice_columns);
+        // Per item: the amount net of the line discounts, the discounts together.
+        const db::row_set items =
+            items_summed(c, from,
+                         {u"quantity"_s, u"amount"_s, u"sum_takhfif_row"_s, u"takhfif_s"_s, u"sum_arzesh_row"_s,
+                          u"sum_arzesh_row1"_s, u"sum_arzesh_row2"_s});
+        (returns ? out.return_items : out.items) =
+            remade(items,
+                   {u"part"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif"_s, u"sum_arzesh"_s, u"sum_arzesh1"_s,
+                    u"sum_arzesh2"_s, u"part_name"_s},
+                   [returns](const QVector<QVariant>& r) {
+                       core::exact_total net = sum_of(r, {2});
+                       net.add_units(-sum_of(r, {3, 4}).units());
+                       return QVector<QVariant>{r[0],
+                                                view_sum(r[1], returns),
+                                                view_sum(net, returns),
+                                                view_sum(sum_of(r, {3, 4}), returns),
+                                                view_sum(r[5], returns),
+                                                view_sum(r[6], returns),
+                                                view_sum(r[7], returns),
+                                                r[8]};
+                   });
+        QStringList names{p.name(u"t"_s)}, read_columns{u"family"_s, u"name"_s, u"laghab"_s};
+        for (const char* column : {"ostan", "city", "address", "economy", "shenaseh"}) {
+            names << p.text(u"t"_s, QString::fromLatin1(column));
+            read_columns << QString::fromLatin1(column);
+        }
+        const db::row_set buyers =
+            persons_summed(c, from,
+                           {u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_takhfif_s"_s, u"sum_arzesh"_s,
+                            u"sum_arzesh1"_s, u"sum_arzesh2"_s},
+                           names, read_columns);
+        (returns ? out.return_buyers : out.buyers) =
+            remade(buyers,
+                   {u"person"_s, u"sum_amount"_s, u"sum_amount_f"_s, u"sum_takhfif"_s, u"sum_arzesh"_s,
+                    u"sum_arzesh1"_s, u"sum_arzesh2"_s, u"person_name"_s, u"ostan"_s, u"city"_s, u"address"_s,
+                    u"economy"_s, u"shenaseh"_s},
+                   [returns](const QVector<QVariant>& r) {
+                       QVector<QVariant> row{r[0], view_sum(r[1], returns), view_sum(r[2], returns),
+                                             view_sum(sum_of(r, {3, 4}), returns)};
+                       for (const int k : {5, 6, 7}) row << view_sum(r[k], returns);
+                       for (int k = 8; k < 14; ++k) row << r[k];
+                       return row;
+                   });
     }
     return out;
 }
+
 
 namespace {
 

@@ -54,6 +54,15 @@ struct described {
     std::function<grouped_read()> make;
 };
 
+const std::vector<described>& descriptions();
+
+// The description of that name.
+grouped_read described_as(const char* name) {
+    for (const described& d : descriptions())
+        if (std::string(d.name) == name) return d.make();
+    return {};
+}
+
 const std::vector<described>& descriptions() {
     static const std::vector<described> all{
         {"items_by_quantity_named",
@@ -175,6 +184,20 @@ const std::vector<described>& descriptions() {
              r.figures = {{u"name"_s, figure_kind::greatest_text, {}, {}, 0}};
              return r;
          }},
+        {"items_named_or_not_by_stored_code",
+         [] {
+             // The tax analysis's items: every code as stored (NULL apart), each code's sums once
+             // per item row, the greatest name of its rows, '' for a code of none.
+             grouped_read r = sales(true);
+             r.keys = {{u"sr"_s, u"part"_s}};
+             r.lookup = {u"stock_part"_s, u"number"_s, {u"TRIM(COALESCE(t.name, ''))"_s}, {u"name"_s}, true};
+             r.columns = {{u"part"_s, 0, -1, false}};
+             r.figures = {{u"quantity"_s, figure_kind::sum, u"sr.quantity"_s, {}},
+                          {u"amount"_s, figure_kind::sum, u"sr.amount"_s, {}},
+                          {u"name"_s, figure_kind::greatest_text, {}, {}, 0}};
+             r.order = {{0, -1, false}};
+             return r;
+         }},
         {"items_per_month_of_the_lines",
          [] {
              // The monthly comparison's shape: a key made of the lines' dates (their month, a
@@ -197,7 +220,7 @@ const std::vector<described>& descriptions() {
          [] {
              // The same months spread over each item's row: a month of no value among those listed
              // (the next year's dates, months left out) in the last column of each figure.
-             grouped_read r = descriptions()[8].make();
+             grouped_read r = described_as("items_per_month_of_the_lines");
              r.across = {1, {u"01"_s, u"02"_s, u"03"_s, u"07"_s, u"11"_s}};
              r.columns = {{u"part"_s, 0, -1, false}, {u"name"_s, -1, 0, false}};
              r.figures.push_back({u"lines"_s, figure_kind::count, u"sr.quantity"_s, {}});
