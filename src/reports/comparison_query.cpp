@@ -260,61 +260,78 @@ QString attribute_column(const QString& caption) {
     throw std::invalid_argument("unknown buyer attribute");
 }
 
-// The counted documents of a period.
-const QString period_documents =
-    u"s.company = ? AND s.no_sanad IN (1, 7) AND s.final = 1 AND (s.batel = 0 OR s.batel IS NULL) AND s.%1 >= ? AND "
-    "s.%1 <= ?"_s;
+// The counted documents of a period, this year's invoices and returns (kinds 1 and 7); without
+// `with_returns` only those whose goods total is above 0.
+query::grouped_read period_documents(int company, const QString& from, const QString& to, bool with_returns,
+                                     bool lines) {
+    query::grouped_read r = counted_documents(company, report_side::sale, true, lines);
+    r.from.from = from;
+    r.from.to = to;
+    if (!with_returns && !lines) r.from.fixed.push_back({u"s.sum_amount > 0"_s, {}});
+    return r;
+}
 
-db::row_set exact_columns(const db::row_set& raw, const QStringList& figures) {
+// The rows of a read: each figure of `figures` as an exact decimal ("0" for none), every other
+// value as trimmed text, in the order of `columns`.
+db::row_set exact_columns(const db::row_set& read, const QStringList& columns, const QStringList& figures) {
     std::vector<QVector<QVariant>> rows;
-    rows.reserve(size_t(raw.record_count()));
-    for (int i = 0; i < raw.record_count(); ++i) {
-        QVector<QVariant> row = raw.row_at(i);
-        for (int j = 0; j < row.size(); ++j) {
-            if (figures.contains(raw.columns()[j])) {
+    rows.reserve(size_t(read.record_count()));
+    for (int i = 0; i < read.record_count(); ++i) {
+        QVector<QVariant> row;
+        for (const QString& column : columns) {
+            const QVariant& v = read.value_at(i, column);
+            if (figures.contains(column)) {
                 core::exact_total t;
-                t.add(row[j]);
-                row[j] = t.decimal_text();
+                t.add(v);
+                row << t.decimal_text();
             } else {
-                row[j] = row[j].toString().trimmed();
+                row << v.toString().trimmed();
             }
         }
         rows.push_back(std::move(row));
     }
-    return db::row_set(raw.columns(), std::move(rows));
+    return db::row_set(columns, std::move(rows));
 }
+
+// The figures of the documents of a period summed per value.
+const QStringList document_sums = {u"sum_amount"_s, u"sum_amount_f"_s};
 
 }  // namespace
 
 db::row_set scale_by_attribute(db::connection& c, int company, const QString& from, const QString& to,
                                const QString& caption, bool with_returns) {
-    const db::dialect& d = c.sql();
-    const QString column = u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(attribute_column(caption)));
-    const QString where = period_documents.arg(d.quote(u"date"_s)) + (with_returns ? QString() : u" AND s.sum_amount > 0"_s);
-    const db::row_set raw = c.query(
-        u"SELECT SUM(s.sum_amount) AS sum_amount, SUM(s.sum_amount_f) AS sum_amount_f, %1 AS city "
-        "FROM sale_book s JOIN file_person f ON f.company = s.company AND f.serial = s.person "
-        "WHERE %2 AND %1 <> '' GROUP BY %1 ORDER BY %1"_s.arg(column, where),
-        {company, from, to});
-    return exact_columns(raw, {u"sum_amount"_s, u"sum_amount_f"_s});
+    // Each buyer's documents under each of his rows whose attribute is not empty.
+    const QString column = attribute_column(caption);
+    const QString value = u"TRIM(COALESCE(t.%1, ''))"_s.arg(c.sql().quote(column));
+    query::grouped_read r = period_documents(company, from, to, with_returns, false);
+    r.keys = {{u"s"_s, u"person"_s}};
+    r.lookup = {u"file_person"_s, u"serial"_s, {value}, {column}, false, {value + u" <> ''"_s, {}}};
+    r.columns = {{u"city"_s, -1, 0, false}};
+    for (const QString& f : document_sums) r.figures.push_back({f, query::figure_kind::sum, u"s."_s + f, {}});
+    r.order = {{0, -1, false}};
+    return exact_columns(query::run(c, r), {u"sum_amount"_s, u"sum_amount_f"_s, u"city"_s}, document_sums);
 }
 
 db::row_set scale_attribute_items(db::connection& c, int company, const QString& from, const QString& to,
                                   const QString& caption, const QString& value, bool with_returns) {
+    // The lines of the buyers' documents, once per buyer row of the value, per item code under
+    // each of its item rows.
     const db::dialect& d = c.sql();
-    const QString column = u"TRIM(COALESCE(f.%1, ''))"_s.arg(d.quote(attribute_column(caption)));
-    const QString where = period_documents.arg(d.quote(u"date"_s)) + u" AND %1 = ?"_s.arg(column) +
-                          (with_returns ? QString() : u" AND CAST(sr.quantity AS NUMERIC) > 0"_s);
-    const QString name = d.quote(u"name"_s);
-    const db::row_set raw = c.query(
-        u"SELECT SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount, SUM(COALESCE(sr.sum_takhfif_row, 0)) AS "
-        "takhfif, sr.part AS part, p.%1 AS part_name, p.unit AS unit "
-        "FROM sale_book s CROSS JOIN sale_book_radif sr JOIN stock_part p ON p.company = sr.company AND "
-        "p.number = sr.part JOIN file_person f ON f.company = s.company AND f.serial = s.person "
-        "WHERE sr.serial = s.serial AND sr.no_sanad = s.no_sanad AND sr.company = s.company AND %2 "
-        "GROUP BY sr.part, p.%1, p.unit ORDER BY sr.part"_s.arg(name, where),
-        {company, from, to, value.trimmed()});
-    const db::row_set exact = exact_columns(raw, {u"quantity"_s, u"amount"_s, u"takhfif"_s});
+    query::grouped_read r = period_documents(company, from, to, with_returns, true);
+    r.from.joins = {{u"JOIN file_person f ON f.company = s.company AND f.serial = s.person AND "
+                     "TRIM(COALESCE(f.%1, '')) = ?"_s.arg(d.quote(attribute_column(caption))),
+                     {value.trimmed()}}};
+    if (!with_returns) r.from.fixed.push_back({u"CAST(sr.quantity AS NUMERIC) > 0"_s, {}});
+    r.keys = {{u"sr"_s, u"part"_s}};
+    r.lookup = {u"stock_part"_s, u"number"_s, {u"t."_s + d.quote(u"name"_s), u"t.unit"_s}, {u"name"_s, u"unit"_s}};
+    r.columns = {{u"part"_s, 0, -1, false}, {u"part_name"_s, -1, 0, false}, {u"unit"_s, -1, 1, false}};
+    r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
+                 {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
+                 {u"takhfif"_s, query::figure_kind::sum, u"COALESCE(sr.sum_takhfif_row, 0)"_s, {}}};
+    r.order = {{0, -1, false}};
+    const QStringList figures = {u"quantity"_s, u"amount"_s, u"takhfif"_s};
+    const db::row_set exact =
+        exact_columns(query::run(c, r), figures + QStringList{u"part"_s, u"part_name"_s, u"unit"_s}, figures);
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < exact.record_count(); ++i) {
         const QString quantity = exact.value_at(i, u"quantity"_s).toString();
@@ -331,15 +348,15 @@ db::row_set scale_attribute_items(db::connection& c, int company, const QString&
 
 db::row_set scale_by_center(db::connection& c, int company, const QString& from, const QString& to,
                             bool with_returns) {
-    const db::dialect& d = c.sql();
-    const QString where = period_documents.arg(d.quote(u"date"_s)) + (with_returns ? QString() : u" AND s.sum_amount > 0"_s);
-    const db::row_set raw = c.query(
-        u"SELECT SUM(s.sum_amount) AS sum_amount, SUM(s.sum_amount_f) AS sum_amount_f, TRIM(s.center) AS center, "
-        "TRIM(COALESCE(cn.center_name, '')) AS center_name FROM sale_book s JOIN center cn ON cn.company = s.company "
-        "AND cn.center_code = s.center WHERE %1 GROUP BY TRIM(s.center), TRIM(COALESCE(cn.center_name, '')) "
-        "ORDER BY TRIM(s.center)"_s.arg(where),
-        {company, from, to});
-    return exact_columns(raw, {u"sum_amount"_s, u"sum_amount_f"_s});
+    // Each centre code, trimmed, under each of its rows.
+    query::grouped_read r = period_documents(company, from, to, with_returns, false);
+    r.keys = {{u"s"_s, u"center"_s}};
+    r.lookup = {u"center"_s, u"center_code"_s, {u"TRIM(COALESCE(t.center_name, ''))"_s}, {u"center_name"_s}};
+    r.columns = {{u"center"_s, 0, -1, true}, {u"center_name"_s, -1, 0, false}};
+    for (const QString& f : document_sums) r.figures.push_back({f, query::figure_kind::sum, u"s."_s + f, {}});
+    r.order = {{0, -1, false}};
+    return exact_columns(query::run(c, r), {u"sum_amount"_s, u"sum_amount_f"_s, u"center"_s, u"center_name"_s},
+                         document_sums);
 }
 
 QStringList distinct_years(const QStringList& years) {
