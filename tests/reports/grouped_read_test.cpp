@@ -293,7 +293,8 @@ protected:
                 c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, %1, "
                        "takhfif, company) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?, 1)"_s.arg(date),
                        {serial, kind, l + 1, k == 6 ? QVariant() : QVariant(QString::fromUtf8(parts[k])),
-                        k == 3 ? QVariant() : k == 1 ? QVariant(0.25) : k == 2 ? QVariant(2.5) : QVariant(1 + i % 4),
+                        k == 3 ? QVariant() : k == 1 ? QVariant(0.25) : k == 2 ? QVariant(2.5)
+                                                                     : QVariant(kind == 7 ? -(1 + i % 4) : 1 + i % 4),
                         QVariant(u"%1.75"_s.arg(i % 13)), l == 2 ? u"1404/01/01"_s : day,
                         i % 5 == 1 ? QVariant(3) : QVariant()});
             }
