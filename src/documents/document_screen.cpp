@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
@@ -176,6 +177,11 @@ void document_screen::show_chosen(const widgets::data_grid* list, const QString&
 }
 
 void document_screen::mode_changed() {
+    if (mode() == screen_mode::empty)
+        quietly([this] {
+            for (const QString& name : empty_zero_boxes_)
+                if (auto* b = findChild<QLineEdit*>(name)) b->setText(QStringLiteral("0"));
+        });
     follow_mode();
 }
 
@@ -243,15 +249,26 @@ bool document_screen::navigate_own(const QString& button) {
     return true;
 }
 
+namespace {
+
+bool confirm_row_delete(QWidget* owner) {
+    return active_prompts().yes_no(owner, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
+}
+
+}  // namespace
+
 bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid) {
     if (grid->row_count() == 0) return false;
-    if (!active_prompts().yes_no(owner, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
-        return false;
+    if (!confirm_row_delete(owner)) return false;
     // Only the rows chosen whole (by their row header) go: the current cell is not a chosen
     // row, so with none chosen nothing goes.
     const QList<int> rows = grid->chosen_rows();
     for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid->remove_row(*r);
     return !rows.isEmpty();
+}
+
+void ask_before_delete_key(QWidget* owner, widgets::data_grid* grid) {
+    grid->set_before_delete([owner](const QList<int>&) { return confirm_row_delete(owner); });
 }
 
 void document_screen::set_apart(const QList<QWidget*>& parts) {

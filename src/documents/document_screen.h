@@ -26,6 +26,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,8 +92,9 @@ protected:
     // The restrictions and the labels that say they are active (either may be nullptr).
     void set_restrictions(document_restrictions r, QLabel* centre_label = nullptr, QLabel* marketer_label = nullptr);
 
-    // A lines or additions grid named `name`: watched for the dirty state; rows can be
-    // deleted with the delete key (at once, nothing asked) and added by moving past the last.
+    // A lines or additions grid named `name`: watched for the dirty state; the rows chosen whole
+    // by their header are deleted with the delete key (at once, nothing asked; a cell alone
+    // chooses none) and rows are added by moving past the last.
     widgets::data_grid* make_grid(QWidget* parent, const QString& name, std::vector<widgets::grid_column> columns,
                                   bool entry = true);
     // A read-only list grid (search results, history).
@@ -108,6 +110,9 @@ protected:
     // its totals blank until the first line).
     void blank_total(const QString& name);
     QString total_text(const QString& name) const;
+    // The boxes (by object name) that show "0" on the empty screen, whatever the screen's
+    // clearing left in them: a serial or a party code of no document. New clears them again.
+    void set_empty_zero_boxes(const QStringList& names) { empty_zero_boxes_ = names; }
 
     // Gives the screen the size it wants, but no more than the main window's work area holds
     // once the screen is enlarged by the user's zoom factor.
@@ -152,11 +157,15 @@ private:
     int quiet_ = 0;
     std::unique_ptr<QWidget> set_apart_;
     QHash<QString, QString> zero_texts_;  // of the totals panel's labels
+    QStringList empty_zero_boxes_;
 };
 
 // Removes the chosen (selected) rows of an entry grid once the user confirms
 // " انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "; with none chosen nothing goes. True
 // when rows went. The question is asked whenever the grid has rows.
 bool remove_chosen_rows(QWidget* owner, widgets::data_grid* grid);
+// The Delete key of an entry grid asks that same question once before the chosen rows go (an
+// entry grid's key otherwise removes them at once).
+void ask_before_delete_key(QWidget* owner, widgets::data_grid* grid);
 
 }  // namespace documents

@@ -72,7 +72,7 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     grid_->attach_drop_down(QStringLiteral("user_name"), users_list_);
     require_in_list(users_list_, QStringLiteral("name"), this);
     // The list keeps an empty row at its end: a recipient is picked into it from the drop-down,
-    // one at a time, and the Delete key removes the current row.
+    // one at a time, and the Delete key removes the rows chosen by their header.
     connect(grid_, &widgets::data_grid::after_column_update, this, [this](int, const QString&) { keep_blank_row(); });
     connect(grid_->model(), &QAbstractItemModel::rowsRemoved, this,
             [this] { QTimer::singleShot(0, this, [this] { keep_blank_row(); }); });

@@ -129,6 +129,8 @@ void sale_pos::build() {
          document_column(u"fee"_s, u"قيمت"_s, u"###,###"_s, 110), document_column(u"quantity"_s, u"تعداد"_s, {}, 70),
          document_column(u"amount"_s, u"مبلغ"_s, u"###,###"_s, 110)});
     lines_->set_enter_as_tab(true);
+    // Every deletion of scanned rows asks first, the Delete key's as "حذف رديف"'s.
+    documents::ask_before_delete_key(this, lines_);
     // Each scanned barcode fills its row from the item master; other cells change nothing.
     connect(lines_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
         if (column == u"barcode"_s) guarded(u"SSDBGrid1"_s, [this, row] { look_up_barcode(row); });

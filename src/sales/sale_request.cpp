@@ -100,6 +100,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
       review_(review) {
     setObjectName(n("sale_request"));
+    // The empty screen shows the serial and the buyer's code and kind as "0".
+    set_empty_zero_boxes({n("mserial"), n("mperson_code"), n("mno_person")});
     // Cancel after New falls back to the last request of the user's scope.
     set_cancel_fallback(cancel_fallback::last, cancel_fallback::last);
     // Esc does not close the request screen (its review it does).

@@ -68,6 +68,9 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
       review_(review) {
     setObjectName(n("sale_return_old"));
+    // The empty screen shows the serial, the party codes and the prepayment as "0".
+    set_empty_zero_boxes({n("mserial"), n("mperson_code"), n("mno_person"), n("mperson_code_sale"),
+                          n("mno_person_sale"), n("mstock_code"), n("mcenter_code"), n("MPISH_PAR")});
     // Esc does not close the return screen (its review it does).
     set_closes_on_escape(this, false);
     // The additions grid takes the activation row heights too.

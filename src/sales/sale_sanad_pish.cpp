@@ -56,6 +56,10 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     : documents::document_screen(session, n("MENU_SALE_UPDATEABLE"), n("MENU_SALE_DELETEABLE"), parent),
       review_(review) {
     setObjectName(n("sale_sanad_pish"));
+    // The empty screen shows the serial and the codes of the buyer, the first agent, the
+    // warehouse and the centre as "0".
+    set_empty_zero_boxes({n("mserial"), n("mperson_code"), n("mno_person"), n("mperson_code_sale"),
+                          n("mno_person_sale"), n("mstock_code"), n("mcenter_code")});
     // Esc does not close a pro-forma being worked on (a review of one it does).
     set_closes_on_escape(this, false);
     // The additions grid takes the activation row heights too.
@@ -347,7 +351,8 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
 
 void sale_sanad_pish::begin_new() {
     // Without `tik_refresh` the new pro-forma keeps the buyer, first agent, warehouse and centre
-    // of the one shown, with the codes behind them.
+    // of the one shown, with the codes behind them (the empty screen has none to keep).
+    const bool keep = setup_.tik_refresh == 0 && mode() == screen_mode::shown;
     const char* kept[] = {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
                           "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"};
     std::vector<QString> values;
@@ -365,7 +370,7 @@ void sale_sanad_pish::begin_new() {
         // A new pro-forma is typed from its date on.
         date_->setEnabled(true);
         date_->setFocus();
-        if (setup_.tik_refresh != 0) return;
+        if (!keep) return;
         for (std::size_t i = 0; i < values.size(); ++i) box(kept[i])->setText(values[i]);
         show_person("person_list", "Mperson", "mperson_code", values[1], values[0]);
         show_person("person_sale_list", "mperson_sale", "mperson_code_sale", values[4], values[3]);

@@ -439,10 +439,8 @@ credit_control_screen::credit_control_screen(session_state& s, QWidget* parent) 
                         document_column(QStringLiteral("person"), QStringLiteral("کد خريدار"), {}, 80),
                         document_column(QStringLiteral("person_sale"), QStringLiteral("کد نماينده فروش"), {}, 90)});
     grid_->set_allow_add_new(true);
+    // The Delete key removes the chosen lines at once; only "حذف رديف" asks first.
     grid_->set_allow_delete(true);
-    grid_->set_before_delete([this](int) {
-        return active_prompts().yes_no(this, QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد"));
-    });
     // Cells change only through the drop-downs: typed characters are dropped.
     for (const QString& col : grid_->column_names()) grid_->set_key_filter(col, [](QChar) { return false; });
     grid_->set_column_locked(QStringLiteral("person"), true);

@@ -77,7 +77,8 @@ widgets::data_grid* make_materials_grid(QWidget* parent, std::vector<widgets::gr
     cols.insert(cols.end(), extra.begin(), extra.end());
     g->set_columns(cols);
     g->set_allow_add_new(true);
-    delete_selected_rows_on_delete(g);
+    // The Delete key removes the lines chosen whole by their header, at once.
+    g->set_allow_delete(true);
     return g;
 }
 
@@ -237,7 +238,7 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
     titles_->setObjectName(QStringLiteral("SSDBGrid1"));
     titles_->set_columns({document_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), {}, 220)});
     titles_->set_allow_add_new(true);
-    delete_selected_rows_on_delete(titles_);
+    titles_->set_allow_delete(true);
     // The title cell offers the company's sales titles.
     title_list_ = new widgets::grid_drop_down(this);
     title_list_->setObjectName(QStringLiteral("onvan_list"));

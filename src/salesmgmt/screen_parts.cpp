@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
-#include <set>
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
@@ -31,19 +30,6 @@ using documents::document_column;
 
 void use_saved_layout(const session_state& s, widgets::data_grid* grid, const QString& file) {
     use_saved_grid_layout(s.layout_report_folder, grid, file);
-}
-
-void delete_selected_rows_on_delete(widgets::data_grid* grid) {
-    grid->set_allow_delete(false);
-    QObject::connect(grid, &widgets::data_grid::key_down, grid, [grid](int key, Qt::KeyboardModifiers modifiers) {
-        // Delete typed into a cell's editor edits the cell.
-        if (key != Qt::Key_Delete || modifiers != Qt::NoModifier || grid->indexWidget(grid->currentIndex())) return;
-        std::set<int, std::greater<int>> rows;
-        for (const QModelIndex& i : grid->selectionModel()->selectedIndexes()) rows.insert(i.row());
-        if (rows.empty() && grid->current_row() >= 0) rows.insert(grid->current_row());
-        for (int r : rows)
-            if (r < grid->row_count()) grid->remove_row(r);
-    });
 }
 
 QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int kind, int company, bool empty_entry) {

@@ -40,10 +40,6 @@ QComboBox* coded_box(QWidget* parent, const char* name, db::connection& c, int k
 // written there when the user has none.
 void use_saved_layout(const session_state& s, widgets::data_grid* grid, const QString& file);
 
-// The Delete key of an entry grid removes every selected row (the current one when none is
-// selected) at once, without a question.
-void delete_selected_rows_on_delete(widgets::data_grid* grid);
-
 // The number keys of amount and percentage cells: digits, the thousands comma and the point.
 bool number_key(QChar ch);
 

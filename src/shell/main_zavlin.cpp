@@ -454,9 +454,12 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
         if (auto* d = qobject_cast<QDialog*>(w)) d->setParent(this, d->windowFlags() | Qt::Dialog);
         // A dialog's grid that shows its position writes it into the record boxes.
         for (widgets::data_grid* g : w->findChildren<widgets::data_grid*>())
-            if (g->shows_position())
+            if (g->shows_position()) {
                 connect(g, &widgets::data_grid::row_column_changed, this,
                         [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
+                connect(g, &widgets::data_grid::row_count_changed, this,
+                        [this, g] { set_record_position(g->row_count(), g->current_row()); });
+            }
         apply_grid_layouts(w);
         show_form(w, form_kind::dialog);
         if (guard) guard->deleteLater();

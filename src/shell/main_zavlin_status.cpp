@@ -127,8 +127,11 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
             if (tracked_grid_ != g) {
                 if (tracked_grid_) disconnect(tracked_grid_, nullptr, this, nullptr);
                 tracked_grid_ = g;
+                // The boxes follow the current row and the rows added or removed.
                 connect(g, &widgets::data_grid::row_column_changed, this,
                         [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
+                connect(g, &widgets::data_grid::row_count_changed, this,
+                        [this, g] { set_record_position(g->row_count(), g->current_row()); });
             }
             set_record_position(g->row_count(), g->current_row());
             return;
@@ -140,9 +143,12 @@ void main_zavlin::follow_position_lists() {
     QMdiSubWindow* active = mdi_->activeSubWindow();
     if (!active || !active->widget()) return;
     for (widgets::data_grid* g : active->widget()->findChildren<widgets::data_grid*>())
-        if (g->shows_position())
+        if (g->shows_position()) {
             connect(g, &widgets::data_grid::row_column_changed, this, &main_zavlin::position_list_moved,
                     Qt::UniqueConnection);
+            connect(g, &widgets::data_grid::row_count_changed, this, &main_zavlin::position_list_moved,
+                    Qt::UniqueConnection);
+        }
 }
 
 void main_zavlin::position_list_moved() {

@@ -427,6 +427,62 @@ TEST_P(frame_rules_test, empty_totals_show_zero_as_each_screen_is_set) {
     }
 }
 
+// Boxes of the empty screen (a company with nothing stored): the serial and the party codes of no
+// document show "0" where the screen is so set, and New empties them again (nullptr: as New
+// leaves it, not checked here).
+TEST_P(frame_rules_test, empty_screen_boxes_show_zero_as_each_screen_is_set) {
+    struct row {
+        const char* screen;
+        const char* box;
+        const char* opened;
+        const char* after_new;
+    };
+    const row rows[] = {
+        {"sale_request", "mserial", "0", ""},
+        {"sale_request", "mperson_code", "0", ""},
+        {"sale_request", "mno_person", "0", ""},
+        {"sale_request", "Mperson", "", ""},
+        {"sale_sanad_pish", "mserial", "0", ""},
+        {"sale_sanad_pish", "mperson_code", "0", ""},
+        {"sale_sanad_pish", "mno_person", "0", ""},
+        {"sale_sanad_pish", "mperson_code_sale", "0", ""},
+        {"sale_sanad_pish", "mno_person_sale", "0", ""},
+        {"sale_sanad_pish", "mstock_code", "0", ""},
+        {"sale_sanad_pish", "mcenter_code", "0", ""},
+        {"sale_sanad_pish", "mperson_code_sale4", "", ""},
+        {"sale_return_old", "mserial", "0", ""},
+        {"sale_return_old", "mperson_code", "0", ""},
+        {"sale_return_old", "mno_person_sale", "0", ""},
+        {"sale_return_old", "mstock_code", "0", ""},
+        {"sale_return_old", "MPISH_PAR", "0", ""},
+        {"sale_return_old", "Mattach", "", ""},
+        {"sale_pos", "mserial", "0", nullptr},
+        {"kharid_sanad", "mserial", "0", nullptr},
+        {"kharid_sanad", "mperson_code", "0", nullptr},
+    };
+    QString open_name;
+    std::unique_ptr<QWidget> screen;
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        if (name != open_name) {
+            screen = open(name);
+            open_name = name;
+        }
+        ASSERT_NE(screen, nullptr) << r.screen;
+        record_screen* frame = frame_of(screen.get());
+        ASSERT_NE(frame, nullptr) << r.screen;
+        if (frame->adding()) frame->button("m_cancel")->click();
+        ASSERT_EQ(frame->mode(), record_screen::screen_mode::empty) << r.screen;
+        auto* box = screen->findChild<QLineEdit*>(QString::fromLatin1(r.box));
+        ASSERT_NE(box, nullptr) << r.screen << " " << r.box;
+        EXPECT_EQ(box->text(), QString::fromLatin1(r.opened)) << r.screen << " " << r.box;
+        if (!r.after_new) continue;
+        frame->button("m_append")->click();
+        EXPECT_EQ(box->text(), QString::fromLatin1(r.after_new)) << r.screen << " " << r.box << " after New";
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // Each activation gives the history and referral grids (and the additions where the screen
 // names them) rows of 250 twips at the zoom factor 25 and 300 twips at 50 or 75.
 TEST_P(frame_rules_test, activation_row_heights_as_each_screen_names_its_grids) {

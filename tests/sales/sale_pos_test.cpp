@@ -7,9 +7,12 @@
 #include "sales/sale_pos_store.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -213,6 +216,42 @@ TEST_P(sale_pos_test, scanned_sales_are_stored_as_invoices_and_deleted_with_renu
     EXPECT_EQ(
         said.messages.value(0),
         QStringLiteral(" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق فروش امكان پذير نيست "));
+}
+
+// Every deletion of scanned rows asks first, the Delete key's as "حذف رديف"'s: one question for
+// the rows chosen whole, "no" keeps them all; a cell alone chooses no row.
+TEST_P(sale_pos_test, deleting_scanned_rows_asks_once_for_the_chosen_rows) {
+    sales::sale_pos screen(session);
+    field<QPushButton>(screen, "SSCommand5")->click();
+    auto* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    const QString question = QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ");
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    const std::function<void()> deleters[] = {[&] { QCoreApplication::sendEvent(lines, &del); },
+                                              [&] { field<QPushButton>(screen, "del_row")->click(); }};
+    for (const auto& press : deleters) {
+        lines->clear_rows();
+        for (int r = 0; r < 3; ++r) scan(lines, r, r == 1 ? QStringLiteral("6260002") : QStringLiteral("6260001"));
+        said.questions.clear();
+        lines->set_current(1, QStringLiteral("barcode"));
+        lines->selectionModel()->select(lines->currentIndex(), QItemSelectionModel::ClearAndSelect);
+        said.answers = {true};
+        press();
+        EXPECT_EQ(lines->row_count(), 3);
+        lines->selectionModel()->clearSelection();
+        for (int r : {0, 2})
+            lines->selectionModel()->select(lines->model()->index(r, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        said.questions.clear();
+        said.answers = {false};
+        press();
+        EXPECT_EQ(said.questions, QStringList{question});
+        EXPECT_EQ(lines->row_count(), 3);
+        said.answers = {true};
+        press();
+        ASSERT_EQ(lines->row_count(), 1);
+        EXPECT_EQ(lines->text(0, QStringLiteral("barcode")), QStringLiteral("6260002"));
+        EXPECT_EQ(said.questions.size(), 2);
+    }
 }
 
 // The store refuses to rewrite a final invoice itself, whoever calls it and whatever the sale

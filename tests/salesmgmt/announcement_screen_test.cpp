@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -249,11 +250,12 @@ TEST_P(announcement_screen_test, material_shares_follow_the_product_and_are_save
     button(screen, "m_update")->click();
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_mavad"), QStringLiteral("part_mavad = 'M9'")), 1);
 
-    // Delete removes every selected row at once, without a question.
+    // Delete removes every row chosen whole at once, without a question.
     shares->add_row({QStringLiteral("P1"), QStringLiteral("پيچ"), QStringLiteral("1")});
     shares->selectionModel()->clearSelection();
     for (int r : {0, 2})
-        shares->selectionModel()->select(shares->model()->index(r, 0), QItemSelectionModel::Select);
+        shares->selectionModel()->select(shares->model()->index(r, 0),
+                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(shares, &del);
     ASSERT_EQ(shares->row_count(), 1);
@@ -422,6 +424,44 @@ TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_
     button(screen, "Command1")->click();
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1")), 2);
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("company = 1 AND person_sale = 'V1'")), 2);
+}
+
+// The Delete key of the lines grids: a key pressed in a cell (the cell selected) keeps its line,
+// and the lines chosen whole by their header go at once, with no question of the key's own (on
+// the credit control only "حذف رديف" asks).
+TEST_P(announcement_screen_test, the_delete_key_drops_only_the_lines_chosen_whole_and_asks_nothing) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_mavad"), QStringLiteral("sale_control_atabar"),
+                                            QStringLiteral("carbar")});
+    salesmgmt::material_shares_screen shares(session);
+    salesmgmt::material_price_screen prices(session);
+    salesmgmt::credit_control_screen control(session);
+    const struct {
+        const char* what;
+        widgets::data_grid* grid;
+    } grids[] = {{"sale_MAVAD materials", shares.shares_grid()},
+                 {"sale_price_add materials", prices.materials_grid()},
+                 {"sale_price_add titles", prices.titles_grid()},
+                 {"sale_atabar_control", control.rows_grid()}};
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.what);
+        widgets::data_grid* grid = g.grid;
+        grid->clear_rows();
+        for (const char* t : {"A", "B", "C"}) {
+            grid->add_row(QStringList(grid->column_count(), QString()));
+            grid->set_text(grid->row_count() - 1, grid->column_names().first(), QString::fromLatin1(t));
+        }
+        said.questions.clear();
+        grid->set_current(1, grid->column_names().first());
+        grid->selectionModel()->select(grid->currentIndex(), QItemSelectionModel::ClearAndSelect);
+        QCoreApplication::sendEvent(grid, &del);
+        EXPECT_EQ(grid->row_count(), 3);
+        emit grid->verticalHeader()->sectionPressed(0);
+        QCoreApplication::sendEvent(grid, &del);
+        ASSERT_EQ(grid->row_count(), 2);
+        EXPECT_EQ(grid->text(0, grid->column_names().first()), QStringLiteral("B"));
+        EXPECT_TRUE(said.questions.isEmpty());
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(announcement_screen_test);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -289,6 +290,23 @@ TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_foc
     other->fill(db::row_set({QStringLiteral("serial")}, {{7}, {8}}));
     other->set_current(1, QStringLiteral("serial"));
     EXPECT_EQ(count->text(), QStringLiteral("3"));  // an unmarked list moves the boxes only with the focus
+    // Rows removed from the list show in the boxes at once.
+    found->remove_row(0);
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+    EXPECT_EQ(no->text(), QString::number(found->current_row() + 1));
+    // The grid holding the focus: its rows chosen and deleted with the key show too.
+    other->set_allow_delete(true);
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
+    other->add_row({QStringLiteral("9")});
+    EXPECT_EQ(count->text(), QStringLiteral("3"));
+    emit other->verticalHeader()->sectionPressed(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(other, &del);
+    ASSERT_EQ(other->row_count(), 2);
+    EXPECT_EQ(count->text(), QStringLiteral("2"));
     screen_registry::remove("found_list");
 }
 

@@ -206,6 +206,7 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
             return QItemSelection(model_->index(std::min(from, to), 0), model_->index(std::max(from, to), last));
         };
         const int anchor = property("row anchor").isValid() ? property("row anchor").toInt() : row;
+        choosing_by_header_ = true;
         if (dragged || (mods & Qt::ShiftModifier)) {
             sel->select(whole(anchor, row), QItemSelectionModel::ClearAndSelect);
         } else if (mods & Qt::ControlModifier) {
@@ -217,12 +218,22 @@ data_grid::data_grid(QWidget* parent) : QTableView(parent), model_(new data_grid
         }
         const int column = currentIndex().isValid() ? currentIndex().column() : 0;
         sel->setCurrentIndex(model_->index(row, column), QItemSelectionModel::NoUpdate);
+        choosing_by_header_ = false;
+        chosen_by_header_ = true;
     };
+    // A selection made otherwise (a cell clicked, Shift with the arrows) is no choice by the header.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!choosing_by_header_) chosen_by_header_ = false;
+    });
+    connect(this, &QAbstractItemView::pressed, this, [this] { chosen_by_header_ = false; });
     connect(verticalHeader(), &QHeaderView::sectionPressed, this,
             [choose_rows](int row) { choose_rows(row, QApplication::keyboardModifiers(), false); });
     connect(verticalHeader(), &QHeaderView::sectionEntered, this, [choose_rows](int row) {
         if (QApplication::mouseButtons() & Qt::LeftButton) choose_rows(row, Qt::NoModifier, true);
     });
+    for (auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model_, changed, this, [this] { emit row_count_changed(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { emit row_count_changed(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex& previous) {
                 emit row_column_changed(previous.isValid() ? previous.row() : -1,
@@ -441,6 +452,8 @@ QList<int> data_grid::selected_rows() const {
 
 QList<int> data_grid::chosen_rows() const {
     QList<int> rows;
+    // In a grid of one column a selected cell is its whole row: there only the header chooses.
+    if (model_->columnCount() == 1 && !chosen_by_header_) return rows;
     for (const QModelIndex& i : selectionModel()->selectedRows())
         if (i.row() < row_count()) rows << i.row();
     std::sort(rows.begin(), rows.end());
@@ -768,19 +781,20 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
     }
     // The Delete key takes the rows chosen whole by their header, the last first; the current
     // cell alone chooses none, so a key pressed in a cell never drops its line.
+    // The check, when the screen set one, is asked once for all of them.
     if (allow_delete_ && e->key() == Qt::Key_Delete && state() != EditingState) {
         const QList<int> rows = chosen_rows();
-        for (auto r = rows.crbegin(); r != rows.crend(); ++r) {
-            bool ok = true;
-            if (before_delete_) {
-                try {
-                    ok = before_delete_(*r);
-                } catch (...) {
-                    ok = false;  // a failing check keeps the row
-                }
+        if (rows.isEmpty()) return;
+        bool ok = true;
+        if (before_delete_) {
+            try {
+                ok = before_delete_(rows);
+            } catch (...) {
+                ok = false;  // a failing check keeps the rows
             }
-            if (ok) remove_row(*r);
         }
+        if (!ok) return;
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) remove_row(*r);
         return;
     }
     QTableView::keyPressEvent(e);

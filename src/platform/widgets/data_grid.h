@@ -80,7 +80,8 @@ public:
     // off, one cell at a time and no whole row. selected_rows() gives the rows holding a selected
     // cell, in order, or the current row when none is selected; remove_selected_rows() removes
     // them and returns how many went. chosen_rows() gives only the rows selected whole, in
-    // order, and never the current row by itself.
+    // order, and never the current row by itself (in a grid of a single column, only rows
+    // chosen by their header, since a selected cell there is its whole row).
     void set_row_selection(bool on);
     QList<int> selected_rows() const;
     QList<int> chosen_rows() const;
@@ -181,9 +182,10 @@ public:
     // Entry grids: moving on (Tab, Enter, Down) from the last row adds an empty row, unless the
     // last row is still empty.
     void set_allow_add_new(bool on) { allow_add_new_ = on; }
-    // The delete key removes the current row when allowed and when this check (if any) agrees.
+    // The delete key, when allowed, removes the rows chosen whole by their header (never the
+    // current row by itself), when this check (if any), asked once with those rows, agrees.
     void set_allow_delete(bool on) { allow_delete_ = on; }
-    void set_before_delete(std::function<bool(int row)> check) { before_delete_ = std::move(check); }
+    void set_before_delete(std::function<bool(const QList<int>& rows)> check) { before_delete_ = std::move(check); }
     void set_row_look(look_hook h) { model_->set_look_hook(std::move(h)); }
     void set_bands(const QColor& even, const QColor& odd);
     void set_read_only(bool r) { model_->set_read_only(r); }
@@ -205,6 +207,8 @@ signals:
     void after_column_update(int row, const QString& column);
     // The current cell moved; the old position is given.
     void row_column_changed(int old_row, const QString& old_column);
+    // Rows were added or removed, or the grid was filled anew.
+    void row_count_changed();
     void header_clicked(const QString& column);
     void key_down(int key, Qt::KeyboardModifiers modifiers);
     // The focus went from the grid (or its editors and lists) to another control.
@@ -229,11 +233,13 @@ private:
     QHash<int, std::function<bool(QChar)>> key_filters_;
     QSet<int> any_keys_;
     QSet<int> unchecked_dates_;
-    std::function<bool(int)> before_delete_;
+    std::function<bool(const QList<int>&)> before_delete_;
     db::row_set source_;
     bool bound_ = false;
     bool redraw_ = true;
     bool marker_ = false;
+    bool choosing_by_header_ = false;
+    bool chosen_by_header_ = false;
     bool enter_as_tab_ = true;
     bool shows_position_ = false;
     bool allow_delete_ = false;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "platform/db/connection.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -301,6 +302,37 @@ TEST(widgets_data_grid_rows, rows_are_chosen_whole_and_never_by_the_current_cell
     g.set_row_selection(false);
     press(header->viewport(), header_point(2));
     EXPECT_TRUE(g.chosen_rows().isEmpty()) << "a grid of single cells chooses no row";
+}
+
+// In a grid of a single column a clicked cell is selected whole, yet it is no chosen row: only
+// the row header chooses there, and the Delete key keeps a line whose cell was clicked.
+TEST(widgets_data_grid_rows, a_single_column_grid_chooses_rows_by_the_header_only) {
+    data_grid g;
+    g.set_columns({col(QStringLiteral("onvan"), QStringLiteral("عنوان"), 200)});
+    for (const char* t : {"A", "B", "C"}) g.add_row({QString::fromLatin1(t)});
+    g.set_allow_delete(true);
+    g.setLayoutDirection(Qt::RightToLeft);
+    g.resize(400, 300);
+    g.show();
+    QCoreApplication::processEvents();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    press(g.viewport(), g.visualRect(g.model()->index(1, 0)).center());
+    ASSERT_TRUE(g.selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(g.chosen_rows().isEmpty());
+    QCoreApplication::sendEvent(&g, &del);
+    EXPECT_EQ(g.row_count(), 3);
+    QHeaderView* header = g.verticalHeader();
+    press(header->viewport(),
+          QPoint(header->width() / 2, header->sectionViewportPosition(1) + header->sectionSize(1) / 2));
+    EXPECT_EQ(g.chosen_rows(), (QList<int>{1}));
+    QCoreApplication::sendEvent(&g, &del);
+    ASSERT_EQ(g.row_count(), 2);
+    EXPECT_EQ(g.text(1, QStringLiteral("onvan")), QStringLiteral("C"));
+    // The cell clicked after the header takes the choice back.
+    press(header->viewport(),
+          QPoint(header->width() / 2, header->sectionViewportPosition(0) + header->sectionSize(0) / 2));
+    press(g.viewport(), g.visualRect(g.model()->index(0, 0)).center());
+    EXPECT_TRUE(g.chosen_rows().isEmpty());
 }
 
 TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
@@ -604,24 +636,36 @@ TEST(widgets_data_grid_rows, a_long_list_reads_its_pages_as_it_scrolls_and_the_r
     }
 }
 
-TEST(widgets_data_grid_rows, delete_key_takes_the_chosen_rows_through_the_before_delete_check) {
+TEST(widgets_data_grid_rows, delete_key_takes_the_chosen_rows_through_one_before_delete_check) {
     data_grid g;
     design(g);
     for (const char* p : {"A", "B", "C"}) g.add_row({QString::fromLatin1(p)});
     g.set_allow_delete(true);
-    g.set_before_delete([&](int row) { return g.text(row, QStringLiteral("part")) != QStringLiteral("B"); });
+    std::vector<QList<int>> asked;
+    bool agree = false;
+    g.set_before_delete([&](const QList<int>& rows) {
+        asked.push_back(rows);
+        return agree;
+    });
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-    // A cell alone chooses no row: the key drops nothing.
+    // A cell alone (even a selected one) chooses no row: the key drops nothing and asks nothing.
     g.set_current(2, QStringLiteral("part"));
+    g.selectionModel()->select(g.model()->index(2, 0), QItemSelectionModel::Select);
     QCoreApplication::sendEvent(&g, &del);
     EXPECT_EQ(g.row_count(), 3);
-    // Rows chosen whole go, each through the check: B stays.
-    g.selectionModel()->select(g.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(asked.empty());
+    // Rows chosen whole: one check for all of them; a refusal keeps every one.
+    g.selectionModel()->select(g.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     g.selectionModel()->select(g.model()->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     QCoreApplication::sendEvent(&g, &del);
-    EXPECT_EQ(g.row_count(), 2);
-    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("A"));
-    EXPECT_EQ(g.text(1, QStringLiteral("part")), QStringLiteral("B"));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], (QList<int>{0, 2}));
+    EXPECT_EQ(g.row_count(), 3);
+    agree = true;
+    QCoreApplication::sendEvent(&g, &del);
+    EXPECT_EQ(asked.size(), 2u);
+    ASSERT_EQ(g.row_count(), 1);
+    EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("B"));
 }
 
 TEST(widgets_text_format, number_patterns) {
