@@ -150,14 +150,16 @@ analysis_source analysis_documents(int company, std::vector<int> kinds, const QS
 }
 
 // A sum of a view as the back-end's COALESCE(SUM(...), 0) gives the sum of whole numbers: 0 where
-// no value was a number, a whole number as one, any other as its exact decimal text; `negated`
-// for the returns, whose amounts the views show with their sign turned.
+// no value was a number, a whole number as one, any other (or one beyond a whole number's range)
+// as its exact decimal text; `negated` for the returns, whose amounts the views show with their
+// sign turned.
 QVariant view_sum(const core::exact_total& t, bool negated = false) {
     core::exact_total v;
     v.add_units(negated ? -t.units() : t.units());
     const QString text = v.decimal_text();
-    if (text.contains(u'.')) return text;
-    return QVariant(text.toLongLong());
+    bool whole = false;
+    const qlonglong n = text.toLongLong(&whole);
+    return whole ? QVariant(n) : QVariant(text);
 }
 QVariant view_sum(const QVariant& sum, bool negated = false) {
     core::exact_total t;

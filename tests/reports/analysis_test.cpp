@@ -83,6 +83,28 @@ TEST_P(analysis_test, tax_views_total_the_hand_worked_figures_and_returns_come_n
     EXPECT_EQ(narrowed.buyers.record_count(), 1);
 }
 
+// An item's sum beyond what a whole number holds is shown whole, as its exact decimal, not as 0.
+TEST_P(analysis_test, tax_views_show_an_item_sum_beyond_a_whole_number_exactly) {
+    // PostgreSQL's amounts have fifteen digits: no year of lines reaches such a sum.
+    if (GetParam() == db::backend::postgres) GTEST_SKIP() << "amounts of fifteen digits";
+    const int count = conn().exec_count(QStringLiteral("UPDATE sale_book_radif SET amount = 6000000000000000000, "
+                                                       "part = 'BIG' WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
+    ASSERT_GE(count, 2);
+    const reports::vat_result r = reports::run_sale_vat(conn(), 1, year());
+    core::exact_total expected;
+    for (int i = 0; i < count; ++i) expected.add(QVariant(qlonglong(6000000000000000000)));
+    int found = 0;
+    for (int i = 0; i < r.items.record_count(); ++i) {
+        if (r.items.value_at(i, QStringLiteral("part")).toString().trimmed() != QStringLiteral("BIG")) continue;
+        ++found;
+        core::exact_total gross;  // the amount net of the discounts, and the discounts
+        gross.add(r.items.value_at(i, QStringLiteral("amount")));
+        gross.add(r.items.value_at(i, QStringLiteral("sum_takhfif")));
+        EXPECT_EQ(gross.decimal_text(), expected.decimal_text());
+    }
+    EXPECT_EQ(found, 1);
+}
+
 TEST_P(analysis_test, discount_views_list_every_final_invoice_and_filter_like_the_frame) {
     const reports::discount_result r = reports::run_sale_discounts(conn(), 1, year());
     ASSERT_EQ(r.invoices.record_count(), 2);
