@@ -441,15 +441,6 @@ void data_grid::set_row_selection(bool on) {
     setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-QList<int> data_grid::selected_rows() const {
-    QList<int> rows;
-    for (const QModelIndex& i : selectionModel()->selectedIndexes())
-        if (i.row() < row_count() && !rows.contains(i.row())) rows << i.row();
-    if (rows.isEmpty() && current_row() >= 0 && current_row() < row_count()) rows << current_row();
-    std::sort(rows.begin(), rows.end());
-    return rows;
-}
-
 QList<int> data_grid::chosen_rows() const {
     QList<int> rows;
     // In a grid of one column a selected cell is its whole row: there only the header chooses.
@@ -460,11 +451,6 @@ QList<int> data_grid::chosen_rows() const {
     return rows;
 }
 
-int data_grid::remove_selected_rows() {
-    const QList<int> rows = selected_rows();
-    for (auto r = rows.crbegin(); r != rows.crend(); ++r) remove_row(*r);
-    return int(rows.size());
-}
 
 QString data_grid::text(int row, const QString& column) const {
     return model_->text(row, require(column));

@@ -77,15 +77,12 @@ public:
     void clear_rows();
     // Several rows at once: with row selection on (the default), the user selects cells of
     // several rows (Shift and Ctrl with the mouse or the arrows) or whole rows by their header;
-    // off, one cell at a time and no whole row. selected_rows() gives the rows holding a selected
-    // cell, in order, or the current row when none is selected; remove_selected_rows() removes
-    // them and returns how many went. chosen_rows() gives only the rows selected whole, in
+    // off, one cell at a time and no whole row. chosen_rows() gives the rows selected whole, in
     // order, and never the current row by itself (in a grid of a single column, only rows
-    // chosen by their header, since a selected cell there is its whole row).
+    // chosen by their header, since a selected cell there is its whole row): what a row delete
+    // takes.
     void set_row_selection(bool on);
-    QList<int> selected_rows() const;
     QList<int> chosen_rows() const;
-    int remove_selected_rows();
     QString text(int row, const QString& column) const;
     void set_text(int row, const QString& column, const QString& text);
     // The number at the start of the cell's text; 0 when empty.
