@@ -457,8 +457,7 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
             if (g->shows_position()) {
                 connect(g, &widgets::data_grid::row_column_changed, this,
                         [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
-                connect(g, &widgets::data_grid::row_count_changed, this,
-                        [this, g] { set_record_position(g->row_count(), g->current_row()); });
+                connect(g, &widgets::data_grid::row_count_changed, this, [this, g] { position_after_rows(g); });
             }
         apply_grid_layouts(w);
         show_form(w, form_kind::dialog);

@@ -149,6 +149,10 @@ private:
     void track_focus(QWidget* old_widget, QWidget* now);
     void follow_position_lists();
     void position_list_moved();
+    void position_list_rows();
+    // Rows added to or removed from `grid` show in the status boxes once the work at hand is
+    // done, so that a grid filled row by row writes them once.
+    void position_after_rows(QWidget* grid);
     QMdiSubWindow* find_subwindow(const QString& name) const;
     QWidget* make_not_ready(const QString& name, const QString& caption);
     // The caption a screen is shown with when it sets none: the opener's, else its menu item's.
@@ -182,6 +186,7 @@ private:
     QString program_folder_;
     QString designer_file_;  // the file the designer opens next
     QPointer<QWidget> tracked_grid_;
+    QPointer<QWidget> rows_pending_;  // the grid whose rows the status boxes are yet to show
     bool exiting_ = false;
     bool ui_built_ = false;
 };

@@ -130,8 +130,7 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
                 // The boxes follow the current row and the rows added or removed.
                 connect(g, &widgets::data_grid::row_column_changed, this,
                         [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
-                connect(g, &widgets::data_grid::row_count_changed, this,
-                        [this, g] { set_record_position(g->row_count(), g->current_row()); });
+                connect(g, &widgets::data_grid::row_count_changed, this, [this, g] { position_after_rows(g); });
             }
             set_record_position(g->row_count(), g->current_row());
             return;
@@ -146,7 +145,7 @@ void main_zavlin::follow_position_lists() {
         if (g->shows_position()) {
             connect(g, &widgets::data_grid::row_column_changed, this, &main_zavlin::position_list_moved,
                     Qt::UniqueConnection);
-            connect(g, &widgets::data_grid::row_count_changed, this, &main_zavlin::position_list_moved,
+            connect(g, &widgets::data_grid::row_count_changed, this, &main_zavlin::position_list_rows,
                     Qt::UniqueConnection);
         }
 }
@@ -155,6 +154,23 @@ void main_zavlin::position_list_moved() {
     auto* g = qobject_cast<widgets::data_grid*>(sender());
     if (!g || !mdi_->activeSubWindow() || !mdi_->activeSubWindow()->isAncestorOf(g)) return;
     set_record_position(g->row_count(), g->current_row());
+}
+
+void main_zavlin::position_list_rows() {
+    auto* g = qobject_cast<widgets::data_grid*>(sender());
+    if (!g || !mdi_->activeSubWindow() || !mdi_->activeSubWindow()->isAncestorOf(g)) return;
+    position_after_rows(g);
+}
+
+void main_zavlin::position_after_rows(QWidget* grid) {
+    const bool waiting = !rows_pending_.isNull();
+    rows_pending_ = grid;
+    if (waiting) return;
+    QTimer::singleShot(0, this, [this] {
+        auto* g = qobject_cast<widgets::data_grid*>(rows_pending_.data());
+        rows_pending_ = nullptr;
+        if (g) set_record_position(g->row_count(), g->current_row());
+    });
 }
 
 void main_zavlin::fill_status_bar() {

@@ -292,6 +292,7 @@ TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_foc
     EXPECT_EQ(count->text(), QStringLiteral("3"));  // an unmarked list moves the boxes only with the focus
     // Rows removed from the list show in the boxes at once.
     found->remove_row(0);
+    QApplication::processEvents();
     EXPECT_EQ(count->text(), QStringLiteral("2"));
     EXPECT_EQ(no->text(), QString::number(found->current_row() + 1));
     // The grid holding the focus: its rows chosen and deleted with the key show too.
@@ -301,11 +302,13 @@ TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_foc
     ASSERT_EQ(QApplication::focusWidget(), other);
     EXPECT_EQ(count->text(), QStringLiteral("2"));
     other->add_row({QStringLiteral("9")});
+    QApplication::processEvents();
     EXPECT_EQ(count->text(), QStringLiteral("3"));
     emit other->verticalHeader()->sectionPressed(0);
     QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
     QCoreApplication::sendEvent(other, &del);
     ASSERT_EQ(other->row_count(), 2);
+    QApplication::processEvents();
     EXPECT_EQ(count->text(), QStringLiteral("2"));
     screen_registry::remove("found_list");
 }
