@@ -80,7 +80,8 @@ void stock_dish::save_list(int kind) {
     guarded(this, QStringLiteral("save"), [&] {
         try {
             store_.save(kind, rows, fp);
-        } catch (const refusal& r) {
+        } catch (const list_changed_meanwhile& r) {
+            // Any other refusal (no right) goes on to the guard, which shows it and asks nothing.
             if (!active_prompts().yes_no(this, r.message())) return;
             store_.save(kind, rows, fp, true);
         }

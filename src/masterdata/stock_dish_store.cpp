@@ -80,7 +80,7 @@ void stock_dish_store::save(int kind, const QStringList& rows, const QString& re
     db::connection& cn = c();
     db::transaction tx(cn);
     cn.sql().lock_numbering(cn, QStringLiteral("list_group"), ctx_.company);
-    if (!force && fingerprint(kind) != read_fingerprint) throw refusal(stock_dish_msg::changed_meanwhile);
+    if (!force && fingerprint(kind) != read_fingerprint) throw list_changed_meanwhile();
     cn.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                 .arg(q(cn, "list_group"), q(cn, "code"), q(cn, "company")),
             {kind, ctx_.company});

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 #include "masterdata/stock_part_rules.h"
 
@@ -22,6 +23,13 @@ constexpr int attribute2_kind = 93;
 
 // A list as the screen read it: its texts in text order and a fingerprint of the stored rows,
 // compared before the list is replaced.
+// The stored list changed since the screen read it: the one refusal a screen may answer by
+// saving again with `force`.
+class list_changed_meanwhile : public refusal {
+public:
+    list_changed_meanwhile() : refusal(stock_dish_msg::changed_meanwhile) {}
+};
+
 struct attribute_list {
     QStringList texts;
     QString fingerprint;
@@ -41,8 +49,8 @@ public:
 
     // Replaces the list with the grid's rows (positions counted from 1 over all rows, blank rows
     // skipped), stamps `stock_dish` and writes the audit row, in one transaction. Unless `force`,
-    // a list that changed since `read_fingerprint` was taken is left alone and refusal
-    // with stock_dish_msg::changed_meanwhile is thrown.
+    // a list that changed since `read_fingerprint` was taken is left alone and
+    // list_changed_meanwhile is thrown. Without the edit right a plain refusal is thrown.
     void save(int kind, const QStringList& rows, const QString& read_fingerprint, bool force = false);
 
 private:

@@ -41,6 +41,11 @@ inline const QString no_item = QStringLiteral(" كالا مشخص نشده اس�
 
 namespace dish {
 inline const QString duplicate = QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست ");
+inline const QString changed_meanwhile = QStringLiteral(
+    " اين ليست پس از باز شدن فرم توسط كاربران ديگر تغيير كرده است \r\r آيا مايليد ليست روي صفحه جايگزين آن گردد ..... "
+    "ادامه");
 }  // namespace dish
+
+inline const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
 
 }  // namespace item_texts
