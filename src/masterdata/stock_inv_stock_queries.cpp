@@ -1,10 +1,11 @@
 #include "masterdata/stock_inv_stock_queries.h"
 
 #include <QMap>
-#include <cmath>
-#include <limits>
+#include <algorithm>
+#include <optional>
 
 #include "masterdata/stock_part_record.h"
+#include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -14,11 +15,9 @@ namespace masterdata {
 namespace {
 constexpr auto q = &db::quoted;
 
-// A decimal value (text or number from either back-end) as a double, for the quotients only.
-double real(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toString().trimmed().toDouble(&ok);
-    return ok ? d : v.toDouble();
+// A stored quantity (text or number from either back-end) exactly, in millionths.
+qint64 exact(const QVariant& v) {
+    return core::quantity::from_db(v).value_or(core::quantity()).units();
 }
 }  // namespace
 
@@ -56,20 +55,19 @@ qint64 producible_quantity(db::connection& c, int company, const QString& produc
     const QString bill_sql =
         db::named(c, u"SELECT {part}, {quantity} FROM {stock_product} WHERE {company} = ? AND {product} = ?");
     db::row_set bill = c.query(bill_sql, {company, product.trimmed()});
-    // The work rows: component code and its need, one level below sub-assemblies.
-    QMap<QString, double> need;
+    // The work rows: component code and its need in millionths, one level below sub-assemblies.
+    QMap<QString, qint64> need;
     for (int i = 0; i < bill.record_count(); ++i) {
         const QString part = bill.value_at(i, 0).toString().trimmed();
         db::row_set sub = c.query(bill_sql, {company, part});
         if (!sub.empty()) {
             for (int j = 0; j < sub.record_count(); ++j)
-                need[sub.value_at(j, 0).toString().trimmed()] += real(sub.value_at(j, 1));
+                need[sub.value_at(j, 0).toString().trimmed()] += exact(sub.value_at(j, 1));
         } else {
-            need[part] += real(bill.value_at(i, 1));
+            need[part] += exact(bill.value_at(i, 1));
         }
     }
-    double least = std::numeric_limits<double>::infinity();
-    bool any = false;
+    std::optional<qint64> least;
     for (auto it = need.cbegin(); it != need.cend(); ++it) {
         const QVariant stock =
             c.scalar(c.sql().limit(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
@@ -77,12 +75,11 @@ qint64 producible_quantity(db::connection& c, int company, const QString& produc
                                    1),
                      {company, it.key()});
         if (!stock.isValid()) continue;  // a component that is no item of the company
-        any = true;
-        const double mandeh = it.value() == 0 ? 0 : real(stock) / it.value();
-        least = std::min(least, mandeh);
+        // Both in millionths: the whole quotient, its fraction dropped toward zero.
+        const qint64 mandeh = it.value() == 0 ? 0 : exact(stock) / it.value();
+        least = least ? std::min(*least, mandeh) : mandeh;
     }
-    if (!any) return 0;
-    return qint64(std::trunc(least));
+    return least.value_or(0);
 }
 
 std::vector<product_row> composite_products(db::connection& c, int company) {

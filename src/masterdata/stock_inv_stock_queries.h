@@ -26,7 +26,7 @@ std::vector<warehouse_stock_row> stock_per_warehouse(db::connection& c, int comp
 
 // How many whole units of `product` the final stock of its components allows: for each
 // component (a component with a bill of its own is replaced by that bill's rows, one level
-// deep) the final stock divided by the need; the smallest of these, the fraction dropped; 0
+// deep) the final stock divided by the need, exactly; the smallest of these, the fraction dropped; 0
 // without a bill. Computed in memory, so sessions never share work rows.
 qint64 producible_quantity(db::connection& c, int company, const QString& product);
 

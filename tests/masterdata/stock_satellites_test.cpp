@@ -1,6 +1,8 @@
 #include <functional>
+#include <vector>
 
 #include "masterdata/master_audit.h"
+#include "platform/core/money.h"
 #include "library/refusal.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_dish_store.h"
@@ -121,6 +123,46 @@ TEST_P(stock_satellites_test, stock_per_warehouse_and_producible_quantity_come_f
     EXPECT_EQ(producible_quantity(c, 1, QStringLiteral("Q")), 3);
 }
 
+TEST_P(stock_satellites_test, the_buildable_quantity_is_the_exact_quotient_with_its_fraction_dropped) {
+    // Stocks and needs that no binary fraction holds exactly, and fractional needs of a bill.
+    struct part_row {
+        const char* product;
+        const char* part;
+        const char* need;
+    };
+    struct row {
+        const char* what;
+        const char* stock_a;
+        const char* stock_b;
+        std::vector<part_row> bill;
+        qint64 buildable;
+    };
+    const row cases[] = {
+        {"0.7 of a need of 0.1", "0.7", "0", {{"P", "A", "0.1"}}, 7},
+        {"1.2 of a need of 0.4", "1.2", "0", {{"P", "A", "0.4"}}, 3},
+        {"0.1 and 0.2 of one part against 0.9", "0.9", "0", {{"P", "A", "0.1"}, {"P", "A", "0.2"}}, 3},
+        {"a sub-assembly needing 0.1 and 0.2", "0.9", "0",
+         {{"P", "S", "1"}, {"S", "A", "0.1"}, {"S", "A", "0.2"}}, 3},
+        {"a half needed of each unit", "2", "0", {{"P", "A", "0.5"}}, 4},
+        {"the fraction dropped", "7.5", "0", {{"P", "A", "2"}}, 3},
+        {"the smallest of two parts", "0.7", "0.3", {{"P", "A", "0.1"}, {"P", "B", "0.1"}}, 3},
+    };
+    for (const row& r : cases) {
+        conn().exec(QStringLiteral("DELETE FROM ") + q("stock_product"));
+        conn().exec(QStringLiteral("DELETE FROM ") + q("stock_part"));
+        masterdata_test::add_item(conn(), QStringLiteral("A"), QStringLiteral("a"));
+        masterdata_test::add_item(conn(), QStringLiteral("B"), QStringLiteral("b"));
+        for (const auto& [code, stock] : {std::pair{"A", r.stock_a}, std::pair{"B", r.stock_b}})
+            conn().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(q("stock_part"), q("f_quantity"), q("number")),
+                        {core::quantity::parse(QString::fromLatin1(stock))->to_db(), QString::fromLatin1(code)});
+        for (const part_row& b : r.bill)
+            insert("stock_product", {"product", "part", "quantity", "company"},
+                   {QString::fromLatin1(b.product), QString::fromLatin1(b.part),
+                    core::quantity::parse(QString::fromLatin1(b.need))->to_db(), 1});
+        EXPECT_EQ(producible_quantity(conn(), 1, QStringLiteral("P")), r.buildable) << r.what;
+    }
+}
+
 TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_meanwhile) {
     db::connection& c = conn();
     EXPECT_TRUE(check_attribute_rows({QStringLiteral("قرمز"), QString(), QStringLiteral("قرمز")}));
@@ -138,7 +180,7 @@ TEST_P(stock_satellites_test, attribute_list_is_replaced_whole_unless_changed_me
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 93"), 1);  // the other list is untouched
 
     // A second screen opened before that save does not overwrite it silently.
-    EXPECT_THROW(s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint), refusal);
+    EXPECT_THROW(s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint), list_changed_meanwhile);
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 2);
     s.save(attribute1_kind, {QStringLiteral("سبز")}, theirs.fingerprint, true);
     EXPECT_EQ(count(c, QStringLiteral("list_group"), q("code") + " = 94"), 1);
