@@ -7,10 +7,7 @@ void fill_company_header(report::report_run& r, const session_state& s) {
     const auto set = [&r](const char* name, const QString& text) {
         if (r.has_control(QString::fromLatin1(name))) r.ctl(QString::fromLatin1(name)).text = text;
     };
-    // A company whose report lines are not written yet still prints its name at the head.
-    const bool no_lines =
-        s.report_line1.trimmed().isEmpty() && s.report_line2.trimmed().isEmpty() && s.report_line3.trimmed().isEmpty();
-    set("company_name1", no_lines ? s.company_name : s.report_line1);
+    set("company_name1", s.report_line1);
     set("company_name2", s.report_line2);
     set("company_name3", s.report_line3);
     set("date_time", s.print_hide_date_time != 0 ? QString() : s.print_server_time);

@@ -10,9 +10,10 @@
 // What the fill procedures of the printed layouts share.
 
 // The company header of every printed layout: `company_name1` to `company_name3` (the company's
-// report lines; the company's name in `company_name1` while none is written), `date_time` (the print time, empty when the settings hide it), `daftar` (the
-// fiscal year, " سال مالي 1405") and the logo `Image1` (hidden without one). A layout that lacks
-// one of these controls is left as it is.
+// report lines, as written: a company that wrote none prints no heading lines), `date_time` (the
+// print time, empty when the settings hide it), `daftar` (the fiscal year, " سال مالي 1405") and
+// the logo `Image1` (hidden without one). A layout that lacks one of these controls is left as it
+// is.
 void fill_company_header(report::report_run& r, const session_state& s);
 
 // The page number `PageNum1` of the page footer; call from the run's format hook.

@@ -80,18 +80,24 @@ TEST(print_fill, company_header_slots_and_continuation_pages) {
     EXPECT_EQ(left_over, 0);
 }
 
-TEST(print_fill, a_company_without_report_lines_prints_its_name) {
+TEST(print_fill, the_heading_lines_print_as_written_and_nothing_stands_in_for_them) {
     session_state s;
     s.company_name = QStringLiteral("شركت نمونه فروش");
-    report::report_run run(slip_layout());
-    run.hooks.start = [&](report::report_run& r) { fill_company_header(r, s); };
-    const auto items = report::record(run.render());
-    ASSERT_FALSE(texts(items, QStringLiteral("company_name1")).empty());
-    EXPECT_EQ(texts(items, QStringLiteral("company_name1")).front(), QStringLiteral("شركت نمونه فروش"));
-    // Once a report line is written, the lines print as written.
-    s.report_line2 = QStringLiteral("تهران");
-    report::report_run second(slip_layout());
-    second.hooks.start = [&](report::report_run& r) { fill_company_header(r, s); };
-    for (const QString& t : texts(report::record(second.render()), QStringLiteral("company_name1")))
-        EXPECT_TRUE(t.isEmpty()) << t.toStdString();
+    struct row {
+        const char* what;
+        QString line1, line2;
+    };
+    const row cases[] = {
+        {"no line written", {}, {}},
+        {"only the second line", {}, QStringLiteral("تهران")},
+    };
+    for (const row& c : cases) {
+        s.report_line1 = c.line1;
+        s.report_line2 = c.line2;
+        report::report_run run(slip_layout());
+        run.hooks.start = [&](report::report_run& r) { fill_company_header(r, s); };
+        const auto items = report::record(run.render());
+        for (const QString& t : texts(items, QStringLiteral("company_name1")))
+            EXPECT_TRUE(t.isEmpty()) << c.what << ": " << t.toStdString();
+    }
 }
