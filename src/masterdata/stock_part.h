@@ -79,7 +79,10 @@ private:
     void build_picture_tab(QWidget* page);
     void fill_pickers();
     void fill_picker(QComboBox* box, int kind, bool with_code);
+    // A picker takes an empty text, an entry of its list or the value loaded with the item.
     bool picker_accepts(QComboBox* box);
+    // Leaving `box` with a text it does not take says so once and keeps the focus and the text.
+    void refuse_unlisted_on_leaving(QComboBox* box);
     void on_tab_changed(int index);
     void on_build_code();
     void on_clear_search();
@@ -129,7 +132,7 @@ private:
     int picture_no_ = 0;
     QString pictures_of_;
     bool barcode_font_grown_ = false;
-    bool search_picker_warning_ = false;
+    bool picker_warning_ = false;
     QString kept_code_;  // the code a new item started from, selected again until the clerk clicks into it
 };
 

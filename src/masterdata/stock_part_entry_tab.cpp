@@ -14,6 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScopedValueRollback>
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -268,17 +269,8 @@ void stock_part::build_entry_tab(QWidget* page) {
     connect(mbarcode_, &QLineEdit::textChanged, this,
             [this](const QString& t) { mbarcode_view_->setText(t.trimmed()); });
     // A picker's value can only come from its list (or be the stored one).
-    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_}) {
-        connect(p->lineEdit(), &QLineEdit::editingFinished, this, [this, p] {
-            if (!picker_accepts(p)) {
-                // One message for one wrong entry: the box goes back to the value it showed, so
-                // that leaving it again (or the message taking the focus) does not say it again.
-                p->setEditText(p->property("mirror").toString());
-                active_prompts().message(this, stock_part_msg::invalid_entry);
-                p->setFocus();
-            }
-        });
-    }
+    for (QComboBox* p : {mtabag_, mband_, mband1_, mband2_, mcountry_, munit_, munit1_, munit2_})
+        refuse_unlisted_on_leaving(p);
 }
 
 void stock_part::build_drop_downs() {
@@ -450,6 +442,16 @@ bool stock_part::picker_accepts(QComboBox* box) {
     if (t.isEmpty()) return true;
     if (box->findText(t) >= 0) return true;
     return t == box->property("mirror").toString().trimmed();
+}
+
+void stock_part::refuse_unlisted_on_leaving(QComboBox* box) {
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
+        // The message box taking the focus leaves the picker again: one wrong entry is said once.
+        if (picker_warning_ || picker_accepts(box)) return;
+        const QScopedValueRollback<bool> once(picker_warning_, true);
+        active_prompts().message(this, stock_part_msg::invalid_entry);
+        box->setFocus();  // what was typed stays, to be mended
+    });
 }
 
 void stock_part::on_build_code() {

@@ -14,7 +14,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -161,15 +160,7 @@ void stock_part::build_search_tab(QWidget* page) {
         active_prompts().message(this, unsafe_text_message());
         mfanni1_->setFocus();
     });
-    for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_}) {
-        connect(p->lineEdit(), &QLineEdit::editingFinished, this, [this, p] {
-            const QString t = p->currentText().trimmed();
-            if (t.isEmpty() || p->findText(t) >= 0 || search_picker_warning_) return;
-            const QScopedValueRollback<bool> once(search_picker_warning_, true);
-            active_prompts().message(this, stock_part_msg::invalid_entry);
-            p->setFocus();
-        });
-    }
+    for (QComboBox* p : {mtabag1_, mband_1_, mband_2_, mband_3_, munit_1_, mcountry1_}) refuse_unlisted_on_leaving(p);
     // The barcode is typed left-aligned and shown right-aligned.
     mbarcode1_->installEventFilter(this);
     connect(undo, &QPushButton::clicked, this, [this] { on_clear_search(); });
