@@ -102,6 +102,12 @@ bool number_fields::eventFilter(QObject* watched, QEvent* event) {
             } else {
                 box->setMaxLength(qMax(it->edit_length, int(box->text().size())));
             }
+            // A zero the forms blank is shown while the box is edited, so that it can be seen and
+            // deleted; a box emptied so holds no value.
+            if (box->text().isEmpty() && blank_values_.contains(box)) {
+                const QScopedValueRollback<bool> ours(reformatting_, true);
+                box->setText(QStringLiteral("0"));
+            }
             box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         } else if (event->type() == QEvent::FocusOut) {
             box->setMaxLength(qMax(it->display_length, int(box->text().size())));
