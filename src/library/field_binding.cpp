@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/masked_edit.h"
@@ -50,7 +51,7 @@ void put_text(QWidget* w, const QString& text) {
         e->setText(text);
         e->setCursorPosition(0);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
-        p->setPlainText(text);
+        fields::show_stored_text(p, text);
     } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         t->setPlainText(text);
     } else if (auto* c = qobject_cast<QComboBox*>(w)) {

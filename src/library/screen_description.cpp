@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
+#include <QTextCursor>
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/widgets/jalali_date_edit.h"
@@ -17,6 +19,8 @@
 namespace fields {
 
 namespace {
+// The length of the stored text a box of several lines shows (see show_stored_text).
+constexpr char stored_length[] = "stored_length";
 
 // A box whose text must match `pattern`: a typed character the pattern cannot take is dropped with
 // a beep (Persian digits are typed as ASCII ones), and a pasted text that does not match is kept
@@ -88,12 +92,32 @@ void limit_length(QWidget* box, int length) {
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
         QObject::connect(p, &QPlainTextEdit::textChanged, p, [p, length] {
             const QString text = p->toPlainText();
-            if (text.size() <= length) return;
+            if (text.isEmpty()) p->setProperty(stored_length, QVariant());  // an emptied box starts over
+            // A longer stored text stays whole; typing never makes it longer than it was stored.
+            const qsizetype allowed = std::max<qsizetype>(length, p->property(stored_length).toLongLong());
+            if (text.size() <= allowed) return;
             const QSignalBlocker quiet(p);
-            p->setPlainText(text.left(length));
-            p->moveCursor(QTextCursor::End);
+            // What went past the limit is the end of what was just typed, before the cursor; a
+            // text put in whole is cut at its end.
+            QTextCursor typed = p->textCursor();
+            const qsizetype excess = text.size() - allowed;
+            if (typed.position() >= excess) {
+                const int end = typed.position();
+                typed.setPosition(int(end - excess));
+                typed.setPosition(end, QTextCursor::KeepAnchor);
+                typed.removeSelectedText();
+                p->setTextCursor(typed);
+            } else {
+                p->setPlainText(text.left(allowed));
+                p->moveCursor(QTextCursor::End);
+            }
         });
     }
+}
+
+void show_stored_text(QPlainTextEdit* box, const QString& text) {
+    box->setProperty(stored_length, qlonglong(text.size()));
+    box->setPlainText(text);
 }
 
 }  // namespace fields

@@ -67,6 +67,8 @@ struct field_options {
     QString format{};     // a number's pattern ("###,###"; empty: the type's usual one)
 };
 
+class QPlainTextEdit;
+
 namespace fields {
 
 // One control of a description, named `name`, made in `parent`.
@@ -82,6 +84,10 @@ QWidget* make_control(QWidget* parent, const control_entry& entry);
 // Holds a box to `length` characters (0: no limit): a one-line box by its maximum length, a box
 // of several lines by cutting what is typed past it.
 void limit_length(QWidget* box, int length);
+// Shows a stored text in a box of several lines whole, also when another writer stored it longer
+// than the box's limit, so that saving it back keeps it whole; typing still adds nothing past
+// the limit.
+void show_stored_text(QPlainTextEdit* box, const QString& text);
 
 }  // namespace fields
 
