@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextCursor>
 
 #include "masterdata/master_audit.h"
 #include "platform/widgets/number_fields.h"
@@ -131,18 +132,30 @@ TEST_P(item_screens_test, new_items_are_saved_and_duplicates_refused) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
-TEST_P(item_screens_test, a_unit_not_in_the_list_is_said_once_and_the_box_takes_back_its_value) {
+namespace {
+// Prompts whose message box takes the focus, as the real one does: the box being checked is
+// left again while its message is shown.
+class focus_taking_prompts : public scripted_prompts {
+public:
+    QComboBox* left = nullptr;
+    void message(QWidget* w, const QString& text) override {
+        scripted_prompts::message(w, text);
+        if (left) emit left->lineEdit()->editingFinished();
+    }
+};
+}  // namespace
+
+TEST_P(item_screens_test, a_unit_not_in_the_list_is_said_once_and_kept_as_typed) {
+    focus_taking_prompts shown;
     stock_part screen(session);
     click(screen, "m_append");
     auto* unit = field<QComboBox>(screen, "munit");
+    shown.left = unit;
     unit->setEditText(QStringLiteral("xyz"));
     emit unit->lineEdit()->editingFinished();
-    ASSERT_EQ(said.messages.size(), 1);
-    EXPECT_TRUE(said.messages.last().contains(QStringLiteral("0000")));
-    EXPECT_EQ(unit->currentText(), QString());
-    // Leaving the box again says nothing more.
-    emit unit->lineEdit()->editingFinished();
-    EXPECT_EQ(said.messages.size(), 1);
+    ASSERT_EQ(shown.messages.size(), 1);
+    EXPECT_TRUE(shown.messages.last().contains(QStringLiteral("0000")));
+    EXPECT_EQ(unit->currentText(), QStringLiteral("xyz"));
 }
 
 TEST_P(item_screens_test, search_boxes_refuse_what_no_list_or_text_check_takes_and_clearing_keeps_three_boxes) {
@@ -355,6 +368,38 @@ TEST_P(item_screens_test, stock_per_warehouse_follows_the_products_box_and_its_s
 }
 
 // The warehouse's remark takes at most 500 characters, and is saved whole.
+TEST_P(item_screens_test, a_stored_remark_longer_than_the_box_is_shown_and_saved_whole) {
+    masterdata_test::add_item(conn(), QStringLiteral("100"), QStringLiteral("پيچ"));
+    const QString stored = QString(550, QChar(0x0628)) + QStringLiteral("پايان");
+    conn().exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = '100'")
+                    .arg(conn().sql().quote(QStringLiteral("stock_part")), conn().sql().quote(QStringLiteral("attach")),
+                         conn().sql().quote(QStringLiteral("number"))),
+                {stored});
+    stock_part screen(session, QStringLiteral("100"));
+    auto* remark = field<QPlainTextEdit>(screen, "mattach");
+    EXPECT_EQ(remark->toPlainText(), stored);
+    // Typing adds nothing to it: the typed letter goes, the stored end stays.
+    QTextCursor at = remark->textCursor();
+    at.setPosition(10);
+    remark->setTextCursor(at);
+    remark->insertPlainText(QStringLiteral("x"));
+    EXPECT_EQ(remark->toPlainText(), stored);
+    field(screen, "mname")->setText(QStringLiteral("پيچ سر تخت"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.errors.isEmpty());
+    EXPECT_EQ(conn()
+                  .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '100'")
+                              .arg(conn().sql().quote(QStringLiteral("attach")),
+                                   conn().sql().quote(QStringLiteral("stock_part")),
+                                   conn().sql().quote(QStringLiteral("number"))))
+                  .toString(),
+              stored);
+    // Emptied, the box takes 500 typed characters again.
+    remark->clear();
+    remark->insertPlainText(QString(600, QLatin1Char('y')));
+    EXPECT_EQ(remark->toPlainText().size(), 500);
+}
+
 TEST_P(item_screens_test, the_warehouse_remark_is_held_to_its_length) {
     stock_stock screen(session);
     click(screen, "m_append");
@@ -476,6 +521,41 @@ TEST_P(item_screens_test, code_change_dialog_and_attribute_lists) {
     EXPECT_EQ(said.notices.last(), item_texts::part::saved);
     EXPECT_EQ(count(conn(), QStringLiteral("list_group"), conn().sql().quote(QStringLiteral("code")) + " = 94"), 2);
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(item_screens_test, an_attribute_list_save_without_the_right_says_so_and_asks_nothing) {
+    // Only a list changed by another session since it was read is a question; a missing right is
+    // said as it is, and neither writes anything.
+    struct row {
+        const char* what;
+        bool holds_right;
+        bool changed_meanwhile;
+        QStringList messages, questions;
+    };
+    const row cases[] = {
+        {"no right", false, false, {item_texts::no_right}, {}},
+        {"no right, list changed", false, true, {item_texts::no_right}, {}},
+        {"list changed, answered No", true, true, {}, {item_texts::dish::changed_meanwhile}},
+    };
+    for (const row& r : cases) {
+        conn().exec(QStringLiteral("DELETE FROM ") + conn().sql().quote(QStringLiteral("list_group")));
+        session.rights = r.holds_right ? QSet<QString>{QStringLiteral("MENU_STOCK_UPDATEABLE")} : QSet<QString>{};
+        said.messages.clear();
+        said.questions.clear();
+        stock_dish lists(session);
+        if (r.changed_meanwhile) masterdata_test::add_list_entry(conn(), attribute1_kind, QStringLiteral("1"), QStringLiteral("ديگر"));
+        lists.grid(attribute1_kind)->add_row({QStringLiteral("قرمز")});
+        said.answers = {false};
+        lists.save_list(attribute1_kind);
+        EXPECT_EQ(said.messages, r.messages) << r.what;
+        EXPECT_EQ(said.questions, r.questions) << r.what;
+        EXPECT_TRUE(said.notices.isEmpty()) << r.what;
+        EXPECT_TRUE(said.errors.isEmpty()) << r.what;
+        EXPECT_EQ(count(conn(), QStringLiteral("list_group"), conn().sql().quote(QStringLiteral("explain")) + " = ?",
+                        {QStringLiteral("قرمز")}),
+                  0)
+            << r.what;
+    }
 }
 
 TEST_P(item_screens_test, navigation_walks_the_search_result_until_it_is_cleared) {
@@ -855,7 +935,21 @@ TEST_P(item_screens_test, a_price_range_from_zero_to_zero_finds_the_items_priced
     click(screen, "m_calc");
     ASSERT_EQ(screen.search_result().record_count(), 1);
     EXPECT_EQ(screen.search_result().value_at(0, QStringLiteral("number")).toString().trimmed(), QStringLiteral("100"));
+    // Entered again, each box shows the zero it holds; emptied there, it bounds nothing.
+    for (const char* name : {"mprice1", "mprice2"}) {
+        QLineEdit* box = field(screen, name);
+        QFocusEvent in(QEvent::FocusIn);
+        QApplication::sendEvent(box, &in);
+        EXPECT_EQ(box->text(), QStringLiteral("0")) << name;
+        box->clear();
+        QFocusEvent out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &out);
+    }
+    click(screen, "m_calc");
+    EXPECT_EQ(screen.search_result().record_count(), 2);
     // Cleared, the range adds no condition again.
+    leave(field(screen, "mprice1"), QStringLiteral("0"));
+    click(screen, "SSCommand6");
     click(screen, "m_undo");
     click(screen, "m_calc");
     EXPECT_EQ(screen.search_result().record_count(), 2);
