@@ -35,6 +35,7 @@ struct cheque_row {
     bool out_of_city = false;
     qint64 hasab = 0;  // voucher tracking number of the current state (kind 4: of the payment)
     QString person_trans, babat_trans, hasab_finding_vaghozar;  // states 7 and 8 only
+    QString person_name;  // not stored: the endorsee's name as the persons list shows it, read on load
     qint64 daftar = 0;
     // Kind 4 only.
     QString vosol_date = empty_date;

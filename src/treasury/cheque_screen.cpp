@@ -269,11 +269,7 @@ QString cheque_screen::account_text(qint64 serial) const {
 }
 
 qint64 cheque_screen::account_serial(const QString& text) const {
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    for (const auto& a : accounts_)
-        if (a.text == t) return a.serial;
-    return -1;
+    return account_serial_of(accounts_, text);
 }
 
 void cheque_screen::show_document(const cheque_document& d) {
@@ -316,7 +312,7 @@ void cheque_screen::show_document(const cheque_document& d) {
                                    st ? st->name : QString(), r.situation_date, account_text(r.bank), r.bank_hasab,
                                    r.shoab_hasab, r.number_hasab,
                                    r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank, r.attach,
-                                   r.hasab == 0 ? QString() : QString::number(r.hasab), QString(), r.babat_trans,
+                                   r.hasab == 0 ? QString() : QString::number(r.hasab), r.person_name, r.babat_trans,
                                    r.hasab_finding_vaghozar, r.person_trans,
                                    r.daftar == 0 ? QString() : QString::number(r.daftar), r.check_hasab});
             }

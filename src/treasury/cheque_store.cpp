@@ -129,6 +129,18 @@ documents::document_identity identity_after_update(const documents::document_kin
     return documents::identity_from_rows(kind, serial, db::row_set(before.columns(), std::move(rows)));
 }
 
+// A person's name as the persons list shows it: trimmed family, name and title joined by blanks;
+// '' for an empty code or a code without its row.
+QString person_name_of(db::connection& c, int company, const QString& code) {
+    if (code.trimmed().isEmpty()) return {};
+    const db::row_set p = c.query(n("SELECT family, name, laghab FROM file_person WHERE company = ? AND serial = ?"),
+                                  {company, code.trimmed()});
+    if (p.empty()) return {};
+    QStringList parts;
+    for (int col = 0; col < 3; ++col) parts << p.value_at(0, col).toString().trimmed();
+    return parts.join(QLatin1Char(' ')).trimmed();
+}
+
 }  // namespace
 
 const documents::document_kind& cheque_document_kind(int kind) {
@@ -905,6 +917,7 @@ std::optional<loaded_cheque_document> cheque_store::load(int kind_code, qint64 s
         row.out_of_city = i(k, "out_of_city") == 1;
         row.hasab = i(k, "hasab");
         row.person_trans = t(k, "person_trans");
+        row.person_name = person_name_of(*ctx_.conn, ctx_.company, row.person_trans);
         row.babat_trans = t(k, "babat_trans");
         row.hasab_finding_vaghozar = t(k, "hasab_finding_vaghozar");
         row.daftar = i(k, "daftar");
@@ -948,16 +961,7 @@ std::vector<history_row> cheque_store::history(qint64 serial, const QString& che
         h.person_trans = r.value_at(k, 6).toString();
         h.babat_trans = r.value_at(k, 7).toString();
         h.hasab = r.value_at(k, 8).toLongLong();
-        if (!h.person_trans.trimmed().isEmpty()) {
-            const db::row_set p = ctx_.conn->query(
-                n("SELECT family, name, laghab FROM file_person WHERE company = ? AND serial = ?"),
-                {ctx_.company, h.person_trans.trimmed()});
-            if (!p.empty()) {
-                QStringList parts;
-                for (int c = 0; c < 3; ++c) parts << p.value_at(0, c).toString().trimmed();
-                h.person_name = parts.join(QLatin1Char(' ')).simplified();
-            }
-        }
+        h.person_name = person_name_of(*ctx_.conn, ctx_.company, h.person_trans);
         out.push_back(h);
     }
     return out;
@@ -1180,6 +1184,25 @@ void cheque_store::check_date_order(const cheque_document& doc, qint64 serial, b
         throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "), n("mdate"));
 }
 
+qint64 account_serial_of(const std::vector<account_choice>& accounts, const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    // Three parts compare one by one; a text whose parts hold a "," themselves compares whole.
+    const QStringList parts = t.split(QLatin1Char(','));
+    auto names = [&](const account_choice& a) {
+        if (parts.size() == 3)
+            return parts[0].trimmed() == a.number && parts[1].trimmed() == a.branch && parts[2].trimmed() == a.name;
+        return t == a.text;
+    };
+    qint64 found = -1;
+    for (const account_choice& a : accounts) {
+        if (!names(a)) continue;
+        if (found >= 0) return -1;  // two accounts read alike: the clerk must choose again
+        found = a.serial;
+    }
+    return found;
+}
+
 std::vector<account_choice> cheque_store::accounts() {
     const db::row_set r = ctx_.conn->query(
         n("SELECT serial, bank, shoab, num_hasab, no_hasab FROM nagad_bank WHERE company = ? ORDER BY serial"),
@@ -1188,11 +1211,12 @@ std::vector<account_choice> cheque_store::accounts() {
     for (int i = 0; i < r.record_count(); ++i) {
         account_choice a;
         a.serial = r.value_at(i, 0).toLongLong();
-        // Account number, branch and bank, as far as they are given ("1,صندوق", never "1,,صندوق").
-        QStringList parts{r.value_at(i, 3).toString().trimmed(), r.value_at(i, 2).toString().trimmed(),
-                          r.value_at(i, 1).toString().trimmed()};
-        parts.removeAll(QString());
-        a.text = parts.join(QLatin1Char(','));
+        // Account number, branch and bank, an empty one kept in its place: number "1" with no branch
+        // reads "1,,صندوق", never like number "1" on a branch named "صندوق".
+        a.number = r.value_at(i, 3).toString().trimmed();
+        a.branch = r.value_at(i, 2).toString().trimmed();
+        a.name = r.value_at(i, 1).toString().trimmed();
+        a.text = QStringList{a.number, a.branch, a.name}.join(QLatin1Char(','));
         a.nature = r.value_at(i, 4).toInt();
         out.push_back(a);
     }

@@ -156,9 +156,15 @@ std::vector<cash_action> read_actions(db::connection& c, int company, int action
 // A cash box or bank account as the screens show and choose it.
 struct account_choice {
     qint64 serial = 0;
-    QString text;    // account number, branch and name, each trimmed, joined by ","
+    QString number;  // `num_hasab`, `shoab` and `bank`, each trimmed
+    QString branch;
+    QString name;
+    QString text;    // number, branch and name joined by "," with none left out: "1,,صندوق"
     int nature = 0;  // 1 bank account, 2 cash box
 };
+
+// The account a shown text names: 0 for an empty text, -1 when no account or more than one reads so.
+qint64 account_serial_of(const std::vector<account_choice>& accounts, const QString& text);
 
 // What a new document takes from the one shown before it (`nagad_setup`).
 struct cheque_new_settings {

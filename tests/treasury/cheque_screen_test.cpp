@@ -72,7 +72,7 @@ protected:
     scripted_prompts said;
 };
 
-const QString cash_box_text = QStringLiteral("1,صندوق");
+const QString cash_box_text = QStringLiteral("1,,صندوق");
 const QString bank_text = QStringLiteral("100,مرکزي,ملت");
 
 TEST_P(cheque_screen_test, a_received_cheque_is_typed_refused_saved_moved_and_deleted) {
@@ -711,4 +711,38 @@ TEST_P(cheque_screen_test, receiving_places_search_pickers_and_settlement_totals
     click(screen, "m_calc");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(results->row_count(), 6);
+}
+
+// A shown document keeps each cheque on its own account although another account reads alike but
+// for an empty part, and an endorsed cheque shows its endorsee's name, so that leaving that cell
+// keeps the endorsee and the document saves again unchanged.
+TEST_P(cheque_screen_test, a_shown_cheque_keeps_its_look_alike_account_and_its_endorsee) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, company) "
+                               "VALUES (7, '', 'صندوق', '1', 1, 1)"));
+    treasury::cheque_document d = treasury_test::sample_receipt(1);
+    d.cheques[0].situation = 7;
+    d.cheques[0].person_trans = QStringLiteral("1001");
+    d.cheques[0].babat_trans = QStringLiteral("واگذاري");
+    d.cheques[1].bank = 7;  // sent for collection: a bank account
+    treasury::cheque_store(treasury_test::context(conn())).save(d);
+
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->text(0, QStringLiteral("hasab")), cash_box_text);
+    EXPECT_EQ(grid->text(1, QStringLiteral("hasab")), QStringLiteral("1,صندوق,"));
+    EXPECT_EQ(grid->text(0, QStringLiteral("person_trans")), QStringLiteral("نمونه"));
+
+    grid->set_current(0, QStringLiteral("person_trans"));
+    auto* endorsee = field<widgets::grid_drop_down>(screen, "person_dropdown");
+    EXPECT_TRUE(endorsee->validate(grid->text(0, QStringLiteral("person_trans"))));
+    EXPECT_EQ(grid->text(0, QStringLiteral("person_code_trans")), QStringLiteral("1001"));
+
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("check_hasab = 'A1' AND bank = 1 AND "
+                                                                          "person_trans = '1001'")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("check_hasab = 'B1' AND bank = 7")), 1);
 }

@@ -3,6 +3,7 @@
 // saves keep, the settlement links, payments with their leaf numbers, the delete with renumbering
 // and the batch finalisation.
 
+#include <QMap>
 #include <QSet>
 #include <functional>
 
@@ -710,10 +711,71 @@ TEST_P(cheque_store_test, the_search_list_finds_cheques_by_their_own_filters) {
     EXPECT_EQ(states.rows.value_at(1, QStringLiteral("situation_name")).toString(), QStringLiteral("در جريان وصول"));
     EXPECT_EQ(states.rows.value_at(3, QStringLiteral("situation_name")).toString(), QStringLiteral("واگذارشده"));
     EXPECT_EQ(states.rows.value_at(0, QStringLiteral("bank_name")).toString(), QStringLiteral("1,صندوق"));
-    // The screens' account list names the same account the same way.
+    // The screens' account list keeps an empty branch in its place.
     bool listed = false;
-    for (const account_choice& a : store().accounts()) listed = listed || a.text == QStringLiteral("1,صندوق");
+    for (const account_choice& a : store().accounts()) listed = listed || a.text == QStringLiteral("1,,صندوق");
     EXPECT_TRUE(listed);
+}
+
+TEST_P(cheque_store_test, accounts_that_differ_only_by_an_empty_part_read_and_resolve_apart) {
+    // The cash box is number "1", no branch, name "صندوق"; a bank account numbered "1" on a branch
+    // named "صندوق" without a name of its own, and a second account with the bank account's parts.
+    const QString bank = QStringLiteral(
+        "INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, company) VALUES (?, ?, ?, ?, ?, 1)");
+    conn().exec(bank, {qint64(7), QString(), QStringLiteral(" صندوق "), QStringLiteral("1"), 1});
+    conn().exec(bank, {qint64(8), QStringLiteral("ملت"), QStringLiteral("مرکزي"), QStringLiteral("100"), 1});
+    const std::vector<account_choice> accounts = store().accounts();
+    QMap<qint64, QString> texts;
+    for (const account_choice& a : accounts) texts[a.serial] = a.text;
+    EXPECT_EQ(texts.value(treasury_test::cash_box), QStringLiteral("1,,صندوق"));
+    EXPECT_EQ(texts.value(7), QStringLiteral("1,صندوق,"));
+    const struct {
+        const char* text;
+        qint64 serial;  // 0 none given, -1 no single account
+    } cases[] = {
+        {"1,,صندوق", treasury_test::cash_box},
+        {" 1,,صندوق ", treasury_test::cash_box},
+        {"1,صندوق,", 7},
+        {"1,صندوق", -1},           // the shorter text names neither
+        {"100,مرکزي,ملت", -1},     // two accounts read alike: neither is taken
+        {"200,بازار,ملي", treasury_test::paying_account},
+        {"", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(account_serial_of(accounts, QString::fromUtf8(c.text)), c.serial) << c.text;
+
+    // A cheque saved on the look-alike account loads on that account.
+    cheque_document d = treasury_test::sample_receipt(1);
+    d.cheques.resize(1);
+    d.cheques[0].situation = 2;
+    d.cheques[0].bank = account_serial_of(accounts, texts.value(7));
+    const qint64 serial = save(d);
+    const auto loaded = store().load(cheque_receipt_kind, serial);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->document.cheques[0].bank, 7);
+}
+
+TEST_P(cheque_store_test, a_passed_on_cheque_loads_with_its_endorsees_name) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, company) VALUES "
+                               "('3003', ' رضايي ', 'علي', '', 1)"));
+    const struct {
+        const char* endorsee;
+        const char* name;
+    } cases[] = {{"3003", "رضايي علي"}, {"1001", "نمونه"}, {"9999", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endorsee);
+        cheque_document d = treasury_test::sample_receipt(1);
+        d.cheques.resize(1);
+        d.cheques[0].check_hasab = QStringLiteral("E") + QString::fromLatin1(c.endorsee);
+        d.cheques[0].situation = 7;
+        d.cheques[0].person_trans = QString::fromLatin1(c.endorsee);
+        d.cheques[0].babat_trans = QStringLiteral("واگذاري");
+        const qint64 serial = save(d);
+        const auto loaded = store().load(cheque_receipt_kind, serial);
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->document.cheques[0].person_trans, QString::fromLatin1(c.endorsee));
+        EXPECT_EQ(loaded->document.cheques[0].person_name, QString::fromUtf8(c.name));
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(cheque_store_test);

@@ -521,7 +521,7 @@ document_entry document_entry_of(const QString& screen, const QString& today) {
         {{QStringLiteral("مبلغ")}, QStringLiteral("2000")},
         {{QStringLiteral("وضعيت چك")}, QStringLiteral("چک نزد صندوق")},
         {{QStringLiteral("تاريخ")}, today},
-        {{QStringLiteral("نام حساب")}, QStringLiteral("1,صندوق مرکزي")}};
+        {{QStringLiteral("نام حساب")}, QStringLiteral("1,,صندوق مرکزي")}};
     static const std::vector<std::pair<QString, QString>> none;
     const std::vector<document_entry> entries{
         // A purchase and a received pro-forma carry the vendor's number.
@@ -1426,7 +1426,7 @@ task walker::clerk_day() {
         const QStringList captions{QStringLiteral("شماره"), QStringLiteral("سررسيد"), QStringLiteral("مبلغ"),
                                    QStringLiteral("وضعيت چك"), QStringLiteral("تاريخ"), QStringLiteral("نام حساب")};
         const QStringList cells{QStringLiteral("778899"), QStringLiteral("1405/12/1"), QStringLiteral("2000"),
-                                QStringLiteral("چک نزد صندوق"), shown_date(), QStringLiteral("1,صندوق مرکزي")};
+                                QStringLiteral("چک نزد صندوق"), shown_date(), QStringLiteral("1,,صندوق مرکزي")};
         for (int i = 0; i < captions.size(); ++i) {
             const QString caption = captions[i], text = cells[i];
             auto opened = std::make_shared<bool>(false);
