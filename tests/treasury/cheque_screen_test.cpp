@@ -724,6 +724,7 @@ TEST_P(cheque_screen_test, a_shown_cheque_keeps_its_look_alike_account_and_its_e
     d.cheques[0].person_trans = QStringLiteral("1001");
     d.cheques[0].babat_trans = QStringLiteral("واگذاري");
     d.cheques[1].bank = 7;  // sent for collection: a bank account
+    d.links.clear();
     treasury::cheque_store(treasury_test::context(conn())).save(d);
 
     treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
