@@ -1,6 +1,8 @@
 #include "reports/report_frame.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGridLayout>
@@ -8,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +21,7 @@
 #include <algorithm>
 #include <exception>
 #include <memory>
+#include <mutex>
 
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
@@ -25,6 +29,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/db/interrupter.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -37,6 +42,32 @@
 using namespace Qt::StringLiterals;
 
 namespace reports {
+
+// A calculation's worker thread and what stops its statements. Used on the screens' thread only
+// (the worker holds the interrupter, which is safe from any thread).
+struct calc_run {
+    std::shared_ptr<db::interrupter> stop = std::make_shared<db::interrupter>();
+    QPointer<QThread> thread;  // null once the ended thread was deleted
+
+    bool ended() const { return !thread || thread->isFinished(); }
+    // Cancels the work and waits for its thread. A work of several statements would begin the
+    // next one after a cancelled statement it caught: the stop is repeated until the thread ends.
+    void stop_and_wait() {
+        if (!thread) return;
+        stop->stop();
+        while (!thread->wait(QDeadlineTimer(50))) stop->stop();
+    }
+};
+
+namespace {
+
+// The calculations started on every screen and not yet seen to end.
+std::vector<std::shared_ptr<calc_run>>& started_runs() {
+    static auto* runs = new std::vector<std::shared_ptr<calc_run>>;
+    return *runs;
+}
+
+}  // namespace
 
 widgets::grid_column report_column(const QString& name, const QString& caption, int width, const QString& format,
                                    bool visible) {
@@ -96,7 +127,9 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
 }
 
 report_frame::~report_frame() {
-    // A run still under way ends unseen; its busy pointer must not outlive the screen.
+    // A run still under way is cancelled and ends unseen: its thread and connection do not
+    // outlive the screen, nor its busy pointer.
+    if (run_) run_->stop_and_wait();
     if (running_) end_busy();
     // The grids outlive the frame's own members while the window is taken down: they no longer
     // place its totals.
@@ -360,24 +393,44 @@ bool report_frame::calculate() {
     progress_->setVisible(true);
     begin_busy();
     // The query runs on a connection of its own in a worker thread, so the window keeps
-    // painting and answering while it works; the connection never leaves that thread.
+    // painting and answering while it works; the connection never leaves that thread. The screen
+    // taken down or the application ending cancels it and waits for the thread.
     auto failure = std::make_shared<std::exception_ptr>();
     const db::connection_params params = s_.conn->params();
     auto work = job.work;
-    QThread* worker = QThread::create([params, work, failure] {
+    auto run = std::make_shared<calc_run>();
+    QThread* worker = QThread::create([params, work, failure, stop = run->stop] {
         try {
             std::unique_ptr<db::connection> c = db::connection::open(params);
-            work(*c);
+            stop->attach(*c);
+            struct detach_first {
+                db::interrupter& i;
+                ~detach_first() { i.detach(); }  // before the connection closes
+            } detach{*stop};
+            if (!stop->stopped()) work(*c);
         } catch (...) {
             *failure = std::current_exception();
         }
     });
+    run->thread = worker;
+    run_ = run;
+    std::vector<std::shared_ptr<calc_run>>& runs = started_runs();
+    std::erase_if(runs, [](const std::shared_ptr<calc_run>& r) { return r->ended(); });
+    runs.push_back(run);
+    static std::once_flag at_exit;
+    std::call_once(at_exit, [] {
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &report_frame::end_calculations);
+        qAddPostRoutine(&report_frame::end_calculations);
+    });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     auto show = job.show;
-    connect(worker, &QThread::finished, this, [this, failure, show] {
+    connect(worker, &QThread::finished, this, [this, failure, show, run] {
+        if (run_ == run) run_.reset();
         end_busy();
         bool ok = !*failure;
-        if (!ok)
+        if (run->stop->stopped())
+            ok = false;  // cancelled as the application ends: nothing to tell
+        else if (!ok)
             active_prompts().error(this, *failure, objectName() + u".m_calc"_s);
         else if (show)
             ok = guarded(this, u"m_calc"_s, [this, show] {
@@ -390,6 +443,12 @@ bool report_frame::calculate() {
     });
     worker->start();
     return true;
+}
+
+void report_frame::end_calculations() {
+    std::vector<std::shared_ptr<calc_run>> runs;
+    runs.swap(started_runs());
+    for (const std::shared_ptr<calc_run>& r : runs) r->stop_and_wait();
 }
 
 void report_frame::finish(bool ok) {

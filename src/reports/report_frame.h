@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/widgets/grid_column.h"
@@ -30,6 +31,8 @@ class lookup_combo;
 }  // namespace widgets
 
 namespace reports {
+
+struct calc_run;
 
 // A read-only column of a report grid: `width` in pixels, `format` a number pattern such as
 // "###,###" (empty shows the text as it is).
@@ -76,6 +79,10 @@ public:
     // already running, or the filters were refused.
     bool calculate();
     bool running() const { return running_; }
+    // Stops every calculation still running, of every screen, and waits until each has ended
+    // (a statement under way is cancelled, so this is quick). Runs as the application ends,
+    // before the database drivers go; a screen taken down does the same for its own.
+    static void end_calculations();
     // Clears the filters (the m_undo button).
     void clear();
     // The m_sanad button: opens the sales document of the current row of grid `number` (its
@@ -200,6 +207,7 @@ private:
     QHash<widgets::data_grid*, int> totals_heights_;  // twips; none: the labels' own height
     std::vector<total> totals_;
     bool running_ = false;
+    std::shared_ptr<calc_run> run_;  // the calculation under way
     // The calculate button held the keyboard focus when it was pressed: disabled while the
     // query runs, it gets the focus back afterwards instead of leaving it on the next button.
     bool calc_had_focus_ = false;
