@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "platform/widgets/data_grid_model.h"
+
 namespace library {
 
 namespace {
@@ -123,8 +125,15 @@ namespace {
 int session_works = 0;
 }  // namespace
 
-session_work_scope::session_work_scope() { ++session_works; }
-session_work_scope::~session_work_scope() { --session_works; }
+// Grids reading the rest of a long list while idle would run their reads on the same connection.
+session_work_scope::session_work_scope() {
+    ++session_works;
+    widgets::data_grid_model::hold_idle_reads(true);
+}
+session_work_scope::~session_work_scope() {
+    --session_works;
+    widgets::data_grid_model::hold_idle_reads(false);
+}
 bool session_work_running() { return session_works > 0; }
 
 }  // namespace library

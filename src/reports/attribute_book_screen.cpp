@@ -62,13 +62,13 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
     });
 }
 
-void attribute_book_screen::read_more(bool all) {
+void attribute_book_screen::read_more(int rows) {
     if (!shown_ || loaded_ >= line_count_) return;
-    const wait_cursor busy(all);
-    const int wanted = all ? line_count_ - loaded_ : std::min(attribute_book_page_rows, line_count_ - loaded_);
+    const wait_cursor busy(rows != 0);
+    const int wanted = widgets::rest_rows(rows, attribute_book_page_rows, line_count_ - loaded_);
     const db::row_set more =
         attribute_book_lines_after(*session().conn, shown_->company, kind_, shown_->filters, result_->lines,
-                                   all ? -1 : wanted);
+                                   rows < 0 ? -1 : wanted);
     // Fewer lines than counted: some were deleted since, and the list ends here.
     loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
     for (int i = 0; i < more.record_count(); ++i) result_->lines.add_row(more.row_at(i));
@@ -78,7 +78,8 @@ void attribute_book_screen::read_more(bool all) {
 
 void attribute_book_screen::offer_rest() {
     if (loaded_ < line_count_)
-        grid(1)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid1"_s, [this, all] { read_more(all); }); });
+        grid(1)->set_fetch_rest(
+            [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, line_count_);
     else
         grid(1)->set_fetch_rest(nullptr);
 }

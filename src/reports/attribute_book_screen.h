@@ -39,7 +39,7 @@ private:
     void load();
     void show_result(std::shared_ptr<attribute_book_result> r);
     // Appends the next page of lines to the line grid, or every line not yet read.
-    void read_more(bool all);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
     // Sets the line grid to read its other lines before a tool reads it, while any are left.
     void offer_rest();
     QLineEdit* line(const QString& name);

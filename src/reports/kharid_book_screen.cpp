@@ -50,12 +50,12 @@ report_frame::calc_job kharid_book_screen::prepare_calc() {
     return job;
 }
 
-void kharid_book_screen::read_more(bool all) {
+void kharid_book_screen::read_more(int rows) {
     if (!shown_ || loaded_ >= line_count_) return;
-    const wait_cursor busy(all);
-    const int wanted = all ? line_count_ - loaded_ : std::min(kharid_book_page_rows, line_count_ - loaded_);
+    const wait_cursor busy(rows != 0);
+    const int wanted = widgets::rest_rows(rows, kharid_book_page_rows, line_count_ - loaded_);
     const db::row_set more =
-        kharid_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, all ? -1 : wanted);
+        kharid_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, rows < 0 ? -1 : wanted);
     // Fewer lines than counted: some were deleted since, and the list ends here.
     loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
     for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
@@ -65,7 +65,8 @@ void kharid_book_screen::read_more(bool all) {
 
 void kharid_book_screen::offer_rest() {
     if (loaded_ < line_count_)
-        grid(1)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid1"_s, [this, all] { read_more(all); }); });
+        grid(1)->set_fetch_rest(
+            [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, line_count_);
     else
         grid(1)->set_fetch_rest(nullptr);
 }

@@ -38,7 +38,7 @@ private:
     void build_filters();
     void load();
     // Appends the next page of lines to the line grid, or every line not yet read.
-    void read_more(bool all);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
     // Sets the line grid to read its other lines before a tool reads them, while any are left.
     void offer_rest();
 

@@ -252,12 +252,12 @@ void place_report_screen::show_detail() {
     offer_rest();
 }
 
-void place_report_screen::read_more(bool all) {
+void place_report_screen::read_more(int rows) {
     if (!shown_where_ || !more_) return;
-    const wait_cursor busy(all);
+    const wait_cursor busy(rows != 0);
     session_state& s = session();
     const place_lines_page page =
-        sale_list_page_after(*s.conn, s.company, *shown_where_, read_, all ? -1 : place_page_rows);
+        sale_list_page_after(*s.conn, s.company, *shown_where_, read_, widgets::rest_rows(rows, place_page_rows));
     loaded_ += page.lines.record_count();
     for (int i = 0; i < page.lines.record_count(); ++i) read_.add_row(page.lines.row_at(i));
     more_ = page.more && page.lines.record_count() > 0;
@@ -267,7 +267,7 @@ void place_report_screen::read_more(bool all) {
 
 void place_report_screen::offer_rest() {
     if (more_)
-        grid(2)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid2"_s, [this, all] { read_more(all); }); });
+        grid(2)->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid2"_s, [this, rows] { read_more(rows); }); });
     else
         grid(2)->set_fetch_rest(nullptr);
 }

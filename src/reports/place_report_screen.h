@@ -45,7 +45,7 @@ protected:
     void clear_filters() override {}
 
 private:
-    void read_more(bool all);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
     void offer_rest();
 
     report_side side_;

@@ -57,12 +57,13 @@ report_frame::calc_job sale_book_pish_screen::prepare_calc() {
     return job;
 }
 
-void sale_book_pish_screen::read_more(int number, bool all) {
+void sale_book_pish_screen::read_more(int number, int rows) {
     paged& p = number == 1 ? lines_read_ : summary_read_;
     if (!shown_ || p.loaded >= p.count) return;
-    const wait_cursor busy(all);
+    const bool all = rows < 0;
+    const wait_cursor busy(rows != 0);
     const int page = number == 1 ? sale_book_page_rows : proforma_page_rows;
-    const int wanted = all ? p.count - p.loaded : std::min(page, p.count - p.loaded);
+    const int wanted = widgets::rest_rows(rows, page, p.count - p.loaded);
     db::connection& c = *session().conn;
     // The lines go on from the last line read; the summary from its count of pro-formas.
     const db::row_set more = number == 1
@@ -80,9 +81,11 @@ void sale_book_pish_screen::offer_rest() {
     for (int number : {1, 3}) {
         const paged& p = number == 1 ? lines_read_ : summary_read_;
         if (p.loaded < p.count)
-            grid(number)->set_fetch_rest([this, number](bool all) {
-                guarded(this, u"SSDBGrid1"_s, [this, number, all] { read_more(number, all); });
-            });
+            grid(number)->set_fetch_rest(
+                [this, number](int rows) {
+                    guarded(this, u"SSDBGrid1"_s, [this, number, rows] { read_more(number, rows); });
+                },
+                p.count);
         else
             grid(number)->set_fetch_rest(nullptr);
     }

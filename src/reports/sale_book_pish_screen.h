@@ -40,7 +40,7 @@ private:
     widgets::lookup_combo* agent_picker(const QString& name);
     // Appends the next page of the lines (grid 1) or of the summary (grid 3) to its grid, or every
     // row not yet read.
-    void read_more(int number, bool all);
+    void read_more(int number, int rows);  // see widgets::data_grid::set_fetch_rest
     // Sets the grids to read their other rows before a tool reads them, while any are left.
     void offer_rest();
 

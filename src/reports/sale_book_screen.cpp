@@ -64,12 +64,12 @@ report_frame::calc_job sale_book_screen::prepare_calc() {
     return job;
 }
 
-void sale_book_screen::read_more(bool all) {
+void sale_book_screen::read_more(int rows) {
     if (!shown_ || loaded_ >= line_count_) return;
-    const wait_cursor busy(all);
-    const int wanted = all ? line_count_ - loaded_ : std::min(sale_book_page_rows, line_count_ - loaded_);
+    const wait_cursor busy(rows != 0);
+    const int wanted = widgets::rest_rows(rows, sale_book_page_rows, line_count_ - loaded_);
     const db::row_set more =
-        sale_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, all ? -1 : wanted);
+        sale_book_lines_after(*session().conn, shown_->company, shown_->filters, read_, rows < 0 ? -1 : wanted);
     // Fewer lines than counted: some were deleted since, and the list ends here.
     loaded_ = more.record_count() < wanted ? line_count_ : loaded_ + more.record_count();
     for (int i = 0; i < more.record_count(); ++i) read_.add_row(more.row_at(i));
@@ -81,7 +81,7 @@ void sale_book_screen::offer_rest() {
     for (int number : {1, 4}) {
         if (loaded_ < line_count_)
             grid(number)->set_fetch_rest(
-                [this](bool all) { guarded(this, u"SSDBGrid1"_s, [this, all] { read_more(all); }); });
+                [this](int rows) { guarded(this, u"SSDBGrid1"_s, [this, rows] { read_more(rows); }); }, line_count_);
         else
             grid(number)->set_fetch_rest(nullptr);
     }

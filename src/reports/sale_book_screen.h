@@ -40,7 +40,7 @@ private:
     void build_page2(QWidget* page);
     void load();
     // Appends the next page of lines to the line grids, or every line not yet read.
-    void read_more(bool all);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
     // Sets the line grids to read their other lines before a tool reads them, while any are left.
     void offer_rest();
 

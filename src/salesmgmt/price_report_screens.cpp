@@ -415,12 +415,12 @@ void add_menu_report_screen::show_invoices() {
     if (is_sale(twin_)) set_total(u"sum_amount"_s, QString::number(sum), amount_format);
 }
 
-void add_menu_report_screen::read_more(bool all) {
+void add_menu_report_screen::read_more(int rows) {
     if (!shown_ || !more_) return;
-    const wait_cursor busy(all);
+    const wait_cursor busy(rows != 0);
     session_state& s = session();
     const add_menu_invoice_page page = add_menu_invoices_after(*s.conn, s.company, shown_->first, shown_->second,
-                                                               read_, all ? -1 : add_menu_page_rows);
+                                                               read_, widgets::rest_rows(rows, add_menu_page_rows));
     for (int i = 0; i < page.lines.record_count(); ++i) read_.add_row(page.lines.row_at(i));
     more_ = page.more && page.lines.record_count() > 0;
     grid(2)->append_bound(page.lines);
@@ -429,7 +429,7 @@ void add_menu_report_screen::read_more(bool all) {
 
 void add_menu_report_screen::offer_rest() {
     if (more_)
-        grid(2)->set_fetch_rest([this](bool all) { guarded(this, u"SSDBGrid2"_s, [this, all] { read_more(all); }); });
+        grid(2)->set_fetch_rest([this](int rows) { guarded(this, u"SSDBGrid2"_s, [this, rows] { read_more(rows); }); });
     else
         grid(2)->set_fetch_rest(nullptr);
 }

@@ -103,7 +103,7 @@ protected:
 
 private:
     // Reads the invoices after those listed: a page, or every other one (`all`).
-    void read_more(bool all);
+    void read_more(int rows);  // see widgets::data_grid::set_fetch_rest
     void offer_rest();
 
     report_twin twin_;

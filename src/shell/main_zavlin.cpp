@@ -3,6 +3,7 @@
 #include "library/crash_report.h"
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
+#include "library/grid_rest.h"
 #include "library/work_progress.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -529,6 +530,19 @@ QString main_zavlin::active_screen_name() const {
     return w ? w->objectName() : QString();
 }
 
+bool main_zavlin::read_whole(widgets::data_grid* grid) {
+    switch (library::read_rest(this, grid)) {
+        case library::rest_outcome::whole:
+            return true;
+        case library::rest_outcome::stopped:
+            prompts_->notice(library::grid_rest_stopped);
+            return false;
+        case library::rest_outcome::failed:
+            break;
+    }
+    return false;
+}
+
 grid_access* main_zavlin::active_grid() {
     active_grid_.reset();
     QWidget* screen = active_screen();
@@ -539,6 +553,8 @@ grid_access* main_zavlin::active_grid() {
     for (QWidget* w = focus; w && w != screen->parentWidget(); w = w->parentWidget()) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
             if (grid_number(g->objectName()) == 0) return nullptr;
+            // The tools act on every row: a long list is read whole first, or not acted on.
+            if (!read_whole(g)) return nullptr;
             active_grid_ = std::make_unique<data_grid_access>(g);
             return active_grid_.get();
         }

@@ -17,6 +17,9 @@ class QComboBox;
 class QLineEdit;
 class QTimer;
 class QToolBar;
+namespace widgets {
+class data_grid;
+}
 class grid_access;
 class grid_commands;
 class export_command;
@@ -63,7 +66,8 @@ public:
     QWidget* active_screen() const;
     QString active_screen_name() const;
     // The active grid of the toolbar tools: the focused data grid of the active screen unless
-    // that is a printed-report preview. nullptr when there is none.
+    // that is a printed-report preview. nullptr when there is none, or when the grid shows the
+    // first rows of a longer list whose other rows the person stopped reading (see read_whole).
     grid_access* active_grid();
 
     void set_prompts(std::unique_ptr<shell_prompts> p);
@@ -136,6 +140,9 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    // A grid holding the first rows of a longer list reads the others (library::read_rest); says
+    // so when the person stopped it. False when the grid's list is not whole.
+    bool read_whole(widgets::data_grid* grid);
     void connect_report_side();
     void apply_grid_layouts(QWidget* screen);
     // The toolbar controls a right enables (control, right), and the check inside their actions.

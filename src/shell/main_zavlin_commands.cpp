@@ -130,7 +130,8 @@ void main_zavlin::print_active_screen() {
         if (!screen || is_report_window(screen->objectName())) return;
         // A grid that shows the first lines of a longer list reads the others first: a layout
         // prints every line of its grid, not the lines scrolled to so far.
-        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>()) g->fetch_rest();
+        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>())
+            if (!read_whole(g)) return;
         // The layouts print the server's date and time of this print in their headers.
         if (c) the_session().print_server_time = shell_session().print_server_time = server_now_jalali(*c);
         widget_print_screen view(screen, screen->objectName());

@@ -122,6 +122,7 @@ TEST_P(place_report_screens_test, a_centre_of_more_lines_than_a_page_shows_the_f
                     {i + 1});
     auto* screen = new reports::place_report_screen(s, report_side::sale, line_key::center, false);
     screen->show();
+    test_db::idle_reads_held held;
     run(screen);
     widgets::data_grid* lines = screen->grid(2);
     ASSERT_EQ(lines->row_count(), reports::place_page_rows);
@@ -140,6 +141,14 @@ TEST_P(place_report_screens_test, a_centre_of_more_lines_than_a_page_shows_the_f
     EXPECT_EQ(lines->row_count(), reports::place_page_rows);
     lines->fetch_rest();
     EXPECT_EQ(lines->row_count(), extra + 2);
+    // Once more, left idle: the rest comes in by itself.
+    screen->grid(1)->set_current(1, u"center_name"_s);
+    screen->grid(1)->set_current(0, u"center_name"_s);
+    EXPECT_EQ(lines->row_count(), reports::place_page_rows);
+    held.let_go();
+    EXPECT_TRUE(test_db::read_while_idle(lines));
+    EXPECT_EQ(lines->row_count(), extra + 2);
+    EXPECT_EQ(lines->source().value_at(extra + 1, u"radif"_s).toLongLong(), extra);
 }
 
 TEST_P(place_report_screens_test, the_analysis_sums_items_and_the_purchase_project_lists_follow_the_boxes) {

@@ -53,6 +53,10 @@ namespace {
 
 using reports::report_side;
 
+// How a book's grid comes to hold the lines after its first page.
+enum class rest_read { by_scrolling, by_tool, while_idle };
+const char* const rest_read_names[] = {"scrolled to the end", "read by a tool", "read while idle"};
+
 class report_screens_test : public test_db::book_screen_test {
 protected:
     QTreeWidgetItem* leaf(QTreeWidget* tree, const QString& caption) {
@@ -139,20 +143,24 @@ TEST_P(report_screens_test, book_shows_its_first_lines_with_the_totals_of_all_an
     screen->show();
     screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
     auto lines_shown = [&] { return std::pair{screen->grid(1)->row_count(), screen->grid(4)->row_count()}; };
-    for (const bool by_scrolling : {true, false}) {
-        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+        SCOPED_TRACE(rest_read_names[int(how)]);
+        test_db::idle_reads_held held;
         ASSERT_TRUE(screen->calculate());
         EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
         EXPECT_EQ(lines_shown(), std::pair(500, 500));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("14,800"));
         EXPECT_EQ(screen->grid(3)->row_count(), 3);
-        if (by_scrolling) {
+        if (how == rest_read::by_scrolling) {
             screen->tabs()->setCurrentWidget(screen->grid(1)->parentWidget());
             QApplication::processEvents();
             screen->grid(1)->scrollToBottom();
-        } else {
+        } else if (how == rest_read::by_tool) {
             screen->grid(4)->fetch_rest();
+        } else {
+            held.let_go();
+            EXPECT_TRUE(test_db::read_while_idle(screen->grid(1)));
         }
         EXPECT_EQ(lines_shown(), std::pair(604, 604));
         EXPECT_FALSE(screen->grid(1)->has_rest());
@@ -193,19 +201,23 @@ TEST_P(report_screens_test, proforma_book_shows_the_first_lines_and_pro_formas_a
     screen->show();
     screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))
         ->set_date_text(QStringLiteral("1403/12/29"));
-    for (const bool by_scrolling : {true, false}) {
-        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+        SCOPED_TRACE(rest_read_names[int(how)]);
+        test_db::idle_reads_held held;
         ASSERT_TRUE(screen->calculate());
         EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
         EXPECT_EQ(screen->grid(1)->row_count(), reports::sale_book_page_rows);
         EXPECT_EQ(screen->grid(3)->row_count(), reports::proforma_page_rows);
+        if (how == rest_read::while_idle) held.let_go();
         for (const int number : {1, 3}) {
-            if (by_scrolling) {
+            if (how == rest_read::by_scrolling) {
                 screen->tabs()->setCurrentWidget(screen->grid(number)->parentWidget());
                 QApplication::processEvents();
                 screen->grid(number)->scrollToBottom();
-            } else {
+            } else if (how == rest_read::by_tool) {
                 screen->grid(number)->fetch_rest();
+            } else {
+                EXPECT_TRUE(test_db::read_while_idle(screen->grid(number))) << number;
             }
             EXPECT_FALSE(screen->grid(number)->has_rest()) << number;
         }
@@ -520,8 +532,9 @@ TEST_P(report_screens_test, purchase_book_shows_its_first_lines_with_the_totals_
     screen->resize(1400, 900);
     screen->show();
     screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
-    for (const bool by_scrolling : {true, false}) {
-        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+        SCOPED_TRACE(rest_read_names[int(how)]);
+        test_db::idle_reads_held held;
         ASSERT_TRUE(screen->calculate());
         EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
         EXPECT_EQ(screen->grid(1)->row_count(), reports::kharid_book_page_rows);
@@ -529,12 +542,15 @@ TEST_P(report_screens_test, purchase_book_shows_its_first_lines_with_the_totals_
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("10,600"));
         EXPECT_EQ(screen->grid(3)->row_count(), 2);
-        if (by_scrolling) {
+        if (how == rest_read::by_scrolling) {
             screen->tabs()->setCurrentWidget(screen->grid(1)->parentWidget());
             QApplication::processEvents();
             screen->grid(1)->scrollToBottom();
-        } else {
+        } else if (how == rest_read::by_tool) {
             screen->grid(1)->fetch_rest();
+        } else {
+            held.let_go();
+            EXPECT_TRUE(test_db::read_while_idle(screen->grid(1)));
         }
         EXPECT_EQ(screen->grid(1)->row_count(), 603);
         EXPECT_FALSE(screen->grid(1)->has_rest());
@@ -656,8 +672,9 @@ TEST_P(report_screens_test, an_attribute_book_shows_its_first_lines_with_the_tot
     screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))
         ->set_date_text(QStringLiteral("1403/12/29"));
     widgets::data_grid* g = screen->grid(1);
-    for (const bool by_scrolling : {true, false}) {
-        SCOPED_TRACE(by_scrolling ? "scrolled to the end" : "read by a tool");
+    for (const rest_read how : {rest_read::by_scrolling, rest_read::by_tool, rest_read::while_idle}) {
+        SCOPED_TRACE(rest_read_names[int(how)]);
+        test_db::idle_reads_held held;
         ASSERT_TRUE(screen->calculate());
         EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
         EXPECT_EQ(g->row_count(), 500);
@@ -665,12 +682,15 @@ TEST_P(report_screens_test, an_attribute_book_shows_its_first_lines_with_the_tot
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("306.5"));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("14,800"));
         EXPECT_EQ(screen->total_label(QStringLiteral("sum_fee"))->text(), QStringLiteral("48"));
-        if (by_scrolling) {
+        if (how == rest_read::by_scrolling) {
             screen->tabs()->setCurrentWidget(g->parentWidget());
             QApplication::processEvents();
             g->scrollToBottom();
-        } else {
+        } else if (how == rest_read::by_tool) {
             g->fetch_rest();
+        } else {
+            held.let_go();
+            EXPECT_TRUE(test_db::read_while_idle(g));
         }
         EXPECT_EQ(g->row_count(), 604);
         EXPECT_EQ(g->source().record_count(), 604);

@@ -281,6 +281,7 @@ TEST_P(price_report_test, add_menu_screen_lists_a_long_list_a_page_at_a_time) {
     s.conn = &conn();
     s.company = 1;
     s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    test_db::idle_reads_held held;
     auto* screen = new salesmgmt::add_menu_report_screen(s, report_twin::sale);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));

@@ -353,10 +353,11 @@ TEST_F(main_window_test, a_grid_showing_the_first_rows_of_a_list_reads_the_other
     for (int i = 0; i < all.record_count(); ++i) (i < 2 ? first : rest).push_back(all.row_at(i));
     g->bind(db::row_set(all.columns(), first));
     int reads = 0;
-    g->set_fetch_rest([g, &reads, columns = all.columns(), rest](bool whole) {
-        EXPECT_TRUE(whole);
+    g->set_fetch_rest([g, &reads, columns = all.columns(), rest](int rows) {
+        EXPECT_NE(rows, 0);  // more than the view's page
         ++reads;
         g->append_bound(db::row_set(columns, rest));
+        g->set_fetch_rest(nullptr);  // the list is whole
     });
     emit g->header_clicked(QStringLiteral("mandeh"));
     window->sum_grid();
@@ -557,9 +558,9 @@ TEST_F(main_window_test, print_dispatch_by_screen_name) {
     // The grid shows the first lines of its list: the others are read before the layout prints.
     auto* lines = window->active_screen()->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     int rest_read = 0;
-    lines->set_fetch_rest([&rest_read](bool whole) {
-        EXPECT_TRUE(whole);
+    lines->set_fetch_rest([&rest_read, lines](int) {
         ++rest_read;
+        lines->set_fetch_rest(nullptr);  // the list is whole
     });
     prompts->chooser_answer = 2;
     shown.clear();

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +46,31 @@ inline std::optional<bool> wait_run(reports::report_frame* screen) {
     QTimer::singleShot(20000, &loop, &QEventLoop::quit);
     loop.exec();
     return ok;
+}
+
+// While one lives the grids read no page while idle: a test looks at a screen's first page
+// before the rest comes in. let_go() lets them read on.
+class idle_reads_held {
+public:
+    idle_reads_held() { widgets::data_grid_model::hold_idle_reads(true); }
+    ~idle_reads_held() { let_go(); }
+    idle_reads_held(const idle_reads_held&) = delete;
+    idle_reads_held& operator=(const idle_reads_held&) = delete;
+    void let_go() {
+        if (std::exchange(held_, false)) widgets::data_grid_model::hold_idle_reads(false);
+    }
+
+private:
+    bool held_ = true;
+};
+
+// Runs the event loop until `g` holds its whole list, as a screen left idle reads it (at most
+// 20 s); whether it does.
+inline bool read_while_idle(widgets::data_grid* g) {
+    QElapsedTimer t;
+    t.start();
+    while (g->has_rest() && t.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return !g->has_rest();
 }
 
 // The preview of `layout` that is open, or nullptr.

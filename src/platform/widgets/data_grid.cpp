@@ -523,10 +523,9 @@ void data_grid::fill(const db::row_set& rs) {
 void data_grid::append_texts(const db::row_set& rs, bool to_source) {
     std::vector<int> from(static_cast<size_t>(column_count()));
     for (int i = 0; i < column_count(); ++i) from[size_t(i)] = rs.column_index(column_name(i));
-    const bool was = redraw_;
-    set_redraw(false);
-    model_->reserve(model_->rows() + rs.record_count());
     const int n = column_count();
+    std::vector<QStringList> rows;
+    rows.reserve(size_t(rs.record_count()));
     for (int r = 0; r < rs.record_count(); ++r) {
         const QVector<QVariant>& row = rs.row_at(r);
         if (to_source) source_.add_row(row);
@@ -536,9 +535,11 @@ void data_grid::append_texts(const db::row_set& rs, bool to_source) {
             const int s = from[size_t(i)];
             values.append(s < 0 || row[s].isNull() ? QString() : row[s].toString());
         }
-        model_->append(std::move(values));
+        rows.push_back(std::move(values));
     }
-    set_redraw(was);
+    // Rows added under the ones shown leave the view where it is: its current cell, selection
+    // and scroll position stay while the pages of a long list come in.
+    model_->append_rows(std::move(rows));
 }
 
 void data_grid::bind(db::row_set rows) {

@@ -111,15 +111,19 @@ public:
     void bind(db::row_set rows);
     // Appends rows with the bound row set's columns to the bound rows and to those shown.
     void append_bound(const db::row_set& more);
-    // A grid showing the first rows of a longer list: `rest(all)` reads the next page of them
-    // (all: every other row), appends them (append_bound) and sets its reader anew, or none once
-    // the list is whole. The grid reads the next page as it is scrolled near its last rows (its
-    // model's canFetchMore/fetchMore); the main window's tools call fetch_rest() before they read
-    // the grid (sums, sorting, filters and export over the whole list), after which no reader is
-    // set again until the screen sets one. bind() drops the reader.
-    void set_fetch_rest(data_grid_model::rest_reader rest) { model_->set_rest(std::move(rest)); }
+    // A grid showing the first rows of a longer list: `rest(rows)` reads the next `rows` of them
+    // (0: a page of its own; -1: every other row), appends them (append_bound) and sets its reader
+    // anew, or none once the list is whole; `whole` is the list's length when known. The grid
+    // reads the next page as it is scrolled near its last rows (its model's
+    // canFetchMore/fetchMore), and, when read_while_idle is set (report screens), page after page
+    // while the program is idle; the main window's tools read the rest before they read the grid
+    // (sums, sorting, filters and export over the whole list), after which no reader is set again
+    // until the screen sets one. bind() drops the reader.
+    void set_fetch_rest(data_grid_model::rest_reader rest, int whole = -1) { model_->set_rest(std::move(rest), whole); }
     bool has_rest() const { return model_->has_rest(); }
     void fetch_rest() { model_->fetch_all(); }
+    bool fetch_rest_rows(int rows) { return model_->fetch_rows(rows); }
+    void set_read_while_idle(bool on) { model_->set_read_while_idle(on); }
     bool bound() const { return bound_; }
     db::row_set& source() { return source_; }
     void refresh_bound();

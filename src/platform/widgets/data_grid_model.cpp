@@ -1,6 +1,8 @@
 #include "platform/widgets/data_grid_model.h"
 
+#include <QApplication>
 #include <QBrush>
+#include <QElapsedTimer>
 #include <QScopeGuard>
 #include <algorithm>
 #include <utility>
@@ -45,6 +47,12 @@ QStringList check_box_columns(const data_grid* grid) {
     return grid->model()->property(check_box_property).toStringList();
 }
 
+data_grid_model::data_grid_model(QObject* parent) : QAbstractTableModel(parent) {
+    idle_timer_.setSingleShot(true);
+    idle_timer_.setInterval(0);
+    connect(&idle_timer_, &QTimer::timeout, this, [this] { idle_turn(); });
+}
+
 void data_grid_model::set_columns(std::vector<grid_column> columns) {
     beginResetModel();
     columns_ = std::move(columns);
@@ -81,6 +89,20 @@ void data_grid_model::insert(int at, QStringList values) {
     if (!batch_) endInsertRows();
 }
 
+void data_grid_model::append_rows(std::vector<QStringList> rows) {
+    if (rows.empty()) return;
+    const int n = int(columns_.size());
+    for (QStringList& values : rows) {
+        while (values.size() < n) values.append(QString());
+        while (values.size() > n) values.removeLast();
+    }
+    const int first = this->rows();
+    if (!batch_) beginInsertRows({}, first, first + int(rows.size()) - 1);
+    rows_.reserve(rows_.size() + rows.size());
+    for (QStringList& values : rows) rows_.push_back(std::move(values));
+    if (!batch_) endInsertRows();
+}
+
 void data_grid_model::remove(int at) {
     if (at < 0 || at >= rows()) return;
     if (!highlighted_.isEmpty()) {
@@ -101,20 +123,82 @@ void data_grid_model::clear_rows() {
     if (!batch_) endResetModel();
 }
 
-void data_grid_model::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) return;
+namespace {
+int idle_holds = 0;
+// A held or modal turn tries again after this long.
+constexpr int held_retry_ms = 100;
+}  // namespace
+
+void data_grid_model::hold_idle_reads(bool on) { idle_holds += on ? 1 : -1; }
+
+bool data_grid_model::idle_held() { return idle_holds > 0 || QApplication::activeModalWidget() != nullptr; }
+
+void data_grid_model::set_rest(rest_reader read, int whole) {
+    // A list read whole (or dropped) ends its stop: the next list is read while idle again.
+    if (!read) idle_stopped_ = false;
+    rest_ = std::move(read);
+    whole_ = rest_ ? whole : -1;
+    ++rest_set_;
+    if (rest_ && idle_ && !idle_stopped_)
+        idle_timer_.start(0);
+    else if (!rest_)
+        idle_timer_.stop();
+}
+
+bool data_grid_model::fetch_rows(int rows) {
+    if (!rest_ || fetching_) return false;
     const rest_reader read = rest_;  // a copy: the reader sets the next one
     fetching_ = true;
     const QScopeGuard done([this] { fetching_ = false; });
-    read(false);
+    read(std::max(rows, 0));
+    return true;
+}
+
+void data_grid_model::fetchMore(const QModelIndex& parent) {
+    if (canFetchMore(parent)) fetch_rows(0);
 }
 
 void data_grid_model::fetch_all() {
     if (!rest_ || fetching_) return;
     const rest_reader read = std::exchange(rest_, nullptr);
+    idle_timer_.stop();
     fetching_ = true;
     const QScopeGuard done([this] { fetching_ = false; });
-    read(true);
+    read(-1);
+}
+
+void data_grid_model::set_read_while_idle(bool on) {
+    idle_ = on;
+    if (on && rest_ && !idle_stopped_)
+        idle_timer_.start(0);
+    else if (!on)
+        idle_timer_.stop();
+}
+
+void data_grid_model::stop_idle_reads() {
+    idle_stopped_ = true;
+    idle_timer_.stop();
+}
+
+void data_grid_model::idle_turn() {
+    if (!idle_ || idle_stopped_ || !rest_) return;
+    if (fetching_ || idle_held()) {
+        idle_timer_.start(held_retry_ms);
+        return;
+    }
+    QElapsedTimer turn;
+    turn.start();
+    while (rest_ && !idle_stopped_) {
+        const unsigned before = rest_set_;
+        fetch_rows(0);
+        // A read that set no reader again failed (and said so): the list is not read on by itself.
+        if (rest_set_ == before) {
+            stop_idle_reads();
+            return;
+        }
+        if (turn.elapsed() >= idle_turn_ms || idle_held()) break;
+    }
+    if (rest_ && !idle_stopped_) idle_timer_.start(0);
 }
 
 QString data_grid_model::text(int r, int c) const {

@@ -4,12 +4,20 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "platform/widgets/grid_column.h"
 
 namespace widgets {
+
+// How many rows a list read `page` rows a page reads when its reader is asked for `rows`
+// (see data_grid_model::rest_reader) with `left` rows unread.
+inline int rest_rows(int rows, int page, int left) { return rows < 0 ? left : std::min(std::max(rows, page), left); }
+// The same for a list whose length is not known: -1 reads every row left.
+inline int rest_rows(int rows, int page) { return rows < 0 ? -1 : std::max(rows, page); }
 
 // The rows of a data grid: every cell holds text, columns are named. Shown texts go through
 // the column's number pattern and then the row-drawing hook.
@@ -18,7 +26,7 @@ class data_grid_model : public QAbstractTableModel {
 public:
     using look_hook = std::function<void(int row, const QString& column, cell_look& look)>;
 
-    explicit data_grid_model(QObject* parent = nullptr) : QAbstractTableModel(parent) {}
+    explicit data_grid_model(QObject* parent = nullptr);
 
     // Columns (logical order = the designed order, in which tab-separated rows are read)
     void set_columns(std::vector<grid_column> columns);
@@ -33,6 +41,9 @@ public:
     // Rows
     int rows() const { return int(rows_.size()); }
     void append(QStringList values);
+    // Appends many rows with one notice to the views (no reset: their current cell, selection
+    // and scroll position stay).
+    void append_rows(std::vector<QStringList> rows);
     void insert(int at, QStringList values);
     void remove(int at);
     void clear_rows();
@@ -77,17 +88,37 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // A model showing the first rows of a longer list: `read(all)` appends the next page of them
-    // (all: every row left) and sets the reader anew, or none once the list is whole. It handles
-    // its own failures. The view asks for the next page (canFetchMore/fetchMore) as it is
-    // scrolled to its last rows; fetch_all() reads the rest, and no reader is set again until the
-    // caller sets one.
-    using rest_reader = std::function<void(bool all)>;
-    void set_rest(rest_reader read) { rest_ = std::move(read); }
+    // A model showing the first rows of a longer list: `read(rows)` appends the next `rows` of
+    // them (0: a page of the reader's own; -1: every row left) and sets the reader anew, or none
+    // once the list is whole. It handles its own failures. `whole` is the length of the whole
+    // list when known (-1 when not), for a progress bar. The view asks for the next page
+    // (canFetchMore/fetchMore) as it is scrolled to its last rows; fetch_all() reads the rest, and
+    // no reader is set again until the caller sets one.
+    //
+    // With read_while_idle on, the model also reads the following pages whenever the event loop
+    // has nothing else to do, a few at a time so that typing and scrolling go on between them,
+    // until the list is whole. It waits while a modal window is open or idle reads are held
+    // (hold_idle_reads), and stops for the list when a read sets no reader again (it failed) or
+    // stop_idle_reads() is called, until a new list's reader is set after none.
+    using rest_reader = std::function<void(int rows)>;
+    void set_rest(rest_reader read, int whole = -1);
     bool has_rest() const { return bool(rest_); }
+    int whole_rows() const { return whole_; }
     void fetch_all();
+    // Reads the next `rows` rows (at least one page) with the reader; false when there is none
+    // or it runs already.
+    bool fetch_rows(int rows);
     bool canFetchMore(const QModelIndex& parent) const override { return !parent.isValid() && rest_ && !fetching_; }
     void fetchMore(const QModelIndex& parent) override;
+    void set_read_while_idle(bool on);
+    bool read_while_idle() const { return idle_; }
+    bool reading_while_idle() const { return idle_timer_.isActive(); }
+    void stop_idle_reads();
+    // How long one turn of idle reading may go on reading pages before it lets the event loop run.
+    static constexpr int idle_turn_ms = 30;
+    // Held idle reads: long work that lets the event loop run while it uses the session's
+    // connection holds them, so that no page read breaks into its statements.
+    static void hold_idle_reads(bool on);
 
     void refresh_header() {
         if (!columns_.empty()) emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
@@ -110,8 +141,16 @@ private:
     QSet<int> selected_columns_;
     QHash<int, int> below_of_;  // over -> below
     QColor highlight_{255, 236, 139};
+    void idle_turn();
+    static bool idle_held();
+
     rest_reader rest_;
+    int whole_ = -1;
     bool fetching_ = false;  // a reader runs: the rows it appends ask for no page more
+    bool idle_ = false;
+    bool idle_stopped_ = false;  // for the list being read: a read failed or was stopped
+    unsigned rest_set_ = 0;      // counts the readers set, to tell that a read set none again
+    QTimer idle_timer_;
 };
 
 }  // namespace widgets

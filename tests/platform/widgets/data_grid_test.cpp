@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QThread>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
@@ -634,6 +639,168 @@ TEST(widgets_data_grid_rows, a_long_list_reads_its_pages_as_it_scrolls_and_the_r
         g.bind(rows_from(0, page));
         EXPECT_FALSE(g.has_rest());
     }
+}
+
+// A list of `whole` numbered rows read `page` at a time into a grid set to read while idle,
+// the way a report screen hands its grid the rest of a long result.
+struct idle_list {
+    data_grid g;
+    int whole, page, loaded = 0, reads = 0;
+    int pause_ms = 0;        // each read takes this long
+    bool fail_next = false;  // the next read fails: it appends nothing and sets no reader
+    data_grid_model::rest_reader read;
+
+    static db::row_set rows_from(int from, int count) {
+        std::vector<QVector<QVariant>> v;
+        for (int i = from; i < from + count; ++i) v.push_back({QStringLiteral("p%1").arg(i), i});
+        return db::row_set({QStringLiteral("part"), QStringLiteral("amount")}, std::move(v));
+    }
+    idle_list(int whole_rows, int page_rows) : whole(whole_rows), page(page_rows) {
+        g.set_columns({col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),
+                       col(QStringLiteral("amount"), QStringLiteral("مبلغ"), 110)});
+        g.resize(400, 300);
+        g.set_read_while_idle(true);
+        g.show();
+        read = [this](int rows) {
+            ++reads;
+            if (pause_ms > 0) QThread::msleep(pause_ms);
+            if (std::exchange(fail_next, false)) return;
+            const int n = rest_rows(rows, page, whole - loaded);
+            g.append_bound(rows_from(loaded, n));
+            loaded += n;
+            g.set_fetch_rest(loaded < whole ? read : data_grid_model::rest_reader(), whole);
+        };
+        g.bind(rows_from(0, page));
+        loaded = page;
+        g.set_fetch_rest(read, whole);
+    }
+    bool in_order() const {
+        for (int r = 0; r < g.row_count(); ++r)
+            if (g.text(r, QStringLiteral("amount")) != QString::number(r)) return false;
+        return true;
+    }
+    // Runs the event loop until the list is whole or `ms` have passed.
+    void idle(int ms = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (g.has_rest() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+};
+
+TEST(widgets_data_grid_rows, an_idle_grid_reads_page_after_page_until_whole_and_the_view_stays_where_it_was) {
+    idle_list l(5000, 100);
+    l.g.set_current(3, QStringLiteral("amount"));
+    l.g.verticalScrollBar()->setValue(2);
+    l.idle();
+    EXPECT_FALSE(l.g.has_rest());
+    EXPECT_EQ(l.g.row_count(), 5000);
+    EXPECT_EQ(l.g.source().record_count(), 5000);
+    EXPECT_TRUE(l.in_order());
+    // Each read was a page: the grid asked for no more than the reader's own.
+    EXPECT_EQ(l.reads, 49);
+    // The pages went in under the rows shown: the current cell and the scroll position stayed.
+    EXPECT_EQ(l.g.currentIndex().row(), 3);
+    EXPECT_EQ(l.g.verticalScrollBar()->value(), 2);
+    // Whole, the grid reads nothing more.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.reads, 49);
+}
+
+TEST(widgets_data_grid_rows, idle_reading_lets_other_events_run_between_its_turns) {
+    idle_list l(20000, 100);
+    l.pause_ms = 2;
+    // Something the person did while the list is read: it runs long before the list is whole.
+    int rows_when_run = -1;
+    QTimer::singleShot(0, &l.g, [&] { rows_when_run = l.g.row_count(); });
+    l.idle(20000);
+    EXPECT_FALSE(l.g.has_rest());
+    ASSERT_GE(rows_when_run, 0);
+    EXPECT_LT(rows_when_run, 20000 / 4);
+}
+
+TEST(widgets_data_grid_rows, idle_reading_waits_and_stops_as_it_should) {
+    // Each case notes the reads done until its wait or stop has lasted 200 ms.
+    struct when {
+        const char* what;
+        std::function<void(idle_list&, int& reads_meanwhile)> act;
+        int reads_meanwhile;  // a failed read is the one read
+        bool reads_on;  // the idle reads go on afterwards and make the list whole
+    };
+    const auto after_200_ms = [](idle_list& l, int& noted, std::function<void()> then = {}) {
+        QTimer::singleShot(200, &l.g, [&l, &noted, then] {
+            noted = l.reads;
+            if (then) then();
+        });
+    };
+    const std::vector<when> cases{
+        {"a failed read stops it",
+         [&](idle_list& l, int& n) {
+             l.fail_next = true;
+             after_200_ms(l, n);
+         },
+         1, false},
+        {"stopped",
+         [&](idle_list& l, int& n) {
+             l.g.grid_model().stop_idle_reads();
+             after_200_ms(l, n);
+         },
+         0, false},
+        {"held by long work, then let go",
+         [&](idle_list& l, int& n) {
+             data_grid_model::hold_idle_reads(true);
+             after_200_ms(l, n, [] { data_grid_model::hold_idle_reads(false); });
+         },
+         0, true},
+        {"a modal window open for a while",
+         [&](idle_list& l, int& n) {
+             QTimer::singleShot(0, &l.g, [&l, &n] {
+                 QDialog d;
+                 QTimer::singleShot(200, &d, [&] {
+                     n = l.reads;
+                     d.accept();
+                 });
+                 d.exec();
+             });
+         },
+         0, true},
+    };
+    for (const when& c : cases) {
+        SCOPED_TRACE(c.what);
+        idle_list l(2000, 100);
+        int reads_meanwhile = -1;
+        c.act(l, reads_meanwhile);
+        QElapsedTimer t;
+        t.start();
+        while (reads_meanwhile < 0 && t.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Held, or stopped: nothing was read meanwhile.
+        EXPECT_EQ(reads_meanwhile, c.reads_meanwhile);
+        l.idle(c.reads_on ? 5000 : 200);
+        EXPECT_EQ(!l.g.has_rest(), c.reads_on);
+        if (!c.reads_on) {
+            EXPECT_FALSE(l.g.grid_model().reading_while_idle());
+            // Scrolling still reads its pages.
+            const int before = l.g.row_count();
+            l.g.scrollToBottom();
+            QCoreApplication::processEvents();
+            EXPECT_GT(l.g.row_count(), before);
+            EXPECT_TRUE(l.in_order());
+        }
+    }
+}
+
+TEST(widgets_data_grid_rows, a_list_shown_anew_ends_the_reading_of_the_old_one) {
+    idle_list l(5000, 100);
+    const data_grid_model::rest_reader old = l.read;
+    int old_reads = 0;
+    l.g.set_fetch_rest([&, old](int rows) {
+        ++old_reads;
+        old(rows);
+    });
+    // The screen shows another result (bind drops the reader) with no rest.
+    l.g.bind(idle_list::rows_from(0, 10));
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_EQ(old_reads, 0);
+    EXPECT_EQ(l.g.row_count(), 10);
 }
 
 TEST(widgets_data_grid_rows, delete_key_takes_the_chosen_rows_through_one_before_delete_check) {
