@@ -152,6 +152,8 @@ widgets::data_grid* report_frame::add_grid(int number, const QString& tab_captio
     auto* g = new widgets::data_grid(holder);
     g->setObjectName(u"SSDBGrid%1"_s.arg(number));
     g->set_read_only(true);
+    // A result shown from its first rows reads the others while the screen is idle.
+    g->set_read_while_idle(true);
     g->set_columns(std::move(columns));
     v->addWidget(g, 1);
     auto* strip = new QWidget(holder);
