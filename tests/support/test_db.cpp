@@ -55,6 +55,11 @@ scratch_database::~scratch_database() {
 
 void backend_test::SetUp() {
     if (kind() == db::backend::postgres && !postgres_available()) {
+        // The fixture's own set-up goes on after this one returns (a fixture need not ask
+        // whether the test was skipped): it fills a scratch SQLite database instead, and the test
+        // itself does not run.
+        db_ = std::make_unique<scratch_database>(db::backend::sqlite);
+        conn_ = db_->open();
         if (test_cluster::required()) GTEST_FAIL() << "the PostgreSQL test cluster is not reachable";
         GTEST_SKIP() << "no PostgreSQL test cluster (run through scripts/test)";
     }
