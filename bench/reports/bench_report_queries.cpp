@@ -5,8 +5,8 @@
 // two runs with the totals the screen computes, and its peak memory, `<query>_peak_mb`. SQLite,
 // and PostgreSQL where the test cluster runs (figures prefixed "pg_"). Goal: every figure <= 500
 // ms, at a million invoices 1,000 ms on PostgreSQL and 2,000 ms on SQLite; the book's first rows
-// 200 ms at every size; at most 500 MB held by any read. The whole book's read, which holds every
-// line, is left out at a million. Queries named as arguments run alone
+// 200 ms at every size, its whole read 2,000 ms on PostgreSQL; at most 500 MB held by any read.
+// The whole book's read, which holds every line, is left out at a million. Queries named as arguments run alone
 // (bench_report_queries turnover_part debtors).
 
 #include <algorithm>
@@ -54,7 +54,7 @@ namespace {
 const QString year_from = QStringLiteral("1403/01/01");
 const QString year_to = QStringLiteral("1403/12/29");
 
-// The whole sale book's read, measured without a goal, and its first rows.
+// The whole sale book's read and its first rows.
 constexpr const char* whole_book = "sale_book_whole";
 constexpr const char* first_rows = "sale_book";
 
@@ -77,7 +77,8 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
         f.date_to = year_to;
         return reports::sale_book_first_page(c, company, f).line_count;
     });
-    // Every line, as a print of the whole book reads them (no goal: shown for comparison).
+    // Every line, as a print of the whole book or a tool over the whole grid reads them: at most
+    // 2,000 ms on PostgreSQL (SQLite's is shown for comparison).
     q.emplace_back(whole_book, [&c, company] {
         reports::sale_book_filters f;
         f.date_from = year_from;
@@ -363,10 +364,15 @@ double run(db::backend kind, const QString& folder, const std::string& prefix, c
         [&](db::connection& c) {
             bench::report_timing timing;
             timing.only = only;
-            timing.no_goal = {whole_book};
             timing.small_year_only = {whole_book};
             timing.goal_ms = {{first_rows, 200}};
             timing.at_once = {first_rows};
+            if (kind == db::backend::postgres) {
+                timing.goal_ms.emplace_back(whole_book, 2000);
+                timing.at_once.push_back(whole_book);
+            } else {
+                timing.no_goal = {whole_book};
+            }
             return bench::time_report_reads(c, queries(c, cat), timing, prefix);
         });
 }

@@ -72,7 +72,8 @@ double time_report_reads(db::connection& c, const report_reads& reads, const rep
             for (const auto& [read_name, ms] : t.goal_ms)
                 if (read_name == name) goal = ms;
             print(prefix + name + "_ms", best, "ms", at_most(report_goal_ms(c.kind(), goal, listed(t.at_once, name))));
-            slowest = std::max(slowest, best);
+            // The slowest is held to the reports' goal: a read with a longer goal of its own is not in it.
+            if (goal <= 500) slowest = std::max(slowest, best);
         }
         print(prefix + name + "_peak_mb", peak_mb, "MB", at_most(memory_goal_mb));
     }

@@ -29,7 +29,7 @@ struct report_timing {
 // Times each read of `reads` that `t` names, printing `<prefix><name>_rows` and
 // `<prefix><name>_ms` (goal 500 ms unless listed in `no_goal` or `goal_ms`, in a large year that of
 // report_goal_ms), and the most resident memory its runs held above what the program held before
-// it, `<prefix><name>_peak_mb` (goal memory_goal_mb); answers the slowest with a goal. A read that fails (one over the command
+// it, `<prefix><name>_peak_mb` (goal memory_goal_mb); answers the slowest with a goal of at most 500 ms. A read that fails (one over the command
 // limit) is printed as failed and the others still run.
 double time_report_reads(db::connection& c, const report_reads& reads, const report_timing& t,
                          const std::string& prefix);

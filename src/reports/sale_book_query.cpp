@@ -699,6 +699,169 @@ db::row_set sale_book_keys(db::connection& c, int company, const sale_book_filte
     return c.query(sql, where.values());
 }
 
+namespace {
+
+// The book's figures added line by line in its order: the totals, the per-item rows (each item
+// named as its last line names it) and the per-line rows of the batch stock slips. A book read in
+// parts adds each part on its own (in the thread that read it) and joins the parts in order.
+struct book_tally {
+    struct item {
+        QString name, unit;
+        core::exact_total quantity, amount, takhfif, arzesh;
+    };
+    core::exact_total mandeh, takhfif, amount, quantity, arzesh, final_amount;
+    std::map<QString, item> items;  // ordered by item code
+    std::vector<QVector<QVariant>> work;
+    bool with_items = true, with_work = true;
+
+    void add(const db::row_set& lines) {
+        const int m = lines.column_index(u"sum_mandeh"_s), t = lines.column_index(u"sum_takhfif_row"_s),
+                  a = lines.column_index(u"amount"_s), qn = lines.column_index(u"quantity"_s),
+                  z = lines.column_index(u"sum_arzesh_row"_s), f = lines.column_index(u"sum_final_row"_s),
+                  part = lines.column_index(u"part"_s), name = lines.column_index(u"part_name"_s),
+                  unit = lines.column_index(u"unit"_s), fee = lines.column_index(u"fee"_s),
+                  stock = lines.column_index(u"stock"_s);
+        const bool itemised = with_items && part >= 0 && name >= 0 && unit >= 0 && a >= 0 && qn >= 0 && t >= 0 && z >= 0;
+        const bool worked = with_work && part >= 0 && name >= 0 && qn >= 0 && fee >= 0 && a >= 0 && t >= 0 &&
+                            stock >= 0 && z >= 0;
+        if (worked) work.reserve(work.size() + size_t(lines.record_count()));
+        for (int i = 0; i < lines.record_count(); ++i) {
+            const QVector<QVariant>& row = lines.row_at(i);
+            if (m >= 0) mandeh.add(row[m]);
+            if (f >= 0) final_amount.add(row[f]);
+            if (t >= 0) takhfif.add(row[t]);
+            if (a >= 0) amount.add(row[a]);
+            if (qn >= 0) quantity.add(row[qn]);
+            if (z >= 0) arzesh.add(row[z]);
+            const QString code = part >= 0 ? row[part].toString().trimmed() : QString();
+            const QString item_name = name >= 0 ? row[name].toString().trimmed() : QString();
+            if (itemised) {
+                item& it = items[code];
+                it.name = item_name;
+                it.unit = row[unit].toString().trimmed();
+                it.quantity.add(row[qn]);
+                it.amount.add(row[a]);
+                it.takhfif.add(row[t]);
+                it.arzesh.add(row[z]);
+            }
+            if (worked)
+                work.push_back({code, item_name, row[qn], row[fee], row[a], row[t], row[stock].toString().trimmed(),
+                                row[z]});
+        }
+    }
+    // The lines of `later` come after those added so far.
+    void join(book_tally&& later) {
+        mandeh += later.mandeh;
+        final_amount += later.final_amount;
+        takhfif += later.takhfif;
+        amount += later.amount;
+        quantity += later.quantity;
+        arzesh += later.arzesh;
+        for (auto& [code, it] : later.items) {
+            item& to = items[code];
+            to.name = std::move(it.name);
+            to.unit = std::move(it.unit);
+            to.quantity += it.quantity;
+            to.amount += it.amount;
+            to.takhfif += it.takhfif;
+            to.arzesh += it.arzesh;
+        }
+        if (work.empty())
+            work = std::move(later.work);
+        else
+            work.insert(work.end(), std::make_move_iterator(later.work.begin()), std::make_move_iterator(later.work.end()));
+    }
+    sale_book_totals totals() const {
+        sale_book_totals out;
+        out.mandeh = mandeh.decimal_text();
+        out.takhfif = takhfif.decimal_text();
+        out.amount = amount.decimal_text();
+        out.quantity = quantity.decimal_text();
+        out.arzesh = arzesh.decimal_text();
+        out.final_amount = final_amount.decimal_text();
+        out.fee = whole_ratio(out.amount, out.quantity);
+        return out;
+    }
+    db::row_set item_rows() const {
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(items.size());
+        for (const auto& [part, it] : items) {
+            const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
+            rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
+                            fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(),
+                            it.arzesh.decimal_text()});
+        }
+        return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
+                            u"sum_arzesh_row"_s},
+                           std::move(rows));
+    }
+    db::row_set work_rows() {
+        return db::row_set({u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s, u"stock"_s,
+                            u"sum_arzesh_row"_s},
+                           std::move(work));
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// How many parts a year's whole book is read in on PostgreSQL.
+constexpr int whole_book_parts = 8;
+
+// The whole book of many buyers on PostgreSQL, read in parts at once: ranges of the invoices'
+// dates, each on a connection of its own (query_beside: one snapshot for all), whose lines are
+// added to their tally in the thread that read them; the parts follow one another in the book's
+// order (date, serial, line), the invoices of no date last as the server sorts them. Read as one
+// statement, the server sorted and sent a year's wide lines on one core, and the client then
+// made and summed them on one more: 5 s for 500,000 lines.
+db::row_set whole_book_in_parts(db::connection& c, int company, const sale_book_filters& f,
+                                const report_filter& where, book_tally& tally) {
+    const db::dialect& d = c.sql();
+    // The bounds: dates that split the company's invoices of this kind into parts of one size.
+    QStringList quantiles;
+    for (int k = 1; k < whole_book_parts; ++k)
+        quantiles << u"percentile_disc(%1) WITHIN GROUP (ORDER BY s.{date})"_s.arg(double(k) / whole_book_parts);
+    const db::row_set found = c.query(
+        db::named(d, u"SELECT %1 FROM {sale_book} s WHERE s.{company} = ? AND s.{no_sanad} = ?"_s.arg(quantiles.join(u", "_s))),
+        {company, f.kind});
+    std::vector<QVariant> bounds;
+    for (int k = 0; found.record_count() > 0 && k < found.columns().size(); ++k) {
+        const QVariant b = found.value_at(0, k);
+        if (!b.isNull() && (bounds.empty() || b.toString() > bounds.back().toString())) bounds.push_back(b);
+    }
+    std::vector<db::reads> lists;
+    for (size_t k = 0; k <= bounds.size(); ++k) {
+        report_filter part = where;
+        if (k > 0 && k < bounds.size())
+            part.add_fixed(db::named(d, u"s.{date} >= ? AND s.{date} < ?"), {bounds[k - 1], bounds[k]});
+        else if (k > 0)
+            part.add_fixed(db::named(d, u"(s.{date} >= ? OR s.{date} IS NULL)"), {bounds[k - 1]});
+        else if (!bounds.empty())
+            part.add_fixed(db::named(d, u"s.{date} < ?"), {bounds[k]});
+        lists.push_back({{book_sql(d, part), part.values()}});
+    }
+    std::vector<book_tally> tallies(lists.size());
+    std::vector<db::row_set> parts = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
+        tallies[list].add(rows.front());
+    });
+    QStringList columns = parts.empty() ? QStringList() : parts.front().columns();
+    size_t count = 0;
+    for (const db::row_set& p : parts) count += size_t(p.record_count());
+    std::vector<QVector<QVariant>> lines;
+    lines.reserve(count);
+    for (size_t k = 0; k < parts.size(); ++k) {
+        std::vector<QVector<QVariant>> rows = parts[k].take_rows();
+        lines.insert(lines.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+        tally.join(std::move(tallies[k]));
+    }
+    db::row_set out(std::move(columns), std::move(lines));
+    if (!parts.empty()) out.remember_source(&c, book_sql(d, where), where.values());
+    return out;
+}
+
+}  // namespace
+
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
     sale_book_result out;
@@ -715,75 +878,33 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
         values.insert(values.end(), where.values().begin(), where.values().end());
         out.lines = std::move(db::reused_plans::query_all(c, {{book_sql(c.sql(), where, true, true), values}}).front());
     }
-    if (out.lines.empty()) out.lines = c.query(book_sql(c.sql(), where, few), where.values());
+    book_tally tally;
+    if (out.lines.empty() && !few && c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
+        out.lines = whole_book_in_parts(c, company, f, where, tally);
+    } else {
+        if (out.lines.empty()) out.lines = c.query(book_sql(c.sql(), where, few), where.values());
+        tally.add(out.lines);
+    }
     out.line_count = out.lines.record_count();
-    out.items = per_item_summary(out.lines);
-    out.totals = book_totals(out.lines);
+    out.items = tally.item_rows();
+    out.totals = tally.totals();
     // The per-line rows the batch stock-slip screen reads per item and warehouse.
-    std::vector<QVector<QVariant>> work;
-    work.reserve(size_t(out.lines.record_count()));
-    for (int i = 0; i < out.lines.record_count(); ++i)
-        work.push_back({out.lines.value_at(i, u"part"_s).toString().trimmed(),
-                        out.lines.value_at(i, u"part_name"_s).toString().trimmed(), out.lines.value_at(i, u"quantity"_s),
-                        out.lines.value_at(i, u"fee"_s), out.lines.value_at(i, u"amount"_s),
-                        out.lines.value_at(i, u"sum_takhfif_row"_s),
-                        out.lines.value_at(i, u"stock"_s).toString().trimmed(),
-                        out.lines.value_at(i, u"sum_arzesh_row"_s)});
-    out.work = db::row_set({u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s, u"stock"_s,
-                            u"sum_arzesh_row"_s},
-                           std::move(work));
+    out.work = tally.work_rows();
     return out;
 }
 
 sale_book_totals book_totals(const db::row_set& lines) {
-    core::exact_total mandeh, takhfif, amount, quantity, arzesh, final_amount;
-    const int m = lines.column_index(u"sum_mandeh"_s), t = lines.column_index(u"sum_takhfif_row"_s),
-              a = lines.column_index(u"amount"_s), qn = lines.column_index(u"quantity"_s),
-              z = lines.column_index(u"sum_arzesh_row"_s), f = lines.column_index(u"sum_final_row"_s);
-    for (int i = 0; i < lines.record_count(); ++i) {
-        const QVector<QVariant>& row = lines.row_at(i);
-        if (m >= 0) mandeh.add(row[m]);
-        if (f >= 0) final_amount.add(row[f]);
-        if (t >= 0) takhfif.add(row[t]);
-        if (a >= 0) amount.add(row[a]);
-        if (qn >= 0) quantity.add(row[qn]);
-        if (z >= 0) arzesh.add(row[z]);
-    }
-    sale_book_totals out;
-    out.mandeh = mandeh.decimal_text();
-    out.takhfif = takhfif.decimal_text();
-    out.amount = amount.decimal_text();
-    out.quantity = quantity.decimal_text();
-    out.arzesh = arzesh.decimal_text();
-    out.final_amount = final_amount.decimal_text();
-    out.fee = whole_ratio(out.amount, out.quantity);
-    return out;
+    book_tally t;
+    t.with_items = t.with_work = false;
+    t.add(lines);
+    return t.totals();
 }
 
 db::row_set per_item_summary(const db::row_set& lines) {
-    struct item {
-        QString name, unit;
-        core::exact_total quantity, amount, takhfif, arzesh;
-    };
-    std::map<QString, item> items;  // ordered by item code
-    for (int i = 0; i < lines.record_count(); ++i) {
-        item& it = items[lines.value_at(i, u"part"_s).toString().trimmed()];
-        it.name = lines.value_at(i, u"part_name"_s).toString().trimmed();
-        it.unit = lines.value_at(i, u"unit"_s).toString().trimmed();
-        it.quantity.add(lines.value_at(i, u"quantity"_s));
-        it.amount.add(lines.value_at(i, u"amount"_s));
-        it.takhfif.add(lines.value_at(i, u"sum_takhfif_row"_s));
-        it.arzesh.add(lines.value_at(i, u"sum_arzesh_row"_s));
-    }
-    std::vector<QVector<QVariant>> rows;
-    for (const auto& [part, it] : items) {
-        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
-        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
-                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(), it.arzesh.decimal_text()});
-    }
-    return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
-                        u"sum_arzesh_row"_s},
-                       std::move(rows));
+    book_tally t;
+    t.with_work = false;
+    t.add(lines);
+    return t.item_rows();
 }
 
 namespace {
