@@ -38,6 +38,8 @@ using kind = salesmgmt::commission_report_screen::kind;
 class commission_screen_test : public test_db::backend_test {
 protected:
     void SetUp() override {
+        // The program's one session: what an earlier test of the run gave it (its rights) is gone.
+        s = session_state{};
         backend_test::SetUp();
         if (IsSkipped()) return;
         masterdata_test::create_tables(conn(), {QStringLiteral("sale_book"), QStringLiteral("sale_book_radif"),
@@ -57,7 +59,7 @@ protected:
         s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
     }
     void TearDown() override {
-        s.conn = nullptr;
+        s = session_state{};
         backend_test::TearDown();
     }
     // Invoice with agent 101 in slot 1 and, when `slot3` is not 0, in slot 3 as well.
