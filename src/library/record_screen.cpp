@@ -34,7 +34,30 @@ namespace {
 const QString unsaved_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد فرم بسته شود ");
 // Asked before another record replaces edits that were not saved.
 const QString drop_edits_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ");
+
+// Keeps the focus events of a screen's controls from anyone while the screen comes down.
+class focus_swallower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        return e->type() == QEvent::FocusOut || e->type() == QEvent::FocusIn || e->type() == QEvent::FocusAboutToChange;
+    }
+};
 }  // namespace
+
+record_screen::~record_screen() {
+    // By now the screen's own parts are gone, but its window still comes down with a control that
+    // holds the focus: the focus leaving it must reach none of the checks made on leaving a box
+    // (they would read the parts that are gone, or speak up on a screen nobody sees any more).
+    // The filter installed last is asked first, so it takes the focus events before any other.
+    auto* quiet = new focus_swallower(this);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        w->blockSignals(true);
+        w->installEventFilter(quiet);
+    }
+}
 
 record_screen::record_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent)
     : QWidget(parent),

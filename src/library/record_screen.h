@@ -74,6 +74,7 @@ public:
 
     // `update_right` enables new and save, `delete_right` the delete (empty: no right needed).
     record_screen(session_state& session, QString update_right, QString delete_right, QWidget* parent = nullptr);
+    ~record_screen() override;
 
     screen_mode mode() const { return mode_; }
     bool adding() const { return mode_ == screen_mode::adding; }

@@ -861,3 +861,32 @@ TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_who
 }
 
 ZAVLIN_BOTH_BACKENDS(person_screens_test);
+
+// Taking a screen down while the focus stands in one of its boxes: the boxes' leave checks see a
+// screen that is going and do nothing.
+TEST_P(person_screens_test, a_screen_taken_down_with_the_focus_in_a_box_goes_quietly) {
+    register_person_screens();
+    session_state& s = current_session();
+    s = session;
+    for (const char* name : {"FILE_real", "FILE_unreal"})
+        for (const char* box : {"mserial", "find_serial", "mfamily", "person_sale_list", "hasab_list", "mcity"}) {
+            SCOPED_TRACE(std::string(name) + " " + box);
+            QWidget* w = screen_registry::create(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr);
+            w->show();
+            w->activateWindow();
+            QApplication::processEvents();
+            QWidget* focused = w->findChild<QWidget*>(QString::fromLatin1(box));
+            if (!focused) continue;
+            focused->show();
+            focused->setFocus();
+            if (auto* e = qobject_cast<QLineEdit*>(focused)) e->setText(QStringLiteral("123"));
+            if (auto* c = qobject_cast<QComboBox*>(focused); c && c->isEditable()) c->setEditText(QStringLiteral("نيست"));
+            QApplication::processEvents();
+            delete w;
+            QApplication::processEvents();
+        }
+    s = session_state();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(",").toStdString();
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
