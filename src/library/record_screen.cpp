@@ -639,7 +639,7 @@ bool record_screen::walk_results(const QString& button) {
     // where the screen says so, the first and the last leave the screen empty).
     if (mode_ != screen_mode::shown) {
         const bool end = button == QLatin1String("m_first") || button == QLatin1String("m_last");
-        if (gone_listed_clears_ || (end && gone_list_end_clears_))
+        if (gone_listed_ == gone_listed::all_clear || (end && gone_listed_ == gone_listed::ends_clear))
             show_or_empty(std::nullopt);
         else
             show_or_empty(back ? first_code() : last_code());

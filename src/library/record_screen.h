@@ -152,15 +152,17 @@ public:
 
     // A search tab's result list: while it has rows, navigation steps through its rows (by their
     // `code_column`) instead of all records; a listed record that is gone meanwhile makes the
-    // step fall back to the first (m_first, m_pre) or last (m_next, m_last) record. `rerun`, when
+    // step fall back to the first (m_first, m_pre) or last (m_next, m_last) record, unless the
+    // screen sets otherwise (set_gone_listed). `rerun`, when
     // given, runs the search again; the frame calls it after a save and after a delete while the
     // list has rows, so that the list shows the change (search_results_again()).
     void use_search_results(widgets::data_grid* results, QString code_column, std::function<void()> rerun = {});
-    // With `clears` on, m_first and m_last on a listed record that is gone meanwhile empty the
-    // screen instead (m_next and m_pre still fall back).
-    void set_gone_list_end_clears(bool clears) { gone_list_end_clears_ = clears; }
-    // With `clears` on, every step onto a listed record that is gone meanwhile empties the screen.
-    void set_gone_listed_clears(bool clears) { gone_listed_clears_ = clears; }
+    // What a step through the result list does when the listed record it reaches is gone
+    // meanwhile: fall back as above (the default), empty the screen on m_first and m_last while
+    // m_next and m_pre fall back, or empty the screen on every step.
+    enum class gone_listed { falls_back, ends_clear, all_clear };
+    void set_gone_listed(gone_listed g) { gone_listed_ = g; }
+    gone_listed gone_listed_setting() const { return gone_listed_; }
     // With `as_text` on, the search results are in the text order of their codes (codes such as
     // "10", "100", "9"), and the steps compare codes as text; otherwise codes that are both
     // numbers (serials) compare as numbers.
@@ -295,8 +297,7 @@ private:
     QWidget* entry_ = nullptr;
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
-    bool gone_list_end_clears_ = false;
-    bool gone_listed_clears_ = false;
+    gone_listed gone_listed_ = gone_listed::falls_back;
     bool result_codes_as_text_ = false;
     bool chosen_in_list_ = false;  // the list was shown since the entry page was
     widgets::data_grid* results_ = nullptr;

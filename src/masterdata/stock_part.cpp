@@ -216,7 +216,7 @@ stock_part::stock_part(session_state& s, const QString& open_part_number, std::s
     // The result is in the text order of the item codes; a listed item deleted meanwhile leaves
     // the screen empty.
     set_result_codes_as_text(true);
-    set_gone_listed_clears(true);
+    set_gone_listed(gone_listed::all_clear);
     mattach_->installEventFilter(this);
     fit_to_work_area(this, tabs_->sizeHint() + QSize(24, 24), s.zoom);
     guarded(QStringLiteral("load"), [&] {

@@ -268,6 +268,8 @@ QWidget* sale_request_screen::build_list_tab() {
                                document_column(n("lot_number"), u"سريال ساخت"_s, {}, 80)});
     v->addWidget(results_, 1);
     use_search_results(results_, n("serial"));
+    // Every step onto a listed request that is gone meanwhile leaves the screen empty.
+    set_gone_listed(gone_listed::all_clear);
     return page;
 }
 

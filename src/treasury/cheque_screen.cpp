@@ -177,6 +177,8 @@ void cheque_screen::build() {
     tabs->addTab(pictures_->page(), QStringLiteral("تصوير"));
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
+    // First and last on a listed document that is gone meanwhile leave the screen empty.
+    set_gone_listed(gone_listed::ends_clear);
     bind_lookups();
 }
 

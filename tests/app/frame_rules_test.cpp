@@ -157,6 +157,31 @@ TEST_P(frame_rules_test, cancel_after_new_falls_back_as_each_screen_is_set) {
     EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// A step through the search list onto a listed record that is gone meanwhile: the frame falls
+// back to the first or last record; the cash and cheque documents leave the screen empty on first
+// and last, the customer request on every step.
+TEST_P(frame_rules_test, a_gone_listed_record_is_stepped_over_as_each_screen_is_set) {
+    using gone = record_screen::gone_listed;
+    struct row {
+        const char* screen;
+        gone when_gone;
+    };
+    const row rows[] = {
+        {"sale_sanad", gone::falls_back},           {"sale_sanad_pish", gone::falls_back},
+        {"kharid_sanad", gone::falls_back},         {"stock_part", gone::all_clear},
+        {"nagad_sanad_res_nagad", gone::ends_clear}, {"nagad_sanad_pay_nagad", gone::ends_clear},
+        {"nagad_sanad_res_check", gone::ends_clear}, {"nagad_sanad_pay_check", gone::ends_clear},
+        {"sale_request", gone::all_clear},
+    };
+    for (const row& r : rows) {
+        std::unique_ptr<QWidget> screen = open(QString::fromLatin1(r.screen));
+        record_screen* frame = frame_of(screen.get());
+        ASSERT_NE(frame, nullptr) << r.screen;
+        EXPECT_EQ(frame->gone_listed_setting(), r.when_gone) << r.screen;
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // New from the empty screen, as a clerk presses it (the focus on New): the focus goes where each
 // screen's design puts it, never on a button (Enter there would close the screen or do nothing);
 // a New with nothing typed closes without a question, and the first key typed makes it an edit

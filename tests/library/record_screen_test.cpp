@@ -441,14 +441,17 @@ TEST_P(record_screen_test, list_and_search_results_follow_the_record_shown) {
 TEST_P(record_screen_test, a_gone_listed_record_and_a_list_without_the_shown_one) {
     for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
         conn().exec(QStringLiteral("INSERT INTO tolid_machine (number, name, company) VALUES (?, 'x', 1)"), {code});
+    using rule = record_screen::gone_listed;
     struct gone_case {
-        bool clears;
+        rule clears;
         const char* button;
         const char* gone;
         const char* shown;  // empty: the screen is empty
     };
-    const gone_case cases[] = {{false, "m_first", "A", "B"}, {false, "m_last", "C", "B"}, {true, "m_first", "A", ""},
-                               {true, "m_last", "C", ""},    {true, "m_next", "C", "B"}};
+    const gone_case cases[] = {{rule::falls_back, "m_first", "A", "B"}, {rule::falls_back, "m_last", "C", "B"},
+                               {rule::ends_clear, "m_first", "A", ""},  {rule::ends_clear, "m_last", "C", ""},
+                               {rule::ends_clear, "m_next", "C", "B"},  {rule::all_clear, "m_next", "C", ""},
+                               {rule::all_clear, "m_last", "C", ""},    {rule::all_clear, "m_pre", "A", ""}};
     for (const gone_case& c : cases) {
         conn().exec(QStringLiteral("DELETE FROM tolid_machine"));
         for (const QString& code : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")})
@@ -458,15 +461,15 @@ TEST_P(record_screen_test, a_gone_listed_record_and_a_list_without_the_shown_one
         results.set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد"), 60)});
         for (const char* code : {"A", "C"}) results.add_row({QString::fromLatin1(code)});
         screen.use_search_results(&results, QStringLiteral("number"));
-        screen.set_gone_list_end_clears(c.clears);
+        screen.set_gone_listed(c.clears);
         screen.show_key(QStringLiteral("B"));
         results.set_current(0, QStringLiteral("number"));
         conn().exec(QStringLiteral("DELETE FROM tolid_machine WHERE number = ?"), {QString::fromLatin1(c.gone)});
         screen.button(c.button)->click();
         const bool empty = *c.shown == 0;
-        EXPECT_EQ(screen.mode() == record_screen::screen_mode::empty, empty) << c.clears << c.button;
+        EXPECT_EQ(screen.mode() == record_screen::screen_mode::empty, empty) << int(c.clears) << c.button;
         if (!empty) {
-            EXPECT_EQ(screen.stored_code(), QString::fromLatin1(c.shown)) << c.clears << c.button;
+            EXPECT_EQ(screen.stored_code(), QString::fromLatin1(c.shown)) << int(c.clears) << c.button;
         }
     }
 

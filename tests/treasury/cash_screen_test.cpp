@@ -198,6 +198,49 @@ TEST_P(cash_screen_test, a_cash_receipt_is_typed_refused_saved_listed_finalised_
 // A final document, or a marked one under the approval lock, is refused its delete before the
 // clerk is asked, on the cash and the cheque screens alike; with the right over final documents
 // the question comes and the document goes.
+// No document, no person kind, no centre and no project show as "0" on the empty screen, and the
+// payment screen keeps its slip number there. New leaves the centre and the project "0", the save
+// stores them so (as the vouchers and reports read "0" for none), and the compulsory links take a
+// "0" for none.
+TEST_P(cash_screen_test, no_centre_and_no_project_are_zero_from_the_empty_screen_to_the_stored_row) {
+    for (const int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cash_screen screen(session, kind);
+        ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+        for (const char* box : {"mserial", "mno_person", "mcenter_code", "mprojeh_code"})
+            EXPECT_EQ(field(screen, box)->text(), QStringLiteral("0")) << box;
+        field(screen, "mbarg")->setText(QStringLiteral("7"));
+        static_cast<record_screen&>(screen).empty_file();
+        EXPECT_EQ(field(screen, "mbarg")->text(), kind == treasury::cash_payment_kind ? QStringLiteral("7") : QString());
+    }
+    auto type_document = [&](treasury::cash_screen& screen) {
+        click(screen, "m_append");
+        EXPECT_EQ(field(screen, "mserial")->text(), QString());
+        EXPECT_EQ(field(screen, "mcenter_code")->text(), QStringLiteral("0"));
+        EXPECT_EQ(field(screen, "mprojeh_code")->text(), QStringLiteral("0"));
+        field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+        field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+        auto* bank = field<QComboBox>(screen, "bank_list");
+        bank->setCurrentIndex(bank->findData(treasury_test::cash_box));
+        field<QComboBox>(screen, "moein_list")->setEditText(QStringLiteral("104001"));
+        field(screen, "mmoney_res")->setText(QStringLiteral("1,000"));
+        said.messages.clear();
+        click(screen, "m_update");
+    };
+    {
+        treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+        type_document(screen);
+        EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("center = '0' AND projeh = '0'")), 1);
+    }
+    conn().exec(QStringLiteral("UPDATE nagad_setup SET alzam_res_nagad = 1 WHERE company = 1"));
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    type_document(screen);
+    ASSERT_EQ(said.messages.size(), 1);
+    EXPECT_TRUE(said.messages[0].startsWith(QStringLiteral("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است")));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 1);
+}
+
 TEST_P(cash_screen_test, a_final_or_marked_document_is_refused_its_delete_before_the_question) {
     const QString tail = QStringLiteral(" .... حذف امكان پذير نيست ");
     struct screen_case {

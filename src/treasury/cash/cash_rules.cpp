@@ -30,7 +30,7 @@ QString with_refusal_line(const QString& reason) {
 }
 
 std::optional<QString> refuse_centre(const cash_document& doc, const QString& user_center) {
-    if (!blank(user_center) && blank(doc.center)) return with_refusal_line(s(" مرکز مشخص نشده است "));
+    if (!blank(user_center) && code_unless_zero(doc.center).isEmpty()) return with_refusal_line(s(" مرکز مشخص نشده است "));
     return std::nullopt;
 }
 

@@ -217,7 +217,7 @@ void cash_screen::build() {
     use_document_tabs(tabs, entry);
     use_search_results(results_, QStringLiteral("serial"));
     // First and last on a listed document that is gone meanwhile leave the screen empty.
-    set_gone_list_end_clears(true);
+    set_gone_listed(gone_listed::ends_clear);
 }
 
 QWidget* cash_screen::build_settlements(QWidget* page) {
@@ -401,7 +401,10 @@ void cash_screen::empty_file() {
     quietly([&] {
         for (QLineEdit* e : {serial_, barg_, person_, money_, dollar_, dollar_change_, attach_, center_, projeh_,
                              gharar_, moein_, sorat_, fish_, daftar_, dabir_, hasab_})
-            e->clear();
+            if (e != barg_ || kind_ != cash_payment_kind) e->clear();  // the payment keeps its slip number
+        // No document, no person kind, no centre and no project are "0", as New leaves the
+        // centre and the project and as the save stores them.
+        for (QLineEdit* e : {serial_, mno_person_, center_, projeh_}) e->setText(QStringLiteral("0"));
         date_->clear_date();
         vosol_date_->clear_date();
         bank_list_->setCurrentIndex(0);
@@ -428,6 +431,8 @@ void cash_screen::begin_new() {
     const int bank = bank_list_->currentIndex();
     empty_file();
     quietly([&] {
+        serial_->clear();
+        barg_->clear();
         bank_list_->setCurrentIndex(bank);
         date_->set_date_text(s.new_date_today ? session().today : date);
         vosol_date_->set_date_text(s.new_date_today ? session().today : vosol);

@@ -328,7 +328,9 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     if (options.no_linked_changes && doc.hasab != 0)
         throw refusal(n(" سند مالي مرتبط با اين سند صادر شده است .... ذخيره امكان پذير نيست ") +
                       QStringLiteral("\r\r") + n("براي انجام اين عمل دسترسي لازم را نداريد"));
-    if (s.compulsory_links && (blank(doc.gharar) || blank(doc.center) || blank(doc.projeh)))
+    // A centre or project "0" is none (a new document holds "0" until one is chosen).
+    if (s.compulsory_links &&
+        (blank(doc.gharar) || code_unless_zero(doc.center).isEmpty() || code_unless_zero(doc.projeh).isEmpty()))
         throw refusal(n("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") +
                       QStringLiteral("\r\r") +
                       n("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است"));
