@@ -298,6 +298,18 @@ void find_dir::fill_folders() {
     list_folders(dir1_, folder_);
 }
 
+QString find_file_path(QWidget* owner, find_file::kind k, const QString& pattern) {
+    session_state& s = current_session();
+    const QString remembered = s.find_file_pattern;
+    if (!pattern.isEmpty()) s.find_file_pattern = pattern;
+    s.chosen_file_path.clear();
+    auto* picker = new find_file(k, owner);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    show_form(picker);
+    if (!pattern.isEmpty()) s.find_file_pattern = remembered;
+    return s.chosen_file_path;
+}
+
 QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter,
                     int filter_index, const QString& default_extension) {
     QString folder = folder_of_path(initial_path);

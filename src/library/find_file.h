@@ -92,6 +92,11 @@ private:
     QPushButton* ansaraf_;
 };
 
+// The program's own file-choice dialog of kind `k`, shown modally over `owner`. With `pattern`
+// given the dialog shows that pattern this once, and the remembered pattern is put back after it
+// has closed. The chosen file's path (`chosen_file_path`), or the empty text when none was chosen.
+QString find_file_path(QWidget* owner, find_file::kind k, const QString& pattern = {});
+
 // The system's open-file dialog. `filter` is a list built with make_filter_entry; the result is
 // the chosen file's path as it exists on disk (either yeh spelling), or the empty text.
 QString file_dialog(QWidget* owner, const QString& title, const QString& initial_path, const QString& filter,

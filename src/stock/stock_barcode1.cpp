@@ -74,10 +74,7 @@ void stock_barcode1::remember_quantities() {
 }
 
 void stock_barcode1::choose_file() {
-    auto* picker = new find_file_txt(this);
-    picker->setAttribute(Qt::WA_DeleteOnClose);
-    show_form(picker);
-    file_path_->setText(session_.chosen_file_path);
+    file_path_->setText(find_file_path(this, find_file::kind::text));
 }
 
 void stock_barcode1::copy_file() {

@@ -10,12 +10,14 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "../platform/io/local_servers.h"
+#include "library/find_file.h"
 #include "library/refusal.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -23,6 +25,7 @@
 #include "shell/recipient_list.h"
 #include "office/messaging/email_form.h"
 #include "office/messaging/fax_form.h"
+#include "office/messaging/recipient_file.h"
 #include "office/messaging/sms_form.h"
 #include <QImage>
 #include <QTextEdit>
@@ -117,6 +120,50 @@ TEST_P(sms_form_test, the_toolbar_hand_over_reaches_each_messaging_screen_once) 
     EXPECT_EQ(field<widgets::data_grid>(fax, "SSDBGrid1")->text(0, QStringLiteral("fax")), QStringLiteral("0218"));
     office::sms_form again;
     EXPECT_EQ(field<widgets::data_grid>(again, "SSDBGrid1")->row_count(), 0) << "the list was taken";
+}
+
+// A stored recipient list is chosen in the program's own XML file-choice dialog on each messaging
+// screen, and its rows become the screen's recipients.
+TEST_P(sms_form_test, a_recipient_list_is_chosen_in_the_programs_xml_file_dialog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    session_state& s = current_session();
+    const QString kept_folder = s.find_file_folder;
+    s.find_file_folder = dir.path();
+    const struct {
+        const char* prefix;
+        const char* field;
+        std::function<QWidget*()> open;
+    } screens[] = {
+        {"SMS_file", "tel", [] { return new office::sms_form; }},
+        {"email_file", "email", [] { return new office::email_form; }},
+        {"fax_file", "fax", [] { return new office::fax_form; }},
+    };
+    for (const auto& k : screens) {
+        SCOPED_TRACE(k.prefix);
+        const QString file = office::save_recipient_file(dir.path(), QString::fromLatin1(k.prefix), QString::fromLatin1(k.field),
+                                                         QStringLiteral("1403/05/09  09:05:00 "),
+                                                         {{QString(), u("علي"), QStringLiteral("0912")}});
+        std::unique_ptr<QWidget> screen(k.open());
+        QString dialog;
+        on_next_modal([&](QWidget* w) {
+            dialog = w->objectName();
+            if (auto* d = qobject_cast<find_file*>(w)) {
+                EXPECT_EQ(d->pattern(), QStringLiteral("*.XML"));
+                d->set_pattern(QStringLiteral("*.*"));
+                EXPECT_TRUE(d->select_file(QFileInfo(file).fileName()));
+                QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ok")), "click", Qt::DirectConnection);
+            }
+        }, 3000);
+        screen->findChild<QPushButton*>(QStringLiteral("find"))->click();
+        EXPECT_EQ(dialog, QStringLiteral("find_file_xml"));
+        auto* grid = field<widgets::data_grid>(*screen, "SSDBGrid1");
+        ASSERT_EQ(grid->row_count() > 0, true);
+        EXPECT_EQ(grid->text(0, QString::fromLatin1(k.field)), QStringLiteral("0912"));
+        EXPECT_EQ(QFileInfo(screen->findChild<QLineEdit*>(QStringLiteral("mfile_file"))->text()), QFileInfo(file));
+        QFile::remove(file);
+    }
+    s.find_file_folder = kept_folder;
 }
 
 TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {

@@ -152,6 +152,17 @@ void person_screen::fill_accounts(QComboBox* box) {
     box->blockSignals(false);
 }
 
+void person_screen::take_account(QComboBox* code_box, int i) {
+    if (i < 0 || i >= code_box->count()) return;
+    const QString number = code_box->itemText(i);
+    const QString name = code_box->itemData(i, Qt::ToolTipRole).toString();
+    edits_.value(QStringLiteral("mserial"))->setText(number);
+    if (QComboBox* account = combos_.value(QStringLiteral("hasab_list"))) set_combo_text(account, number);
+    if (QLineEdit* named = edits_.value(natural() ? QStringLiteral("mname") : QStringLiteral("mfamily")))
+        named->setText(name);
+    mark_dirty();
+}
+
 void person_screen::fill_matrix_list() {
     QComboBox* m = combos_.value(QStringLiteral("mmatrix"));
     m->clear();
@@ -219,9 +230,30 @@ QWidget* person_screen::build_entry_tab() {
     header->setObjectName(QStringLiteral("Frame1"));
     layout::field_grid h(header, 4);
     header->setLayout(h.grid());
-    QLineEdit* serial = line("mserial", 10);
+    // The code box drops down the company's ledger detail accounts (read again each time it opens):
+    // choosing one makes the person of that account, its number the code and the detail account,
+    // its name the person's name. Typing into it takes only what a code takes.
+    auto* code_box = new person_list_box(header);
+    code_box->setObjectName(QStringLiteral("mserial"));
+    code_box->setEditable(true);
+    code_box->setInsertPolicy(QComboBox::NoInsert);
+    code_box->setCompleter(nullptr);  // a typed code is never completed to an account's number
+    code_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QLineEdit* serial = code_box->lineEdit();
+    serial->setObjectName(QStringLiteral("mserial"));
+    serial->setMaxLength(10);
+    edits_.insert(serial->objectName(), serial);
+    guarded(QStringLiteral("load"), [this, code_box] { fill_accounts(code_box); });
+    code_box->before_open = [this, code_box] {
+        guarded(code_box->objectName(), [this, code_box] { fill_accounts(code_box); });
+    };
+    connect(code_box, &QComboBox::activated, this, [this, code_box](int i) { take_account(code_box, i); });
+    // The combo box hands typed keys straight to its line edit: the keys are filtered where they arrive.
+    filter_number_keys(code_box, key_filter_kind::number);
     filter_number_keys(serial, key_filter_kind::number);
-    h.add(QStringLiteral("كد شخص"), serial);
+    code_box->installEventFilter(this);
+    h.add(QStringLiteral("كد شخص"), code_box);
+    watch(code_box);
     watch(serial);
     // The code search: a double click on the code box opens it; a code of this kind is shown.
     QLineEdit* find = line("find_serial", 10);

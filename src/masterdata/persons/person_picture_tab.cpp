@@ -229,7 +229,10 @@ QWidget* person_screen::build_attachments() {
     v->addLayout(row);
     connect(seek, &QPushButton::clicked, this, [this] {
         if (attachments_grid_->current_row() < 0) return;
-        const QString path = choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)")));
+        // A natural person's file is sought in the program's own file-choice dialog, showing every
+        // file; a legal person's in the system's open-file dialog.
+        const QString path = natural() ? find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*"))
+                                       : choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)")));
         if (path.isEmpty()) return;
         attachments_grid_->set_text(attachments_grid_->current_row(), QStringLiteral("path"), path);
     });

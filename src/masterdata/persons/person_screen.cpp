@@ -94,8 +94,8 @@ bool person_screen::eventFilter(QObject* watched, QEvent* e) {
     }
     // A key the code box takes first empties a full code (as many digits as a code has, leading
     // zeros not counted), so that the next code is typed over it.
-    if (e->type() == QEvent::KeyPress && watched == edits_.value(QStringLiteral("mserial"))) {
-        auto* serial = static_cast<QLineEdit*>(watched);
+    QLineEdit* serial = edits_.value(QStringLiteral("mserial"));
+    if (e->type() == QEvent::KeyPress && serial && (watched == serial || watched == serial->parent())) {
         const auto* k = static_cast<QKeyEvent*>(e);
         const QString typed = k->text();
         const bool taken = k->key() == Qt::Key_Backspace ||

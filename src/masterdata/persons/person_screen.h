@@ -125,6 +125,8 @@ private:
     void fill_list(QComboBox* box, int list_kind);
     // The detail accounts of the company, by code, each with its name beside it in the list.
     void fill_accounts(QComboBox* box);
+    // Makes the person of the detail account chosen in the code box's list (its entry `i`).
+    void take_account(QComboBox* code_box, int i);
     void fill_matrix_list();
     void fill_agents();
     // The list-entry check of a combo: its text must be the entry last chosen (or shown).

@@ -2,9 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QLineEdit>
 
+#include "library/find_file.h"
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -52,8 +52,7 @@ void save_recipient_list(QWidget* owner, widgets::data_grid* grid, const list_fi
 
 void load_recipient_list(QWidget* owner, QLineEdit* path_box, const list_file_kind& kind,
                          const std::function<void(const listed_recipient&)>& add) {
-    session_state& s = current_session();
-    const QString path = QFileDialog::getOpenFileName(owner, QString(), s.export_folder, QStringLiteral("XML (*.xml *.XML)"));
+    const QString path = find_file_path(owner, find_file::kind::xml);
     path_box->setText(path);
     try {
         if (path.isEmpty()) throw std::runtime_error("no file chosen");

@@ -11,6 +11,8 @@
 #include <QTabWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -35,11 +37,13 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "library/find_file.h"
 #include "library/print_layouts.h"
 #include "library/show_form.h"
 #include "platform/report/report_preview.h"
 #include "shell/screen_registry.h"
 #include "test_db.h"
+#include "../../library/ui_test_support.h"
 
 using namespace masterdata;
 using namespace masterdata::persons;
@@ -889,4 +893,95 @@ TEST_P(person_screens_test, a_screen_taken_down_with_the_focus_in_a_box_goes_qui
     s = session_state();
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(",").toStdString();
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// The code box drops down the ledger detail accounts (read again as it opens): choosing one makes
+// a person of the account, under its number and with its name; a letter typed into the box is
+// dropped as before.
+TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
+    conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
+                "(1, 5, '50001', 'x'), (1, 4, '40001', 'y')");
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        conn().exec("DELETE FROM \"hasab_hasab\" WHERE \"number\" = '50077'");
+        conn().exec("INSERT INTO \"hasab_hasab\" (\"company\", \"level_hasab\", \"number\", \"name\") VALUES "
+                    "(1, 5, '50077', 'شركت نمونه')");
+        click(*screen, "m_append");
+        auto* code = field<QComboBox>(*screen, "mserial");
+        ASSERT_NE(code, nullptr);
+        code->showPopup();  // the account added since the screen opened is listed now
+        code->hidePopup();
+        const int at = code->findText(QStringLiteral("50077"));
+        ASSERT_GE(at, 0);
+        EXPECT_LT(code->findText(QStringLiteral("40001")), 0);  // not a detail account
+        code->setCurrentIndex(at);
+        emit code->activated(at);
+        const char* named = kind == person_kind::natural ? "mname" : "mfamily";
+        EXPECT_EQ(field(*screen, "mserial")->text(), QStringLiteral("50077"));
+        EXPECT_EQ(field<QComboBox>(*screen, "hasab_list")->currentText(), QStringLiteral("50077"));
+        EXPECT_EQ(field(*screen, named)->text(), QStringLiteral("شركت نمونه"));
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(code, &letter);
+        EXPECT_EQ(field(*screen, "mserial")->text(), QStringLiteral("50077"));
+        if (kind == person_kind::natural) field(*screen, "mfamily")->setText(QStringLiteral("نمونه"));
+        click(*screen, "m_update");
+        EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '50077' AND \"hasab\" = '50077' AND \"no_person\" = ?",
+                        {int(kind)}),
+                  1)
+            << said.messages.join(",").toStdString();
+        conn().exec("DELETE FROM \"file_person\"");
+    }
+}
+
+// A natural person's attached file is sought in the program's own file-choice dialog showing every
+// file, and the pattern remembered before it comes back after it; a legal person's in the system's
+// open-file dialog.
+TEST_P(person_screens_test, an_attached_file_is_sought_in_the_dialog_of_the_persons_kind) {
+    // Which dialog opens does not depend on the back-end; the walk through modal dialogs is run once.
+    if (GetParam() == db::backend::postgres) GTEST_SKIP();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("contract.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    session_state& s = current_session();
+    s.find_file_folder = dir.path();
+    s.find_file_pattern = QStringLiteral("*.BMP");
+    session.last_file_folder = dir.path() + u'/';
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        click(*screen, "m_append");
+        auto* grid = field<widgets::data_grid>(*screen, "SSDBGrid10");
+        if (grid->row_count() == 0) grid->add_row({QString(), QString()});
+        grid->set_current(0, QStringLiteral("path"));
+        QString dialog, pattern;
+        on_next_modal([&](QWidget* w) {
+            dialog = w->metaObject()->className();
+            if (auto* d = qobject_cast<find_file*>(w)) {
+                pattern = d->pattern();
+                EXPECT_TRUE(d->select_file(QStringLiteral("contract.pdf")));
+                QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ok")), "click", Qt::DirectConnection);
+            } else if (auto* d = qobject_cast<QFileDialog*>(w)) {
+                d->selectFile(file);
+                QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+            }
+        }, 3000);
+        click(*screen, "seek");
+        EXPECT_EQ(dialog, kind == person_kind::natural ? QStringLiteral("find_file") : QStringLiteral("QFileDialog"));
+        if (kind == person_kind::natural) {
+            EXPECT_EQ(pattern, QStringLiteral("*.*"));
+            EXPECT_EQ(s.find_file_pattern, QStringLiteral("*.BMP"));
+        }
+        EXPECT_EQ(QFileInfo(grid->text(0, QStringLiteral("path"))), QFileInfo(file));
+    }
+    s = session_state();
 }
