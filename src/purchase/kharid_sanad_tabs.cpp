@@ -434,7 +434,12 @@ QWidget* kharid_sanad::build_list_tab() {
                                    document_column(n("radif"), QStringLiteral("رديف"), {}, 50)});
     if (look_.returns) {
         // The return list holds the lines themselves; its totals stand under it.
-        v->addWidget(results_, 1);
+        // The totals are placed from the list's bottom edge: the strip that holds them follows it
+        // without spacing.
+        auto* under = new QVBoxLayout;
+        under->setSpacing(0);
+        under->addWidget(results_, 1);
+        v->addLayout(under, 1);
         found_lines_->hide();
         // Each total stands under its column, following the column as it is resized, moved or
         // scrolled.
@@ -447,9 +452,10 @@ QWidget* kharid_sanad::build_list_tab() {
             l->setAlignment(Qt::AlignCenter);
             totals.emplace_back(n(column), l);
         }
-        strip->setFixedHeight(totals.front().second->sizeHint().height() + 4);
-        v->addWidget(strip);
-        auto place = [grid = results_, strip, totals] { widgets::place_under_columns(grid, strip, totals); };
+        under->addWidget(strip);
+        auto place = [grid = results_, strip, totals, zoom = session().zoom] {
+            widgets::place_under_columns(grid, strip, totals, widgets::common_totals_geometry(zoom, totals));
+        };
         QHeaderView* h = results_->horizontalHeader();
         connect(h, &QHeaderView::sectionResized, strip, place);
         connect(h, &QHeaderView::sectionMoved, strip, place);
@@ -457,6 +463,7 @@ QWidget* kharid_sanad::build_list_tab() {
         connect(results_->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place);
         strip->installEventFilter(new on_resize(strip, place));
         results_->viewport()->installEventFilter(new on_resize(strip, place));
+        place();
         results_->set_shows_position(true);
         use_search_results(results_, n("serial"));
         return page;

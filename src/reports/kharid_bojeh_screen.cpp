@@ -72,9 +72,13 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     grid_->set_enter_as_tab(true);
     grid_->set_shows_position(true);
     grid_->set_key_filter(u"quantity"_s, [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; });
-    v->addWidget(grid_, 1);
+    // The totals are placed from the grid's bottom edge: the strip that holds them follows it
+    // without spacing.
+    auto* under = new QVBoxLayout;
+    under->setSpacing(0);
+    under->addWidget(grid_, 1);
+    v->addLayout(under, 1);
     strip_ = new QWidget(page);
-    strip_->setFixedHeight(28);
     sum_quantity_ = new QLabel(u"0"_s, strip_);
     sum_quantity_->setObjectName(u"sum_quantity"_s);
     sum_amount_ = new QLabel(u"0"_s, strip_);
@@ -83,7 +87,7 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
     }
-    v->addWidget(strip_);
+    under->addWidget(strip_);
     auto* buttons = new QHBoxLayout;
     auto button = [&](const QString& name, const QString& caption) {
         auto* b = widgets::push_button(page, name, caption);
@@ -192,7 +196,8 @@ void kharid_bojeh_screen::update_totals() {
 }
 
 void kharid_bojeh_screen::place_totals() {
-    widgets::place_under_columns(grid_, strip_, {{u"quantity"_s, sum_quantity_}, {u"amount"_s, sum_amount_}});
+    const std::vector<std::pair<QString, QLabel*>> totals{{u"quantity"_s, sum_quantity_}, {u"amount"_s, sum_amount_}};
+    widgets::place_under_columns(grid_, strip_, totals, widgets::common_totals_geometry(s_.zoom, totals));
 }
 
 void kharid_bojeh_screen::showEvent(QShowEvent* e) {

@@ -32,6 +32,7 @@
 #include "platform/db/interrupter.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -230,10 +231,6 @@ void report_frame::set_total(const QString& label, const QString& decimal, const
     if (QLabel* l = total_label(label)) l->setText(report::format_value(QVariant(decimal), pattern));
 }
 
-int report_frame::zoomed(int twips) const {
-    return qRound(twips * (100.0 + s_.zoom) / 100.0 / 15.0);
-}
-
 void report_frame::set_totals_height(widgets::data_grid* grid, int twips) {
     totals_heights_.insert(grid, twips);
     place_totals(grid);
@@ -244,41 +241,12 @@ void report_frame::place_totals(widgets::data_grid* grid) {
     if (!strip) return;
     // The labels keep the height of the tallest (the zoom factor enlarges their fonts), or the
     // grid's designed height when it has one and their text fits in it.
-    int tallest = 0;
-    bool two_lines = false;
-    for (const total& t : totals_) {
-        if (t.grid != grid) continue;
-        tallest = std::max(tallest, t.label->sizeHint().height());
-        two_lines = two_lines || !grid->stacked_over(t.column).isEmpty();
-    }
-    if (tallest == 0) return;
-    if (const int designed = totals_heights_.value(grid); designed > 0) tallest = std::max(tallest, zoomed(designed));
-    const int gap = zoomed(10), wider = zoomed(10);
-    // The strip starts at the grid's bottom edge; it holds the first line from the gap on and the
-    // second from one label height on.
-    const int height = two_lines ? 2 * tallest : gap + tallest;
-    if (strip->minimumHeight() != height) strip->setFixedHeight(height);
-    QHeaderView* h = grid->horizontalHeader();
-    const int offset = grid->viewport()->mapTo(strip->parentWidget(), QPoint(0, 0)).x();
-    for (const total& t : totals_) {
-        if (t.grid != grid) continue;
-        const QString over = grid->stacked_over(t.column);
-        const int logical = grid->column_index(over.isEmpty() ? t.column : over);
-        if (logical < 0 || h->isSectionHidden(logical)) {
-            t.label->hide();
-            continue;
-        }
-        // The header gives the section's place in the viewport as drawn, right-to-left included.
-        const int x = h->sectionViewportPosition(logical);
-        // A total whose column is scrolled out of sight, wholly or in part, is hidden until the
-        // column is in sight again (scrolling places the totals again).
-        if (x < 0 || x + h->sectionSize(logical) > grid->viewport()->width()) {
-            t.label->hide();
-            continue;
-        }
-        t.label->setGeometry(offset + x, over.isEmpty() ? gap : tallest, h->sectionSize(logical) + wider, tallest);
-        t.label->show();
-    }
+    std::vector<std::pair<QString, QLabel*>> mine;
+    for (const total& t : totals_)
+        if (t.grid == grid) mine.emplace_back(t.column, t.label);
+    if (mine.empty()) return;
+    widgets::place_under_columns(grid, strip, mine,
+                                 widgets::common_totals_geometry(s_.zoom, mine, totals_heights_.value(grid)));
 }
 
 std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> report_frame::add_date_range(

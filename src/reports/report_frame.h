@@ -200,8 +200,6 @@ private:
     QHBoxLayout* buttons_ = nullptr;
     QProgressBar* progress_;
     QHash<int, widgets::data_grid*> grids_;
-    // A designed measure in twips as pixels at the session's zoom factor.
-    int zoomed(int twips) const;
 
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals
     QHash<widgets::data_grid*, int> totals_heights_;  // twips; none: the labels' own height

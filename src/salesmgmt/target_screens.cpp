@@ -216,7 +216,12 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
             c.grid->set_key_filter(QString::fromLatin1(col), [](QChar ch) { return number_key(ch) || ch == u'-'; });
         attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
                                QStringLiteral("part"), QStringLiteral("part_name"));
-        v->addWidget(c.grid, 1);
+        // The totals are placed from the grid's bottom edge: the strip that holds them follows it
+        // without spacing.
+        auto* under = new QVBoxLayout;
+        under->setSpacing(0);
+        under->addWidget(c.grid, 1);
+        v->addLayout(under, 1);
         // The buttons keep their captions whole.
         auto* foot = new QGridLayout;
         int at = 0;
@@ -244,7 +249,6 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         }
         // The two totals stand directly under their columns and follow them.
         auto* strip = new QWidget(w);
-        strip->setFixedHeight(28);
         std::vector<std::pair<QString, QLabel*>> totals;
         for (const auto& [total, column] : {std::pair{"sum_quantity", "quantity"}, std::pair{"sum_amount", "amount"}}) {
             auto* l = new QLabel(QStringLiteral("0"), strip);
@@ -254,13 +258,16 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
             totals.emplace_back(QString::fromLatin1(column), l);
         }
         widgets::data_grid* grid = c.grid;
-        auto place = [grid, strip, totals] { widgets::place_under_columns(grid, strip, totals); };
+        auto place = [grid, strip, totals, zoom = s_.zoom] {
+            widgets::place_under_columns(grid, strip, totals, widgets::common_totals_geometry(zoom, totals));
+        };
         QHeaderView* header = grid->horizontalHeader();
         connect(header, &QHeaderView::sectionResized, strip, place);
         connect(header, &QHeaderView::sectionMoved, strip, place);
         connect(header, &QHeaderView::geometriesChanged, strip, place);
         connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place);
-        v->addWidget(strip);
+        place();
+        under->addWidget(strip);
         foot->setColumnStretch(2, 1);
         v->addLayout(foot);
         connect(c.grid, &widgets::data_grid::after_column_update, this,

@@ -105,14 +105,20 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
               1);
     EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("sum_amount2"))->text(), QStringLiteral("9,000"));
     {
-        // The totals follow their columns when these are widened.
+        // The totals follow their columns when these are widened: 10 twips (a pixel) under the
+        // grid at the column's left edge, 10 twips wider than the column.
         salesmgmt::sales_target_screen shown(s);
         shown.resize(1700, 700);
         shown.show();
         widgets::data_grid* g1 = shown.tab(1).grid;
-        g1->horizontalHeader()->resizeSection(g1->column_index(QStringLiteral("amount")), 200);
+        const int amount = g1->column_index(QStringLiteral("amount"));
+        g1->horizontalHeader()->resizeSection(amount, 200);
         QApplication::processEvents();
-        EXPECT_EQ(shown.findChild<QLabel*>(QStringLiteral("sum_amount1"))->width(), 200);
+        auto* total = shown.findChild<QLabel*>(QStringLiteral("sum_amount1"));
+        EXPECT_EQ(total->width(), 201);
+        EXPECT_EQ(total->mapTo(&shown, QPoint(0, 0)).x(),
+                  g1->viewport()->mapTo(&shown, QPoint(g1->horizontalHeader()->sectionViewportPosition(amount), 0)).x());
+        EXPECT_EQ(total->mapTo(&shown, QPoint(0, 0)).y(), g1->mapTo(&shown, QPoint(0, g1->height())).y() + 1);
         EXPECT_TRUE(shown.findChild<QLabel*>(QStringLiteral("sum_quantity1"))->isVisible());
     }
     // The print shows the saved lines the save loaded again.

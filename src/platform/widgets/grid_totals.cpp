@@ -38,15 +38,34 @@ int viewport_offset(data_grid* grid, QWidget* w) {
 
 }  // namespace
 
-void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std::pair<QString, QLabel*>>& totals) {
+totals_geometry common_totals_geometry(int zoom, const std::vector<std::pair<QString, QLabel*>>& totals,
+                                       int designed_twips) {
+    const auto pixels = [zoom](int twips) { return qRound(twips * (100.0 + zoom) / 100.0 / 15.0); };
+    totals_geometry g;
+    g.gap = g.wider = pixels(10);
+    for (const auto& [column, label] : totals) g.height = std::max(g.height, label->sizeHint().height());
+    if (designed_twips > 0) g.height = std::max(g.height, pixels(designed_twips));
+    return g;
+}
+
+void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std::pair<QString, QLabel*>>& totals,
+                         const totals_geometry& g) {
+    bool two_lines = false;
+    for (const auto& [column, label] : totals) two_lines = two_lines || !grid->stacked_over(column).isEmpty();
+    // The strip starts at the grid's bottom edge; it holds the first line from the gap on and the
+    // second from one label height on.
+    const int height = two_lines ? 2 * g.height : g.gap + g.height;
+    if (strip->minimumHeight() != height || strip->maximumHeight() != height) strip->setFixedHeight(height);
     const int offset = viewport_offset(grid, strip);
     for (const auto& [column, label] : totals) {
-        const auto at = columns_in_sight(grid, column, column, true);
+        const QString over = grid->stacked_over(column);
+        const QString placed = over.isEmpty() ? column : over;
+        const auto at = columns_in_sight(grid, placed, placed, true);
         if (!at) {
             label->hide();
             continue;
         }
-        label->setGeometry(offset + at->first, 2, at->second, strip->height() - 4);
+        label->setGeometry(offset + at->first, over.isEmpty() ? g.gap : g.height, at->second + g.wider, g.height);
         label->show();
     }
 }

@@ -11,10 +11,27 @@ namespace widgets {
 
 class data_grid;
 
-// Places each total label of `strip` under its column of `grid`, as wide as the column; a total
-// whose column is missing, hidden or scrolled out of sight, wholly or in part, is hidden with it.
-// Callers place the totals again whenever the grid scrolls or its columns move or resize.
-void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std::pair<QString, QLabel*>>& totals);
+// How the totals of a grid stand under it, in pixels: the first line `gap` below the grid's bottom
+// edge (the top of the strip under the grid), a total of a column's second, stacked line one
+// label height down instead (no further gap); each at the left edge of its column (of the column
+// above, for a stacked one), `wider` wider than it and `height` high.
+struct totals_geometry {
+    int gap = 1;
+    int wider = 1;
+    int height = 0;
+};
+// The one placement of every screen: the gap and the widening 10 twips at the zoom factor
+// (per cent), the labels as high as the tallest of them, or `designed_twips` at the zoom factor
+// when that is more.
+totals_geometry common_totals_geometry(int zoom, const std::vector<std::pair<QString, QLabel*>>& totals,
+                                       int designed_twips = 0);
+
+// Places each total label of `strip` under its column of `grid` as `g` says, and makes the strip
+// as high as its lines need; a total whose column is missing, hidden or scrolled out of sight,
+// wholly or in part, is hidden with it. Callers place the totals again whenever the grid scrolls
+// or its columns move or resize.
+void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std::pair<QString, QLabel*>>& totals,
+                         const totals_geometry& g);
 
 // A strip of captions that stand over spans of a grid's columns (the group captions above a
 // grid's own column captions) and follow the columns when they are resized, moved, hidden or
