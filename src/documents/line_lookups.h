@@ -32,6 +32,11 @@ struct line_lists {
     widgets::grid_drop_down* gharar = nullptr;
 };
 
+// The expiry list's form: the sales invoice's (per date the stock of final documents, "موجودي
+// قطعي", and of the others, "موجودي رزرو", under "تاريخ اعتبار"), or the received pro-forma's (per
+// date the stock of final documents alone, under "تاريخ انقضا").
+enum class expiry_list_form { final_and_reserved, final_only };
+
 // The item-characteristic lists `dish_list` and `dish_serial_list`.
 struct characteristic_lists {
     widgets::grid_drop_down* dish = nullptr;
@@ -46,8 +51,10 @@ public:
     virtual line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                          session_state& s, const QString& item_kind, const QStringList& hidden) = 0;
     // An item code or name that is not listed is refused without a message while the item list
-    // holds rows, and with the message when it holds none.
-    virtual void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;
+    // holds rows, and with the message when it holds none. A centre "0" is looked up like any
+    // other code, unless `zero_centre_is_none`: then it passes like an empty cell.
+    virtual void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const line_lists& lists,
+                                     bool zero_centre_is_none) = 0;
     // F9 in any cell of a line, not only in its name cell, narrows the item-by-name list to the
     // names holding the words of the line's item name.
     virtual void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const line_lists& lists) = 0;
@@ -58,13 +65,15 @@ public:
     virtual void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) = 0;
     // The expiry dates of the current line's item (`expire_List` on `expire_date`).
     virtual widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines,
-                                                        session_state& s) = 0;
+                                                        session_state& s, expiry_list_form form) = 0;
     // A header's ledger account list `moein` for the documents of `finding_kind`.
     virtual void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, session_state& s,
                                        int finding_kind) = 0;
-    // "ليست كالاهاي مشابه" and "ليست فروشنده هاي اين كالا" beside a lines grid.
+    // "ليست كالاهاي مشابه" and "ليست فروشنده هاي اين كالا" beside a lines grid. The similar items
+    // show their prices (highest and last sale and purchase) beside the stock, name and code
+    // unless `with_prices` is off.
     virtual widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines,
-                                                           session_state& s) = 0;
+                                                           session_state& s, bool with_prices) = 0;
     virtual widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines,
                                                           session_state& s) = 0;
 };

@@ -109,7 +109,7 @@ QTabWidget* kharid_request_screen::build_inner_tabs(QWidget* page) {
     add_referral_button(this, tv, session_, n("MENU_KHARID_SEND2AUTO"), kharid_request_referral().automation);
     // The items recorded as similar to the current line's item (shown only).
     tv->addWidget(new QLabel(QStringLiteral("ليست كالاهاي مشابه"), tools));
-    tv->addWidget(documents::installed_line_lookups().make_similar_items_list(this, lines_, session_));
+    tv->addWidget(documents::installed_line_lookups().make_similar_items_list(this, lines_, session_, false));
     tv->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
     inner->addTab(make_referrals(inner), QStringLiteral("اتوماسيون"));

@@ -377,11 +377,16 @@ void kharid_sanad::build_grids(QWidget* page) {
             });
         }
     }
-    // An item not listed is refused without a word while the list holds items; "0" is no centre.
-    documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists);
+    // An item not listed is refused without a word while the list holds items. "0" is no centre on
+    // the invoice and the return; the received pro-forma looks it up like any other centre. A
+    // contract is picked from its list or typed freely.
+    documents::installed_line_lookups().quiet_item_refusals(this, lines_, lists, !look_.proforma);
+    if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
     documents::installed_line_lookups().attach_letter_and_currency_lists(this, lines_, session());
     // The item's expiry dates, and the approved requests for the line's item, read as they open.
-    documents::installed_line_lookups().attach_expiry_list(this, lines_, session());
+    documents::installed_line_lookups().attach_expiry_list(this, lines_, session(),
+                                                           look_.proforma ? documents::expiry_list_form::final_only
+                                                                          : documents::expiry_list_form::final_and_reserved);
     auto* requests = new widgets::grid_drop_down(this);
     requests->setObjectName(n("list_request"));
     requests->set_columns({document_column(n("serial"), QStringLiteral("شماره"), {}, 60),

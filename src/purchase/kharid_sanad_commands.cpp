@@ -68,9 +68,9 @@ using namespace sales::screen_cells;
 
 }  // namespace
 
-// The items recorded as similar to the current line's item, with their stock (shown only).
+// The items recorded as similar to the current line's item, with their stock and prices (shown only).
 QWidget* kharid_sanad::similar_items(QWidget* parent) {
-    widgets::lookup_combo* list = documents::installed_line_lookups().make_similar_items_list(this, lines_, session());
+    widgets::lookup_combo* list = documents::installed_line_lookups().make_similar_items_list(this, lines_, session(), true);
     list->setParent(parent);
     list->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
     return list;

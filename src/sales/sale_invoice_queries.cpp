@@ -234,7 +234,17 @@ db::row_set sale_item_list(db::connection& c, int company) {
                    {company});
 }
 
-db::row_set item_expiry_list(db::connection& c, int company, const QString& part) {
+db::row_set item_expiry_list(db::connection& c, int company, const QString& part, bool final_only) {
+    // Final documents alone: their stock per date, a date found only on other documents not listed.
+    if (final_only)
+        return c.query(
+            db::named(c,
+                      u"SELECT r.{expire_date}, SUM(r.{i_quantity} - r.{o_quantity}) AS {f_quantity} "
+                      u"FROM {stock_book} b JOIN {stock_book_radif} r ON r.{serial} = b.{serial} AND r.{no_sanad} = "
+                      u"b.{no_sanad} AND r.{company} = b.{company} "
+                      u"WHERE b.{final} = 1 AND b.{batel} = 0 AND b.{company} = ? AND trim(r.{part}) = ? "
+                      u"GROUP BY r.{expire_date} ORDER BY r.{expire_date}"),
+            {company, part.trimmed()});
     return c.query(
         db::named(c,
                   u"SELECT r.{expire_date}, "

@@ -83,8 +83,9 @@ QStringList sale_return_in_out_list(db::connection& c, int company);
 // The items that can be sold (active, for sale), with stock and prices: `number`, `name`,
 // `unit`, `quantity`, `f_quantity`, `price`, `last_sale`, `max_sale`, `last_kharid`.
 db::row_set sale_item_list(db::connection& c, int company);
-// The item's stock per expiry date (`quantity` non-final, `f_quantity` final, `expire_date`).
-db::row_set item_expiry_list(db::connection& c, int company, const QString& part);
+// The item's stock per expiry date (`quantity` non-final, `f_quantity` final, `expire_date`);
+// with `final_only`, the final stock alone, listing only the dates of final documents.
+db::row_set item_expiry_list(db::connection& c, int company, const QString& part, bool final_only = false);
 
 // Whether the invoice's linked document exists: the voucher of tracking number `number`
 // (`hasab_sanad.paygir`) or the stock issue slip of serial `number` (`stock_book`, kind 2).

@@ -212,7 +212,8 @@ sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lo
     return l;
 }
 
-void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists) {
+void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists,
+                         bool zero_centre_is_none) {
     struct item_list {
         widgets::grid_drop_down* list;
         QString key;
@@ -240,9 +241,10 @@ void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_
         });
     }
     if (widgets::grid_drop_down* center = lists.center) {
-        center->set_validate([screen, center](const QString& text) {
+        center->set_validate([screen, center, zero_centre_is_none](const QString& text) {
             const QString t = text.trimmed();
-            if (t.isEmpty() || t == u"0" || (!center->rows().empty() && center->find_equal(QStringLiteral("center_code"), text)))
+            if (t.isEmpty() || (zero_centre_is_none && t == u"0") ||
+                (!center->rows().empty() && center->find_equal(QStringLiteral("center_code"), text)))
                 return true;
             active_prompts().message(screen, msg_invalid);
             return false;
@@ -303,20 +305,28 @@ void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines
     lines->attach_drop_down(QStringLiteral("no_dollar"), currencies);
 }
 
-widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                            documents::expiry_list_form form) {
+    const bool final_only = form == documents::expiry_list_form::final_only;
     auto* list = new widgets::grid_drop_down(screen);
     list->setObjectName(QStringLiteral("expire_List"));
-    list->set_columns(
-        {document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
-         document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,##0.0#"), 90),
-         document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90)});
+    if (final_only)
+        list->set_columns(
+            {document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
+             document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ انقضا"), {}, 90)});
+    else
+        list->set_columns(
+            {document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,##0.0#"), 90),
+             document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,##0.0#"), 90),
+             document_column(QStringLiteral("expire_date"), QStringLiteral("تاريخ اعتبار"), {}, 90)});
     list->set_value_column(QStringLiteral("expire_date"));
     lines->attach_drop_down(QStringLiteral("expire_date"), list);
-    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, lines, &s] {
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, lines, &s, final_only] {
         run_guarded(QStringLiteral("expire_List"), [&] {
             const int row = lines->current_row();
             if (row < 0) return;
-            db::row_set rows = item_expiry_list(*s.conn, s.company, lines->text(row, QStringLiteral("part")));
+            db::row_set rows =
+                item_expiry_list(*s.conn, s.company, lines->text(row, QStringLiteral("part")), final_only);
             if (rows.empty())
                 rows = db::row_set(
                     {QStringLiteral("expire_date"), QStringLiteral("quantity"), QStringLiteral("f_quantity")},
@@ -327,14 +337,25 @@ widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid*
     return list;
 }
 
-widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
+widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                               bool with_prices) {
     auto* box = new widgets::lookup_combo(screen);
     box->setObjectName(QStringLiteral("part_list_similar"));
+    box->setToolTip(QStringLiteral("ليست كالاهاي مشابه"));
     box->setMinimumWidth(200);
-    box->set_columns({document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,###.##"), 90),
-                      document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,###.##"), 90),
-                      document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 200),
-                      document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 90)});
+    std::vector<widgets::grid_column> columns;
+    if (with_prices)
+        for (const auto& [column, caption] : {std::pair{"max_sale", "بالاترين فروش"}, std::pair{"last_sale", "آخرين فروش"},
+                                              std::pair{"max_kharid", "بالاترين خريد"}, std::pair{"last_kharid", "آخرين خريد"}})
+            columns.push_back(document_column(QString::fromLatin1(column), QString::fromUtf8(caption),
+                                              QStringLiteral("###,###"), 90));
+    for (widgets::grid_column c :
+         {document_column(QStringLiteral("f_quantity"), QStringLiteral("موجودي قطعي"), QStringLiteral("###,###.##"), 90),
+          document_column(QStringLiteral("quantity"), QStringLiteral("موجودي رزرو"), QStringLiteral("###,###.##"), 90),
+          document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 200),
+          document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 90)})
+        columns.push_back(std::move(c));
+    box->set_columns(std::move(columns));
     box->set_display_column(QStringLiteral("name"));
     box->set_rows(db::row_set({QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("quantity"),
                                QStringLiteral("f_quantity")},
@@ -410,8 +431,9 @@ public:
                                             const QStringList& hidden) override {
         return sales::attach_line_lists(screen, lines, lookups, s, item_kind, hidden);
     }
-    void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const documents::line_lists& lists) override {
-        sales::quiet_item_refusals(screen, lines, lists);
+    void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const documents::line_lists& lists,
+                             bool zero_centre_is_none) override {
+        sales::quiet_item_refusals(screen, lines, lists, zero_centre_is_none);
     }
     void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines,
                                     const documents::line_lists& lists) override {
@@ -425,17 +447,17 @@ public:
     void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s) override {
         sales::attach_letter_and_currency_lists(screen, lines, s);
     }
-    widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines,
-                                                session_state& s) override {
-        return sales::attach_expiry_list(screen, lines, s);
+    widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                                documents::expiry_list_form form) override {
+        return sales::attach_expiry_list(screen, lines, s, form);
     }
     void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, session_state& s,
                                int finding_kind) override {
         sales::bind_posting_accounts(moein, lookups, s, finding_kind);
     }
-    widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines,
-                                                   session_state& s) override {
-        return sales::make_similar_items_list(screen, lines, s);
+    widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                                   bool with_prices) override {
+        return sales::make_similar_items_list(screen, lines, s, with_prices);
     }
     widgets::lookup_combo* make_item_sellers_list(QWidget* screen, widgets::data_grid* lines,
                                                   session_state& s) override {

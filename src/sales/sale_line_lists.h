@@ -21,8 +21,10 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
 void refuse_contracts_without_list(QWidget* screen, const sale_line_lists& lists);
 // On the purchase documents an item code or name that is not listed is refused without a message
 // (the other cell of the pair emptied) while the item list holds rows, and with the message when
-// it holds none; "0" in the centre cell passes like an empty cell.
-void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists);
+// it holds none; "0" in the centre cell is looked up like any other code, unless
+// `zero_centre_is_none` (then it passes like an empty cell).
+void quiet_item_refusals(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists,
+                         bool zero_centre_is_none);
 // On the pro-forma and the customer request F9 in any cell of a line, not only in its name cell,
 // narrows the item-by-name list to the names holding the words of the line's item name.
 void narrow_names_from_any_cell(QWidget* screen, widgets::data_grid* lines, const sale_line_lists& lists);
@@ -42,16 +44,17 @@ characteristic_lists attach_characteristic_lists(QWidget* screen, widgets::data_
 sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,
                                   session_state& s, const QString& item_kind, const QStringList& hidden);
 
-// The expiry dates of the current line's item with its stock per date (`expire_List` on the
-// `expire_date` column), read each time it opens; one empty row when the item has none. Choosing
-// a row writes its date; a typed date is not checked against it.
 // Binds a header's ledger account list `moein`: the level-4 accounts the accounting settings
 // allow for the documents of `finding_kind` (`hasab_finding`: 100 sales, 5 purchases), with
 // "بله" or "خير" for whether an account takes detail accounts; every ledger account of the shared
 // list when the settings name none. The list shows and answers the account number.
 void bind_posting_accounts(widgets::lookup_combo* moein, lookup_lists& lookups, session_state& s, int finding_kind);
 
-widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
+// The expiry dates of the current line's item with its stock per date (`expire_List` on the
+// `expire_date` column) in the form `form`, read each time it opens; one empty row when the item
+// has none. Choosing a row writes its date; a typed date is not checked against it.
+widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                            documents::expiry_list_form form = documents::expiry_list_form::final_and_reserved);
 
 // The letter kinds (`no_dabir_list` on `no_dabir`) and the company's currency kinds, trimmed
 // (`no_dollar_list` on `no_dollar`), as value lists of a lines grid. A currency list that cannot be
@@ -59,9 +62,11 @@ widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid*
 void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s);
 
 // The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it
-// holds the items recorded as similar to the current line's item, with their stock; choosing a
-// row changes nothing on the document. The caller places the returned box.
-widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
+// holds the items recorded as similar to the current line's item, with their stock and, unless
+// `with_prices` is off, their highest and last sale and purchase prices; choosing a row changes
+// nothing on the document. The caller places the returned box.
+widgets::lookup_combo* make_similar_items_list(QWidget* screen, widgets::data_grid* lines, session_state& s,
+                                               bool with_prices = true);
 
 // The list "ليست فروشنده هاي اين كالا" (`part_list_person`): each time it opens it holds the
 // persons recorded as selling the current line's item, with their price and remark; choosing a

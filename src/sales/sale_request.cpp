@@ -143,7 +143,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     for (QPushButton* b : {fees, discounts, insert, remove}) line_buttons->addWidget(b);
     line_buttons->addStretch(1);
     line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, entry_page_));
-    line_buttons->addWidget(make_similar_items_list(this, lines_, session));
+    // The request lists the similar items with their stock alone.
+    line_buttons->addWidget(make_similar_items_list(this, lines_, session, false));
     v->addLayout(line_buttons);
     connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
     connect(discounts, &QPushButton::clicked, this,

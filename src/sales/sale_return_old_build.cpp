@@ -307,7 +307,7 @@ void sale_return_old::build_grids(QWidget* page) {
     // and letter kinds as value lists.
     const sale_line_lists lists = attach_sale_line_lists(this, lines_, lookups_, session(), 0);
     items_ = lists.items_by_code;
-    quiet_item_refusals(this, lines_, lists);
+    quiet_item_refusals(this, lines_, lists, false);
     if (lists.gharar) lists.gharar->set_validate([](const QString&) { return true; });
     attach_characteristic_lists(this, lines_, session(), true, true);
     attach_letter_and_currency_lists(this, lines_, session());

@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include <QCheckBox>
@@ -128,6 +129,54 @@ TEST_P(kharid_sanad_test, the_purchase_screens_keep_their_saved_grid_layouts) {
     shown.findChild<QPushButton*>(QStringLiteral("m_pos"))->click();
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("kharid_pos.grd"))));
     session.layout_report_folder.clear();
+}
+
+// The line lists of each purchase screen as its own rules give them: a centre "0" is looked up
+// like any other code on the received pro-forma and passes as no centre on the invoice and the
+// return; a typed contract is never refused; the pro-forma's expiry list holds the final stock per
+// date under "تاريخ انقضا", the others also the reserved stock under "تاريخ اعتبار"; the similar
+// items show their prices beside the stock, name and code.
+TEST_P(kharid_sanad_test, each_purchase_screens_line_lists_follow_its_rules) {
+    struct screen_case {
+        const char* name;
+        std::function<QWidget*()> open;
+        bool zero_centre;
+        QStringList expiry;
+    };
+    const QStringList with_reserve{QStringLiteral("موجودي قطعي"), QStringLiteral("موجودي رزرو"), QStringLiteral("تاريخ اعتبار")};
+    const screen_case cases[] = {
+        {"kharid_sanad_pish", [this] { return new purchase::kharid_sanad_pish(session); }, false,
+         {QStringLiteral("موجودي قطعي"), QStringLiteral("تاريخ انقضا")}},
+        {"kharid_sanad", [this] { return new purchase::kharid_sanad(session); }, true, with_reserve},
+        {"kharid_return_old", [this] { return new purchase::kharid_return_old(session); }, true, with_reserve},
+    };
+    const QStringList similar{QStringLiteral("بالاترين فروش"), QStringLiteral("آخرين فروش"), QStringLiteral("بالاترين خريد"),
+                              QStringLiteral("آخرين خريد"),    QStringLiteral("موجودي قطعي"), QStringLiteral("موجودي رزرو"),
+                              QStringLiteral("نام كالا"),      QStringLiteral("كد كالا")};
+    for (const screen_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<QWidget> screen(c.open());
+        auto* centres = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+        ASSERT_NE(centres, nullptr);
+        said.messages.clear();
+        EXPECT_EQ(centres->validate(QStringLiteral("0")), c.zero_centre);
+        EXPECT_EQ(said.messages.isEmpty(), c.zero_centre);
+        if (auto* contracts = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"))) {
+            contracts->set_rows(db::row_set({QStringLiteral("number")}, {{QStringLiteral("12")}}));
+            EXPECT_TRUE(contracts->validate(QStringLiteral("999")));
+        }
+        auto captions = [](const std::vector<widgets::grid_column>& columns) {
+            QStringList out;
+            for (const widgets::grid_column& g : columns) out << g.caption;
+            return out;
+        };
+        if (auto* expiry = screen->findChild<widgets::grid_drop_down*>(QStringLiteral("expire_List"))) {
+            EXPECT_EQ(captions(expiry->list().columns()), c.expiry);
+        }
+        if (auto* items = screen->findChild<widgets::lookup_combo*>(QStringLiteral("part_list_similar"))) {
+            EXPECT_EQ(captions(items->list().columns()), similar);
+        }
+    }
 }
 
 TEST_P(kharid_sanad_test, an_invoice_typed_saved_found_and_deleted) {

@@ -4,9 +4,12 @@
 
 #include "sales/sale_invoice_store.h"
 
+#include <tuple>
+
 #include "../documents/sale_invoice_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/row_set.h"
+#include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_writing.h"
 #include "test_db.h"
 
@@ -150,6 +153,32 @@ protected:
 
     sale_test::writers writers;
 };
+
+// An item's expiry dates with their stock: per date the stock of final warehouse documents and of
+// the others, or the final stock alone, where a date found only on documents not final is not
+// listed. A cancelled document counts in neither.
+TEST_P(sale_invoice_store_test, an_items_expiry_dates_with_their_final_and_other_stock) {
+    for (const auto& [serial, final, batel] : {std::tuple{1, 1, 0}, std::tuple{2, 0, 0}, std::tuple{3, 1, 1}})
+        conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, final, batel, company) VALUES (?, 1, ?, ?, 1)"),
+                    {serial, final, batel});
+    for (const auto& [serial, in, out, date] :
+         {std::tuple{1, 5, 0, "1404/01/01"}, std::tuple{1, 0, 2, "1404/01/01"}, std::tuple{2, 4, 0, "1405/01/01"},
+          std::tuple{2, 1, 0, "1404/01/01"}, std::tuple{3, 9, 0, "1404/01/01"}})
+        conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, radif, part, i_quantity, o_quantity, "
+                                   "expire_date, company) VALUES (?, 1, 1, 'P', ?, ?, ?, 1)"),
+                    {serial, in, out, QString::fromLatin1(date)});
+    auto listed = [](const db::row_set& r, bool reserved) {
+        QStringList out;
+        for (int i = 0; i < r.record_count(); ++i)
+            out << r.value_at(i, QStringLiteral("expire_date")).toString().trimmed() + u' ' +
+                       QString::number(r.value_at(i, QStringLiteral("f_quantity")).toDouble()) +
+                       (reserved ? u' ' + QString::number(r.value_at(i, QStringLiteral("quantity")).toDouble()) : QString());
+        return out.join(QStringLiteral("; "));
+    };
+    EXPECT_EQ(listed(sales::item_expiry_list(conn(), 1, QStringLiteral("P")), true),
+              QStringLiteral("1404/01/01 3 1; 1405/01/01 0 4"));
+    EXPECT_EQ(listed(sales::item_expiry_list(conn(), 1, QStringLiteral("P"), true), false), QStringLiteral("1404/01/01 3"));
+}
 
 TEST_P(sale_invoice_store_test, new_invoice_posts_its_voucher_and_slip_and_logs) {
     sales::sale_invoice inv = sale_test::sample_invoice(2);
