@@ -52,6 +52,12 @@ QString code_beside(const QString& name, const QString& code) {
     return blank(name) ? QString() : code;
 }
 
+// Agents 2 and 3 without a name: "0", the mark an emptied box leaves, is kept; anything else is
+// dropped.
+QString agent_beside(const QString& name, const QString& code) {
+    return blank(name) && code.trimmed() == u"0" ? QStringLiteral("0") : code_beside(name, code);
+}
+
 }  // namespace
 
 line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, record_money other_additions_total,
@@ -99,8 +105,8 @@ sale_invoice written_invoice(const sale_invoice& s, bool is_new, bool stored_fin
     w.attach = s.attach.trimmed();
     w.person = code_beside(s.person_name, s.person);
     w.person_sale = code_beside(s.person_sale_name, s.person_sale);
-    w.person_sale2 = code_beside(s.person_sale2_name, s.person_sale2);
-    w.person_sale3 = code_beside(s.person_sale3_name, s.person_sale3);
+    w.person_sale2 = agent_beside(s.person_sale2_name, s.person_sale2);
+    w.person_sale3 = agent_beside(s.person_sale3_name, s.person_sale3);
     w.person_sale4 = code_beside(s.person_sale4_name, s.person_sale4);
     w.stock = code_beside(s.stock_name, s.stock);
     w.center = code_beside(s.center_name, s.center);

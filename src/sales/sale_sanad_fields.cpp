@@ -29,6 +29,18 @@ namespace sales {
 
 namespace {
 
+// Shows exactly the stored choice in a combo that takes no typing: none when blank, and a value
+// its list no longer holds is added, so that the next save keeps it.
+void show_choice(QComboBox* box, const QString& stored) {
+    const QString v = stored.trimmed();
+    int at = v.isEmpty() ? -1 : box->findText(v);
+    if (at < 0 && !v.isEmpty()) {
+        box->addItem(v);
+        at = box->count() - 1;
+    }
+    box->setCurrentIndex(at);
+}
+
 QString blank_zero(const QString& v) {
     const QString t = v.trimmed();
     return t == u"0" ? QString() : t;
@@ -207,14 +219,14 @@ void sale_sanad::show_invoice(const loaded_invoice& l) {
         date_box("MDATE")->set_date_text(inv.date);
         box("mfactor")->setText(inv.factor.trimmed());
         plain_header_fields().load(this, inv);
-        combo("min_out")->setCurrentText(inv.in_out.trimmed());
-        combo("minp")->setCurrentText(inv.inp);
+        show_choice(combo("min_out"), inv.in_out);
+        show_choice(combo("minp"), inv.inp);
         set_pattern_captions();
-        combo("Mins")->setCurrentText(inv.ins);
+        show_choice(combo("Mins"), inv.ins);
         box("MPISH_PAR")->setText(inv.pish_par.rials() == 0 ? QString() : inv.pish_par.format(true));
-        combo("mtasviyeh")->setCurrentText(inv.tasviyeh.trimmed());
+        show_choice(combo("mtasviyeh"), inv.tasviyeh);
         box("mshoab")->setText(inv.shoab);
-        combo("minty")->setCurrentText(inv.inty);
+        show_choice(combo("minty"), inv.inty);
         auto party = [this](const char* combo_name, const char* name_box, const char* code_box, const QString& name,
                             const QString& code) {
             box(name_box)->setText(name.trimmed());
@@ -364,14 +376,17 @@ sale_invoice sale_sanad::read_invoice() {
         out_name = pick(box_name)->currentText().trimmed();
         return !out_name.isEmpty() && out_name == text(name).trimmed() ? text(code).trimmed() : QString();
     };
-    QString unused;
     inv.person = party("person_list", "mperson", "mperson_code", inv.person_name);
     inv.no_person = inv.person.isEmpty() ? 0 : cell_micros(text("mno_person")) / 1000000;
     inv.person_sale = party("person_sale_list", "mperson_sale", "mperson_code_sale", inv.person_sale_name);
     inv.no_person_sale = inv.person_sale.isEmpty() ? 0 : cell_micros(text("mno_person_sale")) / 1000000;
-    inv.person_sale2 = party("person_sale_list2", "mperson_sale2", "mperson_code_sale2", unused);
-    inv.person_sale3 = party("person_sale_list3", "mperson_sale3", "mperson_code_sale3", unused);
-    inv.person_sale4 = party("person_sale_list4", "mperson_sale4", "mperson_code_sale4", unused);
+    inv.person_sale2 = party("person_sale_list2", "mperson_sale2", "mperson_code_sale2", inv.person_sale2_name);
+    inv.person_sale3 = party("person_sale_list3", "mperson_sale3", "mperson_code_sale3", inv.person_sale3_name);
+    inv.person_sale4 = party("person_sale_list4", "mperson_sale4", "mperson_code_sale4", inv.person_sale4_name);
+    // Agents 2 and 3 emptied by the clerk keep the "0" their emptying leaves in the code box.
+    for (auto [code, code_box] : {std::pair{&inv.person_sale2, "mperson_code_sale2"},
+                                  std::pair{&inv.person_sale3, "mperson_code_sale3"}})
+        if (code->isEmpty() && text(code_box).trimmed() == u"0") *code = QStringLiteral("0");
     inv.stock = party("stock_list", "mstock", "mstock_code", inv.stock_name);
     inv.center = party("center_list", "mcenter", "mcenter_code", inv.center_name);
     inv.sanad_stock = number("msanad_stock");

@@ -789,3 +789,145 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
     EXPECT_EQ(find_open_screen(QStringLiteral("sale_nagad")), list);
     delete list;
 }
+
+// Agents 2 to 4 are stored as chosen, on a new invoice and on a stored one that had none; an
+// emptied agent 2 or 3 is stored as "0", an emptied agent 4 as nothing.
+TEST_P(sale_sanad_test, agents_two_to_four_are_stored_as_chosen) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
+                               "('3001', 'كاظمي', 'حسن', '', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('3001', 1, 1)"));
+    const char* lists[] = {"person_sale_list2", "person_sale_list3", "person_sale_list4"};
+    auto stored = [&](qint64 serial) {
+        const db::row_set r = conn().query(
+            QStringLiteral("SELECT person_sale2, person_sale3, person_sale4 FROM sale_book WHERE serial = ?"), {serial});
+        QStringList out;
+        for (int i = 0; i < 3; ++i) out << r.value_at(0, i).toString().trimmed();
+        return out;
+    };
+    {
+        sales::sale_sanad screen(session);
+        widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+        for (const QString& factor : {QStringLiteral("100"), QStringLiteral("101")}) {
+            new_invoice(screen, factor);
+            for (const char* l : lists) {
+                auto* c = field<widgets::lookup_combo>(screen, l);
+                c->setEditText(QString());
+                EXPECT_TRUE(c->leave()) << l;
+            }
+            if (factor == u"100") {
+                choose(screen, "person_sale_list2", QStringLiteral("احمدي"));
+                choose(screen, "person_sale_list3", QStringLiteral("كاظمي"));
+                choose(screen, "person_sale_list4", QStringLiteral("احمدي"));
+            }
+            edit_cell(lines, 0, "part", QStringLiteral("P1"));
+            edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+            edit_cell(lines, 0, "quantity", QStringLiteral("1"));
+            said.answers = {true, true, true};
+            field<QPushButton>(screen, "m_update")->click();
+            ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+            ASSERT_FALSE(screen.adding()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+        }
+    }
+    EXPECT_EQ(stored(1), (QStringList{QStringLiteral("2001"), QStringLiteral("3001"), QStringLiteral("2001")}));
+    {
+        // Shown again by a screen that opens the invoice afresh, and saved again unchanged.
+        sales::sale_sanad again(session, 1);
+        EXPECT_EQ(field<widgets::lookup_combo>(again, "person_sale_list3")->currentText(), QStringLiteral("كاظمي حسن"));
+        EXPECT_EQ(field(again, "mperson_code_sale3")->text(), QStringLiteral("3001"));
+        field(again, "mname_driver")->setText(QStringLiteral("كريمي"));
+        said.answers = {true, true, true};
+        field<QPushButton>(again, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+        EXPECT_EQ(stored(1), (QStringList{QStringLiteral("2001"), QStringLiteral("3001"), QStringLiteral("2001")}));
+        // Emptied by the clerk.
+        for (const char* l : lists) {
+            auto* c = field<widgets::lookup_combo>(again, l);
+            c->setEditText(QString());
+            EXPECT_TRUE(c->leave()) << l;
+        }
+        said.answers = {true, true, true};
+        field<QPushButton>(again, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+        EXPECT_EQ(stored(1), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString()}));
+    }
+    // Chosen now on a stored invoice that had none (its agents emptied when it was typed).
+    EXPECT_EQ(stored(2), (QStringList{QStringLiteral("0"), QStringLiteral("0"), QString()}));
+    sales::sale_sanad second(session, 2);
+    EXPECT_TRUE(field<widgets::lookup_combo>(second, "person_sale_list2")->currentText().isEmpty());
+    choose(second, "person_sale_list2", QStringLiteral("كاظمي"));
+    choose(second, "person_sale_list4", QStringLiteral("كاظمي"));
+    said.answers = {true, true, true};
+    field<QPushButton>(second, "m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(stored(2), (QStringList{QStringLiteral("3001"), QString(), QStringLiteral("3001")}));
+}
+
+// The taxpayer combos show exactly what the invoice stores: nothing when blank, a value their
+// lists no longer hold shown and kept; the choice of the invoice shown before never stays behind
+// to be saved into this one.
+TEST_P(sale_sanad_test, the_taxpayer_combos_show_exactly_the_stored_choice) {
+    struct choice {
+        const char* combo;
+        const char* column;
+        QString chosen;    // on the first invoice
+        QString unlisted;  // stored on the third
+        QString saved_blank;  // what the full save writes for a blank on the second
+    } const choices[] = {
+        {"Mins", "ins", QStringLiteral("اصلي"), QStringLiteral("موضوع قديمي"), QString()},
+        {"minp", "inp", QStringLiteral("الگوي اول"), QStringLiteral("الگوي قديمي"), QString()},
+        {"minty", "inty", QStringLiteral("نوع اول"), QStringLiteral("نوع قديمي"), QString()},
+        {"mtasviyeh", "tasviyeh", QStringLiteral("1- نقد"), QStringLiteral("3- قديمي"), QString()},
+        // An invoice without a type is saved as the plain sale.
+        {"min_out", "in_out", QStringLiteral("فروش نقدي"), QStringLiteral("فروش قديمي"), QStringLiteral("فروش")},
+    };
+    conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (2, 'فروش نقدي', 1)"));
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (const QString& factor : {QStringLiteral("100"), QStringLiteral("101"), QStringLiteral("102")}) {
+        new_invoice(screen, factor);
+        for (const choice& c : choices) {
+            auto* box = field<QComboBox>(screen, c.combo);
+            box->setCurrentIndex(box->findText(c.chosen));
+            ASSERT_EQ(box->currentText(), c.chosen) << c.combo;
+        }
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("1"));
+        said.answers = {true, true, true};
+        field<QPushButton>(screen, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+        ASSERT_FALSE(screen.adding()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    }
+    auto stored = [&](const choice& c, qint64 serial) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE serial = ?").arg(QLatin1String(c.column)), {serial})
+            .toString()
+            .trimmed();
+    };
+    for (const char* save : {"m_update", "SSCommand1"}) {
+        SCOPED_TRACE(save);
+        for (const choice& c : choices) {
+            conn().exec(QStringLiteral("UPDATE sale_book SET %1 = '' WHERE serial = 2").arg(QLatin1String(c.column)));
+            conn().exec(QStringLiteral("UPDATE sale_book SET %1 = ? WHERE serial = 3").arg(QLatin1String(c.column)),
+                        {c.unlisted});
+        }
+        for (const qint64 serial : {qint64(2), qint64(3)}) {
+            SCOPED_TRACE(serial);
+            field<QPushButton>(screen, "m_first")->click();
+            ASSERT_EQ(screen.shown_serial(), 1);
+            for (const choice& c : choices) ASSERT_EQ(field<QComboBox>(screen, c.combo)->currentText(), c.chosen);
+            for (qint64 at = 1; at < serial; ++at) field<QPushButton>(screen, "m_next")->click();
+            ASSERT_EQ(screen.shown_serial(), serial);
+            const auto expected = [&](const choice& c) { return serial == 2 ? QString() : c.unlisted; };
+            for (const choice& c : choices)
+                EXPECT_EQ(field<QComboBox>(screen, c.combo)->currentText(), expected(c)) << c.combo;
+            field(screen, "mname_driver")->setText(QStringLiteral("كريمي"));
+            said.answers = {true, true, true};
+            field<QPushButton>(screen, save)->click();
+            ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+            const bool full_save = QLatin1String(save) == QLatin1String("m_update");
+            for (const choice& c : choices)
+                EXPECT_EQ(stored(c, serial), serial == 2 && full_save ? c.saved_blank : expected(c)) << c.column;
+        }
+    }
+}
