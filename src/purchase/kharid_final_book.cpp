@@ -31,6 +31,7 @@ const sales::final_book& kharid_final_book() {
         x.empty_serial_bound = QStringLiteral("");
         x.update_right = QStringLiteral("MENU_KHARID_UPDATEABLE");
         x.unfinal_right = QStringLiteral("MENU_KHARID_UNFINAL");
+        x.move_right = QStringLiteral("MENU_KHARID_SANAD_MOVE");
         return x;
     }();
     return b;

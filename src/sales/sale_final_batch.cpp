@@ -9,6 +9,7 @@
 #include "documents/document_numbering.h"
 #include "library/action_log_store.h"
 #include "library/jalali_calendar.h"
+#include "library/key_filter_rules.h"
 #include "library/lookup_stamp_queries.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
@@ -200,9 +201,24 @@ private:
 bounds date_bounds(const QString& from, const QString& to) {
     return {true, from, to};
 }
+// A typed serial bound, its thousands separators dropped and "." its decimal point; the empty
+// text reads 0. Text that is no number is refused, the focus going to its box.
+double serial_number(const QString& text, const char* box) {
+    if (text.trimmed().isEmpty()) return 0;
+    const std::optional<core::quantity> v = read_number_text(text);
+    if (!v) throw refusal(texts::invalid_number, n(box));
+    return double(v->units()) / 1e6;
+}
 // Serials are whole numbers: a typed bound with a fraction takes the whole numbers inside it.
 bounds serial_bounds(const QString& from, const QString& to) {
-    return {false, serial_value(std::ceil(typed_number(from))), serial_value(std::floor(typed_number(to)))};
+    return {false, serial_value(std::ceil(serial_number(from, "Text3"))),
+            serial_value(std::floor(serial_number(to, "Text4")))};
+}
+// A date the user typed for a run: a wrong one, or one typed only in part, is refused with the
+// date check's message, the focus going to its box; the empty date passes.
+void require_date(const QString& date, const char* box) {
+    const QString message = jalali_date_error(date);
+    if (!message.isEmpty()) throw refusal(message, n(box));
 }
 
 QString range_words(bool by_date, const QString& from, const QString& to) {
@@ -318,6 +334,10 @@ namespace {
 // The finalising run of invoices (kind 1) or returns (kinds 5 and 7).
 bool finalise_documents(const sale_invoice_context& ctx, const final_book& book, bool returns, bool by_date,
                         const QString& from, const QString& to, const confirm_fn& confirm, const progress_fn& progress) {
+    if (by_date) {
+        require_date(from, "text3");
+        require_date(to, "text4");
+    }
     runner run(ctx, book);
     db::connection& c = run.c();
     const doc_set docs = returns ? returns_set(book) : invoices_set(book);
@@ -328,7 +348,7 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
         if (auto s = run.first(docs, QStringLiteral("s.final = 0 AND %1 < ?").arg(column), {r.lo}))
             throw refusal(texts::document_no + QString::number(*s) + texts::left_behind + texts::cr2 +
                           texts::cannot_finalise);
-        if (by_date ? from > to : typed_number(from) > typed_number(to))
+        if (by_date ? from > to : serial_number(from, "Text3") > serial_number(to, "Text4"))
             throw refusal((by_date ? texts::dates_reversed : book.serials_reversed) + texts::cr2 +
                           texts::please_correct);
         if (!book.sales) return;  // purchase documents name no warehouse or sales centre to check
@@ -489,6 +509,8 @@ final_panel sale_final_batch::lock_panel() {
 
 bool sale_final_batch::lock(const QString& from, const QString& to, const confirm_fn& confirm) {
     ctx_.rights.require(book_.update_right, texts::no_access);
+    require_date(from, "text3");
+    require_date(to, "text4");
     if (from > to) throw refusal(texts::dates_reversed + texts::cr2 + texts::please_correct);
     if (confirm && !confirm(texts::are_you_sure)) return false;
     runner run(ctx_, book_);
@@ -583,7 +605,11 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
     ctx_.rights.require(book_.unfinal_right, texts::no_access);
     const bool by_date = range == final_range::by_date;
     QString from = from_text;
-    if (by_date ? from > to : typed_number(from) > typed_number(to))
+    if (by_date) {
+        require_date(from, "text3");
+        require_date(to, "text4");
+    }
+    if (by_date ? from > to : serial_number(from, "Text3") > serial_number(to, "Text4"))
         throw refusal((by_date ? texts::dates_reversed : texts::serials_reversed) + texts::cr2 + texts::please_correct);
     if (confirm && !confirm(texts::are_you_sure)) return false;
     if (!by_date && from.trimmed().isEmpty()) from = QStringLiteral("0");
@@ -688,6 +714,7 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
 bool sale_final_batch::move(bool proforma, const QString& entry, const QString& source, const QString& target,
                             const confirm_fn& confirm) {
     ctx_.rights.require(book_.update_right, texts::no_access);
+    ctx_.rights.require(book_.move_right, texts::no_access);
     if (confirm && !confirm(texts::move_sure)) return false;
     const double s_number = typed_number(source);
     const double t_number = typed_number(target);

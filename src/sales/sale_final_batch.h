@@ -45,9 +45,10 @@ struct final_book {
     QString move_entry;  // the kind's words in the moving audit row, before " از شماره سريال "
     QString empty_serial_bound;  // a serial bound with no document behind it
     // The rights the runs need: changing the book's documents (finalising, renumbering, the lock,
-    // moving) and taking final documents back.
+    // moving), taking final documents back, and moving (its menu item's right, beside the first).
     QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
     QString unfinal_right = QStringLiteral("MENU_SALE_UNFINAL");
+    QString move_right = QStringLiteral("MENU_SALE_SANAD_MOVE");
 };
 const final_book& sales_final_book();
 

@@ -71,6 +71,7 @@ QHBoxLayout* button_row(QDialog* d, const char* cancel_name, const std::function
     auto* row = new QHBoxLayout;
     auto* b_ok = new QPushButton(QStringLiteral("تاييد"), d);
     b_ok->setObjectName(n("ok"));
+    b_ok->setDefault(true);  // Enter confirms the run, whichever button comes first
     auto* b_cancel = widgets::push_button(d, cancel_name, QStringLiteral("انصراف"));
     row->addWidget(b_ok);
     row->addWidget(b_cancel);
@@ -438,7 +439,8 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
                             help_of(this, session_, words.move_help_caption, words.move_help_name)),
                  3, 0, 1, 5);
     // Only a user who may change the book's documents can move them.
-    findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(words.update_right));
+    findChild<QPushButton*>(n("ok"))
+        ->setEnabled(session_.has_right(words.update_right) && session_.has_right(words.book->move_right));
 }
 
 void sale_sanad_move::move() {

@@ -12,6 +12,8 @@ inline const QString are_you_sure = QStringLiteral(" آيا شما مطمئن ه
 inline const QString dates_reversed = QStringLiteral(" خطا : تاريخ ابتدا از تاريخ انتها بزرگتر است ");
 inline const QString serials_reversed = QStringLiteral(" خطا : سريال ابتدا از سريال انتها بزرگتر است ");
 inline const QString please_correct = QStringLiteral(" لطفا تصحيح نماييد ");
+inline const QString invalid_number =
+    QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 // Finalising.
 inline const QString document_no = QStringLiteral(" سند شماره ");

@@ -9,6 +9,7 @@
 
 #include "documents/stock_slip_writer.h"
 #include "library/jalali_calendar.h"
+#include "library/settings_rows.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
@@ -155,6 +156,14 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
         out.confirmed = false;
         return out;
     }
+    if (r.dating == slip_dating::typed) {
+        // The documents take the typed date: a wrong one, or one typed only in part, is refused
+        // with the date check's message, and so is none at all (a slip must be dated).
+        QString message = jalali_date_error(r.typed_date);
+        if (message.isEmpty() && QString(r.typed_date).remove(u'/').trimmed().isEmpty())
+            message = jalali_date_error(QStringLiteral("    /01/01"));
+        if (!message.isEmpty()) throw refusal(message, n("MDATE"));
+    }
     if (r.nature.trimmed().isEmpty()) throw refusal(no_nature, issues ? n("MIN_OUT") : QString());
     if (r.lines.columns().size() <= 1 || r.lines.record_count() == 0) throw refusal(nothing_listed);
     if (!ctx_.slips) throw refusal(nothing_listed);
@@ -282,6 +291,8 @@ slip_batch_outcome sale_slip_batch::run(bool issues, const slip_batch_request& r
             if (h == headers.cend() || x == lines.end()) continue;
             wanted.push_back({x->second.part, h->stock, x->second.part_name, x->second.quantity});
         }
+        // A company without warehouse settings is given its row, whose defaults check the stock.
+        ensure_settings_row(c, n("stock_setup"), company);
         check_issue_stock(c, company, wanted, false);
     }
 

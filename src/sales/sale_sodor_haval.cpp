@@ -80,6 +80,7 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
     auto* buttons = new QHBoxLayout;
     auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
     auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
+    ok->setDefault(true);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);

@@ -496,7 +496,10 @@ void main_zavlin::run_menu_item(const QString& name) {
                                                                    : main_window_store::setting::kharid_final_by_date,
                                                               the_session().company);
                 if (!by_date) return;  // no settings row: nothing
-                open_screen(by_date->toInt() == 1 ? screens.value(0) : screens.value(1), menu_kind::child, e->caption);
+                // Taking sales documents back runs modally: its bounds cannot go stale behind it
+                // while other work finalises more; the purchase one is a child window.
+                open_screen(by_date->toInt() == 1 ? screens.value(0) : screens.value(1),
+                            sale ? menu_kind::dialog : menu_kind::child, e->caption);
                 break;
             }
             case menu_kind::marketer_check: {

@@ -66,7 +66,7 @@ rights_guard book_rights() {
     QSet<QString> all;
     for (const char* book : {"SALE", "KHARID"})
         for (const char* r : {"UPDATEABLE", "DELETEABLE", "UNFINAL", "ARTABAT_UPDATEABLE", "CONTROL_RED", "CONTROL_GREEN",
-                              "SODOR_SANAD"})
+                              "SODOR_SANAD", "SANAD_MOVE"})
             all.insert(QStringLiteral("MENU_%1_%2").arg(QLatin1String(book), QLatin1String(r)));
     return rights_guard(all);
 }

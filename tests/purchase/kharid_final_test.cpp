@@ -43,7 +43,8 @@ protected:
         ctx.company = 1;
         ctx.user_serial = 7;
         ctx.user_name = QStringLiteral("كاربر");
-        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_UNFINAL")});
+        ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_UNFINAL"),
+                                   QStringLiteral("MENU_KHARID_SANAD_MOVE")});
         return sales::sale_final_batch(ctx, purchase::kharid_final_book());
     }
     static sales::confirm_fn yes() {

@@ -486,6 +486,66 @@ TEST_P(sale_final_batch_test, the_lock_and_taking_back_every_kind) {
     EXPECT_EQ(value(QStringLiteral("SELECT COUNT(*) FROM sale_request WHERE final = 0 AND person_ok = ''")).toLongLong(), 2);
 }
 
+// A date typed in part or wrong never reaches a run, whatever reached the button: each run
+// refuses it with the date check's message, before asking, and writes nothing.
+TEST_P(sale_final_batch_test, runs_refuse_a_date_typed_in_part_or_wrong) {
+    insert_documents(1, 1, 4, [](qint64 s) { return day(s); }, true);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 1 AND serial = 4"));
+    const QString month = QStringLiteral(" خطا ماه صحيح وارد نشده است ");
+    const QString two_digit_day = QStringLiteral(" خطا روز بايد دو رقمي وارد گردد ");
+    const QString year = QStringLiteral(" خطا سال بايد چهار رقمي وارد گردد ");
+    auto state = [&] {
+        return finals() + finals(1, "final_final") + u'|' + QString::number(count(conn(), QStringLiteral("sale_carbar_control")));
+    };
+    const QString before = state();
+    const struct {
+        const char* name;
+        std::function<void(sales::sale_final_batch&)> run;
+        QString message;
+    } cases[] = {
+        {"lock, month typed in part", [&](auto& b) { b.lock(day(1), QStringLiteral("1403/0 /  "), yes()); }, month},
+        {"lock, no such month", [&](auto& b) { b.lock(day(1), QStringLiteral("1403/13/40"), yes()); }, month},
+        {"take back from a date in part",
+         [&](auto& b) {
+             b.unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_date, QStringLiteral("1403/0 /  "),
+                          day(3), yes());
+         },
+         month},
+        {"finalise to a day in part",
+         [&](auto& b) { b.finalise_invoices(sales::final_range::by_date, day(1), QStringLiteral("1403/01/5 "), yes()); },
+         two_digit_day},
+        {"finalise returns to a year in part",
+         [&](auto& b) { b.finalise_returns(day(1), QStringLiteral("14  /  /  "), yes()); }, year},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        asked_.clear();
+        sales::sale_final_batch b = batch();
+        EXPECT_EQ(refusal_of([&] { c.run(b); }), c.message);
+        EXPECT_TRUE(asked_.isEmpty());
+        EXPECT_EQ(state(), before);
+    }
+}
+
+// A serial typed with thousands separators is read whole; text that is no number is refused.
+TEST_P(sale_final_batch_test, a_serial_typed_with_separators_is_read_whole) {
+    insert_documents(1, 1499, 3, [](qint64 s) { return day(s - 1498); }, true);
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    EXPECT_EQ(refusal_of([&] {
+                  batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_serial,
+                                     QStringLiteral("1x5"), QStringLiteral("1501"), yes());
+              }),
+              invalid);
+    EXPECT_EQ(finals(), QStringLiteral("111"));
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_serial,
+                                   QStringLiteral("1,500"), QStringLiteral("1501"), yes()));
+    EXPECT_EQ(finals(), QStringLiteral("100"));  // 1499 stays final
+    // Finalising by serials reads its end the same way.
+    ASSERT_TRUE(batch().finalise_invoices(sales::final_range::by_serial, QStringLiteral("1500"), QStringLiteral("1,501"),
+                                          yes()));
+    EXPECT_EQ(finals(), QStringLiteral("111"));
+}
+
 TEST_P(sale_final_batch_test, taking_back_keeps_the_highest_earlier_price_as_a_number) {
     insert_documents(1, 1, 3, [](qint64 s) { return day(s); }, true);
     // As text, 900 would sort above 1200.
@@ -594,6 +654,12 @@ TEST_P(sale_final_batch_test, every_run_refuses_without_its_right_before_asking_
                                                           day(1), day(4), yes());
               }),
               no_right);
+    EXPECT_EQ(state(), before);
+    // Moving needs its menu item's right beside the right to change documents.
+    asked_.clear();
+    EXPECT_EQ(refusal_of([&] { sales::sale_final_batch(ctx).move(false, QStringLiteral("فاكتورهاي فروش"), "3", "1", yes()); }),
+              no_right);
+    EXPECT_TRUE(asked_.isEmpty());
     EXPECT_EQ(state(), before);
     // With the right the same renumbering goes ahead.
     EXPECT_TRUE(sales::sale_final_batch(ctx).renumber_by_date(sales::final_range::by_date, 0, day(1), day(4), yes()));

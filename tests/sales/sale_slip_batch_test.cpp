@@ -266,6 +266,40 @@ TEST_P(sale_slip_batch_test, the_stock_check_refuses_and_a_failing_run_leaves_no
     EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), 0);
 }
 
+// A company without warehouse settings is given its row, whose defaults check the stock of each
+// warehouse: the slips are refused rather than taking the stock below zero.
+TEST_P(sale_slip_batch_test, without_warehouse_settings_the_stock_is_checked_by_warehouse) {
+    conn().exec(QStringLiteral("DELETE FROM stock_setup WHERE company = 1"));
+    const QString refused = refusal_of([&] { batch().issue(request(listed()), nullptr); });
+    EXPECT_TRUE(refused.contains(QStringLiteral(" موجودي اين كالا در انبار 1 تعداد 0 ميباشد "))) << refused.toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1")), 1);
+}
+
+// The typed date of the documents: a wrong one, one typed in part, or none is refused with the
+// date check's message before anything is written; a good one dates every slip.
+TEST_P(sale_slip_batch_test, a_typed_date_must_be_a_whole_date) {
+    conn().exec(QStringLiteral("UPDATE stock_setup SET control_inventory = 0 WHERE company = 1"));
+    const struct {
+        const char* typed;
+        QString refused;
+    } cases[] = {{"1403/0 /  ", QStringLiteral(" خطا ماه صحيح وارد نشده است ")},
+                 {"1403/12/31", QStringLiteral(" خطا روز صحيح وارد نشده است ")},
+                 {"    /  /  ", QStringLiteral(" خطا سال بايد چهار رقمي وارد گردد ")},
+                 {"1403/06/02", QStringLiteral("(no refusal)")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        sales::slip_batch_request r = request(listed());
+        r.dating = sales::slip_dating::typed;
+        r.typed_date = QString::fromLatin1(c.typed);
+        EXPECT_EQ(refusal_of([&] { batch().issue(r, nullptr); }), c.refused);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2")), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book"), QStringLiteral("no_sanad = 2 AND %1 = '1403/06/02'")
+                                                              .arg(conn().sql().quote(QStringLiteral("date")))),
+              2);
+}
+
 // Stopped at its last report, after every document, link and audit row is written, a run leaves
 // nothing: no slip or line, the stock and the invoices' links as they were, no audit row.
 TEST_P(sale_slip_batch_test, a_run_stopped_from_its_progress_leaves_nothing) {

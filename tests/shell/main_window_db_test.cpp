@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
@@ -130,11 +133,29 @@ TEST_P(main_window_db_test, backup_hour_noon_check_and_exit_row) {
 }
 
 TEST_P(main_window_db_test, unfinalise_item_follows_the_settings_row) {
+    // The sales dialog runs modally: the menu call returns when it has closed.
+    QStringList modal;
+    for (const char* name : {"sale_unfinal_number", "sale_unfinal"})
+        screen_registry::add(QString::fromLatin1(name), [&modal, name](QWidget*) {
+            auto* d = new QDialog;
+            d->setObjectName(QString::fromLatin1(name));
+            QTimer::singleShot(0, d, [d, &modal] {
+                if (QApplication::activeModalWidget() == d) modal << d->objectName();
+                d->reject();
+            });
+            return d;
+        });
     window->run_menu_item("menu_sale_unfinal");
     EXPECT_EQ(window->active_screen(), nullptr);  // no settings row: nothing
+    EXPECT_TRUE(modal.isEmpty());
     conn().exec("INSERT INTO sale_setup (company, final_by_date) VALUES (1, 1)");
     window->run_menu_item("menu_sale_unfinal");
-    EXPECT_EQ(window->active_screen_name(), QStringLiteral("sale_unfinal_number"));
+    EXPECT_EQ(modal, QStringList{QStringLiteral("sale_unfinal_number")});
+    EXPECT_EQ(window->active_screen(), nullptr);  // never a child window of the work area
+    conn().exec("UPDATE sale_setup SET final_by_date = 0");
+    window->run_menu_item("menu_sale_unfinal");
+    EXPECT_EQ(modal.value(1), QStringLiteral("sale_unfinal"));
+    for (const char* name : {"sale_unfinal_number", "sale_unfinal"}) screen_registry::remove(QString::fromLatin1(name));
     conn().exec("INSERT INTO kharid_setup (company, final_by_date) VALUES (1, 0)");
     window->run_menu_item("menu_kharid_unfinal");
     EXPECT_EQ(window->active_screen_name(), QStringLiteral("kharid_unfinal"));

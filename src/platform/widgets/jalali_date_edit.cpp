@@ -1,5 +1,8 @@
 #include "platform/widgets/jalali_date_edit.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
 
@@ -48,6 +51,24 @@ bool jalali_date_edit::check_now() {
     if (message.isEmpty()) return true;
     show_refusal(this, message);
     return false;
+}
+
+void jalali_date_edit::keyPressEvent(QKeyEvent* e) {
+    // The line edit finishes the editing of a complete date only; a date typed in part is
+    // checked here too, and a refused one keeps Enter and the focus.
+    if (check_ == check::on_finish && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !check_now()) {
+        setFocus();
+        e->accept();
+        return;
+    }
+    masked_edit::keyPressEvent(e);
+}
+
+void jalali_date_edit::focusOutEvent(QFocusEvent* e) {
+    masked_edit::focusOutEvent(e);
+    if (check_ != check::on_finish || hasAcceptableInput()) return;  // a complete date: editingFinished checks it
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    if (!check_now()) setFocus();
 }
 
 void jalali_date_edit::set_check(check when) {

@@ -17,7 +17,9 @@ public:
 
     // When the box checks its date: on every leave (the focus stays while the date is wrong),
     // when the editing finishes (Enter, or leaving after a change; the focus is given back), or
-    // never (the mask alone shapes the text).
+    // never (the mask alone shapes the text). A date typed only in part is checked as well: a
+    // refused Enter goes no further than the box, so it never reaches the screen's default
+    // button.
     enum class check { on_leave, on_finish, none };
     // The rule every box checks by: the message for a wrong date, empty for a good or empty one.
     // The library puts the system's date check in place.
@@ -38,6 +40,10 @@ public:
     // The check as a save runs it: true when the date passes, when the box does not check or
     // when it cannot be typed into; otherwise the message is shown and false returned.
     bool check_now();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     check check_ = check::on_leave;

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QFocusEvent>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -111,6 +113,55 @@ TEST(widgets_jalali_date_edit, a_date_typed_after_the_screen_put_the_focus_in_go
     QApplication::sendEvent(&d, &in);
     type_text(&d, QStringLiteral("14051012"));
     EXPECT_EQ(d.date_text(), QStringLiteral("1405/10/12"));
+}
+
+// A box checked when its editing finishes checks a date typed in part too, and a refused Enter
+// stays in the box: the dialog's default button is pressed only for a date that passes.
+TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default_button) {
+    jalali_date_edit::set_date_rule([](const QString& date) {
+        if (date == QStringLiteral("    /  /  ")) return QString();
+        return date.contains(u' ') || date.mid(5, 2).toInt() > 12 ? QStringLiteral("wrong") : QString();
+    });
+    QStringList shown;
+    set_message_hook([&](QWidget*, const QString& text) { shown << text; });
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"14030", true}, {"1403011", true}, {"14031340", true}, {"14030105", false}};
+    for (const auto& c : cases) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* box = new jalali_date_edit(&dialog);
+        box->set_check(jalali_date_edit::check::on_finish);
+        auto* ok = new QPushButton(QStringLiteral("ok"), &dialog);
+        ok->setDefault(true);
+        layout->addWidget(box);
+        layout->addWidget(ok);
+        int pressed = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+        dialog.show();
+        dialog.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &dialog; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        box->setFocus();
+        box->setCursorPosition(0);
+        type_text(box, QString::fromLatin1(c.typed));
+        shown.clear();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        QApplication::processEvents();
+        EXPECT_EQ(pressed, c.refused ? 0 : 1) << c.typed;
+        EXPECT_EQ(shown.size(), c.refused ? 1 : 0) << c.typed;
+        // Leaving a date typed in part is refused as well.
+        if (c.refused) {
+            shown.clear();
+            ok->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            EXPECT_EQ(shown.size(), 1) << c.typed;
+        }
+    }
+    set_message_hook({});
+    jalali_date_edit::set_date_rule({});
 }
 
 TEST(widgets_jalali_date_edit, a_refusing_leave_check_keeps_the_box_from_emitting_left) {
