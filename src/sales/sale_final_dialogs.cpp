@@ -15,6 +15,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_final_texts.h"
@@ -342,6 +343,7 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
     auto* g = new QGridLayout(this);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(n("Combo1"));
+    widgets::drop_typed_keys(kinds_);
     for (const unfinal_entry& e : words.unfinal_entries)
         if (by_date || !e.serial_text.isEmpty())
             kinds_->addItem(by_date ? e.date_text : e.serial_text, int(e.kind));
@@ -417,6 +419,7 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
     auto* g = new QGridLayout(this);
     kinds_ = new QComboBox(this);
     kinds_->setObjectName(n("Combo1"));
+    widgets::drop_typed_keys(kinds_);
     kinds_->addItems({texts::invoices_entry, texts::proformas_entry});
     kinds_->setVisible(words.move_kinds);
     if (words.move_kinds) g->addWidget(kinds_, 0, 0, 1, 4);

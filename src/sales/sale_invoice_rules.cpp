@@ -52,7 +52,8 @@ bool increasing(const sale_invoice_addition& row) {
 
 }  // namespace
 
-invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding, bool own_rates) {
+invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding, totals_for of) {
+    const bool own_rates = of == totals_for::entry;
     // Company discounts of the lines with an item, taken afresh from the announcements.
     for (sale_invoice_line& line : inv.lines) {
         if (!blank(line.part)) line.takhfif_s = lookups.company_discount(inv, line);
@@ -113,7 +114,9 @@ invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qi
                 row.amount =
                     increasing(row) ? percent_rounded(B1, row.percent_add) : -percent_rounded(B1, row.percent_add);
             else
-                row.amount = increasing(row) ? percent_cut(B2, row.percent_add) : -percent_rounded(B2, row.percent_add);
+                row.amount = !increasing(row)        ? -percent_rounded(B2, row.percent_add)
+                             : of == totals_for::entry ? percent_cut(B2, row.percent_add)
+                                                       : percent_rounded(B2, row.percent_add);
         } else if (row.num_add.is_zero() && !increasing(row) && row.amount > money()) {
             row.amount = -row.amount;
         }

@@ -53,10 +53,13 @@ struct invoice_totals {
 // that depend on the invoice (percentages, the value-added-tax row, the sign of deductions),
 // spreads the discount-type deductions over the lines (`sample1`) and returns the totals.
 // `rounding` is the sales setting: 1 rounds the tax of items with their own rate, other values
-// cut it. Without `own_rates` (the review of a saved invoice) an item's own rate takes no part:
-// an item that bears the tax is taxed at the invoice's row, marked 1.
+// cut it. The entry screen cuts an increasing tax row on the whole invoice's base (`mabna` 1)
+// down to whole rials. The review of a saved invoice rounds that row half to even like every
+// other, and takes no item's own rate: an item that bears the tax is taxed at the invoice's row,
+// marked 1.
+enum class totals_for { entry, review };
 invoice_totals compute_totals(sale_invoice& invoice, const line_lookups& lookups, qint64 rounding,
-                              bool own_rates = true);
+                              totals_for of = totals_for::entry);
 
 // Re-prices the lines with an item whose fee is 0 (every line with an item when the fee column
 // is locked): the announced price, and the amount quantity × fee.

@@ -332,6 +332,10 @@ invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, wid
 
 void show_proforma_totals(QWidget* screen, const invoice_totals& t, const sale_invoice& worked) {
     Q_UNUSED(worked);
+    show_invoice_totals(screen, t);
+}
+
+void show_invoice_totals(QWidget* screen, const invoice_totals& t) {
     auto label = [screen](const char* name, const QString& text, std::optional<bool> positive = std::nullopt) {
         auto* l = screen->findChild<QLabel*>(n(name));
         if (!l) return;

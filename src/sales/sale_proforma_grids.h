@@ -89,5 +89,8 @@ invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, wid
 // Writes the totals into the labels `sum_quantity`, `sum_amount`, `sum_takhfif_s`,
 // `sum_takhfif`, `sum_sayer` and `sum_final` found under `screen`.
 void show_proforma_totals(QWidget* screen, const invoice_totals& t, const sale_invoice& worked);
+// The totals of an invoice or pro-forma under `screen`: the quantity "###,##0.0#", the amounts
+// "###,###" (nothing for zero); `sum_sayer` and `sum_final` blue above zero, red otherwise.
+void show_invoice_totals(QWidget* screen, const invoice_totals& t);
 
 }  // namespace sales

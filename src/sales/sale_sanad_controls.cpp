@@ -309,7 +309,9 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     g2->addWidget(widgets::caption_label(extra2, nullptr, QStringLiteral("نوع فاکتور")), 1, 2);
     g2->addWidget(in_out, 1, 3);
     auto* gharar = widgets::text_box(extra2, "mtax_gharar", 50);
-    g2->addWidget(widgets::caption_label(extra2, nullptr, QStringLiteral("شناسه قرارداد")), 2, 2);
+    // The review names the contract's caption after the setting that renames it; the entry
+    // screen gives that setting to the cash box's caption.
+    g2->addWidget(widgets::caption_label(extra2, review_ ? "mtakmil7" : nullptr, QStringLiteral("شناسه قرارداد")), 2, 2);
     g2->addWidget(gharar, 2, 3);
     g2->setRowStretch(3, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{pool, in_out, gharar}) watch(w);
@@ -397,18 +399,24 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     inp->setCurrentIndex(0);
     inty->setCurrentIndex(0);
     auto* find_taxid = widgets::text_box(tax, "mfind_taxid", 30, true);
-    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("شماره مالياتي")), 0, 0);
+    // The review's captions are short, the entry screen's words standing in their tips.
+    auto tax_caption = [&](const char* name, const QString& entry, const QString& review) {
+        QLabel* l = widgets::caption_label(tax, review_ ? name : nullptr, review_ ? review : entry);
+        if (review_ && review != entry) l->setToolTip(entry);
+        return l;
+    };
+    gt->addWidget(tax_caption("Label10", QStringLiteral("شماره مالياتي"), QStringLiteral("Taxid")), 0, 0);
     gt->addWidget(taxid, 0, 1);
     gt->addWidget(find_taxid, 0, 2);
-    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("شعبه خريدار")), 0, 3);
+    gt->addWidget(tax_caption("Label12", QStringLiteral("شعبه خريدار"), QStringLiteral("شعبه")), 0, 3);
     gt->addWidget(shoab, 0, 4);
-    gt->addWidget(widgets::caption_label(tax, "mtakmil7", QStringLiteral("مبلغ نقد")), 1, 0);
+    gt->addWidget(widgets::caption_label(tax, review_ ? "Label6" : "mtakmil7", QStringLiteral("مبلغ نقد")), 1, 0);
     gt->addWidget(cash, 1, 1);
-    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("روش تسويه")), 1, 3);
+    gt->addWidget(tax_caption("Label7", QStringLiteral("روش تسويه"), QStringLiteral("روش تسويه")), 1, 3);
     gt->addWidget(tasviyeh, 1, 4);
-    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("الگوي صورتحساب")), 2, 0);
+    gt->addWidget(tax_caption("Label8", QStringLiteral("الگوي صورتحساب"), QStringLiteral("الگو")), 2, 0);
     gt->addWidget(inp, 2, 1);
-    gt->addWidget(widgets::caption_label(tax, nullptr, QStringLiteral("نوع صورتحساب")), 2, 3);
+    gt->addWidget(tax_caption("Label9", QStringLiteral("نوع صورتحساب"), QStringLiteral("نوع")), 2, 3);
     gt->addWidget(inty, 2, 4);
     gt->addWidget(widgets::push_button(tax, "SSCommand1", QStringLiteral("ذخيره فقط اطلاعات سامانه موديان")), 3, 0, 1,
                   2);

@@ -301,8 +301,8 @@ void sale_sanad::show_additions(const sale_invoice& inv) {
         additions_->add_row(QStringList(additions_->column_count(), QString()));
         put_addition(additions_->row_count() - 1, a);
     }
-    // A blank row to choose another addition or deduction in.
-    additions_->add_row(QStringList(additions_->column_count(), QString()));
+    // A blank row to choose another addition or deduction in; the review chooses none.
+    if (!review_) additions_->add_row(QStringList(additions_->column_count(), QString()));
 }
 
 void sale_sanad::read_lines(sale_invoice& inv) {

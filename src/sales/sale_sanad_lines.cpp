@@ -24,6 +24,7 @@
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_line_lists.h"
+#include "sales/sale_proforma_grids.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_line_rules.h"
 
@@ -269,9 +270,8 @@ void sale_sanad::compute_totals() {
     inv.tasviyeh = combo("mtasviyeh")->currentText().trimmed();
     read_lines(inv);
     read_additions(inv);
-    // The review of a saved invoice takes no item's own rate into its totals.
     totals_ = sales::compute_totals(inv, database_lookups(*session().conn, session().company), settings_.sale.rounding,
-                                    !review_);
+                                    review_ ? totals_for::review : totals_for::entry);
     // The rules' results go back into the grids as the screen's own writes.
     quietly([&] {
         for (const sale_invoice_line& l : inv.lines) {
@@ -292,11 +292,7 @@ void sale_sanad::compute_totals() {
 }
 
 void sale_sanad::show_totals() {
-    set_total(QStringLiteral("sum_quantity"), widgets::format_number(totals_.sum_quantity.format(2, false), QStringLiteral("###,###.##")));
-    set_total(QStringLiteral("sum_amount"), totals_.sum_amount.format(true));
-    set_total(QStringLiteral("sum_takhfif"), totals_.sum_takhfif.format(true));
-    set_total(QStringLiteral("sum_sayer"), totals_.sum_sayer.format(true));
-    set_total(QStringLiteral("sum_final"), totals_.sum_final.format(true));
+    show_invoice_totals(this, totals_);
 }
 
 void sale_sanad::end_grid_edit() {

@@ -81,6 +81,9 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
     lines->set_column_format(n("carton"), QStringLiteral("####.#"));
     lines->set_allow_add_new(false);
     lines->set_allow_delete(false);
+    // The user's layout of the lines, kept apart from the entry screen's; the first opening
+    // writes the designed one.
+    use_saved_layout(lines, n("sale_sanad_view.grd"));
     QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4"))};
     // The remark and the taxpayer fields take typing, never stored.
     for (const char* typed : {"Mattach", "mtaxid", "MPISH_PAR", "mshoab"}) kept << findChild<QWidget*>(n(typed));

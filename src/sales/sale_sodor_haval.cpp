@@ -19,6 +19,7 @@
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
@@ -41,7 +42,9 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
     setObjectName(receipts ? n("sale_sodor_resead") : n("sale_sodor_haval"));
     setWindowTitle(receipts ? QStringLiteral("صدور رسيد انبار & فروش") : QStringLiteral("صدور حواله انبار & فروش"));
     setLayoutDirection(Qt::RightToLeft);
+    set_placement(this, {2});  // centred
     auto* v = new QVBoxLayout(this);
+    v->setSizeConstraint(QLayout::SetFixedSize);
     auto* frame = new QGroupBox(QStringLiteral(" تنظيم تاريخ اسناد  "), this);
     frame->setObjectName(n("Frame2"));
     auto* fg = new QGridLayout(frame);
@@ -66,6 +69,7 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
     row->addWidget(widgets::caption_label(this, "Label19", QStringLiteral("ماهيت سند")));
     nature_ = new QComboBox(this);
     nature_->setObjectName(n("MIN_OUT"));
+    widgets::drop_typed_keys(nature_);
     nature_->setMinimumWidth(180);
     row->addWidget(nature_, 1);
     v->addLayout(row);
@@ -142,12 +146,20 @@ void set_sale_book_listing(std::function<db::row_set(db::connection&)> listing) 
 }
 
 void register_slip_batch_screens() {
-    // The book's issue button: a slip for every invoice the session's last book calculation lists,
-    // its lines read again by the book's filters.
+    // The book's issue button: a slip for every invoice of the lines the open book lists, as
+    // its calculation read them (an invoice finalised since is not among them); the lines not
+    // yet paged in are read first, as for any tool that reads the whole list. Without an open
+    // book, the lines of the session's last book calculation.
     screen_registry::add(n("sale_sodor_haval"), [](QWidget* p) {
         session_state& s = current_session();
         db::row_set listed;
-        if (sale_book_listing() && s.conn) listed = sale_book_listing()(*s.conn);
+        QWidget* book = find_open_screen(n("sale_book"));
+        if (auto* grid = book ? book->findChild<widgets::data_grid*>(n("SSDBGrid1")) : nullptr) {
+            if (grid->has_rest()) grid->fetch_rest();
+            listed = grid->source();
+        } else if (sale_book_listing() && s.conn) {
+            listed = sale_book_listing()(*s.conn);
+        }
         return new sale_sodor_haval(s, false, listed, p);
     });
     screen_registry::add(n("sale_sodor_resead"), [](QWidget* p) {

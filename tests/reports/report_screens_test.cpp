@@ -324,6 +324,24 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
         EXPECT_EQ(dialog->listed().record_count(), 4);
         prompts.errors.clear();  // the slips' natures are not among this fixture's tables
     }
+    // Opened from the book on the screen, the dialog takes the lines the book lists: an invoice
+    // finalised after the calculation that meets its filters gets no slip.
+    show_form(screen, form_kind::child);
+    conn().exec(QStringLiteral(
+        "INSERT INTO sale_book_radif (company, no_sanad, serial, radif, %1, part, quantity, fee, amount) SELECT company, "
+        "no_sanad, serial, radif + 100, %1, part, quantity, fee, amount FROM sale_book_radif r WHERE no_sanad = 1 AND "
+        "serial = (SELECT MIN(serial) FROM sale_book_radif WHERE no_sanad = 1) AND radif = (SELECT MIN(radif) FROM "
+        "sale_book_radif WHERE no_sanad = 1 AND serial = r.serial)")
+                    .arg(conn().sql().quote(QStringLiteral("date"))));
+    ASSERT_EQ(reports::last_sale_book_keys(*s.conn).record_count(), 5);  // the filters find it
+    {
+        std::unique_ptr<QWidget> issue(screen_registry::create(QStringLiteral("sale_sodor_haval")));
+        auto* dialog = qobject_cast<sales::sale_sodor_haval*>(issue.get());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->listed().record_count(), 4);
+        prompts.errors.clear();
+    }
+    conn().exec(QStringLiteral("DELETE FROM sale_book_radif WHERE company = 1 AND radif > 100"));
 
     // The invoice behind a line: nothing without the right to the invoice screen; with it the
     // invoice screen opens on the line's serial (a stand-in screen here).

@@ -241,6 +241,28 @@ TEST(sale_invoice_totals, table_of_cases) {
     }
 }
 
+// An increasing tax row on the whole invoice's base: the entry screen cuts it, the review rounds
+// it half to even, so 9 % of 1,350 (121.5) shows 122 there and 9 % of 1,250 (112.5) shows 112.
+TEST(sale_invoice_totals, the_review_rounds_an_increasing_tax_row_on_base_1) {
+    fake_master master;
+    const struct {
+        sales::totals_for of;
+        qint64 base, tax;
+    } cases[] = {{sales::totals_for::entry, 1350, 121},  {sales::totals_for::review, 1350, 122},
+                 {sales::totals_for::review, 1250, 112}, {sales::totals_for::entry, 13718, 1234},
+                 {sales::totals_for::review, 13718, 1235}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        sale_invoice inv;
+        inv.lines = {line(QStringLiteral("T"), c.base)};
+        inv.additions = {row(QStringLiteral("ارزش افزوده"), 1, "9", 0, 1, 1, 1)};
+        const sales::invoice_totals t = sales::compute_totals(inv, master.lookups(), 1, c.of);
+        EXPECT_EQ(inv.additions[0].amount.rials(), c.tax);
+        EXPECT_EQ(t.sum_sayer.rials(), c.tax);
+        EXPECT_EQ(t.sum_final.rials(), c.base + c.tax);
+    }
+}
+
 // The review of a saved invoice takes no own rate: an item that bears the tax is marked 1 and
 // taxed in the invoice's row, whatever its own rate.
 TEST(sale_invoice_totals, the_review_takes_no_own_rate) {
@@ -256,7 +278,7 @@ TEST(sale_invoice_totals, the_review_takes_no_own_rate) {
         sale_invoice inv;
         inv.lines = {line(QStringLiteral("O5"), 200000), line(QStringLiteral("T"), 100000)};
         inv.additions = {row(vat, 1, "9", 0, 1, 2, 1)};
-        sales::compute_totals(inv, master.lookups(), 1, c.own_rates);
+        sales::compute_totals(inv, master.lookups(), 1, c.own_rates ? sales::totals_for::entry : sales::totals_for::review);
         EXPECT_EQ(inv.lines[0].sample2, pct(c.marker));
         EXPECT_EQ(inv.lines[1].sample2, pct("1"));
         EXPECT_EQ(inv.additions[0].amount.rials(), c.vat_row);

@@ -262,7 +262,7 @@ TEST_P(sale_sanad_test, the_footer_follows_every_line_typed) {
     EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("3,000"));
     edit_cell(lines, 1, "part", QStringLiteral("P2"));
     edit_cell(lines, 1, "quantity", QStringLiteral("4"));
-    EXPECT_EQ(total(screen, "sum_quantity"), QStringLiteral("7"));
+    EXPECT_EQ(total(screen, "sum_quantity"), QStringLiteral("7.0"));
     EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,000"));
     edit_cell(lines, 1, "takhfif", QStringLiteral("10%"));
     EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("100"));

@@ -4,6 +4,8 @@
 // reaches the sender's cartable.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "library/show_form.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "sales/sale_invoice_review.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_view.h"
@@ -72,6 +75,11 @@ TEST_P(sale_sanad_view_test, shows_the_saved_invoice_with_the_entry_screens_tota
         EXPECT_EQ(label(view, total), label(entry, total));
     }
     EXPECT_FALSE(label(view, "sum_final").isEmpty());
+    // The quantity keeps one decimal at least, a zero amount shows nothing, a positive final
+    // total is blue.
+    EXPECT_EQ(label(view, "sum_quantity"), QStringLiteral("5.0"));
+    EXPECT_EQ(label(view, "sum_takhfif"), QString());
+    EXPECT_TRUE(view.findChild<QLabel*>(QStringLiteral("sum_final"))->styleSheet().contains(QStringLiteral("0, 0, 255")));
     // Without an open cartable there is no referral to answer.
     EXPECT_FALSE(view.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
 
@@ -88,6 +96,57 @@ TEST_P(sale_sanad_view_test, shows_the_saved_invoice_with_the_entry_screens_tota
     sales::sale_sanad_view missing(session, 99);
     EXPECT_FALSE(missing.shown());
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" شماره سند 99 وجود ندارد "));
+}
+
+// The setting that renames `mtakmil7` names the contract's caption in the review and the cash
+// box's on the entry screen; the review's taxpayer captions are short, with the long words in
+// their tips.
+TEST_P(sale_sanad_view_test, the_review_names_its_captions_as_its_design_does) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET takmil7 = 'قرارداد' WHERE company = 1"));
+    sales::sale_sanad entry(session, serial_);
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(label(entry, "mtakmil7"), QStringLiteral("قرارداد"));
+    const struct {
+        const char* name;
+        const char* text;
+        const char* tip;
+    } captions[] = {{"mtakmil7", "قرارداد", ""},          {"Label6", "مبلغ نقد", ""},
+                    {"Label10", "Taxid", "شماره مالياتي"}, {"Label12", "شعبه", "شعبه خريدار"},
+                    {"Label8", "الگو", "الگوي صورتحساب"},  {"Label9", "نوع", "نوع صورتحساب"}};
+    QWidget* tax = view.findChild<QWidget*>(QStringLiteral("SSPanel3"));
+    QWidget* extra = view.findChild<QWidget*>(QStringLiteral("mtax_gharar"))->parentWidget();
+    for (const auto& c : captions) {
+        SCOPED_TRACE(c.name);
+        QWidget* in = QByteArray(c.name) == "mtakmil7" ? extra : tax;
+        auto* l = in->findChild<QLabel*>(QString::fromLatin1(c.name), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(l, nullptr);
+        EXPECT_EQ(l->text(), QString::fromUtf8(c.text));
+        EXPECT_EQ(l->toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
+// The lines grid keeps its layout in a file of its own, written from the design at the first
+// opening and read at the next; no other grid of the review has one.
+TEST_P(sale_sanad_view_test, the_lines_grid_keeps_its_own_layout) {
+    ASSERT_GT(serial_, 0);
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    {
+        sales::sale_sanad_view view(session, serial_);
+        ASSERT_TRUE(view.shown());
+    }
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("sale_sanad_view.grd")});
+    widgets::grid_layout saved;
+    ASSERT_TRUE(widgets::grid_layout_file::read(QDir(folder.path()).filePath(QStringLiteral("sale_sanad_view.grd")), saved));
+    // A column the user hid stays hidden at the next opening.
+    for (auto& c : saved.columns)
+        if (c.name == QStringLiteral("fee")) c.visible = false;
+    ASSERT_TRUE(widgets::grid_layout_file::write(QDir(folder.path()).filePath(QStringLiteral("sale_sanad_view.grd")), saved));
+    sales::sale_sanad_view again(session, serial_);
+    widgets::data_grid* lines = again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(lines->isColumnHidden(lines->column_index(QStringLiteral("fee"))));
 }
 
 TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
@@ -231,6 +290,20 @@ TEST_P(sale_sanad_view_test, the_review_trims_the_addition_kind_numbers) {
     ASSERT_GE(additions->row_count(), 1);
     EXPECT_EQ(additions->text(0, QStringLiteral("name")), QStringLiteral("ارزش افزوده"));
     EXPECT_EQ(additions->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+}
+
+// The review shows what the invoice holds and offers nothing to add: a nature no longer in the
+// company's list still shows, and the additions grid has no blank row to choose another in.
+TEST_P(sale_sanad_view_test, the_review_shows_the_stored_nature_and_no_row_to_choose_in) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("UPDATE sale_book SET in_out = 'فروش قديمي' WHERE no_sanad = 1 AND serial = ?"), {serial_});
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(view.findChild<QComboBox*>(QStringLiteral("min_out"))->currentText(), QStringLiteral("فروش قديمي"));
+    auto* additions = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    EXPECT_EQ(additions->row_count(), 1);  // the invoice's one tax row
+    sales::sale_sanad entry(session, serial_);
+    EXPECT_EQ(entry.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"))->row_count(), 2);
 }
 
 // The review is the invoice screen read-only: every control its design lists is there, and of its

@@ -126,4 +126,21 @@ void install_input_rules(QApplication& app) {
     app.installEventFilter(new input_rules_filter(&app));
 }
 
+namespace {
+// Drops the key presses that type a character, which a list would take as a search.
+class typed_key_dropper : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const auto* k = static_cast<QKeyEvent*>(e);
+        return !k->text().isEmpty() && k->text().at(0).isPrint();
+    }
+};
+}  // namespace
+
+void drop_typed_keys(QComboBox* box) {
+    box->installEventFilter(new typed_key_dropper(box));
+}
+
 }  // namespace widgets

@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QComboBox;
 class QObject;
 class QEvent;
 
@@ -19,5 +20,9 @@ void install_input_rules(QApplication& app);
 // The wheel rule alone, for a test: true when `e` (sent to `watched`) is a wheel turn that must
 // not reach the box.
 bool wheel_must_pass_by(QObject* watched, QEvent* e);
+
+// Makes a list change only by its drop-down and arrow keys: a typed character is dropped
+// instead of picking the entry it begins.
+void drop_typed_keys(QComboBox* box);
 
 }  // namespace widgets

@@ -1,6 +1,5 @@
 #include "platform/widgets/jalali_date_edit.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 
 #include "platform/widgets/text_format.h"
@@ -62,13 +61,6 @@ void jalali_date_edit::keyPressEvent(QKeyEvent* e) {
         return;
     }
     masked_edit::keyPressEvent(e);
-}
-
-void jalali_date_edit::focusOutEvent(QFocusEvent* e) {
-    masked_edit::focusOutEvent(e);
-    if (check_ != check::on_finish || hasAcceptableInput()) return;  // a complete date: editingFinished checks it
-    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
-    if (!check_now()) setFocus();
 }
 
 void jalali_date_edit::set_check(check when) {

@@ -17,8 +17,8 @@ public:
 
     // When the box checks its date: on every leave (the focus stays while the date is wrong),
     // when the editing finishes (Enter, or leaving after a change; the focus is given back), or
-    // never (the mask alone shapes the text). A date typed only in part is checked as well: a
-    // refused Enter goes no further than the box, so it never reaches the screen's default
+    // never (the mask alone shapes the text). Enter checks a date typed only in part as well,
+    // and a refused Enter goes no further than the box: it never reaches the screen's default
     // button.
     enum class check { on_leave, on_finish, none };
     // The rule every box checks by: the message for a wrong date, empty for a good or empty one.
@@ -43,7 +43,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     check check_ = check::on_leave;

@@ -115,7 +115,7 @@ TEST(widgets_jalali_date_edit, a_date_typed_after_the_screen_put_the_focus_in_go
     EXPECT_EQ(d.date_text(), QStringLiteral("1405/10/12"));
 }
 
-// A box checked when its editing finishes checks a date typed in part too, and a refused Enter
+// A box checked when its editing finishes checks a date typed in part on Enter too, and a refused Enter
 // stays in the box: the dialog's default button is pressed only for a date that passes.
 TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default_button) {
     jalali_date_edit::set_date_rule([](const QString& date) {
@@ -152,16 +152,21 @@ TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default
         QApplication::processEvents();
         EXPECT_EQ(pressed, c.refused ? 0 : 1) << c.typed;
         EXPECT_EQ(shown.size(), c.refused ? 1 : 0) << c.typed;
-        // Leaving a date typed in part is refused as well.
-        if (c.refused) {
-            shown.clear();
-            ok->setFocus(Qt::TabFocusReason);
-            QApplication::processEvents();
-            EXPECT_EQ(shown.size(), 1) << c.typed;
-        }
     }
     set_message_hook({});
     jalali_date_edit::set_date_rule({});
+}
+
+// A list that drops typed keys changes only by its arrows: a letter never picks the entry it begins.
+TEST(widgets_input_rules, a_list_that_drops_typed_keys_moves_by_its_arrows_only) {
+    QComboBox box;
+    box.addItems({QStringLiteral("فاكتورهاي فروش"), QStringLiteral("پيش فاكتورهاي فروش"), QStringLiteral("برگه هاي خدمات")});
+    drop_typed_keys(&box);
+    type_text(&box, QStringLiteral("پب"));
+    EXPECT_EQ(box.currentIndex(), 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&box, &down);
+    EXPECT_EQ(box.currentIndex(), 1);
 }
 
 TEST(widgets_jalali_date_edit, a_refusing_leave_check_keeps_the_box_from_emitting_left) {
