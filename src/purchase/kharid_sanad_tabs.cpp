@@ -444,7 +444,7 @@ QWidget* kharid_sanad::build_list_tab() {
         // Each total stands under its column, following the column as it is resized, moved or
         // scrolled.
         auto* strip = new QWidget(page);
-        strip->setObjectName(n("sums_strip"));
+        strip->setObjectName(n("totals_strip"));
         std::vector<std::pair<QString, QLabel*>> totals;
         for (const auto& [column, name] : {std::pair{"amount", "sum_amount11"}, std::pair{"fee", "sum_fee11"},
                                            std::pair{"quantity", "sum_quantity11"}}) {
