@@ -84,9 +84,10 @@ TEST_P(analysis_test, tax_views_total_the_hand_worked_figures_and_returns_come_n
 }
 
 // An item's sum beyond what a whole number holds is shown whole, as its exact decimal, not as 0.
-TEST_P(analysis_test, tax_views_show_an_item_sum_beyond_a_whole_number_exactly) {
-    // PostgreSQL's amounts have fifteen digits: no year of lines reaches such a sum.
-    if (GetParam() == db::backend::postgres) GTEST_SKIP() << "amounts of fifteen digits";
+// PostgreSQL's amounts have fifteen digits: no year of lines reaches such a sum there.
+class analysis_sqlite_test : public analysis_test {};
+
+TEST_P(analysis_sqlite_test, tax_views_show_an_item_sum_beyond_a_whole_number_exactly) {
     const int count = conn().exec_count(QStringLiteral("UPDATE sale_book_radif SET amount = 6000000000000000000, "
                                                        "part = 'BIG' WHERE serial = 1 AND no_sanad = 1 AND company = 1"));
     ASSERT_GE(count, 2);
@@ -760,5 +761,6 @@ TEST_P(analysis_test, purchase_tax_views_add_up_invoices_and_lines_over_the_span
 }
 
 ZAVLIN_BOTH_BACKENDS(analysis_test);
+INSTANTIATE_TEST_SUITE_P(db, analysis_sqlite_test, testing::Values(db::backend::sqlite), test_db::backend_label);
 
 }  // namespace

@@ -941,9 +941,10 @@ TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
 // A natural person's attached file is sought in the program's own file-choice dialog showing every
 // file, and the pattern remembered before it comes back after it; a legal person's in the system's
 // open-file dialog.
-TEST_P(person_screens_test, an_attached_file_is_sought_in_the_dialog_of_the_persons_kind) {
-    // Which dialog opens does not depend on the back-end; the walk through modal dialogs is run once.
-    if (GetParam() == db::backend::postgres) GTEST_SKIP();
+// Which dialog opens does not depend on the back-end; the walk through modal dialogs is run once.
+class person_dialog_test : public person_screens_test {};
+
+TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_persons_kind) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = QDir(dir.path()).filePath(QStringLiteral("contract.pdf"));
@@ -989,3 +990,5 @@ TEST_P(person_screens_test, an_attached_file_is_sought_in_the_dialog_of_the_pers
     }
     s = session_state();
 }
+
+INSTANTIATE_TEST_SUITE_P(db, person_dialog_test, testing::Values(db::backend::sqlite), test_db::backend_label);
