@@ -116,4 +116,19 @@ QString absolute_text(const QString& decimal) {
     return decimal.startsWith(u'-') ? decimal.mid(1) : decimal;
 }
 
+db::row_set item_sum_rows(const std::map<QString, item_figures>& items) {
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(items.size());
+    for (const auto& [part, it] : items) {
+        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
+        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
+                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(),
+                        it.arzesh.decimal_text()});
+    }
+    return db::row_set({QStringLiteral("part"), QStringLiteral("part_name"), QStringLiteral("unit"),
+                        QStringLiteral("quantity"), QStringLiteral("amount"), QStringLiteral("fee"),
+                        QStringLiteral("takhfif"), QStringLiteral("sum_arzesh_row")},
+                       std::move(rows));
+}
+
 }  // namespace reports

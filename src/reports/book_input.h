@@ -3,7 +3,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <map>
+
+#include "platform/core/exact_total.h"
 #include "platform/core/money.h"
+#include "platform/db/row_set.h"
 
 // How the invoice books read what the user typed into their filter boxes, and the ratios they
 // show under their grids.
@@ -31,6 +35,16 @@ QString whole_ratio(const QString& amount, const QString& quantity, core::roundi
 // `numerator` / `denominator` as an exact decimal text rounded half to even to `places` decimals
 // (trailing zeros dropped); empty when the denominator is 0.
 QString decimal_ratio(const QString& numerator, const QString& denominator, int places);
+
+// The sums of the lines of one item, and its name and unit.
+struct item_figures {
+    QString name, unit;
+    core::exact_total quantity, amount, takhfif, arzesh;
+};
+
+// The books' per-item rows (part, part_name, unit, quantity, amount, fee, takhfif, sum_arzesh_row)
+// from the sums per item, by item code; the fee is the amount over the quantity, empty at none.
+db::row_set item_sum_rows(const std::map<QString, item_figures>& items);
 
 // The absolute value of an exact decimal text.
 QString absolute_text(const QString& decimal);

@@ -433,27 +433,6 @@ namespace {
 // connection of its own (PostgreSQL), as the turnover by item reads its parts.
 constexpr int item_sum_parts = 12;
 
-// The sums of the lines of one item (by its trimmed code), and its name and unit.
-struct item_figures {
-    QString name, unit;
-    core::exact_total quantity, amount, takhfif, arzesh;
-};
-
-// The rows of sale_quantity_part from the sums per item, by item code.
-db::row_set item_rows(const std::map<QString, item_figures>& items) {
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(items.size());
-    for (const auto& [part, it] : items) {
-        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
-        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
-                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(),
-                        it.arzesh.decimal_text()});
-    }
-    return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
-                        u"sum_arzesh_row"_s},
-                       std::move(rows));
-}
-
 // The documents, their lines and the lines' items that sale_list_book joins, with the condition:
 // the FROM and WHERE of a read of the lines, bound with the company and then `where`'s values.
 // The documents come first (CROSS JOIN keeps that order on SQLite), their lines found by serial.
@@ -519,7 +498,7 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
             it.takhfif.add_units(total.takhfif);
             it.arzesh.add_units(total.arzesh);
         }
-        return item_rows(items);
+        return item_sum_rows(items);
     }
     // PostgreSQL sums the lines in ranges of the documents' serials at once, each on a connection
     // of its own, and the ranges' sums are added up here per item: summed as one statement, the
@@ -554,7 +533,7 @@ db::row_set sale_quantity_part(db::connection& c, int company, const report_filt
             it.arzesh.add(row[6]);
         }
     }
-    return item_rows(items);
+    return item_sum_rows(items);
 }
 
 namespace {

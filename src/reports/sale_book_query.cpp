@@ -417,12 +417,8 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
 
 // The per-item sums of the book's lines, by the trimmed item code: the item's name and unit, and
 // the lines counted with their sums.
-struct item_sums {
-    QString name, unit;
-    core::exact_total quantity, amount, takhfif, arzesh;
-};
 struct items_summed {
-    std::map<QString, item_sums> items;  // ordered by the trimmed item code
+    std::map<QString, item_figures> items;  // ordered by the trimmed item code
     core::exact_total mandeh;
     int lines = 0;
 };
@@ -432,19 +428,13 @@ book_sums book_sums_of(const items_summed& summed) {
     core::exact_total takhfif, amount, quantity, arzesh;
     book_sums out;
     out.lines = summed.lines;
-    std::vector<QVector<QVariant>> rows;
     for (const auto& [part, it] : summed.items) {
         quantity += it.quantity;
         amount += it.amount;
         takhfif += it.takhfif;
         arzesh += it.arzesh;
-        const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
-        rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
-                        fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(), it.arzesh.decimal_text()});
     }
-    out.items = db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
-                             u"sum_arzesh_row"_s},
-                            std::move(rows));
+    out.items = item_sum_rows(summed.items);
     core::exact_total final_amount = summed.mandeh;
     final_amount += arzesh;
     out.totals.mandeh = summed.mandeh.decimal_text();
@@ -476,7 +466,7 @@ book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
         add_hundredths(to, whole);
     };
     for (int i = 0; i < groups.record_count(); ++i) {
-        item_sums& it = summed.items[groups.value_at(i, 0).toString().trimmed()];
+        item_figures& it = summed.items[groups.value_at(i, 0).toString().trimmed()];
         it.name = groups.value_at(i, 1).toString().trimmed();
         it.unit = groups.value_at(i, 2).toString().trimmed();
         summed.lines += groups.value_at(i, 3).toInt();
@@ -644,7 +634,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         out.lines = std::move(read[0]);
         items_summed summed;
         auto add = [&](const QString& code, const QVariant& name, const QVariant& unit, const code_sums& t) {
-            item_sums& it = summed.items[code];
+            item_figures& it = summed.items[code];
             it.name = name.toString().trimmed();
             it.unit = unit.toString().trimmed();
             summed.lines += int(t.lines);
@@ -705,10 +695,7 @@ namespace {
 // named as its last line names it) and the per-line rows of the batch stock slips. A book read in
 // parts adds each part on its own (in the thread that read it) and joins the parts in order.
 struct book_tally {
-    struct item {
-        QString name, unit;
-        core::exact_total quantity, amount, takhfif, arzesh;
-    };
+    using item = item_figures;
     core::exact_total mandeh, takhfif, amount, quantity, arzesh, final_amount;
     std::map<QString, item> items;  // ordered by item code
     std::vector<QVector<QVariant>> work;
@@ -782,19 +769,7 @@ struct book_tally {
         out.fee = whole_ratio(out.amount, out.quantity);
         return out;
     }
-    db::row_set item_rows() const {
-        std::vector<QVector<QVariant>> rows;
-        rows.reserve(items.size());
-        for (const auto& [part, it] : items) {
-            const QString fee = whole_ratio(it.amount.decimal_text(), it.quantity.decimal_text());
-            rows.push_back({part, it.name, it.unit, it.quantity.decimal_text(), it.amount.decimal_text(),
-                            fee.isEmpty() ? QVariant() : QVariant(fee), it.takhfif.decimal_text(),
-                            it.arzesh.decimal_text()});
-        }
-        return db::row_set({u"part"_s, u"part_name"_s, u"unit"_s, u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s,
-                            u"sum_arzesh_row"_s},
-                           std::move(rows));
-    }
+    db::row_set item_rows() const { return item_sum_rows(items); }
     db::row_set work_rows() {
         return db::row_set({u"part"_s, u"part_name"_s, u"quantity"_s, u"fee"_s, u"amount"_s, u"takhfif"_s, u"stock"_s,
                             u"sum_arzesh_row"_s},
