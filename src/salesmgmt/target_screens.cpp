@@ -127,6 +127,39 @@ widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, 
     return p;
 }
 
+// The total labels of tab n's grid, named `name` + n and each standing under its column (a
+// column drawn on a grid's second line puts its total on the second line under the column above
+// it), in a strip right under the grid that `v` holds; they follow their columns when these are
+// resized or moved and when the grid scrolls.
+void totals_under(widgets::data_grid* grid, QWidget* page, QVBoxLayout* v, int n, int zoom,
+                  std::initializer_list<std::pair<const char*, const char*>> totals_of) {
+    // The strip is placed from the grid's bottom edge: it follows the grid without spacing.
+    auto* under = new QVBoxLayout;
+    under->setSpacing(0);
+    under->addWidget(grid, 1);
+    auto* strip = new QWidget(page);
+    strip->setObjectName(n_name("totals", n));
+    std::vector<std::pair<QString, QLabel*>> totals;
+    for (const auto& [name, column] : totals_of) {
+        auto* l = new QLabel(QStringLiteral("0"), strip);
+        l->setObjectName(n_name(name, n));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        totals.emplace_back(QString::fromLatin1(column), l);
+    }
+    auto place = [grid, strip, totals, zoom] {
+        widgets::place_under_columns(grid, strip, totals, widgets::common_totals_geometry(zoom, totals));
+    };
+    QHeaderView* header = grid->horizontalHeader();
+    QObject::connect(header, &QHeaderView::sectionResized, strip, place);
+    QObject::connect(header, &QHeaderView::sectionMoved, strip, place);
+    QObject::connect(header, &QHeaderView::geometriesChanged, strip, place);
+    QObject::connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place);
+    place();
+    under->addWidget(strip);
+    v->addLayout(under, 1);
+}
+
 const QString picker_labels[] = {QString(), QStringLiteral("مرکز فروش"), QStringLiteral("نماينده فروش"),
                                  QStringLiteral("مدير فروش")};
 
@@ -216,12 +249,8 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
             c.grid->set_key_filter(QString::fromLatin1(col), [](QChar ch) { return number_key(ch) || ch == u'-'; });
         attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
                                QStringLiteral("part"), QStringLiteral("part_name"));
-        // The totals are placed from the grid's bottom edge: the strip that holds them follows it
-        // without spacing.
-        auto* under = new QVBoxLayout;
-        under->setSpacing(0);
-        under->addWidget(c.grid, 1);
-        v->addLayout(under, 1);
+        // The totals stand right under the grid, the buttons under them.
+        totals_under(c.grid, w, v, n, s_.zoom, {{"sum_quantity", "quantity"}, {"sum_amount", "amount"}});
         // The buttons keep their captions whole.
         auto* foot = new QGridLayout;
         int at = 0;
@@ -247,27 +276,6 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
                 foot->addWidget(b, 1, at + 1);
             ++at;
         }
-        // The two totals stand directly under their columns and follow them.
-        auto* strip = new QWidget(w);
-        std::vector<std::pair<QString, QLabel*>> totals;
-        for (const auto& [total, column] : {std::pair{"sum_quantity", "quantity"}, std::pair{"sum_amount", "amount"}}) {
-            auto* l = new QLabel(QStringLiteral("0"), strip);
-            l->setObjectName(n_name(total, n));
-            l->setFrameShape(QFrame::Panel);
-            l->setFrameShadow(QFrame::Sunken);
-            totals.emplace_back(QString::fromLatin1(column), l);
-        }
-        widgets::data_grid* grid = c.grid;
-        auto place = [grid, strip, totals, zoom = s_.zoom] {
-            widgets::place_under_columns(grid, strip, totals, widgets::common_totals_geometry(zoom, totals));
-        };
-        QHeaderView* header = grid->horizontalHeader();
-        connect(header, &QHeaderView::sectionResized, strip, place);
-        connect(header, &QHeaderView::sectionMoved, strip, place);
-        connect(header, &QHeaderView::geometriesChanged, strip, place);
-        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, strip, place);
-        place();
-        under->addWidget(strip);
         foot->setColumnStretch(2, 1);
         v->addLayout(foot);
         connect(c.grid, &widgets::data_grid::after_column_update, this,
@@ -426,28 +434,27 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
         head->addWidget(calc, 0, 4);
         c.grid = new widgets::data_grid(w);
         c.grid->setObjectName(n_name("SSDBGrid", n));
-        c.grid->set_columns({document_column(QStringLiteral("percent_quantity"), QStringLiteral("درصد مانده"), {}, 70),
-                             document_column(QStringLiteral("mandeh_quantity"), QStringLiteral("تعداد مانده"), QStringLiteral("###,###.##"), 90),
-                             document_column(QStringLiteral("sale_quantity"), QStringLiteral("تعداد فروش رفته"), QStringLiteral("###,###.##"), 90),
-                             document_column(QStringLiteral("bojeh_quantity"), QStringLiteral("مصوب تعداد فروش"), QStringLiteral("###,###.##"), 90),
-                             document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 200),
-                             document_column(QStringLiteral("percent_amount"), QStringLiteral("درصد مانده"), {}, 70),
-                             document_column(QStringLiteral("mandeh_amount"), QStringLiteral("مبلغ مانده"), QStringLiteral("###,###"), 110),
-                             document_column(QStringLiteral("sale_amount"), QStringLiteral("مبلغ فروش رفته"), QStringLiteral("###,###"), 110),
-                             document_column(QStringLiteral("bojeh_amount"), QStringLiteral("مصوب مبلغ فروش"), QStringLiteral("###,###"), 110),
-                             document_column(QStringLiteral("part"), QStringLiteral("کد کالا"), {}, 90)});
+        // Two-line rows: the amounts' line under the quantities', the code under the name; the widths
+        // as designed in twips, at 15 twips a pixel, each second-line column as wide as the one above.
+        c.grid->set_columns({document_column(QStringLiteral("percent_quantity"), QStringLiteral("درصد مانده"), {}, 2143 / 15),
+                             document_column(QStringLiteral("mandeh_quantity"), QStringLiteral("تعداد مانده"), QStringLiteral("###,###.##"), 2646 / 15),
+                             document_column(QStringLiteral("sale_quantity"), QStringLiteral("تعداد فروش رفته"), QStringLiteral("###,###.##"), 2646 / 15),
+                             document_column(QStringLiteral("bojeh_quantity"), QStringLiteral("مصوب تعداد فروش"), QStringLiteral("###,###.##"), 2646 / 15),
+                             document_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), {}, 7567 / 15),
+                             document_column(QStringLiteral("percent_amount"), QStringLiteral("درصد مانده"), {}, 2143 / 15),
+                             document_column(QStringLiteral("mandeh_amount"), QStringLiteral("مبلغ مانده"), QStringLiteral("###,###"), 2646 / 15),
+                             document_column(QStringLiteral("sale_amount"), QStringLiteral("مبلغ فروش رفته"), QStringLiteral("###,###"), 2646 / 15),
+                             document_column(QStringLiteral("bojeh_amount"), QStringLiteral("مصوب مبلغ فروش"), QStringLiteral("###,###"), 2646 / 15),
+                             document_column(QStringLiteral("part"), QStringLiteral("کد کالا"), {}, 7567 / 15)});
+        for (int k = 0; k < 5; ++k) c.grid->stack_under(c.grid->column_name(k + 5), c.grid->column_name(k));
         c.grid->set_read_only(true);
-        v->addWidget(c.grid, 1);
-        auto* foot = new QGridLayout;
-        int i = 0;
-        for (const char* total : {"quantity_bojeh", "quantity_sale", "quantity_mandeh", "quantity_percent", "amount_bojeh",
-                                  "amount_sale", "amount_mandeh", "amount_percent"}) {
-            auto* l = new QLabel(QStringLiteral("0"), w);
-            l->setObjectName(n_name(total, n));
-            foot->addWidget(l, i / 4, i % 4);
-            ++i;
-        }
-        v->addLayout(foot);
+        // The quantities' totals on the upper line under target, sold, remaining and percentage,
+        // the amounts' on the line beneath.
+        totals_under(c.grid, w, v, n, s_.zoom,
+                     {{"quantity_bojeh", "bojeh_quantity"}, {"quantity_sale", "sale_quantity"},
+                      {"quantity_mandeh", "mandeh_quantity"}, {"quantity_percent", "percent_quantity"},
+                      {"amount_bojeh", "bojeh_amount"}, {"amount_sale", "sale_amount"},
+                      {"amount_mandeh", "mandeh_amount"}, {"amount_percent", "percent_amount"}});
         // Choosing a month, a season or the tab's centre, agent or manager from its list
         // computes the tab again, as its button does.
         if (c.period)
@@ -455,6 +462,10 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
         if (c.picker)
             connect(c.picker, &widgets::lookup_combo::chosen, this, [this, n](int) { calculate(n); });
     }, control_captions);
+    // The window holds a grid's first line whole, with the frames around it.
+    int first_line = 0;
+    for (int k = 0; k < 5; ++k) first_line += tabs_[0].grid->column(tabs_[0].grid->column_name(k)).width;
+    resize(first_line + 100, 640);
 }
 
 QLabel* target_control_screen::total(const QString& name) const {

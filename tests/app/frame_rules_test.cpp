@@ -754,12 +754,12 @@ TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set
     }
 }
 
-// A report grid's totals stand under their columns: 10 twips below the grid, at the column's left
-// edge, 10 twips wider than the column; on a grid of two-line rows the second line's totals stand
-// one label height below the grid, under the first line's. A grid's columns take their designed
-// widths (twips), each second-line column as wide as the one above it; a grid whose description
-// gives no widths keeps the frame's width for a two-line figure column. Labels are as high as
-// their text needs, or as the screen's design sets them.
+// A report grid's totals, and the target control's, stand under their columns: 10 twips below the
+// grid, at the column's left edge, 10 twips wider than the column; on a grid of two-line rows the
+// second line's totals stand one label height below the grid, under the first line's. A grid's
+// columns take their designed widths (twips), each second-line column as wide as the one above it;
+// a grid whose description gives no widths keeps the frame's width for a two-line figure column.
+// Labels are as high as their text needs, or as the screen's design sets them.
 TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
     struct label {
         std::string name;
@@ -772,6 +772,7 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
         int height_twips;  // 0: the labels' own height
         std::vector<std::pair<const char*, int>> widths;  // column, twips (0: the frame's two-line width)
         std::vector<label> labels;
+        std::vector<std::pair<const char*, const char*>> stacked = {};  // a second-line column, the one above it
     };
     const std::vector<label> part_labels = {
         {"sum_quantity", "quantity", false},  {"sum_i_quantity", "I_quantity", false},
@@ -814,20 +815,37 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
          {{"sum_quantity", "quantity", false}, {"sum_amount", "quantity", true}}},
         {"sale_sood_factor", 1, 0, {},
          {{"sum_sood", "sum_sood", false}, {"sum_amount", "sum_amount", false}, {"sum_factor", "sum_factor", false}}},
+        // the target control: a two-line grid, eight totals under the first line's figure columns
+        {"sale_bojeh_part", 5, 0,
+         {{"percent_quantity", 2143}, {"mandeh_quantity", 2646}, {"sale_quantity", 2646}, {"bojeh_quantity", 2646},
+          {"part_name", 7567}, {"percent_amount", 2143}, {"mandeh_amount", 2646}, {"sale_amount", 2646},
+          {"bojeh_amount", 2646}, {"part", 7567}},
+         {{"quantity_bojeh5", "bojeh_quantity", false}, {"quantity_sale5", "sale_quantity", false},
+          {"quantity_mandeh5", "mandeh_quantity", false}, {"quantity_percent5", "percent_quantity", false},
+          {"amount_bojeh5", "bojeh_quantity", true}, {"amount_sale5", "sale_quantity", true},
+          {"amount_mandeh5", "mandeh_quantity", true}, {"amount_percent5", "percent_quantity", true}},
+         {{"percent_amount", "percent_quantity"}, {"mandeh_amount", "mandeh_quantity"}, {"sale_amount", "sale_quantity"},
+          {"bojeh_amount", "bojeh_quantity"}, {"part", "part_name"}}},
     };
     for (const row& r : rows) {
         const QString name = QString::fromLatin1(r.screen);
         const std::string at = std::string(r.screen) + " SSDBGrid" + std::to_string(r.grid);
         QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name)
                                                               : screen_registry::create_on(name, QString());
+        ASSERT_NE(screen.data(), nullptr) << at;
         auto* frame = qobject_cast<reports::report_frame*>(screen.data());
-        ASSERT_NE(frame, nullptr) << at;
-        frame->show();
-        frame->resize(1600, 1000);
-        widgets::data_grid* g = frame->grid(r.grid);
+        screen->show();
+        screen->resize(1600, 1000);
+        const QString grid_name = QStringLiteral("SSDBGrid%1").arg(r.grid);
+        widgets::data_grid* g = frame ? frame->grid(r.grid) : screen->findChild<widgets::data_grid*>(grid_name);
         ASSERT_NE(g, nullptr) << at;
-        if (const int tab = frame->tabs()->indexOf(g->parentWidget()); tab >= 0) frame->tabs()->setCurrentIndex(tab);
+        // The tabs that hold the grid brought to the front.
+        for (QWidget* w = g; w && w != screen.data(); w = w->parentWidget())
+            if (auto* tabs = w->parentWidget() ? qobject_cast<QTabWidget*>(w->parentWidget()->parentWidget()) : nullptr)
+                if (const int tab = tabs->indexOf(w); tab >= 0) tabs->setCurrentIndex(tab);
         QApplication::processEvents();
+        for (const auto& [below, over] : r.stacked)
+            EXPECT_EQ(g->stacked_over(QString::fromLatin1(below)), QString::fromLatin1(over)) << at << " " << below;
         for (const auto& [column, twips] : r.widths)
             EXPECT_EQ(g->column(QString::fromLatin1(column)).width, twips ? twips / 15 : reports::stacked_width)
                 << at << " " << column;
@@ -836,7 +854,8 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
         const int bottom = g->mapTo(holder, QPoint(0, g->height())).y();
         const int viewport_left = g->viewport()->mapTo(holder, QPoint(0, 0)).x();
         for (const label& l : r.labels) {
-            QLabel* t = frame->total_label(QString::fromStdString(l.name));
+            const QString label_name = QString::fromStdString(l.name);
+            QLabel* t = frame ? frame->total_label(label_name) : screen->findChild<QLabel*>(label_name);
             ASSERT_NE(t, nullptr) << at << " " << l.name;
             ASSERT_TRUE(t->isVisible()) << at << " " << l.name;
             const int logical = g->column_index(QString::fromLatin1(l.column));
