@@ -21,6 +21,7 @@
 #include <QTextEdit>
 #include <QValidator>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -239,6 +240,68 @@ TEST_P(cash_screen_test, no_centre_and_no_project_are_zero_from_the_empty_screen
     ASSERT_EQ(said.messages.size(), 1);
     EXPECT_TRUE(said.messages[0].startsWith(QStringLiteral("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است")));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 1);
+}
+
+// The empty screen empties the person, the amount and the invoice lists, and leaves the statement
+// and petty-cash lists and totals, the invoice totals, the referrals and the action log, the
+// letter, the cash-flow category, the account, the contract and the currency of the document shown
+// before in sight; New then starts a document without any of them.
+TEST_P(cash_screen_test, the_empty_screen_keeps_the_shown_lists_and_links_and_new_starts_without_them) {
+    treasury::cash_document d = treasury_test::sample_cash(treasury::cash_receipt_kind);
+    d.gharar = QStringLiteral("Q1");
+    d.sorat = QStringLiteral("فروش نقدي");
+    d.no_dollar = QStringLiteral("دلار");
+    d.dollar = *core::quantity::parse(u"12.5");
+    d.dollar_change = *core::quantity::parse(u"80000");
+    for (const auto& [what, number] : {std::pair{treasury::cash_settlement::against::statement, "3"},
+                                       std::pair{treasury::cash_settlement::against::petty_cash, "4"}}) {
+        treasury::cash_settlement l;
+        l.what = what;
+        l.number = QString::fromLatin1(number);
+        l.amount = core::money::from_rials(250000);
+        d.settlements.push_back(l);
+    }
+    treasury::cash_store(treasury_test::context(conn())).save(d, {}, {});
+    // The letter it names (set here: the save asks for a registered letter).
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET dabir = 12, no_dabir = 'وارده'"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, \"no\", faras, mahal, pasokh, ok) "
+                               "VALUES (1, 1, 14, 'فرستنده', 'مدير', 'تاييد شد', 1)"));
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 1);
+
+    const char* const kept_boxes[] = {"mgharar", "msorat", "mDOLLAR_res", "mdollar_change", "MDABIR",
+                                      "sum_sorat", "sum_tankhah", "sum_zavlin"};
+    const char* const kept_lists[] = {"moein_list", "sorat_list", "mNO_DOLLAR", "MNO_DABIR"};
+    const char* const kept_grids[] = {"SSDBGrid9", "SSDBGrid10", "SSDBGrid_auto", "history"};
+    std::map<std::string, QString> shown;
+    for (const char* b : kept_boxes) shown[b] = field(screen, b)->text();
+    for (const char* b : kept_lists) shown[b] = field<QComboBox>(screen, b)->currentText();
+    for (const auto& [name, text] : shown) ASSERT_FALSE(text.trimmed().isEmpty()) << name;
+    std::map<std::string, int> rows;
+    for (const char* g : kept_grids) {
+        rows[g] = field<widgets::data_grid>(screen, g)->row_count();
+        ASSERT_GE(rows[g], 1) << g;
+    }
+
+    static_cast<record_screen&>(screen).empty_file();
+    for (const char* b : kept_boxes) EXPECT_EQ(field(screen, b)->text(), shown[b]) << b;
+    for (const char* b : kept_lists) EXPECT_EQ(field<QComboBox>(screen, b)->currentText(), shown[b]) << b;
+    for (const char* g : kept_grids) EXPECT_EQ(field<widgets::data_grid>(screen, g)->row_count(), rows[g]) << g;
+    EXPECT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 0);
+    for (const char* b : {"mperson_code", "mmoney_res"}) EXPECT_EQ(field(screen, b)->text(), QString()) << b;
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
+
+    click(screen, "m_append");
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::adding);
+    for (const char* b : kept_boxes) EXPECT_EQ(field(screen, b)->text(), QString()) << b;
+    for (const char* b : kept_lists) EXPECT_TRUE(field<QComboBox>(screen, b)->currentText().trimmed().isEmpty()) << b;
+    for (const char* g : kept_grids) {
+        const auto* grid = field<widgets::data_grid>(screen, g);
+        for (int r = 0; r < grid->row_count(); ++r)
+            for (const QString& column : grid->column_names())
+                EXPECT_TRUE(grid->text(r, column).trimmed().isEmpty()) << g << " " << column.toStdString();
+    }
 }
 
 TEST_P(cash_screen_test, a_final_or_marked_document_is_refused_its_delete_before_the_question) {

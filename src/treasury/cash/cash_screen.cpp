@@ -398,9 +398,11 @@ bool cash_screen::chk_sanad() {
 
 void cash_screen::empty_file() {
     identity_ = {};
+    // The statement and petty-cash settlements, the invoice totals, the referrals and the action
+    // log, the letter, the cash-flow category, the account, the contract and the currency stay as
+    // they were shown; New starts a document without them.
     quietly([&] {
-        for (QLineEdit* e : {serial_, barg_, person_, money_, dollar_, dollar_change_, attach_, center_, projeh_,
-                             gharar_, moein_, sorat_, fish_, daftar_, dabir_, hasab_})
+        for (QLineEdit* e : {serial_, barg_, person_, money_, attach_, center_, projeh_, fish_, daftar_, hasab_})
             if (e != barg_ || kind_ != cash_payment_kind) e->clear();  // the payment keeps its slip number
         // No document, no person kind, no centre and no project are "0", as New leaves the
         // centre and the project and as the save stores them.
@@ -408,16 +410,10 @@ void cash_screen::empty_file() {
         date_->clear_date();
         vosol_date_->clear_date();
         bank_list_->setCurrentIndex(0);
-        show_currency(QString());
-        moein_list_->setEditText(QString());
-        sorat_list_->setEditText(QString());
         babat_->setEditText(QString());
-        no_dabir_->setCurrentIndex(0);
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
         final_->setText(QStringLiteral("قطعي نمودن"));
-        for (auto* g : {sales_, purchases_, statements_, petty_}) g->clear_rows();
-        for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
-        automation_.clear();
+        for (auto* g : {sales_, purchases_}) g->clear_rows();
         show_lookups();
     });
 }
@@ -444,9 +440,20 @@ void cash_screen::begin_new() {
             money_->setText(QStringLiteral("0"));
         }
         daftar_->setText(QStringLiteral("0"));
+        // What the empty screen kept of the document shown before is no part of the new one.
+        for (QLineEdit* e : {dabir_, gharar_, moein_, sorat_, dollar_, dollar_change_, sum_zavlin_, sum_kharid_,
+                             sum_sorat_, sum_tankhah_})
+            e->clear();
+        no_dabir_->setCurrentIndex(0);
+        moein_list_->setEditText(QString());
+        sorat_list_->setEditText(QString());
+        show_currency(QString());
         show_lookups();
         automation_.clear();
-        for (auto* g : {sales_, purchases_, statements_, petty_}) g->add_row({});
+        for (auto* g : {sales_, purchases_, statements_, petty_}) {
+            g->clear_rows();
+            g->add_row({});
+        }
     });
     date_->setFocus();
 }
