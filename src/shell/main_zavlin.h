@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QTime>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -193,6 +194,7 @@ private:
     QString program_folder_;
     QString designer_file_;  // the file the designer opens next
     QPointer<QWidget> tracked_grid_;
+    std::array<QMetaObject::Connection, 2> focus_tracking_;  // the focused grid's, to the record boxes
     QPointer<QWidget> rows_pending_;  // the grid whose rows the status boxes are yet to show
     bool exiting_ = false;
     bool ui_built_ = false;

@@ -125,12 +125,15 @@ void main_zavlin::track_focus(QWidget*, QWidget* now) {
             if (!mdi_->isAncestorOf(g)) return;
             watch_header_clicks(g);
             if (tracked_grid_ != g) {
-                if (tracked_grid_) disconnect(tracked_grid_, nullptr, this, nullptr);
+                // Only what follows the focus is let go: a marked list keeps moving the boxes
+                // (follow_position_lists) after the focus left it.
+                for (QMetaObject::Connection& c : focus_tracking_) disconnect(c);
                 tracked_grid_ = g;
                 // The boxes follow the current row and the rows added or removed.
-                connect(g, &widgets::data_grid::row_column_changed, this,
-                        [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
-                connect(g, &widgets::data_grid::row_count_changed, this, [this, g] { position_after_rows(g); });
+                focus_tracking_ = {
+                    connect(g, &widgets::data_grid::row_column_changed, this,
+                            [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); }),
+                    connect(g, &widgets::data_grid::row_count_changed, this, [this, g] { position_after_rows(g); })};
             }
             set_record_position(g->row_count(), g->current_row());
             return;

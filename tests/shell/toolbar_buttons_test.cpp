@@ -310,6 +310,18 @@ TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_foc
     ASSERT_EQ(other->row_count(), 2);
     QApplication::processEvents();
     EXPECT_EQ(count->text(), QStringLiteral("2"));
+    // The marked list, once it had the focus and lost it to another grid of the window, still
+    // moves the boxes when its rows change.
+    found->setFocus();
+    QApplication::processEvents();
+    other->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), other);
+    ASSERT_EQ(found->row_count(), 2);
+    found->remove_row(0);
+    QApplication::processEvents();
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    EXPECT_EQ(no->text(), QString::number(found->current_row() + 1));
     screen_registry::remove("found_list");
 }
 
