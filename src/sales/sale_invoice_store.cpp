@@ -167,21 +167,15 @@ std::optional<std::pair<QString, QString>> date_and_number(db::connection& c, in
 struct before_new_invoice {
     std::optional<std::pair<QString, QString>> last;
     std::optional<QString> first_open;
-    // Asked for a number the system gives: the number that follows the last invoice's (its whole
-    // number + 1; none when the last invoice's number is not a whole number, or there is no
-    // invoice) and the serial of the first invoice carrying it (0 none), as invoice_with reads it.
-    std::optional<std::pair<QString, qint64>> next_number_holder;
-
-    // The serial of the invoice holding `number` as read, when the read asked about `number`.
-    std::optional<qint64> holder_of(const QString& number) const {
-        if (!next_number_holder || next_number_holder->first != number) return std::nullopt;
-        return next_number_holder->second;
-    }
+    // Asked for a number the system gives: 1 more than the largest whole number among the
+    // company's invoices, whichever invoice holds it (a cash-desk sale is numbered by its serial,
+    // and numbers stored before they had to follow the serials need not follow them), 1 without
+    // one. No stored invoice carries it: every text that could equal a given number is counted.
+    std::optional<QString> next_number;
 };
 
 // The read of before_new_invoice, run under the numbering lock beside the read of the last
 // serial: invoice `last` is the company's last stored invoice, read as the highest serial.
-// `next_number`: with the holder of the number that follows the last invoice's.
 std::pair<QString, db::binds> before_new_invoice_read(const db::connection& c, int company, bool next_number) {
     const db::dialect& d = c.sql();
     // The first open invoice is looked for once; its serial tells "none" from a stored empty number.
@@ -191,27 +185,21 @@ std::pair<QString, db::binds> before_new_invoice_read(const db::connection& c, i
                           u"%1 = 0 ORDER BY {serial}")
                     .arg(fields::number_expression(d, n("final"), field_kind::integer)),
                 1);
-    db::binds values;
-    QString holder;
+    db::binds values{company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind};
+    QString columns, largest;
     if (next_number) {
-        const QString number =
-            QStringLiteral("CAST(%1 + 1 AS VARCHAR(20))")
-                .arg(documents::whole_number_expression(c, QStringLiteral("l.") + d.quote(n("factor"))));
-        holder = QStringLiteral(", %1, (%2)").arg(
-            number, d.limit(db::named(d,
-                                      u"SELECT s.{serial} FROM {sale_book} s WHERE s.{company} = ? AND "
-                                      u"s.{no_sanad} = ? AND s.{factor} = %1 ORDER BY s.{serial}")
-                                .arg(number),
-                            1));
-        values = {company, sale_invoice_kind};
+        columns = QStringLiteral(", g.next_number");
+        largest = db::named(d, u" LEFT JOIN (SELECT CAST(COALESCE(MAX(%1), 0) + 1 AS VARCHAR(20)) AS next_number "
+                               u"FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ?) g ON 1 = 1")
+                      .arg(documents::whole_number_expression(c, d.quote(n("factor"))));
+        values.insert(values.end(), {company, sale_invoice_kind});
     }
-    values.insert(values.end(), {company, sale_invoice_kind, company, sale_invoice_kind, company, sale_invoice_kind});
     return {db::named(d,
                       u"SELECT l.{date}, l.{factor}, l.{serial}, f.{factor}, f.{serial}%2 FROM (SELECT 1 AS one) o "
                       u"LEFT JOIN {sale_book} l ON l.{company} = ? AND l.{no_sanad} = ? AND l.{serial} = (SELECT "
                       u"MAX(m.{serial}) FROM {sale_book} m WHERE m.{company} = ? AND m.{no_sanad} = ?) "
-                      u"LEFT JOIN (%1) f ON 1 = 1")
-                .arg(first_open, holder),
+                      u"LEFT JOIN (%1) f ON 1 = 1%3")
+                .arg(first_open, columns, largest),
             values};
 }
 
@@ -220,24 +208,8 @@ before_new_invoice before_new_invoice_of(const db::row_set& r) {
     if (r.empty()) return out;
     if (!r.value_at(0, 2).isNull()) out.last = std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
     if (!r.value_at(0, 4).isNull()) out.first_open = r.value_at(0, 3).toString();
-    if (r.columns().size() > 5 && !r.value_at(0, 5).isNull())
-        out.next_number_holder = std::make_pair(r.value_at(0, 5).toString(), r.value_at(0, 6).toLongLong());
+    if (r.columns().size() > 5) out.next_number = r.value_at(0, 5).toString();
     return out;
-}
-
-// The largest printed number of the company's invoices. While the numbers must follow the
-// serials (the setting `control_factor`, which every save checks), it is the number of the last
-// invoice (`last`, read by the caller); otherwise every number is read.
-qint64 largest_number(db::connection& c, int company, const std::optional<std::pair<QString, QString>>& last,
-                      bool numbers_follow_serials) {
-    const db::dialect& d = c.sql();
-    if (numbers_follow_serials) return last ? leading_number(last->second) : 0;
-    return c
-        .scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2 WHERE %3 = ? AND %4 = ?")
-                    .arg(documents::whole_number_expression(c, d.quote(n("factor"))), d.quote(n("sale_book")),
-                         d.quote(n("company")), d.quote(n("no_sanad"))),
-                {company, sale_invoice_kind})
-        .toLongLong();
 }
 
 // The read of the serial of the company's first invoice whose `column` equals `value`.
@@ -609,14 +581,15 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                 // (which keeps this one from being stored final).
                 const bool want_last = settings.sale.factor_tolid != 0 || settings.sale.control_date == 1 ||
                                        settings.sale.control_factor == 1;
-                // With them the checks against other invoices: the tax number's, and the printed
-                // number's, of the number typed or of the one that follows the last invoice's.
+                // With them the number the system gives, 1 more than the largest stored, and the
+                // checks against other invoices: the tax number's, and the printed number's, of the
+                // number typed or given.
                 const db::serial_key key = kind().serial_key(company);
                 const bool number_given = settings.sale.factor_tolid != 0;  // implies want_last
                 std::vector<std::pair<QString, db::binds>> reads{db::last_serial_read(c, key), server_clock_read(c)};
                 const size_t before_at = reads.size();
                 if (want_last || auto_final)
-                    reads.push_back(before_new_invoice_read(c, company, number_checked && number_given));
+                    reads.push_back(before_new_invoice_read(c, company, number_given));
                 const size_t number_at = reads.size();
                 if (number_checked && !number_given)
                     reads.push_back(invoice_with_read(c, company, "factor", screen.factor.trimmed()));
@@ -644,12 +617,9 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                     if (want_last) last_stored = before.last;
                     first_open = before.first_open;
                 }
-                if (number_given)
-                    screen.factor = QString::number(
-                        serial == 1 ? 1 : largest_number(c, company, last_stored, settings.sale.control_factor == 1) + 1);
+                if (number_given) screen.factor = serial == 1 ? QStringLiteral("1") : before.next_number.value_or("1");
                 if (number_checked)
-                    number_holder = number_given ? before.holder_of(screen.factor.trimmed())
-                                                 : std::optional<qint64>(invoice_found(got[number_at]));
+                    number_holder = number_given ? 0 : invoice_found(got[number_at]);
                 if (taxid_checked) taxid_holder = invoice_found(got[taxid_at]);
             } else {
                 // The server's clock for the log rows, read before the invoices' locks: they are

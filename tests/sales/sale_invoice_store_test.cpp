@@ -3,6 +3,7 @@
 // renumbering. The tax of a line is a table of hand-computed cases.
 
 #include "sales/sale_invoice_store.h"
+#include "sales/sale_pos_store.h"
 
 #include <tuple>
 
@@ -407,47 +408,56 @@ TEST_P(sale_invoice_store_test, order_and_duplicate_checks) {
     EXPECT_EQ(out.refused->message(), previous_date_later);
 }
 
-// The number the system gives a new invoice is checked against the numbers stored, whatever the
-// last invoice's number looks like and whether the numbers follow the serials or not.
-TEST_P(sale_invoice_store_test, a_given_number_held_by_another_invoice_is_refused) {
-    for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(save_new(seed), seed);
+// The number the system gives a new invoice is 1 more than the largest stored, whichever invoice
+// holds it and whether the numbers follow the serials or not: the number of the last invoice may
+// be lower, after a cash-desk sale (numbered by its serial) or with numbers stored before they
+// had to follow the serials. The number given is never one stored, duplicates refused or not.
+TEST_P(sale_invoice_store_test, a_given_number_follows_the_largest_stored) {
+    for (int seed = 1; seed <= 2; ++seed) ASSERT_EQ(save_new(seed), seed);
+    // A cash-desk sale after them, serial 3 and number 3, of goods on a final receipt.
+    conn().exec(QStringLiteral("INSERT INTO stock_book (serial, no_sanad, stock, final, batel, company) VALUES "
+                               "(1, 1, '1', 1, 0, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, "
+                               "quantity, company) VALUES (1, 1, 'P', 100, 0, 100, 1)"));
+    sales::pos_sale sale;
+    sale.date = QStringLiteral("1403/05/20");
+    sale.person = QStringLiteral("1001");
+    sale.stock = QStringLiteral("1");
+    sale.center = QStringLiteral("01");
+    sale.person_name = sale.stock_name = sale.center_name = QStringLiteral("نمونه");
+    sale.rows = {{QStringLiteral("6260001"), QStringLiteral("P"), QStringLiteral("كالا"), QStringLiteral("1000"), {}, {}}};
+    const sales::pos_save_outcome cash =
+        sales::sale_pos_store(sale_test::context(conn(), &writers)).save({sale, true, {}}, {});
+    ASSERT_EQ(cash.serial, 3);
+    ASSERT_EQ(cash.factor, QStringLiteral("3"));
     struct number_case {
         const char* what;
-        QString held, middle, last;  // the numbers of invoices 1, 2 and 3
-        int control_factor;
-        QString refused_by, given;  // the serial refusing the save, or the number given
+        QString first, second;  // the numbers of invoices 1 and 2
+        int control_factor, factor_repead;
+        QString given;
     };
     const number_case cases[] = {
-        {"after a plain number", "6", "2", "5", 1, "1", ""},
-        {"after a number in blanks", "6", "2", " 5 ", 1, "1", ""},
-        {"after a signed number", "6", "2", "+5", 1, "1", ""},
-        {"after a number in Persian digits", "6", "2", QStringLiteral("۵"), 1, "1", ""},
-        {"after a number followed by letters", "6", "2", "5x", 1, "1", ""},
-        {"the next number free", "7", "2", "5", 1, "", "6"},
-        // Numbers that need not follow the serials continue from the largest.
-        {"after the largest, the next of the last held", "6", "9", "5", 0, "", "10"},
+        {"numbers ahead of the cash desk's, duplicates refused", "4", "5", 1, 1, "6"},
+        {"numbers ahead of the cash desk's, duplicates allowed", "4", "5", 1, 0, "6"},
+        {"the largest before a lower one", "9", "4", 1, 1, "10"},
+        {"the largest in blanks, with leading zeros", " 0012 ", "4", 1, 1, "13"},
+        {"letters after a number: not a number", "12x", "4", 1, 1, "5"},
+        {"the cash-desk sale the largest", "1", "2", 1, 1, "4"},
+        {"numbers that need not follow the serials", "6", "9", 0, 1, "10"},
     };
-    setting("factor_tolid = 1, factor_repead = 1");
     for (const auto& c : cases) {
-        setting(c.control_factor == 1 ? "control_factor = 1" : "control_factor = 0");
-        for (const auto& [serial, number] : {std::pair{1, c.held}, std::pair{2, c.middle}, std::pair{3, c.last}})
+        conn().exec(QStringLiteral("UPDATE sale_setup SET control_factor = ?, factor_repead = ? WHERE company = 1"),
+                    {c.control_factor, c.factor_repead});
+        for (const auto& [serial, number] : {std::pair{1, c.first}, std::pair{2, c.second}})
             conn().exec(QStringLiteral("UPDATE sale_book SET factor = ? WHERE company = 1 AND no_sanad = 1 AND "
                                        "serial = ?"),
                         {number, serial});
-        const qint64 vouchers = count(conn(), QStringLiteral("hasab_sanad"));
         const sales::save_outcome out = save(sale_test::sample_invoice(4));
-        if (!c.refused_by.isEmpty()) {
-            ASSERT_TRUE(out.refused) << c.what;
-            EXPECT_EQ(out.refused->message(), duplicate_number + c.refused_by) << c.what;
-            EXPECT_EQ(out.refused->focus(), QStringLiteral("mfactor")) << c.what;
-            EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 3) << c.what;
-            EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad")), vouchers) << c.what;
-            continue;
-        }
         ASSERT_TRUE(out.saved()) << c.what << (out.refused ? out.refused->message().toStdString() : std::string());
         EXPECT_EQ(out.serial, 4) << c.what;
         EXPECT_EQ(out.factor, c.given) << c.what;
-        EXPECT_EQ(text("SELECT factor FROM sale_book WHERE company = 1 AND no_sanad = 1 AND serial = 4"), c.given)
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1 AND factor = '%1'").arg(c.given)),
+                  1)
             << c.what;
         conn().exec(QStringLiteral("DELETE FROM sale_book WHERE company = 1 AND no_sanad = 1 AND serial = 4"));
     }
