@@ -161,7 +161,9 @@ private:
     void show_lines(const sale_invoice& inv);
     void show_additions(const sale_invoice& inv);
     void put_addition(int row, const sale_invoice_addition& a);
-    void read_lines(sale_invoice& inv);
+    // The lines the invoice stores are the rows with an item; its totals count every row.
+    enum class line_rows { with_item, every };
+    void read_lines(sale_invoice& inv, line_rows rows = line_rows::with_item);
     void read_additions(sale_invoice& inv);
     void show_seller(int k, const QString& code);
     void clear_header();

@@ -305,16 +305,18 @@ void sale_sanad::show_additions(const sale_invoice& inv) {
     if (!review_) additions_->add_row(QStringList(additions_->column_count(), QString()));
 }
 
-void sale_sanad::read_lines(sale_invoice& inv) {
+void sale_sanad::read_lines(sale_invoice& inv, line_rows rows) {
     inv.lines.clear();
     inv.serials.clear();
     for (int row = 0; row < lines_->row_count(); ++row) {
         auto cell = [&](const char* c) { return lines_->text(row, QString::fromLatin1(c)); };
-        if (cell("part").trimmed().isEmpty()) continue;
+        const bool item = !cell("part").trimmed().isEmpty();
+        if (!item && rows == line_rows::with_item) continue;
         sale_invoice_line l;
         l.radif = row + 1;
         sale_invoice_lines().read_row(lines_, row, l);
         inv.lines.push_back(l);
+        if (!item) continue;
         // Units: element k of each ";" list is unit k + 1 of the line.
         const QString in = cell("serial_in");
         if (in.isEmpty()) continue;

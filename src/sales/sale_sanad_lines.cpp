@@ -268,7 +268,8 @@ void sale_sanad::compute_totals() {
     inv.person_sale = box("mperson_code_sale")->text().trimmed();
     inv.date = date_box("MDATE")->date_text();
     inv.tasviyeh = combo("mtasviyeh")->currentText().trimmed();
-    read_lines(inv);
+    // A row without an item still counts in the totals, with the amount and quantity typed on it.
+    read_lines(inv, line_rows::every);
     read_additions(inv);
     totals_ = sales::compute_totals(inv, database_lookups(*session().conn, session().company), settings_.sale.rounding,
                                     review_ ? totals_for::review : totals_for::entry);
@@ -277,7 +278,14 @@ void sale_sanad::compute_totals() {
         for (const sale_invoice_line& l : inv.lines) {
             const int row = int(l.radif) - 1;
             if (row < 0 || row >= lines_->row_count()) continue;
-            lines_->set_text(row, QStringLiteral("sample1"), plain_money(l.sample1));
+            const QString share = plain_money(l.sample1);
+            if (l.part.trimmed().isEmpty()) {
+                // A row without an item keeps its markers; only its discount share follows.
+                if (lines_->text(row, QStringLiteral("sample1")) != share)
+                    lines_->set_text(row, QStringLiteral("sample1"), share);
+                continue;
+            }
+            lines_->set_text(row, QStringLiteral("sample1"), share);
             lines_->set_text(row, QStringLiteral("sample2"), l.sample2.format(-1, false));
             const QString ts = plain_money(l.takhfif_s);
             if (lines_->text(row, QStringLiteral("takhfif_s")) != ts) lines_->set_text(row, QStringLiteral("takhfif_s"), ts);

@@ -269,6 +269,34 @@ TEST_P(sale_sanad_test, the_footer_follows_every_line_typed) {
     EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("3,900"));
 }
 
+// A row without an item is counted in the footer with the quantity and amount typed on it, and
+// the header stores those totals; the stored lines are the rows with an item.
+TEST_P(sale_sanad_test, a_line_without_an_item_counts_in_the_totals) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("30"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 1, "fee", QStringLiteral("500"));
+    edit_cell(lines, 1, "sample2", QStringLiteral("7"));
+    ASSERT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("1000"));
+    screen.compute_totals();
+    EXPECT_EQ(total(screen, "sum_quantity"), QStringLiteral("5.0"));
+    EXPECT_EQ(total(screen, "sum_amount"), QStringLiteral("4,000"));
+    EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,000"));
+    // Its tax marker is its own; the line with an item is marked by its item.
+    EXPECT_EQ(lines->text(1, QStringLiteral("sample2")), QStringLiteral("7"));
+
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 1);
+    const db::row_set stored = conn().query(QStringLiteral("SELECT CAST(sum_amount AS text), CAST(sum_amount_f AS text) FROM sale_book"));
+    EXPECT_EQ(stored.value_at(0, 0).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4000"));
+    EXPECT_EQ(stored.value_at(0, 1).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4000"));
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
