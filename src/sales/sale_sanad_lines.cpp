@@ -72,6 +72,9 @@ void sale_sanad::build_grid_lists() {
     center_list_ = lists.center;
     projeh_list_ = lists.projeh;
     gharar_list_ = lists.gharar;
+    // An unlisted item code or name is refused by its cell without a message, the other cell of
+    // the pair emptied; the message is for an item list that holds nothing at all.
+    quiet_item_refusals(this, lines_, lists, false);
 
     // Lists that are read when they open: the item's expiry dates and its announced prices.
     expire_list_ = attach_expiry_list(this, lines_, session());

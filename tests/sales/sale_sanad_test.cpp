@@ -297,6 +297,47 @@ TEST_P(sale_sanad_test, a_line_without_an_item_counts_in_the_totals) {
     EXPECT_EQ(stored.value_at(0, 1).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4000"));
 }
 
+// An item code or name typed into a line is taken when listed and refused without a word when
+// not, the other cell of the pair emptied; with no item to list the refusal is said.
+TEST_P(sale_sanad_test, an_unlisted_item_is_refused_quietly) {
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    struct typed_case {
+        const char* list;
+        const char* text;
+        bool accepted;
+        const char* part;
+        const char* part_name;
+    };
+    const typed_case cases[] = {
+        {"SSDBDropDown1", " P2 ", true, "P2", "مهره"}, {"SSDBDropDown1", "P9", false, "P1", ""},
+        {"SSDBDropDown1", "", true, "P1", ""},         {"SSDBDropDown2", "مهره", true, "P2", "مهره"},
+        {"SSDBDropDown2", "ميخ", false, "", "پيچ"},    {"SSDBDropDown2", " ", true, "", "پيچ"},
+    };
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("40"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (const typed_case& c : cases) {
+        SCOPED_TRACE(std::string(c.list) + " '" + c.text + "'");
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
+        lines->set_current(0, QStringLiteral("quantity"));
+        said.messages.clear();
+        auto* list = field<widgets::grid_drop_down>(screen, c.list);
+        EXPECT_EQ(list->validate(QString::fromUtf8(c.text)), c.accepted);
+        EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+        EXPECT_EQ(lines->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
+        EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
+    }
+
+    conn().exec(QStringLiteral("UPDATE stock_part SET active_sale = 0"));
+    sales::sale_sanad bare(session);
+    for (const char* list : {"SSDBDropDown1", "SSDBDropDown2"}) {
+        said.messages.clear();
+        EXPECT_FALSE(field<widgets::grid_drop_down>(bare, list)->validate(QStringLiteral("P1"))) << list;
+        EXPECT_EQ(said.messages, QStringList{invalid}) << list;
+    }
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
