@@ -291,6 +291,10 @@ void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines
     letters->set_columns({document_column(QStringLiteral("no_dabir"), QStringLiteral("نوع نامه"), {}, 100)});
     letters->set_value_column(QStringLiteral("no_dabir"));
     lines->attach_drop_down(QStringLiteral("no_dabir"), letters);
+    attach_currency_list(screen, lines, s);
+}
+
+void attach_currency_list(QWidget* screen, widgets::data_grid* lines, session_state& s) {
     auto* currencies = new widgets::grid_drop_down(screen);
     currencies->setObjectName(QStringLiteral("no_dollar_list"));
     run_guarded(QStringLiteral("no_dollar"), [&] {

@@ -60,6 +60,8 @@ widgets::grid_drop_down* attach_expiry_list(QWidget* screen, widgets::data_grid*
 // (`no_dollar_list` on `no_dollar`), as value lists of a lines grid. A currency list that cannot be
 // read is reported and left empty.
 void attach_letter_and_currency_lists(QWidget* screen, widgets::data_grid* lines, session_state& s);
+// The currency kinds alone (`no_dollar_list` on `no_dollar`), for a grid without letter kinds.
+void attach_currency_list(QWidget* screen, widgets::data_grid* lines, session_state& s);
 
 // The list "ليست كالاهاي مشابه" beside a lines grid (`part_list_similar`): each time it opens it
 // holds the items recorded as similar to the current line's item, with their stock and, unless

@@ -511,14 +511,15 @@ void sale_sanad::apply_settings() {
         if (text.trimmed().isEmpty()) return;
         if (auto* l = findChild<QLabel*>(QString::fromLatin1(label))) l->setText(text);
     };
-    caption("mtakmil1", s.takmil1);
-    caption("mtakmil2", s.takmil2);
-    caption("mtakmil3", s.takmil3);
-    caption("mtakmil4", s.takmil4);
-    caption("mtakmil5", s.takmil5);
-    caption("mtakmil6", s.takmil6);
+    // The header's labels and, with a "1" after the number, the search panel's.
+    for (const auto& [label, text] : {std::pair{"mtakmil1", &s.takmil1}, std::pair{"mtakmil2", &s.takmil2},
+                                      std::pair{"mtakmil3", &s.takmil3}, std::pair{"mtakmil4", &s.takmil4},
+                                      std::pair{"mtakmil5", &s.takmil5}, std::pair{"mtakmil6", &s.takmil6},
+                                      std::pair{"mtakmil8", &s.takmil8}}) {
+        caption(label, *text);
+        caption((QByteArray(label) + '1').constData(), *text);
+    }
     caption("mtakmil7", s.takmil7);
-    caption("mtakmil8", s.takmil8);
     caption("mtakmil99", s.takmil9);
     caption("mtakmil100", s.takmil10);
     caption("mtakmil101", s.takmil20);

@@ -98,6 +98,7 @@ void sale_sanad::build_grid_lists() {
     const characteristic_lists characteristics = attach_characteristic_lists(this, lines_, session(), false);
     dish_list_ = characteristics.dish;
     dish_serial_list_ = characteristics.dish_serial;
+    attach_currency_list(this, lines_, session());
 
     // The additions grid: the company's additions and deductions by name.
     additions_list_ = new widgets::grid_drop_down(this);

@@ -89,15 +89,19 @@ QWidget* sale_sanad::build_search_tab() {
     for (QLineEdit* e : {a1, a2}) new whole_range_box(e, 15, 19);
     g.range(u"از مبلغ"_s, a1, a2, "SSCommand13");
     g.range(u"از تاريخ تسويه"_s, checked_date_box(panel, "mdate_pool1"), checked_date_box(panel, "mdate_pool2"),
-            "SSCommand14");
+            "SSCommand14", "mtakmil81");
     g.place(u"ملاحظات"_s, widgets::text_box(panel, "mattach1", 100), 2);
     g.place(u"شرح رديف"_s, widgets::text_box(panel, "mdescription1", 100), 2);
-    g.place(u"نام راننده"_s, widgets::text_box(panel, "mname_driver1", 50));
-    g.place(u"شماره خودرو"_s, widgets::text_box(panel, "mcar_driver1", 50));
-    g.place(u"شماره پخش "_s, widgets::text_box(panel, "mnum_distribute1", 10));
-    g.place(u"تاريخ پخش"_s, checked_date_box(panel, "mdate_distribute1"));
-    g.place(u"شماره گمركي"_s, widgets::text_box(panel, "mnum_gomrok1", 50));
-    g.place(u"شماره بارنامه"_s, widgets::text_box(panel, "mnum_barnameh1", 50));
+    // The header's extra fields, under the captions the settings give them (apply_settings).
+    auto extra = [&](const char* label, const QString& caption, QWidget* box) {
+        g.place(widgets::caption_label(panel, label, caption), box);
+    };
+    extra("mtakmil31", u"نام راننده"_s, widgets::text_box(panel, "mname_driver1", 50));
+    extra("mtakmil61", u"شماره خودرو"_s, widgets::text_box(panel, "mcar_driver1", 50));
+    extra("mtakmil21", u"شماره پخش "_s, widgets::text_box(panel, "mnum_distribute1", 10));
+    extra("mtakmil51", u"تاريخ پخش"_s, checked_date_box(panel, "mdate_distribute1"));
+    extra("mtakmil41", u"شماره گمركي"_s, widgets::text_box(panel, "mnum_gomrok1", 50));
+    extra("mtakmil11", u"شماره بارنامه"_s, widgets::text_box(panel, "mnum_barnameh1", 50));
     g.place(u"نوع فاکتور"_s,
             widgets::choice_combo(panel, "min_out1", sale_in_out_list(*session().conn, session().company)));
     g.place(u"پروژه"_s, widgets::lookup_box(panel, "projeh_list1", lookup_min_width));

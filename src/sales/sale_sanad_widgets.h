@@ -101,7 +101,8 @@ public:
         grid_->addWidget(b, row_, col_ + 1);
         col_ += 2;
     }
-    void range(const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy) {
+    // `label` names the caption, for the settings that rename it.
+    void range(const QString& caption, QLineEdit* from, QLineEdit* to, const char* copy, const char* label = nullptr) {
         auto* box = new QWidget(panel_);
         auto* h = new QHBoxLayout(box);
         h->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +111,7 @@ public:
         h->addWidget(from, 1);
         h->addWidget(button);
         h->addWidget(to, 1);
-        place(caption, box, 2);
+        place(widgets::caption_label(panel_, label ? QAnyStringView(label) : QAnyStringView(), caption), box, 2);
         QObject::connect(button, &QPushButton::clicked, to, [from, to] { to->setText(from->text()); });
     }
     void new_row() {

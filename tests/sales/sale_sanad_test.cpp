@@ -338,6 +338,29 @@ TEST_P(sale_sanad_test, an_unlisted_item_is_refused_quietly) {
     }
 }
 
+// The captions the settings give the header's extra fields are those of the search panel's
+// fields too; the lines' currency column lists the company's currency kinds.
+TEST_P(sale_sanad_test, the_settings_caption_the_search_fields_and_the_lines_list_the_currencies) {
+    conn().exec(QStringLiteral("UPDATE sale_setup SET takmil1 = 'كد رهگيري', takmil6 = 'پلاك', takmil8 = 'سررسيد'"));
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', ' دلار ', 20, 1, '1'), ('2', 'يورو', 20, 1, '2'), ('1', 'قرمز', 94, 1, '1')"));
+    sales::sale_sanad screen(session);
+    const std::pair<const char*, const char*> captions[] = {
+        {"mtakmil11", "كد رهگيري"}, {"mtakmil61", "پلاك"}, {"mtakmil8", "سررسيد"}, {"mtakmil81", "سررسيد"},
+        {"mtakmil21", "شماره پخش "}};
+    for (const auto& [label, caption] : captions)
+        EXPECT_EQ(field<QLabel>(screen, label)->text(), QString::fromUtf8(caption)) << label;
+
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    widgets::grid_drop_down* currencies = lines->drop_down(lines->column_index(QStringLiteral("no_dollar")));
+    ASSERT_NE(currencies, nullptr);
+    EXPECT_EQ(currencies->objectName(), QStringLiteral("no_dollar_list"));
+    QStringList kinds;
+    for (int i = 0; i < currencies->rows().record_count(); ++i)
+        kinds << currencies->rows().value_at(i, QStringLiteral("explain")).toString();
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("دلار"), QStringLiteral("يورو")}));
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
