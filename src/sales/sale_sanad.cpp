@@ -59,6 +59,11 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, bool review, QWidge
     // The delete goes through the store, which asks its own question after its refusals.
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });
+    // The frame's cancel runs first; the invoice it shows again cannot be cancelled once more.
+    connect(button("m_cancel"), &QPushButton::clicked, this, [this] {
+        cancel_spent_ = true;
+        apply_rights();
+    });
     connect(box("MHASAB"), &QLineEdit::editingFinished, this, [this] { write_link(true); });
     connect(box("msanad_stock"), &QLineEdit::editingFinished, this, [this] { write_link(false); });
 
@@ -243,7 +248,7 @@ void sale_sanad::mode_changed() {
 void sale_sanad::apply_rights() {
     if (review_) return;  // the read-only mode holds every control
     const bool update = session().has_right(update_right);
-    button("m_cancel")->setEnabled(update && mode() != screen_mode::empty);
+    button("m_cancel")->setEnabled(update && (adding() || (mode() == screen_mode::shown && !cancel_spent_)));
     button("SSCommand1")->setEnabled(update);  // the taxpayer fields alone
     const bool linked = session().has_right(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"));
     box("msanad_stock")->setReadOnly(!linked);

@@ -206,6 +206,8 @@ private:
     widgets::grid_drop_down* dish_serial_list_ = nullptr;
     db::row_set agents_;
     bool computing_ = false;
+    // Cancel is spent once used, until the next new invoice.
+    bool cancel_spent_ = false;
     bool shown_once_ = false;
     bool review_ = false;
     QWidget* picture_page_ = nullptr;

@@ -446,6 +446,7 @@ void sale_sanad::empty_file() {
 }
 
 void sale_sanad::begin_new() {
+    cancel_spent_ = false;
     quietly([&] {
         // What a new invoice does not take from the one shown before.
         plain_header_fields().clear(this);

@@ -103,11 +103,24 @@ void sale_sanad::build_grid_lists() {
     // The additions grid: the company's additions and deductions by name.
     additions_list_ = new widgets::grid_drop_down(this);
     additions_list_->setObjectName(QStringLiteral("SSDBDropDown3"));
+    // Each entry with its fixed amount, percentage and flags, as the list shows them.
     std::vector<QVector<QVariant>> kinds;
-    for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company)) kinds.push_back({k.name, k.serial});
-    additions_list_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, kinds));
-    additions_list_->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام "), {}, 200),
-                                  document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60)});
+    for (const salesmgmt::add_menu_kind& k : salesmgmt::sale_add_menus_sp(c, company))
+        kinds.push_back({k.num_add.rials(), k.percent_add.format(-1, false), k.name, k.serial, k.no_add, k.arzesh,
+                         k.mabna, k.mabna_takhfif, k.takhfif});
+    const QStringList flags{QStringLiteral("no_add"), QStringLiteral("arzesh"), QStringLiteral("mabna"),
+                            QStringLiteral("mabna_takhfif"), QStringLiteral("takhfif")};
+    additions_list_->set_rows(
+        db::row_set(QStringList{QStringLiteral("num_add"), QStringLiteral("percent_add"), QStringLiteral("name"),
+                                QStringLiteral("serial")} + flags,
+                    kinds));
+    std::vector<widgets::grid_column> kind_columns{
+        document_column(QStringLiteral("num_add"), QStringLiteral("مبلغ"), {}, 90),
+        document_column(QStringLiteral("percent_add"), QStringLiteral("درصد"), QStringLiteral("###,##0.0#"), 60),
+        document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 200),
+        document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60)};
+    for (const QString& f : flags) kind_columns.push_back(document_column(f, f, {}, 50));
+    additions_list_->set_columns(kind_columns);
     additions_list_->set_value_column(QStringLiteral("name"));
     additions_->attach_drop_down(QStringLiteral("name"), additions_list_);
     additions_->set_key_filter(QStringLiteral("amount"), [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'-'; });

@@ -20,6 +20,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/row_set_model.h"
 #include "library/line_description.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -359,6 +360,46 @@ TEST_P(sale_sanad_test, the_settings_caption_the_search_fields_and_the_lines_lis
     for (int i = 0; i < currencies->rows().record_count(); ++i)
         kinds << currencies->rows().value_at(i, QStringLiteral("explain")).toString();
     EXPECT_EQ(kinds, (QStringList{QStringLiteral("دلار"), QStringLiteral("يورو")}));
+}
+
+// The list of additions and deductions shows each entry's fixed amount, percentage, name and
+// code, then its flags.
+TEST_P(sale_sanad_test, the_additions_list_shows_amount_percentage_and_flags) {
+    sales::sale_sanad screen(session);
+    widgets::row_set_model& list = field<widgets::grid_drop_down>(screen, "SSDBDropDown3")->list();
+    QStringList captions;
+    for (const widgets::grid_column& c : list.columns()) captions << c.caption;
+    EXPECT_EQ(captions.mid(0, 4), (QStringList{QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام"),
+                                               QStringLiteral("سريال")}));
+    ASSERT_EQ(list.rowCount(), 1);
+    const std::pair<const char*, const char*> shown[] = {
+        {"percent_add", "9.0"}, {"name", "ارزش افزوده"}, {"serial", "1"}, {"no_add", "1"}, {"arzesh", "1"}, {"mabna", "1"}};
+    for (const auto& [column, text] : shown)
+        EXPECT_EQ(list.shown_text(0, list.rows().column_index(QString::fromLatin1(column))), QString::fromUtf8(text))
+            << column;
+}
+
+// Cancel is open on a new invoice and on the invoice the screen opens with; once used it stays
+// closed until the next new invoice.
+TEST_P(sale_sanad_test, cancel_is_spent_once_used) {
+    {
+        sales::sale_sanad screen(session);
+        new_invoice(screen, QStringLiteral("50"));
+        edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "part", QStringLiteral("P1"));
+        edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "quantity", QStringLiteral("1"));
+        field<QPushButton>(screen, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    }
+    sales::sale_sanad screen(session);
+    ASSERT_EQ(screen.shown_serial(), 1);
+    auto* cancel = field<QPushButton>(screen, "m_cancel");
+    const std::pair<const char*, bool> steps[] = {
+        {"", true}, {"m_cancel", false}, {"m_first", false}, {"m_append", true}, {"m_cancel", false}};
+    for (const auto& [press, open] : steps) {
+        if (*press) field<QPushButton>(screen, press)->click();
+        EXPECT_EQ(cancel->isEnabled(), open) << "after " << press;
+    }
+    EXPECT_EQ(screen.shown_serial(), 1);
 }
 
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
