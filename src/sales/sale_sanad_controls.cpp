@@ -508,6 +508,7 @@ void sale_sanad::build_pick_lists() {
 
     auto* person = pick("person_list");
     bind_lookup(person, lookups_, session(), QStringLiteral("list_file_person"));
+    person->set_columns(invoice_person_columns());
     // F9 narrows the buyer list to the names holding the typed words; closing shows all again.
     filter_by_words_on_f9(person, QStringLiteral("name"));
     bind_person_box(person, box("mperson"), box("mperson_code"), box("mno_person"), QString());
@@ -559,11 +560,14 @@ void sale_sanad::build_pick_lists() {
     };
     auto* stock = pick("stock_list");
     bind_lookup(stock, lookups_, session(), QStringLiteral("list_stock"));
+    stock->set_columns(invoice_stock_columns());
     coded(stock, box("mstock"), box("mstock_code"));
     auto* center = pick("center_list");
     // Confined to the user's centre when he is bound to one.
     bind_lookup(center, lookups_, session(), QStringLiteral("list_center"), QStringLiteral("center_code"),
                 restrictions().centre);
+    center->set_columns({document_column(QStringLiteral("center_code"), QStringLiteral("مركز"), {}, 70),
+                         document_column(QStringLiteral("center_name"), QStringLiteral("نام مركز"), {}, 200)});
     coded(center, box("mcenter"), box("mcenter_code"));
 
     // The ledger account: the accounts allowed for sales, else every ledger account.

@@ -208,6 +208,7 @@ void sale_sanad::build_search_lists() {
     // lists already confined to the user's restrictions), each with its chosen row's code.
     auto* buyer = pick("person_list1");
     bind_lookup(buyer, lookups_, session(), u"list_file_person"_s);
+    buyer->set_columns(invoice_person_columns());
     connect(buyer, &widgets::lookup_combo::chosen, this, [this, buyer](int) {
         box("mperson_name1")->setText(buyer->currentText().trimmed());
         box("mperson_code1")->setText(buyer->value(u"serial"_s).toString().trimmed());
@@ -234,10 +235,12 @@ void sale_sanad::build_search_lists() {
     copy_list(pick("person_sale_list"), pick("person_sale_list1"),
               {document_column(u"serial"_s, u"سريال"_s, {}, 70), document_column(u"name"_s, u"نام"_s, {}, 220)});
     copy_list(pick("center_list"), pick("center_list2"),
-              {document_column(u"center_name"_s, u"نام مركز"_s, {}, 200),
-               document_column(u"center_code"_s, u"كد مركز"_s, {}, 70)});
+              {document_column(u"center_code"_s, u"مركز"_s, {}, 70), document_column(u"center_name"_s, u"نام"_s, {}, 200)});
     bind_lookup(pick("stock_list1"), lookups_, session(), u"list_stock"_s);
+    pick("stock_list1")->set_columns(invoice_stock_columns());
     bind_lookup(pick("projeh_list1"), lookups_, session(), u"list_projeh"_s);
+    pick("projeh_list1")->set_columns(
+        {document_column(u"projeh_code"_s, u"پروژه"_s, {}, 70), document_column(u"projeh_name"_s, u"نام"_s, {}, 200)});
     // The item: the active sale items of the lines grid, by name; its code goes to `mpart_code`.
     auto* item = pick("part_list1");
     item->set_columns(

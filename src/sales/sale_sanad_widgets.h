@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "documents/document_column.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -23,6 +24,19 @@ namespace sales {
 
 // The invoice screens' look-up boxes are never narrower than this.
 inline constexpr int lookup_min_width = 170;
+
+// The columns of the invoice's buyer lists (header and search): code, the hidden person kind,
+// name.
+inline std::vector<widgets::grid_column> invoice_person_columns() {
+    return {documents::document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 80),
+            documents::document_column(QStringLiteral("no_person"), QString(), {}, 0, false),
+            documents::document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)};
+}
+// The columns of the invoice's warehouse lists: code first, then name.
+inline std::vector<widgets::grid_column> invoice_stock_columns() {
+    return {documents::document_column(QStringLiteral("serial"), QStringLiteral("كد انبار"), {}, 60),
+            documents::document_column(QStringLiteral("name"), QStringLiteral("نام انبار"), {}, 180)};
+}
 
 // The search's automation-user box `list_carbar_auto`: typed or chosen, a typed name must be one of
 // `users`.

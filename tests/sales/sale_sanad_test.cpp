@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QHeaderView>
+#include <QTableView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -400,6 +402,41 @@ TEST_P(sale_sanad_test, cancel_is_spent_once_used) {
         EXPECT_EQ(cancel->isEnabled(), open) << "after " << press;
     }
     EXPECT_EQ(screen.shown_serial(), 1);
+}
+
+// The header's and the search's pick lists show their columns code first, under the invoice's
+// own captions.
+TEST_P(sale_sanad_test, the_pick_lists_show_code_and_name_under_their_captions) {
+    sales::sale_sanad screen(session);
+    const auto shown_captions = [&](const char* name) {
+        auto* box = field<widgets::lookup_combo>(screen, name);
+        auto* view = qobject_cast<QTableView*>(box->view());
+        QStringList out;
+        if (!view) return out;
+        for (int visual = 0; visual < view->horizontalHeader()->count(); ++visual) {
+            const int logical = view->horizontalHeader()->logicalIndex(visual);
+            if (!view->isColumnHidden(logical))
+                out << box->model()->headerData(logical, Qt::Horizontal, Qt::DisplayRole).toString();
+        }
+        return out;
+    };
+    const std::pair<const char*, QStringList> lists[] = {
+        {"person_list", {QStringLiteral("سريال"), QStringLiteral("نام")}},
+        {"person_list1", {QStringLiteral("سريال"), QStringLiteral("نام")}},
+        {"stock_list", {QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}},
+        {"stock_list1", {QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}},
+        {"center_list", {QStringLiteral("مركز"), QStringLiteral("نام مركز")}},
+        {"center_list2", {QStringLiteral("مركز"), QStringLiteral("نام")}},
+        {"projeh_list1", {QStringLiteral("پروژه"), QStringLiteral("نام")}}};
+    for (const auto& [name, captions] : lists) EXPECT_EQ(shown_captions(name), captions) << name;
+    for (const auto& [name, captions] :
+         {std::pair{"center_DropDown", QStringList{QStringLiteral("كد"), QStringLiteral("نام مركز")}},
+          std::pair{"projeh_DropDown", QStringList{QStringLiteral("كد"), QStringLiteral("نام پروژه")}}}) {
+        QStringList shown;
+        for (const widgets::grid_column& c : field<widgets::grid_drop_down>(screen, name)->list().columns())
+            if (c.visible) shown << c.caption;
+        EXPECT_EQ(shown, captions) << name;
+    }
 }
 
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
