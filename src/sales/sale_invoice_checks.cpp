@@ -122,15 +122,6 @@ invoice_items read_invoice_items(db::connection& c, int company, const sale_invo
     return out;
 }
 
-// Under the check against final stock, when the stock not yet final would cover the line: what
-// the clerk must do first, after the refusal's own text; empty otherwise.
-QString not_final_hint(qint64 control_inventory, const quantity& wanted, const quantity& final_stock,
-                       const quantity& not_final) {
-    if (control_inventory != 1 || not_final <= quantity() || wanted > final_stock + not_final) return {};
-    return cr2 + QStringLiteral(" موجودي قطعي نشده اين كالا ") + not_final.format(-1, true) +
-           QStringLiteral(" ميباشد : رسيد انبار آن بايد ابتدا قطعي گردد ");
-}
-
 // The stock an item would go below: through its bill of materials, in the whole company or in
 // the invoice's warehouse, by the settings.
 void check_item_stock(db::connection& c, int company, const sale_invoice& inv, const sale_invoice_line& line, int index,
@@ -160,9 +151,8 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
         const quantity available = ci == 1 ? now->f_quantity : now->f_quantity + now->quantity;
         if (q_new > available)
             refuse_line(index, first,
-                        (ctx.new_invoice && ci == 1 ? QStringLiteral(" موجودي كالا منفي ميشود  . ")
-                                                    : QStringLiteral(" موجودي كالا منفي ميشود ")) +
-                            not_final_hint(ci, q_new, now->f_quantity, now->quantity));
+                        ctx.new_invoice && ci == 1 ? QStringLiteral(" موجودي كالا منفي ميشود  . ")
+                                                   : QStringLiteral(" موجودي كالا منفي ميشود "));
         return;
     }
     const auto moved = known.stock.find(part);
@@ -171,9 +161,8 @@ void check_item_stock(db::connection& c, int company, const sale_invoice& inv, c
     if (ci == 2) available += m.i_quantity - m.o_quantity;
     if (q_new > available || (!ctx.new_invoice && ci == 2 && m.none()))
         refuse_line(index, first,
-                    (ctx.new_invoice && ci == 1 ? QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ")
-                                                : QStringLiteral(" موجودي كالا در اين انبار منفي ميشود ")) +
-                        not_final_hint(ci, q_new, m.f_i_quantity - m.f_o_quantity, m.i_quantity - m.o_quantity));
+                    ctx.new_invoice && ci == 1 ? QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ")
+                                               : QStringLiteral(" موجودي كالا در اين انبار منفي ميشود "));
 }
 
 void check_line(db::connection& c, int company, sale_invoice& inv, int index, const QSet<QString>& repeated,

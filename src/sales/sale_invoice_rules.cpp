@@ -227,12 +227,4 @@ void apply_chosen_kind(sale_invoice_addition& row, money gross, money discounts)
     if (!row.num_add.is_zero()) row.amount = increasing(row) ? row.num_add : -row.num_add;
 }
 
-bool without_tax_row(const sale_invoice& inv) {
-    for (const sale_invoice_addition& a : inv.additions)
-        if (a.arzesh != 0 && !a.name.trimmed().isEmpty()) return false;
-    for (const sale_invoice_line& l : inv.lines)
-        if (!l.part.trimmed().isEmpty() && !l.sample2.is_zero()) return true;
-    return false;
-}
-
 }  // namespace sales

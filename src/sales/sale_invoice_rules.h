@@ -88,8 +88,4 @@ sale_invoice_addition addition_from_kind(const salesmgmt::add_menu_kind& kind);
 // `discounts` are the totals last shown.
 void apply_chosen_kind(sale_invoice_addition& row, core::money gross, core::money discounts);
 
-// Whether the invoice sells an item that bears value-added tax (a line with an item whose tax
-// marker `sample2` is not 0, as the totals left it) and holds no named tax row.
-bool without_tax_row(const sale_invoice& invoice);
-
 }  // namespace sales

@@ -151,12 +151,6 @@ std::optional<QString> sale_sanad::save_record() {
     req.loaded = identity_;
     req.loaded_factor = loaded_.factor;
     req.loaded_taxid = loaded_.taxid;
-    // The settings name the value-added tax: an invoice of taxed goods saved without it is asked
-    // about, never stored so silently.
-    if (!settings_.sale.arzesh.trimmed().isEmpty() && without_tax_row(req.invoice) &&
-        !active_prompts().yes_no(
-            this, QStringLiteral(" ارزش افزوده در فاكتور وارد نشده است . آيا فاكتور بدون ارزش افزوده ذخيره گردد ..... ادامه ")))
-        return std::nullopt;
     // The checks before saving run where the save command runs them; a refused line is kept to
     // put the cursor on it.
     check_context cc;

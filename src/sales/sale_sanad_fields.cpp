@@ -481,17 +481,6 @@ void sale_sanad::begin_new() {
         referrals_->clear_rows();
         history_->clear_rows();
         lines_->add_row(QStringList(lines_->column_count(), QString()));
-        // The value-added tax the settings name is on every new invoice; its amount follows the
-        // lines.
-        if (!settings_.sale.arzesh.trimmed().isEmpty()) {
-            if (const auto kind =
-                    salesmgmt::find_add_menu_kind(*session().conn, session().company, settings_.sale.arzesh.trimmed())) {
-                sale_invoice_addition tax = addition_from_kind(*kind);
-                apply_chosen_kind(tax, core::money(), core::money());
-                additions_->add_row(QStringList(additions_->column_count(), QString()));
-                put_addition(0, tax);
-            }
-        }
         additions_->add_row(QStringList(additions_->column_count(), QString()));
         pick("moein_list")->setCurrentIndex(-1);
         pick("moein_list")->setEditText(QString());

@@ -361,9 +361,6 @@ TEST_P(sale_checks_test, stock_in_the_warehouse_and_the_company) {
     const QString wh = QStringLiteral(" موجودي كالا در اين انبار منفي ميشود ");
     const QString co1 = QStringLiteral(" موجودي كالا منفي ميشود  . ");
     const QString co = QStringLiteral(" موجودي كالا منفي ميشود ");
-    // Against final stock, what is not yet final and would cover the line is named after it.
-    const QString not_final_2 =
-        cr2 + QStringLiteral(" موجودي قطعي نشده اين كالا 2 ميباشد : رسيد انبار آن بايد ابتدا قطعي گردد ");
     const std::vector<stock_case> cases = {
         // In warehouse 1: final 7, final plus non-final 6.
         {"warehouse, final stock, exactly all of it", 1, 1, true, u"7", u"0", {}},
@@ -375,10 +372,10 @@ TEST_P(sale_checks_test, stock_in_the_warehouse_and_the_company) {
         {"no stock check", 0, 1, true, u"1000", u"0", {}},
         // Company: final 8, all 10.
         {"company, final stock", 1, 2, true, u"8", u"0", {}},
-        {"company, final stock, beyond", 1, 2, true, u"9", u"0", co1 + not_final_2},
+        {"company, final stock, beyond", 1, 2, true, u"9", u"0", co1},
         {"company, final stock, beyond all of it", 1, 2, true, u"11", u"0", co1},
         {"company, all stock, beyond", 2, 2, true, u"11", u"0", co},
-        {"company, edit, final stock", 1, 2, false, u"20", u"11", co + not_final_2},
+        {"company, edit, final stock", 1, 2, false, u"20", u"11", co},
         {"company, edit, all stock", 2, 2, false, u"20", u"9", co, true},
     };
     for (const stock_case& c : cases) {

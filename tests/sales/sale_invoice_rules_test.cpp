@@ -427,43 +427,4 @@ TEST(sale_invoice_lines, repricing_fills_only_lines_without_a_fee) {
     EXPECT_EQ(inv.lines[1].amount.rials(), 12000);
 }
 
-// An invoice of taxed goods without a named tax row is the one the screen asks about.
-TEST(sale_invoice_additions, an_invoice_of_taxed_goods_without_a_tax_row) {
-    struct tax_case {
-        const char* what;
-        int sample2;        // the line's tax marker: 1 company rate, -5 own rate, 0 none
-        bool item;          // the line names an item
-        int tax_rows;       // named tax rows
-        bool unnamed_tax;   // a tax row without a name
-        bool expected;
-    };
-    const tax_case cases[] = {
-        {"taxed goods, no row", 1, true, 0, false, true},
-        {"goods at their own rate, no row", -5, true, 0, false, true},
-        {"taxed goods with the tax row", 1, true, 1, false, false},
-        {"a tax row without a name does not count", 1, true, 0, true, true},
-        {"goods free of tax", 0, true, 0, false, false},
-        {"a blank line", 1, false, 0, false, false},
-    };
-    for (const tax_case& c : cases) {
-        sales::sale_invoice inv;
-        sales::sale_invoice_line l;
-        if (c.item) l.part = QStringLiteral("P");
-        l.sample2 = core::rate::from_units(c.sample2 * core::rate::one);
-        inv.lines.push_back(l);
-        for (int k = 0; k < c.tax_rows; ++k) {
-            sales::sale_invoice_addition a;
-            a.name = QStringLiteral("ارزش افزوده");
-            a.arzesh = 1;
-            inv.additions.push_back(a);
-        }
-        if (c.unnamed_tax) {
-            sales::sale_invoice_addition a;
-            a.arzesh = 1;
-            inv.additions.push_back(a);
-        }
-        EXPECT_EQ(sales::without_tax_row(inv), c.expected) << c.what;
-    }
-}
-
 }  // namespace

@@ -185,33 +185,26 @@ TEST_P(sale_sanad_test, the_plain_header_fields_are_saved_shown_again_and_cleare
     EXPECT_FALSE(field<QCheckBox>(again, "mrasmi")->isChecked());
 }
 
-// The settings name the tax: each new invoice starts with its row, and an invoice saved without
-// it is asked about. The number the system gives cannot be typed over. A final invoice takes no
-// edits.
-TEST_P(sale_sanad_test, the_named_tax_starts_a_new_invoice_and_a_final_invoice_is_locked) {
+// A new invoice starts with an empty additions grid, whatever tax kind the settings name, and
+// is saved without a question. The number the system gives cannot be typed over. A final
+// invoice takes no edits.
+TEST_P(sale_sanad_test, a_new_invoice_starts_without_additions_and_a_final_invoice_is_locked) {
     conn().exec(QStringLiteral("UPDATE sale_setup SET arzesh = '1', factor_tolid = 1 WHERE company = 1"));
     sales::sale_sanad screen(session);
     new_invoice(screen, QString());
     EXPECT_TRUE(field(screen, "mfactor")->isReadOnly());
     auto* additions = field<widgets::data_grid>(screen, "SSDBGrid3");
-    EXPECT_EQ(additions->text(0, QStringLiteral("name")), QStringLiteral("ارزش افزوده"));
+    ASSERT_EQ(additions->row_count(), 1);
+    EXPECT_EQ(additions->text(0, QStringLiteral("name")), QString());
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
     edit_cell(lines, 0, "part", QStringLiteral("P1"));
     edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
     edit_cell(lines, 0, "quantity", QStringLiteral("2"));
     screen.compute_totals();
-    EXPECT_EQ(total(screen, "sum_sayer"), QStringLiteral("180"));  // 9 % of 2,000
-
-    // The tax row taken away: the save asks, and "no" keeps the invoice on the screen unsaved.
-    additions->remove_row(0);
-    said.answers = {false};
+    EXPECT_EQ(total(screen, "sum_sayer"), QString());
     field<QPushButton>(screen, "m_update")->click();
-    ASSERT_EQ(said.questions.size(), 1);
-    EXPECT_EQ(said.questions[0],
-              QStringLiteral(" ارزش افزوده در فاكتور وارد نشده است . آيا فاكتور بدون ارزش افزوده ذخيره گردد ..... ادامه "));
-    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
-    field<QPushButton>(screen, "m_update")->click();  // "yes": saved without the tax
     ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(u'|').toStdString();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
     EXPECT_FALSE(field(screen, "mfactor")->isReadOnly());
 

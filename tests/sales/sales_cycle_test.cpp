@@ -35,11 +35,6 @@ core::quantity units(int n) {
 
 const QString short_in_warehouse =
     QStringLiteral("خطا در خط 1") + "\r\r" + QStringLiteral(" موجودي كالا در اين انبار منفي ميشود  ");
-// The same while the goods received are not yet final.
-QString not_final_yet(const char* left) {
-    return short_in_warehouse + "\r\r" + QStringLiteral(" موجودي قطعي نشده اين كالا %1 ميباشد : رسيد انبار آن بايد ابتدا قطعي گردد ")
-                                             .arg(QString::fromLatin1(left));
-}
 const QString date = QStringLiteral("1403/05/20");
 
 class sales_cycle_test : public test_db::backend_test {
@@ -149,7 +144,7 @@ TEST_P(sales_cycle_test, bought_sold_and_returned_goods_show_in_stock_book_debto
     const qint64 receipt = buy(10);
     ASSERT_NE(receipt, 0);
     EXPECT_EQ(number("SELECT quantity FROM stock_part WHERE number = 'P'"), QStringLiteral("10"));
-    EXPECT_EQ(sell(4), not_final_yet("10"));
+    EXPECT_EQ(sell(4), short_in_warehouse);
 
     // Finalised, the ten are final stock and the sale goes through; a second finalising and one
     // without the right are refused.
@@ -272,7 +267,7 @@ TEST_P(sales_cycle_test, a_company_on_the_default_settings_sells_what_it_bought_
                   .documents,
               1);
     EXPECT_EQ(stock(), (std::vector<qint64>{0, 1000, 1000}));
-    EXPECT_EQ(sell(4), not_final_yet("10"));
+    EXPECT_EQ(sell(4), short_in_warehouse);
 
     const qint64 receipt =
         conn().scalar(QStringLiteral("SELECT sanad_stock FROM sale_book WHERE no_sanad = 2 AND serial = ?"), {purchase})
