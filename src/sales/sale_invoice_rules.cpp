@@ -227,4 +227,10 @@ void apply_chosen_kind(sale_invoice_addition& row, money gross, money discounts)
     if (!row.num_add.is_zero()) row.amount = increasing(row) ? row.num_add : -row.num_add;
 }
 
+std::optional<qint64> line_without_item(const sale_invoice& inv) {
+    for (const sale_invoice_line& l : inv.lines)
+        if (blank(l.part) && (!l.quantity.is_zero() || !l.amount.is_zero())) return l.radif;
+    return std::nullopt;
+}
+
 }  // namespace sales

@@ -88,4 +88,8 @@ sale_invoice_addition addition_from_kind(const salesmgmt::add_menu_kind& kind);
 // `discounts` are the totals last shown.
 void apply_chosen_kind(sale_invoice_addition& row, core::money gross, core::money discounts);
 
+// The first line that carries a quantity or an amount but no item, if any: its row number
+// (`radif`). The save stores only the lines with an item, so such a line would be lost.
+std::optional<qint64> line_without_item(const sale_invoice& invoice);
+
 }  // namespace sales

@@ -140,6 +140,19 @@ bool sale_sanad::chk_sanad() {
 std::optional<QString> sale_sanad::save_record() {
     end_grid_edit();
     compute_totals();
+    // A line with a quantity or an amount needs its item: the lines stored are those with one,
+    // and the totals count every line.
+    {
+        sale_invoice rows;
+        read_lines(rows, line_rows::every);
+        if (const std::optional<qint64> radif = line_without_item(rows)) {
+            active_prompts().message(
+                this, QStringLiteral("خطا در خط ") + QString::number(*radif) + QStringLiteral("\r\r كالا وارد نشده است "));
+            lines_->set_current(int(*radif) - 1, QStringLiteral("part"));
+            lines_->setFocus();
+            return std::nullopt;
+        }
+    }
     save_request req;
     req.invoice = read_invoice();
     // The totals the screen shows are what the header stores (the payable amount is corrected

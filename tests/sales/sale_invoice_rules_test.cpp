@@ -427,4 +427,37 @@ TEST(sale_invoice_lines, repricing_fills_only_lines_without_a_fee) {
     EXPECT_EQ(inv.lines[1].amount.rials(), 12000);
 }
 
+// A line with a quantity or an amount and no item is the one the save refuses; blank rows and
+// lines with an item pass.
+TEST(sale_invoice_lines, the_first_line_without_an_item) {
+    struct line_case {
+        const char* part;
+        qint64 quantity, amount;
+    };
+    struct invoice_case {
+        const char* what;
+        std::vector<line_case> lines;
+        std::optional<qint64> expected;
+    };
+    const invoice_case cases[] = {
+        {"lines with items", {{"P", 1, 100}, {"Q", 0, 0}}, std::nullopt},
+        {"a blank row between", {{"P", 1, 100}, {"", 0, 0}, {"Q", 1, 5}}, std::nullopt},
+        {"an amount without an item", {{"P", 1, 100}, {" ", 0, 40}}, 2},
+        {"a quantity without an item, the first of two", {{"", 2, 0}, {"", 0, 9}}, 1},
+    };
+    for (const invoice_case& c : cases) {
+        sales::sale_invoice inv;
+        qint64 radif = 0;
+        for (const line_case& lc : c.lines) {
+            sales::sale_invoice_line l;
+            l.radif = ++radif;
+            l.part = QString::fromLatin1(lc.part);
+            l.quantity = *core::quantity::from_whole(lc.quantity);
+            l.amount = core::money::from_rials(lc.amount);
+            inv.lines.push_back(l);
+        }
+        EXPECT_EQ(sales::line_without_item(inv), c.expected) << c.what;
+    }
+}
+
 }  // namespace

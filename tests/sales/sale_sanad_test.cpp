@@ -265,8 +265,9 @@ TEST_P(sale_sanad_test, the_footer_follows_every_line_typed) {
     EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("3,900"));
 }
 
-// A row without an item is counted in the footer with the quantity and amount typed on it, and
-// the header stores those totals; the stored lines are the rows with an item.
+// A row without an item is counted in the footer with the quantity and amount typed on it; the
+// save, which stores only the lines with an item, refuses it rather than drop it, and once it has
+// its item the header stores the totals shown.
 TEST_P(sale_sanad_test, a_line_without_an_item_counts_in_the_totals) {
     sales::sale_sanad screen(session);
     new_invoice(screen, QStringLiteral("30"));
@@ -285,9 +286,16 @@ TEST_P(sale_sanad_test, a_line_without_an_item_counts_in_the_totals) {
     EXPECT_EQ(lines->text(1, QStringLiteral("sample2")), QStringLiteral("7"));
 
     field<QPushButton>(screen, "m_update")->click();
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral("خطا در خط 2\r\r كالا وارد نشده است ")});
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+    EXPECT_EQ(lines->current_row(), 1);
+    EXPECT_TRUE(screen.adding());
+
+    edit_cell(lines, 1, "part", QStringLiteral("P2"));
+    field<QPushButton>(screen, "m_update")->click();
     ASSERT_TRUE(said.errors.isEmpty()) << error_text();
     EXPECT_EQ(said.notices, QStringList{QStringLiteral(" ذخيره شد ")});
-    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2);
     const db::row_set stored = conn().query(QStringLiteral("SELECT CAST(sum_amount AS text), CAST(sum_amount_f AS text) FROM sale_book"));
     EXPECT_EQ(stored.value_at(0, 0).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4000"));
     EXPECT_EQ(stored.value_at(0, 1).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4000"));
