@@ -262,42 +262,81 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         // Whoever calls, a final invoice is not rewritten (checked under the lock).
         if (stored.value_at(0, stored.column_index(u"final"_s)).toString().trimmed().toLongLong() == 1)
             throw refusal(final_refused);
-        // An invoice of the invoice screen keeps values the cash desk would lose on a rewrite. SQLite
-        // keeps the widened line quantity as decimal text ("1.00"): it is compared as a number.
+        // The header is rewritten in place: the columns the cash desk does not show (agents, tax
+        // number, taxpayer fields, marks, settlement and commission columns other work writes) stay.
+        // The lines are written anew, so an invoice whose lines or amounts carry values the cash
+        // desk does not write (a voucher or slip, discounts, tax, additions, unit serials, a line
+        // other than one unit at its price, or a line column it leaves empty) is refused: they would
+        // be lost or left to disagree with its total. SQLite keeps the widened line quantity as
+        // decimal text ("1.00"): numbers are compared as numbers.
+        const auto blank = [&](const char* column) {
+            return u"TRIM(COALESCE(r.%1, '')) <> ''"_s.arg(q(column));
+        };
+        const auto no_date = [&](const char* column) {
+            return u"REPLACE(REPLACE(COALESCE(r.%1, ''), '/', ''), ' ', '') <> ''"_s.arg(q(column));
+        };
+        const auto nonzero = [&](const QString& alias, const char* column) {
+            return u"COALESCE(%1.%2, 0) <> 0"_s.arg(alias, q(column));
+        };
+        QStringList header{u"h.%1 <> 0"_s.arg(q("hasab")), u"h.%1 <> 0"_s.arg(q("sanad_stock")),
+                           u"CAST(h.%1 AS NUMERIC) <> CAST(h.%2 AS NUMERIC)"_s.arg(q("sum_amount_f"), q("sum_amount"))};
+        for (const char* column : {"sum_takhfif", "sum_takhfif_s", "sum_arzesh", "sum_arzesh1", "sum_arzesh2", "sum_sayer"})
+            header << nonzero(u"h"_s, column);
+        QStringList line{u"CAST(r.%1 AS NUMERIC) <> 1"_s.arg(q("quantity")),
+                         u"CAST(r.%1 AS NUMERIC) <> CAST(r.%2 AS NUMERIC)"_s.arg(q("amount"), q("fee"))};
+        for (const char* column : {"carton", "dollar_convert", "dabir", "request_number", "return_q", "amtiyaz",
+                                   "takhfif", "takhfif_s", "sum_takhfif_row", "sum_arzesh", "sum_arzesh1", "sum_arzesh2",
+                                   "sum_arzesh_row", "sum_arzesh_row1", "sum_arzesh_row2"})
+            line << nonzero(u"r"_s, column);
+        for (const char* column :
+             {"lot_number", "no_dollar", "no_dabir", "center", "projeh", "description", "gharar", "dish", "dish_serial"})
+            line << blank(column);
+        for (const char* column : {"expire_date", "tolid_date", "return_date"}) line << no_date(column);
         const db::row_set kept =
-            c.query(db::named(d,
-                              u"SELECT (SELECT COUNT(*) FROM {sale_book} h WHERE h.{company} = ? AND h.{no_sanad} = 1 "
-                              u"AND h.{serial} = ? AND (h.{hasab} <> 0 OR h.{sanad_stock} <> 0)) "
-                              u"+ (SELECT COUNT(*) FROM {sale_book_radif} r WHERE r.{company} = ? AND r.{no_sanad} = 1 "
-                              u"AND r.{serial} = ? AND CAST(r.{quantity} AS NUMERIC) <> 1) ") +
+            c.query(db::named(d, u"SELECT (SELECT COUNT(*) FROM {sale_book} h WHERE h.{company} = ? AND h.{no_sanad} = 1 "
+                                 u"AND h.{serial} = ? AND (") +
+                        header.join(u" OR "_s) +
+                        db::named(d, u")) + (SELECT COUNT(*) FROM {sale_book_radif} r WHERE r.{company} = ? AND "
+                                     u"r.{no_sanad} = 1 AND r.{serial} = ? AND (") +
+                        line.join(u" OR "_s) +
                         db::named(d,
-                                  u"+ (SELECT COUNT(*) FROM {sale_book_serial} x WHERE x.{company} = ? AND "
+                                  u")) + (SELECT COUNT(*) FROM {sale_book_serial} x WHERE x.{company} = ? AND "
                                   u"x.{no_sanad} = 1 AND x.{serial} = ?) "
                                   u"+ (SELECT COUNT(*) FROM {sale_sanad_add_menus} m WHERE m.{company} = ? AND "
                                   u"m.{no_sanad} = 1 AND m.{factor} = ?)"),
                     {ctx_.company, serial, ctx_.company, serial, ctx_.company, serial, ctx_.company, serial});
         if (kept.value_at(0, 0).toLongLong() > 0) throw refusal(kept_values_text);
-        for (const char* table : {"sale_book", "sale_book_radif"})
-            c.exec(u"DELETE FROM %1 WHERE %2 = 1 AND %3 = ? AND %4 = ?"_s.arg(q(table), q("no_sanad"), q("serial"),
-                                                                              q("company")),
-                   {serial, ctx_.company});
+        c.exec(u"DELETE FROM %1 WHERE %2 = 1 AND %3 = ? AND %4 = ?"_s.arg(q("sale_book_radif"), q("no_sanad"),
+                                                                          q("serial"), q("company")),
+               {serial, ctx_.company});
     }
     const qint64 total = pos_total(s.rows);
-    c.exec(db::named(d,
-                     u"INSERT INTO {sale_book} ({serial}, {factor}, {date}, {attach}, {person}, {person_sale}, "
-                     u"{stock}, {center}, ") +
-               u"%1, %2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("name_driver"), q("car_driver"), q("num_distribute"),
-                                                             q("date_distribute"), q("num_gomrok"), q("num_barnameh"),
-                                                             q("station"), q("batel"), q("by_pass")) +
-               u"%1, %2, %3, %4, %5, %6, %7, %8, %9, %10) "_s
-                   .arg(q("final"), q("no_sanad"), q("sanad_stock"), q("company"), q("person_save"), q("sum_amount"),
-                        q("sum_amount_f"), q("in_out"), q("person_ok"))
-                   .arg(q("moein")) +
-               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, ?, 0, 1, 0, ?, ?, ?, ?, '', '', '')"_s,
-           {serial, text(factor), text(s.date), text(s.attach.trimmed()), code_or_zero(s.person, s.person_name),
-            code_or_zero(s.person_sale, s.person_sale_name), code_or_zero(s.stock, s.stock_name),
-            code_or_zero(s.center, s.center_name), empty_date(), s.batel ? 1 : 0, s.by_pass ? 1 : 0, ctx_.company,
-            text(ctx_.user_name), total, total});
+    if (new_sale) {
+        c.exec(db::named(d,
+                         u"INSERT INTO {sale_book} ({serial}, {factor}, {date}, {attach}, {person}, {person_sale}, "
+                         u"{stock}, {center}, ") +
+                   u"%1, %2, %3, %4, %5, %6, %7, %8, %9, "_s.arg(q("name_driver"), q("car_driver"), q("num_distribute"),
+                                                                 q("date_distribute"), q("num_gomrok"), q("num_barnameh"),
+                                                                 q("station"), q("batel"), q("by_pass")) +
+                   u"%1, %2, %3, %4, %5, %6, %7, %8, %9, %10) "_s
+                       .arg(q("final"), q("no_sanad"), q("sanad_stock"), q("company"), q("person_save"), q("sum_amount"),
+                            q("sum_amount_f"), q("in_out"), q("person_ok"))
+                       .arg(q("moein")) +
+                   u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', '', ?, '', '', '', ?, ?, 0, 1, 0, ?, ?, ?, ?, '', '', '')"_s,
+               {serial, text(factor), text(s.date), text(s.attach.trimmed()), code_or_zero(s.person, s.person_name),
+                code_or_zero(s.person_sale, s.person_sale_name), code_or_zero(s.stock, s.stock_name),
+                code_or_zero(s.center, s.center_name), empty_date(), s.batel ? 1 : 0, s.by_pass ? 1 : 0, ctx_.company,
+                text(ctx_.user_name), total, total});
+    } else {
+        c.exec(db::named(d, u"UPDATE {sale_book} SET {factor} = ?, {date} = ?, {attach} = ?, {person} = ?, "
+                            u"{person_sale} = ?, {stock} = ?, {center} = ?, {batel} = ?, {by_pass} = ?, ") +
+                   u"%1 = ?, %2 = ?, %3 = ? WHERE %4 = 1 AND %5 = ? AND %6 = ?"_s.arg(
+                       q("person_save"), q("sum_amount"), q("sum_amount_f"), q("no_sanad"), q("serial"), q("company")),
+               {text(factor), text(s.date), text(s.attach.trimmed()), code_or_zero(s.person, s.person_name),
+                code_or_zero(s.person_sale, s.person_sale_name), code_or_zero(s.stock, s.stock_name),
+                code_or_zero(s.center, s.center_name), s.batel ? 1 : 0, s.by_pass ? 1 : 0, text(ctx_.user_name), total,
+                total, serial, ctx_.company});
+    }
     const QString line_sql =
         db::named(d,
                   u"INSERT INTO {sale_book_radif} ({serial}, {date}, {radif}, {part}, {expire_date}, {tolid_date}, "

@@ -4,7 +4,7 @@
 // its lines) in the invoices' own numbering: one line of quantity 1 per scanned barcode, at the
 // item's base price, with no tax, additions, unit serials, voucher or stock slip. The save
 // numbers a new sale under the invoices' numbering lock and writes its header, lines and audit
-// row in one transaction; rewriting a stored sale first checks that the invoice the screen loaded
+// row in one transaction (a stored sale's header in place); rewriting a stored sale first checks that the invoice the screen loaded
 // is still the one stored under its serial. The delete is the invoice store's, with its refusals
 // and the renumbering of every later invoice.
 //
@@ -88,9 +88,11 @@ public:
     // The serial of an invoice with that printed number; nullopt when none.
     std::optional<qint64> find_factor(const QString& factor);
 
-    // Saves the sale (the checks must have passed). Refusals: an invoice the invoice screen wrote
-    // (its voucher, stock slip, additions, unit serials or a line quantity other than 1 would be
-    // lost) is not rewritten. A save over an invoice that another user deleted or renumbered
+    // Saves the sale (the checks must have passed). A stored invoice's header is rewritten in
+    // place, keeping the columns the cash desk does not show; its lines are written anew.
+    // Refusals: an invoice whose lines or amounts carry what the cash desk does not write (a
+    // voucher, stock slip, discounts, tax, additions, unit serials, a line other than one unit at
+    // its price, a line column it leaves empty) is not rewritten. A save over an invoice that another user deleted or renumbered
     // asks the "deleted by other users" question; yes stores the sale as a new one.
     pos_save_outcome save(const pos_save_request& request, const ask_user& ask);
     // The invoice store's delete (refusals, question, renumbering).

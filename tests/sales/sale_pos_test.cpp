@@ -279,6 +279,72 @@ TEST_P(sale_pos_test, the_store_never_rewrites_a_final_invoice) {
     EXPECT_EQ(test_db::snapshot(conn()), before);
 }
 
+// Rewriting an invoice from the cash desk loses nothing: the header is rewritten in place, so
+// what other work wrote into it stays; an invoice whose lines or amounts carry values the cash
+// desk does not write is refused and left as it was.
+TEST_P(sale_pos_test, a_rewrite_keeps_what_the_cash_desk_does_not_write_or_is_refused) {
+    sales::sale_pos_store store(sale_test::context(conn(), nullptr));
+    sales::pos_sale s;
+    s.date = QStringLiteral("1403/05/20");
+    s.person = s.stock = s.center = QStringLiteral("1");
+    s.person_name = s.stock_name = s.center_name = QStringLiteral("نمونه");
+    s.rows = {{QStringLiteral("6260001"), QStringLiteral("12"), QStringLiteral("پيچ"), QStringLiteral("10000"), {}, {}}};
+    ASSERT_EQ(store.save({s, true, {}}, {}).serial, 1);
+    const QString others = QStringLiteral(
+        "person_sale2 = '7', person_sale4 = '8', taxid = 'T-1', control_red = 1, tasviyeh = 'x', porsant1 = 5, "
+        "name_driver = 'راننده', final_final = 1, in_out = 'فروش'");
+    conn().exec(QStringLiteral("UPDATE sale_book SET %1 WHERE serial = 1").arg(others));
+    auto rewrite = [&] {
+        auto shown = store.load(1);
+        EXPECT_TRUE(shown);
+        if (!shown) return;
+        shown->sale.attach = QStringLiteral("دوباره");
+        shown->sale.rows.push_back(
+            {QStringLiteral("6260002"), QStringLiteral("13"), QStringLiteral("مهره"), QStringLiteral("2500"), {}, {}});
+        store.save({shown->sale, false, shown->identity}, {});
+    };
+    rewrite();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"),
+                    QStringLiteral("serial = 1 AND attach = 'دوباره' AND sum_amount = 12500 AND sum_amount_f = 12500 AND "
+                                   "person_sale2 = '7' AND person_sale4 = '8' AND taxid = 'T-1' AND control_red = 1 AND "
+                                   "tasviyeh = 'x' AND porsant1 = 5 AND name_driver = 'راننده' AND final_final = 1 AND "
+                                   "in_out = 'فروش'")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 1")), 2);
+
+    const char* const written_elsewhere[][2] = {
+        {"sale_book_radif", "takhfif = 100"},
+        {"sale_book_radif", "takhfif_s = 100"},
+        {"sale_book_radif", "sum_arzesh = 90, sum_arzesh2 = 60"},
+        {"sale_book_radif", "amount = 9000"},
+        {"sale_book_radif", "description = 'شرح'"},
+        {"sale_book_radif", "expire_date = '1404/01/01'"},
+        {"sale_book_radif", "return_q = 1"},
+        {"sale_book", "sum_takhfif = 100"},
+        {"sale_book", "sum_amount_f = 13000"},
+    };
+    for (const auto& [table, change] : written_elsewhere) {
+        const bool header = qstrcmp(table, "sale_book") == 0;
+        conn().exec(QStringLiteral("UPDATE %1 SET %2 WHERE serial = 1%3")
+                        .arg(QString::fromLatin1(table), QString::fromUtf8(change),
+                             header ? QString() : QStringLiteral(" AND radif = 1")));
+        const QStringList before = test_db::snapshot(conn());
+        try {
+            rewrite();
+            ADD_FAILURE() << change << ": rewritten";
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), QStringLiteral(" اين فاكتور از صفحه فاكتور فروش ثبت شده است .... تغيير آن از صندوق "
+                                                  "فروش امكان پذير نيست "))
+                << change;
+        }
+        EXPECT_EQ(test_db::snapshot(conn()), before) << change;
+        conn().exec(QStringLiteral("UPDATE sale_book SET sum_takhfif = 0, sum_amount_f = sum_amount WHERE serial = 1"));
+        conn().exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 0, takhfif_s = 0, sum_arzesh = 0, "
+                                   "sum_arzesh2 = 0, amount = fee, description = '', expire_date = '    /  /  ', "
+                                   "return_q = 0 WHERE serial = 1"));
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_pos_test);
 
 }  // namespace
