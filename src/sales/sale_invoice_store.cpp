@@ -794,11 +794,27 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         ctx_.rights.require(kind().delete_right);
         const sale_settings& settings = this->settings();
         const QString factor = request.loaded_factor.trimmed();
+        // The links, the final mark and the control marks are the stored invoice's, whichever
+        // screen asks: read now for the refusals before the question, and again under the lock.
+        const auto refuse_locked = [&](const db::row_set& stored, bool linked) {
+            const auto value = [&](const char* column) { return stored.value_at(0, n(column)).toLongLong(); };
+            if (linked && value("hasab") != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));
+            if (linked && value("sanad_stock") != 0)
+                throw refusal(parts({texts::delete_slip_linked, texts::no_right}));
+            if (!linked && value("final") == 1) throw refusal(texts::final_no_delete);
+            if (!linked && settings.sale.control_green == 1 && (value("control_green") != 0 || value("control_red") != 0))
+                throw refusal(texts::controlled_no_delete);
+        };
+        const bool linked_refused = !request.new_invoice && ctx_.no_linked_changes;
+        const db::row_set stored = c.query(
+            db::named(d, u"SELECT {hasab}, {sanad_stock}, {final}, {control_red}, {control_green} FROM {sale_book} "
+                         u"WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+            {company, sale_invoice_kind, serial});
+        if (stored.empty()) throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
 
         // Documents linked to the invoice, for users under that right.
-        if (!request.new_invoice && ctx_.no_linked_changes) {
-            if (request.hasab != 0) throw refusal(parts({texts::delete_voucher_linked, texts::no_right}));
-            if (request.sanad_stock != 0) throw refusal(parts({texts::delete_slip_linked, texts::no_right}));
+        if (linked_refused) {
+            refuse_locked(stored, true);
             const qint64 proforma =
                 c.scalar(d.limit(db::named(d,
                                            u"SELECT {serial} FROM {sale_book} WHERE %1 = 0 AND {no_sanad} = 3 AND "
@@ -816,14 +832,7 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
                                      texts::no_right}));
         }
         // For every user: final, control marks, settlements.
-        const qint64 final =
-            c.scalar(db::named(
-                         d, u"SELECT {final} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = ? AND {serial} = ?"),
-                     {company, sale_invoice_kind, serial})
-                .toLongLong();
-        if (final == 1) throw refusal(texts::final_no_delete);
-        if (settings.sale.control_green == 1 && (request.control_green || request.control_red))
-            throw refusal(texts::controlled_no_delete);
+        refuse_locked(stored, false);
         if (const auto s = settlement_of(c, company, factor))
             throw refusal(parts(
                 {settled_phrase(s->first) + QString::number(s->second) + texts::entered, texts::delete_impossible}));
@@ -835,8 +844,11 @@ delete_outcome sale_invoice_store::remove(const delete_request& request, const a
         // The invoice must still be the one loaded; checked under the invoices' lock before any
         // row changes (and again should the renumbering start over).
         documents::delete_with_renumbering(c, kind(), company, serial, numbers_follow, [&] {
-            if (!documents::identity_unchanged(c, kind(), company, request.loaded))
+            db::row_set now;
+            if (!documents::identity_unchanged(c, kind(), company, request.loaded, &now) || now.empty())
                 throw refusal(texts::deleted_by_others.left(texts::deleted_by_others.indexOf(u'.') + 1));
+            if (linked_refused) refuse_locked(now, true);
+            refuse_locked(now, false);
         });
         if (numbers_follow) {
             // Printed numbers follow the serials: the settlements that name a later number move

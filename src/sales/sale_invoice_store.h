@@ -128,9 +128,7 @@ struct save_outcome {
 struct delete_request {
     documents::document_identity loaded;               // the invoice on the screen
     QString loaded_factor;                             // its number as loaded
-    bool control_red = false, control_green = false;   // the control marks on the screen
     bool new_invoice = false;                          // the new-invoice mode
-    qint64 hasab = 0, sanad_stock = 0;                 // voucher and slip boxes on the screen
     QString centre_restriction, marketer_restriction;  // the user's restrictions ('' none)
 };
 

@@ -206,11 +206,7 @@ void sale_sanad::delete_invoice() {
         delete_request req;
         req.loaded = identity_;
         req.loaded_factor = loaded_.factor;
-        req.control_red = check("mcontrol_red")->isChecked();
-        req.control_green = check("mcontrol_green")->isChecked();
         req.new_invoice = adding();
-        req.hasab = loaded_.hasab;
-        req.sanad_stock = loaded_.sanad_stock;
         req.centre_restriction = restrictions().centre;
         req.marketer_restriction = restrictions().marketer;
         const delete_outcome out =

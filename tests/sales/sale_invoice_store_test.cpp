@@ -587,11 +587,12 @@ TEST_P(sale_invoice_store_test, a_delete_in_the_middle_renumbers_numbers_links_a
 TEST_P(sale_invoice_store_test, delete_refusals) {
     ASSERT_EQ(save_new(1), 1);
     setting("control_green = 1");
+    // The marks are the stored invoice's (the screen's boxes show them; the cash desk has none).
     auto attempt = [&](bool control_mark) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET control_red = ?"), {control_mark ? 1 : 0});
         sales::delete_request del;
         del.loaded = store().identity(1);
         del.loaded_factor = QStringLiteral("1");
-        del.control_red = control_mark;
         return store().remove(del, [](const QString&) { return true; });
     };
     auto out = attempt(false);
@@ -669,6 +670,38 @@ TEST_P(sale_invoice_store_test, a_final_invoice_is_not_rewritten_and_links_follo
     const sales::save_outcome added = sales::sale_invoice_store(clerk).save(fresh, [](const QString&) { return true; });
     ASSERT_TRUE(added.saved());
     EXPECT_EQ(text("SELECT hasab + sanad_stock FROM sale_book WHERE serial = ?", {added.serial}).toLongLong(), 0);
+}
+
+// A user who may not change linked documents deletes no invoice with a voucher or a slip, from
+// whichever screen: the links are read from the stored invoice, not taken from the request (the
+// cash desk's carries none).
+TEST_P(sale_invoice_store_test, a_restricted_user_deletes_no_linked_invoice_from_the_cash_desk) {
+    ASSERT_EQ(save_new(1), 1);  // stored final, posted to a voucher and a slip
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    sales::sale_invoice_context ctx = sale_test::context(conn(), &writers);
+    ctx.no_linked_changes = true;
+    const QString tail = QStringLiteral("\r\r") + QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
+    const std::pair<const char*, QString> cases[] = {
+        {"", QStringLiteral(" سند مالي مرتبط با اين سند صادر شده است .... حذف امكان پذير نيست ") + tail},
+        {"hasab = 0", QStringLiteral(" حواله انبار مرتبط با اين سند صادر شده است .... حذف امكان پذير نيست ") + tail},
+    };
+    for (const auto& [change, message] : cases) {
+        if (*change) conn().exec(QStringLiteral("UPDATE sale_book SET %1").arg(QString::fromLatin1(change)));
+        sales::delete_request del;  // as the cash desk fills it
+        del.loaded = store().identity(1);
+        del.loaded_factor = QStringLiteral("1");
+        const QStringList before = test_db::snapshot(conn());
+        const sales::delete_outcome out = sales::sale_pos_store(ctx).remove(del, [](const QString&) { return true; });
+        ASSERT_TRUE(out.refused) << change;
+        EXPECT_EQ(out.refused->message(), message) << change;
+        EXPECT_EQ(test_db::snapshot(conn()), before) << change;
+    }
+    conn().exec(QStringLiteral("UPDATE sale_book SET sanad_stock = 0"));
+    sales::delete_request del;
+    del.loaded = store().identity(1);
+    del.loaded_factor = QStringLiteral("1");
+    EXPECT_TRUE(sales::sale_pos_store(ctx).remove(del, [](const QString&) { return true; }).deleted);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
 }
 
 TEST_P(sale_invoice_store_test, saves_and_deletes_need_their_rights) {
