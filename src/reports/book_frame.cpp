@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
@@ -203,9 +204,18 @@ int book_frame::company_of_session() const {
 
 void book_frame::set_default_period() {
     session_state& s = session();
-    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, d_.side), date_report_);
+    const int kind = d_.period_kind != 0 ? d_.period_kind : int(d_.side);
+    const report_period p = default_period(first_and_last_dates(*s.conn, s.company, kind), date_report_);
     date1_->set_date_text(p.from);
     date2_->set_date_text(p.to);
+}
+
+QString book_frame::open_chosen() {
+    if (d_.open_from.empty() || tabs()->currentIndex() == 0) return open_document(1);
+    const QWidget* page = tabs()->currentWidget();
+    for (int number : d_.open_from)
+        if (widgets::data_grid* g = grid(number); g && page && page->isAncestorOf(g)) return open_document(number);
+    return {};
 }
 
 QString book_frame::code_of(const QString& name) const {

@@ -67,6 +67,11 @@ struct book_description {
     QString title{};
     report_side side = report_side::sale;
     QString open_caption{};  // m_sanad: the document of the current line
+    // The grids whose tab m_sanad follows: on such a tab it opens the current row of that grid,
+    // on the filter tab the current line, on any other tab nothing. Empty: the current line from
+    // every tab.
+    std::vector<int> open_from{};
+    int period_kind = 0;  // the documents (`no_sanad`) of the default period; 0: the side's invoices
     QString filter_tab{};    // the filter page's caption where the book words it otherwise
     std::vector<report_button> buttons{};
     std::vector<report_grid> grids{};  // grid 1 the lines; the column boxes stand under it
@@ -92,6 +97,7 @@ public:
     const book_description& description() const { return d_; }
     // The default period of the company, as the opening and the clear set it.
     void set_default_period();
+    QString open_chosen() override;
 
 protected:
     // Makers of the panel's fields, each kept by its object name.

@@ -443,7 +443,7 @@ QPushButton* report_frame::add_open_button(const QString& caption) {
     auto* b = new QPushButton(caption);
     b->setObjectName(u"m_sanad"_s);
     buttons_->insertWidget(2, b);
-    connect(b, &QPushButton::clicked, this, [this] { open_document(); });
+    connect(b, &QPushButton::clicked, this, [this] { open_chosen(); });
     return b;
 }
 

@@ -89,6 +89,9 @@ public:
     // `serial`, and `no_sanad` when the grid has it) when the user holds the right to the
     // document's screen; says nothing when it does not act. Returns the screen opened.
     QString open_document(int number = 1);
+    // What m_sanad opens: the document of the current row of grid 1, unless the screen chooses
+    // the grid by the tab in sight.
+    virtual QString open_chosen() { return open_document(1); }
 
     // A hand-over button of the books (stock slips, vouchers) and what it checks, in this order,
     // before it opens its target screen: the user's right (refused with `refusal`, two line breaks

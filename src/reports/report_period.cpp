@@ -6,11 +6,15 @@
 namespace reports {
 
 document_dates first_and_last_dates(db::connection& c, int company, report_side side) {
+    return first_and_last_dates(c, company, int(side));
+}
+
+document_dates first_and_last_dates(db::connection& c, int company, int no_sanad) {
     const db::dialect& d = c.sql();
     QSqlQuery q = c.exec(QStringLiteral("SELECT MIN(%1), MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ? AND %1 <> ?")
                              .arg(d.quote(QStringLiteral("date")), d.quote(QStringLiteral("sale_book")),
                                   d.quote(QStringLiteral("company")), d.quote(QStringLiteral("no_sanad"))),
-                         {company, int(side), empty_jalali_date});
+                         {company, no_sanad, empty_jalali_date});
     document_dates out;
     if (q.next() && !q.value(0).isNull()) {
         out.min_date = q.value(0).toString();

@@ -25,6 +25,8 @@ struct document_dates {
     QString max_date;
 };
 document_dates first_and_last_dates(db::connection& c, int company, report_side side);
+// The same for the documents of kind `no_sanad` in `sale_book` (3: the sales pro-formas).
+document_dates first_and_last_dates(db::connection& c, int company, int no_sanad);
 
 // The company's `date_report` setting of the side (1 when the settings row or table is missing):
 // 1 starts the default period at the first document, anything else at the last.

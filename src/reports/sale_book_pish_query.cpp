@@ -60,9 +60,9 @@ std::pair<QString, db::binds> summary_read(const db::dialect& d, const report_fi
     // a year's summary otherwise looked up the names of every pro-forma before choosing.
     return {db::named(
                 d,
-                u"SELECT s.{serial} AS serial, s.{date} AS date, %1 AS person_name, %2 AS person_sale_name, "
+                u"SELECT s.{serial} AS serial, s.{no_sanad} AS no_sanad, s.{date} AS date, %1 AS person_name, %2 AS person_sale_name, "
                 u"TRIM(COALESCE(cn.{center_name}, '')) AS center_name, s.{sum_amount} AS sum_amount, s.{sum_amount_f} AS "
-                u"sum_amount_f FROM (SELECT s.{serial}, s.{date}, s.{company}, s.{person}, s.{person_sale}, s.{center}, "
+                u"sum_amount_f FROM (SELECT s.{serial}, s.{no_sanad}, s.{date}, s.{company}, s.{person}, s.{person_sale}, s.{center}, "
                 u"s.{sum_amount}, s.{sum_amount_f} FROM {sale_book} s WHERE %3 ORDER BY s.{serial} LIMIT ? OFFSET ?) s "
                 u"LEFT JOIN {file_person} p ON p.{company} = s.{company} AND p.{serial} = s.{person} "
                 u"LEFT JOIN {file_person} a ON a.{company} = s.{company} AND a.{serial} = s.{person_sale} "

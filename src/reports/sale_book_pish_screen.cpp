@@ -30,6 +30,10 @@ namespace reports {
 
 book_description sale_book_pish_screen::description() {
     book_description d = book_file(u"sale_book_pish"_s);
+    // m_sanad opens the chosen line or the chosen pro-forma of the summary, nothing from the
+    // per-item totals; the default period is that of the pro-formas.
+    d.open_from = {1, 3};
+    d.period_kind = 3;
     // The buyer's code and the cartons show only when their boxes are ticked.
     d.grids.front().look = [](widgets::data_grid* g) {
         g->set_column_visible(u"person"_s, false);

@@ -19,7 +19,8 @@ namespace reports {
 
 // The pro-forma book `sale_book_pish`: the lines of the final sales pro-formas of the active
 // company that pass its filters, with the list's totals, the per-item totals and a summary of the
-// documents; m_sanad opens the pro-forma of the current line.
+// documents; m_sanad opens the pro-forma of the current line, or of the summary row chosen on
+// the summary tab.
 class sale_book_pish_screen : public typed_book<sale_book_filters, proforma_book_result> {
     Q_OBJECT
 public:

@@ -309,10 +309,10 @@ void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const
 }
 
 invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,
-                                      widgets::data_grid* additions, qint64 rounding) {
+                                      widgets::data_grid* additions, qint64 rounding, totals_for of) {
     read_proforma_lines(lines, header);
     if (additions) read_proforma_additions(additions, header);
-    const invoice_totals t = compute_totals(header, database_lookups(*s.conn, s.company), rounding);
+    const invoice_totals t = compute_totals(header, database_lookups(*s.conn, s.company), rounding, of);
     for (const sale_invoice_line& l : header.lines) {
         const int row = int(l.radif) - 1;
         if (row < 0 || row >= lines->row_count()) continue;

@@ -82,9 +82,10 @@ void enter_proforma_cell(session_state& s, widgets::data_grid* g, int row, const
 
 // The totals of the pro-forma in the grids with `header` (buyer, agent, date): every line's
 // company discount re-read from the announcements, the tax marks, the additions' amounts and the
-// lines' share of discount-type deductions, written back into the grids.
+// lines' share of discount-type deductions, written back into the grids. A review of a stored
+// pro-forma works them out with the review's rule (`of`), as the invoice review does.
 invoice_totals rework_proforma_totals(session_state& s, sale_invoice header, widgets::data_grid* lines,
-                                      widgets::data_grid* additions, qint64 rounding);
+                                      widgets::data_grid* additions, qint64 rounding, totals_for of);
 
 // Writes the totals into the labels `sum_quantity`, `sum_amount`, `sum_takhfif_s`,
 // `sum_takhfif`, `sum_sayer` and `sum_final` found under `screen`.

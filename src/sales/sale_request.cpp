@@ -121,6 +121,8 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this,
             [this] { guarded(n("SSDBGrid1"), [this] { refresh_request_totals(); }); });
+    connect(lines_, &widgets::data_grid::row_column_changed, this,
+            [this](int, const QString&) { guarded(n("SSDBGrid1"), [this] { on_current_moved(); }); });
     // Numbers only in the quantity, fee and amount cells; a percentage allowed in the discounts.
     for (const char* c : {"quantity", "carton", "fee", "amount"})
         lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });

@@ -88,6 +88,9 @@ private:
     // The user's saved layouts of the lines and the list, and the history lists' row heights.
     void use_grid_layouts();
     void on_cell_changed(int row, const QString& column);
+    // Entering the fee cell proposes the fee when the line has none or the fee is locked;
+    // entering the shown company-discount cell proposes the discount.
+    void on_current_moved();
     // The company discounts the announcements give the lines, then the totals.
     void refresh_request_totals();
     // The line buttons: fees for the lines without one, company discounts for every line, an

@@ -162,20 +162,23 @@ QWidget* sale_request_screen::build_header(QWidget* page) {
     g->addWidget(person_label, 4, 2, 1, 2);
     check("mtayid")->setEnabled(false);
 
+    // A reviewer reads the request referred to him, whoever it was entered for.
+    set_restrictions(review_ ? documents::document_restrictions{}
+                             : read_sale_restrictions(*session().conn, session().company, session().user_name, "request"),
+                     centre_label, person_label);
     const std::tuple<const char*, const char*, const char*, const char*> picks[] = {
         {"person_list", "list_file_person", "Mperson", "mperson_code"},
         {"stock_list", "list_stock", "mstock", "mstock_code"},
         {"center_list", "list_center", "mcenter", "mcenter_code"}};
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
-        bind_lookup(p, lookups_, session(), n(kind));
+        // The centres are confined to the user's centre when he is bound to one.
+        const bool centre = n(name) == u"center_list"_s;
+        bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
+                    centre ? restrictions().centre.trimmed() : QString());
         keep_chosen(p, name_box, code_box, p->objectName() == u"person_list"_s ? "mno_person" : nullptr);
         p->setCurrentIndex(-1);
     }
-    // A reviewer reads the request referred to him, whoever it was entered for.
-    set_restrictions(review_ ? documents::document_restrictions{}
-                             : read_sale_restrictions(*session().conn, session().company, session().user_name, "request"),
-                     centre_label, person_label);
     widgets::lookup_combo* agent = pick("person_sale_list");
     guarded(n("person_sale_list"), [&] {
         agent->set_rows(sale_agent_list(*session().conn, session().company, restrictions().marketer));

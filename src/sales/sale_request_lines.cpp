@@ -173,10 +173,29 @@ void sale_request_screen::delete_lines() {
     if (documents::remove_chosen_rows(this, lines_)) mark_dirty();
 }
 
+void sale_request_screen::on_current_moved() {
+    const int row = lines_->current_row();
+    if (row < 0 || row >= lines_->row_count() || lines_->text(row, n("part")).trimmed().isEmpty()) return;
+    const QString column = lines_->current_column();
+    if (column == u"fee"_s) {
+        if (!fee_locked_ && !cell_quantity(lines_->text(row, n("fee"))).is_zero()) return;
+        const core::money fee = lookup_sale_price(*session().conn, session().company, line_query(row));
+        quietly([&] {
+            lines_->set_text(row, n("fee"), plain_money(fee));
+            const core::quantity quantity = round_places(cell_quantity(lines_->text(row, n("quantity"))), 2);
+            const auto amount = request_line_amount(quantity, cell_quantity(lines_->text(row, n("fee"))), false);
+            lines_->set_text(row, n("amount"), amount ? plain_money(*amount) : QString());
+        });
+    } else if (column == u"takhfif_s"_s && lines_->column(n("takhfif_s")).visible) {
+        const core::money discount = lookup_discount(*session().conn, session().company, line_query(row));
+        quietly([&] { lines_->set_text(row, n("takhfif_s"), plain_money(discount)); });
+    }
+}
+
 void sale_request_screen::on_cell_changed(int row, const QString& column) {
     auto t = [&](const char* c) { return lines_->text(row, n(c)); };
-    // A quantity typed on a line without a fee proposes the announced fee.
-    if (column == u"quantity" && cell_quantity(t("fee")).is_zero() && !t("part").trimmed().isEmpty()) {
+    // A quantity typed on a line without a fee, or with the fee locked, proposes the announced fee.
+    if (column == u"quantity" && (fee_locked_ || cell_quantity(t("fee")).is_zero()) && !t("part").trimmed().isEmpty()) {
         const core::money fee = lookup_sale_price(*session().conn, session().company, line_query(row));
         quietly([&] { lines_->set_text(row, n("fee"), plain_money(fee)); });
     }

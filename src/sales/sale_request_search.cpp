@@ -104,7 +104,10 @@ QWidget* sale_request_screen::build_search_tab() {
             {"stock_list1", "list_stock"}, {"center_list1", "list_center"}};
         for (const auto& [name, kind] : bound) {
             widgets::lookup_combo* p = pick(name);
-            bind_lookup(p, lookups_, session(), n(kind));
+            // The centres are confined to the user's centre when he is bound to one.
+            const bool centre = n(name) == u"center_list1"_s;
+            bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
+                        centre ? restrictions().centre.trimmed() : QString());
             require_in_list(p, this);
             p->setCurrentIndex(-1);
         }

@@ -293,7 +293,9 @@ void sale_request_store::check(const sale_request& r, bool new_request, core::mo
     if (blank(r.date) || r.date == empty_date()) throw sale_check_refusal(texts::no_date, n("MDATE"));
     if (!blank(scope_.marketer) && blank(r.person_sale_name))
         throw sale_check_refusal(texts::no_agent, n("person_sale_list"));
-    if (!blank(scope_.centre) && blank(r.center_name)) throw sale_check_refusal(texts::no_center, n("center_list"));
+    // A user bound to one selling centre saves only requests of that centre.
+    if (!blank(scope_.centre) && (blank(r.center_name) || r.center_sale.trimmed() != scope_.centre.trimmed()))
+        throw sale_check_refusal(texts::no_center, n("center_list"));
     bool any = false;
     for (int i = 0; i < int(r.lines.size()); ++i) {
         const sale_request_line& l = r.lines[size_t(i)];

@@ -231,6 +231,59 @@ TEST_P(report_screens_test, proforma_book_shows_the_first_lines_and_pro_formas_a
     delete screen;
 }
 
+// The pro-forma book opens with the period of the pro-formas, not of the invoices (the fixture's
+// run to 1403/03/01). m_sanad opens the chosen line from the filter and list tabs, the chosen
+// pro-forma of the summary on its tab, and nothing from the per-item totals.
+TEST_P(report_screens_test, proforma_book_takes_its_period_from_the_pro_formas_and_opens_the_row_chosen) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "sum_amount, sum_amount_f, company) VALUES (2, 3, '302', '1403/04/05', 1, '1002', '1', "
+                               "'01', 900, 900, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                               "amount, sum_takhfif_row, sum_mandeh, company) VALUES (2, 3, 1, '1403/04/05', 'P3', "
+                               "3, 300, 900, 0, 900, 1)"));
+    QList<QVariant> keys;
+    screen_registry::add_keyed(QStringLiteral("sale_sanad_pish"), [&keys](QWidget*, const QVariant& key) {
+        keys << key;
+        return new QWidget;
+    });
+    s.rights.insert(QStringLiteral("MENU_SALE_PISH"));
+    auto* screen = new reports::sale_book_pish_screen(s);
+    screen->show();
+    using widgets::jalali_date_edit;
+    EXPECT_EQ(screen->findChild<jalali_date_edit*>(QStringLiteral("mdate1"))->date_text(), QStringLiteral("1403/01/10"));
+    EXPECT_EQ(screen->findChild<jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/04/05"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 2);
+    ASSERT_EQ(screen->grid(3)->row_count(), 2);
+    auto serial_at = [screen](int number, int row) {
+        return screen->grid(number)->source().value_at(row, QStringLiteral("serial")).toLongLong();
+    };
+    screen->grid(1)->set_current(0, screen->grid(1)->column_name(0));
+    const int other = serial_at(3, 0) == serial_at(1, 0) ? 1 : 0;  // the summary row of the other pro-forma
+    screen->grid(3)->set_current(other, screen->grid(3)->column_name(0));
+    auto* open = screen->findChild<QPushButton*>(QStringLiteral("m_sanad"));
+    const struct {
+        int tab_of;  // the grid whose tab is in sight; 0 the filter tab
+        std::optional<qint64> opened;
+    } cases[] = {{0, serial_at(1, 0)}, {1, serial_at(1, 0)}, {3, serial_at(3, other)}, {2, std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab_of);
+        if (c.tab_of == 0)
+            screen->tabs()->setCurrentIndex(0);
+        else
+            screen->tabs()->setCurrentWidget(screen->grid(c.tab_of)->parentWidget());
+        keys.clear();
+        open->click();
+        EXPECT_EQ(keys, c.opened ? QList<QVariant>{*c.opened} : QList<QVariant>{});
+        delete find_open_screen(QStringLiteral("sale_sanad_pish"));
+    }
+    EXPECT_NE(serial_at(3, other), serial_at(1, 0));
+    delete screen;
+    screen_registry::remove(QStringLiteral("sale_sanad_pish"));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_keeps_favourites) {
     const QString book = QStringLiteral("دفتر فاكتور فروش");
     {

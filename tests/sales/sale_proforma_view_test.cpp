@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <utility>
 
 #include "../documents/sale_invoice_fixture.h"
 #include "../documents/sale_proforma_fixture.h"
@@ -111,6 +112,26 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     EXPECT_FALSE(missing.shown());
     EXPECT_EQ(box(missing, "mserial")->text(), QStringLiteral("0"));
     EXPECT_FALSE(box(missing, "mno_pish")->isEnabled());
+}
+
+// A tax row on the whole pro-forma's base: the review rounds it half to even as the invoice
+// review does (9 % of 2,350 is 211.5, shown 212), where the entry screen cuts it to 211.
+TEST_P(sale_proforma_view_test, the_review_rounds_the_tax_row_the_entry_screen_cuts) {
+    conn().exec(QStringLiteral("UPDATE sale_add_menus SET mabna = 1"));
+    auto worked = [this](sales::sale_sanad_pish& screen) {
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+        lines->set_text(0, QStringLiteral("quantity"), QStringLiteral("0.35"));
+        emit lines->after_column_update(0, QStringLiteral("quantity"));
+        emit lines->left();
+        EXPECT_EQ(screen.totals().sum_amount.rials(), 2350);
+        return std::pair{additions->text(0, QStringLiteral("amount")), screen.totals().sum_final.rials()};
+    };
+    sales::sale_sanad_pish_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(worked(view), std::pair(QStringLiteral("212"), qint64(2562)));
+    sales::sale_sanad_pish entry(session, serial_);
+    EXPECT_EQ(worked(entry), std::pair(QStringLiteral("211"), qint64(2561)));
 }
 
 TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {

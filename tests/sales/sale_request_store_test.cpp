@@ -148,6 +148,13 @@ TEST_P(sale_request_store_test, checks_refuse_in_their_order) {
         {"no customer", [](auto& r) { r.person_name = QStringLiteral("  "); }, 0, no_person},
         {"no date", [](auto& r) { r.date = sales::empty_date(); }, 0, no_date},
         {"seller control without a centre", [](auto& r) { r.center_name.clear(); }, 0, no_center, {QStringLiteral("01"), {}}},
+        {"seller control, another centre",
+         [](auto& r) {
+             r.center_sale = QStringLiteral("02");
+             r.center_name = QStringLiteral("مرکز دو");
+         },
+         0, no_center, {QStringLiteral("01"), {}}},
+        {"seller control, his own centre", [](auto&) {}, 0, QString(), {QStringLiteral(" 01 "), {}}},
         {"no quantity", [](auto& r) { r.lines[0].quantity = {}; }, 0, no_quantity_line_1},
         {"unknown item", [](auto& r) { r.lines[1].part = QStringLiteral("ZZ"); }, 0, bad_item_line_2},
         {"no item", [](auto& r) { for (auto& l : r.lines) l.part.clear(); }, 0, no_item},

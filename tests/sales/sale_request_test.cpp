@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 
 #include "../documents/sale_request_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -230,6 +231,34 @@ TEST_P(sale_request_test, line_buttons_propose_fees_insert_and_delete) {
     screen.findChild<QPushButton*>(QStringLiteral("del_row"))->click();
     EXPECT_EQ(lines->row_count(), 2);
     EXPECT_EQ(said.questions.last(), QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "));
+}
+
+// With the fee locked the announced fee is proposed again whenever the quantity changes or the
+// fee cell is entered, whatever fee the line held; the amount follows it.
+TEST_P(sale_request_test, a_locked_fee_is_proposed_again_on_a_new_quantity_and_on_entering_it) {
+    conn().exec(QStringLiteral("UPDATE sale_setup SET fee_edit_request = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET price = 701 WHERE number = 'P'"));
+    sales::sale_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    type_cell(lines, 0, "part", QStringLiteral("P"));
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* amount;
+    } cases[] = {
+        {"a new quantity", [&] { type_cell(lines, 0, "quantity", QStringLiteral("2")); }, "1402"},
+        {"the fee cell entered", [&] { lines->set_current(0, QStringLiteral("fee")); }, "1402"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lines->set_current(0, QStringLiteral("part"));
+        lines->set_text(0, QStringLiteral("fee"), QStringLiteral("5000"));
+        c.act();
+        EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("701"));
+        EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QString::fromLatin1(c.amount));
+    }
 }
 
 TEST_P(sale_request_test, the_search_tab_combines_its_filters) {
@@ -492,6 +521,32 @@ TEST_P(sale_request_test, the_marketer_control_is_the_row_that_allows_requests) 
     conn().exec(QStringLiteral("UPDATE sale_control_bazar SET sale = '', request = 'دارد'"));
     sales::sale_request_screen screen(session);
     EXPECT_FALSE(screen.findChild<QLabel*>(QStringLiteral("msale_control_person"))->isHidden());
+}
+
+// A user bound to one selling centre finds only that centre in the header's and the search's
+// centre lists; without the control every centre is listed.
+TEST_P(sale_request_test, seller_control_lists_only_the_users_centre) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('02', 'مرکز دو', 1)"));
+    auto listed = [this](bool bound) {
+        sales::sale_request_screen screen(session);
+        EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("msale_control_center"))->isHidden(), !bound);
+        QList<QStringList> out;
+        for (const char* name : {"center_list", "center_list1"}) {
+            widgets::lookup_combo* list = screen.findChild<widgets::lookup_combo*>(QLatin1String(name));
+            QStringList codes;
+            for (int i = 0; i < list->rows().record_count(); ++i)
+                codes << list->rows().value_at(i, QStringLiteral("center_code")).toString().trimmed();
+            codes.sort();
+            out << codes;
+        }
+        return out;
+    };
+    EXPECT_EQ(listed(false), (QList<QStringList>{{QStringLiteral("01"), QStringLiteral("02")},
+                                                 {QStringLiteral("01"), QStringLiteral("02")}}));
+    conn().exec(QStringLiteral("INSERT INTO sale_control_center (carbar, center, company, active, sale) "
+                               "VALUES (?, '02', 1, 0, 'دارد')"),
+                {session.user_name});
+    EXPECT_EQ(listed(true), (QList<QStringList>{{QStringLiteral("02")}, {QStringLiteral("02")}}));
 }
 
 // The review is the request screen read-only: it shows every field, list and tab of the request,

@@ -76,10 +76,17 @@ void check_service_request(const service_request& r, const std::function<bool(co
     if (counted == 0) throw refusal(texts::no_items, QStringLiteral("SSDBGrid1"));
 }
 
-void check_service_sheet(const service_sheet& s) {
+void check_service_sheet(const service_sheet& s, const std::function<bool(const QString&)>& item_known) {
     if (blank_date(s.date)) throw refusal(texts::sheet_no_date, QStringLiteral("MDATE"));
     if (blank(s.person)) throw refusal(texts::sheet_no_person, QStringLiteral("person_list"));
     if (blank(s.khadamat)) throw refusal(texts::sheet_no_kind, QStringLiteral("mkhadamat"));
+    auto known = [&](const QString& part) { return blank(part) || !item_known || item_known(part.trimmed()); };
+    for (int i = 0; i < int(s.items.size()); ++i)
+        if (!known(s.items[std::size_t(i)].part))
+            throw row_refusal(row_text(i, texts::row_bad_item), QStringLiteral("SSDBGrid1"), i);
+    for (int i = 0; i < int(s.parts.size()); ++i)
+        if (!known(s.parts[std::size_t(i)].part))
+            throw row_refusal(row_text(i, texts::row_bad_item), QStringLiteral("SSDBGRID2"), i);
     // The quantity column holds whole numbers: a fraction or a word is refused here instead of
     // failing the insert.
     for (int i = 0; i < int(s.parts.size()); ++i) {

@@ -39,8 +39,9 @@ qint64 leading_whole_number(const QString& typed);
 void check_service_request(const service_request& r, const std::function<bool(const QString&)>& item_known);
 
 // A service sheet's header: dated, with a requester and a service kind; every part used with a
-// whole quantity.
-void check_service_sheet(const service_sheet& s);
+// whole quantity; every line with an item number naming an item (`item_known`, when given), so
+// that a line whose item left the item master is never dropped unseen by the save.
+void check_service_sheet(const service_sheet& s, const std::function<bool(const QString&)>& item_known = {});
 
 // A periodic-service plan: at least one service date, every date a valid Solar Hijri date, a
 // customer and an item.

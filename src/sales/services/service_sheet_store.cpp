@@ -11,6 +11,7 @@
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "sales/services/service_kinds.h"
+#include "sales/services/service_lookups.h"
 #include "sales/services/service_rules.h"
 #include "sales/services/service_texts.h"
 
@@ -52,12 +53,13 @@ std::optional<loaded_sheet> service_sheet_store::load(qint64 serial) {
     s.final = h.value_at(0, 11).toInt() != 0;
     s.attach = text(12);
 
-    // Lines whose item is gone from the item master are not shown.
+    // A line whose item is gone from the item master shows without a name; the save refuses it
+    // until it is mended or taken out, so that it is never deleted unseen.
     const db::row_set items = c_.query(
         db::named(
             c_,
             u"SELECT r.{part}, p.{name}, r.{serial_number}, r.{khadamat}, r.{garanti}, r.{garanti_number} FROM "
-            u"{sale_pas_barg_radif1} r JOIN {stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
+            u"{sale_pas_barg_radif1} r LEFT JOIN {stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
             u"WHERE r.{company} = ? AND r.{serial} = ? ORDER BY r.{radif}"),
         {company, serial});
     for (int i = 0; i < items.record_count(); ++i) {
@@ -72,7 +74,7 @@ std::optional<loaded_sheet> service_sheet_store::load(qint64 serial) {
     }
     const db::row_set parts =
         c_.query(db::named(c_,
-                           u"SELECT r.{part}, p.{name}, r.{quantity}, r.{attach} FROM {sale_pas_barg_radif2} r JOIN "
+                           u"SELECT r.{part}, p.{name}, r.{quantity}, r.{attach} FROM {sale_pas_barg_radif2} r LEFT JOIN "
                            u"{stock_part} p ON p.{company} = r.{company} AND p.{number} = r.{part} "
                            u"WHERE r.{company} = ? AND r.{serial} = ? ORDER BY r.{radif}"),
                  {company, serial});
@@ -104,7 +106,7 @@ void service_sheet_store::refuse_delete(qint64 serial) {
 save_outcome service_sheet_store::save(const service_sheet& s, bool is_new, const documents::document_identity& loaded,
                                        const ask_user& ask) {
     const int company = who_.company;
-    check_service_sheet(s);
+    check_service_sheet(s, [&](const QString& part) { return find_item(c_, company, part).has_value(); });
     auto refuse_stored = [&](qint64 serial) {
         if (stored_final(serial)) throw refusal(texts::final_no_save);
     };

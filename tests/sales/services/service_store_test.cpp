@@ -19,6 +19,7 @@
 #include "sales/services/periodic_service_store.h"
 #include "sales/services/service_kinds.h"
 #include "sales/services/service_request_store.h"
+#include "sales/services/service_rules.h"
 #include "sales/services/service_sheet_store.h"
 #include "sales/services/technician_store.h"
 #include "test_db.h"
@@ -252,11 +253,6 @@ TEST_P(service_store_test, sheet_saved_finalised_and_locked) {
     ASSERT_EQ(one->doc.parts.size(), 1u);
     EXPECT_EQ(one->doc.parts[0].quantity, QStringLiteral("1200"));
 
-    // A line whose item left the item master is not shown.
-    conn().exec(QStringLiteral("DELETE FROM stock_part WHERE number = 'P2'"));
-    EXPECT_EQ(store.load(1)->doc.items.size(), 1u);
-    masterdata_test::add_item(conn(), QStringLiteral("P2"), QStringLiteral("كالا P2"));
-
     const finalise_defaults fresh = store.finalising_defaults();
     EXPECT_EQ(fresh.last_final_serial, 0);
     EXPECT_EQ(fresh.from, QStringLiteral("1403/02/01"));
@@ -301,6 +297,46 @@ TEST_P(service_store_test, sheet_saved_finalised_and_locked) {
 // Two finalising runs start while a save of the same sheet holds the kind's lock between its
 // check and its lines: both wait, so the save's lines go into an open sheet, which they then
 // finalise once.
+// A sheet line whose item left the item master still shows, without a name, and the save is
+// refused on its row until the line is mended or taken out: the lines stay as stored.
+TEST_P(service_store_test, sheet_lines_of_a_removed_item_are_kept_and_refuse_the_save) {
+    service_sheet_store store(conn(), who(), rights());
+    ASSERT_EQ(store.save(sheet(QStringLiteral("1403/02/01")), true, {}, no).serial, 1);
+    const struct {
+        const char* gone;
+        QString message;
+        QString focus;
+        int row;
+    } cases[] = {{"P2", QStringLiteral("خطا در خط 2\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGrid1"), 1},
+                 {"P3", QStringLiteral("خطا در خط 1\r كالا بطور صحيح وارد نشده است . "), QStringLiteral("SSDBGRID2"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gone);
+        conn().exec(QStringLiteral("DELETE FROM stock_part WHERE number = ?"), {QLatin1String(c.gone)});
+        const auto loaded = store.load(1);
+        ASSERT_TRUE(loaded);
+        ASSERT_EQ(loaded->doc.items.size(), 2u);
+        ASSERT_EQ(loaded->doc.parts.size(), 1u);
+        const QString shown = c.focus == QLatin1String("SSDBGrid1") ? loaded->doc.items[1].name : loaded->doc.parts[0].name;
+        EXPECT_EQ(shown, QString());
+        try {
+            store.save(loaded->doc, false, loaded->identity, yes);
+            ADD_FAILURE() << "saved";
+        } catch (const row_refusal& r) {
+            EXPECT_EQ(r.message(), c.message);
+            EXPECT_EQ(r.focus(), c.focus);
+            EXPECT_EQ(r.row(), c.row);
+        }
+        EXPECT_EQ(count(QStringLiteral("sale_pas_barg_radif1")), 2);
+        EXPECT_EQ(count(QStringLiteral("sale_pas_barg_radif2")), 1);
+        masterdata_test::add_item(conn(), QLatin1String(c.gone), QStringLiteral("كالا ") + QLatin1String(c.gone));
+    }
+    // With the items back the sheet saves again, its lines as they were.
+    const auto again = store.load(1);
+    EXPECT_EQ(store.save(again->doc, false, again->identity, yes).serial, 1);
+    EXPECT_EQ(count(QStringLiteral("sale_pas_barg_radif1")), 2);
+    EXPECT_EQ(count(QStringLiteral("sale_pas_barg_radif2")), 1);
+}
+
 TEST_P(service_store_test, two_finalise_runs_wait_for_a_save_and_overwrite_nothing) {
     // One writer at a time on SQLite: the race is the server's.
     if (GetParam() != db::backend::postgres) return;
