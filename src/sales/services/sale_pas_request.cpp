@@ -1,6 +1,7 @@
 #include "sales/services/sale_pas_request.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -135,6 +136,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
     for (QLineEdit* b : header->findChildren<QLineEdit*>()) watch(b);
+    for (QComboBox* c : header->findChildren<QComboBox*>()) watch(c);
     watch(findChild<QCheckBox*>(n("mbatel")));
     watch(remark);
     fit_to_work_area(QSize(1000, 680));

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "documents/item_drop_downs.h"
 #include "library/input_checks.h"
@@ -61,9 +62,11 @@ QString service_items_kind() {
 // Opens the go-to-number box on a double click of the number box.
 class double_click_opener : public QObject {
 public:
-    double_click_opener(QLineEdit* serial, QLineEdit* find) : QObject(serial), find_(find) {}
+    double_click_opener(QLineEdit* serial, QLineEdit* find, std::function<bool()> allowed)
+        : QObject(serial), find_(find), allowed_(std::move(allowed)) {}
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonDblClick) {
+            if (!allowed_()) return true;
             auto* serial = static_cast<QLineEdit*>(o);
             find_->setGeometry(serial->geometry());
             find_->clear();
@@ -77,6 +80,7 @@ public:
 
 private:
     QLineEdit* find_;
+    std::function<bool()> allowed_;
 };
 
 }  // namespace
@@ -183,6 +187,13 @@ std::optional<QString> service_screen::code_after_delete(const QString&) {
     return after_delete_ > 0 ? std::optional<QString>(QString::number(after_delete_)) : std::nullopt;
 }
 
+void service_screen::mode_changed() {
+    document_screen::mode_changed();
+    set_fields_enabled(mode() != screen_mode::empty);
+    if (QLineEdit* serial = findChild<QLineEdit*>(n("mserial"))) serial->setEnabled(true);
+    if (find_) find_->setEnabled(true);
+}
+
 void service_screen::go_to_number(const QString& typed) {
     const QString t = typed.trimmed();
     if (t.isEmpty() || t == box("mserial")->text().trimmed()) return;
@@ -200,7 +211,10 @@ QLineEdit* service_screen::serial_box(QWidget* parent, const char* find_name) {
     serial->setMaximumWidth(110);
     auto* find = widgets::text_box(parent, find_name, 10, true);
     filter_number_keys(find);
-    serial->installEventFilter(new double_click_opener(serial, find));
+    // A new document being typed has no number to go from.
+    serial->installEventFilter(
+        new double_click_opener(serial, find, [this] { return mode() != screen_mode::adding; }));
+    find_ = find;
     connect(find, &QLineEdit::editingFinished, this, [this, find, find_name] {
         if (find->isHidden()) return;
         find->hide();

@@ -67,6 +67,8 @@ protected:
     // Back on the entry tab, the document chosen in the list is shown; on the list tab, the row
     // of the document shown is made current.
     void tab_shown(int index) override;
+    // The empty screen takes no typing in its header; its number and go-to box stay usable.
+    void mode_changed() override;
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override;
 
@@ -135,6 +137,7 @@ protected:
 
 private:
     qint64 after_delete_ = 0;
+    QLineEdit* find_ = nullptr;  // the go-to-number box
     widgets::data_grid* list_ = nullptr;
     QWidget* list_page_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;

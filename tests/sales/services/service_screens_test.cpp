@@ -15,7 +15,10 @@
 #include <QEventLoop>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "../../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
@@ -155,6 +158,47 @@ TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
     EXPECT_EQ(screen.search_list()->row_count(), 0);
     screen.button("m_pre")->click();
     EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
+}
+
+// On the three document screens the empty screen takes no typing in its header while its number
+// and the go-to box stay usable; New opens the header, and the number's double-click does not
+// open the go-to box while a new document is typed.
+TEST_P(service_screens_test, the_empty_screen_locks_its_header_and_new_has_no_go_to_box) {
+    const std::function<std::unique_ptr<services::service_screen>()> screens[] = {
+        [this] { return std::make_unique<services::sale_pas_request>(session); },
+        [this] { return std::make_unique<services::sale_pas_barg>(session); },
+        [this] { return std::make_unique<services::sale_pas_doreh>(session); }};
+    for (const auto& make : screens) {
+        std::unique_ptr<services::service_screen> screen = make();
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        QLineEdit* serial = box(*screen, "mserial");
+        QLineEdit* find = box(*screen, screen->objectName() == s("sale_pas_barg") ? "mfind_serial" : "mfind_sanad");
+        ASSERT_NE(find, nullptr);
+        auto header_open = [&] {
+            return std::pair{box(*screen, "Mattach")->isEnabled(),
+                             screen->findChild<QWidget*>(s("person_list"))->isEnabled()};
+        };
+        auto double_click = [&] {
+            find->hide();
+            QMouseEvent e(QEvent::MouseButtonDblClick, QPointF(2, 2), serial->mapToGlobal(QPointF(2, 2)),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(serial, &e);
+            const bool opened = find->isVisible();
+            find->hide();
+            return opened;
+        };
+        ASSERT_EQ(screen->mode(), record_screen::screen_mode::empty);
+        EXPECT_EQ(header_open(), std::pair(false, false));
+        EXPECT_TRUE(serial->isEnabled());
+        EXPECT_TRUE(find->isEnabled());
+        EXPECT_TRUE(double_click()) << "the empty screen goes to a number";
+        screen->button("m_append")->click();
+        EXPECT_EQ(header_open(), std::pair(true, true));
+        EXPECT_FALSE(double_click()) << "no go-to box while a new document is typed";
+        screen->button("m_cancel")->click();
+        EXPECT_EQ(header_open(), std::pair(false, false));
+    }
 }
 
 // The search's recipient list holds the company's active automation users and keeps the requests
