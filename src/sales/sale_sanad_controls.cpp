@@ -127,6 +127,8 @@ void sale_sanad::build() {
     tabs_->addTab(picture_page_, QStringLiteral(" تصوير "));
     use_document_tabs(tabs_, entry);
     use_search_results(results_, QStringLiteral("serial"));
+    // A listed invoice that can no longer be shown leaves the screen empty, whatever the step.
+    set_gone_listed(gone_listed::all_clear);
 }
 
 QWidget* sale_sanad::build_header(QWidget* page) {

@@ -100,7 +100,7 @@ void sale_sanad::build_grid_lists() {
             fee_list_->set_rows(db::row_set({QStringLiteral("onvan"), QStringLiteral("fee")}, rows));
         });
     });
-    const characteristic_lists characteristics = attach_characteristic_lists(this, lines_, session(), false);
+    const characteristic_lists characteristics = attach_characteristic_lists(this, lines_, session(), false, true);
     dish_list_ = characteristics.dish;
     dish_serial_list_ = characteristics.dish_serial;
     attach_currency_list(this, lines_, session());

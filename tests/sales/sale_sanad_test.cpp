@@ -440,6 +440,45 @@ TEST_P(sale_sanad_test, the_pick_lists_show_code_and_name_under_their_captions) 
     }
 }
 
+// Over the found invoices, a step onto one that can no longer be shown empties the screen.
+TEST_P(sale_sanad_test, a_found_invoice_gone_meanwhile_empties_the_screen) {
+    sales::sale_sanad screen(session);
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    for (const char* factor : {"61", "62", "63"}) {
+        new_invoice(screen, QString::fromLatin1(factor));
+        edit_cell(lines, 0, "part", QStringLiteral("P1"));
+        edit_cell(lines, 0, "quantity", QStringLiteral("1"));
+        field<QPushButton>(screen, "m_update")->click();
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    }
+    field(screen, "mquantity1")->clear();
+    field<QPushButton>(screen, "m_calc")->click();
+    ASSERT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->row_count(), 3);
+    field<QPushButton>(screen, "m_first")->click();
+    ASSERT_EQ(screen.shown_serial(), 1);
+    // The second invoice keeps no line of positive quantity: it cannot be shown any more.
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE serial = 2"));
+    field<QPushButton>(screen, "m_next")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
+}
+
+// The lines' characteristic lists are in the order of their names.
+TEST_P(sale_sanad_test, the_characteristic_lists_are_in_name_order) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company, number) VALUES "
+                               "('1', 'قرمز', 94, 1, '1'), ('2', 'آبي', 94, 1, '2'), ('1', 'كوچك', 93, 1, '1'), "
+                               "('2', 'بزرگ', 93, 1, '2')"));
+    sales::sale_sanad screen(session);
+    for (const auto& [name, order] :
+         {std::pair{"dish_list", QStringList{QStringLiteral("آبي"), QStringLiteral("قرمز")}},
+          std::pair{"dish_serial_list", QStringList{QStringLiteral("بزرگ"), QStringLiteral("كوچك")}}}) {
+        db::row_set& rows = field<widgets::grid_drop_down>(screen, name)->rows();
+        QStringList shown;
+        for (int i = 0; i < rows.record_count(); ++i) shown << rows.value_at(i, QStringLiteral("explain")).toString().trimmed();
+        EXPECT_EQ(shown, order) << name;
+    }
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
