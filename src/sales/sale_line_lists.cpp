@@ -1,6 +1,7 @@
 #include "sales/sale_line_lists.h"
 
 #include <QApplication>
+#include <QHash>
 #include <functional>
 #include <QLineEdit>
 
@@ -33,7 +34,15 @@ void add_sale_item_kind() {
     lookup_catalogue::shared().add({QStringLiteral("sale_part_list"),
                                     QStringLiteral("stock_part"),
                                     QStringLiteral("stock_part"),
-                                    [](db::connection& c, int company) { return sale_item_list(c, company); },
+                                    [](db::connection& c, int company) {
+                                        // The names as the lists show them, without their padding.
+                                        db::row_set rows = sale_item_list(c, company);
+                                        for (int i = 0; i < rows.record_count(); ++i) {
+                                            rows.move_to(i);
+                                            rows.set_value(QStringLiteral("name"), rows.text(QStringLiteral("name")).trimmed());
+                                        }
+                                        return rows;
+                                    },
                                     {{QStringLiteral("number"), QStringLiteral("كد كالا"), 100},
                                      {QStringLiteral("name"), QStringLiteral("نام كالا"), 220},
                                      {QStringLiteral("unit"), QStringLiteral("واحد کالا"), 60},
@@ -139,7 +148,24 @@ sale_line_lists attach_sale_line_lists(QWidget* screen, widgets::data_grid* line
         hidden = {QStringLiteral("last_kharid"), QStringLiteral("price"), QStringLiteral("last_sale"),
                   QStringLiteral("max_sale")};
     if (sale_information == 2) hidden = {QStringLiteral("last_kharid")};
-    return attach_line_lists(screen, lines, lookups, s, QStringLiteral("sale_part_list"), hidden);
+    sale_line_lists l = attach_line_lists(screen, lines, lookups, s, QStringLiteral("sale_part_list"), hidden);
+    // Stock in two decimals, prices in whole rials; a 0 shows nothing.
+    const QHash<QString, QString> formats{{QStringLiteral("quantity"), QStringLiteral("###,###.##")},
+                                          {QStringLiteral("f_quantity"), QStringLiteral("###,###.##")},
+                                          {QStringLiteral("price"), QStringLiteral("###,###")},
+                                          {QStringLiteral("last_sale"), QStringLiteral("###,###")},
+                                          {QStringLiteral("max_sale"), QStringLiteral("###,###")},
+                                          {QStringLiteral("last_kharid"), QStringLiteral("###,###")}};
+    for (widgets::grid_drop_down* list : {l.items_by_code, l.items_by_name}) {
+        std::vector<widgets::grid_column> cols = list->list().columns();
+        for (widgets::grid_column& c : cols)
+            if (const auto f = formats.constFind(c.name); f != formats.constEnd()) {
+                c.format = *f;
+                c.alignment = widgets::cell_alignment::trailing;
+            }
+        list->set_columns(cols);
+    }
+    return l;
 }
 
 sale_line_lists attach_line_lists(QWidget* screen, widgets::data_grid* lines, lookup_lists& lookups,

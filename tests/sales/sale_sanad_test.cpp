@@ -479,6 +479,27 @@ TEST_P(sale_sanad_test, the_characteristic_lists_are_in_name_order) {
     }
 }
 
+// The item lists show names without their padding, stock in two decimals and prices in whole
+// rials, and nothing for a 0.
+TEST_P(sale_sanad_test, the_item_lists_show_trimmed_names_and_formatted_figures) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET name = ' پيچ  ', quantity = 1234.5, f_quantity = 0, price = 1250000 "
+                               "WHERE number = 'P1'"));
+    conn().exec(QStringLiteral("UPDATE sale_setup SET sale_information = 1"));
+    sales::sale_sanad screen(session);
+    for (const char* name : {"SSDBDropDown1", "SSDBDropDown2"}) {
+        widgets::row_set_model& list = field<widgets::grid_drop_down>(screen, name)->list();
+        int at = -1;
+        for (int i = 0; i < list.rowCount(); ++i)
+            if (list.raw_text(i, QStringLiteral("number")).trimmed() == u"P1") at = i;
+        ASSERT_GE(at, 0) << name;
+        const std::pair<const char*, const char*> shown[] = {
+            {"name", "پيچ"}, {"quantity", "1,234.5"}, {"f_quantity", ""}, {"price", "1,250,000"}};
+        for (const auto& [column, text] : shown)
+            EXPECT_EQ(list.shown_text(at, list.rows().column_index(QString::fromLatin1(column))), QString::fromUtf8(text))
+                << name << " " << column;
+    }
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
