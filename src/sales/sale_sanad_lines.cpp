@@ -97,6 +97,8 @@ void sale_sanad::build_grid_lists() {
             for (const auto& f : salesmgmt::fee_list(*session().conn, session().company, lines_->text(row, QStringLiteral("part")),
                                                      box("mperson_code")->text(), box("mperson_code_sale")->text()))
                 rows.push_back({f.onvan, f.fee.format(2, false)});
+            // Without an announcement one empty row, which leaves the fee empty when picked.
+            if (rows.empty()) rows.push_back({QString(), QString()});
             fee_list_->set_rows(db::row_set({QStringLiteral("onvan"), QStringLiteral("fee")}, rows));
         });
     });

@@ -500,6 +500,20 @@ TEST_P(sale_sanad_test, the_item_lists_show_trimmed_names_and_formatted_figures)
     }
 }
 
+// The fee list of an item without any announcement holds one empty row.
+TEST_P(sale_sanad_test, the_fee_list_of_an_unannounced_item_holds_one_empty_row) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("70"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P2"));
+    lines->set_current(0, QStringLiteral("fee"));
+    auto* fees = field<widgets::grid_drop_down>(screen, "fee_list");
+    emit fees->opened();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    ASSERT_EQ(fees->rows().record_count(), 1);
+    EXPECT_EQ(fees->rows().value_at(0, QStringLiteral("fee")).toString(), QString());
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
