@@ -140,6 +140,10 @@ QString latest_final_date(db::connection& c, int company, int kind) {
         .toString();
 }
 
+qint64 sale_add_new_date(db::connection& c, int company) {
+    return c.scalar(db::named(c, u"SELECT {add_new_date} FROM {sale_setup} WHERE {company} = ?"), {company}).toLongLong();
+}
+
 sale_max_min sale_max_min_date(db::connection& c, int company, int kind) {
     sale_max_min out;
     const db::row_set last = c.query(

@@ -58,6 +58,9 @@ struct sale_max_min {
     bool any = false;
 };
 sale_max_min sale_max_min_date(db::connection& c, int company, int kind = 1);
+// The sales setting `add_new_date` as stored now (2: a new invoice takes today's date); 0 when
+// the company has no settings row.
+qint64 sale_add_new_date(db::connection& c, int company);
 // The latest date among the company's final documents of the kind; empty when none is final.
 QString latest_final_date(db::connection& c, int company, int kind = 1);
 

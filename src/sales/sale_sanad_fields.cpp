@@ -459,7 +459,9 @@ void sale_sanad::begin_new() {
         const sale_max_min last = sale_max_min_date(*session().conn, session().company);
         date_box("MDATE")->set_date_text(last.any ? last.max_date : empty_date());
         box("mfactor")->setText(last.max_factor ? QString::number(*last.max_factor + 1) : QString());
-        if (settings_.sale.add_new_date == 2) date_box("MDATE")->set_date_text(session().today);
+        // Read again at every new invoice: a change of the setting applies at once.
+        if (sale_add_new_date(*session().conn, session().company) == 2)
+            date_box("MDATE")->set_date_text(session().today);
         if (settings_.sale.tik_refresh != 0) {
             // The buyer, agent, warehouse and centre start empty, and so do the codes behind them,
             // so that a party not shown is never written.

@@ -514,6 +514,19 @@ TEST_P(sale_sanad_test, the_fee_list_of_an_unannounced_item_holds_one_empty_row)
     EXPECT_EQ(fees->rows().value_at(0, QStringLiteral("fee")).toString(), QString());
 }
 
+// New reads the date setting each time: a change made while the screen is open applies to the
+// next new invoice.
+TEST_P(sale_sanad_test, new_reads_the_date_setting_each_time) {
+    sales::sale_sanad screen(session);
+    auto* date = field<widgets::jalali_date_edit>(screen, "MDATE");
+    field<QPushButton>(screen, "m_append")->click();
+    EXPECT_TRUE(date->date_text().remove(u'/').trimmed().isEmpty()) << date->date_text().toStdString();
+    field<QPushButton>(screen, "m_cancel")->click();
+    conn().exec(QStringLiteral("UPDATE sale_setup SET add_new_date = 2 WHERE company = 1"));
+    field<QPushButton>(screen, "m_append")->click();
+    EXPECT_EQ(date->date_text(), QStringLiteral("1403/05/20"));
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
