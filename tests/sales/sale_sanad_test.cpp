@@ -527,6 +527,22 @@ TEST_P(sale_sanad_test, new_reads_the_date_setting_each_time) {
     EXPECT_EQ(date->date_text(), QStringLiteral("1403/05/20"));
 }
 
+// Typing a centre code into a line moves its list to the first code that holds the text.
+TEST_P(sale_sanad_test, a_typed_centre_code_finds_the_first_code_holding_it) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('53', 'الف', 1), ('31', 'ي', 1)"));
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("80"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    lines->set_current(0, QStringLiteral("center"));
+    lines->edit(lines->currentIndex());
+    auto* editor = qobject_cast<widgets::lookup_combo*>(lines->indexWidget(lines->currentIndex()));
+    if (!editor) editor = lines->findChild<widgets::lookup_combo*>();
+    ASSERT_NE(editor, nullptr);
+    // Listed by name: 53, 1, 31; "3" begins 31 but is held first by 53.
+    ASSERT_GE(editor->search(QStringLiteral("3")), 0);
+    EXPECT_EQ(editor->value(QStringLiteral("center_code")).toString().trimmed(), QStringLiteral("53"));
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
