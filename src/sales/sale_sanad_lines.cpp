@@ -143,6 +143,8 @@ void sale_sanad::build_grid_lists() {
             const auto kind = salesmgmt::find_add_menu_kind(*session().conn, session().company, serial);
             if (!kind) return;
             sale_invoice_addition a = addition_from_kind(*kind);
+            // An amount already typed stays unless the kind's percentage or fixed amount sets it.
+            a.amount = core::money::from_rials(cell_micros(additions_->text(row, QStringLiteral("amount"))) / 1000000);
             apply_chosen_kind(a, totals_.sum_amount, totals_.sum_takhfif);
             put_addition(row, a);
             compute_totals();

@@ -543,6 +543,27 @@ TEST_P(sale_sanad_test, a_typed_centre_code_finds_the_first_code_holding_it) {
     EXPECT_EQ(editor->value(QStringLiteral("center_code")).toString().trimmed(), QStringLiteral("53"));
 }
 
+// A kind with neither a percentage nor a fixed amount keeps the amount typed before it was
+// chosen; one with a percentage sets it.
+TEST_P(sale_sanad_test, choosing_a_kind_without_amount_keeps_the_amount_typed) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, percent_add, num_add, arzesh, company) "
+                               "VALUES ('2', 'حمل', 1, 0, 0, 0, 1), ('3', 'بسته بندي', 1, 10, 0, 0, 1)"));
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("90"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    screen.compute_totals();
+    auto* additions = field<widgets::data_grid>(screen, "SSDBGrid3");
+    const std::tuple<const char*, const char*, const char*> cases[] = {{"حمل", "500", "500"}, {"بسته بندي", "500", "300"}};
+    for (const auto& [kind, typed, kept] : cases) {
+        edit_cell(additions, 0, "amount", QString::fromLatin1(typed));
+        edit_cell(additions, 0, "name", QString::fromUtf8(kind));
+        ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+        EXPECT_EQ(additions->text(0, QStringLiteral("amount")), QString::fromLatin1(kept)) << kind;
+    }
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
