@@ -256,8 +256,8 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
                   u"SUM(CASE WHEN b.{final} = 1 THEN r.{i_quantity} - r.{o_quantity} ELSE 0 END) AS {f_quantity} "
                   u"FROM {stock_book} b JOIN {stock_book_radif} r ON r.{serial} = b.{serial} AND r.{no_sanad} = "
                   u"b.{no_sanad} AND r.{company} = b.{company} "
-                  u"WHERE b.{batel} = 0 AND b.{company} = ? AND trim(r.{part}) = ? GROUP BY r.{expire_date} ORDER BY "
-                  u"r.{expire_date}"),
+                  u"WHERE b.{batel} = 0 AND b.{company} = ? AND trim(r.{part}) = ? GROUP BY r.{expire_date}, b.{final} "
+                  u"ORDER BY r.{expire_date}, b.{final}"),
         {company, part.trimmed()});
 }
 

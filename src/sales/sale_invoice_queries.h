@@ -86,8 +86,9 @@ QStringList sale_return_in_out_list(db::connection& c, int company);
 // The items that can be sold (active, for sale), with stock and prices: `number`, `name`,
 // `unit`, `quantity`, `f_quantity`, `price`, `last_sale`, `max_sale`, `last_kharid`.
 db::row_set sale_item_list(db::connection& c, int company);
-// The item's stock per expiry date (`quantity` non-final, `f_quantity` final, `expire_date`);
-// with `final_only`, the final stock alone, listing only the dates of final documents.
+// The item's stock per expiry date and final state (`expire_date`; `quantity` of documents not
+// final, `f_quantity` of final ones, the other 0); with `final_only`, the final stock alone per
+// date, listing only the dates of final documents.
 db::row_set item_expiry_list(db::connection& c, int company, const QString& part, bool final_only = false);
 
 // Whether the invoice's linked document exists: the voucher of tracking number `number`

@@ -155,8 +155,8 @@ protected:
     sale_test::writers writers;
 };
 
-// An item's expiry dates with their stock: per date the stock of final warehouse documents and of
-// the others, or the final stock alone, where a date found only on documents not final is not
+// An item's expiry dates with their stock: one row per date and final state, the stock of final
+// warehouse documents or of the others (the other column 0), or the final stock alone, where a date found only on documents not final is not
 // listed. A cancelled document counts in neither.
 TEST_P(sale_invoice_store_test, an_items_expiry_dates_with_their_final_and_other_stock) {
     for (const auto& [serial, final, batel] : {std::tuple{1, 1, 0}, std::tuple{2, 0, 0}, std::tuple{3, 1, 1}})
@@ -177,7 +177,7 @@ TEST_P(sale_invoice_store_test, an_items_expiry_dates_with_their_final_and_other
         return out.join(QStringLiteral("; "));
     };
     EXPECT_EQ(listed(sales::item_expiry_list(conn(), 1, QStringLiteral("P")), true),
-              QStringLiteral("1404/01/01 3 1; 1405/01/01 0 4"));
+              QStringLiteral("1404/01/01 0 1; 1404/01/01 3 0; 1405/01/01 0 4"));
     EXPECT_EQ(listed(sales::item_expiry_list(conn(), 1, QStringLiteral("P"), true), false), QStringLiteral("1404/01/01 3"));
 }
 
