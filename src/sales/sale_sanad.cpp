@@ -28,6 +28,7 @@
 #include "sales/sale_invoice_rule_queries.h"
 #include "sales/sale_invoice_rules.h"
 #include "sales/sale_pos.h"
+#include "sales/sale_sanad_widgets.h"
 #include "sales/sale_tayid.h"
 
 namespace sales {
@@ -56,6 +57,8 @@ sale_sanad::sale_sanad(session_state& s, qint64 open_serial, bool review, QWidge
     connect_side_controls();
     connect_picture_buttons();
     apply_settings();
+    for (const char* n : {"min_out", "min_out1", "minp", "minty", "Mins", "mtasviyeh"})
+        if (QComboBox* c = combo(n)) new typed_keys_discarded(c);
     // The delete goes through the store, which asks its own question after its refusals.
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_invoice(); });

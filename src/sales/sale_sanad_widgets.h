@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,20 @@ inline QComboBox* automation_user_box(QWidget* parent, QWidget* screen, const QS
     require_in_list(c, screen);
     return c;
 }
+
+// A combo that changes only by choosing from its list drops the characters typed into it (no
+// jump to an entry by its first letters); the keys that open and walk the list still work.
+class typed_keys_discarded : public QObject {
+public:
+    explicit typed_keys_discarded(QComboBox* box) : QObject(box) { box->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(e)->text();
+        return !text.isEmpty() && text != u" " && text.at(0).isPrint();
+    }
+};
 
 // A range box of whole numbers: plain while it has the focus, grouped when it is left.
 class whole_range_box : public QObject {

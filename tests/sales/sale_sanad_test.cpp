@@ -564,6 +564,21 @@ TEST_P(sale_sanad_test, choosing_a_kind_without_amount_keeps_the_amount_typed) {
     }
 }
 
+// The choice boxes drop typed characters: a letter or digit does not choose the entry it
+// begins; the arrow keys still walk the list.
+TEST_P(sale_sanad_test, the_choice_boxes_drop_typed_characters) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("95"));
+    auto* tasviyeh = field<QComboBox>(screen, "mtasviyeh");
+    ASSERT_EQ(tasviyeh->currentIndex(), -1);
+    QKeyEvent digit(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QCoreApplication::sendEvent(tasviyeh, &digit);
+    EXPECT_EQ(tasviyeh->currentIndex(), -1);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(tasviyeh, &down);
+    EXPECT_NE(tasviyeh->currentIndex(), -1);
+}
+
 // The tools tab re-prices the lines that have no fee from the announcements (the amount quantity
 // × fee as it comes) and reads every line's company discount again, each after its question;
 // the company-discount command is open only when the setting shows that column.
