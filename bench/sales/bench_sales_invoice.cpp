@@ -167,8 +167,6 @@ figures run(db::backend kind, const QString& folder, int invoices) {
             sales::delete_request d;
             d.loaded = k.store().identity(1);
             d.loaded_factor = first.factor;
-            d.hasab = first.hasab;
-            d.sanad_stock = first.sanad_stock;
             QElapsedTimer t;
             t.start();
             const sales::delete_outcome out = k.store().remove(d, yes);
