@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QGuiApplication>
@@ -28,9 +29,23 @@ class list_picker : public QComboBox {
 public:
     using QComboBox::QComboBox;
     std::function<void()> before_popup;
+    // Called when the focus goes to another control of the window and the box's text did not end
+    // an edit: Qt ends an edit once, so that leaving a second time with the same text would
+    // otherwise pass unseen.
+    std::function<void()> left_unedited;
+    int edits_finished = 0;
     void showPopup() override {
         if (before_popup) before_popup();
         QComboBox::showPopup();
+    }
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override {
+        const int before = edits_finished;
+        QComboBox::focusOutEvent(e);
+        if (edits_finished == before && left_unedited && e->reason() != Qt::PopupFocusReason &&
+            e->reason() != Qt::ActiveWindowFocusReason)
+            left_unedited();
     }
 };
 
@@ -39,6 +54,7 @@ inline QComboBox* picker(QWidget* parent, const char* name) {
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(c->lineEdit(), &QLineEdit::editingFinished, c, [c] { ++c->edits_finished; });
     widgets::exact_typing(c);
     return c;
 }

@@ -445,13 +445,16 @@ bool stock_part::picker_accepts(QComboBox* box) {
 }
 
 void stock_part::refuse_unlisted_on_leaving(QComboBox* box) {
-    connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
+    auto refuse = [this, box] {
         // The message box taking the focus leaves the picker again: one wrong entry is said once.
         if (picker_warning_ || picker_accepts(box)) return;
         const QScopedValueRollback<bool> once(picker_warning_, true);
         active_prompts().message(this, stock_part_msg::invalid_entry);
         box->setFocus();  // what was typed stays, to be mended
-    });
+    };
+    connect(box->lineEdit(), &QLineEdit::editingFinished, this, refuse);
+    // Every later leave with the same text is refused as well, not only the one that ends the edit.
+    static_cast<list_picker*>(box)->left_unedited = refuse;
 }
 
 void stock_part::on_build_code() {

@@ -13,6 +13,24 @@ std::optional<check_failure> check_item_fields(const stock_part_record& r) {
     return std::nullopt;
 }
 
+std::optional<check_failure> check_item_lists(const stock_part_record& r, const stock_part_record& loaded,
+                                              const std::function<bool(int kind, const QString& text)>& listed) {
+    const struct {
+        QString stock_part_record::*field;
+        int kind;
+        const char* box;
+    } pickers[] = {{&stock_part_record::tabag, 15, "mtabag"},  {&stock_part_record::band, 16, "mband"},
+                   {&stock_part_record::band1, 37, "mband1"},  {&stock_part_record::band2, 38, "mband2"},
+                   {&stock_part_record::country, 18, "mcountry"}, {&stock_part_record::unit, 19, "munit"},
+                   {&stock_part_record::unit1, 19, "munit1"},  {&stock_part_record::unit2, 19, "munit2"}};
+    for (const auto& p : pickers) {
+        const QString t = (r.*p.field).trimmed();
+        if (t.isEmpty() || t == (loaded.*p.field).trimmed() || listed(p.kind, t)) continue;
+        return check_failure{stock_part_msg::invalid_entry, QString::fromLatin1(p.box)};
+    }
+    return std::nullopt;
+}
+
 std::optional<check_failure> check_item_duplicates(const stock_part_record& r, bool is_new, const QString& stored_code,
                                                    const QString& stored_name,
                                                    const std::function<bool(const QString&)>& code_taken,

@@ -45,6 +45,12 @@ inline const record_quantity max_zarib = record_quantity::from_units(99999990000
 // Checks 1 to 5 of the save: code, name and main unit present, factors in range.
 std::optional<check_failure> check_item_fields(const stock_part_record& r);
 
+// A picker's value comes from its coded list: each of class, groups, country and units is empty,
+// the value loaded with the item, or an entry of its list. `listed(kind, text)` tells whether the
+// company's list of that kind holds the trimmed text. The first refused picker is named.
+std::optional<check_failure> check_item_lists(const stock_part_record& r, const stock_part_record& loaded,
+                                              const std::function<bool(int kind, const QString& text)>& listed);
+
 // Checks 6 and 7: a duplicate code or name of the company. `code_taken` and `name_taken` ask
 // the database; they are called only when the code or the name is new or has changed.
 std::optional<check_failure> check_item_duplicates(const stock_part_record& r, bool is_new, const QString& stored_code,

@@ -1,5 +1,9 @@
 #include "masterdata/stock_part_store.h"
 
+#include <QSet>
+#include <map>
+
+
 #include "library/refusal.h"
 #include "library/server_clock.h"
 #include "masterdata/coded_list_queries.h"
@@ -216,7 +220,22 @@ QString stock_part_store::propose_code(const stock_part_record& r) {
 }
 
 void check_item(stock_part_store& store, const stock_part_record& r, const stock_part_record& loaded, bool adding) {
-    std::optional<check_failure> f = check_item_fields(r);
+    // A value typed into a picker is held to its list here as well as when the picker is left, so
+    // that no way of leaving it lets an unlisted unit, class, group or country be stored.
+    std::map<int, QSet<QString>> lists;
+    std::optional<check_failure> f =
+        check_item_lists(r, loaded, [&](int kind, const QString& text) {
+            auto it = lists.find(kind);
+            if (it == lists.end()) {
+                QSet<QString> texts;
+                for (const coded_list_entry& e :
+                     file_list_group(*store.context().conn, kind, store.context().company))
+                    texts.insert(e.explain);
+                it = lists.emplace(kind, std::move(texts)).first;
+            }
+            return it->second.contains(text);
+        });
+    if (!f) f = check_item_fields(r);
     if (!f)
         f = check_item_duplicates(
             r, adding, loaded.number, loaded.name, [&store](const QString& c) { return store.code_exists(c); },

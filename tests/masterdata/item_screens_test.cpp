@@ -51,6 +51,7 @@ protected:
         if (IsSkipped()) return;
         masterdata_test::create_item_tables(conn());
         masterdata_test::create_document_tables(conn());
+        masterdata_test::add_list_entry(conn(), 19, QStringLiteral("1627"), QStringLiteral("عدد"));
         session.conn = &conn();
         session.company = 1;
         session.user_serial = 3;
@@ -156,6 +157,40 @@ TEST_P(item_screens_test, a_unit_not_in_the_list_is_said_once_and_kept_as_typed)
     ASSERT_EQ(shown.messages.size(), 1);
     EXPECT_TRUE(shown.messages.last().contains(QStringLiteral("0000")));
     EXPECT_EQ(unit->currentText(), QStringLiteral("xyz"));
+}
+
+// Qt ends an edit once: leaving the picker a second time with the same text is refused again,
+// and a save that comes without any leave refuses it too, so the text is never stored.
+TEST_P(item_screens_test, an_unlisted_unit_is_refused_at_every_leave_and_by_the_save) {
+    focus_taking_prompts shown;
+    stock_part screen(session);
+    click(screen, "m_append");
+    type_item(screen, QStringLiteral("100"), QStringLiteral("پيچ"));
+    auto* unit = field<QComboBox>(screen, "munit");
+    shown.left = unit;
+    unit->setEditText(QStringLiteral("xyz"));
+    emit unit->lineEdit()->editingFinished();
+    ASSERT_EQ(shown.messages.size(), 1);
+    for (const Qt::FocusReason how : {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::BacktabFocusReason}) {
+        QFocusEvent leave(QEvent::FocusOut, how);
+        QApplication::sendEvent(unit, &leave);
+    }
+    EXPECT_EQ(shown.messages.size(), 4);
+    // Opening the list or switching to another window is no leave.
+    for (const Qt::FocusReason how : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent leave(QEvent::FocusOut, how);
+        QApplication::sendEvent(unit, &leave);
+    }
+    EXPECT_EQ(shown.messages.size(), 4);
+    shown.left = nullptr;
+    click(screen, "m_update");
+    EXPECT_EQ(shown.messages.size(), 5);
+    EXPECT_EQ(shown.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 0);
+    unit->setEditText(QStringLiteral("عدد"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_part")), 1);
+    EXPECT_EQ(shown.notices.last(), QStringLiteral(" ذخيره شد "));
 }
 
 TEST_P(item_screens_test, search_boxes_refuse_what_no_list_or_text_check_takes_and_clearing_keeps_three_boxes) {

@@ -201,3 +201,48 @@ TEST_P(stock_part_store_test, proposed_codes_follow_the_settings) {
 }
 
 ZAVLIN_BOTH_BACKENDS(stock_part_store_test);
+
+// The checks run before an item is written hold every picker to its coded list of the company:
+// however the picker was left, an unlisted unit, class, group or country is not stored.
+TEST_P(stock_part_store_test, the_checks_before_a_save_refuse_a_picker_value_not_in_its_list) {
+    db::connection& c = conn();
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    masterdata_test::add_list_entry(c, 19, QStringLiteral("1"), QStringLiteral("عدد"));
+    stock_part_store s = store();
+    const struct {
+        const char* what;
+        QString stock_part_record::*field;
+        int kind;
+        const char* box;
+    } pickers[] = {{"unit", &stock_part_record::unit1, 19, "munit1"},
+                   {"class", &stock_part_record::tabag, 15, "mtabag"},
+                   {"group", &stock_part_record::band, 16, "mband"},
+                   {"country", &stock_part_record::country, 18, "mcountry"}};
+    for (const auto& p : pickers) {
+        masterdata_test::add_list_entry(c, p.kind, QStringLiteral("2"), QStringLiteral("فهرست شده"));
+        masterdata_test::add_list_entry(c, p.kind, QStringLiteral("3"), QStringLiteral("شرکت ديگر"), 2);
+        const stock_part_record loaded = [&] {
+            stock_part_record l = item(QStringLiteral("100"), QStringLiteral("پيچ"));
+            l.*p.field = QStringLiteral("قديمي");  // stored before its entry left the list
+            return l;
+        }();
+        auto check = [&](const QString& value) -> QString {
+            stock_part_record r = item(QStringLiteral("101"), QStringLiteral("مهره"));
+            r.*p.field = value;
+            try {
+                check_item(s, r, loaded, true);
+                return QStringLiteral("saved");
+            } catch (const refusal& e) {
+                EXPECT_EQ(e.message(), invalid) << p.what;
+                return e.focus();
+            }
+        };
+        const QString refused = QString::fromLatin1(p.box);
+        EXPECT_EQ(check(QStringLiteral("ناموجود")), refused) << p.what;
+        EXPECT_EQ(check(QStringLiteral("شرکت ديگر")), refused) << p.what << ": another company's entry";
+        EXPECT_EQ(check(QStringLiteral(" فهرست شده ")), QStringLiteral("saved")) << p.what;
+        EXPECT_EQ(check(QStringLiteral(" ")), QStringLiteral("saved")) << p.what;
+        EXPECT_EQ(check(QStringLiteral("قديمي ")), QStringLiteral("saved")) << p.what << ": the loaded value";
+    }
+    EXPECT_EQ(count(c, QStringLiteral("stock_part")), 0);
+}

@@ -1,6 +1,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 
 #include <QKeyEvent>
+#include <QScopedValueRollback>
 
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
@@ -55,10 +56,19 @@ bool jalali_date_edit::check_now() {
 void jalali_date_edit::keyPressEvent(QKeyEvent* e) {
     // The line edit finishes the editing of a complete date only; a date typed in part is
     // checked here too, and a refused one keeps Enter and the focus.
-    if (check_ == check::on_finish && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !check_now()) {
-        setFocus();
-        e->accept();
-        return;
+    if (check_ == check::on_finish && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        // The message box taking the focus ends the editing once more; that end is this
+        // same check and says nothing again.
+        bool passed = false;
+        {
+            const QScopedValueRollback<bool> checking(checking_on_enter_, true);
+            passed = check_now();
+        }
+        if (!passed) {
+            setFocus();
+            e->accept();
+            return;
+        }
     }
     masked_edit::keyPressEvent(e);
 }
@@ -71,7 +81,7 @@ void jalali_date_edit::set_check(check when) {
         set_leave_check([this] { return check_now(); });
     } else if (when == check::on_finish) {
         finish_ = connect(this, &QLineEdit::editingFinished, this, [this] {
-            if (!check_now()) setFocus();
+            if (!checking_on_enter_ && !check_now()) setFocus();
         });
     }
 }

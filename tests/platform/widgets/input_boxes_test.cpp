@@ -11,6 +11,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTabWidget>
@@ -154,6 +156,57 @@ TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default
         EXPECT_EQ(shown.size(), c.refused ? 1 : 0) << c.typed;
     }
     set_message_hook({});
+    jalali_date_edit::set_date_rule({});
+}
+
+// With a real message box, which takes the focus from the box while it shows: a wrong date and
+// Enter give one message, never a second one from the box being left by the message.
+TEST(widgets_jalali_date_edit, enter_on_a_wrong_date_shows_one_real_message) {
+    jalali_date_edit::set_date_rule([](const QString& date) {
+        if (date == QStringLiteral("    /  /  ")) return QString();
+        return date.contains(u' ') || date.mid(5, 2).toInt() > 12 ? QStringLiteral("wrong") : QString();
+    });
+    set_message_hook({});
+    int boxes = 0;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!m || m->property("seen").toBool()) return;
+        m->setProperty("seen", true);
+        ++boxes;
+        m->done(QMessageBox::Ok);
+    });
+    closer.start();
+    const struct {
+        const char* typed;
+        int messages;
+    } cases[] = {{"14031340", 1}, {"14030", 1}, {"14030105", 0}};
+    for (const auto& c : cases) {
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* box = new jalali_date_edit(&dialog);
+        box->set_check(jalali_date_edit::check::on_finish);
+        auto* ok = new QPushButton(QStringLiteral("ok"), &dialog);
+        ok->setDefault(true);
+        layout->addWidget(box);
+        layout->addWidget(ok);
+        int pressed = 0;
+        QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
+        dialog.show();
+        dialog.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &dialog; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        box->setFocus();
+        box->setCursorPosition(0);
+        type_text(box, QString::fromLatin1(c.typed));
+        boxes = 0;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &enter);
+        for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_EQ(boxes, c.messages) << c.typed;
+        EXPECT_EQ(pressed, c.messages == 0 ? 1 : 0) << c.typed;
+    }
     jalali_date_edit::set_date_rule({});
 }
 
