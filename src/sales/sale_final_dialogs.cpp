@@ -103,6 +103,22 @@ confirm_fn asker(QWidget* owner) {
     return [owner](const QString& q) { return active_prompts().yes_no(owner, q); };
 }
 
+// The question of a run whose work shows the busy pointer: answered yes, the pointer turns busy
+// until the run and its notice are done (busy_run ends it, however the run ends).
+confirm_fn busy_asker(QWidget* owner) {
+    return [owner](const QString& q) {
+        const bool yes = active_prompts().yes_no(owner, q);
+        if (yes) begin_busy();
+        return yes;
+    };
+}
+struct busy_run {
+    busy_run() = default;
+    busy_run(const busy_run&) = delete;
+    busy_run& operator=(const busy_run&) = delete;
+    ~busy_run() { end_busy(); }
+};
+
 }  // namespace
 
 const final_screens& sales_final_screens() {
@@ -182,7 +198,11 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
     g->addWidget(last_date_, 0, 2);
     from_ = range_box(this, range, by_date ? "text3" : "Text3");
     to_ = range_box(this, range, by_date ? "text4" : "Text4");
-    fixed_box(from_);
+    // The start date is passed over by the focus; the start serial takes it, but no typing.
+    if (by_date)
+        fixed_box(from_);
+    else
+        from_->setReadOnly(true);
     if (by_date)
         checked_date_box(to_);
     else
@@ -321,8 +341,9 @@ sale_final_final::sale_final_final(session_state& s, QWidget* parent, const fina
 
 void sale_final_final::lock() {
     guarded(this, n("ok"), [this] {
+        const busy_run busy;
         if (!sale_final_batch(context_of(session_), *words_.book)
-                 .lock(box_text(from_, final_range::by_date), box_text(to_, final_range::by_date), asker(this)))
+                 .lock(box_text(from_, final_range::by_date), box_text(to_, final_range::by_date), busy_asker(this)))
             return;
         active_prompts().notice(this, texts::locked);
         accept();
@@ -358,7 +379,11 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
     from_label_ = widgets::caption_label(this, "Label2", by_date ? words.from_date_label : words.from_serial_label);
     from_ = range_box(this, range, by_date ? "text3" : "Text3");
     to_ = range_box(this, range, by_date ? "text4" : "Text4");
-    fixed_box(to_);
+    // The end date is passed over by the focus; the end serial takes it, but no typing.
+    if (by_date)
+        fixed_box(to_);
+    else
+        to_->setReadOnly(true);
     if (by_date)
         checked_date_box(from_);
     else
@@ -402,8 +427,11 @@ void sale_unfinal::load_kind() {
 
 void sale_unfinal::unfinalise() {
     guarded(this, n("ok"), [this] {
+        // Taking back by dates shows the busy pointer while it works; by serials it does not.
+        const busy_run busy;
         if (sale_final_batch(context_of(session_), *words_.book)
-                .unfinalise(kind(), range_, box_text(from_, range_), box_text(to_, range_), asker(this)))
+                .unfinalise(kind(), range_, box_text(from_, range_), box_text(to_, range_),
+                            range_ == final_range::by_date ? busy_asker(this) : asker(this)))
             active_prompts().notice(this, texts::unfinalised);
     });
 }
@@ -427,7 +455,10 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
     source_->setObjectName(n("Text1"));
     target_ = new QLineEdit(this);
     target_->setObjectName(n("Text2"));
-    for (QLineEdit* b : {source_, target_}) filter_number_keys(b);
+    for (QLineEdit* b : {source_, target_}) {
+        filter_number_keys(b);
+        widgets::align_left_while_focused(b);
+    }
     g->addWidget(widgets::caption_label(this, "Label2", words.move_source_label), 1, 0);
     g->addWidget(source_, 1, 1);
     g->addWidget(widgets::caption_label(this, "Label3", words.move_target_label), 1, 2);

@@ -66,14 +66,13 @@ documents::document_identity sale_invoice_review::set_marks(const documents::doc
 }
 
 void sale_invoice_review::reply(const cartable_referral& r, qint64 invoice_serial, bool approve, bool reject,
-                                const QString& answer_text) {
+                                const QString& answer_text, const QString& today) {
     if (!approve && !reject) throw refusal(choose + cr2 + no_save);
     if (answer_text.isEmpty()) throw refusal(no_answer + cr2 + no_save);
     db::connection& c = *ctx_.conn;
     const QString answer = answer_text.trimmed();
     const QString now = server_now_jalali(c);
     const QString time = now.trimmed();
-    const QString today = now.left(10);
     db::transaction tx(c);
     // Only the user the invoice was referred to (or that user's substitute) answers, and only once.
     documents::require_open_referral(c, ctx_.company, r.serial.trimmed().toLongLong(), invoice_serial, 24,

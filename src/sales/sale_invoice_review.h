@@ -49,8 +49,10 @@ public:
 
     // The reply: refuses without a choice or without an answer (nothing written); otherwise
     // writes the referral's answer, the recipient's item, the sender's message and the audit row
-    // in one transaction. `answer` is the text as typed.
-    void reply(const cartable_referral& r, qint64 invoice_serial, bool approve, bool reject, const QString& answer);
+    // in one transaction. `answer` is the text as typed; `today` (the session's day) dates the
+    // answer and the sender's message, the server's clock their time.
+    void reply(const cartable_referral& r, qint64 invoice_serial, bool approve, bool reject, const QString& answer,
+               const QString& today);
 
 private:
     sale_invoice_context ctx_;

@@ -153,6 +153,7 @@ QWidget* sale_sanad::build_header(QWidget* page) {
     auto* slip = widgets::text_box(header, "msanad_stock", 6);
     auto* voucher = widgets::text_box(header, "MHASAB", 6);
     voucher->setToolTip(QStringLiteral("سند حسابداري"));
+    slip->setToolTip(QStringLiteral("حواله انبار"));
     for (QLineEdit* e : {slip, voucher, mserial, mfactor}) filter_number_keys(e);
     auto* slip_label = widgets::caption_label(header, "Label5", QStringLiteral("حواله انبار"));
     slip_label->setToolTip(QStringLiteral("حواله انبار"));

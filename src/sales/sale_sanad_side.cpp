@@ -19,6 +19,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/report_rights_store.h"
+#include "sales/sale_final_batch.h"
 #include "sales/sale_invoice_header_writes.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_nagad.h"
@@ -117,8 +118,14 @@ void sale_sanad::connect_side_controls() {
         // The button shows whether the invoice is final; a click opens the finalisation and
         // leaves that state as it was.
         button("final")->setChecked(mode() == screen_mode::shown && loaded_.final != 0);
-        open_named_screen(this, settings_.sale.final_by_date == 1 ? u"sale_final_number"_s : u"sale_final"_s,
-                          u"قطعي نمودن"_s);
+        guarded(u"final"_s, [this] {
+            // The setting is read as the button is pressed, so that a change made in the sales
+            // settings meanwhile holds; a company without settings opens nothing.
+            const std::optional<bool> by_serials =
+                sale_final_batch(sale_invoice_context::from(session())).works_by_serials();
+            if (!by_serials) return;
+            open_named_screen(this, *by_serials ? u"sale_final_number"_s : u"sale_final"_s, u"قطعي نمودن"_s);
+        });
     });
 }
 

@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "documents/linked_documents.h"
 #include "library/cartable_link.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
@@ -91,6 +90,10 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
     if (session.has_right(n("MENU_SALE_UPDATEABLE")) && shown())
         kept << findChild<QCheckBox*>(n("mpos")) << findChild<QCheckBox*>(n("mnasab"));
     use_review_mode(kept, {lines});
+    // The dates and the marks are passed over by the focus: the marks take a click only.
+    for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool", "mcontrol_red", "mcontrol_green", "mbatel",
+                               "mnasab", "mpos", "mtayid", "final"})
+        if (auto* w = findChild<QWidget*>(n(passed))) w->setFocusPolicy(Qt::NoFocus);
     // The review names the invoice's account by what it is: the buyer's trade debtors.
     findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
     show_review_fields();
@@ -203,15 +206,13 @@ void sale_sanad_view::store_marks() {
 
 void sale_sanad_view::open_linked(bool voucher) {
     guarded(voucher ? n("SSCommand4") : n("SSCommand1"), [&] {
-        const qint64 number = voucher ? loaded().hasab : loaded().sanad_stock;
-        if (!shown()) return;
+        // Without an invoice shown both numbers are 0: a user without the right is still told so.
+        const qint64 number = !shown() ? 0 : voucher ? loaded().hasab : loaded().sanad_stock;
         if (number != 0 && !linked_document_exists(*session().conn, session().company, voucher, number))
             throw refusal(QStringLiteral(" اين شماره سند وجود ندارد "));
         if (!session().has_right(n("MENU_AMKAN_ROYAT")))
             throw refusal(QStringLiteral(" رويت سند امكان پذير نيست ") + QStringLiteral("\r\r") + no_right);
-        if (number == 0)
-            throw refusal(documents::not_yet_issued(voucher ? documents::linked_document::voucher
-                                                            : documents::linked_document::issue));
+        if (number == 0) return;  // no document issued yet: nothing to show
         if (voucher) {
             open_named_screen_on(this, n("hasab_sanad_view"), QStringLiteral("سند حسابداري"), number);
         } else {
@@ -232,7 +233,7 @@ void sale_sanad_view::save_reply() {
         const QString answer = findChild<QLineEdit*>(n("mpasokh"))->text();
         sale_invoice_review(sale_invoice_context::from(session()))
             .reply(referral_, shown_serial(), findChild<QCheckBox*>(n("ok"))->isChecked(),
-                   findChild<QCheckBox*>(n("not_ok"))->isChecked(), answer);
+                   findChild<QCheckBox*>(n("not_ok"))->isChecked(), answer, session().today);
         // The cartable marks its row answered at once.
         cartable_link::answered(referral_.serial.toLongLong(), answer.trimmed());
         close();

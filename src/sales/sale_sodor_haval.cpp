@@ -1,5 +1,7 @@
 #include "sales/sale_sodor_haval.h"
 
+#include <QPointer>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -7,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -154,13 +157,22 @@ void register_slip_batch_screens() {
         session_state& s = current_session();
         db::row_set listed;
         QWidget* book = find_open_screen(n("sale_book"));
-        if (auto* grid = book ? book->findChild<widgets::data_grid*>(n("SSDBGrid1")) : nullptr) {
+        QPointer<widgets::data_grid> grid = book ? book->findChild<widgets::data_grid*>(n("SSDBGrid1")) : nullptr;
+        if (grid) {
             if (grid->has_rest()) grid->fetch_rest();
             listed = grid->source();
         } else if (sale_book_listing() && s.conn) {
             listed = sale_book_listing()(*s.conn);
         }
-        return new sale_sodor_haval(s, false, listed, p);
+        auto* dialog = new sale_sodor_haval(s, false, listed, p);
+        // Once the slips are issued, the book lists its lines in the order of the invoices' serials.
+        if (grid)
+            QObject::connect(dialog, &QDialog::accepted, grid, [grid] {
+                if (!grid || !grid->bound() || !grid->source().has_column(n("serial"))) return;
+                grid->source().sort(n("serial"));
+                grid->refresh_bound();
+            });
+        return dialog;
     });
     screen_registry::add(n("sale_sodor_resead"), [](QWidget* p) {
         db::row_set listed;

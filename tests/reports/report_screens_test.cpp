@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <QDialog>
 #include <QApplication>
 #include <QBrush>
 #include <QCheckBox>
@@ -392,6 +394,37 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
         auto* dialog = qobject_cast<sales::sale_sodor_haval*>(issue.get());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->listed().record_count(), 4);
+        prompts.errors.clear();
+    }
+    // The issue done, the book lists its lines by invoice serial; a dialog closed without a run
+    // leaves the book's order as it was.
+    {
+        auto* lines = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        ASSERT_NE(lines, nullptr);
+        auto serials = [lines] {
+            QStringList out;
+            for (int r = 0; r < lines->row_count(); ++r) out << lines->text(r, QStringLiteral("serial")).trimmed();
+            return out;
+        };
+        for (const bool issued : {false, true}) {
+            lines->source().sort(QStringLiteral("serial"), false);
+            lines->refresh_bound();
+            const QStringList descending = serials();
+            ASSERT_GT(descending.size(), 1);
+            ASSERT_NE(descending.first(), descending.last());
+            std::unique_ptr<QWidget> issue(screen_registry::create(QStringLiteral("sale_sodor_haval")));
+            auto* dialog = qobject_cast<QDialog*>(issue.get());
+            ASSERT_NE(dialog, nullptr);
+            if (issued)
+                dialog->accept();
+            else
+                dialog->reject();
+            QStringList expected = descending;
+            if (issued) std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+                return a.toLongLong() < b.toLongLong();
+            });
+            EXPECT_EQ(serials(), expected) << (issued ? "issued" : "closed");
+        }
         prompts.errors.clear();
     }
     conn().exec(QStringLiteral("DELETE FROM sale_book_radif WHERE company = 1 AND radif > 100"));

@@ -5,6 +5,9 @@
 
 #include "sales/sale_final_batch.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
 #include <tuple>
@@ -259,6 +262,94 @@ TEST_P(sale_final_batch_test, the_finalise_dialog_asks_before_its_progress_and_s
     EXPECT_EQ(prompts.notices, QStringList());
     EXPECT_EQ(prompts.covered, QStringList());
     EXPECT_EQ(finals(), QStringLiteral("000"));
+}
+
+namespace {
+// Prompts that note whether the pointer is busy when each question and notice shows.
+class pointer_prompts : public scripted_prompts {
+public:
+    QStringList seen;
+    bool yes_no(QWidget* w, const QString& text) override {
+        seen << QStringLiteral("question ") + pointer();
+        return scripted_prompts::yes_no(w, text);
+    }
+    void notice(QWidget* w, const QString& text) override {
+        seen << QStringLiteral("notice ") + pointer();
+        scripted_prompts::notice(w, text);
+    }
+    static QString pointer() {
+        const QCursor* c = QApplication::overrideCursor();
+        return c && c->shape() == Qt::BusyCursor ? QStringLiteral("busy") : QStringLiteral("plain");
+    }
+};
+}  // namespace
+
+// The lock and the taking back by dates show the busy pointer from the answer to their question
+// until their notice has been shown; taking back by serials and a question answered no do not.
+TEST_P(sale_final_batch_test, the_lock_and_the_taking_back_by_dates_work_under_the_busy_pointer) {
+    insert_documents(
+        1, 1, 3, [](qint64 s) { return day(s); }, true);
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.user_serial = 7;
+    s.user_name = QStringLiteral("آزمون");
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_UNFINAL")};
+    const QStringList busy_run{QStringLiteral("question plain"), QStringLiteral("notice busy")};
+    const QStringList plain_run{QStringLiteral("question plain"), QStringLiteral("notice plain")};
+    const struct {
+        const char* what;
+        std::function<void()> press;
+        bool answer;
+        QStringList seen;
+    } cases[] = {
+        {"lock, answered no", [&] { sales::sale_final_final(s).lock(); }, false, {QStringLiteral("question plain")}},
+        {"lock", [&] { sales::sale_final_final(s).lock(); }, true, busy_run},
+        {"taking back by serials", [&] { sales::sale_unfinal(s, sales::final_range::by_serial).unfinalise(); }, true,
+         plain_run},
+        {"taking back by dates", [&] { sales::sale_unfinal(s, sales::final_range::by_date).unfinalise(); }, true, busy_run},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pointer_prompts prompts;
+        prompts.answers = {c.answer};
+        c.press();
+        EXPECT_EQ(prompts.seen, c.seen);
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+        EXPECT_TRUE(prompts.errors.isEmpty());
+    }
+    EXPECT_EQ(finals(1, "final_final"), QStringLiteral("111"));
+}
+
+// The range bound a dialog fills itself takes no typing; the focus passes over a fixed date, but
+// stops on a fixed serial.
+TEST_P(sale_final_batch_test, a_fixed_serial_bound_takes_the_focus_and_a_fixed_date_does_not) {
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_UNFINAL")};
+    scripted_prompts prompts;
+    sales::sale_final final_by_date(s, sales::final_range::by_date, false);
+    sales::sale_final final_by_serial(s, sales::final_range::by_serial, false);
+    sales::sale_unfinal back_by_date(s, sales::final_range::by_date);
+    sales::sale_unfinal back_by_serial(s, sales::final_range::by_serial);
+    const struct {
+        const char* what;
+        QDialog* dialog;
+        const char* box;
+        bool focus;
+    } cases[] = {{"finalise by dates", &final_by_date, "text3", false},
+                 {"finalise by serials", &final_by_serial, "Text3", true},
+                 {"take back by dates", &back_by_date, "text4", false},
+                 {"take back by serials", &back_by_serial, "Text4", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* box = c.dialog->findChild<QLineEdit*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isReadOnly());
+        EXPECT_EQ(box->focusPolicy() != Qt::NoFocus, c.focus);
+    }
 }
 
 TEST_P(sale_final_batch_test, finalising_by_serials_records_unit_prices_and_returns_apart) {

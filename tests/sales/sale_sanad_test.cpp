@@ -1241,3 +1241,31 @@ TEST_P(sale_sanad_test, the_taxpayer_combos_show_exactly_the_stored_choice) {
         }
     }
 }
+
+// The finalise button reads the company's setting as it is pressed: a change made in the sales
+// settings after the invoice screen opened holds, and without a settings row nothing opens.
+TEST_P(sale_sanad_test, the_final_button_follows_the_setting_as_it_stands_when_pressed) {
+    QStringList opened;
+    for (const QString& name : {QStringLiteral("sale_final"), QStringLiteral("sale_final_number")})
+        screen_registry::add(name, [&opened, name](QWidget*) {
+            opened << name;
+            auto* w = new QWidget;
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            w->setObjectName(name);
+            return w;
+        });
+    conn().exec(QStringLiteral("UPDATE sale_setup SET final_by_date = 0 WHERE company = 1"));
+    sales::sale_sanad screen(session);
+    field<QPushButton>(screen, "final")->click();
+    conn().exec(QStringLiteral("UPDATE sale_setup SET final_by_date = 1 WHERE company = 1"));
+    field<QPushButton>(screen, "final")->click();
+    conn().exec(QStringLiteral("DELETE FROM sale_setup WHERE company = 1"));
+    field<QPushButton>(screen, "final")->click();
+    for (const QString& name : {QStringLiteral("sale_final"), QStringLiteral("sale_final_number")}) {
+        screen_registry::remove(name);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name) w->close();
+    }
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("sale_final"), QStringLiteral("sale_final_number")}));
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+}

@@ -201,8 +201,14 @@ TEST_P(sale_sanad_view_test, the_referral_reply_reaches_the_sender) {
     view->save_reply();
 
     const db::row_set arja = conn().query(
-        QStringLiteral("SELECT pasokh, ok, person_pasokh FROM dabir_auto_arja WHERE no = 24 AND inbox = 5"));
+        QStringLiteral("SELECT pasokh, ok, person_pasokh, return_date FROM dabir_auto_arja WHERE no = 24 AND inbox = 5"));
     ASSERT_EQ(arja.record_count(), 1);
+    // The reply is dated with the session's day, as every date of the session.
+    EXPECT_EQ(arja.value_at(0, 3).toString(), QStringLiteral("1403/05/20"));
+    EXPECT_EQ(value(QStringLiteral("SELECT return_date FROM dabir_inbox WHERE serial = 5")).toString(),
+              QStringLiteral("1403/05/20"));
+    EXPECT_EQ(value(QStringLiteral("SELECT %1 FROM dabir_inbox WHERE serial = 6").arg(conn().sql().quote(QStringLiteral("date")))).toString(),
+              QStringLiteral("1403/05/20"));
     EXPECT_EQ(arja.value_at(0, 0).toString(), QStringLiteral("سند تاييد شد"));
     EXPECT_EQ(arja.value_at(0, 1).toLongLong(), 1);
     EXPECT_EQ(arja.value_at(0, 2).toString().trimmed(), QStringLiteral("گيرنده"));
@@ -350,6 +356,13 @@ TEST_P(sale_sanad_view_test, the_review_shows_every_listed_control_and_writes_no
 
     const QString open = test_db::open_buttons(view);
     EXPECT_EQ(open, QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
+    // The dates and the marks are passed over by the focus.
+    for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool", "mcontrol_red", "mcontrol_green", "mbatel",
+                               "mnasab", "mpos", "mtayid", "final"}) {
+        auto* w = view.findChild<QWidget*>(QString::fromLatin1(passed));
+        ASSERT_NE(w, nullptr) << passed;
+        EXPECT_EQ(w->focusPolicy(), Qt::NoFocus) << passed;
+    }
     for (QLineEdit* e : view.findChildren<QLineEdit*>()) {
         const bool typed = QStringList{QStringLiteral("mpasokh"), QStringLiteral("mtaxid"), QStringLiteral("MPISH_PAR"),
                                        QStringLiteral("mshoab")}
@@ -434,7 +447,7 @@ TEST_P(sale_sanad_view_test, only_the_recipient_answers_and_only_once) {
         session_state as = session;
         as.user_name = user;
         sales::sale_invoice_review(sales::sale_invoice_context::from(as))
-            .reply(r, invoice, true, false, QStringLiteral("سند تاييد شد"));
+            .reply(r, invoice, true, false, QStringLiteral("سند تاييد شد"), as.today);
     };
     const QStringList before = test_db::snapshot(conn());
     struct refused_case {
@@ -466,3 +479,44 @@ TEST_P(sale_sanad_view_test, only_the_recipient_answers_and_only_once) {
 ZAVLIN_BOTH_BACKENDS(sale_sanad_view_test);
 
 }  // namespace
+
+// The voucher and issue buttons: a number that no document carries is said first, whatever the
+// user's rights; then a user without the right to see linked documents is told so, also when the
+// invoice has none or none is shown; for a user with the right, no document yet does nothing.
+TEST_P(sale_sanad_view_test, the_linked_document_buttons_say_only_what_their_checks_find) {
+    ASSERT_GT(serial_, 0);
+    const QString no_view = QStringLiteral(" رويت سند امكان پذير نيست \r\rبراي انجام اين عمل دسترسي لازم را نداريد");
+    const QString no_such = QStringLiteral(" اين شماره سند وجود ندارد ");
+    const struct {
+        const char* what;
+        bool may_view;
+        bool invoice;
+        qint64 voucher;
+        QStringList said;  // after the voucher button, then the issue button
+    } cases[] = {
+        {"none issued, with the right", true, true, 0, {}},
+        {"none issued, without the right", false, true, 0, {no_view, no_view}},
+        {"no invoice, with the right", true, false, 0, {}},
+        {"no invoice, without the right", false, false, 0, {no_view, no_view}},
+        {"a voucher no voucher carries, without the right", false, true, 4711, {no_such, no_view}},
+        {"a voucher no voucher carries, with the right", true, true, 4711, {no_such}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("UPDATE sale_book SET hasab = ?, sanad_stock = 0 WHERE no_sanad = 1 AND serial = ?"),
+                    {c.voucher, serial_});
+        session.rights = {QStringLiteral("MENU_SALE_UPDATEABLE")};
+        if (c.may_view) session.rights.insert(QStringLiteral("MENU_AMKAN_ROYAT"));
+        sales::sale_sanad_view view(session, c.invoice ? serial_ : 99);
+        ASSERT_EQ(view.shown(), c.invoice);
+        // Each number box names its document in its tip.
+        EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("MHASAB"))->toolTip(), QStringLiteral("سند حسابداري"));
+        EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("msanad_stock"))->toolTip(), QStringLiteral("حواله انبار"));
+        said.messages.clear();
+        said.notices.clear();
+        for (const char* b : {"SSCommand4", "SSCommand1"}) view.findChild<QPushButton*>(QString::fromLatin1(b))->click();
+        EXPECT_EQ(said.messages, c.said);
+        EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+        EXPECT_TRUE(said.errors.isEmpty());
+    }
+}

@@ -978,6 +978,38 @@ task walker::day_base_data() {
             }
     }));
 
+    // The units of measure, which the item's unit is taken from: the item screen's unit button
+    // opens their list, which takes the official units and is saved.
+    {
+        QPointer<QWidget> item;
+        WALK_AWAIT(day_open_menu(QStringLiteral("menu_stock_part"), QStringLiteral("stock_part"), item));
+        if (!item) {
+            day_fault(QStringLiteral("units"), QStringLiteral("the item screen does not open"));
+            co_return;
+        }
+        QPointer<QAbstractButton> open_units(child<QAbstractButton>(item, QStringLiteral("SSCommand1")));
+        post([open_units] {
+            if (open_units) open_units->click();
+        });
+        QPointer<QWidget> units;
+        WALK_AWAIT(day_await_screen(main_->findChild<QMdiArea*>(), QStringLiteral("list_unit_part"), units));
+        if (!units) {
+            day_fault(QStringLiteral("units"), QStringLiteral("the unit list does not open"));
+            co_return;
+        }
+        WALK_AWAIT(press_and_answer(record(QStringLiteral("list_unit_part"), QStringLiteral("day")), units, QStringLiteral("calc_amount"), true));
+        WALK_AWAIT(press_and_answer(record(QStringLiteral("list_unit_part"), QStringLiteral("day")), units, QStringLiteral("Command1"), true));
+        WALK_AWAIT(until([units] { return !units || !units->isVisible() || find_message(); }, close_ms));
+        WALK_AWAIT(answer_messages(QStringLiteral("units"), false));
+        if (units && units->isVisible()) {
+            day_fault(QStringLiteral("units"), QStringLiteral("the unit list stays open after its save"));
+            co_return;
+        }
+        if (item) {
+            WALK_AWAIT(close_screen(item->isWindow() || !item->parentWidget() ? item.data() : item->parentWidget(), item, QStringLiteral("stock_part"), true));
+        }
+    }
+
     // The item, with its unit typed.
     WALK_AWAIT(day_record(QStringLiteral("item"), QStringLiteral("menu_stock_part"), QStringLiteral("stock_part"), [](QWidget* w) {
         for (const auto& [name, text] :

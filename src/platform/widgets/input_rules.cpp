@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProxyStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -141,6 +142,26 @@ public:
 
 void drop_typed_keys(QComboBox* box) {
     box->installEventFilter(new typed_key_dropper(box));
+}
+
+namespace {
+class focus_aligner : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+            align(static_cast<QLineEdit*>(watched), e->type() == QEvent::FocusIn);
+        return false;
+    }
+    static void align(QLineEdit* box, bool focused) {
+        box->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (focused ? Qt::AlignLeft : Qt::AlignRight));
+    }
+};
+}  // namespace
+
+void align_left_while_focused(QLineEdit* box) {
+    focus_aligner::align(box, box->hasFocus());
+    box->installEventFilter(new focus_aligner(box));
 }
 
 }  // namespace widgets

@@ -4,6 +4,7 @@ class QApplication;
 class QComboBox;
 class QObject;
 class QEvent;
+class QLineEdit;
 
 namespace widgets {
 
@@ -24,5 +25,9 @@ bool wheel_must_pass_by(QObject* watched, QEvent* e);
 // Makes a list change only by its drop-down and arrow keys: a typed character is dropped
 // instead of picking the entry it begins.
 void drop_typed_keys(QComboBox* box);
+
+// A number box whose text stands at the left while it has the focus (typed as it is read) and at
+// the right once it is left, whatever the direction of its window.
+void align_left_while_focused(QLineEdit* box);
 
 }  // namespace widgets

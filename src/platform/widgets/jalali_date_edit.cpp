@@ -13,6 +13,9 @@ jalali_date_edit::date_rule& the_rule() {
     static jalali_date_edit::date_rule rule;
     return rule;
 }
+// The box whose Enter is checking its date: an end of editing that comes meanwhile (the message
+// box taking the focus) is that same check.
+const jalali_date_edit* checking_on_enter = nullptr;
 }  // namespace
 
 void jalali_date_edit::set_date_rule(date_rule rule) {
@@ -61,7 +64,7 @@ void jalali_date_edit::keyPressEvent(QKeyEvent* e) {
         // same check and says nothing again.
         bool passed = false;
         {
-            const QScopedValueRollback<bool> checking(checking_on_enter_, true);
+            const QScopedValueRollback<const jalali_date_edit*> checking(checking_on_enter, this);
             passed = check_now();
         }
         if (!passed) {
@@ -81,7 +84,7 @@ void jalali_date_edit::set_check(check when) {
         set_leave_check([this] { return check_now(); });
     } else if (when == check::on_finish) {
         finish_ = connect(this, &QLineEdit::editingFinished, this, [this] {
-            if (!checking_on_enter_ && !check_now()) setFocus();
+            if (checking_on_enter != this && !check_now()) setFocus();
         });
     }
 }

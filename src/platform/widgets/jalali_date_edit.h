@@ -47,7 +47,6 @@ protected:
 private:
     check check_ = check::on_leave;
     QMetaObject::Connection finish_;
-    bool checking_on_enter_ = false;  // Enter is checking the date: an end of editing meanwhile is that check
 };
 
 }  // namespace widgets

@@ -210,6 +210,25 @@ TEST(widgets_jalali_date_edit, enter_on_a_wrong_date_shows_one_real_message) {
     jalali_date_edit::set_date_rule({});
 }
 
+// A number box of a right-to-left window stands at the left while it has the focus and at the
+// right once it is left.
+TEST(widgets_input_rules, a_number_box_stands_left_while_focused_and_right_once_left) {
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto* box = new QLineEdit(&window);
+    align_left_while_focused(box);
+    auto side = [box] {
+        return QStyle::visualAlignment(box->layoutDirection(), box->alignment()) & (Qt::AlignLeft | Qt::AlignRight);
+    };
+    EXPECT_EQ(side(), Qt::AlignRight);
+    for (const auto& [event, expected] : {std::pair{QEvent::FocusIn, Qt::AlignLeft}, std::pair{QEvent::FocusOut, Qt::AlignRight},
+                                          std::pair{QEvent::FocusIn, Qt::AlignLeft}}) {
+        QFocusEvent e(event, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &e);
+        EXPECT_EQ(side(), expected);
+    }
+}
+
 // A list that drops typed keys changes only by its arrows: a letter never picks the entry it begins.
 TEST(widgets_input_rules, a_list_that_drops_typed_keys_moves_by_its_arrows_only) {
     QComboBox box;
