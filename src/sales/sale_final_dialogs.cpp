@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 #include "library/help_system.h"
 #include "library/input_checks.h"
@@ -70,10 +71,8 @@ QLineEdit* shown_box(QWidget* parent, const char* name) {
 QHBoxLayout* button_row(QDialog* d, const char* cancel_name, const std::function<void()>& ok,
                         const std::function<void()>& help) {
     auto* row = new QHBoxLayout;
-    auto* b_ok = new QPushButton(QStringLiteral("تاييد"), d);
-    b_ok->setObjectName(n("ok"));
-    b_ok->setDefault(true);  // Enter confirms the run, whichever button comes first
-    auto* b_cancel = widgets::push_button(d, cancel_name, QStringLiteral("انصراف"));
+    auto* b_ok = batch_ok_button(d);
+    auto* b_cancel = batch_close_button(d, cancel_name);
     row->addWidget(b_ok);
     row->addWidget(b_cancel);
     QObject::connect(b_ok, &QPushButton::clicked, d, ok);
@@ -120,6 +119,23 @@ struct busy_run {
 };
 
 }  // namespace
+
+QPushButton* batch_ok_button(QWidget* dialog) {
+    auto* b = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), dialog);
+    b->setObjectName(n("ok"));
+    b->setToolTip(QStringLiteral("تاييد"));
+    b->setIconSize(QSize(24, 24));
+    b->setDefault(true);  // Enter confirms the run, whichever button comes first
+    return b;
+}
+
+QPushButton* batch_close_button(QWidget* dialog, const char* name) {
+    auto* b = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), dialog);
+    b->setObjectName(n(name));
+    b->setToolTip(QStringLiteral("انصراف"));
+    b->setIconSize(QSize(24, 24));
+    return b;
+}
 
 const final_screens& sales_final_screens() {
     static const final_screens w = [] {

@@ -17,6 +17,8 @@
 #include "sales/sale_final_batch.h"
 
 class QComboBox;
+class QPushButton;
+class QWidget;
 class QLabel;
 class QLineEdit;
 struct session_state;
@@ -95,6 +97,11 @@ private:
 
 // Registers the dialogs under their names (the menus and the settings screens open them so): the
 // sales dialogs, or those of another book (a name left empty is not registered).
+// The picture buttons of the batch dialogs: `ok` runs the batch (the default button), the
+// other (`name`) closes the dialog; each carries its word as its tip.
+QPushButton* batch_ok_button(QWidget* dialog);
+QPushButton* batch_close_button(QWidget* dialog, const char* name);
+
 void register_final_screens();
 void register_final_screens(const final_screens& words);
 

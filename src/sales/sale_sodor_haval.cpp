@@ -26,6 +26,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/sale_final_dialogs.h"
 #include "sales/sale_slip_batch.h"
 
 namespace sales {
@@ -85,9 +86,8 @@ sale_sodor_haval::sale_sodor_haval(session_state& s, bool receipts, db::row_set 
     note->setMaximumHeight(60);
     v->addWidget(note);
     auto* buttons = new QHBoxLayout;
-    auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
-    auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
-    ok->setDefault(true);
+    auto* ok = batch_ok_button(this);
+    auto* cancel = batch_close_button(this, "ansaraf");
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     buttons->addStretch(1);

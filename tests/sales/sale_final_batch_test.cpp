@@ -323,8 +323,8 @@ TEST_P(sale_final_batch_test, the_lock_and_the_taking_back_by_dates_work_under_t
 }
 
 // The range bound a dialog fills itself takes no typing; the focus passes over a fixed date, but
-// stops on a fixed serial.
-TEST_P(sale_final_batch_test, a_fixed_serial_bound_takes_the_focus_and_a_fixed_date_does_not) {
+// stops on a fixed serial. The run and close buttons are pictures, their words in their tips.
+TEST_P(sale_final_batch_test, fixed_bounds_and_the_picture_buttons_of_the_batch_dialogs) {
     session_state s;
     s.conn = &conn();
     s.company = 1;
@@ -349,6 +349,14 @@ TEST_P(sale_final_batch_test, a_fixed_serial_bound_takes_the_focus_and_a_fixed_d
         ASSERT_NE(box, nullptr);
         EXPECT_TRUE(box->isReadOnly());
         EXPECT_EQ(box->focusPolicy() != Qt::NoFocus, c.focus);
+        for (const auto& [name, tip] : {std::pair{"ok", "تاييد"}, std::pair{"anseraf", "انصراف"}, std::pair{"ansaraf", "انصراف"}}) {
+            auto* b = c.dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+            if (!b) continue;  // the close button is named per dialog
+            EXPECT_FALSE(b->icon().isNull()) << name;
+            EXPECT_TRUE(b->text().isEmpty()) << name;
+            EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
+        }
+        EXPECT_TRUE(c.dialog->findChild<QPushButton*>(QStringLiteral("ok"))->isDefault());
     }
 }
 
