@@ -428,6 +428,10 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
         const sale_settings& settings = this->settings();
         sale_invoice screen = request.invoice;
         screen.company = company;
+        // The printed number is stored and compared as a number (leading zeros dropped); the
+        // audit texts show it as typed.
+        QString typed_factor = screen.factor;
+        if (!screen.factor.trimmed().isEmpty()) screen.factor = QString::number(leading_number(screen.factor));
 
         // Changes to an invoice linked to other documents, for users under that right.
         if (!request.new_invoice && ctx_.no_linked_changes) {
@@ -617,7 +621,9 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                     if (want_last) last_stored = before.last;
                     first_open = before.first_open;
                 }
-                if (number_given) screen.factor = serial == 1 ? QStringLiteral("1") : before.next_number.value_or("1");
+                if (number_given)
+                    typed_factor = screen.factor =
+                        serial == 1 ? QStringLiteral("1") : before.next_number.value_or("1");
                 if (number_checked)
                     number_holder = number_given ? 0 : invoice_found(got[number_at]);
                 if (taxid_checked) taxid_holder = invoice_found(got[taxid_at]);
@@ -687,7 +693,6 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
                 stored_final = false;
             }
             screen.serial = serial;
-            const QString typed_factor = screen.factor;  // the audit texts show the number as typed
             sale_invoice w =
                 written_invoice(screen, is_new, stored_final, ctx_.user_name, rates, settings.sale.rounding == 1);
             w.serial = serial;

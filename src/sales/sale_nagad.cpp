@@ -47,7 +47,6 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     auto* v = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     auto* number = widgets::read_only_box(this, "mfactor", 20);
-    number->setText(factor.trimmed());
     top->addWidget(widgets::caption_label(this, nullptr, link.purchase ? u"سريال فاكتور"_s : u"شماره فاكتور"_s));
     top->addWidget(number);
     top->addStretch(1);
@@ -91,14 +90,28 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     v->addLayout(buttons);
     resize(900, 420);
 
+    number_ = number;
+    paid_ = paid;
+    received_ = received;
+    link_ = link;
+    load(factor);
+}
+
+void sale_nagad::load(const QString& factor) {
+    factor_ = factor.trimmed();
+    number_->setText(factor_);
+    grid_->clear_rows();
+    paid_->clear();
+    received_->clear();
+    list_ = {};
     guarded(this, u"sale_nagad"_s, [&] {
-        list_ = invoice_treasury_documents(*session_.conn, session_.company, factor, link);
+        list_ = invoice_treasury_documents(*session_.conn, session_.company, factor, link_);
         for (const invoice_treasury_row& r : list_.rows)
             grid_->add_row({amount_text(r.sum_pay), amount_text(r.sum_res), r.situation, r.bank, r.person, r.date, r.no,
                             QString::number(r.serial), QString::number(r.no_sanad)});
         if (!list_.rows.empty()) {
-            paid->setText(amount_text(list_.total_paid));
-            received->setText(amount_text(list_.total_received));
+            paid_->setText(amount_text(list_.total_paid));
+            received_->setText(amount_text(list_.total_received));
             grid_->set_current(0, u"serial"_s);
         }
     });
@@ -107,6 +120,8 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
 sale_nagad* sale_nagad::open(session_state& session, const QString& factor, treasury_link link) {
     const QString name = list_name(link);
     if (auto* shown = qobject_cast<sale_nagad*>(find_open_screen(name))) {
+        // Asked for another document, the open list shows that one's settlements.
+        if (shown->factor_ != factor.trimmed()) shown->load(factor);
         show_form(shown, form_kind::child);
         return shown;
     }

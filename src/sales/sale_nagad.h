@@ -6,6 +6,7 @@
 
 struct session_state;
 class QLabel;
+class QLineEdit;
 
 namespace widgets {
 class data_grid;
@@ -25,15 +26,20 @@ public:
 
     // Shows the list as a child window beside the screen that asks for it, so that the treasury
     // screens it opens can be worked in while it stays open. While a list of the same name is
-    // open, that one is brought to the front instead (it keeps the document it was opened for).
+    // open, that one is brought to the front instead, showing the documents of `factor`.
     static sale_nagad* open(session_state& session, const QString& factor, treasury_link link = {});
 
     const invoice_treasury_list& list() const { return list_; }
 
 private:
+    void load(const QString& factor);
     void open_document(int kind);
 
     session_state& session_;
+    treasury_link link_;
+    QString factor_;
+    QLineEdit* number_ = nullptr;
+    QLabel *paid_ = nullptr, *received_ = nullptr;
     invoice_treasury_list list_;
     widgets::data_grid* grid_ = nullptr;
 };

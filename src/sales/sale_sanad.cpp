@@ -222,6 +222,7 @@ void sale_sanad::delete_invoice() {
         if (!out.deleted) return;
         search_again();  // the later invoices were renumbered
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : last_serial());
+        active_prompts().notice(this, deleted_text());
     });
 }
 

@@ -366,9 +366,11 @@ sale_invoice sale_sanad::read_invoice() {
     inv.serial = adding() ? 0 : loaded_.serial;
     auto text = [this](const char* n) { return box(n)->text(); };
     auto number = [this](const char* n) { return fields::take_units(box(n), 0); };
-    // The printed number as a number: leading zeros dropped; other text is refused.
+    // The printed number as typed (the audit texts show it so; it is stored as a number, leading
+    // zeros dropped); other text is refused.
     const QString factor = text("mfactor").trimmed();
-    inv.factor = factor.isEmpty() ? QString() : QString::number(number("mfactor"));
+    if (!factor.isEmpty()) number("mfactor");
+    inv.factor = factor;
     inv.date = date_box("MDATE")->date_text();
     plain_header_fields().read(this, inv);
     // A party is the name its box shows; the code kept behind it counts only while the box

@@ -463,6 +463,25 @@ TEST_P(sale_invoice_store_test, a_given_number_follows_the_largest_stored) {
     }
 }
 
+// A number typed with leading zeros is stored as a number, checked against the stored numbers as
+// one, and shown as typed in the audit rows of the invoice, its voucher and its slip.
+TEST_P(sale_invoice_store_test, a_number_typed_with_leading_zeros_is_stored_as_a_number_and_logged_as_typed) {
+    setting("factor_tolid = 0, factor_repead = 1");
+    sales::sale_invoice inv = sale_test::sample_invoice(1);
+    inv.factor = QStringLiteral("007");
+    const sales::save_outcome out = save(inv);
+    ASSERT_TRUE(out.saved()) << (out.refused ? out.refused->message().toStdString() : std::string());
+    EXPECT_EQ(text("SELECT factor FROM sale_book WHERE serial = 1"), QStringLiteral("7"));
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach LIKE '%007%'")), 3);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_carbar_control"), QStringLiteral("attach LIKE '%007%'")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_carbar_control"), QStringLiteral("attach LIKE '%007%'")), 1);
+    inv = sale_test::sample_invoice(2);
+    inv.factor = QStringLiteral("0007");
+    const sales::save_outcome again = save(inv);
+    ASSERT_TRUE(again.refused);
+    EXPECT_EQ(again.refused->message(), duplicate_number + "1");
+}
+
 // A read that fails among those made under the numbering lock leaves nothing of the save, and
 // the next save numbers on from the last stored invoice.
 TEST_P(sale_invoice_store_test, a_failed_read_under_the_numbering_lock_leaves_nothing_written) {

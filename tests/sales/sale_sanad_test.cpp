@@ -69,7 +69,8 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("0"));
 
     // A new invoice: buyer, agent, warehouse, centre and two lines; prices come from the items.
-    new_invoice(screen, QStringLiteral("100"));
+    // Its number is typed with a leading zero.
+    new_invoice(screen, QStringLiteral("0100"));
     widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
     edit_cell(lines, 0, "part", QStringLiteral("P1"));
     edit_cell(lines, 0, "part_name", QStringLiteral("پيچ"));
@@ -107,6 +108,9 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     EXPECT_EQ(stored.value_at(0, 1).toString().section(QLatin1Char('.'), 0, 0), QStringLiteral("4251"));
     EXPECT_EQ(field(screen, "mfactor")->text(), QStringLiteral("100"));
     EXPECT_EQ(total(screen, "sum_final"), QStringLiteral("4,251"));
+    // Stored as a number; the audit row shows it as typed.
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("factor = '100'")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("attach LIKE '%0100%'")), 1);
 
     // A second invoice proposes the next number; cancelling it shows the first again.
     field<QPushButton>(screen, "m_append")->click();
@@ -133,8 +137,10 @@ TEST_P(sale_sanad_test, one_invoice_goes_through_the_screen) {
     emit find->editingFinished();
     EXPECT_EQ(screen.shown_serial(), 1);
     said.answers = {true};
+    said.notices.clear();
     field<QPushButton>(screen, "m_delete")->click();
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" حذف شد ")});
     EXPECT_TRUE(said.errors.isEmpty()) << error_text();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("serial = 1 AND factor = '101'")), 1);
@@ -1094,9 +1100,13 @@ TEST_P(sale_sanad_test, side_buttons_open_on_the_current_line_and_the_treasury_l
     QWidget* list = find_open_screen(QStringLiteral("sale_nagad"));
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->shows_position());
-    // Asked again while it is open, the same list comes to the front.
+    // Asked again while it is open, the same list comes to the front, showing the documents of
+    // the invoice on the screen now.
+    EXPECT_EQ(list->findChild<QLineEdit*>(QStringLiteral("mfactor"))->text(), QStringLiteral("100"));
+    field(screen, "mfactor")->setText(QStringLiteral("101"));
     field<QPushButton>(screen, "m_pos")->click();
     EXPECT_EQ(find_open_screen(QStringLiteral("sale_nagad")), list);
+    EXPECT_EQ(list->findChild<QLineEdit*>(QStringLiteral("mfactor"))->text(), QStringLiteral("101"));
     delete list;
 }
 
