@@ -94,23 +94,23 @@ widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, 
     switch (scope) {
     case target_scope::centre:
         p->setObjectName(n_name("SSDBGrid_center", k));
-        p->set_columns({document_column(QStringLiteral("center_name"), QStringLiteral("نام"), {}, 200),
-                        document_column(QStringLiteral("center_code"), QStringLiteral("مركز"), {}, 60)});
+        p->set_columns({document_column(QStringLiteral("center_name"), QStringLiteral("نام"), {}, 4683 / 15),
+                        document_column(QStringLiteral("center_code"), QStringLiteral("مركز"), {}, 1058 / 15)});
         p->set_rows(rows);
         p->set_display_column(QStringLiteral("center_name"));
         p->set_value_column(QStringLiteral("center_code"));
         break;
     case target_scope::agent:
         p->setObjectName(n_name("SSDBGrid_person", k));
-        p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام"), {}, 200),
-                        document_column(QStringLiteral("person"), QStringLiteral("سريال"), {}, 60)});
+        p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام"), {}, 4683 / 15),
+                        document_column(QStringLiteral("person"), QStringLiteral("سريال"), {}, 1773 / 15)});
         p->set_rows(rows);
         p->set_display_column(QStringLiteral("person_name"));
         p->set_value_column(QStringLiteral("person"));
         break;
     default:
         p->setObjectName(n_name("SSDBGrid_collection", k));
-        p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام مدير"), {}, 220)});
+        p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام مدير"), {}, 4048 / 15)});
         p->set_rows(rows);
         p->set_display_column(QStringLiteral("person_name"));
         break;

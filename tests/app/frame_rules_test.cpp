@@ -248,6 +248,19 @@ TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
         {"FILE_unreal", {"mfamily", "maddress", "mdate", "mactive", "person_sale_list"}, {"mserial"}, true},
         {"FILE_real", {"mname", "mfamily", "msex", "mdate"}, {"mserial"}, false},
         {"sale_sanad", {}, {"m_append"}, false},
+        // the cash screens close the boxes of a document and the invoice lists; the letter, the
+        // contract, the account, the category, the currency and the slips their kind keeps stay
+        {"nagad_sanad_res_nagad",
+         {"mperson", "person_list", "mdate", "mvosol_date", "mmoney_res", "bank_list", "mattach", "center_list",
+          "projeh_list", "list_hasab_sanad", "SSDBGrid4", "SSDBGrid5", "mbarg", "mcontrol_red", "mcontrol_green"},
+         {"m_append", "mgharar", "moein_list", "sorat_list", "mDOLLAR_res", "MDABIR", "MNO_DABIR", "mbatel", "mfish",
+          "mdaftar"},
+         false},
+        {"nagad_sanad_pay_nagad",
+         {"mperson", "person_list", "mdate", "mvosol_date", "mmoney_pay", "bank_list", "mattach", "center_list",
+          "projeh_list", "list_hasab_sanad", "SSDBGrid4", "SSDBGrid5", "mfish", "mdaftar"},
+         {"m_append", "mgharar", "moein_list", "sorat_list", "mDOLLAR_pay", "MDABIR", "mbatel", "mbarg"},
+         false},
     };
     for (const row& r : rows) {
         QPointer<QWidget> screen = open(QString::fromLatin1(r.screen)).release();
@@ -275,7 +288,8 @@ TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
         // New opens what waited for it.
         frame->button("m_append")->click();
         for (const char* name : r.disabled)
-            if (QWidget* w = named(name); w && QByteArray(name) != "final" && QByteArray(name) != "mserial") {
+            if (QWidget* w = named(name); w && QByteArray(name) != "final" && QByteArray(name) != "mserial" &&
+                                          !QByteArray(name).startsWith("mcontrol_")) {
                 EXPECT_TRUE(w->isEnabled()) << r.screen << " " << name << " after New";
             }
         screen->hide();  // the focus leaves its box while the screen is whole
@@ -868,6 +882,58 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
             }
             EXPECT_EQ(corner.y(), l.second_line ? bottom + t->height() : bottom + 1) << at << " " << l.name;
         }
+        delete screen.data();
+    }
+}
+
+// A letter typed into a result or list grid, where no cell takes typing, leaves the current row
+// (and so the record position) where it was, on each screen as it is built.
+TEST_P(frame_rules_test, a_letter_typed_into_a_list_grid_keeps_the_row_as_each_screen_is_set) {
+    struct row {
+        const char* screen;
+        const char* grid;  // its name; a report frame's grid by number when empty
+        int number;
+    };
+    const row rows[] = {
+        {"sale_bojeh_part", "SSDBGrid5", 0},    // the target control's results
+        {"sale_bojeh_part", "SSDBGrid1", 0},
+        {"sale_hasab_debit", "SSDBGrid3", 0},   // the initial letters of the debtors list
+        {"sale_turn_part", "", 1},              // a report frame's result
+        {"kharid_turn_part_expire", "", 2},
+    };
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        const std::string at = std::string(r.screen) + " " + r.grid + std::to_string(r.number);
+        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name)
+                                                              : screen_registry::create_on(name, QString());
+        ASSERT_NE(screen.data(), nullptr) << at;
+        screen->show();
+        auto* frame = qobject_cast<reports::report_frame*>(screen.data());
+        widgets::data_grid* g = *r.grid ? screen->findChild<widgets::data_grid*>(QString::fromLatin1(r.grid))
+                                        : (frame ? frame->grid(r.number) : nullptr);
+        ASSERT_NE(g, nullptr) << at;
+        QString column;
+        const QHeaderView* h = g->horizontalHeader();
+        for (int v = 0; v < g->column_count() && column.isEmpty(); ++v)
+            if (!g->isColumnHidden(h->logicalIndex(v))) column = g->column_name(h->logicalIndex(v));
+        ASSERT_FALSE(column.isEmpty()) << at;
+        if (g->row_count() < 3) {
+            g->clear_rows();
+            for (const QString& first : {QStringLiteral("الف"), QStringLiteral("ب"), QStringLiteral("پ")}) {
+                QStringList cells;
+                for (int c = 0; c < g->column_count(); ++c) cells << first + QString::number(c);
+                g->add_row(cells);
+            }
+        }
+        g->setFocus();
+        g->set_current(0, column);
+        QApplication::processEvents();
+        const QString typed = g->text(2, column).left(1);
+        ASSERT_FALSE(typed.isEmpty()) << at;
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(g, &key);
+        QApplication::processEvents();
+        EXPECT_EQ(g->current_row(), 0) << at;
         delete screen.data();
     }
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "../library/work_area.h"
@@ -198,6 +199,26 @@ TEST_P(target_screen_test, mistyped_centre_is_refused_and_no_centre_loses_its_ta
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("bojeh_stock"), QStringLiteral("center = '1' AND quantity = 9")), 1);
     picker->lineEdit()->setText(QString());
     EXPECT_TRUE(picker->leave());
+}
+
+// The drop-down lists of the nine scope pickers show their columns, name first, at the designed
+// widths (twips / 15).
+TEST_P(target_screen_test, scope_pickers_drop_down_columns_at_their_designed_widths) {
+    conn().exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '1', 'تهران')"));
+    salesmgmt::target_control_screen control(s);
+    const std::vector<int> centre = {4683 / 15, 1058 / 15}, agent = {4683 / 15, 1773 / 15}, manager = {4048 / 15};
+    for (int tab = 4; tab <= 12; ++tab) {
+        SCOPED_TRACE(tab);
+        widgets::lookup_combo* picker = control.tab(tab).picker;
+        ASSERT_NE(picker, nullptr);
+        auto* view = qobject_cast<QTableView*>(picker->view());
+        ASSERT_NE(view, nullptr);
+        QHeaderView* h = view->horizontalHeader();
+        std::vector<int> shown;
+        for (int v = 0; v < h->count(); ++v)
+            if (!h->isSectionHidden(h->logicalIndex(v))) shown.push_back(h->sectionSize(h->logicalIndex(v)));
+        EXPECT_EQ(shown, tab <= 6 ? centre : tab <= 9 ? agent : manager);
+    }
 }
 
 TEST_P(target_screen_test, control_tab_compares_with_sales) {

@@ -22,6 +22,7 @@
 #include <QValidator>
 #include <functional>
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -301,6 +302,27 @@ TEST_P(cash_screen_test, the_empty_screen_keeps_the_shown_lists_and_links_and_ne
         for (int r = 0; r < grid->row_count(); ++r)
             for (const QString& column : grid->column_names())
                 EXPECT_TRUE(grid->text(r, column).trimmed().isEmpty()) << g << " " << column.toStdString();
+    }
+}
+
+// The empty screen clears the slip numbers its kind clears and keeps the others: the receipt its
+// deposit slip and ledger page, the payment its leaf number.
+TEST_P(cash_screen_test, the_empty_screen_clears_the_slips_of_its_kind_only) {
+    struct kind_case {
+        int kind;
+        std::vector<const char*> cleared, kept;
+    };
+    const kind_case cases[] = {{treasury::cash_receipt_kind, {"mbarg"}, {"mfish", "mdaftar"}},
+                               {treasury::cash_payment_kind, {"mfish", "mdaftar"}, {"mbarg"}}};
+    for (const kind_case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(c.kind), {}, {});
+        treasury::cash_screen screen(session, c.kind);
+        ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+        for (const char* b : {"mbarg", "mfish", "mdaftar"}) field(screen, b)->setText(QStringLiteral("77"));
+        static_cast<record_screen&>(screen).empty_file();
+        for (const char* b : c.cleared) EXPECT_EQ(field(screen, b)->text(), QString()) << b;
+        for (const char* b : c.kept) EXPECT_EQ(field(screen, b)->text(), QStringLiteral("77")) << b;
     }
 }
 

@@ -784,6 +784,14 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
         for (auto r = rows.crbegin(); r != rows.crend(); ++r) remove_row(*r);
         return;
     }
+    // A character typed where no cell takes typing (a read-only grid, a locked column) is thrown
+    // away: the view's own search by the first letters would move the current row.
+    if (state() != EditingState && !e->text().isEmpty() && e->text().at(0).isPrint() &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
+        !(model_->flags(currentIndex()) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) {
+        e->accept();
+        return;
+    }
     QTableView::keyPressEvent(e);
 }
 

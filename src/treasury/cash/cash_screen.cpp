@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <array>
 #include <map>
+#include <vector>
 
 #include "documents/document_column.h"
 #include "library/document_referral.h"
@@ -402,8 +403,11 @@ void cash_screen::empty_file() {
     // log, the letter, the cash-flow category, the account, the contract and the currency stay as
     // they were shown; New starts a document without them.
     quietly([&] {
+        // The receipt clears its slip number and keeps the bank slip and the ledger page; the
+        // payment keeps its slip number and clears those two.
+        const bool receipt = kind_ == cash_receipt_kind;
         for (QLineEdit* e : {serial_, barg_, person_, money_, attach_, center_, projeh_, fish_, daftar_, hasab_})
-            if (e != barg_ || kind_ != cash_payment_kind) e->clear();  // the payment keeps its slip number
+            if (e == barg_ ? receipt : (e == fish_ || e == daftar_) ? !receipt : true) e->clear();
         // No document, no person kind, no centre and no project are "0", as New leaves the
         // centre and the project and as the save stores them.
         for (QLineEdit* e : {serial_, mno_person_, center_, projeh_}) e->setText(QStringLiteral("0"));
@@ -494,7 +498,25 @@ void cash_screen::keyPressEvent(QKeyEvent* e) {
 
 void cash_screen::mode_changed() {
     documents::document_screen::mode_changed();
-    set_fields_enabled(mode() != screen_mode::empty);
+    if (mode() == screen_mode::empty) {
+        // Without a document the boxes of one are closed; the letter, the contract, the account,
+        // the cash-flow category, the currency and the cancelled mark stay as they were, and so
+        // do the slip numbers the kind does not clear (the receipt's bank slip and ledger page,
+        // the payment's slip).
+        const bool receipt = kind_ == cash_receipt_kind;
+        std::vector<QWidget*> closed = {mperson_,     person_list_, date_,    vosol_date_, babat_,   money_,
+                                        bank_list_,   attach_,      mcenter_, center_list_, mprojeh_, projeh_list_,
+                                        hasab_,       sales_,       purchases_};
+        if (QWidget* bank = findChild<QWidget*>(QStringLiteral("mbank"))) closed.push_back(bank);
+        for (QWidget* w : receipt ? std::vector<QWidget*>{barg_} : std::vector<QWidget*>{fish_, daftar_})
+            closed.push_back(w);
+        for (QWidget* w : closed)
+            if (w) w->setEnabled(false);
+    } else {
+        set_fields_enabled(true);
+        for (QWidget* w : std::initializer_list<QWidget*>{hasab_, sales_, purchases_})
+            if (w) w->setEnabled(true);
+    }
     serial_->setReadOnly(true);
     // The voucher the document names is typed only by a user who may change document links.
     hasab_->setReadOnly(!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")));

@@ -1166,3 +1166,42 @@ TEST(data_grid_check_box, flag_cells_show_ticks_and_a_tick_writes_minus_one) {
     g.set_read_only(true);
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsUserCheckable);
 }
+
+// A character typed where no cell takes typing is thrown away: the current row stays (the view's
+// own search by first letters would move it to the next row beginning with the letter), and no
+// entry opens. A cell that takes typing still opens its entry with the letter.
+TEST(widgets_data_grid_rows, a_letter_typed_where_no_cell_takes_typing_leaves_the_row_where_it_was) {
+    struct row {
+        const char* what;
+        bool read_only;
+        bool locked;  // the current column
+        const char* typed;
+        bool edits;
+    };
+    const row rows[] = {
+        {"read-only grid, latin letter", true, false, "b", false},
+        {"read-only grid, persian letter", true, false, "پ", false},
+        {"read-only grid, digit", true, false, "3", false},
+        {"read-only grid, space", true, false, " ", false},
+        {"locked column of an entry grid", false, true, "b", false},
+        {"open cell of an entry grid", false, false, "b", true},
+    };
+    for (const row& r : rows) {
+        data_grid g;
+        design(g);
+        for (const char* code : {"a1", "b1", "پ1", "31", " 1"}) g.add_row({QString::fromUtf8(code), QString::fromUtf8(code)});
+        g.set_read_only(r.read_only);
+        g.set_column_locked(QStringLiteral("part"), r.locked);
+        g.show();
+        g.set_current(0, QStringLiteral("part"));
+        type_text(&g, QString::fromUtf8(r.typed));
+        QApplication::processEvents();
+        EXPECT_EQ(g.current_row(), 0) << r.what;
+        auto* editor = g.viewport()->findChild<QLineEdit*>();
+        ASSERT_EQ(editor != nullptr && editor->isVisible(), r.edits) << r.what;
+        if (r.edits) {
+            EXPECT_EQ(editor->text(), QString::fromUtf8(r.typed)) << r.what;
+        }
+        EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("a1")) << r.what;
+    }
+}
