@@ -438,7 +438,8 @@ void watch_typing(QWidget* screen, const std::function<void()>& typed) {
 // A new record with nothing typed into it holds nothing to lose: what New filled in by itself
 // the next New fills in again.
 bool holds_typed_edits(const record_screen& s) {
-    return s.has_unsaved_edits() && (s.dirty() || !s.adding());
+    // Nothing typed on the empty screen (no record shown, none started) can be saved.
+    return s.mode() != record_screen::screen_mode::empty && s.has_unsaved_edits() && (s.dirty() || !s.adding());
 }
 }  // namespace
 

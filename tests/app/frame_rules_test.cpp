@@ -285,6 +285,18 @@ TEST_P(frame_rules_test, empty_screen_fields_and_delete_as_each_screen_is_set) {
                 EXPECT_TRUE(w->isEnabled()) << r.screen << " " << name;
             }
         EXPECT_EQ(frame->button("m_delete")->isEnabled(), r.delete_enabled) << r.screen;
+        // What is typed into a box left open on the empty screen cannot be saved: closing does
+        // not ask about it.
+        for (const char* name : r.enabled)
+            if (auto* e = qobject_cast<QLineEdit*>(named(name)); e && e->isEnabled() && !e->isReadOnly()) {
+                e->setText(QStringLiteral("Q7"));
+                emit e->textEdited(e->text());
+                const qsizetype asked = prompts_.questions.size();
+                prompts_.answers.push_back(true);
+                EXPECT_TRUE(frame->may_close_at_exit()) << r.screen << " " << name;
+                EXPECT_EQ(prompts_.questions.size(), asked) << r.screen << " " << name;
+                prompts_.answers.clear();
+            }
         // New opens what waited for it.
         frame->button("m_append")->click();
         for (const char* name : r.disabled)

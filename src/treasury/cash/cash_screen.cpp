@@ -498,25 +498,19 @@ void cash_screen::keyPressEvent(QKeyEvent* e) {
 
 void cash_screen::mode_changed() {
     documents::document_screen::mode_changed();
-    if (mode() == screen_mode::empty) {
-        // Without a document the boxes of one are closed; the letter, the contract, the account,
-        // the cash-flow category, the currency and the cancelled mark stay as they were, and so
-        // do the slip numbers the kind does not clear (the receipt's bank slip and ledger page,
-        // the payment's slip).
-        const bool receipt = kind_ == cash_receipt_kind;
-        std::vector<QWidget*> closed = {mperson_,     person_list_, date_,    vosol_date_, babat_,   money_,
-                                        bank_list_,   attach_,      mcenter_, center_list_, mprojeh_, projeh_list_,
-                                        hasab_,       sales_,       purchases_};
-        if (QWidget* bank = findChild<QWidget*>(QStringLiteral("mbank"))) closed.push_back(bank);
-        for (QWidget* w : receipt ? std::vector<QWidget*>{barg_} : std::vector<QWidget*>{fish_, daftar_})
-            closed.push_back(w);
-        for (QWidget* w : closed)
-            if (w) w->setEnabled(false);
-    } else {
-        set_fields_enabled(true);
-        for (QWidget* w : std::initializer_list<QWidget*>{hasab_, sales_, purchases_})
-            if (w) w->setEnabled(true);
-    }
+    // Without a document the boxes of one are closed; the letter, the contract, the account, the
+    // cash-flow category, the currency and the cancelled mark stay as they were, and so do the
+    // slip numbers the kind does not clear (the receipt's deposit slip and ledger page, the
+    // payment's slip). A document opens them all again.
+    const bool receipt = kind_ == cash_receipt_kind;
+    std::vector<QWidget*> closed = {mperson_, person_list_, date_,        vosol_date_, babat_,  money_,
+                                    bank_list_, attach_,    mcenter_,     center_list_, mprojeh_, projeh_list_,
+                                    hasab_,   sales_,       purchases_,   findChild<QWidget*>(QStringLiteral("mbank"))};
+    for (QWidget* w : receipt ? std::vector<QWidget*>{barg_} : std::vector<QWidget*>{fish_, daftar_}) closed.push_back(w);
+    const bool open = mode() != screen_mode::empty;
+    if (open) set_fields_enabled(true);
+    for (QWidget* w : closed)
+        if (w) w->setEnabled(open);
     serial_->setReadOnly(true);
     // The voucher the document names is typed only by a user who may change document links.
     hasab_->setReadOnly(!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")));
