@@ -104,7 +104,7 @@ void fill_shipping_start(report::report_run& r, const invoice_print_job& job) {
     const sales::sale_proforma_terms& t = job.data.terms;
     set_text(r, s("mserial"), job.data.proforma_number());
     // The shipping date, not the pro-forma's date.
-    set_text(r, s("MDATE"), date_text(t.hamel_pish));
+    set_text(r, s("MDATE"), date_text(t.haml_pish));
     set_text(r, s("MPERSON"), inv.person_name.trimmed());
     const QString code = inv.person.trimmed();
     set_text(r, s("mperson_code"), code);
@@ -385,7 +385,7 @@ void fill_batch_sheet(report::report_run& r, const invoice_print_job& job, bool 
     if (surgical) {
         set_text(r, s("doctor"), d.terms.no_pish.trimmed());
         set_text(r, s("sick"), d.terms.date_pish.trimmed());
-        set_text(r, s("amal"), d.terms.hamel_pish.trimmed());
+        set_text(r, s("amal"), d.terms.haml_pish.trimmed());
     }
     fill_official_buyer(r, job, buyer_id::sabat);
     const QString code = inv.person.trimmed();

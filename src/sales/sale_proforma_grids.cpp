@@ -246,6 +246,7 @@ sale_line_query proforma_line_query(const proforma_header_keys& h, const line_ce
 line_context proforma_line_context(session_state& s, std::function<proforma_header_keys()> header, bool fee_locked) {
     line_context ctx;
     ctx.fee_locked = fee_locked;
+    ctx.plain = true;
     ctx.sale_price = [&s, header](const line_cells& line) {
         return lookup_sale_price(*s.conn, s.company, proforma_line_query(header(), line)).rials();
     };

@@ -197,7 +197,7 @@ std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial) {
     out.proforma.request_stock = m.request_stock;
     const db::row_set t =
         c.query(db::named(d,
-                          u"SELECT {no_pish}, {date_pish}, {place_pish}, {atabar_pish}, {money_pish}, {hamel_pish} "
+                          u"SELECT {no_pish}, {date_pish}, {place_pish}, {atabar_pish}, {money_pish}, {haml_pish} "
                           u"FROM {sale_pish_add} WHERE {company} = ? AND {serial} = ?"),
                 {company, serial});
     if (!t.empty()) {
@@ -207,8 +207,8 @@ std::optional<loaded_proforma> sale_proforma_store::load(qint64 serial) {
         terms.place_pish = t.value_at(0, 2).toString().trimmed();
         terms.atabar_pish = t.value_at(0, 3).toString().trimmed();
         terms.money_pish = t.value_at(0, 4).toLongLong();
-        terms.hamel_pish = t.value_at(0, 5).toString();
-        if (blank(terms.hamel_pish)) terms.hamel_pish = empty_date();
+        terms.haml_pish = t.value_at(0, 5).toString();
+        if (blank(terms.haml_pish)) terms.haml_pish = empty_date();
     }
     return out;
 }
@@ -330,9 +330,9 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
                 c.exec(db::named(
                            d,
                            u"INSERT INTO {sale_pish_add} ({company}, {serial}, {no_pish}, {date_pish}, {place_pish}, "
-                           u"{atabar_pish}, {money_pish}, {hamel_pish}) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                           u"{atabar_pish}, {money_pish}, {haml_pish}) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                        {company, serial, text_value(t.no_pish), text_value(t.date_pish), text_value(t.place_pish),
-                        text_value(t.atabar_pish), t.money_pish, blank(t.hamel_pish) ? empty_date() : t.hamel_pish});
+                        text_value(t.atabar_pish), t.money_pish, blank(t.haml_pish) ? empty_date() : t.haml_pish});
             }
             {
                 const auto& m = sale_book_radif_map();

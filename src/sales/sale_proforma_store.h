@@ -43,7 +43,7 @@ const documents::document_kind& sale_proforma_document_kind();
 struct sale_proforma_terms {
     QString no_pish, date_pish, place_pish, atabar_pish;
     qint64 money_pish = 0;
-    QString hamel_pish = empty_date();  // delivery date
+    QString haml_pish = empty_date();  // shipping date
 
     friend bool operator==(const sale_proforma_terms&, const sale_proforma_terms&) = default;
 };

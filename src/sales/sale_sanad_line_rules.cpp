@@ -141,7 +141,7 @@ QString discount_cell(const QString& text, const QString& amount) {
 
 namespace {
 
-constexpr qint64 review_amount_limit = 999999999999LL;
+constexpr qint64 plain_amount_limit = 999999999999LL;
 
 void set_amount(line_cells& line, qint64 limit = 999999999999999LL) {
     const auto a = line_amount(line.quantity, line.fee, limit);
@@ -161,7 +161,7 @@ void look_up_fee(line_cells& line, const line_context& context) {
 
 void after_line_change(line_cells& line, const QString& column, const line_context& context) {
     line.quantity = quantity_text(line.quantity);
-    const qint64 limit = context.review ? review_amount_limit : 999999999999999LL;
+    const qint64 limit = context.plain ? plain_amount_limit : 999999999999999LL;
     if (column == QLatin1String("takhfif")) {
         line.takhfif = discount_cell(line.takhfif, line.amount);
     } else if (column == QLatin1String("takhfif_s")) {
@@ -175,7 +175,7 @@ void after_line_change(line_cells& line, const QString& column, const line_conte
         if (!q) return;
         line.quantity = *q;
         set_amount(line, limit);
-    } else if (column == QLatin1String("fee") && context.review) {
+    } else if (column == QLatin1String("fee") && context.plain) {
         set_amount(line, limit);
     } else if (column == QLatin1String("fee")) {
         const auto a = line_amount(line.quantity, line.fee);

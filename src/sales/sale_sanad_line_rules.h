@@ -57,9 +57,10 @@ struct line_context {
     std::function<qint64(const line_cells&)> sale_price;
     std::function<std::optional<double>(const QString& part)> zarib1;
     bool fee_locked = false;
-    // The invoice's review works a line out more plainly: amounts above 999,999,999,999 rials
-    // leave the cell empty, and a typed fee gives only the amount.
-    bool review = false;
+    // The invoice's review and the pro-forma work a line out more plainly: amounts above
+    // 999,999,999,999 rials leave the cell empty, and a typed fee gives only the amount (a fee
+    // typed before the quantity stays).
+    bool plain = false;
 };
 
 // After the clerk changed `column` of the line (the grid's column name): the quantity is

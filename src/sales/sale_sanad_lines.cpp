@@ -156,7 +156,7 @@ void sale_sanad::build_grid_lists() {
 line_context sale_sanad::line_rules_context() {
     line_context ctx;
     ctx.fee_locked = settings_.sale.fee_edit_sale == 1;
-    ctx.review = review_;
+    ctx.plain = review_;
     ctx.sale_price = [this](const line_cells& line) {
         sale_line_query q;
         q.agent = box("mperson_code_sale")->text().trimmed();

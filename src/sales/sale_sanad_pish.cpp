@@ -333,7 +333,7 @@ bool sale_sanad_pish::load_serial(qint64 serial) {
         box("mdate_pish")->setText(t.date_pish);
         box("mplace_pish")->setText(t.place_pish);
         box("matabar_pish")->setText(t.atabar_pish);
-        findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->set_date_text(t.hamel_pish);
+        findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->set_date_text(t.haml_pish);
         box("mmoney_pish")->setText(t.money_pish == 0 ? QString() : QString::number(t.money_pish));
         check("mcontrol_red")->setChecked(d.control_red);
         check("mcontrol_green")->setChecked(d.control_green);
@@ -428,22 +428,23 @@ sale_proforma sale_sanad_pish::read_proforma() {
     sale_invoice& d = p.document;
     d.company = session().company;
     d.date = date_->date_text();
-    // A code counts only while its name is shown.
-    auto coded = [this](const char* name, const char* code) {
+    // A code counts only while its combo and its name box show a name: an emptied combo names
+    // nobody, whether or not it was left before the save.
+    auto coded = [this](const char* list, const char* name, const char* code) {
+        if (pick(list)->currentText().trimmed().isEmpty()) return emptied_agent_code(code);
         return box(name)->text().trimmed().isEmpty() ? QString() : box(code)->text().trimmed();
     };
-    // An emptied buyer box names nobody, whatever code it left behind.
-    d.person = pick("person_list")->currentText().trimmed().isEmpty() ? QString() : box("mperson_code")->text().trimmed();
+    d.person = coded("person_list", "Mperson", "mperson_code");
     d.person_name = proforma_person_name(*session().conn, session().company, d.person);
-    d.no_person = box("mno_person")->text().trimmed().toLongLong();
-    d.person_sale = coded("mperson_sale", "mperson_code_sale");
+    d.no_person = d.person.isEmpty() ? 0 : box("mno_person")->text().trimmed().toLongLong();
+    d.person_sale = coded("person_sale_list", "mperson_sale", "mperson_code_sale");
     d.person_sale_name = d.person_sale.isEmpty() ? QString() : box("mperson_sale")->text().trimmed();
-    d.no_person_sale = box("mno_person_sale")->text().trimmed().toLongLong();
-    d.person_sale2 = d.person_sale2_name = coded("mperson_sale2", "mperson_code_sale2");
-    d.person_sale3 = d.person_sale3_name = coded("mperson_sale3", "mperson_code_sale3");
-    d.person_sale4 = d.person_sale4_name = coded("mperson_sale4", "mperson_code_sale4");
-    d.stock = d.stock_name = box("mstock_code")->text().trimmed();
-    d.center = d.center_name = box("mcenter_code")->text().trimmed();
+    d.no_person_sale = d.person_sale.isEmpty() ? 0 : box("mno_person_sale")->text().trimmed().toLongLong();
+    d.person_sale2 = d.person_sale2_name = coded("person_sale_list2", "mperson_sale2", "mperson_code_sale2");
+    d.person_sale3 = d.person_sale3_name = coded("person_sale_list3", "mperson_sale3", "mperson_code_sale3");
+    d.person_sale4 = d.person_sale4_name = coded("person_sale_list4", "mperson_sale4", "mperson_code_sale4");
+    d.stock = d.stock_name = coded("stock_list", "mstock", "mstock_code");
+    d.center = d.center_name = coded("center_list", "mcenter", "mcenter_code");
     d.person_atabar = box("mperson_code_atabar")->text().trimmed();
     d.person_sale_atabar = box("mperson_sale_atabar")->text().trimmed();
     d.attach = box("Mattach")->text();
@@ -456,7 +457,7 @@ sale_proforma sale_sanad_pish::read_proforma() {
     p.terms.date_pish = box("mdate_pish")->text();
     p.terms.place_pish = box("mplace_pish")->text();
     p.terms.atabar_pish = box("matabar_pish")->text();
-    p.terms.hamel_pish = findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->date_text();
+    p.terms.haml_pish = findChild<widgets::jalali_date_edit*>(n("mhaml_pish"))->date_text();
     p.terms.money_pish = box("mmoney_pish")->text().remove(QLatin1Char(',')).trimmed().toLongLong();
     read_proforma_lines(lines_, d);
     read_proforma_additions(additions_, d);

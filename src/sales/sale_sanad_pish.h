@@ -107,6 +107,9 @@ private:
     QWidget* build_lines(QWidget* page);  // the grid, and the bar of its buttons returned
     void bind_header_lists();
     void bind_agent_lists();
+    // What an agent's code box holds once his combo is emptied: "0" for agents 2 and 3, empty
+    // for the others.
+    static QString emptied_agent_code(const char* code_box);
     void bind_line_lists();
     void bind_addition_list();
     void apply_settings();

@@ -358,16 +358,32 @@ void sale_sanad_pish::bind_header_lists() {
         widgets::lookup_combo* p = pick(name);
         // The centres are confined to the user's centre when he is bound to one.
         const bool centre = n(name) == u"center_list"_s;
+        const bool buyer = n(name) == u"person_list"_s;
         bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
                     centre ? restrictions().centre : QString());
-        require_in_list(p, this);
-        connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
+        auto take_row = [this, p, name_box, code_box, buyer] {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
-            if (p->objectName() == u"person_list"_s) box("mno_person")->setText(p->value(u"no_person"_s).toString().trimmed());
-        });
+            if (buyer) box("mno_person")->setText(p->value(u"no_person"_s).toString().trimmed());
+        };
+        // Emptied: the buyer's code and kind go, his name stays in its box; the warehouse and the
+        // centre lose their name and code.
+        auto emptied = [this, name_box, code_box, buyer] {
+            box(code_box)->clear();
+            if (buyer)
+                box("mno_person")->setText(u"0"_s);
+            else
+                box(name_box)->clear();
+        };
+        require_last_choice(p, this, [this, name_box] { return box(name_box)->text(); }, emptied, take_row);
+        connect(p, &widgets::lookup_combo::chosen, this, [take_row](int) { take_row(); });
         p->setCurrentIndex(-1);
     }
+}
+
+QString sale_sanad_pish::emptied_agent_code(const char* code_box) {
+    const QLatin1StringView code{code_box};
+    return code == "mperson_code_sale2"_L1 || code == "mperson_code_sale3"_L1 ? u"0"_s : QString();
 }
 
 void sale_sanad_pish::bind_agent_lists() {
@@ -381,12 +397,19 @@ void sale_sanad_pish::bind_agent_lists() {
         widgets::lookup_combo* agent = pick(name);
         agent->set_rows(agents);
         agent->set_value_column(n("serial"));
-        require_in_list(agent, this);
-        connect(agent, &widgets::lookup_combo::chosen, this, [this, agent, name_box, code_box, kind_box](int) {
+        auto take_row = [this, agent, name_box, code_box, kind_box] {
             box(name_box)->setText(agent->currentText().trimmed());
             box(code_box)->setText(agent->value().toString().trimmed());
             if (kind_box) box(kind_box)->setText(agent->value(u"no_person"_s).toString().trimmed());
-        });
+        };
+        // Emptied: the agent's code (and kind) go, his name stays in its box.
+        const QString empty_code = emptied_agent_code(code_box);
+        auto emptied = [this, code_box, kind_box, empty_code] {
+            box(code_box)->setText(empty_code);
+            if (kind_box) box(kind_box)->setText(u"0"_s);
+        };
+        require_last_choice(agent, this, [this, name_box] { return box(name_box)->text(); }, emptied, take_row);
+        connect(agent, &widgets::lookup_combo::chosen, this, [take_row](int) { take_row(); });
         agent->setCurrentIndex(-1);
     }
 }

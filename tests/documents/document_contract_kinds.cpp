@@ -146,7 +146,7 @@ QString sale_proforma_text(const sales::sale_proforma& p) {
     out << d.date << d.person << d.person_name << d.attach << d.center << d.stock << QString::number(d.final)
         << d.factor << d.sum_amount.format(false) << d.sum_amount_f.format(false) << d.sum_arzesh.format(false)
         << QString::number(p.request) << QString::number(p.request_stock) << p.terms.no_pish << p.terms.place_pish
-        << QString::number(p.terms.money_pish) << p.terms.hamel_pish;
+        << QString::number(p.terms.money_pish) << p.terms.haml_pish;
     for (const auto& l : d.lines)
         out << QStringLiteral("%1|%2|%3|%4|%5")
                    .arg(l.radif)

@@ -29,7 +29,7 @@ sales::sale_proforma sample(int seed, int company) {
     p.terms.no_pish = QStringLiteral("نقد");
     p.terms.place_pish = QStringLiteral("انبار %1").arg(seed);
     p.terms.money_pish = 100 * seed;
-    p.terms.hamel_pish = QStringLiteral("1403/06/01");
+    p.terms.haml_pish = QStringLiteral("1403/06/01");
     return p;
 }
 

@@ -67,7 +67,7 @@ printing::invoice_print_data sample_proforma(int lines) {
     d.terms.place_pish = t("انبار كارخانه");
     d.terms.atabar_pish = t("1403/06/12");
     d.terms.money_pish = 1250000;
-    d.terms.hamel_pish = t("1403/05/20");
+    d.terms.haml_pish = t("1403/05/20");
     d.request = 31;
     d.sum_sayer = core::money::from_rials(1251);
     return d;

@@ -95,6 +95,23 @@ TEST_P(sale_proforma_store_test, an_edit_keeps_terms_links_and_the_columns_of_ot
     EXPECT_EQ(refused.refused->message(), final_no_save);
 }
 
+// The shipping date is kept in `haml_pish`: a date stored there (a legacy pro-forma) is shown,
+// and an edit writes it back there rather than losing it.
+TEST_P(sale_proforma_store_test, the_shipping_date_is_read_and_written_in_haml_pish) {
+    ASSERT_EQ(save_new(1), 1);
+    EXPECT_EQ(text("SELECT haml_pish FROM sale_pish_add WHERE company = 1 AND serial = 1"), "1403/06/01");
+    conn().exec(QStringLiteral("UPDATE sale_pish_add SET haml_pish = '1402/11/30' WHERE company = 1 AND serial = 1"));
+    auto loaded = store().load(1);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->proforma.terms.haml_pish, QStringLiteral("1402/11/30"));
+    sales::proforma_save_request r;
+    r.proforma = loaded->proforma;
+    r.new_proforma = false;
+    r.loaded = loaded->identity;
+    ASSERT_TRUE(store().save(r, [](const QString&) { return false; }).saved());
+    EXPECT_EQ(text("SELECT haml_pish FROM sale_pish_add WHERE company = 1 AND serial = 1"), "1402/11/30");
+}
+
 TEST_P(sale_proforma_store_test, delete_refusals_write_nothing) {
     ASSERT_EQ(save_new(1), 1);
     ASSERT_EQ(save_new(2), 2);

@@ -100,7 +100,7 @@ TEST(sale_sanad_line_rules, the_review_works_a_line_out_more_plainly) {
     for (const row& r : rows) {
         line_cells l = r.before;
         line_context c = context();
-        c.review = true;
+        c.plain = true;
         after_line_change(l, QString::fromLatin1(r.column), c);
         EXPECT_EQ(l.quantity, r.after.quantity) << r.what;
         EXPECT_EQ(l.fee, r.after.fee) << r.what;

@@ -406,6 +406,78 @@ TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_th
 // A user bound to a sales agent browses only that agent's pro-formas and is told when another
 // is asked for; a new pro-forma keeps the parties of the one shown and the latest date, or today's
 // under the setting; F5 and F2 work only under theirs; the link boxes follow the links right.
+// An emptied header combo names nobody: its hidden code goes (agents 2 and 3 keep "0", as their
+// emptied boxes hold), the warehouse and centre lose their name too, and the save stores none of
+// the old choices, whether the combo was left before the save or not.
+TEST_P(sale_sanad_pish_test, an_emptied_header_combo_stores_none_of_its_old_choice) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
+                               "('2001', 'احمدي', 'مريم', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, company, no_sanad) VALUES ('2001', 1, 1)"));
+    struct emptied {
+        const char *list, *code_box, *name_box, *column, *code;
+        bool name_kept;
+    } const cases[] = {
+        {"person_sale_list", "mperson_code_sale", "mperson_sale", "person_sale", "", true},
+        {"person_sale_list2", "mperson_code_sale2", "mperson_sale2", "person_sale2", "0", true},
+        {"person_sale_list3", "mperson_code_sale3", "mperson_sale3", "person_sale3", "0", true},
+        {"person_sale_list4", "mperson_code_sale4", "mperson_sale4", "person_sale4", "", true},
+        {"stock_list", "mstock_code", "mstock", "stock", "", false},
+        {"center_list", "mcenter_code", "mcenter", "center", "", false},
+    };
+    for (const bool left : {true, false}) {
+        SCOPED_TRACE(left ? "left" : "not left");
+        conn().exec(QStringLiteral("DELETE FROM sale_book"));
+        conn().exec(QStringLiteral("DELETE FROM sale_book_radif"));
+        conn().exec(QStringLiteral("DELETE FROM sale_pish_add"));
+        ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(1)), 1);
+        conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2001', person_sale2 = '2001', "
+                                   "person_sale3 = '2001', person_sale4 = '2001' WHERE no_sanad = 3 AND serial = 1"));
+        sales::sale_sanad_pish screen(session, 1);
+        for (const emptied& e : cases) {
+            SCOPED_TRACE(e.list);
+            auto* p = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(e.list));
+            ASSERT_NE(p, nullptr);
+            ASSERT_FALSE(p->currentText().trimmed().isEmpty());
+            const QString name = box(screen, e.name_box)->text();
+            p->setEditText(QString());
+            if (!left) continue;
+            EXPECT_TRUE(p->leave());
+            EXPECT_EQ(box(screen, e.code_box)->text(), QString::fromLatin1(e.code));
+            EXPECT_EQ(box(screen, e.name_box)->text(), e.name_kept ? name : QString());
+        }
+        said.messages.clear();
+        screen.button("m_update")->click();
+        EXPECT_TRUE(said.messages.empty()) << said.messages.value(0).toStdString();
+        for (const emptied& e : cases)
+            EXPECT_EQ(conn()
+                          .scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad = 3 AND serial = 1")
+                                      .arg(QString::fromLatin1(e.column)))
+                          .toString()
+                          .trimmed(),
+                      QString::fromLatin1(e.code))
+                << e.column;
+    }
+}
+
+// A fee typed before the quantity stays and gives the amount once the quantity comes; an amount
+// beyond 999,999,999,999 rials leaves the cell empty.
+TEST_P(sale_sanad_pish_test, a_fee_typed_before_the_quantity_stays) {
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "fee", QStringLiteral("1000"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("1000"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("1000"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("3000"));
+    edit_cell(lines, 0, "fee", QStringLiteral("333333333334"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QString());
+    edit_cell(lines, 0, "fee", QStringLiteral("333333333333"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("999999999999"));
+}
+
 TEST_P(sale_sanad_pish_test, restricted_browsing_new_proformas_and_keys) {
     for (int seed = 1; seed <= 3; ++seed) ASSERT_EQ(proforma_test::save_new(conn(), proforma_test::sample(seed)), seed);
     conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2001' WHERE no_sanad = 3 AND serial IN (1, 3)"));

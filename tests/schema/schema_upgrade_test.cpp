@@ -217,6 +217,27 @@ TEST_P(schema_upgrade, data_corrections_run_once_and_only_for_the_active_company
     EXPECT_EQ(numbers("sale_book_radif", 2, 10), QStringLiteral("1"));
 }
 
+// Shipping dates of pro-formas that an earlier save kept in `hamel_pish` alone reach `haml_pish`
+// with the upgrade; a date already in `haml_pish` stays, and so do empty dates.
+TEST_P(schema_upgrade, proforma_shipping_dates_move_into_the_column_readers_take_them_from) {
+    schema::run_steps(conn(), create_steps);
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO sale_pish_add (serial, hamel_pish, company) VALUES (1, '1403/02/10', 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_pish_add (serial, company) VALUES (2, 1)"));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    // A database upgraded before the move, then written to by an earlier save.
+    c.exec(QStringLiteral("DELETE FROM schema_history WHERE name = 'proforma_shipping_dates'"));
+    c.exec(QStringLiteral("INSERT INTO sale_pish_add (serial, hamel_pish, haml_pish, company) VALUES "
+                          "(3, '1403/03/01', '1403/04/01', 1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_pish_add (serial, hamel_pish, company) VALUES (4, '1403/05/05', 1)"));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    QStringList got;
+    QSqlQuery q = c.exec(QStringLiteral("SELECT serial, haml_pish FROM sale_pish_add ORDER BY serial"));
+    while (q.next()) got << q.value(0).toString() + QLatin1Char('|') + q.value(1).toString();
+    EXPECT_EQ(got, (QStringList{QStringLiteral("1|1403/02/10"), QStringLiteral("2|    /  /  "),
+                                QStringLiteral("3|1403/04/01"), QStringLiteral("4|1403/05/05")}));
+}
+
 // A column whose type an upgrade changes keeps its default, as the old server kept a column's
 // default constraint through a type change: rows written without the widened warehouse
 // quantities and invoice amounts still take 0.
