@@ -54,6 +54,7 @@ bool increasing(const sale_invoice_addition& row) {
 
 invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qint64 rounding, totals_for of) {
     const bool own_rates = of == totals_for::entry;
+    const bool proforma = of == totals_for::proforma;
     // Company discounts of the lines with an item, taken afresh from the announcements.
     for (sale_invoice_line& line : inv.lines) {
         if (!blank(line.part)) line.takhfif_s = lookups.company_discount(inv, line);
@@ -107,8 +108,22 @@ invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qi
     // 1), then the own-rate tax of the lines on top.
     const money B1 = BG + P;
     const money B2 = BN + A;
+    __int128 exact_tax = 0;  // a pro-forma's tax rows before rounding, in 1/percent_denominator rials
     for (sale_invoice_addition& row : inv.additions) {
         if (blank(row.name) || row.arzesh != 1) continue;
+        if (proforma) {
+            if (!row.percent_add.is_zero()) {
+                const money base = row.mabna == 1 ? B2 : B1;
+                __int128 exact = __int128(base.rials()) * row.percent_add.units();
+                if (!increasing(row)) exact = -exact;
+                row.amount = rials(div_round(exact, percent_denominator));
+                exact_tax += exact;
+                continue;
+            }
+            if (row.num_add.is_zero() && !increasing(row) && row.amount > money()) row.amount = -row.amount;
+            exact_tax += __int128(row.amount.rials()) * percent_denominator;
+            continue;
+        }
         if (!row.percent_add.is_zero()) {
             if (row.mabna != 1)
                 row.amount =
@@ -132,7 +147,9 @@ invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qi
     for (const sale_invoice_addition& row : inv.additions) {
         if (!blank(row.name) && row.takhfif == 1) D += row.amount;
     }
-    if (!D.is_zero()) {
+    if (D.is_zero() && proforma) {
+        for (sale_invoice_line& line : inv.lines) line.sample1 = money();
+    } else if (!D.is_zero()) {
         D = -D;
         money spread;
         for (sale_invoice_line& line : inv.lines) {
@@ -149,6 +166,12 @@ invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qi
     t.sum_takhfif = T + S;
     t.sum_sayer = Y;
     t.sum_final = G + Y - T - S;
+    if (proforma) {
+        const __int128 sayer = __int128(Y.rials()) * percent_denominator + exact_tax;
+        t.sum_sayer = rials(div_round(sayer, percent_denominator));
+        t.sum_final = rials(div_round(__int128((G - T - S).rials()) * percent_denominator + sayer, percent_denominator,
+                                      core::rounding::half_away));
+    }
     return t;
 }
 

@@ -57,7 +57,11 @@ struct invoice_totals {
 // down to whole rials. The review of a saved invoice rounds that row half to even like every
 // other, and takes no item's own rate: an item that bears the tax is taxed at the invoice's row,
 // marked 1.
-enum class totals_for { entry, review };
+// A pro-forma takes no item's own rate either, and keeps its tax rows' exact amounts in the
+// totals: each row shows its amount rounded half to even, `sum_sayer` is the rounded sum of the
+// exact amounts and `sum_final` is rounded from the exact sum as it is shown (halves away from
+// zero). A pro-forma without a discount-type deduction has no discount share on any line.
+enum class totals_for { entry, review, proforma };
 invoice_totals compute_totals(sale_invoice& invoice, const line_lookups& lookups, qint64 rounding,
                               totals_for of = totals_for::entry);
 

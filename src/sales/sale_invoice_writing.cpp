@@ -82,6 +82,16 @@ line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, recor
     return t;
 }
 
+line_tax work_out_proforma_line_tax(const sale_invoice_line& line, tax_rates rates) {
+    line_tax t;
+    if (line.sample2.units() != core::rate::one) return t;
+    const wide base = wide(line.amount.rials()) - line.takhfif.rials() - line.takhfif_s.rials();
+    t.levy = rials(half_even_div(base * rates.zarib24.units(), percent_units));
+    t.tax = rials(half_even_div(base * rates.zarib36.units(), percent_units));
+    t.code_arzesh = record_rate::from_units(rates.zarib24.units() + rates.zarib36.units());
+    return t;
+}
+
 qint64 leading_number(const QString& text) {
     const QString s = text.trimmed();
     int i = 0;

@@ -30,6 +30,11 @@ struct line_tax {
 line_tax work_out_line_tax(const sale_invoice_line& line, tax_rates rates, record_money other_additions_total,
                            record_money sum_amount, bool rounding);
 
+// The tax a pro-forma stores with a line: on a line marked 1 (tax applies) the levy and the tax
+// of its amount less both discounts, each rounded half to even; nothing on any other line. No
+// share of the other additions enters the base.
+line_tax work_out_proforma_line_tax(const sale_invoice_line& line, tax_rates rates);
+
 // The leading whole number of a text as a clerk's number box reads it ("00123" → 123, "12a" →
 // 12, "" → 0); for printed invoice numbers, which are text.
 qint64 leading_number(const QString& text);

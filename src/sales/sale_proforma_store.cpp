@@ -302,6 +302,14 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
             for (const sale_invoice_addition& a : w.additions)
                 if (a.arzesh != 0) tax_rows += a.amount.rials();
             w.sum_arzesh = w.amount_arzesh = record_money::from_rials(tax_rows);
+            for (sale_invoice_line& l : w.lines) {
+                const line_tax t = work_out_proforma_line_tax(l, rates);
+                l.sum_sayer_row = t.share;
+                l.sum_arzesh1 = t.levy;
+                l.sum_arzesh2 = t.tax;
+                l.sum_arzesh = record_money::from_rials(t.levy.rials() + t.tax.rials());
+                l.code_arzesh = t.code_arzesh;
+            }
             w.serials.clear();
 
             const db::binds scope{company, sale_proforma_kind};

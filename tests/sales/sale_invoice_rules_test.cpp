@@ -285,6 +285,57 @@ TEST(sale_invoice_totals, the_review_takes_no_own_rate) {
     }
 }
 
+// A pro-forma's tax row counts with its exact amount: the row shows it rounded half to even, on
+// either base and whatever the rounding setting; `sum_sayer` is the exact sum rounded half to
+// even and `sum_final` the exact sum rounded as it is shown. No item's own rate is taken.
+TEST(sale_invoice_totals, a_proformas_tax_row_counts_with_its_exact_amount) {
+    fake_master master;
+    const struct {
+        const char* what;
+        qint64 base, mabna, rounding, row, sayer, final;
+    } cases[] = {
+        {"a half on the gross base", 12345, 2, 1, 1234, 1234, 13580},  // 1234.5
+        {"the whole base is not cut", 12355, 1, 1, 1236, 1236, 13591},  // 1235.5
+        {"the rounding setting is not read", 12355, 1, 0, 1236, 1236, 13591},
+        {"no half", 13718, 1, 0, 1372, 1372, 15090},  // 1371.8
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sale_invoice inv;
+        inv.lines = {line(QStringLiteral("T"), c.base)};
+        inv.additions = {row(QStringLiteral("ارزش افزوده"), 1, "10", 0, 1, c.mabna, 1)};
+        const sales::invoice_totals t =
+            sales::compute_totals(inv, master.lookups(), c.rounding, sales::totals_for::proforma);
+        EXPECT_EQ(inv.additions[0].amount.rials(), c.row);
+        EXPECT_EQ(t.sum_sayer.rials(), c.sayer);
+        EXPECT_EQ(t.sum_final.rials(), c.final);
+    }
+    sale_invoice inv;
+    inv.lines = {line(QStringLiteral("O5"), 200000), line(QStringLiteral("T"), 100000)};
+    inv.additions = {row(QStringLiteral("ارزش افزوده"), 1, "9", 0, 1, 2, 1)};
+    const sales::invoice_totals t = sales::compute_totals(inv, master.lookups(), 1, sales::totals_for::proforma);
+    EXPECT_EQ(inv.lines[0].sample2, pct("1"));
+    EXPECT_EQ(inv.additions[0].amount.rials(), 27000);
+    EXPECT_EQ(t.sum_final.rials(), 327000);
+}
+
+// Removing or emptying a pro-forma's discount-type deduction takes its shares off the lines; an
+// invoice keeps them, as its printed layouts expect.
+TEST(sale_invoice_totals, a_proforma_without_a_discount_row_keeps_no_share) {
+    fake_master master;
+    for (const auto& [of, share] : {std::pair{sales::totals_for::proforma, qint64(0)},
+                                    std::pair{sales::totals_for::entry, qint64(77)}}) {
+        for (const bool emptied : {false, true}) {
+            sale_invoice inv;
+            inv.lines = {line(QStringLiteral("T"), 10000), line(QStringLiteral("T"), 20000)};
+            for (sale_invoice_line& l : inv.lines) l.sample1 = r(77);
+            if (emptied) inv.additions = {row(QStringLiteral("تخفيف"), 2, "0", 0, 0, 0, 1, 0, 1)};
+            sales::compute_totals(inv, master.lookups(), 1, of);
+            for (const sale_invoice_line& l : inv.lines) EXPECT_EQ(l.sample1.rials(), share) << emptied;
+        }
+    }
+}
+
 TEST(sale_invoice_totals, marks_lines_and_replaces_company_discounts) {
     fake_master master;
     master.discounts.insert(QStringLiteral("T"), 700);

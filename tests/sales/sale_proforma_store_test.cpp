@@ -112,6 +112,29 @@ TEST_P(sale_proforma_store_test, the_shipping_date_is_read_and_written_in_haml_p
     EXPECT_EQ(text("SELECT haml_pish FROM sale_pish_add WHERE company = 1 AND serial = 1"), "1402/11/30");
 }
 
+// A pro-forma stores each taxed line's levy and tax on the line's amount less its discounts,
+// each rounded half to even, with no share of the other additions; an untaxed line stores none.
+TEST_P(sale_proforma_store_test, a_saved_line_carries_the_tax_of_its_own_net_amount) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, arzesh, company) VALUES ('2', 'حمل', 0, 1)"));
+    sales::sale_proforma p = proforma_test::sample(1);
+    p.document.lines[0].amount = core::money::from_rials(10000);
+    p.document.lines[0].takhfif = core::money::from_rials(1750);  // net 8,250: levy 247.5, tax 495
+    p.document.lines[1].sample2 = core::rate();                    // untaxed
+    sales::sale_invoice_addition carriage;
+    carriage.serial = QStringLiteral("2");
+    carriage.name = QStringLiteral("حمل");
+    carriage.amount = core::money::from_rials(3000);
+    p.document.additions.push_back(carriage);
+    ASSERT_EQ(proforma_test::save_new(conn(), p), 1);
+    EXPECT_EQ(text("SELECT CAST(sum_arzesh1 AS VARCHAR(20)) || '|' || CAST(sum_arzesh2 AS VARCHAR(20)) || '|' || "
+                   "CAST(sum_arzesh AS VARCHAR(20)) || '|' || CAST(sum_arzesh_row AS VARCHAR(20)) FROM sale_book_radif "
+                   "WHERE no_sanad = 3 AND serial = 1 AND radif = 1"),
+              "248|495|743|743");
+    EXPECT_EQ(text("SELECT CAST(sum_arzesh AS VARCHAR(20)) FROM sale_book_radif WHERE no_sanad = 3 AND serial = 1 AND "
+                   "radif = 2"),
+              "0");
+}
+
 TEST_P(sale_proforma_store_test, delete_refusals_write_nothing) {
     ASSERT_EQ(save_new(1), 1);
     ASSERT_EQ(save_new(2), 2);

@@ -115,8 +115,9 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
 }
 
 // A tax row on the whole pro-forma's base: the review rounds it half to even as the invoice
-// review does (9 % of 2,350 is 211.5, shown 212), where the entry screen cuts it to 211.
-TEST_P(sale_proforma_view_test, the_review_rounds_the_tax_row_the_entry_screen_cuts) {
+// review does (9 % of 2,350 is 211.5, shown 212); the entry screen shows it the same way and is
+// not cut to 211.
+TEST_P(sale_proforma_view_test, the_review_and_the_entry_screen_round_the_tax_row_on_the_whole_base) {
     conn().exec(QStringLiteral("UPDATE sale_add_menus SET mabna = 1"));
     auto worked = [this](sales::sale_sanad_pish& screen) {
         auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
@@ -131,7 +132,8 @@ TEST_P(sale_proforma_view_test, the_review_rounds_the_tax_row_the_entry_screen_c
     ASSERT_TRUE(view.shown());
     EXPECT_EQ(worked(view), std::pair(QStringLiteral("212"), qint64(2562)));
     sales::sale_sanad_pish entry(session, serial_);
-    EXPECT_EQ(worked(entry), std::pair(QStringLiteral("211"), qint64(2561)));
+    // The entry screen counts the exact 211.5 in the final total.
+    EXPECT_EQ(worked(entry), std::pair(QStringLiteral("212"), qint64(2562)));
 }
 
 TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
