@@ -127,6 +127,7 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     for (QCheckBox* c : entry_page_->findChildren<QCheckBox*>()) watch(c);
 
     connect_marks();
+    connect_links();
     disconnect(button("m_delete"), nullptr, this, nullptr);
     connect(button("m_delete"), &QPushButton::clicked, this, [this] { delete_return(); });
     guarded(objectName(), [this] { apply_settings(); });
@@ -499,12 +500,20 @@ void sale_return_old::delete_return() {
     });
 }
 
+return_print_data sale_return_old::print_data() {
+    return_print_data data;
+    data.ret = read_return();
+    // The printed lines are the stored rows of the return shown, as it was last loaded: an edit
+    // not yet saved is not printed under the stored serial. A return not yet saved has none.
+    data.ret.document.lines = mode() == screen_mode::shown ? loaded_.ret.document.lines : std::vector<sale_invoice_line>{};
+    data.totals = totals_;
+    data.parties = read_return_print_parties(*session().conn, session().company, data.ret.document.person);
+    return data;
+}
+
 void sale_return_old::print_return() {
     guarded(n("print"), [this] {
-        return_print_data data;
-        data.ret = read_return();
-        data.totals = totals_;
-        data.parties = read_return_print_parties(*session().conn, session().company, data.ret.document.person);
+        return_print_data data = print_data();
         const QString warning = return_overflow_warning(data.ret);
         if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
         rendered_return out = render_return_print(data, session());
@@ -524,6 +533,9 @@ void sale_return_old::print_listed() {
     }
     if (serials.isEmpty()) throw refusal(QStringLiteral(" سندي براي چاپ انتخاب نشده است "));
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    // A return the sheet cannot hold whole is announced before it is printed, once for the run:
+    // going on prints it and the rest as they come; declining stops the run there.
+    bool overflow_accepted = false;
     for (const QString& text : serials) {
         const qint64 serial = text.toLongLong();
         show_serial(serial);
@@ -532,10 +544,12 @@ void sale_return_old::print_listed() {
             continue;
         }
         if (lines_->row_count() == 0) continue;
-        return_print_data data;
-        data.ret = read_return();
-        data.totals = totals_;
-        data.parties = read_return_print_parties(*session().conn, session().company, data.ret.document.person);
+        const return_print_data data = print_data();
+        const QString warning = return_overflow_warning(data.ret);
+        if (!warning.isEmpty() && !overflow_accepted) {
+            if (!active_prompts().yes_no(this, QStringLiteral(" شماره سند ") + text + QLatin1Char('\n') + warning)) return;
+            overflow_accepted = true;
+        }
         const rendered_return out = render_return_print(data, session());
         if (out.document.pages.empty()) continue;
         QString error;

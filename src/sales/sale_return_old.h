@@ -29,6 +29,8 @@ class line_description;
 
 namespace sales {
 
+struct return_print_data;
+
 struct sale_invoice_line;
 
 // The return's lines grid `SSDBGrid1` column by column: caption, width, number format, how a line
@@ -63,7 +65,8 @@ public:
     // The preview of the printed return on screen (after the warning when the page cannot hold
     // all its lines or additions).
     void print_return();
-    // `SSCommand4`: every listed return shown in turn and printed straight to the printer.
+    // `SSCommand4`: every listed return shown in turn and printed straight to the printer, after
+    // one warning when a return does not fit its sheet.
     void print_listed();
 
 protected:
@@ -129,6 +132,9 @@ private:
     void build_side_tools(QBoxLayout* tools);
     void add_batch_buttons(QBoxLayout* row);
     void connect_marks();
+    void connect_links();
+    // What a print of the shown return takes: its boxes and additions as shown, its stored lines.
+    return_print_data print_data();
     void side_button(const QString& name);
     QWidget* build_picture_tab();
     void show_stored_picture();

@@ -105,6 +105,7 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     auto* voucher = widgets::text_box(panel, "MHASAB", 6);
     voucher->setToolTip(QStringLiteral("سند حسابداري"));
     for (QLineEdit* b : {receipt, voucher}) {
+        filter_number_keys(b);
         b->setReadOnly(true);
         b->setMaximumWidth(90);
     }

@@ -14,6 +14,7 @@
 
 #include "documents/linked_documents.h"
 #include "library/cartable_link.h"
+#include "library/field_binding.h"
 #include "library/find_file.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -91,6 +92,30 @@ void sale_return_old::connect_marks() {
                 const QSignalBlocker quiet(mark);
                 mark->setChecked(!on);
             }
+        });
+    }
+}
+
+void sale_return_old::connect_links() {
+    // The voucher and receipt numbers of a stored final return are written as each box is left;
+    // on any other return the save writes them.
+    for (const char* name : {"MHASAB", "msanad_stock"}) {
+        QLineEdit* link = box(name);
+        connect(link, &QLineEdit::editingFinished, this, [this, link] {
+            if (read_only_mode() || mode() != screen_mode::shown || loaded_.ret.document.final != 1) return;
+            guarded(link->objectName(), [&] {
+                sale_invoice& d = loaded_.ret.document;
+                const qint64 typed = link->text().trimmed().isEmpty() ? 0 : fields::take_units(link, 0);
+                const bool voucher = link->objectName() == u"MHASAB"_s;
+                const qint64 hasab = voucher ? typed : d.hasab;
+                const qint64 sanad_stock = voucher ? d.sanad_stock : typed;
+                if (hasab == d.hasab && sanad_stock == d.sanad_stock) return;
+                write_return_links(*session().conn, session().company, rights_guard::of(session()), loaded_.identity,
+                                   hasab, sanad_stock);
+                d.hasab = hasab;
+                d.sanad_stock = sanad_stock;
+                loaded_.identity = store().identity(loaded_.identity.serial);
+            });
         });
     }
 }

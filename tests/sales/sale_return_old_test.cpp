@@ -668,3 +668,72 @@ TEST(sale_return_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_nu
 ZAVLIN_BOTH_BACKENDS(sale_return_old_test);
 
 }  // namespace
+
+// A print takes the stored lines of the return shown, not the grid as edited: fifteen stored
+// lines warn that the sheet cannot hold them though the grid was cut down to one. The serial
+// print of the listed returns warns the same way before printing, and declining stops the run.
+TEST_P(sale_return_old_test, a_print_takes_the_stored_lines_and_the_serial_print_warns_first) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel")});
+    sales::sale_return big = return_test::sample(1);
+    while (big.document.lines.size() < 15) {
+        sales::sale_invoice_line l = big.document.lines.front();
+        l.radif = qint64(big.document.lines.size()) + 1;
+        big.document.lines.push_back(l);
+    }
+    ASSERT_EQ(return_test::save_new(conn(), big), 1);
+    sales::sale_return_old screen(session, 1);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->row_count(), 15);
+    while (lines->row_count() > 1) lines->remove_row(1);
+    said.questions.clear();
+    said.answers = {false};
+    screen.print_return();
+    EXPECT_EQ(said.questions.size(), 1u) << "the sheet's warning " << said.messages.join(' ').toStdString()
+                                         << said.errors.join(' ').toStdString();
+
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_NE(results, nullptr);
+    ASSERT_GE(results->row_count(), 1);
+    said.questions.clear();
+    said.messages.clear();
+    said.answers = {true, false};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand4"))->click();
+    ASSERT_EQ(said.questions.size(), 2u);
+    EXPECT_TRUE(said.questions[1].startsWith(QStringLiteral(" شماره سند 1\n"))) << said.questions[1].toStdString();
+    EXPECT_TRUE(said.messages.empty()) << "declined: nothing sent to the printer";
+}
+
+// On a final return, leaving the voucher or the receipt number writes it at once (an unknown
+// number is refused, nothing written); on a return not final nothing is written until a save.
+TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_written_on_leaving) {
+    session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
+    conn().exec(QStringLiteral("INSERT INTO hasab_sanad (company, paygir) VALUES (1, 12)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 1, 34)"));
+    auto stored = [&](const char* column) {
+        return conn()
+            .scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad IN (5, 7) AND serial = 1")
+                        .arg(QString::fromLatin1(column)))
+            .toString();
+    };
+    for (const bool final : {false, true}) {
+        SCOPED_TRACE(final ? "final" : "not final");
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = ?, hasab = 0, sanad_stock = 0 WHERE no_sanad IN "
+                                   "(5, 7) AND serial = 1"),
+                    {final ? 1 : 0});
+        sales::sale_return_old screen(session, 1);
+        for (const auto& [name, typed, column] :
+             {std::tuple{"MHASAB", "12", "hasab"}, std::tuple{"msanad_stock", "34", "sanad_stock"}}) {
+            box(screen, name)->setText(QString::fromLatin1(typed));
+            emit box(screen, name)->editingFinished();
+            EXPECT_EQ(stored(column), final ? QString::fromLatin1(typed) : QStringLiteral("0")) << name;
+        }
+        said.messages.clear();
+        box(screen, "MHASAB")->setText(QStringLiteral("99"));
+        emit box(screen, "MHASAB")->editingFinished();
+        EXPECT_EQ(stored("hasab"), final ? QStringLiteral("12") : QStringLiteral("0"));
+        EXPECT_EQ(said.messages.empty(), !final);
+    }
+}
