@@ -49,6 +49,8 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
           parent) {
     build_filters();
     build([this] { load(); });
+    // Calculate, open and clear stand outside the tabs: m_sanad opens the summary's chosen row.
+    buttons_under_tabs();
 }
 
 report_frame::calc_job sale_book_pish_screen::prepare_calc() {

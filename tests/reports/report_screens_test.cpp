@@ -276,6 +276,7 @@ TEST_P(report_screens_test, proforma_book_takes_its_period_from_the_pro_formas_a
         else
             screen->tabs()->setCurrentWidget(screen->grid(c.tab_of)->parentWidget());
         keys.clear();
+        EXPECT_TRUE(open->isVisible()) << "the button stands outside the tabs";
         open->click();
         EXPECT_EQ(keys, c.opened ? QList<QVariant>{*c.opened} : QList<QVariant>{});
         delete find_open_screen(QStringLiteral("sale_sanad_pish"));
