@@ -8,6 +8,7 @@
 #include "documents/document_numbering.h"
 #include "documents/document_writers.h"
 #include "library/jalali_calendar.h"
+#include "library/key_filter_rules.h"
 #include "library/server_clock.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -431,7 +432,12 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
         // The printed number is stored and compared as a number (leading zeros dropped); the
         // audit texts show it as typed.
         QString typed_factor = screen.factor;
-        if (!screen.factor.trimmed().isEmpty()) screen.factor = QString::number(leading_number(screen.factor));
+        // A number typed with thousands separators or Persian digits is read whole, as the screen
+        // read it; other callers' text by its leading digits.
+        if (!screen.factor.trimmed().isEmpty()) {
+            const std::optional<qint64> typed = read_whole_number_text(screen.factor);
+            screen.factor = QString::number(typed ? *typed : leading_number(screen.factor));
+        }
 
         // Changes to an invoice linked to other documents, for users under that right.
         if (!request.new_invoice && ctx_.no_linked_changes) {

@@ -480,6 +480,19 @@ TEST_P(sale_invoice_store_test, a_number_typed_with_leading_zeros_is_stored_as_a
     const sales::save_outcome again = save(inv);
     ASSERT_TRUE(again.refused);
     EXPECT_EQ(again.refused->message(), duplicate_number + "1");
+    // Thousands separators and Persian digits, as the number box takes them, are read whole.
+    const std::pair<QString, QString> typed[] = {{QStringLiteral("1,234"), QStringLiteral("1234")},
+                                                 {QStringLiteral("۲٬۵۰۰"), QStringLiteral("2500")}};
+    int serial = 2;
+    for (const auto& [as_typed, stored] : typed) {
+        SCOPED_TRACE(as_typed.toStdString());
+        inv = sale_test::sample_invoice(serial);
+        inv.factor = as_typed;
+        const sales::save_outcome grouped = save(inv);
+        ASSERT_TRUE(grouped.saved()) << (grouped.refused ? grouped.refused->message().toStdString() : std::string());
+        EXPECT_EQ(text("SELECT factor FROM sale_book WHERE serial = ?", {serial}), stored);
+        ++serial;
+    }
 }
 
 // A read that fails among those made under the numbering lock leaves nothing of the save, and
