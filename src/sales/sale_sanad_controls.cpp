@@ -628,8 +628,9 @@ void sale_sanad::apply_invoice_discount() {
             this, QStringLiteral(" آيا شما مايليد مبلغ تخفيف در رديفهاي فاکتور به نسبت مبلغ رديفها تقسيم گردد ") +
                       QStringLiteral("\n\n") + QStringLiteral(" ..... ادامه ")))
         return;
+    // Spread over every line the totals count, a line without an item too.
     sale_invoice inv;
-    read_lines(inv);
+    read_lines(inv, line_rows::every);
     spread_invoice_discount(inv, m, p, totals_.sum_amount);
     for (const sale_invoice_line& l : inv.lines) {
         const int row = int(l.radif) - 1;

@@ -836,6 +836,26 @@ TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_is_spread_over_its_lines
     EXPECT_TRUE(frame->isHidden());
 }
 
+// A line without an item counts in the total the discount is spread by, and takes its share.
+TEST_P(sale_sanad_test, a_discount_of_the_whole_invoice_reaches_a_line_without_an_item) {
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QStringLiteral("9"));
+    widgets::data_grid* lines = field<widgets::data_grid>(screen, "SSDBGrid1");
+    edit_cell(lines, 0, "part", QStringLiteral("P1"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 1, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 1, "fee", QStringLiteral("500"));
+    ASSERT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("1000"));
+    emit lines->header_clicked(QStringLiteral("takhfif"));
+    field(screen, "takhfif_money")->setText(QStringLiteral("400"));
+    field<QWidget>(screen, "takhfif_Frame")->setVisible(true);
+    said.answers = {true};
+    emit field(screen, "takhfif_money")->editingFinished();
+    EXPECT_EQ(lines->text(0, QStringLiteral("takhfif")), QStringLiteral("300"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("takhfif")), QStringLiteral("100"));
+    EXPECT_EQ(total(screen, "sum_takhfif"), QStringLiteral("400"));
+}
+
 // Two stored invoices (P1 × 3 and P2 × 4; P2 × 2), typed through the screen.
 TEST_P(sale_sanad_test, search_copy_lines_taxpayer_data_and_marks) {
     sales::sale_sanad screen(session);
