@@ -227,6 +227,14 @@ bool document_screen::load_record(const QString& code) {
     return true;
 }
 
+bool document_screen::holds_code(const QString& code) {
+    bool ok = false;
+    const qint64 serial = code.trimmed().toLongLong(&ok);
+    if (!ok || serial <= 0) return false;
+    const auto at = serial_after(serial - 1);
+    return at && *at == serial;
+}
+
 bool document_screen::navigate_own(const QString& button) {
     if (record_screen::navigate_own(button)) return true;
     if (button == QLatin1String("m_first")) {

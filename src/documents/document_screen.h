@@ -141,6 +141,10 @@ protected:
     std::optional<QString> next_code(const QString& after) override;
     std::optional<QString> previous_code(const QString& before) override;
     bool load_record(const QString& code) override;
+    // Serials are dense and a delete renumbers the later documents: a serial is held when the
+    // first document after the one before it, within the restrictions, is that serial.
+    bool holds_code(const QString& code) override;
+    bool confined_view() const override { return restrictions_.any(); }
     bool navigate_own(const QString& button) override;
     void mode_changed() override;
     void changeEvent(QEvent* e) override;

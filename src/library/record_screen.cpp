@@ -596,7 +596,17 @@ void record_screen::use_search_results(widgets::data_grid* results, QString code
 }
 
 void record_screen::search_results_again() {
-    if (rerun_results_ && results_ && results_->row_count() > 0) rerun_results_();
+    if (!rerun_results_ || !results_ || results_->row_count() == 0) return;
+    rerun_results_();
+    stand_on_shown(results_, results_code_column_);
+}
+
+std::optional<QString> record_screen::code_after_delete(const QString& deleted) {
+    const QString code = deleted.trimmed();
+    const std::optional<QString> same = holds_code(code) ? std::optional<QString>(code) : std::nullopt;
+    if (after_delete_setting(confined_view()) == after_delete::same_code && same) return same;
+    if (auto next = next_code(code)) return next;
+    return same ? same : last_code();
 }
 
 bool record_screen::navigate_own(const QString& button) {

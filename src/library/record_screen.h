@@ -168,7 +168,23 @@ public:
     // numbers (serials) compare as numbers.
     void set_result_codes_as_text(bool as_text) { result_codes_as_text_ = as_text; }
     widgets::data_grid* search_results() const { return results_; }
+    // Runs the search again while its list has rows, and stands the list on the record shown.
     void search_results_again();
+
+    // Which record a delete leaves on the screen. `same_code`: the one that now holds the deleted
+    // code (on screens that renumber the later records, the one that followed the deleted one),
+    // else the next one after it, else the last. `next_code`: the next one after the deleted
+    // code, else the one now holding it, else the last. The first rule holds for a user who sees
+    // every record, the second for one confined to part of them (confined_view()); both are
+    // `same_code` unless the screen sets otherwise.
+    enum class after_delete { same_code, next_code };
+    void set_after_delete(after_delete open, after_delete confined) {
+        after_delete_open_ = open;
+        after_delete_confined_ = confined;
+    }
+    after_delete after_delete_setting(bool confined) const {
+        return confined ? after_delete_confined_ : after_delete_open_;
+    }
 
 protected:
     // Navigation over all records in code order.
@@ -194,11 +210,15 @@ protected:
     // The notices after a save and after a delete (empty: none).
     virtual QString saved_text() const { return QStringLiteral(" ذخيره شد "); }
     virtual QString deleted_text() const { return QStringLiteral(" حذف شد "); }
-    // The record shown after a delete: the next one, else the last.
-    virtual std::optional<QString> code_after_delete(const QString& deleted) {
-        auto next = next_code(deleted);
-        return next ? next : last_code();
-    }
+    // The record shown after a delete (see set_after_delete): by default the record that now
+    // holds the deleted code, else the next one, else the last.
+    virtual std::optional<QString> code_after_delete(const QString& deleted);
+    // Whether a record the screen may show stands under `code` now. Screens whose codes are
+    // renumbered on a delete answer it (the document frame does); others never hold a deleted
+    // code again, and the default says so.
+    virtual bool holds_code(const QString& code) { Q_UNUSED(code); return false; }
+    // Whether the user sees only part of the records (a centre, a cash box he is confined to).
+    virtual bool confined_view() const { return false; }
     // Lets the screen walk another list instead of all records; by default the search results
     // (use_search_results) while they have rows.
     virtual bool navigate_own(const QString& button);
@@ -298,6 +318,8 @@ private:
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
     gone_listed gone_listed_ = gone_listed::falls_back;
+    after_delete after_delete_open_ = after_delete::same_code;
+    after_delete after_delete_confined_ = after_delete::same_code;
     bool result_codes_as_text_ = false;
     bool chosen_in_list_ = false;  // the list was shown since the entry page was
     widgets::data_grid* results_ = nullptr;

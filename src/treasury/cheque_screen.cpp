@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,6 +61,7 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
     guarded(QStringLiteral("open"), [this, review] {
         // A cashier sees the company's bank accounts and of the cash boxes only his own.
         read_scope(review, [this](const account_choice& a) { return a.nature == 1 || a.serial == scope_.bank; });
+        f2f5_ = store().new_document_settings(kind_).f2f5;
     });
     build();
     open_at(open_serial);
@@ -176,9 +178,13 @@ void cheque_screen::build() {
                 }});
     tabs->addTab(pictures_->page(), QStringLiteral("تصوير"));
     use_document_tabs(tabs, entry);
-    use_search_results(results_, QStringLiteral("serial"));
+    // A save or a delete (which renumbers the later documents) fills the list again.
+    use_search_results(results_, QStringLiteral("serial"), [this] { fill_results(); });
     // First and last on a listed document that is gone meanwhile leave the screen empty.
     set_gone_listed(gone_listed::ends_clear);
+    // A confined user is shown the next of his documents after a delete; everyone else the
+    // document that took the deleted serial.
+    set_after_delete(after_delete::same_code, after_delete::next_code);
     bind_lookups();
 }
 
@@ -258,10 +264,15 @@ QWidget* cheque_screen::build_search_tab() {
 void cheque_screen::run_search() {
     // A confined user names his centre (seller control) or else his account (cashier control).
     search_->check_scope(scope_);
-    const cash_search_result found = cash_store(treasury_context::from(session())).search(kind_, search_->read());
+    searched_ = search_->read();
+    fill_results();
+    document_tabs()->setCurrentIndex(2);
+}
+
+void cheque_screen::fill_results() {
+    const cash_search_result found = cash_store(treasury_context::from(session())).search(kind_, searched_);
     results_->fill(found.rows);
     sum_sum_res_->setText(found.total.format(true));
-    document_tabs()->setCurrentIndex(2);
 }
 
 QString cheque_screen::account_text(qint64 serial) const {
@@ -434,6 +445,8 @@ void cheque_screen::empty_file() {
         for (QLineEdit* e :
              {serial_, barg_, person_, center_, projeh_, sorat_, gharar_, hasab_, dollar_, dollar_change_})
             e->clear();
+        // No centre and no project are "0", as a picker left empty gives them and the save stores.
+        for (QLineEdit* e : {center_, projeh_}) e->setText(QStringLiteral("0"));
         date_->clear_date();
         show_coded_boxes({{person_list_, mperson_, person_, mno_person_},
                           {center_list_, mcenter_, center_},
@@ -519,8 +532,19 @@ void cheque_screen::delete_record() {
 }
 
 void cheque_screen::tab_shown(int index) {
-    if (document_tabs()->widget(index) == pictures_->page())
+    QWidget* page = document_tabs()->widget(index);
+    if (index == 0) {
+        if (results_->row_count() > 0) show_chosen(results_);
+    } else if (page == results_->parentWidget()) {
+        stand_on_shown(results_, QStringLiteral("serial"), true);
+    } else if (page == pictures_->page()) {
         guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
+    }
+}
+
+void cheque_screen::keyPressEvent(QKeyEvent* e) {
+    if (f2f5_ && save_and_new_keys(e)) return;
+    documents::document_screen::keyPressEvent(e);
 }
 
 void cheque_screen::use_review_mode(const review_context& review) {

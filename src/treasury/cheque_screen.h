@@ -16,6 +16,7 @@
 #include "documents/document_identity.h"
 #include "treasury/treasury_document_screen.h"
 #include "library/lookup_catalogue.h"
+#include "treasury/cash/cash_store.h"
 #include "treasury/cheque_record.h"
 #include "treasury/cheque_store.h"
 #include "treasury/review/review_store.h"
@@ -69,8 +70,12 @@ protected:
     std::optional<QString> save_record() override;
     void delete_record() override;
     void mode_changed() override;
+    // Back on the entry tab the document of the list's current row is shown; the list tab stands
+    // on the document shown; the pictures tab reads its pictures.
     void tab_shown(int index) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // With the settings' F2/F5 keys on, F2 saves and F5 starts a new document.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void use_review_mode(const review_context& review);
@@ -100,11 +105,15 @@ private:
     void insert_cheque_row();
     void delete_cheque_rows();
     void open_series();
+    // m_calc: the criteria checked against the user's confinement, the list filled and shown.
     void run_search();
+    // The list filled again by the criteria of the last search (after a save or a delete).
+    void fill_results();
     void print_leaf();
     QString account_text(qint64 serial) const;
     qint64 account_serial(const QString& text) const;
 
+    bool f2f5_ = false;    // the settings' F2/F5 keys, read when the screen opens
     int shown_final_ = 0;  // the final mark of the document shown, saved back as it was
     lookup_lists lookups_;
     // The settlement grids: what the document's cheques pay for.
@@ -170,6 +179,7 @@ private:
     treasury_pictures* pictures_ = nullptr;
     // Search.
     treasury_search_panel* search_ = nullptr;
+    cash_search searched_;  // the criteria the list was filled by
     widgets::data_grid* results_ = nullptr;
     QLabel* sum_sum_res_ = nullptr;
 };

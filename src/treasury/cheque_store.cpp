@@ -370,10 +370,12 @@ int account_nature_of(db::connection& c, int company, qint64 account) {
 cheque_new_settings cheque_store::new_document_settings(int kind) {
     cheque_new_settings out;
     const db::row_set r = ctx_.conn->query(
-        n("SELECT clear_res_check, clear_pay_check, add_new_date FROM nagad_setup WHERE company = ?"), {ctx_.company});
+        n("SELECT clear_res_check, clear_pay_check, add_new_date, f2f5 FROM nagad_setup WHERE company = ?"),
+        {ctx_.company});
     if (r.empty()) return out;
     out.clear_on_new = r.value_at(0, kind == cheque_receipt_kind ? 0 : 1).toInt() == 1;
     out.new_date_today = r.value_at(0, 2).toInt() == 2;
+    out.f2f5 = r.value_at(0, 3).toInt() == 1;
     return out;
 }
 

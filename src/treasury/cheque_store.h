@@ -170,6 +170,7 @@ qint64 account_serial_of(const std::vector<account_choice>& accounts, const QStr
 struct cheque_new_settings {
     bool clear_on_new = true;     // `clear_res_check` / `clear_pay_check` 1: person, description... start empty
     bool new_date_today = false;  // `add_new_date` 2: today's date, else the date shown
+    bool f2f5 = false;            // `f2f5` 1: F2 saves and F5 starts a new document
 };
 
 class cheque_store {

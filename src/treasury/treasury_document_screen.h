@@ -68,6 +68,8 @@ protected:
     // (`results`); the reply sits on top of the automation tab (`automation`, in the inner tabs
     // `SSTab2`) and the review button is hidden.
     void place_review_reply(review_reply_panel* reply, QWidget* search, QWidget* results, QWidget* automation);
+    // A cashier or seller confinement, or the frame's restrictions.
+    bool confined_view() const override { return scope_.any() || documents::document_screen::confined_view(); }
     QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
 

@@ -184,6 +184,7 @@ void bind_coded_box(documents::document_screen& screen, session_state& session, 
     });
     const QString name_column = box->display_column();
     QLineEdit *chosen = b.chosen, *code = b.code, *person_kind = b.person_kind;
+    const bool keeps_code = b.keeps_code_when_emptied;
     auto take_row = [box, code, person_kind] {
         code->setText(box->value().toString().trimmed());
         if (person_kind) person_kind->setText(box->value(QStringLiteral("no_person")).toString().trimmed());
@@ -193,15 +194,17 @@ void bind_coded_box(documents::document_screen& screen, session_state& session, 
         take_row();
     });
     QWidget* owner = &screen;
-    box->set_leave_check([owner, box, chosen, code, person_kind, name_column, take_row] {
+    box->set_leave_check([owner, box, chosen, code, person_kind, keeps_code, name_column, take_row] {
         const QString typed = box->currentText().trimmed();
         if (!typed.isEmpty() && typed != chosen->text().trimmed()) {
             active_prompts().message(owner, not_in_list_text());
             return false;
         }
         if (typed.isEmpty()) {
+            // Nothing chosen is stored as the code "0", as a new document holds it.
             chosen->clear();
-            code->clear();
+            if (keeps_code) return true;
+            code->setText(QStringLiteral("0"));
             if (person_kind) person_kind->setText(QStringLiteral("0"));
             return true;
         }

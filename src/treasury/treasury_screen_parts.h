@@ -80,11 +80,13 @@ struct coded_box {
     QLineEdit* chosen = nullptr;
     QLineEdit* code = nullptr;
     QLineEdit* person_kind = nullptr;
+    // The search tab's person filters keep their code when emptied (an empty box filters nothing).
+    bool keeps_code_when_emptied = false;
 };
 
 // Binds the box to the look-up `kind`: choosing a row fills the companions; a typed text that was
-// not chosen is refused on leaving; an emptied box empties the code. A centre box of a user
-// confined to `confine_center` offers that centre alone.
+// not chosen is refused on leaving; an emptied box gives its code (and person kind) "0", unless it
+// keeps its code. A centre box of a user confined to `confine_center` offers that centre alone.
 void bind_coded_box(documents::document_screen& screen, session_state& session, lookup_lists& lists, const coded_box& b,
                     const QString& kind, const QString& confine_center = {});
 // Each box shows the name of its code's row; a code the list does not hold shows nothing.

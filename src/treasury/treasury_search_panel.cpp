@@ -73,6 +73,7 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         b.box = widgets::lookup_box(panel, name);
         b.chosen = widgets::text_box(panel, chosen_name, 0, true);
         b.code = widgets::text_box(panel, code_name, 0, true);
+        b.keeps_code_when_emptied = QLatin1String(kind_name) == QLatin1String("list_file_person");
         place(QString::fromUtf8(caption), b.box);
         bind_coded_box(screen, session, lists, b, QString::fromLatin1(kind_name), confine);
         return b;
@@ -224,18 +225,23 @@ cash_search treasury_search_panel::read() const {
         auto* c = panel_->findChild<QCheckBox*>(QString::fromLatin1(name));
         return c && c->isChecked();
     };
+    // A picker filters only while it shows a name; its code box may hold "0" or an older code.
+    auto picked = [&](const char* picker, const char* code) {
+        auto* c = panel_->findChild<QComboBox*>(QString::fromLatin1(picker));
+        return c && !c->currentText().trimmed().isEmpty() ? text(code) : QString();
+    };
     for (const char* name : {"mmoney1", "mmoney2", "mhasab1"})
         if (box(name)->text().trimmed().isEmpty()) box(name)->setText(QStringLiteral("0"));
     cash_search f;
     f.date_from = date("mdate1");
     f.date_to = date("mdate2");
-    f.person = text("mperson_code1");
+    f.person = picked("person_list1", "mperson_code1");
     f.money_from = core::money::from_rials(numeric(text("mmoney1")));
     f.money_to = core::money::from_rials(numeric(text("mmoney2")));
     f.babat = text("mbabat1");
     f.attach = text("mattach1");
-    f.center = text("mcenter_code1");
-    f.projeh = text("mprojeh_code1");
+    f.center = picked("center_list1", "mcenter_code1");
+    f.projeh = picked("projeh_list1", "mprojeh_code1");
     f.bank = panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"))->currentData().toLongLong();
     f.hasab = numeric(text("mhasab1"));
     f.sorat = text("sorat_list1");
@@ -274,7 +280,7 @@ cash_search treasury_search_panel::read() const {
         f.vagozar = ticked("mvagozar");
         f.state_from = date("mvagozar_date1");
         f.state_to = date("mvagozar_date2");
-        f.person_trans = text("mperson_code2");
+        f.person_trans = picked("person_list2", "mperson_code2");
     } else if (kind_ == cheque_payment_kind) {
         f.hamel = ticked("mhamel1");
         f.vosol = ticked("mvosol1");

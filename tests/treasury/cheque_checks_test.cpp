@@ -155,6 +155,13 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
         {"a confined user names no centre",
          [](cheque_document&, cheque_check_context& x) { x.user_center = QStringLiteral("02"); },
          with_line(" مرکز مشخص نشده است "), "center_list"},
+        {"a confined user left the centre box empty",
+         [](cheque_document& d, cheque_check_context& x) { x.user_center = QStringLiteral("02"), d.center = QStringLiteral("0"); },
+         with_line(" مرکز مشخص نشده است "), "center_list"},
+        {"no person", [](cheque_document& d, cheque_check_context&) { d.person.clear(); },
+         with_line(" شخص مشخص نشده است "), "person_list"},
+        {"the person box left empty", [](cheque_document& d, cheque_check_context&) { d.person = QStringLiteral("0"); },
+         with_line(" شخص مشخص نشده است "), "person_list"},
         {"a cancelled statement",
          [](cheque_document& d, cheque_check_context& x) {
              settlement_link s;
@@ -285,6 +292,12 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
         {"the compulsory links under the setting",
          [](cheque_document& d, cheque_check_context& x) {
              x.compulsory_links = true, d.gharar = QStringLiteral("Q1"), d.center = QStringLiteral("01");
+         },
+         compulsory_links_text},
+        {"the compulsory links with the project box left empty",
+         [](cheque_document& d, cheque_check_context& x) {
+             x.compulsory_links = true, d.gharar = QStringLiteral("Q1"), d.center = QStringLiteral("01");
+             d.projeh = QStringLiteral("0");
          },
          compulsory_links_text},
         {"an account typed that is none of the company's",

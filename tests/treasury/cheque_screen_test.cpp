@@ -691,9 +691,17 @@ TEST_P(cheque_screen_test, receiving_places_search_pickers_and_settlement_totals
         person->setEditText(QStringLiteral("نيست"));
         EXPECT_FALSE(person->leave());
         EXPECT_FALSE(said.messages.isEmpty());
+        // Emptied, the box keeps its code but filters nothing; an emptied centre filter is "0"
+        // and filters nothing either.
         person->setEditText(QString());
         EXPECT_TRUE(person->leave());
-        EXPECT_EQ(field(screen, "mperson_code1")->text(), QString());
+        EXPECT_EQ(field(screen, "mperson_code1")->text(), QStringLiteral("1002"));
+        auto* centre = field<widgets::lookup_combo>(screen, "center_list1");
+        centre->setEditText(QString());
+        EXPECT_TRUE(centre->leave());
+        EXPECT_EQ(field(screen, "mcenter_code1")->text(), QStringLiteral("0"));
+        click(screen, "m_calc");
+        EXPECT_EQ(results->row_count(), 6);
     }
 
     // A cashier's search is refused until it names his cash box.
@@ -747,3 +755,115 @@ TEST_P(cheque_screen_test, a_shown_cheque_keeps_its_look_alike_account_and_its_e
               1);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("check_hasab = 'B1' AND bank = 7")), 1);
 }
+
+namespace {
+
+// A received cheque entered without a centre, a project or a person: the pickers give their code
+// boxes "0" (a new document and an emptied box alike), the person left out is refused, and the
+// document is stored with centre and project "0". An emptied centre box of the cash screen gives
+// "0" too.
+TEST_P(cheque_screen_test, no_centre_no_project_and_no_person_are_zero_from_the_pickers_to_the_stored_row) {
+    for (const char* box : {"center_list", "projeh_list"}) {
+        SCOPED_TRACE(box);
+        treasury::cash_screen cash(session, treasury::cash_receipt_kind);
+        click(cash, "m_append");
+        auto* picker = field<widgets::lookup_combo>(cash, box);
+        field(cash, QByteArray(box) == "center_list" ? "mcenter_code" : "mprojeh_code")->setText(QStringLiteral("7"));
+        picker->setEditText(QString());
+        EXPECT_TRUE(picker->leave());
+        EXPECT_EQ(field(cash, QByteArray(box) == "center_list" ? "mcenter_code" : "mprojeh_code")->text(),
+                  QStringLiteral("0"));
+    }
+
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    EXPECT_EQ(field(screen, "mcenter_code")->text(), QStringLiteral("0"));
+    EXPECT_EQ(field(screen, "mprojeh_code")->text(), QStringLiteral("0"));
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    choose(screen, "pos_list", cash_box_text);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    grid->set_text(0, QStringLiteral("CHECK_NUMBER"), QStringLiteral("777"));
+    grid->set_text(0, QStringLiteral("bank"), QStringLiteral("ملت"));
+    grid->set_text(0, QStringLiteral("RASEAD_DATE"), QStringLiteral("1403/06/10"));
+    grid->set_text(0, QStringLiteral("MONEY"), QStringLiteral("1,000"));
+    grid->set_text(0, QStringLiteral("situation"), QStringLiteral("چک نزد صندوق"));
+    grid->set_text(0, QStringLiteral("date"), QStringLiteral("1403/05/20"));
+    grid->set_text(0, QStringLiteral("hasab"), cash_box_text);
+
+    // A person chosen and then taken out again.
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    auto* person = field<widgets::lookup_combo>(screen, "person_list");
+    person->setEditText(QString());
+    EXPECT_TRUE(person->leave());
+    EXPECT_EQ(field(screen, "mperson_code")->text(), QStringLiteral("0"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral(" شخص مشخص نشده است ") + "\r\r" +
+                                          QStringLiteral(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+
+    said.messages.clear();
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("center = '0' AND projeh = '0'")), 1);
+    EXPECT_EQ(field(screen, "mcenter_code")->text(), QStringLiteral("0"));
+}
+
+}  // namespace
+
+namespace {
+
+void press(QWidget& w, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &down);
+}
+
+// F2 saves and F5 starts a new document only while the settings turn the keys on.
+TEST_P(cheque_screen_test, f2_and_f5_save_and_start_a_document_only_under_their_setting) {
+    treasury::cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    for (const int on : {0, 1}) {
+        SCOPED_TRACE(on);
+        conn().exec(QStringLiteral("UPDATE nagad_setup SET f2f5 = ? WHERE company = 1"), {on});
+        for (const int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+            treasury::cheque_screen screen(session, kind);
+            press(screen, Qt::Key_F5);
+            EXPECT_EQ(screen.adding(), on == 1);
+            if (!screen.adding()) continue;
+            said.messages.clear();
+            press(screen, Qt::Key_F2);  // the save runs and refuses the empty document
+            EXPECT_FALSE(said.messages.isEmpty());
+        }
+    }
+}
+
+// Back on the entry tab the document of the list's current row is shown; the list tab stands on
+// the document shown.
+TEST_P(cheque_screen_test, the_entry_tab_shows_the_document_chosen_in_the_list_and_the_list_follows_the_shown_one) {
+    treasury::cheque_store s(treasury_test::context(conn()));
+    for (int seed = 1; seed <= 3; ++seed) s.save(treasury_test::sample_receipt(seed));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    ASSERT_EQ(screen.shown_serial(), 3);
+    click(screen, "m_calc");
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(results->row_count(), 6);
+    const auto serial_at = [&](int r) { return results->text(r, QStringLiteral("serial")).trimmed().toLongLong(); };
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    EXPECT_EQ(serial_at(results->current_row()), 3);
+    int first = -1;
+    for (int r = 0; r < results->row_count() && first < 0; ++r)
+        if (serial_at(r) == 1) first = r;
+    ASSERT_GE(first, 0);
+    results->set_current(first, QStringLiteral("serial"));
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.shown_serial(), 1);
+    click(screen, "m_next");
+    ASSERT_EQ(screen.shown_serial(), 2);
+    tabs->setCurrentIndex(2);
+    EXPECT_EQ(serial_at(results->current_row()), 2);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.shown_serial(), 2);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+}  // namespace

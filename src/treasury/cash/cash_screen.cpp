@@ -216,7 +216,8 @@ void cash_screen::build() {
                 [this] { store().check_picture_locks(kind_, identity_.serial, save_options()); }});
     tabs->addTab(pictures_->page(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
     use_document_tabs(tabs, entry);
-    use_search_results(results_, QStringLiteral("serial"));
+    // A save or a delete (which renumbers the later documents) fills the list again.
+    use_search_results(results_, QStringLiteral("serial"), [this] { fill_results(); });
     // First and last on a listed document that is gone meanwhile leave the screen empty.
     set_gone_listed(gone_listed::ends_clear);
 }

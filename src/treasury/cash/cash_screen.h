@@ -74,7 +74,10 @@ private:
     QWidget* build_settlements(QWidget* page);
     QWidget* build_search_tab();
     void show_document(const cash_document& d) override;
+    // m_calc: the criteria checked against the user's confinement and the list filled.
     void run_search();
+    // The list filled again by the criteria of the last search (after a save or a delete).
+    void fill_results();
     void clear_search();
     bool eventFilter(QObject* watched, QEvent* e) override;
     // The four settlement lists, each with the lines it holds.
@@ -139,6 +142,7 @@ private:
     QLabel* center_label_ = nullptr;
     // Search.
     treasury_search_panel* search_ = nullptr;
+    cash_search searched_;  // the criteria the list was filled by
     QWidget* search_panel_ = nullptr;
     QLabel* sum_sum_res_ = nullptr;
     widgets::data_grid* results_ = nullptr;

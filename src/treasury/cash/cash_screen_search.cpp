@@ -26,7 +26,12 @@ QWidget* cash_screen::build_search_tab() {
 void cash_screen::run_search() {
     // A confined user names his centre (seller control) or else his cash box (cashier control).
     search_->check_scope(scope_);
-    const cash_search_result found = store().search(kind_, search_->read());
+    searched_ = search_->read();
+    fill_results();
+}
+
+void cash_screen::fill_results() {
+    const cash_search_result found = store().search(kind_, searched_);
     results_->fill(found.rows);
     sum_sum_res_->setText(found.total.format(true));
 }
