@@ -179,9 +179,9 @@ void check_receipt(const cheque_document& doc, const cheque_check_context& x) {
         // A refused cheque is named first, by its line in the grid and the column to mend, so
         // that the clerk finds it among many.
         auto in_line = [i, grid](const char* column, const QString& message) {
-            throw refusal(QStringLiteral("خطا در رديف %1 ، ستون %2").arg(i + 1).arg(u(column)) +
-                              QStringLiteral("\r\r") + message,
-                          QString::fromLatin1(grid));
+            throw cheque_refusal(QStringLiteral("خطا در رديف %1 ، ستون %2").arg(i + 1).arg(u(column)) +
+                                     QStringLiteral("\r\r") + message,
+                                 QString::fromLatin1(grid), i);
         };
         auto refuse_in = [&](const char* column, const char* reason) {
             in_line(column, u(reason) + QStringLiteral("\r\r") + refusal_line());

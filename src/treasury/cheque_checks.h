@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "library/refusal.h"
 #include "treasury/cheque_record.h"
 
 namespace treasury {
@@ -39,6 +40,18 @@ struct cheque_check_context {
     std::function<bool(qint64 account, const QString& number)> issued_cheque_used;
     // A cheque book of the account holds the number.
     std::function<bool(qint64 account, qint64 number)> in_cheque_book;
+};
+
+// The refusal of one cheque of the document: `cheque` is its place among the document's cheques
+// (from 0), so that the screen can stand its grid on it.
+class cheque_refusal : public refusal {
+public:
+    cheque_refusal(QString message, QString focus, int cheque)
+        : refusal(std::move(message), std::move(focus)), cheque_(cheque) {}
+    int cheque() const { return cheque_; }
+
+private:
+    int cheque_;
 };
 
 void check_before_save(const cheque_document& doc, const cheque_check_context& ctx = {});

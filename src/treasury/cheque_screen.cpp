@@ -377,6 +377,7 @@ cheque_document cheque_screen::read_document() const {
     d.control_red = control_red_->isChecked() ? 1 : 0;
     d.control_green = control_green_->isChecked() ? 1 : 0;
     const qint64 account = account_list_->currentData().toLongLong();
+    cheque_rows_.clear();
     if (receipt()) {
         d.pos = account;
         for (int i = 0; i < cheques_->row_count(); ++i) {
@@ -410,6 +411,7 @@ cheque_document cheque_screen::read_document() const {
             // A row left wholly blank is no cheque.
             if (r.check_hasab.isEmpty() && r.amount.rials() == 0 && r.resead_date.trimmed().isEmpty()) continue;
             d.cheques.push_back(r);
+            cheque_rows_.push_back(i);
         }
     } else {
         cheque_row r;
@@ -435,7 +437,14 @@ cheque_document cheque_screen::read_document() const {
 }
 
 bool cheque_screen::chk_sanad() {
-    store().check(read_document(), save_options());  // throws the refusal the frame shows
+    try {
+        store().check(read_document(), save_options());  // throws the refusal the frame shows
+    } catch (const cheque_refusal& r) {
+        // The cheque grid stands on the refused cheque.
+        if (cheques_ && r.cheque() >= 0 && r.cheque() < int(cheque_rows_.size()))
+            cheques_->set_current(cheque_rows_[size_t(r.cheque())], QStringLiteral("CHECK_NUMBER"));
+        throw;
+    }
     return true;
 }
 

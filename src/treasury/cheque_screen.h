@@ -114,6 +114,7 @@ private:
     qint64 account_serial(const QString& text) const;
 
     bool f2f5_ = false;    // the settings' F2/F5 keys, read when the screen opens
+    mutable std::vector<int> cheque_rows_;  // the grid row of each cheque read_document() read
     int shown_final_ = 0;  // the final mark of the document shown, saved back as it was
     lookup_lists lookups_;
     // The settlement grids: what the document's cheques pay for.

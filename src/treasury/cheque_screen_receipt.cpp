@@ -56,22 +56,30 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     auto* box = new QWidget(page);
     auto* v = new QVBoxLayout(box);
     v->setContentsMargins(0, 0, 0, 0);
-    cheques_ =
-        make_grid(box, QStringLiteral("SSDBGrid1"),
-                  {widgets::make_column("CHECK_NUMBER", "شماره", 110),
-                   documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 90),
-                   documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110),
-                   widgets::make_column("situation", "وضعيت چك", 120),
-                   documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 90),
-                   widgets::make_column("hasab", "نام حساب", 190), widgets::make_column("bank", "بانك", 90),
-                   widgets::make_column("shoab", "شعبه", 90), widgets::make_column("number_hasab", "شماره حساب", 100),
-                   widgets::make_column("city", "شهرستان", 60), widgets::make_column("sorat", "صورتحساب", 90),
-                   widgets::make_column("desc", "توضيحات", 120), widgets::make_column("sanad", "سند مالي", 70),
-                   widgets::make_column("person_trans", "شخص", 140), widgets::make_column("babat_trans", "بابت", 200),
-                   widgets::make_column("moein_trans", "تشخيص حساب", 90),
-                   widgets::make_column(QStringLiteral("person_code_trans"), QString(), 60, false),
-                   widgets::make_column("daftar", "دفتر", 50),
-                   widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)});
+    using widgets::cell_alignment;
+    cheques_ = make_grid(
+        box, QStringLiteral("SSDBGrid1"),
+        {widgets::make_column("CHECK_NUMBER", "شماره", 110).with_max_length(20),
+         documents::document_column("RASEAD_DATE", "سررسيد", QStringLiteral("####/##/##"), 90),
+         documents::document_column("MONEY", "مبلغ", QStringLiteral("###,###"), 110).with_max_length(15),
+         widgets::make_column("situation", "وضعيت چك", 120),
+         documents::document_column("date", "تاريخ", QStringLiteral("####/##/##"), 90),
+         widgets::make_column("hasab", "نام حساب", 190),
+         widgets::make_column("bank", "بانك", 90).with_max_length(20),
+         widgets::make_column("shoab", "شعبه", 90).with_max_length(20),
+         widgets::make_column("number_hasab", "شماره حساب", 100)
+             .with_max_length(20)
+             .with_alignment(cell_alignment::centre),
+         widgets::make_column("city", "شهرستان", 60),
+         widgets::make_column("sorat", "صورتحساب", 90).with_max_length(10),
+         widgets::make_column("desc", "توضيحات", 120).with_max_length(20),
+         widgets::make_column("sanad", "سند مالي", 70).with_alignment(cell_alignment::centre),
+         widgets::make_column("person_trans", "شخص", 100),
+         widgets::make_column("babat_trans", "بابت", 320).with_max_length(50),
+         widgets::make_column("moein_trans", "تشخيص حساب", 90).with_alignment(cell_alignment::trailing),
+         widgets::make_column(QStringLiteral("person_code_trans"), QString(), 60, false),
+         widgets::make_column("daftar", "دفتر", 50).with_max_length(6).with_alignment(cell_alignment::centre),
+         widgets::make_column(QStringLiteral("check_number_old"), QString(), 60, false)});
     // The series' groups, the further details reaching the voucher, then the endorsement.
     std::vector<widgets::data_grid::column_group> groups = cheque_column_groups();
     groups.back().last = QStringLiteral("sanad");
@@ -85,10 +93,12 @@ QWidget* cheque_screen::build_receipt_fields(QWidget* page) {
     // Without the right over the linking fields the voucher column is closed.
     if (!session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE")))
         cheques_->set_column_locked(QStringLiteral("sanad"), true);
-    for (const char* c : {"MONEY", "sanad", "daftar"})
+    for (const char* c : {"MONEY", "sanad"})
         cheques_->set_key_filter(QString::fromLatin1(c), [](QChar ch) {
             return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
         });
+    // The ledger book number takes six digits.
+    cheques_->set_key_filter(QStringLiteral("daftar"), [](QChar ch) { return ch.isDigit(); });
     // The dates are typed into their mask and take digits and "/" only ("/" moves on to the next
     // part); a date typed short is written out in full when its cell is left, so a refusal names
     // what is really wrong with it.

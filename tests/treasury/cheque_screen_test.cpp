@@ -836,6 +836,35 @@ TEST_P(cheque_screen_test, f2_and_f5_save_and_start_a_document_only_under_their_
     }
 }
 
+// A refused cheque leaves the grid standing on its row; a wholly blank row between is no cheque.
+TEST_P(cheque_screen_test, a_refused_cheque_leaves_the_grid_on_its_row) {
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    choose(screen, "pos_list", cash_box_text);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    grid->add_row({});
+    grid->add_row({});
+    ASSERT_EQ(grid->row_count(), 3);
+    for (const int r : {0, 2}) {
+        grid->set_text(r, QStringLiteral("CHECK_NUMBER"), QStringLiteral("70%1").arg(r));
+        grid->set_text(r, QStringLiteral("bank"), QStringLiteral("ملت"));
+        grid->set_text(r, QStringLiteral("RASEAD_DATE"), QStringLiteral("1403/06/10"));
+        grid->set_text(r, QStringLiteral("situation"), QStringLiteral("چک نزد صندوق"));
+        grid->set_text(r, QStringLiteral("date"), QStringLiteral("1403/05/20"));
+        grid->set_text(r, QStringLiteral("hasab"), cash_box_text);
+    }
+    grid->set_text(0, QStringLiteral("MONEY"), QStringLiteral("1,000"));
+    grid->set_current(0, QStringLiteral("CHECK_NUMBER"));
+    click(screen, "m_update");
+    EXPECT_EQ(said.messages.value(0), QStringLiteral("خطا در رديف 2 ، ستون مبلغ") + "\r\r" +
+                                          QStringLiteral(" مبلغ وارد نشده است ") + "\r\r" +
+                                          QStringLiteral(" ثبت امكان پذير نيست "));
+    EXPECT_EQ(grid->current_row(), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
+}
+
 // Back on the entry tab the document of the list's current row is shown; the list tab stands on
 // the document shown.
 TEST_P(cheque_screen_test, the_entry_tab_shows_the_document_chosen_in_the_list_and_the_list_follows_the_shown_one) {
