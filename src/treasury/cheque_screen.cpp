@@ -61,6 +61,7 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
     guarded(QStringLiteral("open"), [this, review] {
         // A cashier sees the company's bank accounts and of the cash boxes only his own.
         read_scope(review, [this](const account_choice& a) { return a.nature == 1 || a.serial == scope_.bank; });
+        store().ensure_settings();
         f2f5_ = store().new_document_settings(kind_).f2f5;
     });
     build();
@@ -110,7 +111,7 @@ void cheque_screen::build() {
         receipt() ? QStringLiteral("قطعي نمو دن") : QStringLiteral("قطعي نمودن"));
     v->addLayout(buttons);
 
-    tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(entry, receipt() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);
@@ -176,7 +177,7 @@ void cheque_screen::build() {
                     store().check_picture_locks(kind_, identity_.serial,
                                                 session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));
                 }});
-    tabs->addTab(pictures_->page(), QStringLiteral("تصوير"));
+    tabs->addTab(pictures_->page(), receipt() ? QStringLiteral(" تصوير ") : QStringLiteral(" تصوير  "));
     use_document_tabs(tabs, entry);
     // A save or a delete (which renumbers the later documents) fills the list again.
     use_search_results(results_, QStringLiteral("serial"), [this] { fill_results(); });
@@ -325,7 +326,7 @@ void cheque_screen::show_document(const cheque_document& d) {
                                    st ? st->name : QString(), r.situation_date, account_text(r.bank), r.bank_hasab,
                                    r.shoab_hasab, r.number_hasab,
                                    r.out_of_city ? QStringLiteral("-1") : QStringLiteral("0"), r.sorat_bank, r.attach,
-                                   r.hasab == 0 ? QString() : QString::number(r.hasab), r.person_name, r.babat_trans,
+                                   QString::number(r.hasab), r.person_name, r.babat_trans,
                                    r.hasab_finding_vaghozar, r.person_trans,
                                    r.daftar == 0 ? QString() : QString::number(r.daftar), r.check_hasab});
             }

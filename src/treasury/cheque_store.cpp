@@ -8,6 +8,7 @@
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "library/session_state.h"
+#include "library/settings_rows.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
@@ -377,6 +378,10 @@ cheque_new_settings cheque_store::new_document_settings(int kind) {
     out.new_date_today = r.value_at(0, 2).toInt() == 2;
     out.f2f5 = r.value_at(0, 3).toInt() == 1;
     return out;
+}
+
+void cheque_store::ensure_settings() {
+    ensure_settings_row(*ctx_.conn, n("nagad_setup"), ctx_.company);
 }
 
 void cheque_store::check_states(const cheque_document& doc) {

@@ -185,6 +185,9 @@ public:
 
     std::optional<loaded_cheque_document> load(int kind, qint64 serial);
     cheque_new_settings new_document_settings(int kind);
+    // The company's treasury settings row, inserted with its defaults when there is none (a
+    // screen's opening).
+    void ensure_settings();
 
     // The checks before a save, in their order, with what they look up in the database (the
     // document is new when its serial is 0). Throws the first refusal.

@@ -865,6 +865,28 @@ TEST_P(cheque_screen_test, a_refused_cheque_leaves_the_grid_on_its_row) {
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0);
 }
 
+// The main tabs carry their captions, blanks and all; a company without its settings row gets one
+// when a cheque screen opens.
+TEST_P(cheque_screen_test, the_main_tabs_of_both_cheque_screens_carry_their_captions) {
+    conn().exec(QStringLiteral("DELETE FROM nagad_setup"));
+    const std::pair<int, QStringList> screens[] = {
+        {treasury::cheque_receipt_kind,
+         {QStringLiteral("ورود اطلاعات"), QStringLiteral(" جستجو "), QStringLiteral("ليست اطلاعات"),
+          QStringLiteral(" تصوير ")}},
+        {treasury::cheque_payment_kind,
+         {QStringLiteral(" ورود اطلاعات "), QStringLiteral(" جستجو "), QStringLiteral(" ليست اطلاعات  "),
+          QStringLiteral(" تصوير  ")}},
+    };
+    for (const auto& [kind, captions] : screens) {
+        treasury::cheque_screen screen(session, kind);
+        auto* tabs = field<QTabWidget>(screen, "SSTab1");
+        QStringList shown;
+        for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+        EXPECT_EQ(shown, captions) << kind;
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_setup"), QStringLiteral("company = 1")), 1);
+    }
+}
+
 // Back on the entry tab the document of the list's current row is shown; the list tab stands on
 // the document shown.
 TEST_P(cheque_screen_test, the_entry_tab_shows_the_document_chosen_in_the_list_and_the_list_follows_the_shown_one) {
