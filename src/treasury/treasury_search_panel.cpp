@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,6 +105,11 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     picker("person_list1", "mperson_name1", "mperson_code1", "شخص", "list_file_person");
     auto* money1 = text("mmoney1", "از مبلغ", 19);
     auto* money2 = text("mmoney2", "تا", 19);
+    for (QLineEdit* m : {money1, money2}) {
+        filter_number_keys(m);
+        m->installEventFilter(this);
+        money_boxes_ << m;
+    }
     copy_button(money_button, money1, money2);
     text("mbabat1", "بابت", 100);
     text("mattach1", "ملاحظات", 100);
@@ -114,7 +120,7 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     banks->addItem(QString(), 0);
     for (const auto& a : accounts) banks->addItem(a.text, a.serial);
     place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
-    text("mhasab1", "حسابداري", 10);
+    filter_number_keys(text("mhasab1", "حسابداري", 10));
     text("sorat_list1", "صورت گردش", 50);
     text("mgharar1", "قرارداد", 20);
     if (!cheques) text("mfish1", "فيش واريز", 10);
@@ -293,6 +299,19 @@ cash_search treasury_search_panel::read() const {
         f.tahvil = pair("check_TAHVIL", "check_unTAHVIL");
     }
     return f;
+}
+
+bool treasury_search_panel::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+        for (QLineEdit* m : money_boxes_) {
+            if (m != watched) continue;
+            const bool editing = e->type() == QEvent::FocusIn;
+            reformat_amount_box(m, amount_kind::money, editing);
+            // Left, the box takes 18 characters on the received-cheque screen and 19 elsewhere.
+            if (!editing && kind_ == cheque_receipt_kind) m->setMaxLength(std::max<int>(18, int(m->text().size())));
+        }
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 void treasury_search_panel::check_scope(const cash_scope& scope) const {

@@ -5,6 +5,7 @@
 // start into its end, the exclusive state boxes, the search and clear buttons. It reads its
 // boxes into the filters of the treasury list (cash_search); the store binds every value.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -12,6 +13,8 @@
 
 #include "treasury/cash/cash_store.h"
 
+class QEvent;
+class QLineEdit;
 class QWidget;
 class lookup_lists;
 struct session_state;
@@ -46,8 +49,13 @@ public:
     std::function<void()> on_search;  // `m_calc`
     std::function<void()> on_clear;   // `m_undo`, after the boxes are emptied
 
+protected:
+    // The amount boxes take their editing form on entering and their grouped form on leaving.
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     int kind_;
+    QList<QLineEdit*> money_boxes_;
     QWidget* page_ = nullptr;
     QWidget* panel_ = nullptr;
 };

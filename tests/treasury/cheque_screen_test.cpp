@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QCoreApplication>
@@ -884,6 +885,38 @@ TEST_P(cheque_screen_test, the_main_tabs_of_both_cheque_screens_carry_their_capt
         for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
         EXPECT_EQ(shown, captions) << kind;
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_setup"), QStringLiteral("company = 1")), 1);
+    }
+}
+
+// The search tab's amount boxes: digits only, plain while typed into, grouped once left, and then
+// 18 characters long on the received-cheque screen and 19 on the issued one; the voucher box
+// takes digits only.
+TEST_P(cheque_screen_test, the_search_amount_boxes_take_digits_and_group_them_once_left) {
+    for (const auto& [kind, left_length] :
+         {std::pair{treasury::cheque_receipt_kind, 18}, std::pair{treasury::cheque_payment_kind, 19}}) {
+        SCOPED_TRACE(kind);
+        treasury::cheque_screen screen(session, kind);
+        for (const char* name : {"mmoney1", "mmoney2"}) {
+            SCOPED_TRACE(name);
+            QLineEdit* box = field(screen, name);
+            QFocusEvent in(QEvent::FocusIn);
+            QCoreApplication::sendEvent(box, &in);
+            EXPECT_EQ(box->maxLength(), 15);
+            QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QCoreApplication::sendEvent(box, &letter);
+            EXPECT_EQ(box->text(), QString());
+            box->setText(QStringLiteral("1500000"));
+            QFocusEvent out(QEvent::FocusOut);
+            QCoreApplication::sendEvent(box, &out);
+            EXPECT_EQ(box->text(), QStringLiteral("1,500,000"));
+            EXPECT_EQ(box->maxLength(), left_length);
+            QCoreApplication::sendEvent(box, &in);
+            EXPECT_EQ(box->text(), QStringLiteral("1500000"));
+        }
+        QLineEdit* voucher = field(screen, "mhasab1");
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+        QCoreApplication::sendEvent(voucher, &letter);
+        EXPECT_EQ(voucher->text(), QString());
     }
 }
 
