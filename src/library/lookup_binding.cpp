@@ -142,7 +142,8 @@ namespace {
 // Lives as a child of the box it filters; watches the box and its line edit for F9.
 class word_filter : public QObject {
 public:
-    word_filter(widgets::lookup_combo* box, QString column) : QObject(box), box_(box), column_(std::move(column)) {
+    word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false)
+        : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text) {
         box->installEventFilter(this);
         if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
         connect(box, &widgets::lookup_combo::closed, this, [this] {
@@ -162,6 +163,9 @@ protected:
         QString typed = shown.trimmed();
         if (typed.isEmpty())
             box_->rows().clear_filter();
+        else if (whole_text_)
+            box_->rows().apply_filter(
+                db::filter{{db::condition{column_, db::condition::op::like, QLatin1Char('%') + typed + QLatin1Char('%')}}});
         else
             box_->rows().apply_filter(build_like_filter(column_, typed));
         filtered_ = !typed.isEmpty();
@@ -174,6 +178,7 @@ protected:
 private:
     widgets::lookup_combo* box_;
     QString column_;
+    bool whole_text_;  // the typed text as one piece, not word by word
     bool filtered_ = false;
 };
 
@@ -193,6 +198,8 @@ void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const
 }
 
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column); }
+
+void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column, true); }
 
 void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen) {
     box->set_leave_check([box, screen] {

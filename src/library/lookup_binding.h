@@ -43,6 +43,8 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
 // typed (build_like_filter); F9 on a blank box, and closing the list, show every row again. The
 // typed text stays in the box.
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column);
+// The same with the whole trimmed text as one piece: the rows whose `column` contains it.
+void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column);
 // The same narrowing for a grid's drop-down, on the text given: a blank text shows every row
 // again, and a text the filter cannot take leaves the list as it was.
 void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const QString& typed);

@@ -196,6 +196,8 @@ void cheque_screen::bind_lookups() {
     bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"),
                    scope_.center);
     bind_coded_box(*this, session(), lookups_, {projeh_list_, mprojeh_, projeh_}, QStringLiteral("list_projeh"));
+    filter_by_text_on_f9(center_list_, QStringLiteral("center_name"));
+    filter_by_text_on_f9(projeh_list_, QStringLiteral("projeh_name"));
     guarded(QStringLiteral("moein_list"), [this] {
         cash_store s(treasury_context::from(session()));
         // The accounts the company allows for the kind, else every ledger account.

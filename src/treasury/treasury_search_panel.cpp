@@ -11,6 +11,7 @@
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -77,6 +78,13 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
         b.keeps_code_when_emptied = QLatin1String(kind_name) == QLatin1String("list_file_person");
         place(QString::fromUtf8(caption), b.box);
         bind_coded_box(screen, session, lists, b, QString::fromLatin1(kind_name), confine);
+        // F9 narrows the list: persons by the words typed, centres and projects by the text.
+        if (b.keeps_code_when_emptied)
+            filter_by_words_on_f9(b.box, QStringLiteral("name"));
+        else
+            filter_by_text_on_f9(b.box, QLatin1String(kind_name) == QLatin1String("list_center")
+                                            ? QStringLiteral("center_name")
+                                            : QStringLiteral("projeh_name"));
         return b;
     };
     auto tick = [&](const char* name, const char* caption) {

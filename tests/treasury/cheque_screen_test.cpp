@@ -920,6 +920,38 @@ TEST_P(cheque_screen_test, the_search_amount_boxes_take_digits_and_group_them_on
     }
 }
 
+// F9 in a centre or project picker narrows its list to the names holding the typed text (a blank
+// box shows every row again); in a search person picker, to the names holding each word.
+TEST_P(cheque_screen_test, f9_narrows_the_centre_project_and_person_pickers) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("center"), QStringLiteral("projeh")});
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES "
+                               "('01', 'فروش شمال', 1), ('02', 'فروش جنوب', 1), ('03', 'اداري', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES "
+                               "('1', 'ساختمان الف', 1), ('2', 'جاده', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, hasab, company) VALUES ('1003', 'نمونه ديگر', '', 1)"));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    struct f9_case {
+        const char* box;
+        QString typed;
+        int rows;
+    };
+    const f9_case cases[] = {
+        {"center_list", QStringLiteral("فروش"), 2},      {"center_list", QStringLiteral("فروش شمال"), 1},
+        {"center_list", QString(), 3},                   {"projeh_list", QStringLiteral("الف"), 1},
+        {"center_list1", QStringLiteral("جنوب"), 1},    {"projeh_list1", QStringLiteral("جاده"), 1},
+        {"person_list1", QStringLiteral("ديگر نمونه"), 1}, {"person_list2", QStringLiteral("نمونه"), 2},
+    };
+    for (const f9_case& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = field<widgets::lookup_combo>(screen, c.box);
+        box->setEditText(c.typed);
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &f9);
+        EXPECT_EQ(box->rows().record_count(), c.rows) << c.typed.toStdString();
+        box->hidePopup();
+    }
+}
+
 // Back on the entry tab the document of the list's current row is shown; the list tab stands on
 // the document shown.
 TEST_P(cheque_screen_test, the_entry_tab_shows_the_document_chosen_in_the_list_and_the_list_follows_the_shown_one) {
