@@ -235,15 +235,17 @@ widgets::lookup_combo* service_screen::person_box(QWidget* parent, const char* n
     for (const char* hidden : {"Mperson", "mperson_code", "mno_person"}) widgets::text_box(parent, hidden, 0, true);
     auto take_row = [this, p] { show_person(p->value().toString().trimmed()); };
     connect(p, &widgets::lookup_combo::chosen, this, take_row);
-    // Only the requester last chosen passes, so the stored code is the person shown.
-    require_last_choice(p, this, [this] { return box("Mperson")->text(); }, {}, take_row);
-    // Emptying the box empties the requester.
-    connect(p, &QComboBox::editTextChanged, this, [this](const QString& t) {
-        if (!t.trimmed().isEmpty()) return;
-        box("Mperson")->clear();
-        box("mperson_code")->clear();
-        box("mno_person")->setText(n("0"));
-    });
+    // Only the requester last chosen passes, so the stored code is the person shown; a box left
+    // emptied empties the requester (a text emptied for a moment while the list is filled again
+    // empties nothing).
+    require_last_choice(
+        p, this, [this] { return box("Mperson")->text(); },
+        [this] {
+            box("Mperson")->clear();
+            box("mperson_code")->clear();
+            box("mno_person")->setText(n("0"));
+        },
+        take_row);
     p->setCurrentIndex(-1);
     return p;
 }

@@ -160,6 +160,27 @@ TEST_P(service_screens_test, request_saved_and_deleted_with_renumbering) {
     EXPECT_EQ(box(screen, "mserial")->text(), s("2"));
 }
 
+// A requester shown again by the program, as when its list is filled again after a change of
+// column widths, stays chosen: a stored request opened and saved is not refused for want of it.
+TEST_P(service_screens_test, a_requester_shown_again_after_its_list_was_filled_stays_chosen) {
+    {
+        services::sale_pas_request screen(session);
+        new_request(screen, s("1403/02/01"), s("P1"));
+        ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    }
+    services::sale_pas_request screen(session);
+    ASSERT_EQ(box(screen, "mserial")->text(), s("1"));
+    auto* p = screen.findChild<widgets::lookup_combo*>(s("person_list"));
+    ASSERT_NE(p, nullptr);
+    const QString name = p->currentText();
+    p->setEditText(QString());
+    p->setEditText(name);
+    EXPECT_EQ(box(screen, "mperson_code")->text(), s("15"));
+    screen.button("m_update")->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
+}
+
 // On the three document screens the empty screen takes no typing in its header while its number
 // and the go-to box stay usable; New opens the header, and the number's double-click does not
 // open the go-to box while a new document is typed.
