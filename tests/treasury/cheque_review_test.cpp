@@ -36,11 +36,7 @@ protected:
         treasury_test::prepare_cash(conn());
         conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, person, company) VALUES "
                                    "(1, 2, '1', '2002', 1)"));
-        session.conn = &conn();
-        session.company = 1;
-        session.user_serial = 1;
-        session.user_name = QStringLiteral("كاربر");
-        session.today = QStringLiteral("1403/05/20");
+        treasury_test::sign_in(session, conn());
         treasury::cheque_store store(treasury_test::context(conn(), &vouchers));
         store.save(treasury_test::sample_receipt(1));
         store.save(treasury_test::sample_payment(1));

@@ -49,12 +49,8 @@ protected:
         // purchases 1 and 12 of person 2002.
         conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, person, company) VALUES "
                                    "(9, 1, 'F9', '1001', 1), (1, 2, '1', '2002', 1), (12, 2, '12', '2002', 1)"));
-        session.conn = &conn();
-        session.company = 1;
-        session.user_serial = 1;
-        session.user_name = QStringLiteral("كاربر");
-        session.today = QStringLiteral("1403/05/20");
-        session.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")};
+        treasury_test::sign_in(session, conn(),
+                               {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")});
     }
     template <class T = QLineEdit>
     T* field(QWidget& w, const char* name) {

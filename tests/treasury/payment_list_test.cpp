@@ -26,12 +26,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         treasury_test::prepare_company(conn());
         treasury_test::prepare_cash(conn());
-        session.conn = &conn();
-        session.company = 1;
-        session.user_serial = 1;
-        session.user_name = QStringLiteral("كاربر");
-        session.today = QStringLiteral("1403/05/20");
-        session.rights = {QStringLiteral("MENU_NAGAD_SANAD_RES_NAGAD")};
+        treasury_test::sign_in(session, conn(), {QStringLiteral("MENU_NAGAD_SANAD_RES_NAGAD")});
         treasury::register_cash_screens();
         // Three cash receipts settle invoice F1; the list shows them in date order.
         treasury::cash_store store(treasury_test::context(conn()));

@@ -24,12 +24,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         treasury_test::prepare_company(conn());
         treasury_test::prepare_cash(conn());
-        session.conn = &conn();
-        session.company = 1;
-        session.user_serial = 1;
-        session.user_name = QStringLiteral("كاربر");
-        session.today = QStringLiteral("1403/05/20");
-        session.rights = {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")};
+        treasury_test::sign_in(session, conn(),
+                               {QStringLiteral("MENU_NAGAD_UPDATEABLE"), QStringLiteral("MENU_NAGAD_DELETEABLE")});
         // What the sample documents settle, so that they pass the checks of a save on the screen.
         for (int seed = 1; seed <= 4; ++seed) {
             conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, person, company) VALUES "

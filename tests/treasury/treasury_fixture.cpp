@@ -1,5 +1,7 @@
 #include "treasury_fixture.h"
 
+#include <utility>
+
 #include "../masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 
@@ -153,6 +155,15 @@ void refuse_usage_log(db::connection& c) {
     c.exec(
         QStringLiteral("CREATE TABLE nagad_carbar_control (datetime varchar(30), serial int, name varchar(50), "
                        "amal varchar(20), attach varchar(500), company int, CHECK (company < 0))"));
+}
+
+void sign_in(session_state& s, db::connection& c, QSet<QString> rights) {
+    s.conn = &c;
+    s.company = 1;
+    s.user_serial = 1;
+    s.user_name = QStringLiteral("كاربر");
+    s.today = QStringLiteral("1403/05/20");
+    s.rights = std::move(rights);
 }
 
 }  // namespace treasury_test

@@ -4,9 +4,11 @@
 // treasury tables and those of the vouchers, a cash box (1), two bank accounts (2, receipts start
 // their leaf numbers at 1; 3, payments start theirs at 500) and the treasury settings row.
 
+#include <QSet>
 #include <QString>
 
 #include "accounting/voucher_store.h"
+#include "library/session_state.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cheque_store.h"
 
@@ -19,6 +21,10 @@ namespace treasury_test {
 inline constexpr qint64 cash_box = 1, bank_account = 2, paying_account = 3;
 
 void prepare_company(db::connection& c, int company = 1);
+
+// The clerk the treasury screen tests sign in as: company 1, user 1 "كاربر", on 1403/05/20,
+// with `rights`.
+void sign_in(session_state& s, db::connection& c, QSet<QString> rights = {});
 
 treasury::treasury_context context(db::connection& c, documents::voucher_writer* vouchers = nullptr, int company = 1);
 

@@ -117,13 +117,46 @@ TEST(widgets_jalali_date_edit, a_date_typed_after_the_screen_put_the_focus_in_go
     EXPECT_EQ(d.date_text(), QStringLiteral("1405/10/12"));
 }
 
-// A box checked when its editing finishes checks a date typed in part on Enter too, and a refused Enter
-// stays in the box: the dialog's default button is pressed only for a date that passes.
-TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default_button) {
+namespace {
+
+// The date rule of the Enter tests: a month beyond 12 or a date typed in part is wrong.
+void use_month_rule() {
     jalali_date_edit::set_date_rule([](const QString& date) {
         if (date == QStringLiteral("    /  /  ")) return QString();
         return date.contains(u' ') || date.mid(5, 2).toInt() > 12 ? QStringLiteral("wrong") : QString();
     });
+}
+
+// A shown, active dialog of a date box checked when its editing finishes and a default button
+// counting its presses, with `typed` typed into the box from its first place.
+struct date_dialog {
+    QDialog dialog;
+    jalali_date_edit* box = new jalali_date_edit(&dialog);
+    int pressed = 0;
+    explicit date_dialog(const char* typed) {
+        auto* layout = new QVBoxLayout(&dialog);
+        box->set_check(jalali_date_edit::check::on_finish);
+        auto* ok = new QPushButton(QStringLiteral("ok"), &dialog);
+        ok->setDefault(true);
+        layout->addWidget(box);
+        layout->addWidget(ok);
+        QObject::connect(ok, &QPushButton::clicked, [this] { ++pressed; });
+        dialog.show();
+        dialog.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &dialog; ++i)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        box->setFocus();
+        box->setCursorPosition(0);
+        type_text(box, QString::fromLatin1(typed));
+    }
+};
+
+}  // namespace
+
+// A box checked when its editing finishes checks a date typed in part on Enter too, and a refused Enter
+// stays in the box: the dialog's default button is pressed only for a date that passes.
+TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default_button) {
+    use_month_rule();
     QStringList shown;
     set_message_hook([&](QWidget*, const QString& text) { shown << text; });
     const struct {
@@ -131,28 +164,13 @@ TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default
         bool refused;
     } cases[] = {{"14030", true}, {"1403011", true}, {"14031340", true}, {"14030105", false}};
     for (const auto& c : cases) {
-        QDialog dialog;
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new jalali_date_edit(&dialog);
-        box->set_check(jalali_date_edit::check::on_finish);
-        auto* ok = new QPushButton(QStringLiteral("ok"), &dialog);
-        ok->setDefault(true);
-        layout->addWidget(box);
-        layout->addWidget(ok);
-        int pressed = 0;
-        QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
-        dialog.show();
-        dialog.activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != &dialog; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        box->setFocus();
-        box->setCursorPosition(0);
-        type_text(box, QString::fromLatin1(c.typed));
+        date_dialog d(c.typed);
+        jalali_date_edit* box = d.box;
         shown.clear();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &enter);
         QApplication::processEvents();
-        EXPECT_EQ(pressed, c.refused ? 0 : 1) << c.typed;
+        EXPECT_EQ(d.pressed, c.refused ? 0 : 1) << c.typed;
         EXPECT_EQ(shown.size(), c.refused ? 1 : 0) << c.typed;
     }
     set_message_hook({});
@@ -162,10 +180,7 @@ TEST(widgets_jalali_date_edit, enter_on_a_refused_date_never_reaches_the_default
 // With a real message box, which takes the focus from the box while it shows: a wrong date and
 // Enter give one message, never a second one from the box being left by the message.
 TEST(widgets_jalali_date_edit, enter_on_a_wrong_date_shows_one_real_message) {
-    jalali_date_edit::set_date_rule([](const QString& date) {
-        if (date == QStringLiteral("    /  /  ")) return QString();
-        return date.contains(u' ') || date.mid(5, 2).toInt() > 12 ? QStringLiteral("wrong") : QString();
-    });
+    use_month_rule();
     set_message_hook({});
     int boxes = 0;
     QTimer closer;
@@ -183,29 +198,14 @@ TEST(widgets_jalali_date_edit, enter_on_a_wrong_date_shows_one_real_message) {
         int messages;
     } cases[] = {{"14031340", 1}, {"14030", 1}, {"14030105", 0}};
     for (const auto& c : cases) {
-        QDialog dialog;
-        auto* layout = new QVBoxLayout(&dialog);
-        auto* box = new jalali_date_edit(&dialog);
-        box->set_check(jalali_date_edit::check::on_finish);
-        auto* ok = new QPushButton(QStringLiteral("ok"), &dialog);
-        ok->setDefault(true);
-        layout->addWidget(box);
-        layout->addWidget(ok);
-        int pressed = 0;
-        QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
-        dialog.show();
-        dialog.activateWindow();
-        for (int i = 0; i < 100 && QApplication::activeWindow() != &dialog; ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        box->setFocus();
-        box->setCursorPosition(0);
-        type_text(box, QString::fromLatin1(c.typed));
+        date_dialog d(c.typed);
+        jalali_date_edit* box = d.box;
         boxes = 0;
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(box, &enter);
         for (int i = 0; i < 10; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
         EXPECT_EQ(boxes, c.messages) << c.typed;
-        EXPECT_EQ(pressed, c.messages == 0 ? 1 : 0) << c.typed;
+        EXPECT_EQ(d.pressed, c.messages == 0 ? 1 : 0) << c.typed;
     }
     jalali_date_edit::set_date_rule({});
 }
