@@ -52,20 +52,18 @@ bench::report_reads reads(db::connection& c, int company) {
 }
 
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    int company = 1;
-    return bench::run_on_database(
-        kind, folder, prefix,
-        [&](db::connection& c) { company = bench::fill_sales_year(c, bench::sales_year_invoices()).company; },
-        [&](db::connection&) { company = bench::sales_year_catalogue().company; },
-        [&](db::connection& c) {
-            std::printf(
-                "%streasury_documents: %lld\n", prefix.c_str(),
-                c.scalar(QStringLiteral("SELECT COUNT(*) FROM nagad_sanad WHERE company = ?"), {company}).toLongLong());
-            bench::report_timing timing;
-            timing.only = only;
-            timing.runs = 3;
-            return bench::time_report_reads(c, reads(c, company), timing, prefix);
-        });
+    bench::report_timing timing;
+    timing.only = only;
+    timing.runs = 3;
+    return bench::time_sales_year(kind, folder, prefix, timing,
+                                  [&prefix](db::connection& c, const bench::trade_catalogue& cat) {
+                                      std::printf("%streasury_documents: %lld\n", prefix.c_str(),
+                                                  c.scalar(QStringLiteral(
+                                                               "SELECT COUNT(*) FROM nagad_sanad WHERE company = ?"),
+                                                           {cat.company})
+                                                      .toLongLong());
+                                      return reads(c, cat.company);
+                                  });
 }
 
 }  // namespace

@@ -48,17 +48,11 @@ bench::report_reads reads(db::connection& c, const bench::trade_catalogue& cat) 
 }
 
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    bench::trade_catalogue cat;
-    return bench::run_on_database(
-        kind, folder, prefix, [&](db::connection& c) { cat = bench::fill_sales_year(c, bench::sales_year_invoices()); },
-        [&](db::connection&) { cat = bench::sales_year_catalogue(); },
-        [&](db::connection& c) {
-            bench::report_timing timing;
-            timing.only = only;
-            timing.runs = 3;
-            timing.goal_ms = {{"cardex", 50}};
-            return bench::time_report_reads(c, reads(c, cat), timing, prefix);
-        });
+    bench::report_timing timing;
+    timing.only = only;
+    timing.runs = 3;
+    timing.goal_ms = {{"cardex", 50}};
+    return bench::time_sales_year(kind, folder, prefix, timing, reads);
 }
 
 }  // namespace

@@ -357,24 +357,18 @@ bench::report_reads queries(db::connection& c, const bench::trade_catalogue& cat
 }
 
 double run(db::backend kind, const QString& folder, const std::string& prefix, const std::vector<std::string>& only) {
-    bench::trade_catalogue cat;
-    return bench::run_on_database(
-        kind, folder, prefix, [&](db::connection& c) { cat = bench::fill_sales_year(c, bench::sales_year_invoices()); },
-        [&](db::connection&) { cat = bench::sales_year_catalogue(); },
-        [&](db::connection& c) {
-            bench::report_timing timing;
-            timing.only = only;
-            timing.small_year_only = {whole_book};
-            timing.goal_ms = {{first_rows, 200}};
-            timing.at_once = {first_rows};
-            if (kind == db::backend::postgres) {
-                timing.goal_ms.emplace_back(whole_book, 2000);
-                timing.at_once.push_back(whole_book);
-            } else {
-                timing.no_goal = {whole_book};
-            }
-            return bench::time_report_reads(c, queries(c, cat), timing, prefix);
-        });
+    bench::report_timing timing;
+    timing.only = only;
+    timing.small_year_only = {whole_book};
+    timing.goal_ms = {{first_rows, 200}};
+    timing.at_once = {first_rows};
+    if (kind == db::backend::postgres) {
+        timing.goal_ms.emplace_back(whole_book, 2000);
+        timing.at_once.push_back(whole_book);
+    } else {
+        timing.no_goal = {whole_book};
+    }
+    return bench::time_sales_year(kind, folder, prefix, timing, queries);
 }
 
 }  // namespace

@@ -214,4 +214,14 @@ trade_catalogue fill_sales_year(db::connection& c, qint64 invoices) {
     return cat;
 }
 
+double time_sales_year(db::backend kind, const QString& folder, const std::string& prefix,
+                       const report_timing& timing,
+                       const std::function<report_reads(db::connection&, const trade_catalogue&)>& reads) {
+    trade_catalogue cat;
+    return run_on_database(
+        kind, folder, prefix, [&](db::connection& c) { cat = fill_sales_year(c, sales_year_invoices()); },
+        [&](db::connection&) { cat = sales_year_catalogue(); },
+        [&](db::connection& c) { return time_report_reads(c, reads(c, cat), timing, prefix); });
+}
+
 }  // namespace bench

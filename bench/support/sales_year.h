@@ -17,6 +17,10 @@
 
 #include <QString>
 
+#include <functional>
+#include <string>
+
+#include "report_timing.h"
 #include "trade_data.h"
 
 namespace db {
@@ -41,5 +45,12 @@ trade_catalogue fill_sales_year(db::connection& c, qint64 invoices);
 // The invoices of the year (`sales_year_invoices()` of a small run included): year_invoices(), or
 // 300 in the test command's run.
 qint64 sales_year_invoices();
+
+// One back-end's run of a report benchmark over the year: the year written, or found on a database
+// kept by an earlier run, then the reads `reads(c, cat)` makes timed as `timing` says; answers the
+// slowest (run_on_database).
+double time_sales_year(db::backend kind, const QString& folder, const std::string& prefix,
+                       const report_timing& timing,
+                       const std::function<report_reads(db::connection&, const trade_catalogue&)>& reads);
 
 }  // namespace bench
