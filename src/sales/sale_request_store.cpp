@@ -15,6 +15,9 @@
 #include "sales/sale_request_texts.h"
 #include "sales/sale_settings.h"
 
+#include <map>
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 namespace sales {
@@ -104,7 +107,21 @@ bool item_exists(db::connection& c, int company, const QString& part) {
                 .empty();
 }
 
-void write_rows(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name) {
+// The values of a written line, in the order of `line_columns` below.
+db::binds line_values(const sale_request_line& l) {
+    const core::money discounts = l.takhfif + l.takhfif_s;
+    return {l.part,           l.quantity.to_db(),          l.fee.to_db(),       l.amount.to_db(),
+            l.takhfif_s.to_db(), l.takhfif.to_db(),        discounts.to_db(),   l.carton,
+            text(l.description), (l.amount - discounts).to_db(), text(l.center), text(l.projeh),
+            text(l.gharar),    date_text(l.expire_date),   date_text(l.tolid_date), text(l.lot_number)};
+}
+
+// The line columns the request screen owns; the approved quantity `quantity_ok` is not among them.
+const char* const line_columns[] = {"part",   "quantity",   "fee",       "amount",      "takhfif_s",  "takhfif",
+                                    "sum_takhfif_row", "carton", "description", "sum_mandeh", "center", "projeh",
+                                    "gharar", "expire_date", "tolid_date", "lot_number"};
+
+void insert_header(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name) {
     const db::dialect& d = c.sql();
     c.exec(
         db::named(d,
@@ -116,19 +133,69 @@ void write_rows(db::connection& c, int company, qint64 serial, const sale_reques
          r.batel ? 1 : 0, empty_date(), company, text(r.tasvihe1), text(r.tasvihe2), text(r.tasvihe3), r.factor,
          r.control_red ? 1 : 0, r.control_green ? 1 : 0, blank(r.stock_name) ? u""_s : text(r.stock),
          blank(r.center_name) ? u""_s : text(r.center_sale)});
-    db::statement ins(c, db::named(d,
-                                   u"INSERT INTO {sale_request_radif} ({serial}, {radif}, {part}, {quantity}, {fee}, "
-                                   u"{amount}, {takhfif_s}, {takhfif}, {sum_takhfif_row}, {quantity_ok}, {company}, "
-                                   u"{carton}, {description}, {sum_mandeh}, {center}, {projeh}, "
-                                   u"{gharar}, {expire_date}, {tolid_date}, {lot_number}) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                   u"?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (const sale_request_line& l : written_request_lines(r.lines)) {
-        const core::money discounts = l.takhfif + l.takhfif_s;
-        ins.exec({serial, l.radif, l.part, l.quantity.to_db(), l.fee.to_db(), l.amount.to_db(), l.takhfif_s.to_db(),
-                  l.takhfif.to_db(), discounts.to_db(), company, l.carton, text(l.description),
-                  (l.amount - discounts).to_db(), text(l.center), text(l.projeh), text(l.gharar),
-                  date_text(l.expire_date), date_text(l.tolid_date), text(l.lot_number)});
+}
+
+// A stored request is written in place: only the columns the screen owns change, so the approval
+// (`tayid`, its date, the approver's name and remark), the finalising user and whatever other
+// programs keep on the row stay as they are.
+void update_header(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name) {
+    const db::dialect& d = c.sql();
+    c.exec(db::named(d,
+                     u"UPDATE {sale_request} SET {person_save} = ?, {date} = ?, {attach} = ?, {person} = ?, "
+                     u"{person_sale} = ?, {batel} = ?, {tasvihe1} = ?, {tasvihe2} = ?, {tasvihe3} = ?, {factor} = ?, "
+                     u"{control_red} = ?, {control_green} = ?, {stock} = ?, {center_sale} = ? "
+                     u"WHERE {company} = ? AND {serial} = ?"),
+           {text(user_name), date_text(r.date), text(r.attach), text(r.person), text(r.person_sale), r.batel ? 1 : 0,
+            text(r.tasvihe1), text(r.tasvihe2), text(r.tasvihe3), r.factor, r.control_red ? 1 : 0,
+            r.control_green ? 1 : 0, blank(r.stock_name) ? u""_s : text(r.stock),
+            blank(r.center_name) ? u""_s : text(r.center_sale), company, serial});
+}
+
+// The lines: a line still at its number with the same item is the same line and is updated in
+// place, keeping its approved quantity and any column of other programs; a line whose item changed,
+// a new line and a stored line no longer on the grid are deleted or inserted. A number stored twice
+// (old data) is written again whole.
+void write_lines(db::connection& c, int company, qint64 serial, const sale_request& r, bool stored) {
+    const db::dialect& d = c.sql();
+    QStringList names, marks, sets;
+    for (const char* col : line_columns) {
+        names << d.quote(n(col));
+        marks << u"?"_s;
+        sets << d.quote(n(col)) + u" = ?"_s;
     }
+    std::map<qint64, std::pair<int, QString>> held;  // radif -> (rows, item)
+    if (stored) {
+        const db::row_set rows =
+            c.query(db::named(d, u"SELECT {radif}, {part} FROM {sale_request_radif} WHERE {company} = ? AND {serial} = ?"),
+                    {company, serial});
+        for (int k = 0; k < rows.record_count(); ++k) {
+            auto& h = held[rows.value_at(k, 0).toLongLong()];
+            ++h.first;
+            h.second = rows.value_at(k, 1).toString().trimmed();
+        }
+    }
+    const QString where = db::named(d, u" WHERE {company} = ? AND {serial} = ? AND {radif} = ?");
+    db::statement drop(c, db::named(d, u"DELETE FROM {sale_request_radif}") + where);
+    db::statement update(c, db::named(d, u"UPDATE {sale_request_radif} SET ") + sets.join(u", "_s) + where);
+    db::statement insert(c, db::named(d, u"INSERT INTO {sale_request_radif} ({serial}, {radif}, {company}, "
+                                         u"{quantity_ok}, ") +
+                                names.join(u", "_s) + u") VALUES (?, ?, ?, 0, "_s + marks.join(u", "_s) + u")"_s);
+    std::set<qint64> written;
+    for (const sale_request_line& l : written_request_lines(r.lines)) {
+        written.insert(l.radif);
+        db::binds v = line_values(l);
+        const auto h = held.find(l.radif);
+        if (h != held.end() && h->second.first == 1 && h->second.second == l.part.trimmed()) {
+            v.insert(v.end(), {company, serial, l.radif});
+            update.exec(v);
+            continue;
+        }
+        if (h != held.end()) drop.exec({company, serial, l.radif});
+        v.insert(v.begin(), {serial, l.radif, company});
+        insert.exec(v);
+    }
+    for (const auto& [radif, h] : held)
+        if (!written.count(radif)) drop.exec({company, serial, radif});
 }
 
 }  // namespace
@@ -339,13 +406,16 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
                 continue;
             } else {
                 serial = request.loaded.serial;
-                const db::dialect& d = c.sql();
-                for (const char* table : {"sale_request", "sale_request_radif"})
-                    c.exec(u"DELETE FROM %1 WHERE %2 = ? AND %3 = ?"_s.arg(d.quote(n(table)), d.quote(n("company")),
-                                                                          d.quote(n("serial"))),
-                           {company, serial});
+                // Approved or made final by someone else since it was shown: not written over.
+                const stored_state now = state_of(c, company, serial);
+                if (now.tayid == 1) throw refusal(texts::approved_no_save);
+                if (now.final == 1) throw refusal(texts::final_no_save);
             }
-            write_rows(c, company, serial, r, ctx_.user_name);
+            if (is_new)
+                insert_header(c, company, serial, r, ctx_.user_name);
+            else
+                update_header(c, company, serial, r, ctx_.user_name);
+            write_lines(c, company, serial, r, !is_new);
             const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
             out.identity = documents::record_document_save(c, kind(), who, serial, is_new,
                                                            texts::audit_request + documents::audit_number(serial));

@@ -98,7 +98,7 @@ protected:
     }
 };
 
-TEST_P(sale_request_store_test, saves_rows_from_the_first_number_and_replaces_them_on_an_edit) {
+TEST_P(sale_request_store_test, saves_rows_from_the_first_number_and_writes_an_edit_in_place) {
     conn().exec(QStringLiteral("UPDATE sale_setup SET request_number = 70 WHERE company = 1"));
     sales::sale_request r = request_test::sample(1);
     r.lines[0].quantity = *core::quantity::parse(QStringLiteral("2.346"));
@@ -116,20 +116,64 @@ TEST_P(sale_request_store_test, saves_rows_from_the_first_number_and_replaces_th
     EXPECT_EQ(text("SELECT sum_mandeh FROM sale_request_radif WHERE serial = 71 AND radif = 2").toDouble(), 2990.0);
     EXPECT_EQ(text("SELECT amal FROM sale_carbar_control WHERE attach LIKE '%70'"), QStringLiteral("درج"));
 
-    // An edit replaces the rows, starting the approvals over, as "ثبت" in the action log.
-    conn().exec(QStringLiteral("UPDATE sale_request_radif SET quantity_ok = 1 WHERE serial = 70"));
+    // An edit is written in place as "ثبت" in the action log: what the approvers and other programs
+    // wrote on the request stays. The grid as the screen lays it out: the row without an item kept.
+    masterdata_test::add_item(conn(), QStringLiteral("Q"), QStringLiteral("كالاي دوم"));
+    conn().exec(QStringLiteral("UPDATE sale_request SET tayid_date = '1403/02/03', attach_ok = 'تاييد شد', "
+                               "name_person_ok = 'مدير فروش', person_ok1 = '7', vahead = 'بازرگاني' WHERE serial = 70"));
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET quantity_ok = radif + 0.5 WHERE serial = 70"));
     sales::request_save_request q;
     q.request = loaded->request;
+    q.request.lines.insert(q.request.lines.begin() + 1, sales::sale_request_line{});
+    q.request.lines[2].quantity = *core::quantity::from_whole(9);  // line 3: the same item, a new quantity
+    sales::sale_request_line added = q.request.lines[0];
+    added.part = QStringLiteral("Q");
+    q.request.lines.push_back(added);  // line 4, new
     q.loaded = store().identity(70);
     q.request.attach = QStringLiteral("ويرايش");
     q.new_request = false;
-    const auto out = store().save(q, nullptr);
+    auto out = store().save(q, nullptr);
     ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
     EXPECT_EQ(out.serial, 70);
     EXPECT_EQ(text("SELECT attach FROM sale_request WHERE serial = 70"), QStringLiteral("ويرايش"));
-    EXPECT_EQ(text("SELECT SUM(quantity_ok) FROM sale_request_radif WHERE serial = 70").toDouble(), 0.0);
+    EXPECT_EQ(text("SELECT tayid_date || attach_ok || name_person_ok || person_ok1 || vahead FROM sale_request "
+                   "WHERE serial = 70"),
+              QStringLiteral("1403/02/03تاييد شدمدير فروش7بازرگاني"));
+    EXPECT_EQ(text("SELECT COUNT(*) FROM sale_request WHERE serial = 70"), QStringLiteral("1"));
+    auto approved = [&](int radif) {
+        return text("SELECT quantity_ok FROM sale_request_radif WHERE serial = 70 AND radif = ?", {radif}).toDouble();
+    };
+    EXPECT_EQ(approved(1), 1.5);
+    EXPECT_EQ(approved(3), 3.5) << "a new quantity keeps the line's approved quantity";
+    EXPECT_EQ(approved(4), 0.0);
+    EXPECT_EQ(text("SELECT quantity FROM sale_request_radif WHERE serial = 70 AND radif = 3").toDouble(), 9.0);
     EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 22 AND amal = 'ثبت'")),
               1);
+
+    // A line given another item is another line: its approval does not carry over; a line taken off
+    // the grid goes with its row.
+    q.request.lines[0].part = QStringLiteral("Q");
+    q.request.lines.pop_back();
+    q.loaded = store().identity(70);
+    out = store().save(q, nullptr);
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(approved(1), 0.0);
+    EXPECT_EQ(approved(3), 3.5);
+    EXPECT_EQ(text("SELECT COUNT(*) FROM sale_request_radif WHERE serial = 70"), QStringLiteral("2"));
+
+    // Approved or made final by another program after it was shown: refused, nothing written.
+    for (const char* mark : {"tayid", "final"}) {
+        SCOPED_TRACE(mark);
+        conn().exec(QStringLiteral("UPDATE sale_request SET %1 = 1 WHERE serial = 70").arg(QLatin1String(mark)));
+        q.loaded = store().identity(70);
+        q.request.attach = QStringLiteral("دوباره");
+        out = store().save(q, nullptr);
+        ASSERT_TRUE(out.refused);
+        EXPECT_EQ(out.refused->message(), QString::fromLatin1(mark) == QLatin1String("tayid") ? approved_no_save
+                                                                                              : final_no_save);
+        EXPECT_EQ(text("SELECT attach FROM sale_request WHERE serial = 70"), QStringLiteral("ويرايش"));
+        conn().exec(QStringLiteral("UPDATE sale_request SET %1 = 0 WHERE serial = 70").arg(QLatin1String(mark)));
+    }
 }
 
 TEST_P(sale_request_store_test, checks_refuse_in_their_order) {
