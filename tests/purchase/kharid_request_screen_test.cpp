@@ -18,6 +18,7 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
+#include "test_db.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -154,6 +155,42 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
     EXPECT_EQ(count("kharid_request", QStringLiteral("1 = 1")), 0);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+}
+
+// A line saved with a quantity of 0 (the checks let it pass) shows empty, as every 0 of the column
+// does, and the request is saved again as it stands, typed 0 or reopened.
+TEST_P(kharid_request_screen_test, a_line_of_no_quantity_is_saved_again_as_it_stands) {
+    purchase::kharid_request_screen screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    ASSERT_NE(lines, nullptr);
+    type_cell(lines, 0, "part", QStringLiteral("P1"));
+    type_cell(lines, 0, "quantity", QStringLiteral("0"));
+    type_cell(lines, 1, "part", QStringLiteral("P2"));
+    type_cell(lines, 1, "quantity", QStringLiteral("3"));
+    combo(screen, "person_list_vahead")->setCurrentText(QStringLiteral("رضايي"));
+    combo(screen, "mvahead")->setCurrentText(QStringLiteral("توليد"));
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(u' ').toStdString();
+    EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND part = 'P1' AND quantity = 0")), 1);
+
+    for (const char* step : {"saved as typed", "reopened"}) {
+        SCOPED_TRACE(step);
+        if (std::string(step) == "reopened") {
+            screen.button("m_first")->click();
+            lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+            EXPECT_EQ(lines->model()
+                          ->index(0, lines->column_index(QStringLiteral("quantity")))
+                          .data(Qt::DisplayRole)
+                          .toString(),
+                      QString());
+        }
+        type_cell(lines, 1, "quantity", QStringLiteral("5"));
+        screen.button("m_update")->click();
+        EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u' ').toStdString();
+        EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND part = 'P1' AND quantity = 0")), 1);
+        EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND part = 'P2' AND quantity = 5")), 1);
+    }
 }
 
 // The entry grid and the review's grid of a purchase request take no more in a typed text cell
@@ -693,6 +730,26 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
         EXPECT_EQ(shown->text(0, QStringLiteral("quantity_ok")), QStringLiteral("3")) << "nothing requested, 3 approved";
         EXPECT_EQ(shown->text(1, QStringLiteral("quantity_ok")), QString());
         EXPECT_EQ(shown->text(1, QStringLiteral("quantity")), QStringLiteral("2"));
+    }
+
+    // The requester changes the request while the review is open: the approval, which writes the
+    // lines again from the review's grid, is refused and nothing of it is written.
+    {
+        purchase::kharid_request_view stale(session, 5, item);
+        stale.show();
+        c.exec(QStringLiteral("UPDATE kharid_request_radif SET quantity = 3 WHERE serial = 5 AND radif = 2"));
+        stale.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"))
+            ->set_text(0, QStringLiteral("quantity_ok"), QStringLiteral("4"));
+        stale.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+        const QStringList before = test_db::snapshot(c);
+        cartable_link::set_answer_listener([](qint64, const QString&) {});  // the cartable is open
+        stale.findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+        cartable_link::set_answer_listener({});
+        ASSERT_FALSE(said.messages.isEmpty()) << said.errors.join(u' ').toStdString();
+        EXPECT_EQ(said.messages.back(),
+                  QStringLiteral(" سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا سند را مجددا "
+                                 "فراخواني نماييد "));
+        EXPECT_EQ(test_db::snapshot(c), before);
     }
 
     auto* view = new purchase::kharid_request_view(session, 5, item);

@@ -289,8 +289,10 @@ TEST_P(goods_request_view_test, only_the_recipient_or_its_substitute_answers_an_
         lines[0].part = QStringLiteral("P1");
         lines[0].quantity = *core::quantity::parse(QStringLiteral("5"));
         lines[0].quantity_ok = *core::quantity::parse(QStringLiteral("1"));
-        stock::goods_request_store(stock::goods_request_context::from(session)).answer_referral(serial, context, approve,
-                                                                                                lines);
+        stock::goods_request_store store(stock::goods_request_context::from(session));
+        const auto shown = store.load(serial);
+        store.answer_referral(serial, context, approve, lines,
+                              shown ? shown->identity : documents::document_identity{});
     };
     struct refused_case {
         const char* user;

@@ -13,6 +13,11 @@ namespace documents {
 
 inline QString request_cell(core::quantity q) { return q.is_zero() ? QString() : q.format(-1, false); }
 
+// The quantity a line of an item holds, as its cell keeps it: a zero stays "0", which the column's
+// format shows empty, so that a line saved with a quantity of 0 reads back as that 0 and not as a
+// quantity never typed.
+inline QString request_quantity_text(core::quantity q) { return q.format(-1, false); }
+
 // Nullopt when the text is not a number.
 inline std::optional<core::quantity> read_request_cell(const QString& text) {
     const QString t = QString(text).remove(QLatin1Char(',')).trimmed();

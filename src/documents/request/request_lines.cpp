@@ -46,7 +46,9 @@ line_description<request_line> request_lines(const request_line_look& look) {
     text("part", QStringLiteral("كد كالا"), &L::part, 100);
     text("part_name", QStringLiteral("نام كالا"), &L::part_name, look.part_name);
     quantity("quantity", look.grid == request_grid::entry ? QStringLiteral("تعداد") : QStringLiteral("تعداد درخواست"),
-             &L::quantity, [](const L& l) { return request_cell(l.quantity); }, !approval);
+             &L::quantity,
+             [](const L& l) { return l.part.isEmpty() ? request_cell(l.quantity) : request_quantity_text(l.quantity); },
+             !approval);
     if (look.grid != request_grid::entry)
         quantity("quantity_ok", QStringLiteral("تعداد تاييد شده"), &L::quantity_ok,
                  [empty = look.approved_empty_without_request](const L& l) {

@@ -93,7 +93,8 @@ QWidget* request_screen::build_review_tabs() {
              [this](const documents::referral_reply_panel::answer& x) {
                  const referral_answer a{x.ok, x.not_ok, x.text};
                  store().answer_referral(shown_serial(), *context_, a,
-                                         a.ok && !a.not_ok ? answer_lines() : std::vector<request_line>{});
+                                         a.ok && !a.not_ok ? answer_lines() : std::vector<request_line>{},
+                                         loaded_ ? loaded_->identity : documents::document_identity{});
                  return context_->inbox;
              },
          .answer_length = 250},

@@ -423,7 +423,7 @@ void request_screen::on_cell_changed(int row, const QString& column) {
             show_total();
             throw refusal(not_in_list_text(), n("SSDBGRID1"));
         }
-        quietly([&] { lines_->set_text(row, column, request_cell(request_quantity(*q))); });
+        quietly([&] { lines_->set_text(row, column, request_quantity_text(request_quantity(*q))); });
     }
     show_total();
 }

@@ -520,7 +520,8 @@ void request_store::save_approval_picture(const loaded_request& loaded, const QB
 }
 
 void request_store::answer_referral(qint64 serial, const cartable_context& context, const referral_answer& answer,
-                                    const std::vector<request_line>& lines) {
+                                    const std::vector<request_line>& lines,
+                                    const documents::document_identity& loaded) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
     const referred_kind& kind = kind_.referral;
@@ -530,6 +531,9 @@ void request_store::answer_referral(qint64 serial, const cartable_context& conte
     // rewritten by no one else.
     send_referral_answer(c, who_answers, kind, serial, context, answer);
     if (answer.ok && !answer.not_ok) {
+        // The lines are written again from the review's grid: only over the request it showed.
+        if (loaded.serial != serial || !documents::identity_holds(c, kind_.document, company, loaded))
+            throw refusal(documents::changed_by_others_text);
         // The attributes of the stored lines are kept: the review shows and changes only the
         // approved quantities.
         std::vector<request_line> stored;

@@ -215,8 +215,10 @@ public:
     // rewritten with their approved quantities (their attributes kept); then the usage-log row.
     // Refusals (no mark, no text, an item not referred to the user or already answered) throw
     // `refusal` with nothing written.
+    // An approving answer rewrites the lines from `lines`, the grid of the request as the review
+    // loaded it (`loaded`): a request changed since by its requester is refused with nothing written.
     void answer_referral(qint64 serial, const cartable_context& context, const referral_answer& answer,
-                         const std::vector<request_line>& lines);
+                         const std::vector<request_line>& lines, const documents::document_identity& loaded);
 
 protected:
     // Writes a header and a line as stored; the approval columns come from `r` and `line`.
