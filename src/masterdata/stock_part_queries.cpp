@@ -111,6 +111,13 @@ db::row_set kharid_item_list(db::connection& c, int company) {
                    {company});
 }
 
+db::row_set goods_request_item_list(db::connection& c, int company) {
+    return c.query(db::named(c, u"SELECT {name}, {number}, {unit}, {tabag}, {band} FROM {stock_part} "
+                                u"WHERE {company} = ? AND {active} = 1 AND {khadamat} = 0 AND {active_stock} = 1 "
+                                u"ORDER BY {name}"),
+                   {company});
+}
+
 db::row_set kharid_pish_item_list(db::connection& c, int company) {
     return c.query(db::named(c, u"SELECT {number}, {name}, {quantity}, {f_quantity}, {price}, {last_sale}, "
                                 u"{max_sale}, {last_kharid} FROM {stock_part} "

@@ -27,6 +27,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
+#include "masterdata/stock_part_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -263,7 +264,21 @@ void stock_request_screen::build_kind_lists() {
         if (s.takmil[i])
             if (auto* l = search_page_->findChild<QLabel*>((QStringLiteral("mtakmil%1").arg(i + 1) + QLatin1Char('1')))) l->setText(*s.takmil[i]);
 
-    attach_item_list(n("list_part"));
+    // The active goods the stock side uses; no services.
+    lookup_catalogue::shared().add({n("goods_request_part_list"),
+                                    n("stock_part"),
+                                    n("stock_part"),
+                                    [](db::connection& c, int company) {
+                                        return masterdata::goods_request_item_list(c, company);
+                                    },
+                                    {{n("name"), QStringLiteral("نام كالا"), 220},
+                                     {n("number"), QStringLiteral("كد كالا"), 100},
+                                     {n("unit"), QStringLiteral("واحد"), 60},
+                                     {n("tabag"), QStringLiteral("طبقه"), 80, false},
+                                     {n("band"), QStringLiteral("گروه"), 80, false}},
+                                    n("name"),
+                                    n("number")});
+    attach_item_list(n("goods_request_part_list"));
 
     // Centres, projects and contracts: under the control only those of the user's restriction
     // rows, when the rows name any.

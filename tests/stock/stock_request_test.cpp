@@ -58,6 +58,7 @@ protected:
                 QStringLiteral("projeh_collection"), QStringLiteral("gharar_collection")});
         masterdata_test::add_item(c, QStringLiteral("P1"), QStringLiteral("پيچ"));
         masterdata_test::add_item(c, QStringLiteral("P2"), QStringLiteral("مهره"));
+        c.exec(QStringLiteral("UPDATE stock_part SET active = 1, active_stock = 1"));
         c.exec(QStringLiteral("INSERT INTO stock_setup (company, first_request, add_new_date) VALUES (1, 500, 2)"));
         c.exec(QStringLiteral("INSERT INTO stock_request_person (person, person_name, company) VALUES "
                               "('1', 'رضايي', 1), ('2', 'احمدي', 1)"));
@@ -174,6 +175,35 @@ TEST_P(stock_request_test, a_request_typed_saved_changed_found_and_deleted) {
 
 // The search results of the goods requests keep their saved layout, written at opening when
 // there is none and taken again when the search is cleared.
+// A line offers, and takes, only the active goods the stock side uses: no service, no item closed,
+// none kept out of the stock side.
+TEST_P(stock_request_test, a_line_takes_only_the_active_goods_of_the_stock_side) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO stock_part (number, name, unit, company, active, khadamat, active_stock) VALUES "
+                          "('S1', 'نصب', 'عدد', 1, 1, 1, 1), ('S2', 'قديمي', 'عدد', 1, 0, 0, 1), "
+                          "('S3', 'اداري', 'عدد', 1, 1, 0, 0)"));
+    stock::stock_request_screen screen(session);
+    screen.button("m_append")->click();
+    for (const char* list : {"SSDBDropDown1", "SSDBDropDown2"}) {
+        auto* d = screen.findChild<widgets::grid_drop_down*>(QString::fromLatin1(list));
+        ASSERT_NE(d, nullptr) << list;
+        QStringList offered;
+        for (int r = 0; r < d->rows().record_count(); ++r)
+            offered << d->rows().value_at(r, QStringLiteral("number")).toString().trimmed();
+        offered.sort();
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("P1"), QStringLiteral("P2")})) << list;
+    }
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
+    auto* codes = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    auto* names = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    if (lines->row_count() == 0) lines->add_row({});
+    lines->set_current(0, QStringLiteral("part"));
+    for (const char* code : {"S1", "S2", "S3"}) EXPECT_FALSE(codes->validate(QString::fromLatin1(code))) << code;
+    for (const char* name : {"نصب", "قديمي", "اداري"}) EXPECT_FALSE(names->validate(QString::fromUtf8(name))) << name;
+    EXPECT_TRUE(codes->validate(QStringLiteral("P2")));
+    EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), QStringLiteral("مهره"));
+}
+
 TEST_P(stock_request_test, the_search_results_keep_their_saved_layout_and_clearing_takes_it_again) {
     QTemporaryDir layouts;
     session.layout_report_folder = layouts.path();
