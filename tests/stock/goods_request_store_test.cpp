@@ -232,6 +232,8 @@ TEST_P(goods_request_store_test, a_delete_renumbers_every_row_that_carries_a_lat
 
 TEST_P(goods_request_store_test, the_approver_alone_changes_or_withdraws_an_approval) {
     const qint64 serial = save_new(request({line(1, "P1", "5"), line(2, "P2", "2")}));
+    // An approver code left by an earlier program: the approval empties it.
+    conn().exec(QStringLiteral("UPDATE stock_request SET person_ok = '7' WHERE serial = ?"), {serial});
     stock::goods_request_store store(ctx);
     auto loaded = store.load(serial);
     goods_request shown = loaded->request;
@@ -257,6 +259,7 @@ TEST_P(goods_request_store_test, the_approver_alone_changes_or_withdraws_an_appr
     EXPECT_EQ(loaded->request.name_person_ok, QStringLiteral("انباردار"));
     EXPECT_EQ(loaded->request.lines[0].quantity_ok, *core::quantity::parse(u"4.5"));
     EXPECT_EQ(loaded->request.vahead, QStringLiteral("توليد"));  // the request itself is untouched
+    EXPECT_EQ(count("stock_request", QStringLiteral("serial = %1 AND person_ok = ''").arg(serial)), 1);
     EXPECT_EQ(count("stock_sanad_save", QStringLiteral("no_sanad = 10 AND amal = 'ثبت'")), 1);
 
     // An approved request is not saved again on the entry side.

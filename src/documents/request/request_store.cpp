@@ -455,8 +455,9 @@ request_outcome request_store::approve(const loaded_request& loaded, request_rec
         // attributes stay as stored.
         c.exec(db::named(c,
                          u"UPDATE %1 SET {tayid} = ?, {tayid_date} = ?, {name_person_ok} = ?, "
-                         "{attach_ok} = ? WHERE {company} = ? AND {serial} = ?")
-                   .arg(db::quoted(c, kind_.document.header_table)),
+                         "{attach_ok} = ?%2 WHERE {company} = ? AND {serial} = ?")
+                   .arg(db::quoted(c, kind_.document.header_table),
+                        kind_.approval_clears_approver_code ? db::named(c, u", {person_ok} = ''") : QString()),
                {withdraw ? 0 : 1, withdraw ? empty_date : ctx_.today, text(withdraw ? QString() : user),
                 text(shown.attach_ok), company, serial});
         for (const request_line& l : shown.lines)

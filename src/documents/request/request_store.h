@@ -132,6 +132,8 @@ struct request_kind {
     // action-log row.
     bool approval_needs_requester = false;
     bool answer_logs_action = false;
+    // The approval screen's save empties the approver code (`person_ok`) as well.
+    bool approval_clears_approver_code = false;
     // The documents that draw on an approved request: the first one found (its number in the
     // first column, the company and the request serial bound) keeps the approval from being
     // withdrawn.
