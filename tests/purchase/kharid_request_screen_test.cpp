@@ -623,6 +623,26 @@ TEST_P(kharid_request_screen_test, the_approval_searches_goes_to_a_number_and_pr
     pre->click();
     EXPECT_EQ(screen.shown_serial(), 1);
 
+    // The approver is found by part of his name; a quantity bound is taken as a whole number.
+    const struct {
+        const char* box;
+        const char* typed;
+        QStringList found;
+    } searches[] = {{"person_list_ok1", "دي", {QStringLiteral("1")}},
+                    {"mquantity2", "7.6", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}},
+                    {"mquantity_ok1", "4.5", {QStringLiteral("1")}}};
+    for (const auto& search : searches) {
+        auto* box = screen.findChild<QLineEdit*>(QString::fromLatin1(search.box));
+        ASSERT_NE(box, nullptr) << search.box;
+        box->setText(QString::fromUtf8(search.typed));
+        screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        QStringList found;
+        for (int r = 0; r < results->row_count(); ++r) found << results->text(r, QStringLiteral("serial")).trimmed();
+        found.sort();
+        EXPECT_EQ(found, search.found) << search.box;
+        screen.findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    }
+
     // Going to a number: a missing one is refused and the request shown stays.
     auto* find = screen.findChild<QLineEdit*>(QStringLiteral("mfind_sanad"));
     ASSERT_NE(find, nullptr);

@@ -31,14 +31,6 @@ QString n(const char* s) {
     return QString::fromLatin1(s);
 }
 
-// The whole number a quantity bound stands for: "######" of the typed number (halves away
-// from zero; 0 gives no bound). A text that is no number is given back for the search to refuse.
-QString whole_bound(const QString& typed) {
-    const QString plain = QString(typed).remove(u',').trimmed();
-    if (plain.isEmpty() || !core::quantity::parse(plain)) return typed;
-    return widgets::format_number(plain, QStringLiteral("######"));
-}
-
 // The quantity boxes of the goods search: the plain whole number, left-aligned, while typed in
 // (at most 9 characters), grouped and right-aligned once left (at most 11).
 class whole_number_forms : public QObject {
@@ -50,7 +42,7 @@ public:
             box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             if (!is_number(box->text())) return;  // kept as typed: the search refuses it
             box->setMaxLength(11);
-            box->setText(widgets::format_number(whole_bound(box->text()), QStringLiteral("###,###")));
+            box->setText(widgets::format_number(whole_quantity_bound(box->text()), QStringLiteral("###,###")));
         });
     }
 
@@ -60,7 +52,7 @@ protected:
             if (auto* box = qobject_cast<QLineEdit*>(watched)) {
                 box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
                 if (is_number(box->text())) {
-                    box->setText(whole_bound(box->text()));
+                    box->setText(whole_quantity_bound(box->text()));
                     box->setMaxLength(9);
                 }
             }
@@ -261,8 +253,8 @@ goods_request_filter approval_search_panel::filter() const {
         if (items_->position() < 0) throw refusal(not_in_list_text(), items_->objectName());
         f.part = items_->value(n("number")).toString().trimmed();
     }
-    // Goods requests count quantities in whole numbers.
-    auto quantity = [this](const char* name) { return goods_ ? whole_bound(text(name)) : text(name); };
+    // Quantities are searched in whole numbers.
+    auto quantity = [this](const char* name) { return whole_quantity_bound(text(name)); };
     f.quantity_from = quantity("mquantity1");
     f.quantity_to = quantity("mquantity2");
     f.attach = text("mattach1");

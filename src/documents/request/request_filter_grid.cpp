@@ -9,7 +9,9 @@
 
 #include "library/input_checks.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/core/money.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/text_format.h"
 
 namespace documents {
 
@@ -59,6 +61,12 @@ std::pair<QPushButton*, QPushButton*> lay_out_search_page(QWidget* page, QWidget
     v->addLayout(buttons);
     v->addStretch(1);
     return {calc, undo};
+}
+
+QString whole_quantity_bound(const QString& typed) {
+    const QString plain = QString(typed).remove(u',').trimmed();
+    if (plain.isEmpty() || !core::quantity::parse(plain)) return typed;
+    return widgets::format_number(plain, QStringLiteral("######"));
 }
 
 }  // namespace documents

@@ -35,6 +35,11 @@ private:
     int row_ = 0;
 };
 
+// The whole number a typed quantity bound of a request search stands for: "######" of the typed
+// number (halves away from zero; 0 gives no bound). A text that is no number is given back for the
+// search to refuse.
+QString whole_quantity_bound(const QString& typed);
+
 // Lays out a search page: the filter panel with the buttons "محاسبه" (`m_calc`) and "پاك كن"
 // (`m_undo`) under it; gives the two buttons.
 std::pair<QPushButton*, QPushButton*> lay_out_search_page(QWidget* page, QWidget* panel);

@@ -129,7 +129,12 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
     number(f.quantity_from, "r.\"quantity\" >= ?");
     number(f.quantity_to, "r.\"quantity\" <= ?");
     like(f.attach, "s.\"attach\" LIKE ? ESCAPE '\\'");
-    text(f.name_person_ok, "TRIM(s.\"name_person_ok\") = ?");
+    // The purchase side finds its approver by part of the name, the goods side by the whole name.
+    const bool purchase = book == request_book::purchase;
+    if (purchase)
+        like(f.name_person_ok, "s.\"name_person_ok\" LIKE ? ESCAPE '\\'");
+    else
+        text(f.name_person_ok, "TRIM(s.\"name_person_ok\") = ?");
     number(f.quantity_ok_from, "r.\"quantity_ok\" >= ?");
     number(f.quantity_ok_to, "r.\"quantity_ok\" <= ?");
     like(f.attach_ok, "s.\"attach_ok\" LIKE ? ESCAPE '\\'");
@@ -142,7 +147,6 @@ db::row_set search_goods_requests(db::connection& c, int company, const goods_re
     text(f.dish_serial_to, "r.\"dish_serial\" <= ?");
     text(f.dish, "TRIM(r.\"dish\") = ?");
     // Purchase requests have no delivery fields.
-    const bool purchase = book == request_book::purchase;
     if (!purchase) {
         like(f.name_driver, "s.\"name_driver\" LIKE ? ESCAPE '\\'");
         text(f.car_driver, "TRIM(s.\"car_driver\") = ?");

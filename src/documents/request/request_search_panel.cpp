@@ -106,8 +106,8 @@ goods_request_filter request_search_panel::filter(bool controlled) const {
     f.name_person = persons_->currentText();
     f.vahead = units_->currentText();
     f.part = text("mpart_code1");
-    f.quantity_from = text("mquantity1");
-    f.quantity_to = text("mquantity2");
+    f.quantity_from = whole_quantity_bound(text("mquantity1"));
+    f.quantity_to = whole_quantity_bound(text("mquantity2"));
     f.attach = text("mattach1");
     f.center = text("center_list1");
     f.projeh = text("projeh_list1");
