@@ -73,9 +73,14 @@ kharid_request_person::kharid_request_person(session_state& s, QWidget* parent) 
     connect(add, &QPushButton::clicked, this, [this] { grid_->add_row({QString()}); });
     // Selected rows go without a question of their own; nothing is stored before the save.
     connect(remove, &QPushButton::clicked, this, [this] {
+        QList<int> rows = grid_->chosen_rows();
         const int row = grid_->current_row();
-        if (row >= 0 && row < grid_->row_count()) grid_->remove_row(row);
+        if (rows.isEmpty() && row >= 0 && row < grid_->row_count()) rows = {row};
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid_->remove_row(*r);
     });
+    // The grid itself adds a row after the last and deletes the rows chosen whole, unasked.
+    grid_->set_allow_add_new(true);
+    grid_->set_allow_delete(true);
     connect(ok_, &QPushButton::clicked, this, [this] { save(); });
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     ok_->setEnabled(s_.has_right(n("MENU_KHARID_UPDATEABLE")));

@@ -107,12 +107,15 @@ goods_request_control_screen::goods_request_control_screen(session_state& sessio
     resize(900, 460);
     connect(command1, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
+    // The rows chosen whole go, the current row when none is; after one question.
     connect(del_row, &QPushButton::clicked, this, [this] {
+        QList<int> rows = users_->chosen_rows();
         const int row = users_->current_row();
-        if (row < 0 || row >= users_->row_count()) return;
+        if (rows.isEmpty() && row >= 0 && row < users_->row_count()) rows = {row};
+        if (rows.isEmpty()) return;
         if (!active_prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
             return;
-        users_->remove_row(row);
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) users_->remove_row(*r);
         show_limits();
     });
     // Moving to another user shows that user's restrictions; edits not saved are dropped.

@@ -476,6 +476,31 @@ TEST_P(stock_request_test, control_settings_are_checked_and_saved_for_the_curren
     EXPECT_EQ(count("stock_control_request", QStringLiteral("vahead = 'انبار'")), 1);
 }
 
+// "حذف رديف" removes, after its question, the users' rows chosen whole, or the current row.
+TEST_P(stock_request_test, the_control_screen_removes_the_chosen_users) {
+    stock::goods_request_control_screen screen(session);
+    auto* users = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(users, nullptr);
+    for (const char* name : {"رضايي", "احمدي", "كريمي"})
+        users->add_row({QString::fromUtf8(name), QStringLiteral("توليد"), QString::fromUtf8(name)});
+    auto* remove = screen.findChild<QPushButton*>(QStringLiteral("del_row"));
+    for (int r : {0, 2})
+        users->selectionModel()->select(users->model()->index(r, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    said.answers = {false};
+    remove->click();
+    EXPECT_EQ(users->row_count(), 3);
+    said.answers = {true};
+    remove->click();
+    ASSERT_EQ(users->row_count(), 1);
+    EXPECT_EQ(users->text(0, QStringLiteral("person")), QStringLiteral("احمدي"));
+    users->clearSelection();
+    users->set_current(0, QStringLiteral("person"));
+    said.answers = {true};
+    remove->click();
+    EXPECT_EQ(users->row_count(), 0);
+}
+
 // A centre, project or contract group chosen below the restrictions writes its members into
 // their cells from the first row, adding rows as needed; a name that is no group is refused.
 TEST_P(stock_request_test, a_chosen_group_fills_the_restriction_rows_with_its_members) {
