@@ -8,6 +8,7 @@
 #include "platform/db/sql_text.h"
 #include "purchase/kharid_invoice_texts.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_rules.h"
 
 namespace purchase {
 
@@ -64,6 +65,11 @@ std::vector<QString> chk_kharid_sanad(db::connection& c, int company, const khar
         if (any) throw with_tail(texts::no_nature, n("MIN_OUT"));
         throw refusal(texts::no_nature + texts::breaks + texts::tail + texts::breaks + texts::where_natures, n("MIN_OUT"));
     }
+
+    // A line with a quantity or an amount needs its item: the save stores only the lines with
+    // one, while the totals (and the voucher) count every line.
+    if (const std::optional<qint64> radif = sales::first_line_without_item(inv.lines))
+        throw refusal(sales::line_without_item_text(*radif), n("SSDBGrid1"));
 
     // The lines, with their items as read once for the whole save.
     const auto& items = facts.items;

@@ -11,6 +11,7 @@
 #include "sales/sale_invoice_maps.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_rules.h"
 
 namespace purchase {
 
@@ -194,6 +195,9 @@ void kharid_pish_store::check(const kharid_pish_save_request& r) {
     if (h.date == empty_date() || blank(h.date) || h.date.trimmed() == QStringLiteral("/  /"))
         throw refusal(QStringLiteral(" تاريخ وارد نشده است") + tail, n("MDATE"));
     if (blank(h.person_name)) throw refusal(QStringLiteral(" نام فروشنده وارد نشده است") + tail, n("person_list"));
+    // A line with a quantity or an amount needs its item: the save stores only the lines with one.
+    if (const std::optional<qint64> radif = sales::first_line_without_item(r.doc.lines))
+        throw refusal(sales::line_without_item_text(*radif), n("SSDBGrid1"));
     QStringList codes;
     for (const kharid_line& l : r.doc.lines)
         if (!blank(l.part)) codes << l.part.trimmed();

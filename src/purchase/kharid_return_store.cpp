@@ -14,6 +14,7 @@
 #include "sales/sale_invoice_maps.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "sales/sale_invoice_rule_queries.h"
+#include "sales/sale_invoice_rules.h"
 #include "sales/sale_invoice_store_texts.h"
 
 namespace purchase {
@@ -259,6 +260,10 @@ void kharid_return_store::check(const kharid_return& r, bool new_return, core::m
     if (blank(h.person_name)) throw refusal(rt::no_vendor, n("person_list"));
     if (blank(h.stock_name)) throw refusal(rt::no_stock, n("stock_list"));
     if (blank(h.in_out)) throw refusal(rt::no_nature, n("MIN_OUT"));
+
+    // A line with a quantity or an amount needs its item: the save stores only the lines with one.
+    if (const std::optional<qint64> radif = sales::first_line_without_item(r.document.lines))
+        throw refusal(sales::line_without_item_text(*radif), n("SSDBGrid1"));
 
     QStringList codes;
     for (const kharid_line& l : r.document.lines)

@@ -250,10 +250,16 @@ void apply_chosen_kind(sale_invoice_addition& row, money gross, money discounts)
     if (!row.num_add.is_zero()) row.amount = increasing(row) ? row.num_add : -row.num_add;
 }
 
+bool lacks_item(const QString& part, const core::quantity& quantity, const core::money& amount) {
+    return blank(part) && (!quantity.is_zero() || !amount.is_zero());
+}
+
 std::optional<qint64> line_without_item(const sale_invoice& inv) {
-    for (const sale_invoice_line& l : inv.lines)
-        if (blank(l.part) && (!l.quantity.is_zero() || !l.amount.is_zero())) return l.radif;
-    return std::nullopt;
+    return first_line_without_item(inv.lines);
+}
+
+QString line_without_item_text(qint64 radif) {
+    return QStringLiteral("خطا در خط ") + QString::number(radif) + QStringLiteral("\r\r كالا وارد نشده است ");
 }
 
 }  // namespace sales

@@ -92,8 +92,21 @@ sale_invoice_addition addition_from_kind(const salesmgmt::add_menu_kind& kind);
 // `discounts` are the totals last shown.
 void apply_chosen_kind(sale_invoice_addition& row, core::money gross, core::money discounts);
 
-// The first line that carries a quantity or an amount but no item, if any: its row number
-// (`radif`). The save stores only the lines with an item, so such a line would be lost.
+// Whether a line carries a quantity or an amount but no item. The trade documents' saves store
+// only the lines with an item while their totals count every line, so such a line would be lost.
+bool lacks_item(const QString& part, const core::quantity& quantity, const core::money& amount);
+
+// The first of `lines` that lacks its item (lacks_item), if any: its row number (`radif`). Any
+// line type with `radif`, `part`, `quantity` and `amount` (the sales and the purchase lines).
+template <class Lines>
+std::optional<qint64> first_line_without_item(const Lines& lines) {
+    for (const auto& l : lines)
+        if (lacks_item(l.part, l.quantity, l.amount)) return l.radif;
+    return std::nullopt;
+}
 std::optional<qint64> line_without_item(const sale_invoice& invoice);
+
+// The refusal of the save for such a line, naming its row number.
+QString line_without_item_text(qint64 radif);
 
 }  // namespace sales

@@ -149,8 +149,7 @@ std::optional<QString> sale_sanad::save_record() {
         sale_invoice rows;
         read_lines(rows, line_rows::every);
         if (const std::optional<qint64> radif = line_without_item(rows)) {
-            active_prompts().message(
-                this, QStringLiteral("خطا در خط ") + QString::number(*radif) + QStringLiteral("\r\r كالا وارد نشده است "));
+            active_prompts().message(this, line_without_item_text(*radif));
             lines_->set_current(int(*radif) - 1, QStringLiteral("part"));
             lines_->setFocus();
             return std::nullopt;

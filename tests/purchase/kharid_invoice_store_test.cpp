@@ -287,6 +287,58 @@ TEST_P(kharid_store_test, refusals_write_nothing) {
     }
 }
 
+// A line with a quantity or an amount but no item is refused naming its row, on the invoice, the
+// return and the received pro-forma alike, and nothing is written: the totals count the line
+// while the save would store only the lines with an item. A row with nothing in it is no line.
+TEST_P(kharid_store_test, a_line_with_an_amount_but_no_item_is_refused_naming_it) {
+    const QString no_item_on_line_3 = QStringLiteral("خطا در خط 3\r\r كالا وارد نشده است ");
+    const auto yes = [](const QString&) { return true; };
+    const auto save_as = [&](const char* document, const purchase::kharid_invoice& inv) {
+        if (document == std::string_view("return")) {
+            purchase::kharid_return_save_request r;
+            r.ret.document = inv;
+            r.ret.old_year = true;
+            r.sum_final = inv.header.sum_amount_f;
+            return purchase::kharid_return_store(kharid_test::context(conn(), &w)).save(r, yes);
+        }
+        if (document == std::string_view("pro-forma")) {
+            purchase::kharid_pish_save_request r;
+            r.doc = inv;
+            return purchase::kharid_pish_store(kharid_test::context(conn(), &w)).save(r, yes);
+        }
+        return save(inv);
+    };
+    struct line_case {
+        const char* what;
+        const char* quantity;
+        qint64 amount;
+    };
+    const line_case cases[] = {{"an amount alone", nullptr, 500}, {"a quantity alone", "2", 0},
+                               {"both", "2", 500}};
+    for (const char* document : {"invoice", "return", "pro-forma"}) {
+        for (const line_case& c : cases) {
+            SCOPED_TRACE(std::string(document) + ": " + c.what);
+            purchase::kharid_invoice inv = kharid_test::sample_invoice(1);
+            purchase::kharid_line bare;
+            bare.radif = 3;
+            if (c.quantity) bare.quantity = *core::quantity::parse(QString::fromLatin1(c.quantity));
+            bare.amount = core::money::from_rials(c.amount);
+            inv.lines.push_back(bare);
+            const purchase::kharid_save_outcome out = save_as(document, inv);
+            ASSERT_TRUE(out.refused);
+            EXPECT_EQ(out.refused->message(), no_item_on_line_3);
+            EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
+            EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 0);
+        }
+    }
+    purchase::kharid_invoice with_blank_row = kharid_test::sample_invoice(1);
+    with_blank_row.lines.push_back(purchase::kharid_line{});
+    with_blank_row.lines.back().radif = 3;
+    const purchase::kharid_save_outcome out = save(with_blank_row);
+    EXPECT_FALSE(out.refused) << out.refused->message().toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif")), 2);
+}
+
 // An invoice without its nature is refused; on a company that has no purchase nature yet, the
 // refusal says where natures are defined.
 TEST_P(kharid_store_test, a_missing_nature_says_where_natures_are_defined) {
