@@ -178,6 +178,7 @@ void kharid_return_old::begin_new() {
 std::optional<QString> kharid_return_old::save_record() {
     kharid_return_save_request q;
     q.ret.document = read_invoice();
+    point_at_line_without_item(q.ret.document);
     q.ret.old_year = check("old_year")->isChecked();
     q.new_return = adding();
     q.loaded = loaded_.identity;

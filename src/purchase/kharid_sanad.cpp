@@ -23,6 +23,8 @@
 #include "library/key_filter_rules.h"
 #include "library/list_refresh.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
+#include "library/screen_guard.h"
 #include "library/refusal.h"
 #include "library/screen_description.h"
 #include "library/screen_registry.h"
@@ -623,7 +625,7 @@ kharid_invoice kharid_sanad::read_invoice() {
     d.person_sale = code_of("mperson_sale", "mperson_code_sale");
     d.stock_name = box("mstock")->text().trimmed();
     d.stock = code_of("mstock", "mstock_code");
-    d.moein = box("mmoein")->text().trimmed();
+    d.moein = pick("moein_list")->currentText().trimmed();
     d.in_out = findChild<QComboBox*>(n("MIN_OUT"))->currentText().trimmed();
     d.batel = check("mbatel")->isChecked();
     d.rasmi = check("mrasmi")->isChecked();
@@ -648,9 +650,21 @@ kharid_invoice kharid_sanad::read_invoice() {
     return inv;
 }
 
+bool kharid_sanad::chk_sanad() {
+    // The account box may still hold a typed text its leave check has not seen (a save from the
+    // toolbar): the account stored is the one shown, and only the one last picked or loaded.
+    widgets::lookup_combo* account = pick("moein_list");
+    const QString typed = account->currentText().trimmed();
+    if (typed.isEmpty() || typed == box("mmoein")->text().trimmed()) return true;
+    active_prompts().message(this, not_in_list_text());
+    focus_control(this, n("moein_list"));
+    return false;
+}
+
 std::optional<QString> kharid_sanad::save_record() {
     kharid_save_request q;
     q.invoice = read_invoice();
+    point_at_line_without_item(q.invoice);
     q.new_invoice = adding();
     q.loaded = loaded_.identity;
     q.loaded_factor = loaded_.invoice.header.factor;

@@ -46,7 +46,9 @@ class kharid_sanad : public documents::document_screen {
 public:
     explicit kharid_sanad(session_state& session, qint64 open_serial = 0, QWidget* parent = nullptr);
 
-    bool chk_sanad() override { return true; }  // the store runs the checks on what the save reads back
+    // The store runs the checks on what the save reads back; the screen only refuses an account
+    // typed but not picked.
+    bool chk_sanad() override;
     void empty_file() override;
     void copy_to_mem() override {}
     bool chk_exist() override { return false; }  // the store's delete names its own refusals
@@ -146,6 +148,9 @@ protected:
     void show_additions(const kharid_invoice& inv);
     void add_line_row(const kharid_line& l);
     void read_lines(kharid_invoice& inv);
+    // Before a save: the cursor goes to the item cell of the first line with a quantity or an
+    // amount but no item, which the store refuses.
+    void point_at_line_without_item(const kharid_invoice& inv);
     // The additions rows the totals walk: every row with a name or an amount (an amount typed
     // without a name counts as a deduction, though it is never stored). Returns the grid row of
     // each addition read, in order.

@@ -169,9 +169,12 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
     widgets::lookup_combo* account = pick("moein_list");
     guarded(n("moein_list"),
             [&] { documents::installed_line_lookups().bind_posting_accounts(account, lookups_, session(), 5); });
-    require_in_list(account, this);
-    connect(account, &widgets::lookup_combo::chosen, this,
-            [this, account](int) { box("mmoein")->setText(account->value().toString().trimmed()); });
+    // A typed account passes only when it is the one last picked or loaded, which the hidden
+    // `mmoein` holds; an emptied box is no account.
+    auto take_account = [this, account] { box("mmoein")->setText(account->value().toString().trimmed()); };
+    require_last_choice(
+        account, this, [this] { return box("mmoein")->text(); }, [this] { box("mmoein")->clear(); }, take_account);
+    connect(account, &widgets::lookup_combo::chosen, this, [take_account](int) { take_account(); });
     account->setCurrentIndex(-1);
 
     // A picked vendor, agent or warehouse leaves its name, code (and person kind) in the hidden

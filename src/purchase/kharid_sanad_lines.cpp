@@ -164,6 +164,11 @@ void kharid_sanad::read_lines(kharid_invoice& inv) {
     }
 }
 
+void kharid_sanad::point_at_line_without_item(const kharid_invoice& inv) {
+    if (const std::optional<qint64> radif = sales::first_line_without_item(inv.lines))
+        lines_->set_current(int(*radif) - 1, n("part"));
+}
+
 std::vector<int> kharid_sanad::read_additions(kharid_invoice& inv) {
     inv.header.additions.clear();
     std::vector<int> rows;

@@ -131,6 +131,7 @@ bool kharid_sanad_pish::load_serial(qint64 serial) {
 std::optional<QString> kharid_sanad_pish::save_record() {
     kharid_pish_save_request q;
     q.doc = read_invoice();
+    point_at_line_without_item(q.doc);
     q.doc.header.sum_amount = totals_.sum_amount;
     q.doc.header.sum_amount_f = totals_.sum_amount_f;
     q.terms = {box("mno_pish")->text(), box("mdate_pish")->text(), box("mplace_pish")->text(),

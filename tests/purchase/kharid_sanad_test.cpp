@@ -844,6 +844,90 @@ TEST_P(kharid_sanad_test, the_account_list_offers_the_accounts_allowed_for_purch
     EXPECT_EQ(accounts.value(QStringLiteral("taf_ok")).toString(), QStringLiteral("خير"));
 }
 
+// A line with an amount but no item is refused by the save, naming it, with the cursor on its item
+// cell; nothing is written.
+TEST_P(kharid_sanad_test, a_line_with_an_amount_but_no_item_stops_the_save_on_it) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    purchase::kharid_sanad screen(session);
+    screen.button("m_append")->click();
+    box(screen, "mfactor")->setText(QStringLiteral("P-1"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    lines->add_row({});
+    lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+    type_cell(lines, 0, "quantity", QStringLiteral("1"));
+    type_cell(lines, 0, "fee", QStringLiteral("1000"));
+    lines->add_row({});
+    lines->add_row({});
+    type_cell(lines, 2, "amount", QStringLiteral("5000"));
+    EXPECT_EQ(screen.calc_totals().sum_amount.rials(), 6000) << "the totals count the line";
+    said.messages.clear();
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral("خطا در خط 3\r\r كالا وارد نشده است ")});
+    EXPECT_EQ(lines->current_row(), 2);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+}
+
+// The ledger account box: a typed account passes only when it is the one last picked, also when
+// typing moved the list onto another listed account, and a save with such a text still in the
+// box is refused; the account stored is the one shown, and an emptied box stores none.
+TEST_P(kharid_sanad_test, a_typed_account_passes_only_as_the_last_pick_and_an_emptied_one_is_none) {
+    const QString not_valid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES "
+                               "('401', 'خريد كالا', 4, 1, 1, 1), ('402', 'خريد خدمات', 4, 1, 1, 1)"));
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    purchase::kharid_sanad screen(session);
+    auto* account = screen.findChild<widgets::lookup_combo*>(QStringLiteral("moein_list"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    const auto begin_invoice = [&](const char* factor) {
+        screen.button("m_append")->click();  // the vendor, warehouse and nature stay
+        box(screen, "mfactor")->setText(QString::fromLatin1(factor));
+        lines->add_row({});
+        lines->set_text(0, QStringLiteral("part"), QStringLiteral("A"));
+        type_cell(lines, 0, "quantity", QStringLiteral("1"));
+        type_cell(lines, 0, "fee", QStringLiteral("1000"));
+    };
+    const auto stored_account = [&](const char* factor) {
+        return conn()
+            .scalar(QStringLiteral("SELECT moein FROM sale_book WHERE no_sanad = 2 AND factor = ?"),
+                    {QString::fromLatin1(factor)})
+            .toString()
+            .trimmed();
+    };
+
+    begin_invoice("P-1");
+    choose(screen, "moein_list", QStringLiteral("401"));
+    EXPECT_EQ(box(screen, "mmoein")->text(), QStringLiteral("401"));
+    // Another listed account typed, the list standing on it as typing leaves it.
+    account->setEditText(QStringLiteral("402"));
+    account->set_position(account->search(QStringLiteral("402")));
+    said.messages.clear();
+    EXPECT_FALSE(account->leave());
+    EXPECT_EQ(said.messages, QStringList{not_valid});
+    EXPECT_EQ(box(screen, "mmoein")->text(), QStringLiteral("401"));
+    said.messages.clear();
+    screen.button("m_update")->click();
+    EXPECT_EQ(said.messages, QStringList{not_valid}) << "a save with the typed text still in the box";
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
+    // The pick typed again passes and is the account stored.
+    account->setEditText(QStringLiteral("401"));
+    EXPECT_TRUE(account->leave());
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
+    EXPECT_EQ(stored_account("P-1"), QStringLiteral("401"));
+
+    begin_invoice("P-2");
+    choose(screen, "moein_list", QStringLiteral("402"));
+    account->setEditText(QString());
+    EXPECT_TRUE(account->leave());
+    EXPECT_TRUE(box(screen, "mmoein")->text().isEmpty());
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2 AND factor = 'P-2'")), 1);
+    EXPECT_EQ(stored_account("P-2"), QString()) << "an emptied account is none";
+}
+
 // The taxpayer-system number is saved alone on the stored invoice and finds it again.
 TEST_P(kharid_sanad_test, the_tax_number_is_saved_alone_and_found) {
     kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
