@@ -203,7 +203,7 @@ TEST_P(kharid_return_test, the_checks_refuse_before_anything_is_written) {
              r.document.lines.push_back(l);
          },
          QStringLiteral("خطا در خط 3\r تعداد خريد وارد نشده است . ")},
-        {"no line at all", [](purchase::kharid_return& r) { r.document.lines[0].part.clear(); },
+        {"no line at all", [](purchase::kharid_return& r) { r.document.lines[0] = {}; },
          QStringLiteral(" كالايي مشخص نشده است ....  ثبت امكان پذير نيست ")},
     };
     for (const refused_case& c : cases) {
@@ -357,7 +357,7 @@ TEST_P(kharid_return_screen_test, a_return_typed_from_an_invoice_saved_and_delet
     screen.copy_from_invoice(1);
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(lines->row_count(), 2);
-    lines->set_text(1, QStringLiteral("part"), QString());  // return only the first line
+    lines->remove_row(1);  // return only the first line
     box(screen, "mfactor")->setText(QStringLiteral("F-1"));
     // No return yet: the new return proposes no date.
     auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
