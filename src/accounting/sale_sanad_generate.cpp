@@ -21,6 +21,7 @@
 #include "accounting/kharid_voucher_build.h"
 #include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_voucher_build.h"
+#include "library/listed_rows.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -464,13 +465,20 @@ void sale_sanad_generate::build() {
     }
     if (layout.isEmpty()) throw refusal(worded(QStringLiteral(" لطفا نوع سند توليد شده را مشخص نماييد ")), n("no_sanad"));
     draft_voucher d;
+    // The purchase side's listed lines, refused before anything is read when an invoice among them
+    // changed since it was listed.
+    db::row_set purchase_listed;
+    if (purchase()) {
+        purchase_listed = source_.listed ? source_.listed() : db::row_set();
+        refuse_changed_since_listed(purchase_listed);
+    }
     // The documents are read in blocks with a stop button; stopped, the grid keeps what it showed.
     const bool ran = library::run_with_progress(
         this, worded(QStringLiteral(" توليد سند حسابداري ")), [&](const library::progress_report& report) {
             if (purchase()) {
                 const bool returns = kind_ == generator_kind::purchase_returns;
-                const std::vector<kharid_source_document> docs = read_kharid_sources(
-                    c, s_.company, source_.listed ? source_.listed() : db::row_set(), returns, report);
+                const std::vector<kharid_source_document> docs =
+                    read_kharid_sources(c, s_.company, purchase_listed, returns, report);
                 const kharid_voucher_settings settings = read_kharid_voucher_settings(c, s_.company);
                 d = returns ? build_kharid_return_draft(docs, settings, layout_number(layout), setup_.col_width)
                             : build_kharid_draft(docs, settings, layout_number(layout),
@@ -496,6 +504,12 @@ void sale_sanad_generate::build() {
         return;
     }
     show_draft(d);
+}
+
+void sale_sanad_generate::refuse_changed_since_listed(const db::row_set& listed) {
+    if (kind_ != generator_kind::purchases) return;
+    const std::vector<qint64> changed = reports::kharid_listed_changed(*s_.conn, s_.company, listed);
+    if (!changed.empty()) throw refusal(reports::kharid_listed_changed_text(changed));
 }
 
 void sale_sanad_generate::summarise() {
@@ -577,7 +591,9 @@ bool sale_sanad_generate::post() {
             g.last_listed = *std::max_element(listed.begin(), listed.end());
         }
     } else {
-        std::tie(g.first_listed, g.last_listed) = serial_range(source_.listed ? source_.listed() : db::row_set());
+        const db::row_set listed = source_.listed ? source_.listed() : db::row_set();
+        refuse_changed_since_listed(listed);
+        std::tie(g.first_listed, g.last_listed) = serial_range(listed);
     }
     const documents::voucher_number num = post_draft(c, generator_post(kind_, g, layout, date, d));
     posted_ = true;
@@ -664,7 +680,8 @@ void register_voucher_screens() {
     });
     screen_registry::add(n("kharid_sanad_generate"), [period_of](QWidget* p) {
         generator_source src;
-        src.listed = [] { return reports::last_kharid_book_lines(*current_session().conn); };
+        // The lines the open book lists, as it showed them: its query is not run again.
+        src.listed = [] { return listed_rows(n("kharid_book"), n("SSDBGrid1")).value_or(db::row_set()); };
         src.period = period_of("kharid_book");
         src.open_source = [](qint64 serial) {
             // Only for a user whose purchase-invoice menu item is enabled.

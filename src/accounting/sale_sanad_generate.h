@@ -44,6 +44,9 @@ public:
     void show_draft(const draft_voucher& d);
     void build();
     void summarise();
+    // Refuses a run of the purchase voucher over listed lines of which an invoice changed since
+    // the book listed it.
+    void refuse_changed_since_listed(const db::row_set& listed);
     // Checks, asks and posts; true after a post.
     bool post();
 

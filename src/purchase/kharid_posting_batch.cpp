@@ -14,6 +14,7 @@
 #include "platform/db/db_error.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
+#include "reports/kharid_book_query.h"
 #include "sales/sale_invoice_slip.h"
 #include "sales/sale_slip_batch.h"
 
@@ -106,6 +107,11 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
     const db::dialect& d = c.sql();
+    // The receipts are those of the invoices as the book listed them: none is written when one of
+    // them changed since.
+    if (receipts)
+        if (const std::vector<qint64> changed = reports::kharid_listed_changed(c, company, r.lines); !changed.empty())
+            throw refusal(reports::kharid_listed_changed_text(changed));
 
     struct listed {
         int no_sanad;

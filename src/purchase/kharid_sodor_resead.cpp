@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_writers.h"
+#include "library/listed_rows.h"
 #include "library/input_checks.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -142,8 +143,9 @@ void kharid_sodor_resead::run() {
 
 void register_kharid_batch_screens() {
     screen_registry::add(n("kharid_sodor_resead"), [](QWidget* p) {
-        return new kharid_sodor_resead(current_session(), true, reports::last_kharid_book_lines(*current_session().conn),
-                                       p);
+        // The lines the open book lists, as it showed them: its query is not run again.
+        return new kharid_sodor_resead(current_session(), true,
+                                       listed_rows(n("kharid_book"), n("SSDBGrid1")).value_or(db::row_set()), p);
     });
     screen_registry::add(n("kharid_sodor_haval"), [](QWidget* p) {
         db::row_set listed;

@@ -1,5 +1,6 @@
 #include "reports/kharid_book_query.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <optional>
@@ -534,6 +535,70 @@ void set_last_kharid_book(int company, const kharid_book_filters& f) {
 db::row_set last_kharid_book_lines(db::connection& c) {
     const kharid_book_listing* last = last_kharid_book();
     return last ? kharid_book_lines(c, last->company, last->filters, 0, -1) : db::row_set();
+}
+
+std::vector<qint64> kharid_listed_changed(db::connection& c, int company, const db::row_set& listed) {
+    if (listed.empty() || !listed.has_column(u"serial"_s)) return {};
+    // Each stored line's compared values, by invoice and line.
+    const QStringList texts = {u"part"_s, u"person"_s, u"factor"_s, u"date"_s};
+    const QStringList numbers = {u"quantity"_s, u"fee"_s, u"amount"_s, u"final"_s, u"batel"_s};
+    std::vector<qint64> serials;
+    for (int i = 0; i < listed.record_count(); ++i) serials.push_back(listed.value_at(i, u"serial"_s).toLongLong());
+    std::sort(serials.begin(), serials.end());
+    serials.erase(std::unique(serials.begin(), serials.end()), serials.end());
+    std::map<std::pair<qint64, qint64>, QVector<QVariant>> stored;
+    const db::dialect& d = c.sql();
+    constexpr size_t chunk = 500;
+    for (size_t from = 0; from < serials.size(); from += chunk) {
+        const size_t to = std::min(serials.size(), from + chunk);
+        db::binds values{company};
+        QStringList marks;
+        for (size_t i = from; i < to; ++i) {
+            values.push_back(serials[i]);
+            marks << u"?"_s;
+        }
+        // The values as the book reads them: the line's date, the absolute quantity and amount.
+        const db::row_set rows = c.query(
+            db::named(d, u"SELECT s.{serial}, sr.{radif}, sr.{part}, s.{person}, s.{factor}, sr.{date}, "
+                         u"ABS(sr.{quantity}), sr.{fee}, ABS(sr.{amount}), s.{final}, s.{batel} "
+                         u"FROM {sale_book} s JOIN {sale_book_radif} sr ON sr.{company} = s.{company} AND "
+                         u"sr.{no_sanad} = s.{no_sanad} AND sr.{serial} = s.{serial} "
+                         u"WHERE s.{company} = ? AND s.{no_sanad} = 2 AND s.{serial} IN (%1)")
+                .arg(marks.join(u", "_s)),
+            values);
+        for (int i = 0; i < rows.record_count(); ++i) {
+            QVector<QVariant> v;
+            for (int col = 2; col < 11; ++col) v.push_back(rows.value_at(i, col));
+            stored[{rows.value_at(i, 0).toLongLong(), rows.value_at(i, 1).toLongLong()}] = v;
+        }
+    }
+    const auto number = [](const QVariant& v) { return core::quantity::from_db(v).value_or(core::quantity()); };
+    const bool by_line = listed.has_column(u"radif"_s);
+    std::vector<qint64> changed;
+    for (int i = 0; i < listed.record_count(); ++i) {
+        const qint64 serial = listed.value_at(i, u"serial"_s).toLongLong();
+        const auto at = stored.lower_bound({serial, by_line ? listed.value_at(i, u"radif"_s).toLongLong()
+                                                            : std::numeric_limits<qint64>::min()});
+        bool same = at != stored.end() && at->first.first == serial &&
+                    (!by_line || at->first.second == listed.value_at(i, u"radif"_s).toLongLong());
+        for (int k = 0; same && k < texts.size(); ++k)
+            if (listed.has_column(texts[k]))
+                same = listed.value_at(i, texts[k]).toString().trimmed() == at->second[k].toString().trimmed();
+        for (int k = 0; same && k < numbers.size(); ++k)
+            if (listed.has_column(numbers[k]))
+                same = number(listed.value_at(i, numbers[k])) == number(at->second[texts.size() + k]);
+        if (!same) changed.push_back(serial);
+    }
+    std::sort(changed.begin(), changed.end());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    return changed;
+}
+
+QString kharid_listed_changed_text(const std::vector<qint64>& serials) {
+    QStringList numbers;
+    for (qint64 s : serials) numbers << QString::number(s);
+    return u" فاكتورهاي خريد زير پس از محاسبه دفتر خريد تغيير كرده اند ..... لطفا دفتر خريد را مجددا محاسبه نماييد "_s +
+           u"\r\r"_s + numbers.join(u"، "_s);
 }
 
 }  // namespace reports

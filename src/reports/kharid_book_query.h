@@ -92,4 +92,13 @@ void set_last_kharid_book(int company, const kharid_book_filters& f);
 // Every line of the last calculation, read now; empty when there was none.
 db::row_set last_kharid_book_lines(db::connection& c);
 
+// The invoices among `listed` (book lines, each with its invoice's `serial` and its `radif`)
+// that are no longer stored as they were listed: the invoice or a listed line gone, or, of what
+// the rows carry, a line's item, quantity, fee or amount or the invoice's vendor, number, date,
+// final or cancelled mark changed. The links the book's runs write (`hasab`, `sanad_stock`) are
+// not compared. Serials ascending, each once.
+std::vector<qint64> kharid_listed_changed(db::connection& c, int company, const db::row_set& listed);
+// The refusal of a run over listed lines of which these invoices changed since.
+QString kharid_listed_changed_text(const std::vector<qint64>& serials);
+
 }  // namespace reports

@@ -11,6 +11,7 @@
 #include "kharid_fixture.h"
 #include "platform/db/db_error.h"
 #include "platform/db/row_set.h"
+#include "reports/kharid_book_query.h"
 #include "test_db.h"
 
 using masterdata_test::count;
@@ -237,6 +238,36 @@ TEST_P(kharid_batch_test, refusals_before_the_run_write_nothing) {
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book_radif"),
                     QStringLiteral("part = 'B' AND ((radif = 0 AND i_quantity = 2) OR (radif = 1 AND i_quantity = 4))")),
               2);
+}
+
+// The receipts are those of the invoices as the book listed them: a run over lines of which an
+// invoice changed since (a line's amount, the final mark) is refused naming those invoices, and
+// writes nothing; a voucher link written since is no change. Listed again, the run goes ahead.
+TEST_P(kharid_batch_test, a_run_over_invoices_changed_since_they_were_listed_is_refused) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("center")});  // the book names the lines' centres
+    for (int seed = 1; seed <= 3; ++seed) kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed));
+    reports::kharid_book_filters every_date;
+    every_date.date_from = QStringLiteral("1300/01/01");
+    every_date.date_to = QStringLiteral("1499/12/29");
+    const auto book = [&] { return reports::kharid_book_lines(conn(), 1, every_date, 0, -1); };
+    purchase::kharid_batch_request r = request();
+    r.lines = book();
+    ASSERT_EQ(r.lines.record_count(), 6);
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amount = 777 WHERE no_sanad = 2 AND serial = 2 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 2 AND serial = 3"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET hasab = 5 WHERE no_sanad = 2 AND serial = 1"));
+    purchase::kharid_posting_batch batch(context(&w.slips));
+    try {
+        batch.receive(r, nullptr);
+        ADD_FAILURE() << "a run over changed invoices went ahead";
+    } catch (const refusal& e) {
+        EXPECT_EQ(e.message(), QStringLiteral(" فاكتورهاي خريد زير پس از محاسبه دفتر خريد تغيير كرده اند ..... لطفا "
+                                              "دفتر خريد را مجددا محاسبه نماييد \r\r2، 3"));
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("sanad_stock <> 0")), 0);
+    r.lines = book();  // listed again, without the invoice no longer final
+    EXPECT_EQ(batch.receive(r, nullptr).documents, 2);
 }
 
 TEST_P(kharid_batch_test, a_return_issue_that_would_go_below_zero_is_refused) {

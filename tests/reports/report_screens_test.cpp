@@ -26,6 +26,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "book_fixture.h"
 #include "book_screen_test.h"
+#include "library/listed_rows.h"
 #include "library/print_layouts.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -38,6 +39,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "reports/attribute_book_screen.h"
 #include "reports/book_printing.h"
+#include "reports/kharid_book_query.h"
 #include "reports/kharid_book_screen.h"
 #include "reports/profit_printing.h"
 #include "reports/report_frame.h"
@@ -723,6 +725,31 @@ TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_che
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
     EXPECT_TRUE(prompts.errors.isEmpty());
     screen->close();
+}
+
+// What the open purchase book hands to its voucher and receipt runs is the lines it shows, not its
+// query run again: an invoice finalised since is not among them, and an invoice of them changed
+// since is told apart (a voucher link written since is no change).
+TEST_P(report_screens_test, the_purchase_book_hands_over_the_lines_it_shows) {
+    book_test::fill_purchases(conn());
+    auto* screen = new reports::kharid_book_screen(s);
+    show_form(screen, form_kind::child);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 2"));  // finalised since
+    const std::optional<db::row_set> shown = listed_rows(QStringLiteral("kharid_book"), QStringLiteral("SSDBGrid1"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->record_count(), 3);
+    EXPECT_GT(reports::last_kharid_book_lines(conn()).record_count(), 3) << "the book's query run again";
+    EXPECT_TRUE(reports::kharid_listed_changed(conn(), 1, *shown).empty());
+    const qint64 first = shown->value_at(0, QStringLiteral("serial")).toLongLong();
+    conn().exec(QStringLiteral("UPDATE sale_book SET hasab = 9 WHERE no_sanad = 2"));
+    EXPECT_TRUE(reports::kharid_listed_changed(conn(), 1, *shown).empty()) << "a voucher link is no change";
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amount = amount + 1 WHERE no_sanad = 2 AND serial = ?"), {first});
+    EXPECT_EQ(reports::kharid_listed_changed(conn(), 1, *shown), std::vector<qint64>{first});
+    EXPECT_FALSE(listed_rows(QStringLiteral("sale_book"), QStringLiteral("SSDBGrid1"))) << "no such book open";
+    delete screen;
 }
 
 TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_lines_and_totals) {
