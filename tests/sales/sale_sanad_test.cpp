@@ -766,16 +766,16 @@ TEST_P(sale_sanad_test, a_typed_line_cell_stays_within_what_its_column_stores) {
     const QString remark = QString(150, QChar(u'ت'));
     type_into_cell(lines, 0, "description", remark);
     EXPECT_EQ(lines->text(0, QStringLiteral("description")).size(), 100);
-    edit_cell(lines, 0, "carton", QStringLiteral("10000"));
+    edit_cell(lines, 0, "carton", QStringLiteral("1000000000000"));
     said.messages.clear();
     said.errors.clear();
     field<QPushButton>(screen, "m_update")->click();
     EXPECT_TRUE(said.errors.isEmpty()) << error_text();
-    EXPECT_EQ(said.messages.value(0), QStringLiteral("«10000» عدد معتبري نيست ..... لطفا مجدد وارد نماييد\r\r") +
+    EXPECT_EQ(said.messages.value(0), QStringLiteral("«1000000000000» عدد معتبري نيست ..... لطفا مجدد وارد نماييد\r\r") +
                                           QStringLiteral("وزن / کارتن - رديف 1"));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
 
-    edit_cell(lines, 0, "carton", QStringLiteral("9999.9"));
+    edit_cell(lines, 0, "carton", QStringLiteral("12345.678"));
     said.messages.clear();
     field<QPushButton>(screen, "m_update")->click();
     EXPECT_TRUE(said.errors.isEmpty()) << error_text();
@@ -785,7 +785,7 @@ TEST_P(sale_sanad_test, a_typed_line_cell_stays_within_what_its_column_stores) {
     ASSERT_EQ(stored.record_count(), 1);
     EXPECT_TRUE(stored.value_at(0, 0).toString().trimmed() == remark.left(100))
         << stored.value_at(0, 0).toString().size() << " characters stored";
-    EXPECT_EQ(stored.value_at(0, 1).toString(), QStringLiteral("9999.9"));
+    EXPECT_EQ(stored.value_at(0, 1).toString(), QStringLiteral("12345.678"));
 }
 
 // The sales lines grids take their text cells' lengths from the stored line's columns.

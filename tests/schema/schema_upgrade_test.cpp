@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "schema/table_declaration.h"
 #include "schema/schema_sequence.h"
 #include "schema/upgrade_declaration.h"
 #include "test_db.h"
@@ -126,6 +127,55 @@ TEST_P(schema_upgrade, older_database_keeps_its_rows) {
     EXPECT_TRUE(c.table_exists(QStringLiteral("person_hogog_payman")));
     EXPECT_TRUE(c.column_exists(QStringLiteral("person_hogog_payman"), QStringLiteral("sum_caspian")));
     EXPECT_FALSE(schema::run_steps(c, upgrade_steps, {}, 1).changed());
+}
+
+// An older release's trade lines kept cartons as numeric(5,1): they are widened to
+// numeric(15,3) with their rows, a missing carton becoming 0.
+TEST_P(schema_upgrade, an_older_trade_line_takes_cartons_of_three_decimals) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    c.exec(QStringLiteral("ALTER TABLE sale_book_radif RENAME COLUMN carton TO carton_before"));
+    c.exec(QStringLiteral("ALTER TABLE sale_book_radif ADD COLUMN carton NUMERIC(5,1)"));
+    c.exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, company, carton) VALUES "
+                          "(1, 1, 1, 1, 2.5), (1, 1, 2, 1, NULL)"));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const schema_test::catalogue after = schema_test::read_catalogue(c);
+    bool widened = false;
+    for (const auto& col : after.tables.value(QStringLiteral("sale_book_radif")))
+        if (col.name == QLatin1String("carton")) widened = col.type == QLatin1String("NUMERIC(15,3)") && col.not_null;
+    EXPECT_TRUE(widened) << describe(after, QStringLiteral("sale_book_radif")).toStdString();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT carton FROM sale_book_radif WHERE radif = 1")).toDouble(), 2.5);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT carton FROM sale_book_radif WHERE radif = 2")).toDouble(), 0);
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET carton = 12345.678 WHERE radif = 1"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT CAST(carton * 1000 AS BIGINT) FROM sale_book_radif WHERE radif = 1"))
+                  .toLongLong(),
+              12345678);
+    // A new database declares the same column at once.
+    EXPECT_EQ(schema::declared_number_digits(QStringLiteral("sale_book_radif"), QStringLiteral("carton")),
+              (std::pair<int, int>{15, 3}));
+}
+
+// Repayments are linked to their loans company by company, as each company is first upgraded:
+// the update of all databases, which knows no company, links none, and a linked one stays.
+TEST_P(schema_upgrade, repayments_are_linked_to_their_loans_for_each_company) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    c.exec(QStringLiteral("INSERT INTO person_vam (serial, person, vam, company) VALUES "
+                          "(4, 'P1', 'V1', 1), (9, 'P1', 'V1', 2), (3, 'P1', 'V1', 2)"));
+    c.exec(QStringLiteral("INSERT INTO person_vam_par (serial, person, vam, company, serial_vam) VALUES "
+                          "(1, 'P1', 'V1', 1, 0), (2, 'P1', 'V1', 2, 0), (3, 'P1', 'V1', 2, 9), (4, 'P2', 'V1', 1, 0)"));
+    const auto links = [&c] {
+        QStringList out;
+        QSqlQuery q = c.exec(QStringLiteral("SELECT serial, serial_vam FROM person_vam_par ORDER BY serial"));
+        while (q.next()) out << q.value(0).toString() + QLatin1Char(':') + q.value(1).toString();
+        return out;
+    };
+    schema::run_steps(c, upgrade_steps, {}, 0);
+    EXPECT_EQ(links(), QStringLiteral("1:0 2:0 3:9 4:0").split(u' '));
+    schema::run_steps(c, upgrade_steps, {}, 2);
+    EXPECT_EQ(links(), QStringLiteral("1:0 2:3 3:9 4:0").split(u' '));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    EXPECT_EQ(links(), QStringLiteral("1:4 2:3 3:9 4:0").split(u' '));
 }
 
 // On PostgreSQL the text columns of a new database compare byte by byte ("C"), those that the
