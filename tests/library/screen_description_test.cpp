@@ -299,15 +299,15 @@ TEST(line_description, takes_lengths_and_digits_from_the_stored_columns) {
     EXPECT_EQ(own[0].max_length, 8) << "the description's own length";
 
     EXPECT_EQ(schema::declared_number_digits(QStringLiteral("sale_book_radif"), QStringLiteral("carton")),
-              std::make_pair(5, 1));
+              std::make_pair(15, 3));
     struct typed_case {
         QString carton;
         bool refused;
     };
-    const typed_case cases[] = {{QStringLiteral("9999.9"), false}, {QStringLiteral("9,999"), false},
-                                {QStringLiteral("-9999.9"), false}, {QStringLiteral("10000"), true},
-                                {QStringLiteral("9999.96"), true},  {QStringLiteral("-10000"), true},
-                                {QStringLiteral("۱۲۳۴۵"), true}};
+    const typed_case cases[] = {{QStringLiteral("999999999999.999"), false}, {QStringLiteral("9,999"), false},
+                                {QStringLiteral("-999999999999.999"), false}, {QStringLiteral("1000000000000"), true},
+                                {QStringLiteral("999999999999.9996"), true},  {QStringLiteral("-1000000000000"), true},
+                                {QStringLiteral("۱۲۳۴۵۶۷۸۹۰۱۲۳"), true}};
     widgets::data_grid grid;
     grid.set_columns(columns);
     for (const typed_case& c : cases) {
