@@ -58,7 +58,9 @@ quantity rounded(quantity q, int decimals) {
     return quantity::from_units(out * step);
 }
 
-kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts) {
+kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts, kharid_totals_for of) {
+    const bool own_rates = of == kharid_totals_for::entry;
+    const bool discounts_lower_base = of != kharid_totals_for::review;
     kharid_totals t;
     money base;            // B: the base of the invoice's value-added tax
     __int128 own_tax = 0;  // T in rials × rate units: tax of items with a rate of their own
@@ -67,7 +69,7 @@ kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& fac
         t.sum_quantity += l.quantity;
         const sales::item_facts* item = facts.item(l.part);
         if (!item) continue;  // an unknown item keeps its class and adds nothing
-        if (item->arzesh == 0 && !item->arzesh_number.is_zero()) {
+        if (own_rates && item->arzesh == 0 && !item->arzesh_number.is_zero()) {
             l.sample2 = rate::from_units(-item->arzesh_number.units());
             own_tax += __int128(item->arzesh_number.units()) * l.amount.rials();
         } else if (item->arzesh == 0) {
@@ -78,8 +80,9 @@ kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& fac
         }
     }
     // Discounts reduce the tax base, at their amounts before the recomputation below.
-    for (const auto& a : inv.header.additions)
-        if (open(a) && named(a) && a.takhfif == 1) base -= abs(a.amount);
+    if (discounts_lower_base)
+        for (const auto& a : inv.header.additions)
+            if (open(a) && named(a) && a.takhfif == 1) base -= abs(a.amount);
 
     const money own_tax_rials = divided(own_tax, __int128(100) * rate::one, rounding::half_even);
     money open_additions, tax;
@@ -152,7 +155,8 @@ QString kharid_quantity_total(quantity q) {
     return text;
 }
 
-spread_result spread_open_additions(kharid_invoice& inv, const kharid_facts& facts, money shown_sum_amount) {
+spread_result spread_open_additions(kharid_invoice& inv, const kharid_facts& facts, money shown_sum_amount,
+                                    kharid_totals_for of) {
     money spread_total;  // L
     for (const auto& a : inv.header.additions) {
         const salesmgmt::add_menu_kind* kind = facts.kind(a.serial);
@@ -184,7 +188,7 @@ spread_result spread_open_additions(kharid_invoice& inv, const kharid_facts& fac
         const salesmgmt::add_menu_kind* kind = facts.kind(a.serial);
         if (kind && kind->arzesh == 0) a.tik = -1;
     }
-    compute_kharid_totals(inv, facts);
+    compute_kharid_totals(inv, facts, of);
     return spread_result::spread;
 }
 

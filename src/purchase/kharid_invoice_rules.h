@@ -43,10 +43,18 @@ struct kharid_totals {
     core::money sum_amount_f;  // sum_amount + sum_arzesh + sum_sayer
 };
 
+// Which rules the totals follow. The invoice's entry screen taxes an item with a rate of its own
+// (`arzesh_number`) at that rate (class −rate, out of the invoice's base) and lowers the base by
+// the open discounts (`takhfif` 1). The return's entry screen takes no item's own rate: an item
+// that bears the tax is in the base (class 1), and the open discounts lower it. The review of a
+// stored invoice or return takes neither: the base is the amount of every item that bears the tax.
+enum class kharid_totals_for { entry, returns, review };
+
 // Classifies every line for value-added tax (`sample2`), recomputes the open additions and
 // deductions (percentages of the items total, the tax on its base, deductions held negative) and
 // returns the totals. The invoice's `sum_amount` and `sum_amount_f` take the figures.
-kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts);
+kharid_totals compute_kharid_totals(kharid_invoice& inv, const kharid_facts& facts,
+                                    kharid_totals_for of = kharid_totals_for::entry);
 
 // The totals of a received pro-forma, which knows no tax rows and no spreading: every line adds
 // its amount and quantity; every additions row with an amount is brought up to date (a
@@ -78,7 +86,8 @@ enum class spread_result {
 // in proportion to the amounts, marks every non-tax row as spread (`tik` -1) and recomputes the
 // totals. `shown_sum_amount` is the items total the screen shows. A line with an amount but no
 // quantity keeps its fee and takes the whole part of its new amount.
-spread_result spread_open_additions(kharid_invoice& inv, const kharid_facts& facts, core::money shown_sum_amount);
+spread_result spread_open_additions(kharid_invoice& inv, const kharid_facts& facts, core::money shown_sum_amount,
+                                    kharid_totals_for of = kharid_totals_for::entry);
 
 // The cells of a line that the cell rule reads and writes, as the grid holds them.
 struct kharid_cells {

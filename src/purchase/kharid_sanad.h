@@ -60,6 +60,11 @@ public:
     // The totals of `inv` by this screen's rules (the pro-forma's or the invoice's), without
     // showing them.
     kharid_totals totals_of(kharid_invoice& inv);
+    // The totals' rules of this screen: the review's, the return's or the invoice's.
+    kharid_totals_for totals_rule() const {
+        return look_.review ? kharid_totals_for::review
+                            : look_.returns ? kharid_totals_for::returns : kharid_totals_for::entry;
+    }
     // The unit serials of the current line in the serial sheet.
     void edit_line_serials();
     // The preview of printed layout `form` (1 to 4) of the invoice as the screen shows it.

@@ -191,7 +191,7 @@ void kharid_sanad::drop_unnamed_additions(kharid_invoice& inv) {
 
 kharid_totals kharid_sanad::totals_of(kharid_invoice& inv) {
     if (look_.proforma) return compute_pish_totals(inv);
-    return compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv));
+    return compute_kharid_totals(inv, read_kharid_facts(*session().conn, session().company, inv), totals_rule());
 }
 
 kharid_totals kharid_sanad::calc_totals() {
@@ -270,7 +270,7 @@ void kharid_sanad::spread_additions() {
     read_lines(inv);
     const std::vector<int> rows = read_additions(inv);
     const kharid_facts facts = read_kharid_facts(*session().conn, session().company, inv);
-    const spread_result done = spread_open_additions(inv, facts, totals_.sum_amount);
+    const spread_result done = spread_open_additions(inv, facts, totals_.sum_amount, totals_rule());
     // With no items total there is nothing to spread over: the lines stay as they are.
     if (done == spread_result::no_items_total)
         throw refusal(QStringLiteral(" جمع مبلغ كالاها صفر است .... اعمال عوارض بر في و مبلغ كالاها امكان پذير نيست "));

@@ -136,6 +136,35 @@ TEST(kharid_totals, a_table_of_invoices) {
     }
 }
 
+// The same document by each screen's rules: the invoice taxes an item with its own rate at that
+// rate and lowers the base by an open discount; the return taxes it at the invoice's row (class 1)
+// and lowers the base; the review of either does neither. Lines O (own rate 9) and T of 100,000
+// each, an open discount of 20,000 and a tax row of 10 percent.
+TEST(kharid_totals, each_screen_follows_its_own_rules) {
+    sales::sale_invoice_addition discount = row("2", 20000, 2);
+    discount.takhfif = 1;
+    const struct {
+        purchase::kharid_totals_for of;
+        const char* what;
+        qint64 sum_arzesh;
+        rate own_rate_class;
+    } cases[] = {
+        {purchase::kharid_totals_for::entry, "invoice: 10% of 80,000 + 9,000", 17000, percent("-9")},
+        {purchase::kharid_totals_for::returns, "return: 10% of 180,000", 18000, percent("1")},
+        {purchase::kharid_totals_for::review, "review: 10% of 200,000", 20000, percent("1")},
+    };
+    for (const auto& c : cases) {
+        purchase::kharid_invoice inv;
+        inv.lines = {line("O", "1", 100000), line("T", "1", 100000)};
+        inv.header.additions = {discount, row("1", 0, 1, "10")};
+        const purchase::kharid_totals t = purchase::compute_kharid_totals(inv, facts(), c.of);
+        EXPECT_EQ(t.sum_arzesh.rials(), c.sum_arzesh) << c.what;
+        EXPECT_EQ(t.sum_sayer.rials(), -20000) << c.what;
+        EXPECT_EQ(t.sum_amount_f.rials(), 200000 - 20000 + c.sum_arzesh) << c.what;
+        EXPECT_EQ(inv.lines[0].sample2, c.own_rate_class) << c.what;
+    }
+}
+
 TEST(kharid_totals, tax_class_of_each_line) {
     purchase::kharid_invoice inv;
     inv.lines = {line("T", "1", 1), line("O", "1", 1), line("X", "1", 1), line("Z", "1", 1)};

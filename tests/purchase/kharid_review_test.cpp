@@ -30,6 +30,7 @@
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "purchase/kharid_return_old.h"
+#include "purchase/kharid_sanad.h"
 #include "purchase/kharid_return_store.h"
 #include "purchase/kharid_sanad_pish.h"
 #include "sales/sale_line_lists.h"
@@ -158,6 +159,18 @@ TEST_P(kharid_review_test, both_documents_show_with_the_entry_totals) {
     said.messages.clear();
     EXPECT_FALSE(purchase::kharid_return_view(current_session(), 9).shown());
     EXPECT_EQ(said.messages, QStringList{QStringLiteral(" شماره سند 9 وجود ندارد ")});
+}
+
+// An item with a tax rate of its own is taxed at the document's tax row (12 percent) on the
+// return's entry screen and on both reviews; only the invoice's entry screen taxes it at its own
+// rate (9 percent).
+TEST_P(kharid_review_test, the_return_and_the_reviews_take_no_items_own_rate) {
+    store_documents();
+    conn().exec(QStringLiteral("UPDATE stock_part SET arzesh_number = 9 WHERE number = 'A'"));
+    EXPECT_EQ(purchase::kharid_sanad_view(current_session(), 1).calc_totals().sum_arzesh.rials(), 840);
+    EXPECT_EQ(purchase::kharid_return_view(current_session(), 1).calc_totals().sum_arzesh.rials(), 300);
+    EXPECT_EQ(purchase::kharid_return_old(current_session(), 1).calc_totals().sum_arzesh.rials(), 300);
+    EXPECT_EQ(purchase::kharid_sanad(current_session(), 1).calc_totals().sum_arzesh.rials(), 630);
 }
 
 TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
