@@ -206,14 +206,7 @@ void sale_pish_import::save() {
                 .import_set(preview_, mclear_->isChecked(),
                             [this](const QString& q) { return active_prompts().yes_no(this, q); });
         if (out.first == 0) return;
-        QString notice = words_.imported;
-        if (!out.ignored_columns.isEmpty())
-            notice += QStringLiteral("\r\r ستونهايي كه در اين بانك اطلاعاتي نيستند منتقل نشدند: ") +
-                      out.ignored_columns.join(QStringLiteral(" , "));
-        if (!out.missing_columns.isEmpty())
-            notice += QStringLiteral("\r\r ستونهايي كه در فايلها نبودند مقدار پيش فرض گرفتند: ") +
-                      out.missing_columns.join(QStringLiteral(" , "));
-        active_prompts().notice(this, notice);
+        active_prompts().notice(this, words_.imported);
     });
 }
 

@@ -41,24 +41,9 @@ QString path_in(const QString& folder, const char* file) {
     return QDir(folder.trimmed()).filePath(QString::fromLatin1(file));
 }
 
-// The value a missing (null) field is written as, by the type of the target column: the empty
-// text for texts, 0 for numbers, null for anything else.
-QVariant empty_value(QMetaType::Type t) {
-    switch (t) {
-        case QMetaType::QString:
-            return QStringLiteral("");
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::Double:
-        case QMetaType::Bool:
-            return 0;
-        default:
-            return QVariant();
-    }
+// The value a missing (null) field is written as: 0, as text in a text column.
+QVariant null_value(QMetaType::Type t) {
+    return t == QMetaType::QString ? QVariant(QStringLiteral("0")) : QVariant(0);
 }
 
 bool blank_date(const QString& d) {
@@ -77,34 +62,47 @@ std::optional<qint64> whole(const QVariant& v) {
     return n;
 }
 
-// Inserts rows into a table by column name; `fixed` overrides fields of every row (by lower-case
-// name) through `value_of`.
+// The columns of a file that its table lacks, and the columns of the table that the file lacks
+// (lower-case names, in name order, the replication row identifier left out of both).
+struct column_difference {
+    QStringList lacking, beyond;
+};
+column_difference compare_columns(db::connection& c, const QString& table, const db::row_set& rows) {
+    const QStringList target = table_column_list(c, table);
+    const QSet<QString> in_table(target.cbegin(), target.cend());
+    column_difference d;
+    QSet<QString> in_file;
+    for (const QString& col : rows.columns()) {
+        const QString name = col.toLower();
+        if (name == QLatin1String("rowguid")) continue;
+        in_file.insert(name);
+        if (!in_table.contains(name)) d.lacking << name;
+    }
+    for (const QString& col : target)
+        if (!in_file.contains(col)) d.beyond << col;
+    d.lacking.sort();
+    return d;
+}
+
+// Inserts rows into a table by column name, every column of the file (the columns were compared
+// before); `value_of` overrides fields of every row (by lower-case name). A null value is stored
+// as 0.
 class row_inserter {
 public:
-    row_inserter(db::connection& c, const QString& table, const db::row_set& rows, proforma_import_outcome& report)
-        : c_(c), rows_(rows) {
+    row_inserter(db::connection& c, const QString& table, const db::row_set& rows) : c_(c), rows_(rows) {
         QHash<QString, QMetaType::Type> types;
         const QSqlRecord rec = c.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(q(c, table))).record();
         for (int k = 0; k < rec.count(); ++k)
             types.insert(rec.fieldName(k).toLower(), QMetaType::Type(rec.field(k).metaType().id()));
         QStringList names, marks;
-        QSet<QString> in_file;
         for (int k = 0; k < rows.columns().size(); ++k) {
             const QString name = rows.columns()[k].toLower();
-            in_file.insert(name);
             if (name == QLatin1String("rowguid")) continue;
-            if (!types.contains(name)) {  // the table lacks it
-                report.ignored_columns << table + QLatin1Char('.') + name;
-                continue;
-            }
             take_.push_back(k);
             names << name;
-            empty_.push_back(empty_value(types.value(name)));
+            null_.push_back(null_value(types.value(name)));
             marks << QStringLiteral("?");
         }
-        for (auto t = types.cbegin(); t != types.cend(); ++t)
-            if (!in_file.contains(t.key()) && t.key() != QLatin1String("rowguid"))
-                report.missing_columns << table + QLatin1Char('.') + t.key();
         names_ = names;
         sql_ = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(q(c, table), c.sql().quote_list(names), marks.join(QStringLiteral(", ")));
@@ -119,7 +117,7 @@ public:
             if (auto changed = value_of(names_[int(k)], v))
                 values.push_back(*changed);
             else
-                values.push_back(v.isNull() ? empty_[k] : v);
+                values.push_back(v.isNull() ? null_[k] : v);
         }
         stmt_->exec(values);
     }
@@ -128,7 +126,7 @@ private:
     db::connection& c_;
     const db::row_set& rows_;
     std::vector<int> take_;
-    std::vector<QVariant> empty_;
+    std::vector<QVariant> null_;
     QStringList names_;
     QString sql_;
     std::optional<db::statement> stmt_;
@@ -333,6 +331,20 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     };
     for (int r = 0; r < headers.record_count(); ++r) check(headers, r, book_.header_references);
     for (int r = 0; r < lines.record_count(); ++r) check(lines, r, book_.line_references);
+    // Every column of a file reaches its table: a header or line file may lack columns of its
+    // table (they take their defaults) but not hold one the table lacks; the other two files hold
+    // their tables' columns exactly.
+    for (size_t i = 0; i < book_.files.size(); ++i) {
+        if (set.rows[i].empty()) continue;  // nothing of it to store
+        const QString table = QString::fromLatin1(book_.files[i].table);
+        const column_difference d = compare_columns(c, table, set.rows[i]);
+        if (!d.lacking.isEmpty())
+            throw refusal(texts::file_word + QString::fromLatin1(book_.files[i].file) + texts::columns_not_in_table +
+                          d.lacking.join(QStringLiteral(" , ")));
+        if (i >= 2 && !d.beyond.isEmpty())
+            throw refusal(texts::file_word + QString::fromLatin1(book_.files[i].file) + texts::columns_not_in_file +
+                          d.beyond.join(QStringLiteral(" , ")));
+    }
     if (confirm && !confirm(texts::import_confirm_1 + texts::import_confirm_2 + QStringLiteral("\r\r") +
                             texts::import_confirm_3))
         return {};
@@ -344,7 +356,7 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     const QString blank = book_.blank_numbers ? QStringLiteral(" ") : QString();
     std::map<qint64, qint64> renumbered;
     {
-        row_inserter ins(c, QStringLiteral("sale_book"), headers, out);
+        row_inserter ins(c, QStringLiteral("sale_book"), headers);
         for (int r = 0; r < headers.record_count(); ++r) {
             const qint64 old = *whole(headers.value_at(r, QStringLiteral("serial")));
             const qint64 serial = last + r + 1;
@@ -373,7 +385,7 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
         const db::row_set& rows = set.rows[i];
         if (rows.empty()) continue;
         const QString link = QString::fromLatin1(book_.files[i].serial_column);
-        row_inserter ins(c, QString::fromLatin1(book_.files[i].table), rows, out);
+        row_inserter ins(c, QString::fromLatin1(book_.files[i].table), rows);
         for (int r = 0; r < rows.record_count(); ++r) {
             const auto to = renumbered.find(*whole(rows.value_at(r, link)));
             if (to == renumbered.end()) continue;
@@ -393,8 +405,6 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     tx.commit();
     out.first = first;
     out.last = end;
-    out.ignored_columns.sort();
-    out.missing_columns.sort();
     return out;
 }
 

@@ -76,11 +76,9 @@ struct proforma_export_filter {
     QString date_from, date_to;
 };
 
-// What an import did: the serials the pro-formas got (0 and 0 when declined), the columns of the
-// files this database lacks (left out) and the columns of the tables the files lack (defaults).
+// What an import did: the serials the documents got (0 and 0 when declined).
 struct proforma_import_outcome {
     qint64 first = 0, last = 0;
-    QStringList ignored_columns, missing_columns;
 };
 
 class sale_proforma_exchange {

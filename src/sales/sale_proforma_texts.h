@@ -92,6 +92,11 @@ inline const QString file_missing_before = QStringLiteral(" در مسير مشخ
 inline const QString file_missing_after = QStringLiteral(" وجود ندارد ");
 // A file that is not a row-set file, or not one of pro-formas (the system's own wording).
 inline const QString file_unreadable = QStringLiteral(" قابل خواندن نيست و اطلاعاتي منتقل نگرديد ");
+// A file with columns its table lacks, or (unit serials, terms, additions) without some of them.
+inline const QString columns_not_in_table =
+    QStringLiteral(" ستونهايي دارد كه در بانك اطلاعاتي نيستند ، انتقال امکان پذير نيست : ");
+inline const QString columns_not_in_file =
+    QStringLiteral(" ستونهايي از بانك اطلاعاتي را ندارد ، انتقال امکان پذير نيست : ");
 inline const QString file_foreign = QStringLiteral(" فايل اطلاعات پيش فاکتور نيست و اطلاعاتي منتقل نگرديد ");
 inline const QString file_word = QStringLiteral(" فايل ");
 inline const QString lines_missing = QStringLiteral(" رديفهاي سند شماره ");

@@ -51,6 +51,17 @@ protected:
         exchange().write(set, folder.path());
     }
     QString file(const char* name) { return QDir(folder.path()).filePath(QString::fromLatin1(name)); }
+    // Writes an exported file again with its columns and rows changed by `change`.
+    void rewrite(const char* name, const std::function<void(QStringList&, std::vector<QVector<QVariant>>&)>& change) {
+        auto rows = io::read_xml_rowset(file(name));
+        ASSERT_TRUE(rows);
+        QStringList cols = rows->columns();
+        std::vector<QVector<QVariant>> values;
+        for (int r = 0; r < rows->record_count(); ++r) values.push_back(rows->row_at(r));
+        change(cols, values);
+        QFile::remove(file(name));
+        ASSERT_TRUE(io::write_xml_rowset(file(name), db::row_set(cols, std::move(values))));
+    }
     void expect_nothing_imported() {
         EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 3);
         EXPECT_EQ(count(conn(), QStringLiteral("sale_pish_add")), 3);
@@ -77,8 +88,6 @@ TEST_P(sale_proforma_exchange_test, exported_and_imported_back_equal) {
     const auto out = exchange().import_set(set, false, [](const QString&) { return true; });
     EXPECT_EQ(out.first, 4);
     EXPECT_EQ(out.last, 5);
-    EXPECT_TRUE(out.ignored_columns.isEmpty()) << out.ignored_columns.join(' ').toStdString();
-    EXPECT_TRUE(out.missing_columns.isEmpty()) << out.missing_columns.join(' ').toStdString();
 
     sales::sale_proforma_store store(sale_test::context(conn(), nullptr));
     for (int k = 0; k < 2; ++k) {
@@ -115,6 +124,26 @@ TEST_P(sale_proforma_exchange_test, exported_and_imported_back_equal) {
                   .trimmed(),
               QString());
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND request_stock = 0")), 2);
+}
+
+// A value the file holds as null is stored as 0, in a text column as the text "0".
+TEST_P(sale_proforma_exchange_test, a_null_of_the_file_is_stored_as_zero) {
+    export_two();
+    rewrite("sale_pish.xml", [](QStringList& cols, auto& rows) {
+        const qsizetype text = cols.indexOf(QStringLiteral("num_gomrok")), number = cols.indexOf(QStringLiteral("pos"));
+        ASSERT_GE(text, 0);
+        ASSERT_GE(number, 0);
+        for (auto& r : rows) r[text] = r[number] = QVariant();
+    });
+    const auto set = exchange().read(folder.path());
+    exchange().import_set(set, false, [](const QString&) { return true; });
+    const db::row_set stored =
+        conn().query(QStringLiteral("SELECT num_gomrok, pos FROM sale_book WHERE no_sanad = 3 AND serial > 3"));
+    ASSERT_EQ(stored.record_count(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(stored.value_at(r, 0).toString().trimmed(), QStringLiteral("0"));
+        EXPECT_EQ(stored.value_at(r, 1).toLongLong(), 0);
+    }
 }
 
 // Importing adds pro-formas: a user who may not change sales documents imports nothing.
@@ -173,6 +202,20 @@ TEST_P(sale_proforma_exchange_test, refused_files_import_nothing) {
              conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'P' WHERE no_sanad = 3 AND serial = 2"));
          },
          unknown_item},
+        {"a header column this database lacks",
+         [&] { rewrite("sale_pish.xml", [](QStringList& cols, auto& rows) {
+             cols << QStringLiteral("zz_extra");
+             for (auto& r : rows) r << QStringLiteral("x");
+         }); },
+         QStringLiteral(" فايل sale_pish.xml ستونهايي دارد كه در بانك اطلاعاتي نيستند ، انتقال امکان پذير نيست : zz_extra")},
+        {"a terms file without a column of its table",
+         [&] { rewrite("sale_pish_serial.xml", [](QStringList& cols, auto& rows) {
+             const qsizetype at = cols.indexOf(QStringLiteral("place_pish"));
+             ASSERT_GE(at, 0);
+             cols.removeAt(at);
+             for (auto& r : rows) r.removeAt(at);
+         }); },
+         QStringLiteral(" فايل sale_pish_serial.xml ستونهايي از بانك اطلاعاتي را ندارد ، انتقال امکان پذير نيست : place_pish")},
         {"invoices, not pro-formas",
          [&] {
              auto rows = io::read_xml_rowset(file("sale_pish.xml"));
