@@ -267,7 +267,8 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         // The lines are written anew, so an invoice whose lines or amounts carry values the cash
         // desk does not write (a voucher or slip, discounts, tax, additions, unit serials, a line
         // other than one unit at its price, or a line column it leaves empty) is refused: they would
-        // be lost or left to disagree with its total. SQLite keeps the widened line quantity as
+        // be lost or left to disagree with its total; a foreign-currency amount counts even when the
+        // line names no currency or rate. SQLite keeps the widened line quantity as
         // decimal text ("1.00"): numbers are compared as numbers.
         const auto blank = [&](const char* column) {
             return u"TRIM(COALESCE(r.%1, '')) <> ''"_s.arg(q(column));
@@ -283,7 +284,8 @@ pos_save_outcome sale_pos_store::save(const pos_save_request& request, const ask
         for (const char* column : {"sum_takhfif", "sum_takhfif_s", "sum_arzesh", "sum_arzesh1", "sum_arzesh2", "sum_sayer"})
             header << nonzero(u"h"_s, column);
         QStringList line{u"CAST(r.%1 AS NUMERIC) <> 1"_s.arg(q("quantity")),
-                         u"CAST(r.%1 AS NUMERIC) <> CAST(r.%2 AS NUMERIC)"_s.arg(q("amount"), q("fee"))};
+                         u"CAST(r.%1 AS NUMERIC) <> CAST(r.%2 AS NUMERIC)"_s.arg(q("amount"), q("fee")),
+                         u"CAST(COALESCE(r.%1, 0) AS NUMERIC) <> 0"_s.arg(q("dollar"))};
         for (const char* column : {"carton", "dollar_convert", "dabir", "request_number", "return_q", "amtiyaz",
                                    "takhfif", "takhfif_s", "sum_takhfif_row", "sum_arzesh", "sum_arzesh1", "sum_arzesh2",
                                    "sum_arzesh_row", "sum_arzesh_row1", "sum_arzesh_row2"})

@@ -320,6 +320,7 @@ TEST_P(sale_pos_test, a_rewrite_keeps_what_the_cash_desk_does_not_write_or_is_re
         {"sale_book_radif", "description = 'شرح'"},
         {"sale_book_radif", "expire_date = '1404/01/01'"},
         {"sale_book_radif", "return_q = 1"},
+        {"sale_book_radif", "dollar = 12.5"},  // a foreign amount with no currency named
         {"sale_book", "sum_takhfif = 100"},
         {"sale_book", "sum_amount_f = 13000"},
     };
@@ -340,7 +341,7 @@ TEST_P(sale_pos_test, a_rewrite_keeps_what_the_cash_desk_does_not_write_or_is_re
         EXPECT_EQ(test_db::snapshot(conn()), before) << change;
         conn().exec(QStringLiteral("UPDATE sale_book SET sum_takhfif = 0, sum_amount_f = sum_amount WHERE serial = 1"));
         conn().exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 0, takhfif_s = 0, sum_arzesh = 0, "
-                                   "sum_arzesh2 = 0, amount = fee, description = '', expire_date = '    /  /  ', "
+                                   "sum_arzesh2 = 0, dollar = 0, amount = fee, description = '', expire_date = '    /  /  ', "
                                    "return_q = 0 WHERE serial = 1"));
     }
 }
