@@ -701,6 +701,7 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
             screen.serial = serial;
             sale_invoice w =
                 written_invoice(screen, is_new, stored_final, ctx_.user_name, rates, settings.sale.rounding == 1);
+            if (request.issued_rows) w = request.issued_rows(w);
             w.serial = serial;
             sale_invoice as_typed = w;
             as_typed.factor = typed_factor;
@@ -760,10 +761,13 @@ save_outcome sale_invoice_store::save(const save_request& asked, const ask_user&
 
             // Action log and audit rows.
             documents::log_document_action(rows, kind(), who, serial,
-                                           is_new ? documents::amal::insert : documents::amal::store);
-            audits.emplace_back(is_new ? documents::amal::insert : documents::amal::update,
-                                texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
-                                    typed_factor);
+                                           request.issued_rows ? transfer
+                                           : is_new            ? documents::amal::insert
+                                                               : documents::amal::store);
+            if (!request.issued_rows)
+                audits.emplace_back(is_new ? documents::amal::insert : documents::amal::update,
+                                    texts::audit_invoice + documents::audit_number(serial) + texts::audit_and_number +
+                                        typed_factor);
             for (const QString& t : transfer_rows_after) audits.emplace_back(transfer, t);
             documents::write_document_audits(rows, kind(), who, audits);
             rows.run();

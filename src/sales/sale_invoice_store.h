@@ -108,6 +108,10 @@ struct save_request {
     // invoice's serial (a caller's own rows that must stand or fall with the invoice). Throws
     // to roll the whole save back.
     std::function<void(db::connection&, qint64 serial)> within;
+    // An invoice issued from another document: the rows it stores as that document gives them,
+    // from the rows the invoice's own rules wrote. Its action-log row then says "انتقال", and the
+    // issuer writes its audit row (in `within`).
+    std::function<sale_invoice(const sale_invoice& written)> issued_rows;
 };
 
 struct save_outcome {

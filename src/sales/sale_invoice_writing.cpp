@@ -29,6 +29,13 @@ wide trunc_div(wide n, wide d) {
     return n / d;
 }
 
+// n / d with a half going away from zero (d > 0).
+wide half_away_div(wide n, wide d) {
+    const wide m = n < 0 ? -n : n;
+    const wide q = (2 * m + d) / (2 * d);
+    return n < 0 ? -q : q;
+}
+
 record_money rials(wide v) {
     return record_money::from_rials(qint64(v));
 }
@@ -243,6 +250,39 @@ bool taxed_as_stored(const sale_invoice& shown, const sale_invoice& stored) {
 }
 
 }  // namespace
+
+sale_invoice issued_invoice(const sale_invoice& written, const sale_invoice& proforma, tax_rates rates) {
+    sale_invoice w = written;
+    w.sum_amount_f = proforma.sum_amount_f;
+    w.person_atabar = proforma.person_atabar.trimmed();
+    w.person_sale_atabar = proforma.person_sale_atabar.trimmed();
+    wide tax_rows = 0;
+    for (const sale_invoice_addition& a : w.additions)
+        if (a.arzesh != 0) tax_rows += a.amount.rials();
+    const wide both = wide(rates.zarib24.units()) + rates.zarib36.units();
+    w.sum_arzesh = w.amount_arzesh = rials(tax_rows);
+    w.sum_arzesh1 = w.amount_arzesh1 = rials(both == 0 ? 0 : half_away_div(tax_rows * rates.zarib24.units(), both));
+    w.sum_arzesh2 = w.amount_arzesh2 = rials(both == 0 ? 0 : half_away_div(tax_rows * rates.zarib36.units(), both));
+    size_t k = 0;
+    for (const sale_invoice_line& l : proforma.lines) {
+        if (blank(l.part) || k >= w.lines.size()) continue;
+        sale_invoice_line& o = w.lines[k++];
+        o.radif = std::max<qint64>(0, l.radif - 1);
+        o.carton = to_places(l.carton, 1);
+        o.fee = to_places(l.fee, 0);
+        o.dollar = to_places(l.dollar, 0);
+        if (o.dollar.is_zero()) {
+            o.no_dollar.clear();
+            o.dollar_convert = 0;
+        }
+        o.sum_arzesh = l.sum_arzesh;
+        o.sum_arzesh1 = l.sum_arzesh1;
+        o.sum_arzesh2 = l.sum_arzesh2;
+        o.sum_sayer_row = l.sum_sayer_row;
+        o.code_arzesh = l.code_arzesh;
+    }
+    return w;
+}
 
 void taxes_for_print(sale_invoice& shown, const sale_invoice& stored, tax_rates rates, bool rounding) {
     if (taxed_as_stored(shown, stored)) {

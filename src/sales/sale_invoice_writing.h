@@ -45,6 +45,14 @@ qint64 leading_number(const QString& text);
 sale_invoice written_invoice(const sale_invoice& screen, bool is_new, bool stored_final, const QString& user_name,
                              tax_rates rates, bool rounding);
 
+// The rows of an invoice issued from a stored pro-forma `proforma` (the invoice handed to the save,
+// its lines in stored order), from `written`, what written_invoice made of it: the pro-forma's
+// final total and credit holders as they stand (an empty one stays empty); the value-added
+// additions' total as the tax total, split into levy and tax by `rates` (each share rounded halves
+// away from zero; neither without rates); each line at its grid position counted from 0, packs to
+// one decimal, fee and currency amount whole, and the tax and shares the pro-forma stored with it.
+sale_invoice issued_invoice(const sale_invoice& written, const sale_invoice& proforma, tax_rates rates);
+
 // The line taxes a print of the screen's invoice shows: while the invoice's lines and additions
 // are those of the stored invoice `stored` (the same serial), the tax stored with each line;
 // otherwise (a new invoice, or one being edited) the tax the save will write for each line, so

@@ -271,6 +271,24 @@ proforma_save_outcome sale_proforma_store::save(const proforma_save_request& ask
             }
 
             sale_invoice& screen = p.document;
+            // The links to the invoice and the requests are written from the screen only by a user
+            // who may change links; anyone else's save keeps them as stored (none on a new one).
+            if (!ctx_.rights.holds(n("MENU_SALE_ARTABAT_UPDATEABLE"))) {
+                screen.factor.clear();
+                p.request = p.request_stock = 0;
+                if (!is_new) {
+                    const db::row_set links =
+                        c.query(db::named(d,
+                                          u"SELECT {factor}, {request}, {request_stock} FROM {sale_book} WHERE "
+                                          u"{company} = ? AND {no_sanad} = ? AND {serial} = ?"),
+                                {company, sale_proforma_kind, serial});
+                    if (!links.empty()) {
+                        screen.factor = links.value_at(0, 0).toString().trimmed();
+                        p.request = links.value_at(0, 1).toLongLong();
+                        p.request_stock = links.value_at(0, 2).toLongLong();
+                    }
+                }
+            }
             // A new pro-forma without a fourth agent takes the buyer's own sales agent.
             if (is_new && blank(screen.person_sale4_name) && !blank(screen.person)) {
                 const QVariant own = c.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?")
@@ -541,6 +559,11 @@ proforma_conversion_outcome sale_proforma_store::convert_to_invoices(
             }
             r.new_invoice = true;
             r.may_store_final = false;
+            // The invoice stores the pro-forma's own figures: its totals, credit holders, additions
+            // and line taxes, and its lines where they stood on its grid.
+            r.issued_rows = [shown = inv, rates](const sale_invoice& written) {
+                return issued_invoice(written, shown, rates);
+            };
             const documents::document_identity pf_identity = listed[k].identity;
             r.within = [&, serial](db::connection& cc, qint64 invoice_serial) {
                 // The pro-forma's link, in the invoice's transaction and only on the pro-forma

@@ -183,6 +183,94 @@ TEST_P(sale_proforma_store_test, conversion_issues_invoices_with_the_proformas_t
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 1);  // the receipt of the stock alone
 }
 
+// The invoice stores the pro-forma's own figures, not what the invoice's rules would work out:
+// its final total, its empty credit holders, the tax additions' total split by the rates (halves
+// away from zero), each line at its grid position from 0 with packs to one decimal, a whole fee
+// and the line tax the pro-forma stored; its action-log word is "انتقال" and its one audit row
+// the issue's.
+TEST_P(sale_proforma_store_test, conversion_stores_the_proformas_own_figures) {
+    sales::sale_proforma p = proforma_test::sample(1);  // lines 1,000 and 2,000, taxed at 3 + 6
+    p.document.lines[0].carton = *core::quantity::parse(QStringLiteral("1.25"));
+    p.document.lines[0].fee = *core::quantity::parse(QStringLiteral("1000.5"));
+    p.document.lines[1].radif = 3;  // an empty grid row between the two lines
+    p.document.lines.insert(p.document.lines.begin() + 1, sales::sale_invoice_line{});
+    p.document.additions[0].amount = core::money::from_rials(271);  // the line taxes make 270
+    p.document.sum_amount_f = core::money::from_rials(3271);
+    ASSERT_EQ(proforma_test::save_new(conn(), p), 1);
+    finalise(1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET person_atabar = '', person_sale_atabar = '' WHERE no_sanad = 3"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET sum_arzesh = 91, sum_arzesh_row = 91, sum_arzesh1 = 31, "
+                               "sum_arzesh_row1 = 31 WHERE no_sanad = 3 AND radif = 1"));
+    stock_in(3);
+    const qint64 audits = count(conn(), QStringLiteral("sale_carbar_control"));
+    const auto out = store().convert_to_invoices({1}, QStringLiteral("1403/06/10"));
+    ASSERT_FALSE(out.refused) << out.refused->message().toStdString();
+    ASSERT_EQ(out.invoices, std::vector<qint64>{1});
+    auto number = [&](const QString& sql) { return conn().scalar(sql).toDouble(); };
+    auto header = [&](const char* column) {
+        return number(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad = 1 AND serial = 1").arg(
+            QLatin1String(column)));
+    };
+    const std::pair<const char*, double> stored[] = {
+        {"sum_amount_f", 3271}, {"sum_arzesh", 271},     {"amount_arzesh", 271}, {"sum_arzesh1", 90},
+        {"amount_arzesh1", 90}, {"sum_arzesh2", 181},    {"amount_arzesh2", 181}, {"sum_amount", 3000}};
+    for (const auto& [column, value] : stored) EXPECT_EQ(header(column), value) << column;
+    EXPECT_EQ(text("SELECT TRIM(person_atabar) || '|' || TRIM(person_sale_atabar) FROM sale_book WHERE no_sanad = 1"),
+              "|");
+    auto line = [&](const char* column, int radif) {
+        return number(QStringLiteral("SELECT %1 FROM sale_book_radif WHERE no_sanad = 1 AND serial = 1 AND radif = %2")
+                          .arg(QLatin1String(column))
+                          .arg(radif));
+    };
+    EXPECT_EQ(text("SELECT COUNT(*) FROM sale_book_radif WHERE no_sanad = 1 AND radif IN (0, 2)"), "2");
+    EXPECT_EQ(line("carton", 0), 1.3);
+    EXPECT_EQ(line("fee", 0), 1001.0);
+    for (const char* column : {"sum_arzesh", "sum_arzesh_row"}) EXPECT_EQ(line(column, 0), 91.0) << column;
+    for (const char* column : {"sum_arzesh1", "sum_arzesh_row1"}) EXPECT_EQ(line(column, 0), 31.0) << column;
+    EXPECT_EQ(line("sum_arzesh2", 2), 120.0);
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 20 AND amal = 'انتقال'")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("zavlin_sanad_save"), QStringLiteral("no_sanad = 20 AND amal <> 'انتقال'")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control")), audits + 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = 'صدور'")), 1);
+}
+
+// The links to the invoice and requests issued from a pro-forma change only with the right to
+// change links: anyone else's save keeps them as stored, whatever the screen hands.
+TEST_P(sale_proforma_store_test, the_links_are_written_only_with_the_links_right) {
+    ASSERT_EQ(save_new(1), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book SET factor = '4', request = 6, request_stock = 8 WHERE no_sanad = 3"));
+    auto ctx = sale_test::context(conn(), &writers);
+    ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    sales::sale_proforma_store plain(ctx);
+    auto loaded = plain.load(1);
+    ASSERT_TRUE(loaded);
+    sales::proforma_save_request r;
+    r.proforma = loaded->proforma;
+    r.proforma.document.factor.clear();
+    r.proforma.request = 0;
+    r.proforma.request_stock = 9;
+    r.new_proforma = false;
+    r.loaded = loaded->identity;
+    ASSERT_TRUE(plain.save(r, [](const QString&) { return false; }).saved());
+    EXPECT_EQ(text("SELECT TRIM(factor) || '|' || CAST(request AS VARCHAR(10)) || '|' || CAST(request_stock AS "
+                   "VARCHAR(10)) FROM sale_book WHERE no_sanad = 3 AND serial = 1"),
+              "4|6|8");
+    r.proforma.document.attach = QStringLiteral("تازه");
+    r.new_proforma = true;
+    const auto fresh = plain.save(r, [](const QString&) { return true; });
+    ASSERT_TRUE(fresh.saved());
+    EXPECT_EQ(text("SELECT TRIM(factor) || '|' || CAST(request AS VARCHAR(10)) || '|' || CAST(request_stock AS "
+                   "VARCHAR(10)) FROM sale_book WHERE no_sanad = 3 AND serial = 2"),
+              "|0|0");
+    // With the right the screen's links are written.
+    r.new_proforma = false;
+    r.loaded = store().identity(1);
+    ASSERT_TRUE(store().save(r, [](const QString&) { return false; }).saved());
+    EXPECT_EQ(text("SELECT TRIM(factor) || '|' || CAST(request AS VARCHAR(10)) || '|' || CAST(request_stock AS "
+                   "VARCHAR(10)) FROM sale_book WHERE no_sanad = 3 AND serial = 1"),
+              "|0|9");
+}
+
 TEST_P(sale_proforma_store_test, a_proforma_finalised_without_its_totals_issues_an_invoice_with_its_lines_totals) {
     ASSERT_EQ(save_new(1), 1);
     finalise(1);
