@@ -35,11 +35,14 @@ void add_sale_item_kind() {
                                     QStringLiteral("stock_part"),
                                     QStringLiteral("stock_part"),
                                     [](db::connection& c, int company) {
-                                        // The names as the lists show them, without their padding.
+                                        // The names as the lists show them, without their padding,
+                                        // and a unit of "0" empty as the number columns show a 0.
                                         db::row_set rows = sale_item_list(c, company);
                                         for (int i = 0; i < rows.record_count(); ++i) {
                                             rows.move_to(i);
                                             rows.set_value(QStringLiteral("name"), rows.text(QStringLiteral("name")).trimmed());
+                                            if (rows.text(QStringLiteral("unit")).trimmed() == u"0")
+                                                rows.set_value(QStringLiteral("unit"), QString());
                                         }
                                         return rows;
                                     },

@@ -507,6 +507,8 @@ return_print_data sale_return_old::print_data() {
     // not yet saved is not printed under the stored serial. A return not yet saved has none.
     data.ret.document.lines = mode() == screen_mode::shown ? loaded_.ret.document.lines : std::vector<sale_invoice_line>{};
     data.totals = totals_;
+    for (int row = 0; row < additions_->row_count(); ++row)
+        data.addition_rows.emplace_back(additions_->text(row, n("amount")), additions_->text(row, n("name")));
     data.parties = read_return_print_parties(*session().conn, session().company, data.ret.document.person);
     return data;
 }

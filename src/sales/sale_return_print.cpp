@@ -120,18 +120,20 @@ rendered_return render_return_print(const return_print_data& data, const session
         }
         set(n("mtel2"), p.buyer_tel);
 
-        // The additions and deductions, the first five, each in the slot of its row.
+        // The first five rows of the additions grid, each in the slot of its position: a row with
+        // an amount shows it and its name; a row without one leaves its slot hidden.
         bool any = false;
         for (int k = 1; k <= addition_slots; ++k) {
             const QString money = n("MMONEY") + QString::number(k), desc = n("MDESC") + QString::number(k);
-            const sale_invoice_addition* a = k <= int(d.additions.size()) ? &d.additions[size_t(k - 1)] : nullptr;
-            const bool shown = a && !a->name.trimmed().isEmpty();
+            const auto* row = k <= int(data.addition_rows.size()) ? &data.addition_rows[size_t(k - 1)] : nullptr;
+            const QString amount = row ? row->first.trimmed() : QString();
+            const bool shown = !amount.isEmpty();
             for (const QString& c : {money, desc})
                 if (r.has_control(c)) r.ctl(c).visible = shown;
             if (!shown) continue;
             any = true;
-            set(money, grouped(a->amount));
-            set(desc, a->name.trimmed());
+            set(money, grouped(QString(amount).remove(u',')));
+            set(desc, row->second.trimmed());
         }
         if (r.has_control(n("label_add"))) r.ctl(n("label_add")).visible = any;
     };

@@ -23,6 +23,9 @@ struct return_print_data {
     sale_return ret;        // header, lines in grid order, additions in grid order
     invoice_totals totals;  // as the screen shows them
     return_print_parties parties;
+    // Every row of the additions grid at its position, blank ones too: the amount cell and the
+    // name cell as the grid holds them. The k-th row prints in the k-th slot.
+    std::vector<std::pair<QString, QString>> addition_rows;
 };
 
 // The warning shown before printing a return whose lines or additions do not all fit; '' when

@@ -70,9 +70,6 @@ void write_return_links(db::connection& c, int company, const rights_guard& righ
                         const documents::document_identity& loaded, qint64 hasab, qint64 sanad_stock) {
     if (loaded.serial == 0) return;
     rights.require(u"MENU_SALE_ARTABAT_UPDATEABLE"_s);
-    for (const auto& [voucher, number] : {std::pair{true, hasab}, std::pair{false, sanad_stock}})
-        if (number != 0 && !return_linked_document_exists(c, company, voucher, number))
-            throw refusal(u" اين شماره سند وجود ندارد "_s, voucher ? u"MHASAB"_s : u"msanad_stock"_s);
     db::transaction t(c);
     check_identity(c, company, loaded);
     // Only a final return takes the numbers by hand.

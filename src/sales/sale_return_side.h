@@ -38,8 +38,8 @@ std::optional<QByteArray> return_picture(db::connection& c, int company, qint64 
 
 // The header write-backs of the return review: the voucher and receipt numbers of a final
 // return, and the marks `pos` and `nasab`. Each runs in one transaction on the return loaded.
-// The numbers need MENU_SALE_ARTABAT_UPDATEABLE and must name an existing voucher (tracking
-// number) and warehouse receipt (0 clears the link); the marks need MENU_SALE_UPDATEABLE.
+// The numbers need MENU_SALE_ARTABAT_UPDATEABLE and are written as typed (0 clears the link);
+// the marks need MENU_SALE_UPDATEABLE.
 // Refused with nothing written.
 void write_return_links(db::connection& c, int company, const rights_guard& rights,
                         const documents::document_identity& loaded, qint64 hasab, qint64 sanad_stock);

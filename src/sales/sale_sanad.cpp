@@ -194,6 +194,7 @@ std::optional<QString> sale_sanad::save_record() {
         return std::nullopt;
     }
     if (!out.saved()) return std::nullopt;
+    cancel_spent_ = true;  // the saved invoice it shows has nothing left to cancel
     search_again();  // the found invoices show as stored
     return QString::number(out.serial);
 }

@@ -417,10 +417,11 @@ void sale_sanad_pish::compute_totals() {
         bool& flag;
         ~reset() { flag = false; }
     } r{computing_};
-    // A review works the stored pro-forma out as the invoice review does; the entry screen by the
-    // pro-forma's own rule.
-    const totals_for rule = review_ ? totals_for::review : totals_for::proforma;
-    quietly([&] { totals_ = rework_proforma_totals(session(), header_keys(), lines_, additions_, rounding_, rule); });
+    // The entry screen and the review both work a pro-forma out by its own rule.
+    quietly([&] {
+        totals_ =
+            rework_proforma_totals(session(), header_keys(), lines_, additions_, rounding_, totals_for::proforma);
+    });
     show_proforma_totals(this, totals_, {});
 }
 

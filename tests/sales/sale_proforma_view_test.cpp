@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <tuple>
 #include <utility>
 
 #include "../documents/sale_invoice_fixture.h"
@@ -114,9 +115,8 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     EXPECT_FALSE(box(missing, "mno_pish")->isEnabled());
 }
 
-// A tax row on the whole pro-forma's base: the review rounds it half to even as the invoice
-// review does (9 % of 2,350 is 211.5, shown 212); the entry screen shows it the same way and is
-// not cut to 211.
+// A tax row on the whole pro-forma's base: the review and the entry screen round it half to even
+// (9 % of 2,350 is 211.5, shown 212), not cut to 211.
 TEST_P(sale_proforma_view_test, the_review_and_the_entry_screen_round_the_tax_row_on_the_whole_base) {
     conn().exec(QStringLiteral("UPDATE sale_add_menus SET mabna = 1"));
     auto worked = [this](sales::sale_sanad_pish& screen) {
@@ -134,6 +134,42 @@ TEST_P(sale_proforma_view_test, the_review_and_the_entry_screen_round_the_tax_ro
     sales::sale_sanad_pish entry(session, serial_);
     // The entry screen counts the exact 211.5 in the final total.
     EXPECT_EQ(worked(entry), std::pair(QStringLiteral("212"), qint64(2562)));
+}
+
+// The review totals a pro-forma as its entry screen does: the tax row's exact amount enters the
+// totals. Lines of 1,004, a fixed addition of 1 and 10 % tax on the lines and the increasing rows:
+// the tax is 100.5, shown 100 on its row; the additions total 101.5 and the final total 1,105.5
+// are shown 102 and 1,106, not 101 and 1,105 as adding the rounded row would give.
+TEST_P(sale_proforma_view_test, the_review_totals_the_exact_tax_as_the_entry_screen) {
+    conn().exec(QStringLiteral("UPDATE sale_add_menus SET percent_add = 10, mabna = 0 WHERE serial = '1'"));
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, arzesh, no_add, company) VALUES "
+                               "('2', 'حمل', 0, 1, 1)"));
+    sales::sale_proforma p = proforma_test::sample(2);
+    p.document.lines.resize(1);
+    p.document.lines[0].quantity = *core::quantity::from_whole(1);
+    p.document.lines[0].fee = *core::quantity::from_whole(1004);
+    p.document.lines[0].amount = core::money::from_rials(1004);
+    sales::sale_invoice_addition carriage;
+    carriage.serial = QStringLiteral("2");
+    carriage.name = QStringLiteral("حمل");
+    carriage.no_add = 1;
+    carriage.amount = core::money::from_rials(1);
+    p.document.additions[0].amount = core::money::from_rials(100);
+    p.document.additions.insert(p.document.additions.begin(), carriage);
+    const qint64 serial = proforma_test::save_new(conn(), p);
+    ASSERT_EQ(serial, 2);
+    auto shown = [this](sales::sale_sanad_pish& screen) {
+        emit screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->left();
+        return std::tuple{screen.totals().sum_sayer.rials(), screen.totals().sum_final.rials(), label(screen, "sum_final")};
+    };
+    const auto worked = std::tuple{qint64(102), qint64(1106), QStringLiteral("1,106")};
+    sales::sale_sanad_pish entry(session, serial);
+    EXPECT_EQ(shown(entry), worked);
+    sales::sale_sanad_pish_view view(session, serial);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(shown(view), worked);
+    EXPECT_EQ(view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"))->text(1, QStringLiteral("amount")),
+              QStringLiteral("100"));
 }
 
 TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {

@@ -705,13 +705,13 @@ TEST_P(sale_return_old_test, a_print_takes_the_stored_lines_and_the_serial_print
     EXPECT_TRUE(said.messages.empty()) << "declined: nothing sent to the printer";
 }
 
-// On a final return, leaving the voucher or the receipt number writes it at once (an unknown
-// number is refused, nothing written); on a return not final nothing is written until a save.
+// On a final return, leaving the voucher or the receipt number writes the number typed at once,
+// whether or not such a voucher or receipt exists yet; on a return not final nothing is written
+// until a save.
 TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_written_on_leaving) {
     session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
     conn().exec(QStringLiteral("INSERT INTO hasab_sanad (company, paygir) VALUES (1, 12)"));
-    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 1, 34)"));
     auto stored = [&](const char* column) {
         return conn()
             .scalar(QStringLiteral("SELECT %1 FROM sale_book WHERE no_sanad IN (5, 7) AND serial = 1")
@@ -733,7 +733,7 @@ TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_wri
         said.messages.clear();
         box(screen, "MHASAB")->setText(QStringLiteral("99"));
         emit box(screen, "MHASAB")->editingFinished();
-        EXPECT_EQ(stored("hasab"), final ? QStringLiteral("12") : QStringLiteral("0"));
-        EXPECT_EQ(said.messages.empty(), !final);
+        EXPECT_EQ(stored("hasab"), final ? QStringLiteral("99") : QStringLiteral("0"));
+        EXPECT_TRUE(said.messages.empty()) << said.messages.join(u'|').toStdString();
     }
 }

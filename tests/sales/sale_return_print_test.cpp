@@ -48,6 +48,7 @@ sales::return_print_data sample(int lines, int additions) {
         a.name = QStringLiteral("كسر %1").arg(i + 1);
         a.amount = money::from_rials(-1000);
         doc.additions.push_back(a);
+        d.addition_rows.emplace_back(QStringLiteral("-1000"), a.name);
     }
     d.totals.sum_amount = money::from_rials(150000);
     d.totals.sum_sayer = money::from_rials(-1000);
@@ -87,6 +88,22 @@ TEST(sale_return_print, fills_the_page_from_the_return) {
     const auto n = sales::render_return_print(natural, s);
     EXPECT_EQ(drawn(n.document, QStringLiteral("MPERSON2")), QStringLiteral("آقاي شرکت علي نمونه"));
     EXPECT_FALSE(drew(n.document, QStringLiteral("label_add")));
+
+    // Each addition row keeps the slot of its position: a row without an amount leaves its slot
+    // hidden and the rows after it in their own; a row with an amount prints whatever its name.
+    auto gaps = sample(1, 0);
+    gaps.addition_rows = {{QStringLiteral("500"), QStringLiteral("حمل")},
+                          {QString(), QStringLiteral("بيمه")},
+                          {QStringLiteral("-2000"), QString()},
+                          {QStringLiteral("0"), QStringLiteral("صفر")}};
+    const auto g = sales::render_return_print(gaps, s);
+    EXPECT_EQ(drawn(g.document, QStringLiteral("MMONEY1")), QStringLiteral("500"));
+    EXPECT_FALSE(drew(g.document, QStringLiteral("MMONEY2")));
+    EXPECT_FALSE(drew(g.document, QStringLiteral("MDESC2")));
+    EXPECT_EQ(drawn(g.document, QStringLiteral("MMONEY3")), QStringLiteral("-2,000"));
+    EXPECT_TRUE(drew(g.document, QStringLiteral("MMONEY3")));
+    EXPECT_EQ(drawn(g.document, QStringLiteral("MDESC4")), QStringLiteral("صفر"));
+    EXPECT_FALSE(drew(g.document, QStringLiteral("MMONEY5")));
 }
 
 TEST(sale_return_print, warns_before_a_return_the_page_cannot_hold) {

@@ -439,12 +439,11 @@ TEST_P(sale_return_store_test, marks_and_picture_write_only_the_return_loaded) {
     EXPECT_TRUE(sales::return_picture(conn(), 1, 1));
 }
 
-// The review's write-backs: voucher and receipt numbers only on a final return, the marks pos and
-// nasab on any; never on a return that moved since it was shown.
+// The review's write-backs: voucher and receipt numbers only on a final return, whatever numbers
+// they are (the voucher and receipt need not exist yet), the marks pos and nasab on any; never on
+// a return that moved since it was shown.
 TEST_P(sale_return_store_test, review_write_backs_land_on_the_return_shown) {
     ASSERT_EQ(save_new(1), 1);
-    conn().exec(QStringLiteral("INSERT INTO hasab_sanad (company, paygir) VALUES (1, 12)"));
-    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 1, 34)"));
     const rights_guard rights = sale_test::book_rights();
     sales::write_return_links(conn(), 1, rights, store().identity(1), 12, 34);
     EXPECT_EQ(text("SELECT hasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"))
@@ -460,17 +459,11 @@ TEST_P(sale_return_store_test, review_write_backs_land_on_the_return_shown) {
     EXPECT_EQ(text("SELECT nasab FROM sale_book WHERE no_sanad = 7 AND serial = 1"), QStringLiteral("0"));
 }
 
-// The same write-backs without their rights, or naming a voucher or receipt that does not exist:
-// refused, and the final return keeps what it had.
-TEST_P(sale_return_store_test, review_write_backs_need_their_rights_and_existing_documents) {
+// The same write-backs without their rights: refused, and the final return keeps what it had.
+TEST_P(sale_return_store_test, review_write_backs_need_their_rights) {
     ASSERT_EQ(save_new(1), 1);
     conn().exec(QStringLiteral("UPDATE sale_book SET final = 1, hasab = 5, sanad_stock = 6 WHERE no_sanad = 7"));
-    conn().exec(QStringLiteral("INSERT INTO hasab_sanad (company, paygir) VALUES (1, 12)"));
-    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 1, 34)"));
-    // A voucher of tracking number 34 and an issue slip (kind 2) 12 are not what the links name.
-    conn().exec(QStringLiteral("INSERT INTO stock_book (company, no_sanad, serial) VALUES (1, 2, 12)"));
     const QString no_right = QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد");
-    const QString missing = QStringLiteral(" اين شماره سند وجود ندارد ");
     const rights_guard none;
     const rights_guard links({QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE")});
     const rights_guard update({QStringLiteral("MENU_SALE_UPDATEABLE")});
@@ -484,8 +477,6 @@ TEST_P(sale_return_store_test, review_write_backs_need_their_rights_and_existing
         {"links without the right", [&] { sales::write_return_links(conn(), 1, none, shown, 12, 34); }, no_right},
         {"links with the update right only", [&] { sales::write_return_links(conn(), 1, update, shown, 12, 34); },
          no_right},
-        {"a voucher that does not exist", [&] { sales::write_return_links(conn(), 1, links, shown, 34, 34); }, missing},
-        {"a receipt that does not exist", [&] { sales::write_return_links(conn(), 1, links, shown, 12, 12); }, missing},
         {"marks without the right", [&] { sales::write_return_pos_nasab(conn(), 1, none, shown, true, true); },
          no_right},
         {"marks with the link right only", [&] { sales::write_return_pos_nasab(conn(), 1, links, shown, true, true); },
@@ -505,7 +496,7 @@ TEST_P(sale_return_store_test, review_write_backs_need_their_rights_and_existing
                        "WHERE no_sanad = 7 AND serial = 1"),
                   before);
     }
-    // Zero clears a link without any look-up.
+    // Zero clears a link.
     sales::write_return_links(conn(), 1, links, shown, 0, 34);
     EXPECT_EQ(text("SELECT hasab || '/' || sanad_stock FROM sale_book WHERE no_sanad = 7 AND serial = 1"),
               QStringLiteral("0/34"));

@@ -388,8 +388,8 @@ TEST_P(sale_sanad_test, the_additions_list_shows_amount_percentage_and_flags) {
             << column;
 }
 
-// Cancel is open on a new invoice and on the invoice the screen opens with; once used it stays
-// closed until the next new invoice.
+// Cancel is open on a new invoice and on the invoice the screen opens with; once used, or once
+// the invoice is saved, it stays closed until the next new invoice.
 TEST_P(sale_sanad_test, cancel_is_spent_once_used) {
     {
         sales::sale_sanad screen(session);
@@ -409,6 +409,15 @@ TEST_P(sale_sanad_test, cancel_is_spent_once_used) {
         EXPECT_EQ(cancel->isEnabled(), open) << "after " << press;
     }
     EXPECT_EQ(screen.shown_serial(), 1);
+    // The invoice a save shows cannot be cancelled either.
+    new_invoice(screen, QStringLiteral("51"));
+    EXPECT_TRUE(cancel->isEnabled());
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "part", QStringLiteral("P1"));
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "quantity", QStringLiteral("1"));
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_EQ(screen.shown_serial(), 2);
+    EXPECT_FALSE(cancel->isEnabled()) << "after a save";
 }
 
 // The header's and the search's pick lists show their columns code first, under the invoice's
@@ -486,10 +495,10 @@ TEST_P(sale_sanad_test, the_characteristic_lists_are_in_name_order) {
 }
 
 // The item lists show names without their padding, stock in two decimals and prices in whole
-// rials, and nothing for a 0.
+// rials, and nothing for a 0, a unit of "0" included.
 TEST_P(sale_sanad_test, the_item_lists_show_trimmed_names_and_formatted_figures) {
-    conn().exec(QStringLiteral("UPDATE stock_part SET name = ' پيچ  ', quantity = 1234.5, f_quantity = 0, price = 1250000 "
-                               "WHERE number = 'P1'"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET name = ' پيچ  ', unit = '0', quantity = 1234.5, f_quantity = 0, "
+                               "price = 1250000 WHERE number = 'P1'"));
     conn().exec(QStringLiteral("UPDATE sale_setup SET sale_information = 1"));
     sales::sale_sanad screen(session);
     for (const char* name : {"SSDBDropDown1", "SSDBDropDown2"}) {
@@ -499,7 +508,7 @@ TEST_P(sale_sanad_test, the_item_lists_show_trimmed_names_and_formatted_figures)
             if (list.raw_text(i, QStringLiteral("number")).trimmed() == u"P1") at = i;
         ASSERT_GE(at, 0) << name;
         const std::pair<const char*, const char*> shown[] = {
-            {"name", "پيچ"}, {"quantity", "1,234.5"}, {"f_quantity", ""}, {"price", "1,250,000"}};
+            {"name", "پيچ"}, {"unit", ""}, {"quantity", "1,234.5"}, {"f_quantity", ""}, {"price", "1,250,000"}};
         for (const auto& [column, text] : shown)
             EXPECT_EQ(list.shown_text(at, list.rows().column_index(QString::fromLatin1(column))), QString::fromUtf8(text))
                 << name << " " << column;

@@ -146,7 +146,7 @@ void sale_pas_doreh::show_item(const QString& number) {
 
 void sale_pas_doreh::empty_file() {
     quietly([this] {
-        box("mserial")->setText(n("0"));
+        box("mserial")->clear();
         box("Mattach")->clear();
         show_person(QString());
         show_item(QString());

@@ -44,6 +44,7 @@ QString n(const char* s) {
 
 sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     : service_screen(s, "sale_pas_request", QStringLiteral("درخواست خدمات & فروش "), parent) {
+    number_closed_when_empty_ = true;  // the empty request screen takes no number either
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(n("SSTab1"));
     entry_ = new QWidget(this);
@@ -209,6 +210,7 @@ void sale_pas_request::empty_file() {
         date_->clear_date();
         box("Mattach")->clear();
         show_person(QString());
+        box("mperson_code")->setText(n("0"));
         show_contract(QString());
         lines_->clear_rows();
         show_history({});

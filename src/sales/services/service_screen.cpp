@@ -190,7 +190,8 @@ std::optional<QString> service_screen::code_after_delete(const QString&) {
 void service_screen::mode_changed() {
     document_screen::mode_changed();
     set_fields_enabled(mode() != screen_mode::empty);
-    if (QLineEdit* serial = findChild<QLineEdit*>(n("mserial"))) serial->setEnabled(true);
+    if (QLineEdit* serial = findChild<QLineEdit*>(n("mserial")))
+        serial->setEnabled(mode() != screen_mode::empty || !number_closed_when_empty_);
     if (find_) find_->setEnabled(true);
 }
 

@@ -67,13 +67,15 @@ protected:
     // Back on the entry tab, the document chosen in the list is shown; on the list tab, the row
     // of the document shown is made current.
     void tab_shown(int index) override;
-    // The empty screen takes no typing in its header; its number and go-to box stay usable.
+    // The empty screen takes no typing in its header; its number and go-to box stay usable unless
+    // `number_closed_when_empty_` is set.
     void mode_changed() override;
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override;
 
     documents::document_actor who();
     ask_user ask();
+    bool number_closed_when_empty_ = false;
 
     // The search tab "  جستجو  " and the list tab "ليست اطلاعات" with the list grid `list_name`
     // (its layout kept in `layout_file`); the screen adds its boxes to the returned filter boxes

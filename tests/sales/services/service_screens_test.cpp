@@ -181,9 +181,10 @@ TEST_P(service_screens_test, a_requester_shown_again_after_its_list_was_filled_s
     EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
 }
 
-// On the three document screens the empty screen takes no typing in its header while its number
-// and the go-to box stay usable; New opens the header, and the number's double-click does not
-// open the go-to box while a new document is typed.
+// On the three document screens the empty screen takes no typing in its header; the sheet's and
+// the plan's number and go-to box stay usable there, the request's number does not; the empty
+// request shows number and requester code "0", the empty plan no number. New opens the header,
+// and the number's double-click does not open the go-to box while a new document is typed.
 TEST_P(service_screens_test, the_empty_screen_locks_its_header_and_new_has_no_go_to_box) {
     const std::function<std::unique_ptr<services::service_screen>()> screens[] = {
         [this] { return std::make_unique<services::sale_pas_request>(session); },
@@ -211,9 +212,17 @@ TEST_P(service_screens_test, the_empty_screen_locks_its_header_and_new_has_no_go
         };
         ASSERT_EQ(screen->mode(), record_screen::screen_mode::empty);
         EXPECT_EQ(header_open(), std::pair(false, false));
-        EXPECT_TRUE(serial->isEnabled());
-        EXPECT_TRUE(find->isEnabled());
-        EXPECT_TRUE(double_click()) << "the empty screen goes to a number";
+        const bool request = screen->objectName() == s("sale_pas_request");
+        const bool plan = screen->objectName() == s("sale_pas_doreh");
+        EXPECT_EQ(serial->text(), plan ? QString() : s("0"));
+        if (request) {
+            EXPECT_EQ(box(*screen, "mperson_code")->text(), s("0"));
+        }
+        EXPECT_EQ(serial->isEnabled(), !request);
+        if (!request) {
+            EXPECT_TRUE(find->isEnabled());
+            EXPECT_TRUE(double_click()) << "the empty screen goes to a number";
+        }
         screen->button("m_append")->click();
         EXPECT_EQ(header_open(), std::pair(true, true));
         EXPECT_FALSE(double_click()) << "no go-to box while a new document is typed";
