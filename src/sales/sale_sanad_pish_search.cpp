@@ -420,6 +420,7 @@ void sale_sanad_pish::convert_listed_to_invoices() {
     if (out.refused) throw *out.refused;
     if (out.invoices.empty()) return;
     show_serial(serials.back());
+    if (results_->row_count() > 0) results_->set_current(0, n("serial"));
     active_prompts().notice(this, QStringLiteral(" فاكتور فروش صادر گرديد "));
 }
 

@@ -166,10 +166,14 @@ TEST_P(sale_sanad_pish_test, the_listed_final_proformas_become_goods_requests_an
                                "(1, 1, '1', 1, 0, 1)"));
     conn().exec(QStringLiteral("INSERT INTO stock_book_radif (serial, no_sanad, part, i_quantity, o_quantity, "
                                "quantity, company) VALUES (1, 1, 'P', 100, 0, 100, 1)"));
+    results->set_current(1, QStringLiteral("serial"));
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
     ASSERT_EQ(said.notices.size(), 2) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
     EXPECT_EQ(said.notices.back(), QStringLiteral(" فاكتور فروش صادر گرديد "));
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 1")), 2);
+    // The list is back on its first row, the screen on the last pro-forma converted.
+    EXPECT_EQ(results->current_row(), 0);
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("3"));
 }
 
 // The term and agent captions follow the company's settings on the entry screen, its search tab
