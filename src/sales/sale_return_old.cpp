@@ -516,7 +516,7 @@ return_print_data sale_return_old::print_data() {
 void sale_return_old::print_return() {
     guarded(n("print"), [this] {
         return_print_data data = print_data();
-        const QString warning = return_overflow_warning(data.ret);
+        const QString warning = return_overflow_warning(data);
         if (!warning.isEmpty() && !active_prompts().yes_no(this, warning)) return;
         rendered_return out = render_return_print(data, session());
         if (!out.message.isEmpty()) active_prompts().notice(this, out.message);
@@ -547,7 +547,7 @@ void sale_return_old::print_listed() {
         }
         if (lines_->row_count() == 0) continue;
         const return_print_data data = print_data();
-        const QString warning = return_overflow_warning(data.ret);
+        const QString warning = return_overflow_warning(data);
         if (!warning.isEmpty() && !overflow_accepted) {
             if (!active_prompts().yes_no(this, QStringLiteral(" شماره سند ") + text + QLatin1Char('\n') + warning)) return;
             overflow_accepted = true;

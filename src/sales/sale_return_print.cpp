@@ -46,12 +46,13 @@ core::quantity magnitude(core::quantity q) {
 
 }  // namespace
 
-QString return_overflow_warning(const sale_return& r) {
+QString return_overflow_warning(const return_print_data& data) {
     int lines = 0, additions = 0;
-    for (const sale_invoice_line& l : r.document.lines)
+    for (const sale_invoice_line& l : data.ret.document.lines)
         if (!l.part.trimmed().isEmpty()) ++lines;
-    for (const sale_invoice_addition& a : r.document.additions)
-        if (!a.name.trimmed().isEmpty()) ++additions;
+    // The additions take the slots of their rows: the rows up to the last one with an amount.
+    for (size_t k = 0; k < data.addition_rows.size(); ++k)
+        if (!data.addition_rows[k].first.trimmed().isEmpty()) additions = int(k) + 1;
     return print_overflow_warning(lines, line_slots, additions, addition_slots);
 }
 

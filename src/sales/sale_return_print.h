@@ -28,9 +28,9 @@ struct return_print_data {
     std::vector<std::pair<QString, QString>> addition_rows;
 };
 
-// The warning shown before printing a return whose lines or additions do not all fit; '' when
-// everything fits.
-QString return_overflow_warning(const sale_return& r);
+// The warning shown before printing a return whose lines or additions do not all fit (an addition
+// row with an amount beyond the last slot); '' when everything fits.
+QString return_overflow_warning(const return_print_data& data);
 
 struct rendered_return {
     report::report_document document;

@@ -107,8 +107,11 @@ TEST(sale_return_print, fills_the_page_from_the_return) {
 }
 
 TEST(sale_return_print, warns_before_a_return_the_page_cannot_hold) {
-    EXPECT_EQ(sales::return_overflow_warning(sample(14, 5).ret), QString());
-    const QString both = sales::return_overflow_warning(sample(15, 6).ret);
+    EXPECT_EQ(sales::return_overflow_warning(sample(14, 5)), QString());
+    auto blank_sixth = sample(14, 5);
+    blank_sixth.addition_rows.emplace_back(QString(), QStringLiteral("بي مبلغ"));
+    EXPECT_EQ(sales::return_overflow_warning(blank_sixth), QString()) << "a sixth row without an amount prints nothing";
+    const QString both = sales::return_overflow_warning(sample(15, 6));
     EXPECT_TRUE(both.contains(QStringLiteral(" اين فاکتور 15 رديف دارد و فرم چاپي تنها 14 رديف آن را چاپ ميکند ")));
     EXPECT_TRUE(both.contains(QStringLiteral(" 6 رديف کسور و اضافات دارد و فرم چاپي تنها 5 رديف")));
     session_state s;
