@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStorageInfo>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "library/notices.h"
@@ -19,6 +18,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/picture_panel.h"
 
 QString picture_file_filter() {
@@ -82,9 +82,9 @@ QString child_folder(const QString& folder, const QString& entry) {
 
 // The OK and cancel buttons side by side at the bottom of the dialog's column.
 void add_buttons(QDialog* d, QVBoxLayout* column, QPushButton*& ok, QPushButton*& cancel) {
-    ok = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), d);
+    ok = new QPushButton(widgets::picture_of(widgets::picture::confirm), QString(), d);
     ok->setObjectName(QStringLiteral("ok"));
-    cancel = new QPushButton(d->style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), d);
+    cancel = new QPushButton(widgets::picture_of(widgets::picture::cancel), QString(), d);
     cancel->setObjectName(QStringLiteral("ansaraf"));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok);

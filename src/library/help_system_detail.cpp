@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "library/error_handler.h"
@@ -13,6 +12,7 @@
 #include "library/msg_box.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 
 help_system_detail::help_system_detail(const QString& shown_topic, db::connection* c, QWidget* parent)
@@ -45,9 +45,9 @@ help_system_detail::help_system_detail(const QString& shown_topic, db::connectio
     grid->addWidget(one_select_, i / 2 + 1, 0, 1, 2);
     v->addWidget(frame);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
+    auto* ok = new QPushButton(widgets::picture_of(widgets::picture::confirm), QString(), this);
     ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    auto* cancel = new QPushButton(widgets::picture_of(widgets::picture::cancel), QString(), this);
     cancel->setObjectName(QStringLiteral("ansaraf"));
     auto* key = new QPushButton(QStringLiteral("كليد"), this);
     key->setObjectName(QStringLiteral("Command1"));

@@ -8,6 +8,7 @@
 #include "library/dialog_look.h"
 #include "library/msg_box.h"
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 
 using namespace dialog_look;
 
@@ -21,10 +22,10 @@ msg_yesno::msg_yesno(QWidget* parent, bool big) : QDialog(parent) {
         make_panel(this, label_, image_nameh_, style()->standardIcon(QStyle::SP_MessageBoxQuestion), big ? 220 : 110);
     v->addWidget(picture1_, 1);
     auto* buttons = new QHBoxLayout;
-    ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("تاييد / قبول"), this);
+    ok_ = new QPushButton(widgets::picture_of(widgets::picture::confirm), QStringLiteral("تاييد / قبول"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     anseraf_ =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("انصراف / خروج"), this);
+        new QPushButton(widgets::picture_of(widgets::picture::cancel), QStringLiteral("انصراف / خروج"), this);
     anseraf_->setObjectName(QStringLiteral("anseraf"));
     anseraf_->setDefault(true);  // Enter alone never confirms
     buttons->addStretch();

@@ -7,11 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
 
 search_dialog_base::search_dialog_base(const QString& object_name, const QString& caption, QWidget* parent)
     : QDialog(parent) {
@@ -22,10 +22,10 @@ search_dialog_base::search_dialog_base(const QString& object_name, const QString
     text1_ = new QLineEdit(this);
     text1_->setObjectName(QStringLiteral("Text1"));
     v->addWidget(text1_);
-    ok_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QString(), this);
+    ok_ = new QPushButton(widgets::picture_of(widgets::picture::confirm), QString(), this);
     ok_->setObjectName(QStringLiteral("ok"));
     ok_->setDefault(true);
-    anseraf_ = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), this);
+    anseraf_ = new QPushButton(widgets::picture_of(widgets::picture::cancel), QString(), this);
     anseraf_->setObjectName(QStringLiteral("anseraf"));
     connect(ok_, &QPushButton::clicked, this, [this] { on_ok(); });
     connect(anseraf_, &QPushButton::clicked, this, [this] { on_cancel(); });

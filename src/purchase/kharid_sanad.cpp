@@ -12,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -33,6 +32,7 @@
 #include "masterdata/lists/list_queries.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -405,8 +405,7 @@ namespace {
 
 // The finalise button's picture tells whether the invoice shown is final.
 void show_final_picture(QPushButton* button, bool final) {
-    if (button)
-        button->setIcon(button->style()->standardIcon(final ? QStyle::SP_DialogApplyButton : QStyle::SP_FileIcon));
+    widgets::show_picture(button, final ? widgets::picture::final_document : widgets::picture::open_document);
 }
 
 }  // namespace

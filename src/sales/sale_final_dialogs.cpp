@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 #include "library/help_system.h"
 #include "library/input_checks.h"
@@ -16,6 +15,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
@@ -67,9 +67,14 @@ QLineEdit* shown_box(QWidget* parent, const char* name) {
     return b;
 }
 
-// The `ok` / `ansaraf` (or `anseraf`) / `help` row.
+// The `ok` / `ansaraf` (or `anseraf`) / `help` row, and at its far end the dialog's picture
+// (`image_lock` of the finalising dialogs, `Image_move` of the move) when it has one.
+struct row_picture {
+    const char* name = nullptr;
+    widgets::picture shows = widgets::picture::locked;
+};
 QHBoxLayout* button_row(QDialog* d, const char* cancel_name, const std::function<void()>& ok,
-                        const std::function<void()>& help) {
+                        const std::function<void()>& help, row_picture picture = {}) {
     auto* row = new QHBoxLayout;
     auto* b_ok = batch_ok_button(d);
     auto* b_cancel = batch_close_button(d, cancel_name);
@@ -84,6 +89,7 @@ QHBoxLayout* button_row(QDialog* d, const char* cancel_name, const std::function
         QObject::connect(b_help, &QPushButton::clicked, d, help);
     }
     row->addStretch(1);
+    if (picture.name) row->addWidget(widgets::picture_label(d, picture.name, picture.shows));
     return row;
 }
 
@@ -121,20 +127,13 @@ struct busy_run {
 }  // namespace
 
 QPushButton* batch_ok_button(QWidget* dialog) {
-    auto* b = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogOkButton), QString(), dialog);
-    b->setObjectName(n("ok"));
-    b->setToolTip(QStringLiteral("تاييد"));
-    b->setIconSize(QSize(24, 24));
+    auto* b = widgets::picture_button(dialog, "ok", widgets::picture::confirm, QString(), QStringLiteral("تاييد"));
     b->setDefault(true);  // Enter confirms the run, whichever button comes first
     return b;
 }
 
 QPushButton* batch_close_button(QWidget* dialog, const char* name) {
-    auto* b = new QPushButton(dialog->style()->standardIcon(QStyle::SP_DialogCancelButton), QString(), dialog);
-    b->setObjectName(n(name));
-    b->setToolTip(QStringLiteral("انصراف"));
-    b->setIconSize(QSize(24, 24));
-    return b;
+    return widgets::picture_button(dialog, name, widgets::picture::cancel, QString(), QStringLiteral("انصراف"));
 }
 
 const final_screens& sales_final_screens() {
@@ -243,7 +242,8 @@ sale_final::sale_final(session_state& s, final_range range, bool returns, QWidge
     }
     g->addLayout(button_row(this, "ansaraf", [this] { finalise(); },
                             returns ? help_of(this, session_, words.return_help_caption, words.return_help_name)
-                                    : help_of(this, session_, words.final_help_caption, words.final_help_name)),
+                                    : help_of(this, session_, words.final_help_caption, words.final_help_name),
+                            {"image_lock", widgets::picture::locked}),
                  row, 0, 1, 5);
     // Only a user who may change the book's documents finalises or renumbers them.
     const bool may = session_.has_right(words.book->update_right);
@@ -416,7 +416,8 @@ sale_unfinal::sale_unfinal(session_state& s, final_range range, QWidget* parent,
     note->setReadOnly(true);
     note->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
     g->addWidget(note, 3, 0, 1, 5);
-    g->addLayout(button_row(this, "anseraf", [this] { unfinalise(); }, {}), 4, 0, 1, 5);
+    g->addLayout(button_row(this, "anseraf", [this] { unfinalise(); }, {}, {"image_lock", widgets::picture::unlocked}), 4,
+                 0, 1, 5);
     findChild<QPushButton*>(n("ok"))->setEnabled(session_.has_right(words.book->unfinal_right));
     connect(kinds_, &QComboBox::activated, this, [this] { load_kind(); });
     load_kind();
@@ -486,7 +487,8 @@ sale_sanad_move::sale_sanad_move(session_state& s, QWidget* parent, const final_
     note->setStyleSheet(QStringLiteral("background-color: rgb(199, 223, 165);"));
     g->addWidget(note, 2, 0, 1, 5);
     g->addLayout(button_row(this, "ansaraf", [this] { move(); },
-                            help_of(this, session_, words.move_help_caption, words.move_help_name)),
+                            help_of(this, session_, words.move_help_caption, words.move_help_name),
+                            {"Image_move", widgets::picture::moved}),
                  3, 0, 1, 5);
     // Only a user who may change the book's documents can move them.
     findChild<QPushButton*>(n("ok"))

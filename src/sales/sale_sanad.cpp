@@ -18,6 +18,7 @@
 #include "sales/sale_invoice_header_writes.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -243,6 +244,7 @@ void sale_sanad::mode_changed() {
     lines_->set_read_only(final);
     additions_->set_read_only(final);
     button("final")->setToolTip(final ? QStringLiteral(" سند قطعي شده ميباشد ") : QStringLiteral("قطعي نمودن"));
+    widgets::show_picture(button("final"), final ? widgets::picture::final_document : widgets::picture::open_document);
     check("mbatel")->setEnabled(mode() == screen_mode::shown && !final);
     // When the system gives the invoice number, a new invoice's number is the one proposed and
     // cannot be typed over: a typed number would be replaced at the save.

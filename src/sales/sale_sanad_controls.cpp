@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -26,6 +25,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -245,7 +245,7 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     rl->addWidget(attach);
     // The remark's picture button, which has no action: it carries a picture and no text.
     QPushButton* picture = widgets::push_button(remarks, "image_nameh", QString());
-    picture->setIcon(picture->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    widgets::show_picture(picture, widgets::picture::remark);
     rl->addWidget(picture);
     inner_->addTab(remarks, QStringLiteral("ملاحظات"));
     watch(attach);

@@ -15,6 +15,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_invoice_queries.h"
@@ -94,6 +95,13 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
     for (const char* passed : {"MDATE", "mdate_distribute", "mdate_pool", "mcontrol_red", "mcontrol_green", "mbatel",
                                "mnasab", "mpos", "mtayid", "final"})
         if (auto* w = findChild<QWidget*>(n(passed))) w->setFocusPolicy(Qt::NoFocus);
+    // The ledger button stands below the tabs, outside the invoice's page, with its picture.
+    if (auto* ledger = findChild<QPushButton*>(n("SSCommand2")); ledger && qobject_cast<QBoxLayout*>(layout())) {
+        ledger->setParent(this);  // out of the page's button row
+        widgets::show_picture(ledger, widgets::picture::ledger);
+        qobject_cast<QBoxLayout*>(layout())->addWidget(ledger, 0, Qt::AlignLeft | Qt::AlignAbsolute);
+        ledger->show();
+    }
     // The review names the invoice's account by what it is: the buyer's trade debtors.
     findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
     show_review_fields();
@@ -112,9 +120,12 @@ void sale_sanad_view::add_linked_buttons() {
     int row = 0, column = 0, rows = 0, columns = 0;
     header->getItemPosition(header->indexOf(slip_box), &row, &column, &rows, &columns);
     QWidget* parent = slip_box->parentWidget();
-    auto* slip = widgets::push_button(parent, "SSCommand1", QStringLiteral("حواله انبار"));
-    auto* voucher = widgets::push_button(parent, "SSCommand4", QStringLiteral("سند حسابداري"));
-    for (QPushButton* b : {slip, voucher}) b->setToolTip(b->text());
+    // Small picture buttons, their words in their tips.
+    auto* slip = widgets::picture_button(parent, "SSCommand1", widgets::picture::linked_document, QString(),
+                                         QStringLiteral("حواله انبار"));
+    auto* voucher = widgets::picture_button(parent, "SSCommand4", widgets::picture::linked_document, QString(),
+                                            QStringLiteral("سند حسابداري"));
+    for (QPushButton* b : {slip, voucher}) b->setIconSize(QSize(16, 16));
     header->addWidget(slip, row, 3);
     header->addWidget(voucher, row, 4);
     connect(slip, &QPushButton::clicked, this, [this] { open_linked(false); });
@@ -153,11 +164,14 @@ QWidget* sale_sanad_view::build_reply_page() {
     auto* panel = new QWidget(holder);
     panel->setObjectName(n("m_auto"));
     auto* rg = new QGridLayout(panel);
-    rg->addWidget(new QLabel(QStringLiteral("پاسخ گيرنده"), panel), 0, 0, 1, 3);
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(widgets::picture_label(panel, {}, widgets::picture::stored, 24));
+    heading->addWidget(new QLabel(QStringLiteral("پاسخ گيرنده"), panel), 1);
+    rg->addLayout(heading, 0, 0, 1, 3);
     auto* ok = widgets::check_box(panel, "ok", QStringLiteral("تاييد سند"));
     auto* not_ok = widgets::check_box(panel, "not_ok", QStringLiteral("عدم تاييد سند"));
     auto* answer = widgets::text_box(panel, "mpasokh", 500);
-    auto* save = widgets::push_button(panel, "m_save", QStringLiteral("ذخيره و خروج"));
+    auto* save = widgets::picture_button(panel, "m_save", widgets::picture::save, QStringLiteral("ذخيره و خروج"));
     rg->addWidget(ok, 1, 0);
     rg->addWidget(not_ok, 1, 1);
     rg->addWidget(answer, 2, 0, 1, 3);

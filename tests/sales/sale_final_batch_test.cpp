@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -358,6 +360,53 @@ TEST_P(sale_final_batch_test, fixed_bounds_and_the_picture_buttons_of_the_batch_
         }
         EXPECT_TRUE(c.dialog->findChild<QPushButton*>(QStringLiteral("ok"))->isDefault());
     }
+}
+
+// Every batch dialog runs and closes by picture buttons that carry their words as tips; the
+// finalising dialogs show a closed lock, the taking back an open one, the move its own picture.
+TEST_P(sale_final_batch_test, each_batch_dialog_shows_its_pictures) {
+    session_state s;
+    s.conn = &conn();
+    s.company = 1;
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_UNFINAL")};
+    scripted_prompts prompts;
+    sales::sale_final final_by_date(s, sales::final_range::by_date, false);
+    sales::sale_final final_by_serial(s, sales::final_range::by_serial, false);
+    sales::sale_final final_returns(s, sales::final_range::by_date, true);
+    sales::sale_final_final lock(s);
+    sales::sale_unfinal back_by_date(s, sales::final_range::by_date);
+    sales::sale_unfinal back_by_serial(s, sales::final_range::by_serial);
+    sales::sale_sanad_move move(s);
+    const struct {
+        QDialog* dialog;
+        const char* close;
+        const char* picture;  // null: none
+    } cases[] = {{&final_by_date, "ansaraf", "image_lock"}, {&final_by_serial, "ansaraf", "image_lock"},
+                 {&final_returns, "ansaraf", "image_lock"}, {&lock, "ansaraf", nullptr},
+                 {&back_by_date, "anseraf", "image_lock"},  {&back_by_serial, "anseraf", "image_lock"},
+                 {&move, "ansaraf", "Image_move"}};
+    const auto image_of = [](QDialog* d, const char* name) {
+        auto* l = d->findChild<QLabel*>(QString::fromLatin1(name));
+        return l ? l->pixmap().toImage() : QImage();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dialog->objectName().toStdString());
+        for (const auto& [name, tip] : {std::pair{"ok", "تاييد"}, std::pair{c.close, "انصراف"}}) {
+            auto* b = c.dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_FALSE(b->icon().isNull()) << name;
+            EXPECT_TRUE(b->text().isEmpty()) << name;
+            EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
+        }
+        if (c.picture)
+            EXPECT_FALSE(image_of(c.dialog, c.picture).isNull());
+        else
+            EXPECT_EQ(c.dialog->findChild<QLabel*>(QStringLiteral("image_lock")), nullptr);
+    }
+    // One lock for every finalising dialog, another for the taking back.
+    EXPECT_EQ(image_of(&final_by_date, "image_lock"), image_of(&final_returns, "image_lock"));
+    EXPECT_NE(image_of(&final_by_date, "image_lock"), image_of(&back_by_date, "image_lock"));
+    EXPECT_NE(image_of(&final_by_date, "image_lock"), image_of(&move, "Image_move"));
 }
 
 TEST_P(sale_final_batch_test, finalising_by_serials_records_unit_prices_and_returns_apart) {

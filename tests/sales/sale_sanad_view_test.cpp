@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QComboBox>
 #include <QLabel>
@@ -520,3 +521,49 @@ TEST_P(sale_sanad_view_test, the_linked_document_buttons_say_only_what_their_che
         EXPECT_TRUE(said.errors.isEmpty());
     }
 }
+
+namespace {
+
+// The review's buttons show pictures: the linked documents' buttons the picture alone, their
+// words in their tips; the reply's save and the ledger button a picture beside their captions;
+// the ledger button stands outside the tabs; the finalise button's picture tells a final invoice
+// from one that is not.
+TEST_P(sale_sanad_view_test, the_review_buttons_show_their_pictures) {
+    ASSERT_GT(serial_, 0);
+    const struct {
+        const char* name;
+        const char* caption;
+        const char* tip;
+    } buttons[] = {{"SSCommand1", "", "حواله انبار"},
+                   {"SSCommand4", "", "سند حسابداري"},
+                   {"m_save", "ذخيره و خروج", "ذخيره و خروج"},
+                   {"SSCommand2", "دفتر حسابداري", nullptr},
+                   {"image_nameh", "", nullptr}};
+    QImage final_picture[2];
+    for (int final = 0; final < 2; ++final) {
+        SCOPED_TRACE(final);
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = ? WHERE no_sanad = 1 AND serial = ?"), {final, serial_});
+        sales::sale_sanad_view view(session, serial_);
+        ASSERT_TRUE(view.shown());
+        for (const auto& b : buttons) {
+            auto* button = view.findChild<QPushButton*>(QString::fromLatin1(b.name));
+            ASSERT_NE(button, nullptr) << b.name;
+            EXPECT_FALSE(button->icon().isNull()) << b.name;
+            EXPECT_EQ(button->text(), QString::fromUtf8(b.caption)) << b.name;
+            if (b.tip) {
+                EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.tip)) << b.name;
+            }
+        }
+        auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        EXPECT_FALSE(tabs->isAncestorOf(view.findChild<QPushButton*>(QStringLiteral("SSCommand2"))));
+        auto* reply = view.findChild<QWidget*>(QStringLiteral("m_auto"));
+        bool pictured = false;
+        for (QLabel* l : reply->findChildren<QLabel*>()) pictured = pictured || !l->pixmap().isNull();
+        EXPECT_TRUE(pictured) << "the reply panel shows its picture";
+        final_picture[final] = view.findChild<QPushButton*>(QStringLiteral("final"))->icon().pixmap(16, 16).toImage();
+        EXPECT_FALSE(final_picture[final].isNull());
+    }
+    EXPECT_NE(final_picture[0], final_picture[1]);
+}
+
+}  // namespace
