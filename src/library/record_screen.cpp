@@ -123,6 +123,7 @@ void record_screen::show_exit_button(bool shown) {
 
 void record_screen::use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked) {
     for (widgets::data_grid* g : worked) worked_ << QPointer<widgets::data_grid>(g);
+    lookups_as_text_ = true;
     use_read_only_mode(std::move(kept));
 }
 
@@ -161,6 +162,9 @@ void record_screen::lock_read_only() {
             grid->set_read_only(true);
             grid->set_allow_add_new(false);
             grid->set_allow_delete(false);
+        } else if (auto* l = qobject_cast<widgets::lookup_combo*>(w); l && lookups_as_text_) {
+            l->set_locked(true);
+            l->setEnabled(true);  // a locked text box, not a disabled one
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             c->setEnabled(false);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {

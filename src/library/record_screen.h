@@ -122,6 +122,8 @@ public:
     // cells their screen leaves unlocked, so that a reviewer can work the figures out again; whether
     // rows can be added or removed there stays as the screen sets it. Nothing typed is ever stored:
     // save, delete and new refuse as in the read-only mode, and the edits never count as unsaved.
+    // A review's look-up boxes stand as locked text boxes showing the chosen name (read, copied,
+    // passed through by Tab), not as disabled lists.
     void use_review_mode(QList<QWidget*> kept, QList<widgets::data_grid*> worked);
     bool read_only_mode() const { return read_only_; }
 
@@ -306,6 +308,7 @@ private:
     bool dirty_ = false;
     bool loading_ = false;
     bool read_only_ = false;
+    bool lookups_as_text_ = false;  // the review mode's look-ups stand as locked text boxes
     bool exit_shown_ = false;
     QStringList activation_row_grids_;
     QList<QPointer<QWidget>> kept_;  // left to the screen in the read-only mode

@@ -263,14 +263,14 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
 
 std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial) {
     if (!c.table_exists(QStringLiteral("pictures"))) return std::nullopt;
-    const QVariant v = c.scalar(c.sql().limit(db::named(c,
-                                                        u"SELECT {picture} FROM {pictures} WHERE {no_sanad} = 17 AND "
-                                                        u"{sanad} = ? AND {company} = ? ORDER BY {radif}"),
-                                              1),
-                                {serial, company});
-    const QByteArray bytes = v.toByteArray();
-    if (!v.isValid() || v.isNull() || bytes.isEmpty()) return std::nullopt;
-    return bytes;
+    const db::row_set r = c.query(c.sql().limit(db::named(c,
+                                                          u"SELECT {picture} FROM {pictures} WHERE {no_sanad} = 17 AND "
+                                                          u"{sanad} = ? AND {company} = ? ORDER BY {radif}"),
+                                                1),
+                                  {serial, company});
+    if (r.empty()) return std::nullopt;
+    const QVariant v = r.value_at(0, 0);
+    return v.isNull() ? QByteArray() : v.toByteArray();
 }
 
 db::row_set similar_items(db::connection& c, int company, const QString& part) {

@@ -95,7 +95,8 @@ db::row_set item_expiry_list(db::connection& c, int company, const QString& part
 // (`hasab_sanad.paygir`) or the stock issue slip of serial `number` (`stock_book`, kind 2).
 bool linked_document_exists(db::connection& c, int company, bool voucher, qint64 number);
 
-// The first scanned page of the invoice (`pictures` of kind 17); nullopt when it has none.
+// The first scanned page of the invoice (`pictures` of kind 17): nullopt when it has no picture
+// row, empty bytes when its first row holds no picture.
 std::optional<QByteArray> invoice_picture(db::connection& c, int company, qint64 serial);
 
 // The items recorded as similar to `part`, with their stock and prices, and the persons who have a

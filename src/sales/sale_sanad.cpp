@@ -238,9 +238,10 @@ void sale_sanad::mode_changed() {
     documents::document_screen::mode_changed();
     const bool empty = mode() == screen_mode::empty;
     // A final invoice takes no edits: its fields and lines are locked and the finalise button
-    // says why, instead of a refusal only when it is saved.
+    // says why, instead of a refusal only when it is saved. The review's read-only mode locks
+    // every field of every invoice alike.
     const bool final = mode() == screen_mode::shown && loaded_.final != 0;
-    set_fields_enabled(!empty && !final);
+    set_fields_enabled(!empty && (review_ || !final));
     lines_->set_read_only(final);
     additions_->set_read_only(final);
     button("final")->setToolTip(final ? QStringLiteral(" سند قطعي شده ميباشد ") : QStringLiteral("قطعي نمودن"));
@@ -292,12 +293,13 @@ void sale_sanad::tab_shown(int index) {
             }
         results_->setFocus();
     } else if (tabs_->widget(index) == picture_page_ && shown != picture_serial_) {
-        // The invoice's first scanned page, read once per invoice.
+        // The invoice's first scanned page, read once per invoice that has a picture row (an
+        // empty one too); an invoice without a row is asked for again at each visit.
         auto* view = findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
         const auto bytes = invoice_picture(*session().conn, session().company, shown);
         picture_serial_ = bytes ? shown : 0;
         view->clear();
-        if (bytes) {
+        if (bytes && !bytes->isEmpty()) {
             view->set_fit(true);
             view->set_bytes(*bytes);
         }

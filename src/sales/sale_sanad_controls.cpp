@@ -234,7 +234,9 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     inner_ = new QTabWidget(page);
     inner_->setObjectName(QStringLiteral("SSTab2"));
 
-    auto* remarks = new QWidget;
+    // The remark's box stands in a sunken frame.
+    auto* remarks = new QFrame;
+    remarks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     remarks->setObjectName(QStringLiteral("Picture1"));
     auto* rl = new QHBoxLayout(remarks);
     // The remarks take at most 500 characters, the screen's own limit within the stored column.
@@ -264,8 +266,10 @@ QWidget* sale_sanad::build_inner_tabs(QWidget* page) {
     auto* additions_page = new QWidget;
     auto* av = new QVBoxLayout(additions_page);
     av->setContentsMargins(0, 0, 0, 0);
-    av->addWidget(new QLabel(QStringLiteral("توجه داشته باشيد در فاکتورهاي رسمي در اين محل فقط ارزش افزوده قرار ميگيرد"),
-                             additions_page));
+    // The entry screen tells what an official invoice's additions hold; the review shows the grid alone.
+    if (!review_)
+        av->addWidget(new QLabel(QStringLiteral("توجه داشته باشيد در فاکتورهاي رسمي در اين محل فقط ارزش افزوده قرار ميگيرد"),
+                                 additions_page));
     av->addWidget(additions_, 1);
     inner_->addTab(additions_page, QStringLiteral("عوارض"));
 

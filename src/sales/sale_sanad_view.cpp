@@ -102,6 +102,8 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
         qobject_cast<QBoxLayout*>(layout())->addWidget(ledger, 0, Qt::AlignLeft | Qt::AlignAbsolute);
         ledger->show();
     }
+    // The account box shows the account; the copy of it behind, as loaded, is not shown.
+    findChild<QLineEdit*>(n("mmoein"))->hide();
     // The review names the invoice's account by what it is: the buyer's trade debtors.
     findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
     show_review_fields();

@@ -4,6 +4,7 @@
 // reaches the sender's cartable.
 
 #include <QCheckBox>
+#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,6 +26,8 @@
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "sales/sale_invoice_review.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_view.h"
@@ -564,6 +567,107 @@ TEST_P(sale_sanad_view_test, the_review_buttons_show_their_pictures) {
         EXPECT_FALSE(final_picture[final].isNull());
     }
     EXPECT_NE(final_picture[0], final_picture[1]);
+}
+
+}  // namespace
+
+namespace {
+
+// The review's look-ups stand as locked text boxes showing the invoice's names, the copies behind
+// them (the account's too) are not shown, and a final invoice's boxes are locked, not greyed. The
+// entry screen's look-ups stay lists, and only the entry screen has the note over the additions.
+TEST_P(sale_sanad_view_test, the_review_shows_its_look_ups_as_locked_text) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 1 WHERE no_sanad = 1 AND serial = ?"), {serial_});
+    const struct {
+        const char* look_up;
+        const char* copy;  // the hidden box holding the same text
+    } boxes[] = {{"person_list", "mperson"},         {"person_sale_list", "mperson_sale"},
+                 {"stock_list", "mstock"},           {"center_list", "mcenter"},
+                 {"moein_list", "mmoein"},           {"person_sale_list2", "mperson_sale2"},
+                 {"person_sale_list3", "mperson_sale3"}, {"person_sale_list4", "mperson_sale4"}};
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    view.show();
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.look_up);
+        auto* l = view.findChild<widgets::lookup_combo*>(QString::fromLatin1(b.look_up));
+        ASSERT_NE(l, nullptr);
+        EXPECT_TRUE(l->locked());
+        EXPECT_TRUE(l->isEnabled());
+        auto* copy = view.findChild<QLineEdit*>(QString::fromLatin1(b.copy));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_FALSE(copy->isVisible());
+        EXPECT_EQ(l->currentText().trimmed(), copy->text().trimmed());
+    }
+    EXPECT_FALSE(view.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"))->currentText().isEmpty());
+    for (const char* name : {"mserial", "mfactor", "msanad_stock"}) {
+        auto* e = view.findChild<QLineEdit*>(QString::fromLatin1(name));
+        EXPECT_TRUE(e->isEnabled() && e->isReadOnly()) << name;
+    }
+
+    sales::sale_sanad entry(session, serial_);
+    for (const auto& b : boxes) {
+        auto* l = entry.findChild<widgets::lookup_combo*>(QString::fromLatin1(b.look_up));
+        ASSERT_NE(l, nullptr) << b.look_up;
+        EXPECT_FALSE(l->locked()) << b.look_up;
+    }
+    // The entry screen's note over the additions is not the review's.
+    const auto notes = [](const QWidget& w) {
+        int n = 0;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            n += l->text() == QStringLiteral("توجه داشته باشيد در فاکتورهاي رسمي در اين محل فقط ارزش افزوده قرار ميگيرد");
+        return n;
+    };
+    EXPECT_EQ(notes(entry), 1);
+    EXPECT_EQ(notes(view), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture tab reads an invoice's picture once when the invoice has a picture row, an empty
+// one too; an invoice without a row is asked for again at each visit.
+TEST_P(sale_sanad_view_test, the_picture_tab_reads_a_picture_row_once) {
+    ASSERT_GT(serial_, 0);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    const struct {
+        const char* what;
+        bool row_first;   // an empty picture row stands before the first visit
+        bool shown_then;  // the picture stored after it shows at the second visit
+    } cases[] = {{"an empty row", true, false}, {"no row", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("DELETE FROM pictures"));
+        if (c.row_first)
+            conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company) VALUES (17, ?, 1, 1)"),
+                        {serial_});
+        sales::sale_sanad_view view(session, serial_);
+        auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        auto* panel = view.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+        ASSERT_NE(panel, nullptr);
+        int picture_tab = -1;
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(panel)) picture_tab = i;
+        ASSERT_GE(picture_tab, 0);
+        tabs->setCurrentIndex(picture_tab);
+        EXPECT_FALSE(panel->is_displayed());
+        if (c.row_first)
+            conn().exec(QStringLiteral("UPDATE pictures SET picture = ? WHERE no_sanad = 17"), {png});
+        else
+            conn().exec(QStringLiteral("INSERT INTO pictures (no_sanad, sanad, radif, company, picture) "
+                                       "VALUES (17, ?, 1, 1, ?)"),
+                        {serial_, png});
+        tabs->setCurrentIndex(0);
+        tabs->setCurrentIndex(picture_tab);
+        EXPECT_EQ(panel->is_displayed(), c.shown_then);
+    }
 }
 
 }  // namespace

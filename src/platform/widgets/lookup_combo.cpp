@@ -2,6 +2,8 @@
 
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QHeaderView>
@@ -217,7 +219,42 @@ void lookup_combo::scale_columns(double factor) {
     if (!cols.empty()) set_columns(std::move(cols));
 }
 
+void lookup_combo::set_locked(bool locked) {
+    if (locked_ == locked) return;
+    locked_ = locked;
+    lineEdit()->setReadOnly(locked);
+    // No arrow: nothing drops down from a locked box.
+    setStyleSheet(locked ? QStringLiteral("QComboBox::drop-down { width: 0px; border: 0px; }"
+                                          "QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
+                         : QString());
+}
+
+void lookup_combo::keyPressEvent(QKeyEvent* e) {
+    if (locked_) {
+        switch (e->key()) {
+            case Qt::Key_Up:
+            case Qt::Key_Down:
+            case Qt::Key_PageUp:
+            case Qt::Key_PageDown:
+            case Qt::Key_F4:
+                e->accept();  // they would choose another row or open the list
+                return;
+            default: break;
+        }
+    }
+    QComboBox::keyPressEvent(e);
+}
+
+void lookup_combo::wheelEvent(QWheelEvent* e) {
+    if (locked_) {
+        e->ignore();  // the page under the box scrolls
+        return;
+    }
+    QComboBox::wheelEvent(e);
+}
+
 void lookup_combo::showPopup() {
+    if (locked_) return;
     const QString text = lineEdit()->text();
     emit opened();
     popup_open_ = true;
@@ -257,7 +294,7 @@ bool lookup_combo::leave() {
 
 void lookup_combo::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
-    if (popup_open_ || e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    if (locked_ || popup_open_ || e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
     leave();
 }
 

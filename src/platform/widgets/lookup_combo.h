@@ -60,6 +60,12 @@ public:
 
     void scale_columns(double factor);
 
+    // Locked, the box stands as a locked text box: it shows the chosen row's text and can be read
+    // and copied, but takes no typing, opens no list, changes no row by arrow or wheel and runs no
+    // leave check.
+    void set_locked(bool locked);
+    bool locked() const { return locked_; }
+
     void showPopup() override;
     void hidePopup() override;
 
@@ -71,6 +77,8 @@ signals:
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void bind_model();
@@ -88,6 +96,7 @@ private:
     int position_ = -1;
     bool narrowed_ = false;
     bool popup_open_ = false;
+    bool locked_ = false;
     leave_guard leave_;
 };
 

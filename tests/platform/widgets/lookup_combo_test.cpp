@@ -107,6 +107,54 @@ TEST(widgets_lookup_combo, choosing_gives_the_value_column_and_the_events) {
     EXPECT_EQ(combo.currentText(), QStringLiteral("واشر"));
 }
 
+// A locked look-up stands as a locked text box: its chosen text stays, whatever is typed, pressed
+// or turned over it; no list opens and leaving it runs no leave check. Unlocked, it works again.
+TEST(widgets_lookup_combo, a_locked_box_shows_its_choice_and_takes_nothing) {
+    QWidget page;
+    auto* layout = new QVBoxLayout(&page);
+    auto* combo = new lookup_combo(&page);
+    auto* next = new QLineEdit(&page);
+    layout->addWidget(combo);
+    layout->addWidget(next);
+    combo->set_display_column(QStringLiteral("name"));
+    combo->set_rows(items());
+    combo->setCurrentIndex(1);
+    int opened = 0, checked = 0;
+    QObject::connect(combo, &lookup_combo::opened, [&] { ++opened; });
+    combo->set_leave_check([&] {
+        ++checked;
+        return true;
+    });
+    combo->set_locked(true);
+    page.show();
+    combo->setFocus();
+    const QString chosen = QStringLiteral("مهره شش‌گوش");
+    type_text(combo, QStringLiteral("واشر"));
+    for (int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_F4}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &press);
+    }
+    QKeyEvent alt_down(QEvent::KeyPress, Qt::Key_Down, Qt::AltModifier);
+    QCoreApplication::sendEvent(combo, &alt_down);
+    combo->showPopup();
+    EXPECT_EQ(combo->currentText(), chosen);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_TRUE(combo->lineEdit()->isReadOnly());
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(combo, &out);
+    EXPECT_EQ(checked, 0);
+
+    combo->set_locked(false);
+    EXPECT_FALSE(combo->lineEdit()->isReadOnly());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(combo, &down);
+    EXPECT_EQ(combo->currentIndex(), 2);
+    QCoreApplication::sendEvent(combo, &out);
+    EXPECT_EQ(checked, 1);
+}
+
 TEST(widgets_grid_drop_down, a_choice_puts_the_value_column_into_the_cell) {
     data_grid g;
     grid_column part = shown(QStringLiteral("part"), QStringLiteral("كد كالا"), 80);
