@@ -119,6 +119,8 @@ QLabel* picture_label(QWidget* parent, QAnyStringView name, picture p, int size)
     l->setObjectName(name.toString());
     l->setPixmap(picture_of(p).pixmap(size, size));
     l->setFixedSize(size, size);
+    // The picture stands on the window itself, not on the shading the screens give their captions.
+    l->setStyleSheet(QStringLiteral("QLabel { background: transparent; }"));
     return l;
 }
 
