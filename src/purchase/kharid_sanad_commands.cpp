@@ -272,6 +272,9 @@ void kharid_sanad::print_found() {
         return;
     }
     if (!active_prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "))) return;
+    // The run shows every listed invoice in turn: what was typed on the screen is dropped only
+    // when the user agrees.
+    if (!may_drop_edits()) return;
     const int form = box("form_factor")->text().trimmed().toInt();
     QStringList serials;
     for (int row = 0; row < results_->row_count(); ++row) serials << results_->text(row, n("serial")).trimmed();

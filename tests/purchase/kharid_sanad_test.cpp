@@ -867,6 +867,36 @@ TEST_P(kharid_sanad_test, a_line_with_an_amount_but_no_item_stops_the_save_on_it
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 1);
 }
 
+// The batch print shows each listed invoice in turn: an edit typed on the screen is dropped only
+// after the question, and No keeps it with nothing printed or shown instead.
+TEST_P(kharid_sanad_test, the_batch_print_asks_before_it_drops_an_edit) {
+    const QString drop_question = QStringLiteral(" تغييرات ذخيره نشده است ..... آيا مايليد از آنها صرف نظر شود ");
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(2));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0 WHERE no_sanad = 2"));
+    purchase::kharid_sanad screen(session);
+    box(screen, "mfactor1")->setText(QStringLiteral("F-1"));
+    box(screen, "mfactor2")->setText(QStringLiteral("F-2"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_EQ(results->row_count(), 2);
+    const QString last_listed = results->text(1, QStringLiteral("serial")).trimmed();
+    screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
+    const QString shown = box(screen, "mserial")->text();
+    box(screen, "form_factor")->setText(QStringLiteral("0"));
+    auto* remark_box = screen.findChild<QPlainTextEdit*>(QStringLiteral("Mattach"));
+    remark_box->setPlainText(QStringLiteral("يادداشت تازه"));
+    said.questions.clear();
+    said.answers = {true, false};  // print, but keep the edit
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    EXPECT_EQ(said.questions, (QStringList{QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه "), drop_question}));
+    EXPECT_EQ(box(screen, "mserial")->text(), shown);
+    EXPECT_EQ(remark_box->toPlainText(), QStringLiteral("يادداشت تازه")) << "the edit is kept";
+    said.answers = {true, true};
+    screen.findChild<QPushButton*>(QStringLiteral("SSCommand18"))->click();
+    EXPECT_EQ(box(screen, "mserial")->text(), last_listed) << "dropped after the question";
+}
+
 // The ledger account box: a typed account passes only when it is the one last picked, also when
 // typing moved the list onto another listed account, and a save with such a text still in the
 // box is refused; the account stored is the one shown, and an emptied box stores none.
