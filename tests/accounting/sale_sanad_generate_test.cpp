@@ -630,6 +630,29 @@ TEST_P(sale_sanad_generate_test, line_lists_and_the_purchase_sides_own_rules) {
     w->close();
 }
 
+// The purchase voucher is built from the lines the book listed: when an invoice among them was
+// changed since, the build is refused naming it and nothing is drafted.
+TEST_P(sale_sanad_generate_test, a_purchase_voucher_over_an_invoice_changed_since_listed_is_refused) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("kharid_setup")});
+    insert(c, QStringLiteral("kharid_setup"), {{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), QStringLiteral("نوع اول")}});
+    add_document(c, 5, 2, 600, 600);
+    add_line(c, 5, 2, 1, 600);
+    accounting::generator_source src;
+    src.listed = [] {
+        return db::row_set({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("amount")},
+                           {{qint64(5), qint64(1), QStringLiteral("600")}});
+    };
+    scripted_prompts p;
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::purchases, src);
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET amount = 700 WHERE no_sanad = 2 AND serial = 5"));
+    click(w, "Command1");
+    EXPECT_EQ(p.messages.value(0), QStringLiteral(" فاكتورهاي خريد زير پس از محاسبه دفتر خريد تغيير كرده اند ..... لطفا "
+                                                  "دفتر خريد را مجددا محاسبه نماييد \r\r5"));
+    EXPECT_EQ(w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 0);
+    w->close();
+}
+
 ZAVLIN_BOTH_BACKENDS(sale_sanad_generate_test);
 
 TEST(treasury_generator, a_line_opens_its_document_only_for_a_user_with_that_screens_right) {
