@@ -396,9 +396,13 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
             db::transaction tx(c);
             documents::lock_document_serials(c, kind(), company);
             qint64 serial = 0;
+            // The pro-forma link is written from the screen only by a user who may change links;
+            // anyone else's save keeps it as stored (none on a new request).
+            const bool may_link = ctx_.rights.holds(n("MENU_SALE_ARTABAT_UPDATEABLE"));
             if (is_new) {
                 const qint64 last = documents::last_document_serial(c, kind(), company);
                 serial = last != 0 ? last + 1 : std::max<qint64>(1, setup.request_number);
+                if (!may_link) r.factor = 0;
             } else if (documents::gone_unless_changed(c, kind(), company, request.loaded)) {
                 tx.rollback();
                 if (!ask || !ask(texts::deleted_by_others)) return out;
@@ -410,6 +414,7 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
                 const stored_state now = state_of(c, company, serial);
                 if (now.tayid == 1) throw refusal(texts::approved_no_save);
                 if (now.final == 1) throw refusal(texts::final_no_save);
+                if (!may_link) r.factor = now.factor;
             }
             if (is_new)
                 insert_header(c, company, serial, r, ctx_.user_name);

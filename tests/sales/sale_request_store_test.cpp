@@ -427,6 +427,32 @@ TEST_P(sale_request_store_test, the_book_lists_final_requests_and_their_items) {
 
 // A customer request is saved only with the right to change sales documents and deleted only
 // with the right to delete them.
+// Without the right to change links a save keeps the stored pro-forma link, whatever the screen
+// holds, and a new request gets none.
+TEST_P(sale_request_store_test, the_proforma_link_is_written_only_with_the_links_right) {
+    const qint64 serial = save_new(1);
+    conn().exec(QStringLiteral("UPDATE sale_request SET factor = 7 WHERE serial = ?"), {serial});
+    auto ctx = sale_test::context(conn(), nullptr);
+    ctx.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")});
+    sales::sale_request_store clerk(ctx, {});
+    const auto loaded = store().load(serial);
+    ASSERT_TRUE(loaded);
+    sales::request_save_request q;
+    q.request = loaded->request;
+    q.request.factor = 42;
+    q.sum_final = sales::calc_request_totals(q.request).sum_final;
+    q.loaded = store().identity(serial);
+    q.new_request = false;
+    const auto edited = clerk.save(q, nullptr);
+    ASSERT_FALSE(edited.refused) << edited.refused->message().toStdString();
+    EXPECT_EQ(text("SELECT factor FROM sale_request WHERE serial = ?", {serial}), QStringLiteral("7"));
+    q.loaded = {};
+    q.new_request = true;
+    const auto added = clerk.save(q, nullptr);
+    ASSERT_FALSE(added.refused) << added.refused->message().toStdString();
+    EXPECT_EQ(text("SELECT factor FROM sale_request WHERE serial = ?", {added.serial}), QStringLiteral("0"));
+}
+
 TEST_P(sale_request_store_test, saves_and_deletes_need_their_rights) {
     const qint64 serial = save_new(1);
     ASSERT_GT(serial, 0);
