@@ -116,20 +116,30 @@ sale_sanad_view::sale_sanad_view(session_state& session, qint64 serial, QWidget*
 }
 
 void sale_sanad_view::add_linked_buttons() {
-    // The stock issue's and the voucher's buttons stand beside their numbers.
+    // Small picture buttons, their words in their tips, each beside the number of its document.
     QLineEdit* slip_box = findChild<QLineEdit*>(n("msanad_stock"));
+    QLineEdit* voucher_box = findChild<QLineEdit*>(n("MHASAB"));
     auto* header = qobject_cast<QGridLayout*>(slip_box->parentWidget()->layout());
-    int row = 0, column = 0, rows = 0, columns = 0;
-    header->getItemPosition(header->indexOf(slip_box), &row, &column, &rows, &columns);
     QWidget* parent = slip_box->parentWidget();
-    // Small picture buttons, their words in their tips.
     auto* slip = widgets::picture_button(parent, "SSCommand1", widgets::picture::linked_document, QString(),
                                          QStringLiteral("حواله انبار"));
     auto* voucher = widgets::picture_button(parent, "SSCommand4", widgets::picture::linked_document, QString(),
                                             QStringLiteral("سند حسابداري"));
-    for (QPushButton* b : {slip, voucher}) b->setIconSize(QSize(16, 16));
-    header->addWidget(slip, row, 3);
-    header->addWidget(voucher, row, 4);
+    const auto beside = [header](QLineEdit* box, QPushButton* b) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        header->getItemPosition(header->indexOf(box), &row, &column, &rows, &columns);
+        header->removeWidget(box);
+        auto* pair = new QHBoxLayout;
+        pair->setContentsMargins(0, 0, 0, 0);
+        pair->setSpacing(2);
+        pair->addWidget(box, 1);
+        pair->addWidget(b);
+        header->addLayout(pair, row, column, rows, columns);
+        b->setIconSize(QSize(16, 16));
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    };
+    beside(slip_box, slip);
+    beside(voucher_box, voucher);
     connect(slip, &QPushButton::clicked, this, [this] { open_linked(false); });
     connect(voucher, &QPushButton::clicked, this, [this] { open_linked(true); });
 }
@@ -174,6 +184,7 @@ QWidget* sale_sanad_view::build_reply_page() {
     auto* not_ok = widgets::check_box(panel, "not_ok", QStringLiteral("عدم تاييد سند"));
     auto* answer = widgets::text_box(panel, "mpasokh", 500);
     auto* save = widgets::picture_button(panel, "m_save", widgets::picture::save, QStringLiteral("ذخيره و خروج"));
+    save->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     rg->addWidget(ok, 1, 0);
     rg->addWidget(not_ok, 1, 1);
     rg->addWidget(answer, 2, 0, 1, 3);

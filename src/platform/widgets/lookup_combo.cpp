@@ -223,8 +223,10 @@ void lookup_combo::set_locked(bool locked) {
     if (locked_ == locked) return;
     locked_ = locked;
     lineEdit()->setReadOnly(locked);
-    // No arrow: nothing drops down from a locked box.
-    setStyleSheet(locked ? QStringLiteral("QComboBox::drop-down { width: 0px; border: 0px; }"
+    // No arrow: nothing drops down from a locked box, which is drawn as a text box is.
+    setStyleSheet(locked ? QStringLiteral("QComboBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                          " background: palette(base); padding: 1px 2px; }"
+                                          "QComboBox::drop-down { width: 0px; border: none; }"
                                           "QComboBox::down-arrow { image: none; width: 0px; height: 0px; }")
                          : QString());
 }
