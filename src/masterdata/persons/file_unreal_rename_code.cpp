@@ -11,6 +11,8 @@
 #include "masterdata/persons/person_settings_store.h"
 #include "masterdata/screen_prompts.h"
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_catalogue.h"
 #include "library/show_form.h"
 
 namespace masterdata::persons {
@@ -82,6 +84,8 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     connect(code_file_, &QCheckBox::clicked, this, [this](bool on) { name_file_->setChecked(!on); });
     connect(name_file_, &QCheckBox::clicked, this, [this](bool on) { code_file_->setChecked(!on); });
     connect(file_list_, qOverload<int>(&QComboBox::activated), this, [this](int i) { choose(i); });
+    // The change falls on the person chosen: a typed name that is not the chosen one is refused.
+    require_current_item(file_list_, this);
     connect(mfile_, &QLineEdit::editingFinished, this,
             [this] { mfile_->setText(person_rename_store::normalise_code(mfile_->text(), width_)); });
     connect(ok, &QPushButton::clicked, this, [this] { change(); });
@@ -103,10 +107,12 @@ void file_unreal_rename_code::refresh_persons() {
     file_list_->clear();
     for (const person_pick& e : persons_) file_list_->addItem(e.name);
     file_list_->setCurrentIndex(-1);
+    chosen_ = -1;
 }
 
 void file_unreal_rename_code::choose(int index) {
     if (index < 0 || index >= int(persons_.size())) return;
+    chosen_ = index;
     mfile_->clear();
     mname_->clear();
     mfamily_->clear();
@@ -119,9 +125,16 @@ void file_unreal_rename_code::choose(int index) {
 
 void file_unreal_rename_code::change() {
     try {
-        const int index = file_list_->currentIndex();
+        const int index = chosen_;
+        const QString typed = file_list_->currentText().trimmed();
+        if (!typed.isEmpty() && (index < 0 || index >= int(persons_.size()) ||
+                                 typed != persons_[size_t(index)].name.trimmed())) {
+            prompts().message(this, not_in_list_text());
+            file_list_->setFocus();
+            return;
+        }
         rename_request r;
-        if (!file_list_->currentText().trimmed().isEmpty() && index >= 0 && index < int(persons_.size())) {
+        if (!typed.isEmpty()) {
             r.old_code = file_old_->text();
             r.kind = persons_[size_t(index)].no_person == 1 ? person_kind::natural : person_kind::legal;
             r.old_display_name = persons_[size_t(index)].name;

@@ -29,6 +29,7 @@ private:
     person_rename_store store_;
     int width_ = 5;
     std::vector<person_pick> persons_;
+    int chosen_ = -1;  // the row of persons_ last chosen in file_list, -1 for none
     QComboBox* file_list_;
     QLineEdit *file_old_, *mfile_, *mname_, *mfamily_;
     QCheckBox *code_file_, *name_file_;

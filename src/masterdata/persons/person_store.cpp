@@ -329,6 +329,26 @@ void person_store::delete_satellites(const QString& code) {
         c().exec_later(db::named(c(), u"DELETE FROM {file_person_member} WHERE {company} = ? AND {serial} = ?"), key);
 }
 
+void person_store::move_number_keyed_rows(const QString& old_code, const QString& new_code) {
+    const person_kind_codes& k = codes_of(kind_);
+    const qint64 from = code_number(old_code);
+    const qint64 to = code_number(new_code);
+    if (from == to) return;
+    c().exec_later(db::named(c(), u"DELETE FROM {pictures} WHERE {company} = ? AND {sanad} = ? AND {no_sanad} IN (?, ?)"),
+                   {ctx_.company, to, k.signatures, k.pictures});
+    c().exec_later(db::named(c(),
+                             u"UPDATE {pictures} SET {sanad} = ? WHERE {company} = ? AND {sanad} = ? AND "
+                             "{no_sanad} IN (?, ?)"),
+                   {to, ctx_.company, from, k.signatures, k.pictures});
+    if (!has_table(QStringLiteral("data_public"))) return;
+    c().exec_later(db::named(c(), u"DELETE FROM {data_public} WHERE {company} = ? AND {sanad} = ? AND {no_sanad} = ?"),
+                   {ctx_.company, to, k.attachments});
+    c().exec_later(db::named(c(),
+                             u"UPDATE {data_public} SET {sanad} = ? WHERE {company} = ? AND {sanad} = ? AND "
+                             "{no_sanad} = ?"),
+                   {to, ctx_.company, from, k.attachments});
+}
+
 namespace {
 
 // Rows of one satellite table into the group: on PostgreSQL as one statement of all of them, in
@@ -449,11 +469,13 @@ QString person_store::save(person_record r, const std::optional<QString>& shown_
     write_audit_row(g, QStringLiteral("carbar_control"), ctx_, is_new ? amal::insert : amal::update,
                     k.audit_prefix + code);
     g.run();
-    if (!is_new && code != old_code)
+    if (!is_new && code != old_code) {
         c().exec_later(db::named(c(),
                                  u"UPDATE {file_sanad_save} SET {sanad} = ? WHERE {company} = ? AND {no_sanad} = ? AND "
                                  "{sanad} = ?"),
                        {code_number(code), ctx_.company, k.action_log, code_number(old_code)});
+        move_number_keyed_rows(old_code, code);
+    }
     tx.commit();
     return code;
 }

@@ -77,6 +77,9 @@ private:
     const table_map<person_record>& map();
     void write_satellites(db::write_group& g, const person_record& r, const QString& code);
     void delete_satellites(const QString& code);
+    // Moves the rows kept under the person's code number (signatures, pictures, attached files)
+    // to a new code, dropping what a former holder of the new code left under it.
+    void move_number_keyed_rows(const QString& old_code, const QString& new_code);
     std::optional<QString> any_code(const QString& sql, const db::binds& values);
     // The reads of code_width() and code_exists(), for a save that runs them beside its others.
     std::pair<QString, db::binds> code_width_read();

@@ -232,6 +232,44 @@ TEST_P(person_store_test, a_code_change_of_an_unused_person_moves_its_satellites
     EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 5"), 0);
 }
 
+TEST_P(person_store_test, a_code_change_takes_the_rows_kept_by_the_code_number_along) {
+    person_store l = legal();
+    add(l, persons_test::person("5", "", "شرکت", person_kind::legal));
+    l.store_signatures("00005", "sig1", "sig2");
+    const char* insert_picture =
+        "INSERT INTO \"pictures\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"picture\") VALUES (1, ?, ?, ?, "
+        "?)";
+    const char* insert_file =
+        "INSERT INTO \"data_public\" (\"company\", \"sanad\", \"no_sanad\", \"radif\", \"path\") VALUES (1, ?, ?, ?, "
+        "?)";
+    conn().exec(insert_picture, {5, 71, 1, QByteArray("gallery")});
+    conn().exec(insert_file, {5, 12, 0, QStringLiteral("mine")});
+    // Left under the new code by a former holder of it.
+    conn().exec(insert_picture, {8, 7, 1, QByteArray("stale")});
+    conn().exec(insert_file, {8, 12, 0, QStringLiteral("stale")});
+    // Rows of another kind of record under the old number stay where they are.
+    conn().exec(insert_picture, {5, 3, 1, QByteArray("other")});
+
+    person_record shown = *l.load("00005");
+    person_record changed = shown;
+    changed.serial = "8";
+    EXPECT_EQ(l.save(changed, QStringLiteral("00005")), "00008");
+    EXPECT_EQ(l.signature("00008", 1), QByteArray("sig1"));
+    EXPECT_EQ(l.signature("00008", 2), QByteArray("sig2"));
+    EXPECT_TRUE(l.signature("00005", 1).isEmpty());
+    EXPECT_EQ(count(conn(), "pictures", "\"sanad\" = 8 AND \"no_sanad\" = 71"), 1);
+    EXPECT_EQ(count(conn(), "pictures", "\"sanad\" = 8"), 3);
+    EXPECT_EQ(count(conn(), "pictures", "\"sanad\" = 5 AND \"no_sanad\" = 3"), 1);
+    EXPECT_EQ(count(conn(), "pictures", "\"sanad\" = 5"), 1);
+    EXPECT_EQ(count(conn(), "data_public", "\"sanad\" = 8 AND \"path\" = 'mine'"), 1);
+    EXPECT_EQ(count(conn(), "data_public"), 1);
+
+    // A person given the freed code finds nothing of the renumbered one.
+    add(l, persons_test::person("5", "", "ديگري", person_kind::legal));
+    EXPECT_TRUE(l.signature("00005", 1).isEmpty());
+    EXPECT_TRUE(l.signature("00005", 2).isEmpty());
+}
+
 TEST_P(person_store_test, legal_persons_keep_their_contact_persons) {
     person_store l = legal();
     person_record f = persons_test::person("1", "", "شرکت نمونه", person_kind::legal);
