@@ -29,6 +29,7 @@
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
 #include "masterdata/persons/file_setup.h"
+#include "masterdata/persons/file_unreal_rename_code.h"
 #include "masterdata/persons/person_list_report.h"
 #include "masterdata/persons/person_screen.h"
 #include "persons_fixture.h"
@@ -611,6 +612,39 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     field<QRadioButton>(in, "SSOption1")->setChecked(true);
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("احمدي")), std::nullopt);
+    file_unreal_rename_code dialog(session);
+    auto* list = field<QComboBox>(dialog, "file_list");
+    auto entry = [&](const QString& family) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->itemText(i).contains(family)) return list->itemText(i);
+        ADD_FAILURE() << family.toStdString();
+        return QString();
+    };
+    const QString first = entry(QStringLiteral("رضايي")), second = entry(QStringLiteral("احمدي"));
+    choose(dialog, "file_list", first);
+    EXPECT_EQ(field(dialog, "file_old")->text(), "00001");
+    field(dialog, "mfile")->setText("00009");
+    // Another person's name typed over the chosen one, or a name of nobody, changes nothing.
+    for (const QString& typed : {second, QStringLiteral("كسي ديگر")}) {
+        list->setEditText(typed);
+        said.messages.clear();
+        click(dialog, "Command1");
+        EXPECT_EQ(said.messages, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")})
+            << typed.toStdString();
+        EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00009'"), 0) << typed.toStdString();
+        EXPECT_EQ(count(conn(), "file_person", "\"serial\" IN ('00001', '00002')"), 2);
+    }
+    // The chosen person's own name goes through.
+    list->setEditText(" " + first + " ");
+    click(dialog, "Command1");
+    EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00009' AND \"family\" = ?", {QStringLiteral("رضايي")}), 1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
