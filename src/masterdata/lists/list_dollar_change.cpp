@@ -12,6 +12,8 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
+#include "masterdata/lists/list_editor_config.h"
+#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -110,7 +112,10 @@ std::vector<dollar_change_row> list_dollar_change::grid_rows() const {
 }
 
 bool list_dollar_change::save() {
-    const bool ok = guarded(this, QStringLiteral("Command1"), [this] { dollar_change_store(*s_.conn, s_.company).save(grid_rows()); });
+    const bool ok = guarded(this, QStringLiteral("Command1"), [this] {
+        require_list_right(s_, currency_rights());
+        dollar_change_store(*s_.conn, s_.company).save(grid_rows());
+    });
     if (ok && grid_->row_count() > 0) grid_->set_current(0, col1);
     return ok;
 }

@@ -133,7 +133,9 @@ std::vector<list_editor_config> build() {
     add_editor(out, QStringLiteral("list_result"), QStringLiteral("تعريف نتايج بازاريابي"), coded_list_kind::marketing_results, QStringLiteral("نام"),
                20, {fixed(0)});
     add_editor(out, QStringLiteral("list_result_monshi"), QStringLiteral("تعريف موضوعات & منشي"), coded_list_kind::secretary_subjects,
-               QStringLiteral("نام"), 20, {fixed(0), dialog(3)});
+               QStringLiteral("نام"), 20, {fixed(0), dialog(3), [](list_editor_config& c) {
+                    c.rights = {QStringLiteral("MENU_MONSHI_UPDATEABLE")};
+                }});
     add_editor(out, QStringLiteral("list_sale_pas_khadamat"), QStringLiteral("انواع خدمات"), coded_list_kind::service_kinds,
                QStringLiteral("انواع خدمات"), 20, {fixed(0)});
     add_editor(out, QStringLiteral("list_sale_pas_doreh"), QStringLiteral("نحوه ارائه خدمات دوره اي"), coded_list_kind::service_modes,
@@ -163,13 +165,15 @@ std::vector<list_editor_config> build() {
                {fixed(0), [](list_editor_config& c) {
                     c.defaults = default_list::currencies;
                     c.defaults_caption = QStringLiteral("ليست انواع ارزهاي خارجي");
+                    // The sales and the purchase settings open it.
+                    c.rights = currency_rights();
                     c.note = QStringLiteral(
                         "براي تعريف نوع ارز از کد ايزوي 4217 استفاده کنيد و فقط از کدهاي سه رقمي استفاده کنيد");
                 }});
     // Standard description texts: letter subjects and remarks on serial numbers.
     add_editor(out, QStringLiteral("list_mozoh_nameh"), QStringLiteral("ليست موضوع نامه"), 2,
                QStringLiteral("موضوع نامه"), 40,
-               {desc_table(), notice(), [](list_editor_config& c) { c.right = QStringLiteral("menu_dabir_auto2"); }});
+               {desc_table(), notice(), [](list_editor_config& c) { c.rights = {QStringLiteral("menu_dabir_auto2")}; }});
     add_editor(out, QStringLiteral("list_sale_film"), QStringLiteral("ليست ملاحظات"), 8, QStringLiteral("توضيح"), 50,
                {desc_table(), dialog(2)});
     return out;
@@ -180,6 +184,10 @@ std::vector<list_editor_config> build() {
 const std::vector<list_editor_config>& list_editor_configs() {
     static const std::vector<list_editor_config> all = build();
     return all;
+}
+
+QStringList currency_rights() {
+    return {QStringLiteral("MENU_SALE_SETUP"), QStringLiteral("MENU_KHARID_SETUP")};
 }
 
 const list_editor_config* find_list_editor(const QString& form) {

@@ -82,7 +82,7 @@ struct list_editor_config {
     int dialog_top_divisor = 0;      // dialogs: top edge = (screen height - height) / divisor
     bool enter_as_tab = false;       // Enter moves to the next cell (else it is swallowed)
     bool notice_after_save = false;  // "ذخيره شد" after a successful save
-    QString right;                   // the right a save of the list needs; empty: none of its own
+    QStringList rights;              // a save of the list needs one of these rights; empty: none of its own
 };
 
 // Every editor of the suite's coded and description lists.
@@ -90,6 +90,10 @@ const std::vector<list_editor_config>& list_editor_configs();
 
 // The editor of that screen name (case-insensitive), or nullptr.
 const list_editor_config* find_list_editor(const QString& form);
+
+// The rights a save of the currency list or of the conversion factors needs, one of them: those
+// of the sales and the purchase settings, which open both editors.
+QStringList currency_rights();
 
 // The editor of list `kind` in `table`, or nullptr.
 const list_editor_config* list_editor_for_kind(int kind, list_table table = list_table::list_group);

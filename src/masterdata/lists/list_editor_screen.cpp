@@ -1,5 +1,7 @@
 #include "masterdata/lists/list_editor_screen.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -149,12 +151,20 @@ std::vector<list_row> list_editor_screen::grid_rows() const {
     return out;
 }
 
+void require_list_right(const session_state& s, const QStringList& rights) {
+    if (rights.isEmpty()) return;
+    const rights_guard held = rights_guard::of(s);
+    for (const QString& r : rights)
+        if (held.holds(r)) return;
+    held.require(rights.first(), QStringLiteral("دسترسي نداريد"));
+}
+
 bool list_editor_screen::save() {
     if (!loaded_) return false;
     bool saved = false;
     guarded(this, QStringLiteral("Command1"), [&] {
         // The list's own right is checked here, whoever opened the editor.
-        if (!cfg_.right.isEmpty()) rights_guard::of(s_).require(cfg_.right, QStringLiteral("دسترسي نداريد"));
+        require_list_right(s_, cfg_.rights);
         std::vector<list_row> rows = grid_rows();
         list_editor_store store(*s_.conn, s_.company);
         list_editor_store::result r = store.submit(cfg_, rows, seen_);
@@ -220,8 +230,10 @@ void open_list_editor(const QString& form, const QString& right) {
     const list_editor_config* cfg = find_list_editor(form);
     if (!cfg) return;
     session_state& s = current_session();
-    const QString needed = right.isEmpty() ? cfg->right : right;
-    if (!needed.isEmpty() && !s.has_right(needed)) {
+    // The opener's right, else one of the list's own: a user who may not save the list is told so
+    // before he edits it.
+    const QStringList needed = right.isEmpty() ? cfg->rights : QStringList{right};
+    if (!needed.isEmpty() && std::none_of(needed.begin(), needed.end(), [&s](const QString& r) { return s.has_right(r); })) {
         active_prompts().message(dialog_parent(), QStringLiteral("دسترسي نداريد"));
         return;
     }

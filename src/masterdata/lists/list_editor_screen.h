@@ -16,6 +16,10 @@ class data_grid;
 
 namespace masterdata::lists {
 
+// Refuses with the editors' " دسترسي نداريد" unless the user holds one of `rights`; an empty list
+// needs none. Checked by every save of an editor, whoever opened it.
+void require_list_right(const session_state& s, const QStringList& rights);
+
 // The generic list editor: a grid of the list's entries that the user edits in place and saves
 // as a whole. Every list editor of the suite is this screen with its configuration; the screen
 // takes the configuration's form name as its object name. Controls: `SSDBGrid1` (the grid),

@@ -11,6 +11,7 @@
 #include "../masterdata_fixture.h"
 #include "library/msg_box.h"
 #include "library/session_state.h"
+#include "masterdata/lists/list_dollar_change.h"
 #include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/list_in_out.h"
 #include "platform/widgets/data_grid.h"
@@ -147,6 +148,46 @@ TEST_P(list_screen_test, the_letter_subjects_save_only_under_their_right) {
     s_.rights = {QStringLiteral("MENU_DABIR_AUTO2")};
     press_save(screen.get());  // the "saved" notice
     EXPECT_EQ(count(conn(), "list_desc", "code = 2"), 1);
+}
+
+TEST_P(list_screen_test, the_currency_and_secretary_lists_save_only_under_a_right_of_their_openers) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("dollar_change")});
+    const struct {
+        const char* form;
+        int kind;
+        QStringList granting;
+    } lists[] = {
+        {"list_dollar", 20, {"MENU_SALE_SETUP", "MENU_KHARID_SETUP"}},
+        {"list_result_monshi", 71, {"MENU_MONSHI_UPDATEABLE"}},
+    };
+    for (const auto& l : lists) {
+        for (const QString& right : l.granting) {
+            conn().exec(QStringLiteral("DELETE FROM list_group"));
+            // Another area's right does not do.
+            s_.rights = {QStringLiteral("MENU_FILE_UPDATEABLE")};
+            auto screen = open(l.form);
+            widgets::data_grid* grid = screen->grid();
+            grid->set_text(0, grid->column_name(0), QStringLiteral("USD"));
+            EXPECT_EQ(press_save(screen.get()).trimmed(), QStringLiteral("دسترسي نداريد")) << l.form;
+            EXPECT_EQ(count(conn(), "list_group"), 0) << l.form;
+            s_.rights = {right};
+            press_save(screen.get());
+            EXPECT_EQ(count(conn(), "list_group", QStringLiteral("code = %1").arg(l.kind)), 1)
+                << l.form << " " << right.toStdString();
+        }
+    }
+
+    for (const QString& right : {QStringLiteral("MENU_SALE_SETUP"), QStringLiteral("MENU_KHARID_SETUP")}) {
+        conn().exec(QStringLiteral("DELETE FROM dollar_change"));
+        s_.rights = {};
+        list_dollar_change factors(s_);
+        factors.grid()->add_row({QStringLiteral("USD"), QStringLiteral("2"), QStringLiteral("="), QStringLiteral("EUR")});
+        EXPECT_EQ(press_save(&factors).trimmed(), QStringLiteral("دسترسي نداريد"));
+        EXPECT_EQ(count(conn(), "dollar_change"), 0);
+        s_.rights = {right};
+        EXPECT_TRUE(press_save(&factors).isEmpty());
+        EXPECT_EQ(count(conn(), "dollar_change"), 1) << right.toStdString();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(list_screen_test);
