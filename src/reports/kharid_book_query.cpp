@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -588,6 +589,20 @@ std::vector<qint64> kharid_listed_changed(db::connection& c, int company, const 
             if (listed.has_column(numbers[k]))
                 same = number(listed.value_at(i, numbers[k])) == number(at->second[texts.size() + k]);
         if (!same) changed.push_back(serial);
+    }
+    // A line added since to a listed invoice, that the book's calculation lists now, was not listed.
+    const kharid_book_listing* last = last_kharid_book();
+    if (by_line && last && last->company == company) {
+        std::set<std::pair<qint64, qint64>> shown;
+        for (int i = 0; i < listed.record_count(); ++i)
+            shown.insert({listed.value_at(i, u"serial"_s).toLongLong(), listed.value_at(i, u"radif"_s).toLongLong()});
+        const db::row_set now = kharid_book_lines(c, company, last->filters, 0, -1);
+        for (int i = 0; i < now.record_count(); ++i) {
+            const qint64 serial = now.value_at(i, u"serial"_s).toLongLong();
+            if (std::binary_search(serials.begin(), serials.end(), serial) &&
+                !shown.count({serial, now.value_at(i, u"radif"_s).toLongLong()}))
+                changed.push_back(serial);
+        }
     }
     std::sort(changed.begin(), changed.end());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());

@@ -95,7 +95,8 @@ db::row_set last_kharid_book_lines(db::connection& c);
 // The invoices among `listed` (book lines, each with its invoice's `serial` and its `radif`)
 // that are no longer stored as they were listed: the invoice or a listed line gone, or, of what
 // the rows carry, a line's item, quantity, fee or amount or the invoice's vendor, number, date,
-// final or cancelled mark changed. The links the book's runs write (`hasab`, `sanad_stock`) are
+// final or cancelled mark changed, or a line added to it that the last calculation of the book
+// (set_last_kharid_book) lists now. The links the book's runs write (`hasab`, `sanad_stock`) are
 // not compared. Serials ascending, each once.
 std::vector<qint64> kharid_listed_changed(db::connection& c, int company, const db::row_set& listed);
 // The refusal of a run over listed lines of which these invoices changed since.

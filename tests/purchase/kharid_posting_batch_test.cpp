@@ -267,6 +267,20 @@ TEST_P(kharid_batch_test, a_run_over_invoices_changed_since_they_were_listed_is_
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("sanad_stock <> 0")), 0);
     r.lines = book();  // listed again, without the invoice no longer final
+    // A line added since to a listed invoice, which the book would list now, is a change too.
+    reports::set_last_kharid_book(1, every_date);
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, part, quantity, fee, amount, "
+                               "company, \"date\") SELECT serial, no_sanad, 9, part, quantity, fee, amount, company, "
+                               "\"date\" FROM "
+                               "sale_book_radif WHERE no_sanad = 2 AND serial = 1 AND radif = 1"));
+    try {
+        batch.receive(r, nullptr);
+        ADD_FAILURE() << "a run over an invoice with a line added went ahead";
+    } catch (const refusal& e) {
+        EXPECT_TRUE(e.message().endsWith(QStringLiteral("\r\r1"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    r.lines = book();
     EXPECT_EQ(batch.receive(r, nullptr).documents, 2);
 }
 
