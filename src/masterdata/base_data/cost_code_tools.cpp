@@ -101,8 +101,19 @@ QString check_change(db::connection& c, const cost_side& side, int company, cons
     return {};
 }
 
+namespace {
+
+// Codes and names of centres and projects are changed by a user who may open their settings.
+void require_setup_right(const master_context& ctx, const cost_side& side) {
+    ctx.rights.require(side.kind == cost_kind::center ? QStringLiteral("MENU_AMKAN_CENTER_SETUP")
+                                                      : QStringLiteral("MENU_AMKAN_PROJEH_SETUP"));
+}
+
+}  // namespace
+
 void change_code(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& new_code,
                  bool with_final) {
+    require_setup_right(ctx, side);
     db::connection& c = ctx.c();
     const QString from = old_code.trimmed();
     const QString to = new_code.trimmed();
@@ -129,6 +140,7 @@ void change_code(const master_context& ctx, const cost_side& side, const QString
 
 void change_name(const master_context& ctx, const cost_side& side, const QString& old_code, const QString& old_name,
                  const QString& new_name, bool with_final) {
+    require_setup_right(ctx, side);
     db::connection& c = ctx.c();
     const QString code = old_code.trimmed();
     const QString to = new_name.trimmed();

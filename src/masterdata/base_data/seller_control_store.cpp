@@ -51,6 +51,8 @@ QString seller_control_store::fingerprint() {
 
 QString seller_control_store::submit(const std::vector<seller_control_row>& rows, bool turned_off,
                                      const QString& seen) {
+    // The sellers' centres are sales settings: written by a user who may change them.
+    ctx_.rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     for (const seller_control_row& r : rows) {
         if (r.center_name.trimmed().isEmpty()) return QStringLiteral(" نام مركز وارد نشده است . ");
         if (r.carbar.trimmed().isEmpty()) return QStringLiteral(" نام كاربر وارد نشده است . ");

@@ -38,7 +38,7 @@ protected:
                 conn().exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 int DEFAULT 1").arg(q(t), q("active")));
         ctx_ = masterdata_test::context(conn());
         ctx_.rights = rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_SETUP"),
-                                    QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+                                    QStringLiteral("MENU_AMKAN_UPDATEABLE"), QStringLiteral("MENU_AMKAN_CENTER_SETUP")});
     }
     QString q(const char* s) { return conn().sql().quote(QString::fromLatin1(s)); }
     void add_center(const QString& code, const QString& name, int company = 1) {
@@ -335,6 +335,15 @@ TEST_P(base_data_test, code_change_moves_every_reference_and_name_change_checks_
     use_in("sale_book_radif", "center", QStringLiteral("001"), {{"serial", 9}}, 2);
 
     EXPECT_THROW(change_code(ctx_, center_side(), QStringLiteral("001"), QStringLiteral("009")), master_refusal);
+    // Without the right to the centres' settings nothing is changed.
+    masterdata::master_context clerk = ctx_;
+    clerk.rights = rights_guard({QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+    EXPECT_THROW(change_code(clerk, center_side(), QStringLiteral("001"), QStringLiteral("002"), true), refusal);
+    EXPECT_THROW(change_name(clerk, center_side(), QStringLiteral("001"), QStringLiteral("قديم"), QStringLiteral("نو"),
+                             true),
+                 refusal);
+    EXPECT_EQ(count(conn(), "sale_book_radif", "center = '001' AND company = 1"), 1);
+    EXPECT_EQ(text_of("center", "center_name", "center_code = '001'", {}), QStringLiteral("قديم"));
     // A final invoice line holds the code: refused unless the user asks to include final documents.
     use_in("sale_book", "center", QStringLiteral("999"),
            {{"serial", 1}, {"no_sanad", 1}, {"final", 1}, {"factor", "9"}});

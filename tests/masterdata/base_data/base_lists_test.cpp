@@ -14,6 +14,7 @@
 #include "masterdata/base_data/sale_setup_tools.h"
 #include "masterdata/base_data/seller_control_store.h"
 #include "masterdata/master_audit.h"
+#include "library/refusal.h"
 #include "masterdata/master_refusal.h"
 #include "platform/db/row_set.h"
 #include "test_db.h"
@@ -123,6 +124,11 @@ TEST_P(base_lists_test, a_seller_row_of_a_deleted_centre_is_hidden_and_dropped_a
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front().center, QStringLiteral("01"));
     EXPECT_TRUE(off);
+    // Without the right to change the sales settings nothing is written.
+    masterdata::master_context clerk = ctx_;
+    clerk.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    EXPECT_THROW(seller_control_store(clerk).submit(rows, off, s.fingerprint()), refusal);
+    EXPECT_EQ(count(conn(), "sale_control_center"), 2);
     EXPECT_TRUE(s.submit(rows, off, s.fingerprint()).isEmpty());
     EXPECT_EQ(count(conn(), "sale_control_center"), 1);
 }
