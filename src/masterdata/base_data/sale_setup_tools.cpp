@@ -1,6 +1,7 @@
 #include "masterdata/base_data/sale_setup_tools.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
 
@@ -175,8 +176,12 @@ QString write_sale_import_workbook(const QString& folder) {
                                              {QStringLiteral("صورت وضعيت"), 20, 0},
                                              {QStringLiteral("تشخيص حساب"), 20, 0},
                                              {QStringLiteral("موضوع فاکتور"), 20, 0}};
-    const QString name = QStringLiteral("Velmor_Zavlin%1.xlsx").arg(QRandomGenerator::global()->bounded(1000));
-    const QString path = QDir(folder).filePath(name);
+    // A name no file of the folder bears: a file the user keeps there is never written over.
+    QString path;
+    for (int tried = 0; path.isEmpty() || QFileInfo::exists(path); ++tried) {
+        const int number = tried < 1000 ? int(QRandomGenerator::global()->bounded(1000)) : tried;
+        path = QDir(folder).filePath(QStringLiteral("Velmor_Zavlin%1.xlsx").arg(number));
+    }
     io::xlsx_writer book(path);
     for (int col = 0; col < int(columns.size()); ++col) {
         const column& c = columns[size_t(col)];

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -369,7 +370,18 @@ TEST_P(base_lists_test, sales_batch_tools_on_prices_points_and_approvals) {
     EXPECT_EQ(count(conn(), "sale_book_radif", "part = 'S1' AND amtiyaz = 5"), 3);
 
     QTemporaryDir folder;
+    // The workbook takes a name no file of the folder bears: the user's files stay as they were.
+    for (int k = 0; k < 1000; ++k) {
+        QFile kept(QDir(folder.path()).filePath(QStringLiteral("Velmor_Zavlin%1.xlsx").arg(k)));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+    }
     const QString book = write_sale_import_workbook(folder.path());
+    for (int k = 0; k < 1000; ++k) {
+        QFile kept(QDir(folder.path()).filePath(QStringLiteral("Velmor_Zavlin%1.xlsx").arg(k)));
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("kept")) << k;
+    }
     QFile f(book);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.read(2) == "PK");
