@@ -86,13 +86,14 @@ std::optional<cost_record> cost_store::load(const QString& code) {
     return rows.front();
 }
 
+// 3 while the company has no code or its highest code has three characters, 5 otherwise (the
+// widening tool makes every code five characters long).
 int cost_store::code_width() {
     db::connection& c = ctx_.c();
-    const int longest = c.scalar(QStringLiteral("SELECT MAX(LENGTH(RTRIM(%1))) FROM %2 WHERE %3 = ?")
-                                     .arg(q(c, side_.code_column), q(c, side_.table), q(c, QStringLiteral("company"))),
-                                 {ctx_.company})
-                            .toInt();
-    return std::max(3, longest);
+    const QVariant highest = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                                          .arg(q(c, side_.code_column), q(c, side_.table), q(c, QStringLiteral("company"))),
+                                      {ctx_.company});
+    return highest.isNull() || highest.toString().trimmed().size() == 3 ? 3 : 5;
 }
 
 QString cost_store::check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name) {

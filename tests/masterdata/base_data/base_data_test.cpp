@@ -228,6 +228,14 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
     add_center(QStringLiteral("001"), QStringLiteral("اداري"));
     cost_store store(ctx_, center_side());
     EXPECT_EQ(store.code_width(), 3);
+    // The width is 3 or 5, by the highest code: a company whose codes are of another length gets 5.
+    for (const auto& [code, width] : {std::pair{"0007", 5}, std::pair{"12", 5}, std::pair{"00009", 5}}) {
+        add_center(QString::fromLatin1(code), QStringLiteral("ديگر"), 3);
+        masterdata::master_context third = ctx_;
+        third.company = 3;
+        EXPECT_EQ(cost_store(third, center_side()).code_width(), width) << code;
+        conn().exec(QStringLiteral("DELETE FROM %1 WHERE %2 = 3").arg(q("center"), q("company")));
+    }
     cost_record r = *store.load(QStringLiteral("001"));
     r.name = QStringLiteral("اداري و مالي");
     r.attach = QStringLiteral("ملاحظه");
