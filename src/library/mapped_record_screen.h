@@ -89,8 +89,10 @@ struct record_source {
     // Optional: the message naming the first use of the record shown; a delete is then refused
     // with it.
     std::function<std::optional<QString>(const R& shown)> in_use;
-    // Optional: the record shown after a delete (default: the next one, else the last).
-    std::function<std::optional<QString>(const QString& deleted)> after_delete;
+    // Optional: whether a record stands under `code` now. Sources whose records are renumbered on a
+    // delete answer it, so that a delete shows the record that took the deleted code (the frame's
+    // rule, record_screen::code_after_delete); without it a delete shows the next one, else the last.
+    std::function<bool(const QString& code)> holds;
     // Optional: the rows of the list tab.
     std::function<db::row_set()> list;
 };
@@ -113,8 +115,8 @@ QString code_order_collation(const db::dialect& d);
 
 // The navigation of records numbered from the lowest to the highest number without gaps (a
 // delete moves the later records down one): `first` and `last` answer the lowest and highest
-// number, 0 when there is none. Next and previous step by one and stop at the ends; after a
-// delete the record shown is the one that took the deleted number, else the last.
+// number, 0 when there is none. Next and previous step by one and stop at the ends; a number
+// between the two is held.
 template <class R>
 void use_numbered_navigation(record_source<R>& s, std::function<qint64()> first, std::function<qint64()> last) {
     const auto text = [](qint64 n) { return n == 0 ? std::nullopt : std::optional<QString>(QString::number(n)); };
@@ -128,15 +130,15 @@ void use_numbered_navigation(record_source<R>& s, std::function<qint64()> first,
         const qint64 f = first();
         return f == 0 ? std::nullopt : text(std::max(before.toLongLong() - 1, f));
     };
-    s.after_delete = [last, text](const QString& deleted) {
-        const qint64 l = last();
-        return l == 0 ? std::nullopt : text(std::min(deleted.toLongLong(), l));
+    s.holds = [first, last](const QString& code) {
+        const qint64 n = code.toLongLong();
+        return n > 0 && n >= first() && n <= last();
     };
 }
 
 // The navigation of numbered records that steps to the next or previous number while a record
 // stands there (`stored`), else to the last or the first one; `first` and `last` answer 0 when
-// there is none.
+// there is none. A number is held while a record stands there.
 template <class R>
 void use_stepped_navigation(record_source<R>& s, std::function<int()> first, std::function<int()> last,
                             std::function<bool(int)> stored) {
@@ -150,6 +152,10 @@ void use_stepped_navigation(record_source<R>& s, std::function<int()> first, std
     s.previous = [first, stored, text](const QString& before) {
         const int want = before.toInt() - 1;
         return want > 0 && stored(want) ? text(want) : text(first());
+    };
+    s.holds = [stored](const QString& code) {
+        const int n = code.toInt();
+        return n > 0 && stored(n);
     };
 }
 
@@ -358,9 +364,9 @@ protected:
     QString delete_question_text() const override { return texts_.delete_question; }
     QString saved_text() const override { return texts_.saved; }
     QString deleted_text() const override { return texts_.deleted; }
-    std::optional<QString> code_after_delete(const QString& deleted) override {
-        if (!map_ && source_.after_delete) return source_.after_delete(deleted);
-        return Base::code_after_delete(deleted);
+    bool holds_code(const QString& code) override {
+        if (!map_ && source_.holds) return source_.holds(code);
+        return Base::holds_code(code);
     }
 
     db::row_set list_rows() override {

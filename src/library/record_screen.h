@@ -216,8 +216,8 @@ protected:
     // holds the deleted code, else the next one, else the last.
     virtual std::optional<QString> code_after_delete(const QString& deleted);
     // Whether a record the screen may show stands under `code` now. Screens whose codes are
-    // renumbered on a delete answer it (the document frame does); others never hold a deleted
-    // code again, and the default says so.
+    // renumbered on a delete answer it (the document frame does, and the mapped screens over a
+    // numbered source); others never hold a deleted code again, and the default says so.
     virtual bool holds_code(const QString& code) { Q_UNUSED(code); return false; }
     // Whether the user sees only part of the records (a centre, a cash box he is confined to).
     virtual bool confined_view() const { return false; }

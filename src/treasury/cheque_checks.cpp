@@ -24,11 +24,6 @@ bool blank(const QString& t) {
     return t.trimmed().isEmpty();
 }
 
-// A person, centre or project code that names none: empty, or the "0" of a box left empty.
-bool no_code(const QString& t) {
-    return blank(t) || t.trimmed() == QLatin1String("0");
-}
-
 // The reason with the refusal line, focusing `focus` ('' leaves the focus where it is).
 [[noreturn]] void refuse(const char* reason, const char* focus = "") {
     throw refusal(u(reason) + QStringLiteral("\r\r") + refusal_line(), QString::fromLatin1(focus));
@@ -101,7 +96,7 @@ void check_locks(const cheque_document& doc, const cheque_check_context& x) {
 }
 
 void check_centre(const cheque_document& doc, const cheque_check_context& x) {
-    if (!blank(x.user_center) && no_code(doc.center)) refuse(" مرکز مشخص نشده است ", "center_list");
+    if (!blank(x.user_center) && names_no_code(doc.center)) refuse(" مرکز مشخص نشده است ", "center_list");
 }
 
 // Statements not cancelled and petty-cash advances of this year.
@@ -158,7 +153,7 @@ void check_invoice(const settlement_link& l, list w, const QString& person, cons
 }
 
 void check_compulsory_links(const cheque_document& doc, const cheque_check_context& x) {
-    if (x.compulsory_links && (blank(doc.gharar) || no_code(doc.center) || no_code(doc.projeh)))
+    if (x.compulsory_links && (blank(doc.gharar) || names_no_code(doc.center) || names_no_code(doc.projeh)))
         throw refusal(u("يکي از پارامترهاي مرکز و پروِژه و يا قرارداد وارد نشده است .... ذخيره امكان پذير نيست ") +
                       QStringLiteral("\r\r") +
                       u("در فرم تنظيمات نقدينگي الزام ثبت مرکز و پروِژه و قرارداد تاييد شده است"));
@@ -170,7 +165,7 @@ void check_receipt(const cheque_document& doc, const cheque_check_context& x) {
     check_statements(doc, x);
     check_babat(doc);
     check_date(doc);
-    if (no_code(doc.person)) refuse(" شخص مشخص نشده است ", "person_list");
+    if (names_no_code(doc.person)) refuse(" شخص مشخص نشده است ", "person_list");
     if (doc.pos == 0) refuse(" محل تحويل مشخص نشده است ", "pos_list");
     if (doc.cheques.empty()) refuse(" چکهاي دريافتي مشخص نشده است ", "SSDBGrid1");
     const char* grid = "SSDBGrid1";
@@ -274,7 +269,7 @@ void check_payment(const cheque_document& doc, const cheque_check_context& x) {
     if (!empty_date_text(row.vosol_date) && !empty_date_text(row.resead_date) && row.resead_date > row.vosol_date)
         refuse(" تاريخ وصول و برگشتي نبايد از تاريخ سررسيد کوچکتر باشد ", "mvosol_date");
     if (empty_date_text(row.resead_date)) refuse(" تاريخ سر رسيد وارد نشده است ", "mresead_date");
-    if (no_code(doc.person)) refuse(" شخص مشخص نشده است ", "person_list");
+    if (names_no_code(doc.person)) refuse(" شخص مشخص نشده است ", "person_list");
     if (blank(row.check_hasab)) refuse(" شماره چک وارد نشده است ", "mnumber_check");
     if (row.amount.rials() == 0) refuse(" مبلغ وارد نشده است ", "mmoney_pay");
     if (row.bank == 0) refuse(" حساب مشخص نشده است ", "bank_list");

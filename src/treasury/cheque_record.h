@@ -19,6 +19,12 @@ inline constexpr int cheque_payment_kind = 4;
 // The empty date as the treasury tables store it.
 inline const QString empty_date = QStringLiteral("    /  /  ");
 
+// A person, centre or project code that names none: empty, or the "0" a picker left empty gives.
+inline bool names_no_code(const QString& code) {
+    const QString t = code.trimmed();
+    return t.isEmpty() || t == QLatin1String("0");
+}
+
 // One cheque of a document (one `nagad_sanad` row).
 struct cheque_row {
     QString check_hasab;               // cheque number

@@ -239,11 +239,7 @@ cash_search treasury_search_panel::read() const {
         auto* c = panel_->findChild<QCheckBox*>(QString::fromLatin1(name));
         return c && c->isChecked();
     };
-    // A picker filters only while it shows a name; its code box may hold "0" or an older code.
-    auto picked = [&](const char* picker, const char* code) {
-        auto* c = panel_->findChild<QComboBox*>(QString::fromLatin1(picker));
-        return c && !c->currentText().trimmed().isEmpty() ? text(code) : QString();
-    };
+    auto picked = [&](const char* picker, const char* code) { return picked_code(picker, code); };
     for (const char* name : {"mmoney1", "mmoney2", "mhasab1"})
         if (box(name)->text().trimmed().isEmpty()) box(name)->setText(QStringLiteral("0"));
     cash_search f;
@@ -322,12 +318,18 @@ bool treasury_search_panel::eventFilter(QObject* watched, QEvent* e) {
     return QObject::eventFilter(watched, e);
 }
 
+QString treasury_search_panel::picked_code(const char* picker, const char* code) const {
+    auto* c = panel_->findChild<QComboBox*>(QString::fromLatin1(picker));
+    auto* e = panel_->findChild<QLineEdit*>(QString::fromLatin1(code));
+    return c && e && !c->currentText().trimmed().isEmpty() ? e->text() : QString();
+}
+
 void treasury_search_panel::check_scope(const cash_scope& scope) const {
     if (!scope.any()) return;
-    auto* center = panel_->findChild<QLineEdit*>(QStringLiteral("mcenter_code1"));
     auto* banks = panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"));
     if (!scope.center.trimmed().isEmpty()) {
-        if (!center->text().trimmed().isEmpty()) return;
+        // The centre as the search reads it: a picker left empty names none.
+        if (!names_no_code(picked_code("center_list1", "mcenter_code1"))) return;
         panel_->findChild<QComboBox*>(QStringLiteral("center_list1"))->setFocus();
         throw refusal(QStringLiteral(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد "));
     }

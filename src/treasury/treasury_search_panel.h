@@ -54,6 +54,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The code a picker filters by: its code box while the picker shows a name, else empty (the
+    // code box may still hold "0" or an older code).
+    QString picked_code(const char* picker, const char* code) const;
+
     int kind_;
     QList<QLineEdit*> money_boxes_;
     QWidget* page_ = nullptr;

@@ -948,6 +948,59 @@ TEST_P(cheque_screen_test, f9_narrows_the_centre_project_and_person_pickers) {
     }
 }
 
+// A user confined to a centre searches only once the centre filter names his centre: the filter
+// never chosen, chosen and then emptied (the picker left or not yet left) are all refused, on the
+// cheque and the cash screens alike. The search tab is open while a document is shown, so each
+// screen has one of his centre.
+TEST_P(cheque_screen_test, a_seller_confined_to_a_centre_must_name_it_before_searching) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("center")});
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES "
+                               "('01', 'فروش شمال', 1), ('02', 'فروش جنوب', 1)"));
+    treasury::cheque_store cheques(treasury_test::context(conn()));
+    treasury::cheque_document issued = treasury_test::sample_payment(1);
+    issued.center = QStringLiteral("01");
+    cheques.save(treasury_test::sample_receipt(1));  // centre 01
+    cheques.save(issued);
+    for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
+        treasury::cash_document d = treasury_test::sample_cash(kind);
+        d.center = QStringLiteral("01");
+        treasury::cash_store(treasury_test::context(conn())).save(d, {}, {});
+    }
+    conn().exec(QStringLiteral("INSERT INTO nagad_control_center (carbar, center, company, active) VALUES (?, '01', 1, 0)"),
+                {session.user_name});
+    const QString refused = QStringLiteral(" مرکز مشخص نشده است ..... مرکز بايد مشخص گردد ");
+    const auto search = [&](QWidget& screen) {
+        said.messages.clear();
+        click(screen, "m_calc");
+        return said.messages.join(QLatin1Char('|'));
+    };
+    const auto check = [&](QWidget& screen) {
+        ASSERT_TRUE(field<QPushButton>(screen, "m_calc")->isEnabled());
+        EXPECT_EQ(search(screen), refused);  // never chosen
+        auto* centre = field<widgets::lookup_combo>(screen, "center_list1");
+        ASSERT_TRUE(centre->select_value(QStringLiteral("01")));
+        emit centre->chosen(centre->position());
+        EXPECT_EQ(field(screen, "mcenter_code1")->text(), QStringLiteral("01"));
+        EXPECT_EQ(search(screen), QString());
+        centre->setEditText(QString());  // emptied, still in the picker
+        EXPECT_EQ(search(screen), refused);
+        EXPECT_TRUE(centre->leave());  // emptied and left: the code box holds "0"
+        EXPECT_EQ(field(screen, "mcenter_code1")->text(), QStringLiteral("0"));
+        EXPECT_EQ(search(screen), refused);
+    };
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cheque_screen screen(session, kind);
+        check(screen);
+    }
+    for (int kind : {treasury::cash_receipt_kind, treasury::cash_payment_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cash_screen screen(session, kind);
+        check(screen);
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // Back on the entry tab the document of the list's current row is shown; the list tab stands on
 // the document shown.
 TEST_P(cheque_screen_test, the_entry_tab_shows_the_document_chosen_in_the_list_and_the_list_follows_the_shown_one) {

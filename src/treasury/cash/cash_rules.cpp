@@ -44,8 +44,7 @@ std::optional<QString> refuse_header(const cash_document& doc) {
     if (const QString e = jalali_date_error(doc.date); !e.isEmpty()) return e;
     if (!blank(doc.vosol_date) && doc.vosol_date != empty_date)
         if (const QString e = jalali_date_error(doc.vosol_date); !e.isEmpty()) return e;
-    // "0" is the code of a person box left empty.
-    if (blank(doc.person) || doc.person.trimmed() == QLatin1String("0"))
+    if (names_no_code(doc.person))
         return with_refusal_line(s(" شخص مشخص نشده است "));
     // A negative amount is no amount either: it would turn a receipt into a payment.
     if (doc.amount.rials() <= 0) return with_refusal_line(s(" مبلغ وارد نشده است "));

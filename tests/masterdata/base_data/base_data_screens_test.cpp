@@ -391,6 +391,50 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     EXPECT_EQ(count(conn(), "hasab_nameh"), 1);
 }
 
+// The archive and the centre groups number their records without gaps: a delete shows the
+// record that took the deleted number, else the new last one, else nothing.
+TEST_P(base_screens_test, a_delete_shows_the_record_that_took_the_deleted_number) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1)"));
+    const masterdata::master_context ctx = masterdata::master_context::from(s_);
+    archive_store archive(ctx, archive_side::sale);
+    cost_group_store groups(ctx, center_side());
+    for (const char* name : {"a", "b", "c", "d"}) {
+        archive_record r;
+        r.mozoh = QString::fromLatin1(name);
+        archive.save(r, true);
+        cost_group g;
+        g.name = QString::fromLatin1(name);
+        g.members = {{QStringLiteral("001"), QStringLiteral("x")}};
+        groups.save(g, true);
+    }
+    archive_screen archive_view(s_, archive_side::sale);
+    cost_group_screen groups_view(s_, center_side());
+    const std::pair<QWidget*, const char*> screens[] = {{&archive_view, "mmozoh"}, {&groups_view, "mname"}};
+    for (const auto& [screen, name_box] : screens) {
+        SCOPED_TRACE(name_box);
+        const auto shown = [&] {
+            return field<QLineEdit>(*screen, "mserial")->text() + QLatin1Char(' ') +
+                   field<QLineEdit>(*screen, name_box)->text();
+        };
+        const auto remove = [&] {
+            prompts_.answers = {true};
+            click(*screen, "m_delete");
+            return shown();
+        };
+        click(*screen, "m_first");
+        click(*screen, "m_next");
+        ASSERT_EQ(shown(), QStringLiteral("2 b"));
+        EXPECT_EQ(remove(), QStringLiteral("2 c"));  // the one that followed, now number 2
+        click(*screen, "m_last");
+        ASSERT_EQ(shown(), QStringLiteral("3 d"));
+        EXPECT_EQ(remove(), QStringLiteral("2 c"));  // the last one left
+        click(*screen, "m_first");
+        EXPECT_EQ(remove(), QStringLiteral("1 c"));
+        EXPECT_EQ(remove(), QStringLiteral("0 "));  // none left
+    }
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_P(base_screens_test, sales_settings_screen_saves_its_pages_with_the_option_rules) {
     sale_setup_screen screen(s_);
     EXPECT_EQ(count(conn(), "sale_setup", "company = 1"), 1);  // made with its defaults
