@@ -575,7 +575,7 @@ bool code_before(const QString& a, const QString& b) {
 
 }  // namespace
 
-void record_screen::stand_on_shown(widgets::data_grid* list, const QString& column, bool or_an_end) {
+void record_screen::stand_on_shown(widgets::data_grid* list, const QString& column, unlisted_shown unlisted) {
     const QString shown = stored_code_.trimmed();
     if (!list || shown.isEmpty() || list->column_index(column) < 0) return;
     const auto stand = [&](int r) {
@@ -588,9 +588,12 @@ void record_screen::stand_on_shown(widgets::data_grid* list, const QString& colu
             return;
         }
     }
-    if (!or_an_end || list->row_count() == 0) return;
+    if (unlisted == unlisted_shown::stay || list->row_count() == 0) return;
     const int at = std::clamp(list->current_row(), 0, list->row_count() - 1);
-    stand(code_before(list->text(at, column).trimmed(), shown) ? list->row_count() - 1 : 0);
+    const QString current = list->text(at, column).trimmed();
+    const bool to_last = unlisted == unlisted_shown::last_when_below ? code_before(current, shown)
+                                                                      : code_before(shown, current);
+    stand(to_last ? list->row_count() - 1 : 0);
 }
 
 void record_screen::use_search_results(widgets::data_grid* results, QString code_column, std::function<void()> rerun) {

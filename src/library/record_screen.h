@@ -263,10 +263,13 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
-    // Makes the row of `list` whose `column` holds the record shown the current one. With
-    // `or_an_end`, a record not listed moves the list to its last row when its current row's code
-    // is below the shown one, else to its first row.
-    void stand_on_shown(widgets::data_grid* list, const QString& column, bool or_an_end = false);
+    // Where a list goes when the record shown is not in it: nowhere; to its last row when its
+    // current row's code is below the shown one, else to its first row; or to its last row when
+    // the current row's code is above the shown one, else to its first row.
+    enum class unlisted_shown { stay, last_when_below, last_when_above };
+    // Makes the row of `list` whose `column` holds the record shown the current one.
+    void stand_on_shown(widgets::data_grid* list, const QString& column,
+                        unlisted_shown unlisted = unlisted_shown::stay);
     // Back on the entry tab: shows the record of `list`'s current row (its `column`) when it is
     // not the one shown, once the user agrees to drop what he was typing.
     void show_chosen_row(const widgets::data_grid* list, const QString& column);

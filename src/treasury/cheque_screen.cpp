@@ -548,7 +548,10 @@ void cheque_screen::tab_shown(int index) {
     if (index == 0) {
         if (results_->row_count() > 0) show_chosen(results_);
     } else if (page == results_->parentWidget()) {
-        stand_on_shown(results_, QStringLiteral("serial"), true);
+        // A shown document the list lacks: the received screen goes to the list's last row when
+        // the current row's serial is below it, the issued screen when it is above it.
+        stand_on_shown(results_, QStringLiteral("serial"),
+                       receipt() ? unlisted_shown::last_when_below : unlisted_shown::last_when_above);
     } else if (page == pictures_->page()) {
         guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
     }

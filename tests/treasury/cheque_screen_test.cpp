@@ -948,6 +948,34 @@ TEST_P(cheque_screen_test, f9_narrows_the_centre_project_and_person_pickers) {
     }
 }
 
+// A document the list lacks (stored by another user after the search, opened by its serial): on
+// the list tab the received screen stands on the list's last row when the current row's serial is
+// below it, the issued screen on its first row.
+TEST_P(cheque_screen_test, the_list_tab_goes_to_an_end_when_the_shown_document_is_not_listed) {
+    treasury::cheque_store s(treasury_test::context(conn()));
+    for (int seed = 1; seed <= 3; ++seed) {
+        s.save(treasury_test::sample_receipt(seed));
+        s.save(treasury_test::sample_payment(seed));
+    }
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind}) {
+        SCOPED_TRACE(kind);
+        treasury::cheque_screen screen(session, kind);
+        click(screen, "m_calc");
+        auto* tabs = field<QTabWidget>(screen, "SSTab1");
+        auto* results = field<widgets::data_grid>(screen, "SSDBGrid3");
+        ASSERT_GT(results->row_count(), 1);
+        ASSERT_EQ(results->text(results->current_row(), QStringLiteral("serial")).trimmed(), QStringLiteral("3"));
+        tabs->setCurrentIndex(0);
+        s.save(kind == treasury::cheque_receipt_kind ? treasury_test::sample_receipt(4)
+                                                     : treasury_test::sample_payment(4));
+        find_through(screen, "mserial", "mfind_sanad", QStringLiteral("4"));
+        ASSERT_EQ(screen.shown_serial(), 4);
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(results->current_row(), kind == treasury::cheque_receipt_kind ? results->row_count() - 1 : 0);
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // A user confined to a centre searches only once the centre filter names his centre: the filter
 // never chosen, chosen and then emptied (the picker left or not yet left) are all refused, on the
 // cheque and the cash screens alike. The search tab is open while a document is shown, so each

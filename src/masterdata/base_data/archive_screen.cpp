@@ -218,7 +218,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
         }
         guarded(QStringLiteral("SSTab1"), [this, i] {
             if (i == 0) show_chosen_row(list_, QStringLiteral("daftar_num"));
-            if (i == 2) stand_on_shown(list_, QStringLiteral("daftar_num"), true);
+            if (i == 2) stand_on_shown(list_, QStringLiteral("daftar_num"), unlisted_shown::last_when_below);
             if (i == 3) enter_picture_tab();
         });
     });
