@@ -180,6 +180,10 @@ public:
     // every record, the second for one confined to part of them (confined_view()); both are
     // `same_code` unless the screen sets otherwise.
     enum class after_delete { same_code, next_code };
+    // Where a list goes when the record shown is not in it (stand_on_shown): nowhere; to its last
+    // row when its current row's code is below the shown one, else to its first row; or to its
+    // last row when the current row's code is above the shown one, else to its first row.
+    enum class unlisted_shown { stay, last_when_below, last_when_above };
     void set_after_delete(after_delete open, after_delete confined) {
         after_delete_open_ = open;
         after_delete_confined_ = confined;
@@ -263,10 +267,6 @@ protected:
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);
-    // Where a list goes when the record shown is not in it: nowhere; to its last row when its
-    // current row's code is below the shown one, else to its first row; or to its last row when
-    // the current row's code is above the shown one, else to its first row.
-    enum class unlisted_shown { stay, last_when_below, last_when_above };
     // Makes the row of `list` whose `column` holds the record shown the current one.
     void stand_on_shown(widgets::data_grid* list, const QString& column,
                         unlisted_shown unlisted = unlisted_shown::stay);

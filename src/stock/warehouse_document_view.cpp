@@ -25,6 +25,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/text_format.h"
 #include "stock/barcode_collector_frame.h"
 #include "stock/production_card_queries.h"
 #include "stock/stock_barcode2.h"
@@ -368,7 +369,7 @@ void warehouse_document_view::swap(qint64 serial) {
             v << l.serial_in << l.serial_out << l.date1 << l.date2 << l.attach;
             lines_->add_row(v);
         }
-        sum_quantity_->setText(d->total_quantity().format(-1, true));
+        sum_quantity_->setText(widgets::format_number(d->total_quantity().format(2, false), QStringLiteral("###,##0.0#")));
         fill_history_and_referrals(d->serial);
     }
     // The labels that follow the document's nature and its trade link.

@@ -478,16 +478,19 @@ TEST_P(record_screen_test, a_gone_listed_record_and_a_list_without_the_shown_one
     list.set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد"), 60)});
     for (const char* code : {"A", "C"}) list.add_row({QString::fromLatin1(code)});
     screen.show_key(QStringLiteral("B"));
+    using unlisted = record_screen::unlisted_shown;
     struct stand_case {
         int from;
-        bool or_an_end;
+        unlisted end;
         int to;
     };
-    for (const stand_case& c : {stand_case{0, false, 0}, stand_case{1, false, 1}, stand_case{0, true, 1},
-                                stand_case{1, true, 0}}) {
+    for (const stand_case& c :
+         {stand_case{0, unlisted::stay, 0}, stand_case{1, unlisted::stay, 1}, stand_case{0, unlisted::last_when_below, 1},
+          stand_case{1, unlisted::last_when_below, 0}, stand_case{0, unlisted::last_when_above, 0},
+          stand_case{1, unlisted::last_when_above, 1}}) {
         list.set_current(c.from, QStringLiteral("number"));
-        screen.stand_on_shown(&list, QStringLiteral("number"), c.or_an_end);
-        EXPECT_EQ(list.current_row(), c.to) << c.from << c.or_an_end;
+        screen.stand_on_shown(&list, QStringLiteral("number"), c.end);
+        EXPECT_EQ(list.current_row(), c.to) << c.from << int(c.end);
     }
 }
 

@@ -207,6 +207,13 @@ TEST_P(warehouse_document_test, the_review_screens_show_a_receipt_and_empty_them
     EXPECT_EQ(view.findChild<QLineEdit*>(QStringLiteral("mbarg"))->text(), QStringLiteral("1"));
     EXPECT_TRUE(prompts.messages.isEmpty());
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_setup")), 0) << "the receipt's review leaves it";
+    // The total quantity keeps one decimal at least, grouped.
+    EXPECT_EQ(view.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("4.5"));
+    conn().exec(QStringLiteral("UPDATE stock_book_radif SET i_quantity = 1000 WHERE part = 'A'"));
+    {
+        stock::warehouse_document_view whole(session, slip_kind::receipt, serial);
+        EXPECT_EQ(whole.findChild<QLabel*>(QStringLiteral("sum_quantity"))->text(), QStringLiteral("1,003.0"));
+    }
 
     // The issue screen of a serial that has no issue: the message, then the blank screen; the
     // company gets its sales settings row, once.
