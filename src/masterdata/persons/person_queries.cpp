@@ -57,6 +57,14 @@ struct person_test {
 
 }  // namespace
 
+db::row_set active_items(db::connection& c, int company, bool by_name) {
+    return c.query(by_name ? db::named(c, u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
+                                          "{active} = 1 ORDER BY {name}, {number}")
+                           : db::named(c, u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
+                                          "{active} = 1 ORDER BY {number}"),
+                   {company});
+}
+
 db::row_set file_person_list(db::connection& c, person_kind kind, int company, const person_filter& f,
                              const QStringList& indicator_captions) {
     std::vector<person_test> tests;

@@ -108,6 +108,7 @@ private:
     QWidget* build_entry_tab();
     QWidget* build_particulars(QWidget* page);
     QWidget* build_supplementary();
+    void build_item_lists();  // the priced items' code and name lists
     QWidget* build_signatures();
     QWidget* build_attachments();
     QWidget* build_search_tab();
@@ -170,6 +171,7 @@ private:
     QHash<QString, QCheckBox*> checks_;
     widgets::number_fields* numbers_ = nullptr;
     widgets::jalali_date_edit *mdate_ = nullptr, *matabar_date_ = nullptr, *mdate1_ = nullptr, *mdate2_ = nullptr;
+    widgets::grid_drop_down *item_codes_ = nullptr, *item_names_ = nullptr;  // the priced items' lists
     widgets::data_grid *phones_ = nullptr, *indicators_ = nullptr, *items_ = nullptr, *members_ = nullptr,
                        *attachments_grid_ = nullptr, *list_ = nullptr, *history_ = nullptr;
     widgets::grid_drop_down *places_ = nullptr, *indicator_kinds_ = nullptr, *posts_ = nullptr;

@@ -1,6 +1,7 @@
 // The person screens' particulars and their supplementary tab, with its indicator, staff, item,
 // attachment and history pages.
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -9,11 +10,13 @@
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/key_filter_rules.h"
+#include "library/lookup_binding.h"
 #include "library/field_binding.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/persons/person_screen.h"
+#include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -39,6 +42,51 @@ db::row_set explain_rows(const std::vector<coded_list_entry>& entries) {
 }
 
 }  // namespace
+
+// The priced items are the company's active items, read once as the screen opens: a code or a
+// name is picked from its list or typed as one of them, and either fills the other cell.
+void person_screen::build_item_lists() {
+    const QString part = QStringLiteral("part"), part_name = QStringLiteral("part_name");
+    const QString number = QStringLiteral("number"), name = QStringLiteral("name");
+    item_codes_ = new widgets::grid_drop_down(this);
+    item_codes_->setObjectName(QStringLiteral("SSDBDropDown1"));
+    item_names_ = new widgets::grid_drop_down(this);
+    item_names_->setObjectName(QStringLiteral("SSDBDropDown2"));
+    for (widgets::grid_drop_down* d : {item_codes_, item_names_}) {
+        d->set_columns({widgets::make_column(number, QStringLiteral("كد كالا"), 100),
+                        widgets::make_column(name, QStringLiteral("نام كالا"), 220),
+                        widgets::make_column(QStringLiteral("unit"), QStringLiteral("واحد کالا"), 70)});
+        const bool by_name = d == item_names_;
+        d->set_value_column(by_name ? name : number);
+        guarded(QStringLiteral("SSDBGrid_part"), [&] {
+            d->set_rows(active_items(*store_.context().conn, store_.context().company, by_name));
+        });
+        const auto take = [this, d, part, part_name, number, name] {
+            const int row = items_->current_row();
+            if (row < 0) return;
+            items_->set_text(row, part, d->value(number).toString().trimmed());
+            items_->set_text(row, part_name, d->value(name).toString().trimmed());
+        };
+        connect(d, &widgets::grid_drop_down::chosen, this, [take](int) { take(); });
+        require_in_list(
+            d, by_name ? name : number, this, [take](int) { take(); },
+            [this, by_name, part, part_name] {
+                if (items_->current_row() >= 0) items_->set_text(items_->current_row(), by_name ? part : part_name, {});
+            });
+        items_->attach_drop_down(by_name ? part_name : part, d);
+    }
+    // F9 narrows the name list to the names holding the name cell's text; the list shows every
+    // item again once it closes.
+    connect(items_, &widgets::data_grid::key_down, this, [this, part_name, name](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9 || items_->current_row() < 0) return;
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        const QString typed = items_->current_column() == part_name && editor && items_->isAncestorOf(editor)
+                                ? editor->text()
+                                : items_->text(items_->current_row(), part_name);
+        narrow_by_words(item_names_, name, typed);
+    });
+    connect(item_names_, &widgets::grid_drop_down::closed, this, [this, name] { narrow_by_words(item_names_, name, {}); });
+}
 
 QWidget* person_screen::build_particulars(QWidget* page) {
     auto* v = new QHBoxLayout(page);
@@ -304,16 +352,16 @@ QWidget* person_screen::build_supplementary() {
 
     items_ = new widgets::data_grid;
     items_->setObjectName(QStringLiteral("SSDBGrid_part"));
-    items_->set_columns({widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 120),
-                         widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200),
+    items_->set_columns({widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 120).with_max_length(20),
+                         widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200).with_max_length(40),
                          widgets::make_column(QStringLiteral("fee"), QStringLiteral("في"), 120),
                          widgets::make_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
-    items_->set_column_locked(QStringLiteral("part_name"), true);
     items_->set_allow_add_new(true);
     items_->set_allow_delete(true);
     items_->set_key_filter(QStringLiteral("fee"), [](QChar ch) {
         return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.');
     });
+    build_item_lists();
     watch(items_);
     tabs->addTab(items_, QStringLiteral("محصولات"));
     tabs->addTab(build_attachments(), QStringLiteral("ضمائم"));

@@ -36,6 +36,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "library/find_file.h"
@@ -613,6 +614,62 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// A priced item is one of the company's active items, picked or typed by code or by name; a
+// code or name of no such item is refused with the invalid-entry message.
+TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    masterdata_test::add_item(conn(), "P2", QStringLiteral("مهره"));
+    masterdata_test::add_item(conn(), "P1", QStringLiteral("پيچ"));
+    masterdata_test::add_item(conn(), "P3", QStringLiteral("ميخ"));
+    masterdata_test::add_item(conn(), "P4", QStringLiteral("پيچ دو"), 2);
+    conn().exec("UPDATE \"stock_part\" SET \"active\" = CASE WHEN \"number\" = 'P3' THEN 0 ELSE 1 END");
+    file_real screen(session);
+    auto* items = field<widgets::data_grid>(screen, "SSDBGrid_part");
+    auto* codes = field<widgets::grid_drop_down>(screen, "SSDBDropDown1");
+    auto* names = field<widgets::grid_drop_down>(screen, "SSDBDropDown2");
+    ASSERT_TRUE(items && codes && names);
+    // Code list in code order, name list in name order; inactive and other companies' items left out.
+    EXPECT_EQ(codes->rows().record_count(), 2);
+    EXPECT_EQ(codes->rows().value_at(0, QStringLiteral("number")).toString(), "P1");
+    EXPECT_EQ(names->rows().record_count(), 2);
+
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("علي"));
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    items->add_row({QString(), QString(), QString(), QString()});
+    items->set_current(0, QStringLiteral("part"));
+    const struct {
+        widgets::grid_drop_down* list;
+        const char* typed;
+        bool accepted;
+        const char* part;
+        const char* part_name;
+    } cases[] = {
+        {codes, "P9", false, "", ""},  // no such item
+        {codes, "P3", false, "", ""},  // not active
+        {codes, "P4", false, "", ""},  // another company's
+        {codes, " P2 ", true, "P2", "مهره"},
+        {names, "ميخ", false, "P2", "مهره"},
+        {names, "پيچ", true, "P1", "پيچ"},
+        {names, "", true, "", ""},  // an emptied name empties the code
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        said.messages.clear();
+        EXPECT_EQ(c.list->validate(QString::fromUtf8(c.typed)), c.accepted);
+        EXPECT_EQ(said.messages, c.accepted ? QStringList{} : QStringList{invalid});
+        if (!c.accepted) continue;
+        if (c.list == names) items->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(c.typed).trimmed());
+        EXPECT_EQ(items->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
+        EXPECT_EQ(items->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
+    }
+    EXPECT_TRUE(codes->validate("P1"));
+    items->set_text(0, QStringLiteral("fee"), "1200");
+    click(screen, "m_update");
+    EXPECT_TRUE(said.errors.isEmpty());
+    EXPECT_EQ(count(conn(), "file_person_part", "\"part\" = 'P1'"), 1);
 }
 
 TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
