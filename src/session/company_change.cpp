@@ -20,11 +20,6 @@
 namespace session {
 
 namespace {
-std::function<void()>& changed_handler() {
-    static std::function<void()> h;
-    return h;
-}
-
 template <class T>
 T* named(QWidget* parent, const char* name) {
     auto* w = new T(parent);
@@ -87,13 +82,6 @@ protected:
 };
 
 }  // namespace
-
-void set_session_changed_handler(std::function<void()> handler) {
-    changed_handler() = std::move(handler);
-}
-void session_changed() {
-    if (changed_handler()) changed_handler()();
-}
 
 company_change::company_change(session_state& state, login_context& ctx, QWidget* parent)
     : QDialog(parent), state_(state), ctx_(ctx) {
@@ -159,7 +147,6 @@ void company_change::press_ok() {
         const auto r = change_->change_company(code, list_company->currentText(), mpassword->text());
         show_result(this, r, list_company);
         if (r.done) {
-            session_changed();
             accept();
         } else if (r.close_dialog) {
             reject();
@@ -253,10 +240,7 @@ void new_daftar::press_ok() {
         const auto r = change_->change_year(mnew_year->currentText(), code, list_company->currentText(),
                                             mpassword->text(), mactive_company_name->text(), mactive_year->text());
         show_result(this, r, list_company);
-        if (r.done) {
-            session_changed();
-            accept();
-        }
+        if (r.done) accept();
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }

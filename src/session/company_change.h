@@ -62,9 +62,4 @@ private:
     QPushButton* ok;
 };
 
-// Called after a successful company or fiscal-year change, so that the main window closes its
-// other screens and shows the new company, year and rights. Set by the main window.
-void set_session_changed_handler(std::function<void()> handler);
-void session_changed();
-
 }  // namespace session

@@ -11,6 +11,26 @@
 
 namespace session {
 
+namespace {
+change_listener& listener() {
+    static change_listener l;
+    return l;
+}
+
+// Closes the open screens before the session moves; true when none is left open.
+bool screens_closed() {
+    return !listener().close_screens || listener().close_screens();
+}
+
+void session_moved() {
+    if (listener().moved) listener().moved();
+}
+}  // namespace
+
+void set_change_listener(change_listener l) {
+    listener() = std::move(l);
+}
+
 period_change::period_change(login_service& login, session_state& state, login_context& ctx)
     : login_(login), state_(state), ctx_(ctx) {}
 
@@ -59,6 +79,10 @@ period_change::result period_change::change_company(int company, const QString& 
         r.close_dialog = company_refusals_ >= 3;
         return r;
     }
+    if (!screens_closed()) {
+        r.screens_kept = true;
+        return r;
+    }
     const QString old_name = state_.company_name;
     if (own) {
         state_.conn = nullptr;
@@ -72,6 +96,7 @@ period_change::result period_change::change_company(int company, const QString& 
                     company_text.trimmed());
     run_schema_sequence(now, schema_caller::company_change, company);
     ctx_.lookups.bind(now, company, state_.lookup_stamps);
+    session_moved();
     r.done = true;
     r.notices << messages::company_changed();
     return r;
@@ -173,6 +198,10 @@ period_change::result period_change::change_year(const QString& year_text, int c
         r.message = messages::disabled_user();
         return r;
     }
+    if (!screens_closed()) {
+        r.screens_kept = true;
+        return r;
+    }
     // The session moves: the new connection becomes the session's, its schema is brought up to
     // date, and the user's fields, folders, lists and rights are read from the new year.
     const schema_outcome schema = run_schema_sequence(*next, schema_caller::year_change, company);
@@ -195,6 +224,7 @@ period_change::result period_change::change_year(const QString& year_text, int c
                 QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") +
                     old_year_text.trimmed() + QStringLiteral(" به شركت و سال ") + company_text.trimmed() +
                     QStringLiteral(" - ") + QStringLiteral(" %1").arg(year));
+    session_moved();
     r.done = true;
     r.notices << messages::new_year_entered();
     return r;

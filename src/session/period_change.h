@@ -2,10 +2,25 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "session/login_service.h"
 
 namespace session {
+
+// How the program around the session takes part in a change of company or fiscal year. Screens
+// opened before the change hold the company, year, connection and rights they were opened with,
+// so none may stay open across it.
+struct change_listener {
+    // Runs once the change has been checked and before the session moves: closes every open
+    // screen, asking first each one that holds unsaved edits. False when one stays open; the
+    // change is then not made.
+    std::function<bool()> close_screens;
+    // Runs once the session has moved: the window shows the new company, year and rights.
+    std::function<void()> moved;
+};
+// Set by the main window (an empty listener when it closes).
+void set_change_listener(change_listener listener);
 
 // The change of the active company and the change of fiscal year of a running session.
 class period_change {
@@ -18,6 +33,7 @@ public:
         QStringList notices;        // shown in order
         QString message;            // shown in the message dialog, with focus_company
         bool focus_company = false;
+        bool screens_kept = false;  // a screen kept its unsaved edits: nothing changed
     };
 
     // Company change: the session's user, by his name, signs in to the other company with his

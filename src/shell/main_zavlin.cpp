@@ -24,7 +24,6 @@
 #include "shell/print_rules.h"
 #include "shell/program_folder.h"
 #include "shell/recipient_list.h"
-#include "shell/rights_listener.h"
 #include "shell/screen_not_ready.h"
 #include "library/screen_registry.h"
 #include "shell/shell_state.h"
@@ -37,6 +36,7 @@
 #include "library/help_system_new.h"
 #include "library/show_form.h"
 #ifdef ZAVLIN_HAVE_SESSION_CORE
+#include "session/period_change.h"
 #include "session/rights_catalogue.h"
 #endif
 #ifdef ZAVLIN_HAVE_SHELL_REPORT
@@ -139,7 +139,14 @@ main_zavlin::main_zavlin(QWidget* parent) : QMainWindow(parent) {
     exports_ = std::make_unique<export_command>(*host_);
     end_program_ = [] { QCoreApplication::exit(0); };
     layout_opener_ = [](const QString& layout, QWidget* screen) { return print_layouts::show(layout, screen); };
-    rights_listener::set([this](const QSet<QString>& granted) { apply_rights(granted); });
+#ifdef ZAVLIN_HAVE_SESSION_CORE
+    // A change of company or fiscal year closes every screen first and shows the new session.
+    session::set_change_listener({[this] { return close_screens(); },
+                                  [this] {
+                                      apply_rights(the_session().rights);
+                                      show_session();
+                                  }});
+#endif
     // The main window's own screens.
     screen_registry::add(u"tittle_report"_s, [this](QWidget* parent) { return new tittle_report(*prompts_, parent); });
     // The library's help screens, opened by the help and new-features buttons.
@@ -277,7 +284,9 @@ void main_zavlin::ensure_ui() {
 }
 
 main_zavlin::~main_zavlin() {
-    rights_listener::set({});
+#ifdef ZAVLIN_HAVE_SESSION_CORE
+    session::set_change_listener({});
+#endif
     if (mdi_) mdi_->viewport()->removeEventFilter(this);
     if (::mdi_area() == mdi_) set_mdi_area(nullptr);
     set_record_position_writer({});
@@ -360,14 +369,8 @@ void main_zavlin::after_login() {
     // The server and time-out of the successful login, as the system-information screen shows them.
     shell.login_server = the_session().server_name;
     shell.login_timeout = the_session().server_timeout_text;
-    setWindowTitle(the_session().company_name);
-    // A printout's export starts in the user's export folder.
-    report::report_preview::set_export_folder(the_session().export_folder);
-    if (the_session().fiscal_year > 0)
-        qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
-            ->setText(QString::number(the_session().fiscal_year));
+    show_session();
     enlarge_toolbar(the_session().zoom);
-    fill_status_bar();
     shell.month_days = month_days_text();
     // About one start in ten reminds a user without zoom to choose one.
     if (QRandomGenerator::global()->bounded(10) == 1 && the_session().zoom == 0)
@@ -385,6 +388,25 @@ void main_zavlin::after_login() {
     } catch (const db::db_error& e) {
         prompts_->message(e.message());
     }
+}
+
+void main_zavlin::show_session() {
+    ensure_ui();
+    setWindowTitle(the_session().company_name);
+    // A printout's export starts in the user's export folder.
+    report::report_preview::set_export_folder(the_session().export_folder);
+    if (the_session().fiscal_year > 0)
+        qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s))
+            ->setText(QString::number(the_session().fiscal_year));
+    fill_status_bar();
+}
+
+bool main_zavlin::close_screens() {
+    // Each child window closes as its close button closes it: a screen holding unsaved edits
+    // asks its user first, and one he keeps stays open.
+    for (QMdiSubWindow* s : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (!s->close()) return false;
+    return true;
 }
 
 void main_zavlin::apply_rights(const QSet<QString>& granted) {

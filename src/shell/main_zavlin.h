@@ -52,6 +52,13 @@ public:
     // them at once when they are not there yet.
     void ensure_ui();
 
+    // The session's company, year, user and date in the caption, the year box and the status
+    // bar (after the login and after a change of company or fiscal year).
+    void show_session();
+    // Closes every child screen, asking first each one that holds unsaved edits; false when one
+    // stays open.
+    bool close_screens();
+
     // Menu items and toolbar buttons by the user's rights (upper-case right names).
     void apply_rights(const QSet<QString>& granted);
     // Hides the company, user, company-change and year-change items for the whole run.

@@ -23,7 +23,6 @@
 #include "shell/print_rules.h"
 #include "shell/program_folder.h"
 #include "shell/recipient_list.h"
-#include "shell/rights_listener.h"
 #include "shell/screen_not_ready.h"
 #include "library/screen_registry.h"
 #include "shell/shell_state.h"

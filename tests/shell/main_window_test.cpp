@@ -35,7 +35,6 @@
 #include "shell/grid_tools.h"
 #include "shell/main_zavlin.h"
 #include "shell/menu_catalogue.h"
-#include "shell/rights_listener.h"
 #include "shell/screen_not_ready.h"
 #include "shell/screen_registry.h"
 #include "shell/shell_state.h"
@@ -159,8 +158,8 @@ TEST_F(main_window_test, rights_enable_items_show_top_menus_and_password_file_hi
     EXPECT_FALSE(window->menu_action("menu_kharid_pish")->isEnabled());
     EXPECT_FALSE(window->toolbar_control("filter")->isEnabled());
 
-    // A change of company loads the rights again; the menus follow.
-    rights_listener::rights_reloaded({"MENU_KHARID", "MENU_KHARID_SANAD"});
+    // Rights applied again replace the earlier ones.
+    window->apply_rights({"MENU_KHARID", "MENU_KHARID_SANAD"});
     EXPECT_TRUE(window->menu_action("MENU_KHARID")->isVisible());
     EXPECT_FALSE(window->menu_action("MENU_SALE")->isVisible());
     EXPECT_TRUE(window->menu_action("menu_kharid_sanad")->isEnabled());
