@@ -168,7 +168,7 @@ serial_record_frame::hooks company_collection::hooks() {
     h.save = [this] { return save(); };
     h.remove = [this] {
         // The group loaded, wherever another user's delete has moved it since.
-        const auto at = company_group_store::where_now(*state_.conn, OLD_NAME->text(), frame_->shown());
+        const auto at = company_group_store::where_now(*state_.conn, loaded_);
         if (!at) throw refusal{QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . "), QString()};
         company_group_store::remove(*state_.conn, *at, actor(), rights_guard::of(state_));
     };
@@ -193,6 +193,7 @@ bool company_collection::show_group(int serial) {
     SSDBGrid1->setRowCount(0);
     filling_ = false;
     if (!g) return false;
+    loaded_ = company_group_store::identify(*state_.conn, *g);
     mserial->setText(QString::number(g->serial));
     mname->setText(g->name);
     OLD_NAME->setText(g->name);
@@ -303,10 +304,9 @@ std::optional<int> company_collection::save() {
         };
         g.members.emplace_back(text(0), text(1));
     }
-    if (const auto refusal = company_group_store::check_save(conn, g, is_new, OLD_NAME->text(), state_.company))
-        throw *refusal;
+    if (const auto refusal = company_group_store::check_save(conn, g, is_new, OLD_NAME->text())) throw *refusal;
     // An edit goes to the group loaded, wherever another user's delete has moved it since.
-    const auto at = is_new ? std::nullopt : company_group_store::where_now(conn, OLD_NAME->text(), shown);
+    const auto at = is_new ? std::nullopt : company_group_store::where_now(conn, loaded_);
     if (at) g.serial = *at;
     if (!is_new && !at) {
         if (!active_prompts().yes_no(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "

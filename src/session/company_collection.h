@@ -38,6 +38,7 @@ private:
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
 
     bool filling_ = false;
+    company_group_store::group_identity loaded_;  // the group shown, as loaded
     QTabWidget* SSTab1;
     QLineEdit* mserial;
     QLineEdit* mname;

@@ -4,6 +4,8 @@
 #include "platform/db/numbering.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 namespace session::company_group_store {
 
 namespace {
@@ -19,6 +21,26 @@ std::optional<int> one(db::connection& conn, const QString& sql) {
     const QVariant v = conn.scalar(sql);
     if (!v.isValid() || v.isNull()) return std::nullopt;
     return v.toInt();
+}
+// A member line is stored when it holds both a company code and a name.
+bool stored_line(const std::pair<QString, QString>& line) {
+    return !line.first.trimmed().isEmpty() && !line.second.trimmed().isEmpty();
+}
+// The codes of the groups named `name`, lowest first.
+std::vector<int> named_serials(db::connection& conn, const QString& name) {
+    std::vector<int> out;
+    QSqlQuery q = conn.exec(
+        QStringLiteral(R"(SELECT DISTINCT "serial" FROM "company_collection" WHERE "name" = ? ORDER BY "serial")"),
+        {name.trimmed()});
+    while (q.next()) out.push_back(q.value(0).toInt());
+    return out;
+}
+std::vector<int> member_codes(db::connection& conn, int serial) {
+    std::vector<int> out;
+    QSqlQuery q = conn.exec(
+        QStringLiteral(R"(SELECT "company" FROM "company_collection" WHERE "serial" = ? ORDER BY "radif")"), {serial});
+    while (q.next()) out.push_back(q.value(0).toInt());
+    return out;
 }
 }  // namespace
 
@@ -58,32 +80,53 @@ int next_serial(db::connection& conn) {
     return last_serial(conn).value_or(0) + 1;
 }
 
-bool name_taken(db::connection& conn, const QString& name, int company) {
+bool name_taken(db::connection& conn, const QString& name) {
     const QVariant v = conn.scalar(
-        conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "company_collection" WHERE "company" = ? AND "name" = ?)"), 1),
-        {company, name.trimmed()});
+        conn.sql().limit(QStringLiteral(R"(SELECT 1 FROM "company_collection" WHERE "name" = ?)"), 1), {name.trimmed()});
     return v.isValid() && !v.isNull();
 }
 
-std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name,
-                                  int session_company) {
+std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name) {
     if (g.name.isEmpty())
         return refusal{QStringLiteral(" نام وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("mname")};
-    if (g.members.empty())
+    if (std::none_of(g.members.begin(), g.members.end(), stored_line))
         return refusal{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "), QStringLiteral("SSDBGrid1")};
-    if ((is_new || g.name != old_name) && name_taken(conn, g.name, session_company))
+    if ((is_new || g.name != old_name) && name_taken(conn, g.name))
         return refusal{QStringLiteral(" نام مجموعه قبلا ثبت شده است ") + QStringLiteral("\n\n") +
                            QStringLiteral("امکان ثبت مجموعه با نامهاي تکراري وجود ندارد"),
                        QStringLiteral("mname")};
     return std::nullopt;
 }
 
-std::optional<int> where_now(db::connection& conn, const QString& stored_name, int serial) {
-    const QVariant at = conn.scalar(
-        QStringLiteral(R"(SELECT MAX("serial") FROM "company_collection" WHERE "name" = ? AND "serial" <= ?)"),
-        {stored_name.trimmed(), serial});
-    if (!at.isValid() || at.isNull()) return std::nullopt;
-    return at.toInt();
+group_identity identify(db::connection& conn, const company_group& loaded) {
+    group_identity id;
+    id.serial = loaded.serial;
+    id.name = loaded.name.trimmed();
+    const std::vector<int> named = named_serials(conn, id.name);
+    id.named = int(named.size());
+    id.rank = int(std::count_if(named.begin(), named.end(), [&](int s) { return s < loaded.serial; }));
+    for (const auto& line : loaded.members) id.companies.push_back(line.first.trimmed().toInt());
+    return id;
+}
+
+std::optional<int> where_now(db::connection& conn, const group_identity& loaded) {
+    const std::vector<int> now = named_serials(conn, loaded.name);
+    const int size = int(now.size());
+    if (size >= loaded.named) {
+        // No group of the name is gone: the loaded one keeps its place among them.
+        if (loaded.rank < size && now[size_t(loaded.rank)] <= loaded.serial) return now[size_t(loaded.rank)];
+        return std::nullopt;
+    }
+    // A group of the name is gone, the loaded one or one below it: among the places the loaded
+    // one can hold now, only the one still holding its members is it.
+    const int gone = loaded.named - size;
+    std::optional<int> found;
+    for (int i = std::max(0, loaded.rank - gone); i <= std::min(loaded.rank, size - 1); ++i) {
+        if (now[size_t(i)] > loaded.serial || member_codes(conn, now[size_t(i)]) != loaded.companies) continue;
+        if (found) return std::nullopt;
+        found = now[size_t(i)];
+    }
+    return found;
 }
 
 namespace {
@@ -107,16 +150,17 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
         conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});
     }
     int radif = 0;
-    for (const auto& [code, name] : group.members) {
-        if (code.trimmed().isEmpty() || name.trimmed().isEmpty()) {
+    for (const auto& line : group.members) {
+        if (!stored_line(line)) {
             ++radif;
             continue;
         }
+        const QString code = line.first.trimmed();
         conn.exec(
             QStringLiteral(
                 R"(INSERT INTO "company_collection" ("serial", "name", "radif", "attach", "company") VALUES (?, ?, ?, ?, ?))"),
             {serial, group.name.trimmed(), radif,
-             group.attach.trimmed().isNull() ? QStringLiteral("") : group.attach.trimmed(), code.trimmed().toInt()});
+             group.attach.trimmed().isNull() ? QStringLiteral("") : group.attach.trimmed(), code.toInt()});
         ++radif;
     }
     write_audit(conn, who, is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),

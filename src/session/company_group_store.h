@@ -34,16 +34,27 @@ std::optional<company_group> load(db::connection& conn, int serial);
 std::vector<group_entry> list(db::connection& conn);
 std::optional<int> first_serial(db::connection& conn);
 std::optional<int> last_serial(db::connection& conn);
-// Whether a group that lists `company` among its members carries the name.
-bool name_taken(db::connection& conn, const QString& name, int company);
+// Whether a group carries the name (whichever companies it holds).
+bool name_taken(db::connection& conn, const QString& name);
 int next_serial(db::connection& conn);
-// The code of the group loaded under `serial` with the name `stored_name`: deletes only move
-// groups down, so it stands there or below; nothing when it was deleted or renamed meanwhile.
-std::optional<int> where_now(db::connection& conn, const QString& stored_name, int serial);
-// The checks of a save: the message and the focus, or nothing. The repeated-name test looks at
-// the groups of the session's company.
-std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name,
-                                  int session_company);
+// What a screen knows of the group it loaded, to find it again later: another user's delete moves
+// every later group down by one, so the group stands at its code or below, and among the groups
+// of its name it keeps its place in code order.
+struct group_identity {
+    int serial = 0;
+    QString name;
+    int rank = 0;                // groups of that name with a lower code, when loaded
+    int named = 0;               // groups of that name, when loaded
+    std::vector<int> companies;  // its member codes in line order, when loaded
+};
+group_identity identify(db::connection& conn, const company_group& loaded);
+// The code the loaded group stands under now; nothing when it was deleted or renamed meanwhile,
+// or when a group of its name is gone and the loaded one can no longer be told from the others.
+std::optional<int> where_now(db::connection& conn, const group_identity& loaded);
+// The checks of a save: the message and the focus, or nothing. A group needs a name, at least
+// one member line with a company (a group without one would vanish), and a name no other group
+// carries.
+std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name);
 // Saves the group in one transaction (a new one under the next code taken inside it); lines
 // without a code or a name are skipped. Needs MENU_AMKAN_COMPANY_COLLECTION and
 // MENU_AMKAN_UPDATEABLE. Returns the code saved under.

@@ -780,15 +780,30 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
         g.members = {{QString::number(a), QStringLiteral("الف")},
                      {QString(), QString()},
                      {QString::number(b), QStringLiteral("ب")}};
-        ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString(), a).has_value());
+        ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString()).has_value());
         company_group_store::save(*ctx.conn, g, true, {}, session_test::administration_rights());
     }
+    // A name any group carries is refused, whichever companies either group holds.
     company_group twin;
     twin.name = QStringLiteral("دو");
-    twin.members = {{QString::number(a), QStringLiteral("الف")}};
-    EXPECT_TRUE(company_group_store::check_save(*ctx.conn, twin, true, QString(), a).has_value());
-    EXPECT_FALSE(
-        company_group_store::check_save(*ctx.conn, twin, true, QString(), 99).has_value());  // other companies' groups
+    for (const int member : {a, b}) {
+        twin.members = {{QString::number(member), QStringLiteral("x")}};
+        const auto r = company_group_store::check_save(*ctx.conn, twin, true, QString());
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->focus(), QStringLiteral("mname"));
+    }
+    // A group without a member line holding a company would be stored as nothing and vanish.
+    const std::vector<std::vector<std::pair<QString, QString>>> memberless = {
+        {}, {{QString(), QString()}}, {{QStringLiteral(" "), QStringLiteral("الف")}, {QString::number(a), QString()}}};
+    for (const auto& lines : memberless) {
+        company_group g;
+        g.serial = 2;
+        g.name = QStringLiteral("دو");
+        g.members = lines;
+        const auto r = company_group_store::check_save(*ctx.conn, g, false, QStringLiteral("دو"));
+        ASSERT_TRUE(r.has_value()) << lines.size();
+        EXPECT_EQ(r->message(), QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست "));
+    }
     const auto second = company_group_store::load(*ctx.conn, 2);
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(second->members.size(), 2u);  // the empty line is not stored
@@ -798,6 +813,37 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     company_group_store::remove(*ctx.conn, 2, {}, session_test::administration_rights());
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
+}
+
+// Two groups of one name, from before names were kept apart: an edit or delete of the group
+// loaded finds that group after another user's delete has moved it, never the other of its name.
+TEST_P(session_login_flow, a_loaded_group_is_found_again_and_never_mistaken_for_its_namesake) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const int b = add_company(QStringLiteral("ب"));
+    const struct {
+        int loaded;
+        int deleted;  // by another user
+        std::optional<int> now;
+    } cases[] = {
+        {3, 3, std::nullopt},  // the loaded one is gone: not its namesake 1
+        {3, 2, 2},             // moved down past another name
+        {3, 1, 2},             // its namesake below is gone: told apart by its members
+        {1, 1, std::nullopt},  // gone, and its namesake moved down into its code
+        {1, 2, 1},
+    };
+    for (const auto& c : cases) {
+        ctx.conn->exec(QStringLiteral(R"(DELETE FROM "company_collection")"));
+        const std::pair<const char*, int> groups[] = {{"دو", a}, {"سه", a}, {"دو", b}};
+        for (int i = 0; i < 3; ++i)
+            ctx.conn->exec(
+                QStringLiteral(R"(INSERT INTO "company_collection" ("serial", "name", "radif", "attach", "company")
+                                  VALUES (?, ?, 0, '', ?))"),
+                {i + 1, QString::fromUtf8(groups[i].first), groups[i].second});
+        const auto loaded = company_group_store::identify(*ctx.conn, *company_group_store::load(*ctx.conn, c.loaded));
+        company_group_store::remove(*ctx.conn, c.deleted, {}, session_test::administration_rights());
+        EXPECT_EQ(company_group_store::where_now(*ctx.conn, loaded), c.now) << c.loaded << " " << c.deleted;
+    }
 }
 
 TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_exists) {

@@ -623,6 +623,20 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1 سه"), QStringLiteral("2 چهار")}));
     EXPECT_EQ(company_group_store::load(*state.conn, 1)->attach, QStringLiteral("ويرايش"));
     EXPECT_TRUE(company_group_store::load(*state.conn, 2)->attach.isEmpty());
+
+    // Every member line removed: the save is refused and the group keeps its rows and its code.
+    groups.m_first();
+    ASSERT_EQ(groups.shown_code(), 1);
+    auto* grid = child<QTableWidget>(&groups, "SSDBGrid1");
+    grid->selectAll();
+    prompts_.said.clear();
+    groups.del_row();
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد")});
+    prompts_.said.clear();
+    groups.m_update();
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست ")});
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1 سه"), QStringLiteral("2 چهار")}));
+    EXPECT_EQ(company_group_store::load(*state.conn, 1)->members.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(db, session_login_dialog, testing::Values(db::backend::sqlite, db::backend::postgres),
