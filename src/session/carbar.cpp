@@ -514,14 +514,8 @@ void carbar::mark_rights_tab(bool on) {
     auto* g = qobject_cast<QTableWidget*>(SSTab2->currentWidget());
     if (!g) return;
     g->setUpdatesEnabled(false);
-    for (int r = 0; r < g->rowCount(); ++r)
-        if (!on || !restricts(g, r)) set_mark(g, r, on);
+    for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);
     g->setUpdatesEnabled(true);
-}
-
-bool carbar::restricts(QTableWidget* grid, int row) {
-    const QTableWidgetItem* name = grid->item(row, 2);
-    return name && restricting_right(name->text());
 }
 
 void carbar::mark_reports_tab(bool on) {
@@ -533,11 +527,10 @@ void carbar::mark_reports_tab(bool on) {
 }
 
 void carbar::mark_everything() {
-    // Every right is granted; a right that takes something away keeps its tick as it was.
+    // Every row of every grid is ticked, the rows that restrict a user as well.
     for (QTableWidget* g : std::as_const(grids_)) {
         g->setUpdatesEnabled(false);
-        for (int r = 0; r < g->rowCount(); ++r)
-            if (!restricts(g, r)) set_mark(g, r, true);
+        for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, true);
         g->setUpdatesEnabled(true);
     }
 }

@@ -39,8 +39,6 @@ public:
     QTableWidget* grid(const QString& name) const { return grids_.value(name); }
     static bool marked(QTableWidget* grid, int row);
     static void set_mark(QTableWidget* grid, int row, bool on);
-    // The row holds a right that takes something away (session::restricting_right).
-    static bool restricts(QTableWidget* grid, int row);
 
 private:
     serial_record_frame::hooks hooks();

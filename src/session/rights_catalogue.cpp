@@ -57,8 +57,4 @@ QString without_kaf(const QString& text) {
     return s;
 }
 
-bool restricting_right(const QString& name) {
-    return name.contains(QLatin1String("_adam_"), Qt::CaseInsensitive);
-}
-
 }  // namespace session

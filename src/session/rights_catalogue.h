@@ -65,11 +65,6 @@ std::vector<effect_state> effect_states(const QSet<QString>& granted);
 // right name switches on is always false.
 bool flag_on(const QSet<QString>& granted, const QString& flag);
 
-// Whether a right takes something away rather than grants it (its caption begins with "عدم":
-// linked documents may not be changed, stock is not shown). Ticking every right leaves these as
-// the administrator set them.
-bool restricting_right(const QString& name);
-
 // Removes both forms of the letter kaf; report captions are compared this way.
 QString without_kaf(const QString& text);
 

@@ -354,14 +354,17 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_FALSE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_hasab")), 0));
     child<QTabWidget>(&u, "SSTab3")->setCurrentIndex(13);  // the dashboard tab has no grid
     u.mark_reports_tab(true);
-    // "All rights" grants; the rights that take something away stay as they were: the stock's
-    // restriction ticked by hand stays ticked, the others stay off.
+    // "All rights" and a tab's "mark all" tick every row, the rows that restrict a user as well.
     QTableWidget* stock = u.grid(QStringLiteral("SSDBGrid_stock"));
     int adam_quantity = -1;
     for (int r = 0; r < stock->rowCount(); ++r)
         if (stock->item(r, 2)->text() == QStringLiteral("menu_stock_adam_quantity")) adam_quantity = r;
     ASSERT_GE(adam_quantity, 0);
-    carbar::set_mark(stock, adam_quantity, true);
+    tabs->setCurrentWidget(stock);
+    u.mark_rights_tab(true);
+    EXPECT_TRUE(carbar::marked(stock, adam_quantity));
+    u.mark_rights_tab(false);
+    EXPECT_FALSE(carbar::marked(stock, adam_quantity));
     u.mark_everything();
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
     child<QComboBox>(&u, "mname")->setEditText(QStringLiteral("همه"));
@@ -372,13 +375,13 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     u.m_update();
     ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(list->currentText(), QStringLiteral("الف"));
-    // 442 rights less the seven restrictions, with the one ticked by hand.
-    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 436);
+    // Every one of the 442 rows, the seven restrictions among them.
+    EXPECT_EQ(state.conn->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1)")).toInt(), 442);
     EXPECT_EQ(state.conn
                   ->scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar" WHERE "serial" = 1 AND )"
                                           R"("menu_ability" LIKE '%adam%')"))
                   .toInt(),
-              1);
+              7);
     // The first user of a company, with no user shown before, takes the default zoom factor.
     EXPECT_EQ(
         state.conn->scalar(QStringLiteral(R"(SELECT MIN("zarib_resize") FROM "carbar" WHERE "serial" = 1)")).toInt(),
