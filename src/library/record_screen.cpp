@@ -163,8 +163,8 @@ void record_screen::lock_read_only() {
             grid->set_allow_add_new(false);
             grid->set_allow_delete(false);
         } else if (auto* l = qobject_cast<widgets::lookup_combo*>(w); l && lookups_as_text_) {
+            // A locked text box; one the screen disabled (no document shown) stays disabled.
             l->set_locked(true);
-            l->setEnabled(true);  // a locked text box, not a disabled one
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
             c->setEnabled(false);
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
