@@ -182,9 +182,9 @@ std::vector<agent_customer_credit> buyer_credits(db::connection& c, int company,
 
     QHash<QString, int> factor_row, link_row;
     for (int i = 0; i < factors.record_count(); ++i)
-        factor_row.insert(factors.value_at(i, QStringLiteral("who")).toString().trimmed(), i);
+        factor_row.insert(factors.text_at(i, QStringLiteral("who")).trimmed(), i);
     for (int i = 0; i < links.record_count(); ++i)
-        link_row.insert(links.value_at(i, QStringLiteral("who")).toString().trimmed(), i);
+        link_row.insert(links.text_at(i, QStringLiteral("who")).trimmed(), i);
     for (buyers.move_first(); !buyers.eof(); buyers.move_next()) {
         agent_customer_credit row;
         row.person = buyers.text(QStringLiteral("serial"));

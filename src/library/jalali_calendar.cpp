@@ -308,7 +308,7 @@ std::pair<QString, std::vector<QVariant>> server_clock_read(const db::connection
 
 void keep_server_clock(db::connection& c, const db::row_set& read) {
     if (c.transaction_depth() == 0 || read.empty()) return;
-    c.remember(clock_memo, clock_text(read.value_at(0, 0).toString()));
+    c.remember(clock_memo, clock_text(read.text_at(0, 0)));
 }
 
 QString server_now_jalali(db::connection& c) {

@@ -42,7 +42,7 @@ db::row_set confined_rows(lookup_lists& lists, session_state& session, const QSt
     std::vector<QVector<QVariant>> kept;
     const int at = rows.column_index(column);
     for (int i = 0; i < rows.record_count(); ++i)
-        if (rows.value_at(i, at).toString().trimmed() == only.trimmed()) kept.push_back(rows.row_at(i));
+        if (rows.text_at(i, at).trimmed() == only.trimmed()) kept.push_back(rows.row_at(i));
     return db::row_set(rows.columns(), std::move(kept));
 }
 
@@ -87,13 +87,13 @@ db::row_set view_rows(const db::row_set& rows, const lookup_view& view) {
     for (int i = 0; i < rows.record_count(); ++i) {
         bool in = true;
         for (size_t k = 0; k < keep_at.size() && in; ++k)
-            in = keep_at[k] >= 0 && rows.value_at(i, keep_at[k]).toString().trimmed() == view.keep[qsizetype(k)].second.trimmed();
+            in = keep_at[k] >= 0 && rows.text_at(i, keep_at[k]).trimmed() == view.keep[qsizetype(k)].second.trimmed();
         if (in) kept.push_back(rows.row_at(i));
     }
     const int by = view.order_by.isEmpty() ? -1 : rows.column_index(view.order_by);
     if (by >= 0)
         std::stable_sort(kept.begin(), kept.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {
-            return a[by].toString().trimmed() < b[by].toString().trimmed();
+            return db::value_text(a[by]).trimmed() < db::value_text(b[by]).trimmed();
         });
     return db::row_set(rows.columns(), std::move(kept));
 }
@@ -216,7 +216,7 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
         const QString typed = box->currentText().trimmed();
         if (typed.isEmpty()) return true;
         const auto stands_on_text = [&] {
-            return box->position() >= 0 && box->value(col).toString().trimmed() == typed;
+            return box->position() >= 0 && db::value_text(box->value(col)).trimmed() == typed;
         };
         if (stands_on_text()) return true;
         if (box->lineEdit() && box->lineEdit()->isModified()) {
@@ -251,7 +251,7 @@ void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::funct
             active_prompts().message(screen, not_in_list_text());
             return false;
         }
-        if (take_row && box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed)
+        if (take_row && box->position() >= 0 && db::value_text(box->value(box->display_column())).trimmed() == typed)
             take_row();
         return true;
     });

@@ -200,7 +200,7 @@ bool value_in_list(const db::row_set& rows, const QString& column, const QString
     const int col = rows.column_index(column);
     if (col < 0) return false;
     for (int i = 0; i < rows.record_count(); ++i) {
-        if (rows.value_at(i, col).toString().trimmed() == v) {
+        if (rows.text_at(i, col).trimmed() == v) {
             if (found) *found = i;
             return true;
         }

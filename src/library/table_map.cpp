@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/db/value_text.h"
+
 namespace fields {
 
 QVariant bind_text(const QString& v) {
@@ -11,7 +13,7 @@ QVariant bind_text(const QString& v) {
 }
 
 QString read_text(const QVariant& v) {
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return v.isNull() ? QString() : db::value_text(v).trimmed();
 }
 
 QString read_date(const QVariant& v) {

@@ -535,7 +535,7 @@ void fill_form6(report::report_run& r, const invoice_print_job& job) {
     db::row_set receipts = inv.factor.trimmed().isEmpty() ? db::row_set() : job.queries.invoice_receipts(inv.factor);
     for (int k = 1; k <= 5; ++k) {
         const bool has = k <= receipts.record_count();
-        auto v = [&](const char* col) { return has ? receipts.value_at(k - 1, s(col)).toString() : QString(); };
+        auto v = [&](const char* col) { return has ? receipts.text_at(k - 1, s(col)) : QString(); };
         set_text(r, n("nagad", k), v("no"));
         set_text(r, n("check_number", k), v("check_hasab"));
         set_text(r, n("check_date", k), has ? date_text(v("resead_date")) : QString());

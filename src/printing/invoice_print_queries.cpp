@@ -18,7 +18,7 @@ std::optional<seller_row> invoice_print_queries::seller() {
                        "WHERE serial = ?"),
         {company_});
     if (r.empty()) return std::nullopt;
-    auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
+    auto v = [&](const char* col) { return r.text_at(0, QString::fromLatin1(col)); };
     return seller_row{v("description1"), v("economy"), v("sabat"), v("ostan"),  v("cityastan"),
                       v("post"),         v("city"),    v("address"), v("tel"),       v("shenaseh"), v("fax")};
 }
@@ -29,7 +29,7 @@ std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
                        "address, mobile, fax1, fax2, tabag, hasab FROM file_person WHERE serial = ? AND company = ?"),
         {code, company_});
     if (r.empty()) return std::nullopt;
-    auto v = [&](const char* col) { return r.value_at(0, QString::fromLatin1(col)).toString(); };
+    auto v = [&](const char* col) { return r.text_at(0, QString::fromLatin1(col)); };
     buyer_row p;
     p.no_person = r.value_at(0, QStringLiteral("no_person")).toInt();
     p.sex = v("sex");
@@ -54,14 +54,14 @@ std::optional<buyer_row> invoice_print_queries::buyer(const QString& code) {
 QString invoice_print_queries::first_tel(const QString& code) {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT tel FROM file_person_tel WHERE serial = ? AND company = ?"), {code, company_});
-    return r.empty() ? QString() : r.value_at(0, 0).toString();
+    return r.empty() ? QString() : r.text_at(0, 0);
 }
 
 QStringList invoice_print_queries::tels(const QString& code) {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT tel FROM file_person_tel WHERE serial = ? AND company = ?"), {code, company_});
     QStringList out;
-    for (int i = 0; i < r.record_count(); ++i) out << r.value_at(i, 0).toString();
+    for (int i = 0; i < r.record_count(); ++i) out << r.text_at(i, 0);
     return out;
 }
 
@@ -69,20 +69,20 @@ std::optional<QString> invoice_print_queries::item_remark(const QString& part) {
     const db::row_set r = c_.query(QStringLiteral("SELECT attach FROM stock_part WHERE company = ? AND number = ?"),
                                    {company_, part.trimmed()});
     if (r.empty()) return std::nullopt;
-    return r.value_at(0, 0).toString();
+    return r.text_at(0, 0);
 }
 
 std::optional<QString> invoice_print_queries::item_standard(const QString& part) {
     const db::row_set r = c_.query(
         QStringLiteral("SELECT standard_ezo FROM stock_part WHERE company = ? AND number = ?"), {company_, part.trimmed()});
     if (r.empty()) return std::nullopt;
-    return r.value_at(0, 0).toString();
+    return r.text_at(0, 0);
 }
 
 QString invoice_print_queries::project_name(const QString& code) {
     const db::row_set r = c_.query(
         QStringLiteral("SELECT projeh_name FROM projeh WHERE company = ? AND projeh_code = ?"), {company_, code.trimmed()});
-    return r.empty() ? QString() : r.value_at(0, 0).toString();
+    return r.empty() ? QString() : r.text_at(0, 0);
 }
 
 QString invoice_print_queries::unit(const QString& part) {
@@ -90,7 +90,7 @@ QString invoice_print_queries::unit(const QString& part) {
     if (const auto it = units_.constFind(key); it != units_.constEnd()) return *it;
     const db::row_set r =
         c_.query(QStringLiteral("SELECT unit FROM stock_part WHERE company = ? AND number = ?"), {company_, key});
-    const QString u = r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
+    const QString u = r.empty() ? QString() : r.text_at(0, 0).trimmed();
     units_.insert(key, u);
     return u;
 }
@@ -98,27 +98,27 @@ QString invoice_print_queries::unit(const QString& part) {
 QString invoice_print_queries::unit_as_stored(const QString& part) {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT unit FROM stock_part WHERE company = ? AND number = ?"), {company_, part});
-    return r.empty() ? QString() : r.value_at(0, 0).toString();
+    return r.empty() ? QString() : r.text_at(0, 0);
 }
 
 QString invoice_print_queries::shipping_unit(const QString& part) {
     const db::row_set r = c_.query(QStringLiteral("SELECT unit, unit1 FROM stock_part WHERE company = ? AND number = ?"),
                                    {company_, part});
     if (r.empty()) return {};
-    const QString sub = r.value_at(0, 1).toString();
-    return sub.isEmpty() ? r.value_at(0, 0).toString() : sub;
+    const QString sub = r.text_at(0, 1);
+    return sub.isEmpty() ? r.text_at(0, 0) : sub;
 }
 
 QString invoice_print_queries::item_barcode(const QString& part) {
     const db::row_set r =
         c_.query(QStringLiteral("SELECT barcode FROM stock_part WHERE company = ? AND number = ?"), {company_, part});
-    return r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
+    return r.empty() ? QString() : r.text_at(0, 0).trimmed();
 }
 
 QString invoice_print_queries::item_latin_code(const QString& part) {
     const db::row_set r = c_.query(QStringLiteral("SELECT number_latin FROM stock_part WHERE company = ? AND number = ?"),
                                    {company_, part});
-    return r.empty() ? QString() : r.value_at(0, 0).toString().trimmed();
+    return r.empty() ? QString() : r.text_at(0, 0).trimmed();
 }
 
 std::optional<bool> invoice_print_queries::item_vat_exempt(const QString& part) {
@@ -142,7 +142,7 @@ std::optional<std::pair<QString, QString>> invoice_print_queries::proforma_of(co
                                                   R"(factor = ? AND company = ? ORDER BY "serial")"),
                                    {factor.trimmed(), company_});
     if (r.empty()) return std::nullopt;
-    return std::make_pair(r.value_at(0, 0).toString(), r.value_at(0, 1).toString());
+    return std::make_pair(r.text_at(0, 0), r.text_at(0, 1));
 }
 
 std::optional<invoice_print_queries::lot_row> invoice_print_queries::issue_lot(const QString& part, qint64 issue_note) {
@@ -151,8 +151,8 @@ std::optional<invoice_print_queries::lot_row> invoice_print_queries::issue_lot(c
                        R"(no_sanad = 2 AND part = ? AND "serial" = ? ORDER BY radif)"),
         {company_, part.trimmed(), issue_note});
     if (r.empty()) return std::nullopt;
-    return lot_row{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed(),
-                   r.value_at(0, 2).toString().trimmed()};
+    return lot_row{r.text_at(0, 0).trimmed(), r.text_at(0, 1).trimmed(),
+                   r.text_at(0, 2).trimmed()};
 }
 
 std::optional<std::pair<qint64, qint64>> invoice_print_queries::final_account_totals(const QString& account) {
@@ -170,7 +170,7 @@ QString invoice_print_queries::center_name(const QString& code) {
     if (const auto it = centers_.constFind(key); it != centers_.constEnd()) return *it;
     const db::row_set r = c_.query(
         QStringLiteral("SELECT center_name FROM center WHERE company = ? AND center_code = ?"), {company_, key});
-    const QString name = r.empty() ? QString() : r.value_at(0, 0).toString();
+    const QString name = r.empty() ? QString() : r.text_at(0, 0);
     centers_.insert(key, name);
     return name;
 }
@@ -191,7 +191,7 @@ std::optional<QString> invoice_print_queries::item_attribute(const QString& part
         QStringLiteral("SELECT description FROM stock_part_shakhes WHERE company = ? AND part = ? AND shakhes = ?"),
         {company_, part.trimmed(), attribute});
     if (r.empty()) return std::nullopt;
-    return r.value_at(0, 0).toString();
+    return r.text_at(0, 0);
 }
 
 std::optional<QString> invoice_print_queries::person_attribute(const QString& code, const QString& attribute) {
@@ -199,7 +199,7 @@ std::optional<QString> invoice_print_queries::person_attribute(const QString& co
         QStringLiteral("SELECT description FROM file_shakhes WHERE company = ? AND person = ? AND shakhes = ?"),
         {company_, code.trimmed(), attribute});
     if (r.empty()) return std::nullopt;
-    return r.value_at(0, 0).toString();
+    return r.text_at(0, 0);
 }
 
 std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {
@@ -207,7 +207,7 @@ std::vector<std::pair<QString, QString>> invoice_print_queries::sign_offs() {
         c_.query(QStringLiteral("SELECT onvan, name FROM hasab_tayid WHERE no_sanad = 5 AND company = ?"), {company_});
     std::vector<std::pair<QString, QString>> out;
     for (int i = 0; i < r.record_count(); ++i)
-        out.emplace_back(r.value_at(i, 0).toString(), r.value_at(i, 1).toString());
+        out.emplace_back(r.text_at(i, 0), r.text_at(i, 1));
     return out;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/streamed_row.h"
+#include "platform/db/value_text.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
@@ -1094,8 +1095,8 @@ QHash<QString, std::pair<QString, QString>> column_shapes(db::connection& c, con
         values);
     QHash<QString, std::pair<QString, QString>> out;
     for (int i = 0; i < read.record_count(); ++i)
-        out.insert(read.value_at(i, 0).toString() + u'.' + read.value_at(i, 1).toString(),
-                   {read.value_at(i, 2).toString(), read.value_at(i, 3).toString()});
+        out.insert(read.text_at(i, 0) + u'.' + read.text_at(i, 1),
+                   {read.text_at(i, 2), read.text_at(i, 3)});
     return out;
 }
 
@@ -1310,7 +1311,7 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
             t.share = row[0].isNull() ? 0 : share_of(t.key);
             t.code = row[0];
             for (int k = 0; k < line_figures; ++k)
-                if (!t.figures[k].add_text(row[k + 1].toString())) odd = true;
+                if (!t.figures[k].add_text(db::value_text(row[k + 1]))) odd = true;
             mine.push_back(std::move(t));
         }
         rows[2] = db::row_set();
@@ -1386,7 +1387,7 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
                             if (seller_text_at[k] >= 0) {
                                 core::exact_total exact;
                                 const QVariant& v = row[seller_text_at[k]];
-                                if (!v.isNull() && !exact.add_text(v.toString())) share_odd[share] = 1;
+                                if (!v.isNull() && !exact.add_text(db::value_text(v))) share_odd[share] = 1;
                                 t->figures[k] += exact.units();
                                 continue;
                             }
@@ -1582,7 +1583,7 @@ public:
                 if (found.code.isNull()) found.code = row[0];
                 x = &found;
             }
-            for (int k = 0; k < figure_count; ++k) x->figures[k].add_text(row[k + 1].toString());
+            for (int k = 0; k < figure_count; ++k) x->figures[k].add_text(db::value_text(row[k + 1]));
         }
         const std::lock_guard<std::mutex> hold(adding_);
         if (mine_without_code) {

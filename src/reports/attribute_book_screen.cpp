@@ -417,7 +417,7 @@ void attribute_book_screen::load() {
         adds->addItem(QString());
         const db::row_set kinds = addition_kinds(*s.conn, s.company);
         for (int i = 0; i < kinds.record_count(); ++i)
-            adds->addItem(kinds.value_at(i, u"name"_s).toString().trimmed(), kinds.value_at(i, u"serial"_s));
+            adds->addItem(kinds.text_at(i, u"name"_s).trimmed(), kinds.value_at(i, u"serial"_s));
     }
     if (kind_.facet == book_facet::dish) {
         // The company's captions of the attribute kind and serial.
@@ -521,7 +521,7 @@ report_frame::calc_job attribute_book_screen::prepare_calc() {
         // Every listed fiscal year, each read on its own database.
         QStringList years;
         const db::row_set& rows = grid(2)->source();
-        for (int i = 0; i < rows.record_count(); ++i) years << rows.value_at(i, 0).toString();
+        for (int i = 0; i < rows.record_count(); ++i) years << rows.text_at(i, 0);
         const int own_year = session().fiscal_year;
         const db::connection_params server = session().conn->params();
         auto failed = std::make_shared<QStringList>();

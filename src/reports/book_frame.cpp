@@ -189,7 +189,7 @@ void book_frame::load_captions() {
         u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(d.quote_list(present), d.quote(d_.setup_table), d.quote(u"company"_s)),
         {s.company});
     for (int i = 0; r.record_count() > 0 && i < present.size(); ++i) {
-        const QString text = r.value_at(0, i).toString().trimmed();
+        const QString text = r.text_at(0, i).trimmed();
         if (text.isEmpty()) continue;
         for (const QString& name : targets[static_cast<std::size_t>(i)]->targets) {
             if (auto* l = findChild<QLabel*>(name)) l->setText(text);
@@ -259,7 +259,7 @@ void book_frame::fill_additions() {
     adds->addItem(QString());
     const db::row_set kinds = addition_kinds(*s.conn, s.company);
     for (int i = 0; i < kinds.record_count(); ++i)
-        adds->addItem(kinds.value_at(i, u"name"_s).toString().trimmed(), kinds.value_at(i, u"serial"_s));
+        adds->addItem(kinds.text_at(i, u"name"_s).trimmed(), kinds.value_at(i, u"serial"_s));
 }
 
 void book_frame::fill_item_lists() {

@@ -167,7 +167,7 @@ void cardex_part_screen::build_results() {
         static const QStringList unsigned_columns = {u"sum_mandeh"_s, u"sum_takhfif_row"_s, u"amount"_s, u"fee"_s,
                                                      u"quantity"_s};
         if (!unsigned_columns.contains(column)) return;
-        const QString value = absolute_text(rows.value_at(row, column).toString());
+        const QString value = absolute_text(rows.text_at(row, column));
         if (s && (column == u"sum_mandeh"_s || column == u"sum_takhfif_row"_s) && value.toDouble() == 0) {
             look.text.clear();
             return;
@@ -226,7 +226,7 @@ report_frame::calc_job cardex_part_screen::prepare_calc() {
     const int company = session().company;
     // A new calculation stands on the item the list stands on now, unless one was handed over.
     if (widgets::data_grid* g = grid(1); wanted_.isEmpty() && g && g->row_count() > 0 && g->current_row() >= 0)
-        wanted_ = g->source().value_at(g->current_row(), u"number"_s).toString();
+        wanted_ = g->source().text_at(g->current_row(), u"number"_s);
     const QString wanted = wanted_;
     auto items = std::make_shared<db::row_set>();
     auto first = std::make_shared<cardex_result>();
@@ -234,9 +234,9 @@ report_frame::calc_job cardex_part_screen::prepare_calc() {
                 *items = cardex_items(c, company, f);
                 if (items->empty()) return;
                 // The movements of the item the list will stand on.
-                QString part = items->value_at(0, u"number"_s).toString();
+                QString part = items->text_at(0, u"number"_s);
                 for (int i = 0; !wanted.isEmpty() && i < items->record_count(); ++i)
-                    if (items->value_at(i, u"number"_s).toString() == wanted) part = wanted;
+                    if (items->text_at(i, u"number"_s) == wanted) part = wanted;
                 *first = cardex_movements(c, company, f, part);
             },
             [this, items, first] { show_items(items, first); }};
@@ -248,7 +248,7 @@ void cardex_part_screen::show_items(std::shared_ptr<db::row_set> items, std::sha
     g->bind(*items);
     int row = 0;
     for (int i = 0; !wanted_.isEmpty() && i < items->record_count(); ++i)
-        if (items->value_at(i, u"number"_s).toString() == wanted_) row = i;
+        if (items->text_at(i, u"number"_s) == wanted_) row = i;
     wanted_.clear();
     if (!items->empty()) g->set_current(row, u"number"_s);
     filling_ = false;
@@ -263,7 +263,7 @@ void cardex_part_screen::load_movements() {
     struct end_guard {
         ~end_guard() { end_busy(); }
     } busy;
-    const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    const QString part = g->source().text_at(g->current_row(), u"number"_s).trimmed();
     session_state& s = session();
     show_movements(std::make_shared<cardex_result>(cardex_movements(*s.conn, s.company, filters(), part)));
 }
@@ -317,7 +317,7 @@ QString cardex_part_screen::open_twin() {
     }
     widgets::data_grid* g = grid(1);
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    const QString part = g->source().value_at(g->current_row(), u"number"_s).toString().trimmed();
+    const QString part = g->source().text_at(g->current_row(), u"number"_s).trimmed();
     const QString screen = sale() ? u"kharid_cardex_part"_s : u"sale_cardex_part"_s;
     return open_report_screen(this, screen, twin_caption, part) ? screen : QString();
 }

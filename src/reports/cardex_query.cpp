@@ -13,6 +13,7 @@
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
+#include "platform/db/value_text.h"
 #include "reports/book_input.h"
 #include "reports/line_sums.h"
 #include "reports/query/grouped_read.h"
@@ -118,7 +119,7 @@ db::row_set cardex_items(db::connection& c, int company, const cardex_filters& f
     std::vector<QVector<QVariant>> rows;
     rows.reserve(size_t(read.record_count()));
     for (int i = 0; i < read.record_count(); ++i)
-        rows.push_back({read.value_at(i, 0).toString(), trimmed(read.value_at(i, 1)), trimmed(read.value_at(i, 2))});
+        rows.push_back({read.text_at(i, 0), trimmed(read.value_at(i, 1)), trimmed(read.value_at(i, 2))});
     return db::row_set({u"number"_s, u"name"_s, u"unit"_s}, std::move(rows));
 }
 
@@ -211,7 +212,7 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
     db::row_set raw;
     if (pg) {
         QStringList blank_persons;
-        for (int i = 0; i < read[3].record_count(); ++i) blank_persons << read[3].value_at(i, 0).toString();
+        for (int i = 0; i < read[3].record_count(); ++i) blank_persons << read[3].text_at(i, 0);
         raw = with_names(std::move(read[0]), blank_persons, read[1], read[2]);
     } else {
         raw = std::move(read[0]);
@@ -237,7 +238,7 @@ cardex_result cardex_movements(db::connection& c, int company, const cardex_filt
         // The highest fee starts at 0 and takes any higher fee (a numeric comparison).
         if (row[fe].toString().toDouble() > max_fee) {
             max_fee = row[fe].toString().toDouble();
-            max_fee_text = row[fe].toString();
+            max_fee_text = db::value_text(row[fe]);
         }
     }
     out.lines = db::row_set(columns, std::move(rows));

@@ -73,7 +73,7 @@ month_totals scale_month_final(db::connection& c, int company, report_side side,
         r.figures = {{u"total"_s, query::figure_kind::sum, lines ? u"sr.amount"_s : u"s.sum_amount_f"_s, {}}};
         const db::row_set read = query::run(c, r);
         for (int i = 0; i < read.record_count(); ++i) {
-            const int m = month_of(read.value_at(i, 0).toString());
+            const int m = month_of(read.text_at(i, 0));
             if (m != 0) (lines ? a : f)[m - 1].add(read.value_at(i, 1));
         }
     }
@@ -334,12 +334,12 @@ db::row_set scale_attribute_items(db::connection& c, int company, const QString&
         exact_columns(query::run(c, r), figures + QStringList{u"part"_s, u"part_name"_s, u"unit"_s}, figures);
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < exact.record_count(); ++i) {
-        const QString quantity = exact.value_at(i, u"quantity"_s).toString();
+        const QString quantity = exact.text_at(i, u"quantity"_s);
         if (quantity == u"0"_s) continue;
-        const QString amount = exact.value_at(i, u"amount"_s).toString();
+        const QString amount = exact.text_at(i, u"amount"_s);
         const QString fee = decimal_ratio(amount, quantity, 2);
         rows.push_back({quantity, amount, fee.isEmpty() ? u"0"_s : fee,
-                        absolute_text(exact.value_at(i, u"takhfif"_s).toString()), exact.value_at(i, u"part"_s),
+                        absolute_text(exact.text_at(i, u"takhfif"_s)), exact.value_at(i, u"part"_s),
                         exact.value_at(i, u"part_name"_s), exact.value_at(i, u"unit"_s)});
     }
     return db::row_set({u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"part"_s, u"part_name"_s, u"unit"_s},

@@ -79,9 +79,9 @@ currency_result run_currency(db::connection& c, int company, currency_key key, c
         const QString amount = absolute_text(exact(raw.value_at(i, 1)));
         dollars.add_text(dollar);
         amounts.add_text(amount);
-        QVector<QVariant> row = {dollar, amount, raw.value_at(i, 2).toString(), raw.value_at(i, 3).toString()};
+        QVector<QVariant> row = {dollar, amount, raw.text_at(i, 2), raw.text_at(i, 3)};
         if (key == currency_key::person) row.push_back(raw.value_at(i, 4).toInt());
-        row.push_back(raw.value_at(i, 5).toString());
+        row.push_back(raw.text_at(i, 5));
         rows.push_back(row);
     }
     QStringList names = {u"dollar"_s, u"amount"_s};

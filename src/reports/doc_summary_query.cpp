@@ -270,7 +270,7 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
         QHash<QString, QVariant> out;
         if (rows.empty()) return out;
         const db::row_set r = early ? std::move(*early) : c.query(sql, {company});
-        for (int i = 0; i < r.record_count(); ++i) out.insert(r.value_at(i, 0).toString(), r.value_at(i, 1));
+        for (int i = 0; i < r.record_count(); ++i) out.insert(r.text_at(i, 0), r.value_at(i, 1));
         return out;
     };
     const QHash<QString, QVariant> stocks = names_of(stocks_sql, early_stocks);
@@ -332,16 +332,16 @@ order_fault check_order(const db::row_set& rows, int from, order_check kind) {
                 fault = rows.value_at(i, u"serial"_s).toLongLong() != rows.value_at(i - 1, u"serial"_s).toLongLong() + 1;
                 break;
             case order_check::date:
-                fault = rows.value_at(i, u"date"_s).toString() < rows.value_at(i - 1, u"date"_s).toString();
+                fault = rows.text_at(i, u"date"_s) < rows.text_at(i - 1, u"date"_s);
                 break;
             case order_check::factor:
-                fault = leading_number(rows.value_at(i, u"factor"_s).toString()) !=
-                        leading_number(rows.value_at(i - 1, u"factor"_s).toString()) + 1;
+                fault = leading_number(rows.text_at(i, u"factor"_s)) !=
+                        leading_number(rows.text_at(i - 1, u"factor"_s)) + 1;
                 break;
         }
         if (!fault) continue;
         out.row = i;
-        const QString serial = rows.value_at(i, u"serial"_s).toString();
+        const QString serial = rows.text_at(i, u"serial"_s);
         switch (kind) {
             case order_check::serial:
                 out.message = u" لطفا شماره سند "_s + serial + u" با شماره سند قبل آن كنترل گردد "_s;
@@ -350,7 +350,7 @@ order_fault check_order(const db::row_set& rows, int from, order_check kind) {
                 out.message = u" لطفا تاريخ سند "_s + serial + u" با تاريخ سند قبل آن كنترل گردد "_s;
                 break;
             case order_check::factor:
-                out.message = u" لطفا شماره فاكتور "_s + rows.value_at(i, u"factor"_s).toString() +
+                out.message = u" لطفا شماره فاكتور "_s + rows.text_at(i, u"factor"_s) +
                               u" با شماره فاكتور قبل آن كنترل گردد "_s;
                 break;
         }

@@ -155,12 +155,12 @@ void kharid_bojeh_screen::swap() {
     core::exact_total quantity, amount;
     for (int i = 0; i < stored_.record_count(); ++i) {
         auto code = [&](const QString& c) {
-            const QString v = stored_.value_at(i, c).toString().trimmed();
+            const QString v = stored_.text_at(i, c).trimmed();
             return v == u"0"_s ? QString() : v;
         };
-        auto figure = [&](const QString& c) { return zero_empty(stored_.value_at(i, c).toString()); };
-        grid_->add_row({code(u"projeh"_s), code(u"center"_s), stored_.value_at(i, u"part"_s).toString(),
-                        stored_.value_at(i, u"part_name"_s).toString(), figure(u"quantity"_s), figure(u"fee"_s),
+        auto figure = [&](const QString& c) { return zero_empty(stored_.text_at(i, c)); };
+        grid_->add_row({code(u"projeh"_s), code(u"center"_s), stored_.text_at(i, u"part"_s),
+                        stored_.text_at(i, u"part_name"_s), figure(u"quantity"_s), figure(u"fee"_s),
                         figure(u"amount"_s)});
         quantity.add(stored_.value_at(i, u"quantity"_s));
         amount.add(stored_.value_at(i, u"amount"_s));

@@ -584,7 +584,7 @@ std::vector<qint64> kharid_listed_changed(db::connection& c, int company, const 
                     (!by_line || at->first.second == listed.value_at(i, u"radif"_s).toLongLong());
         for (int k = 0; same && k < texts.size(); ++k)
             if (listed.has_column(texts[k]))
-                same = listed.value_at(i, texts[k]).toString().trimmed() == at->second[k].toString().trimmed();
+                same = listed.text_at(i, texts[k]).trimmed() == at->second[k].toString().trimmed();
         for (int k = 0; same && k < numbers.size(); ++k)
             if (listed.has_column(numbers[k]))
                 same = number(listed.value_at(i, numbers[k])) == number(at->second[texts.size() + k]);

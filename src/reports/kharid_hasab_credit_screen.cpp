@@ -60,7 +60,7 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
         add_total(g, column, label);
     g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
         if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
-        if (g->source().value_at(row, u"sum_mandeh"_s).toString().startsWith(u'-')) look.fore = QColor(255, 0, 0);
+        if (g->source().text_at(row, u"sum_mandeh"_s).startsWith(u'-')) look.fore = QColor(255, 0, 0);
         static const QStringList empty_zero = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s,
                                                u"sum_return"_s};
         if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
@@ -114,7 +114,7 @@ void kharid_hasab_credit_screen::filter_letter(const QString& letter) {
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < all.record_count(); ++i) {
         if (is_zero(all.value_at(i, u"sum_mandeh"_s))) continue;
-        if (any || keep.contains(all.value_at(i, u"char_name"_s).toString())) rows.push_back(all.row_at(i));
+        if (any || keep.contains(all.text_at(i, u"char_name"_s))) rows.push_back(all.row_at(i));
     }
     grid(1)->bind(db::row_set(all.columns(), std::move(rows)));
 }

@@ -91,7 +91,7 @@ std::vector<qint64> kharid_hasab_money_ok_screen::write_marks(db::connection& c,
     std::vector<settlement_mark> marks;
     for (int i = 0; i < grid(1)->row_count() && i < rows_->record_count(); ++i)
         marks.push_back({rows_->value_at(i, u"serial"_s).toLongLong(), mark(i), rows_->value_at(i, u"money_ok"_s).toInt(),
-                         rows_->value_at(i, u"sum_mandeh"_s).toString()});
+                         rows_->text_at(i, u"sum_mandeh"_s)});
     return save_settlement(c, company, rights_guard::of(session()), calculated_, marks, next);
 }
 

@@ -38,7 +38,7 @@ namespace {
 void account_look(widgets::data_grid* g, const QString& balance, const QStringList& empty_zero) {
     g->set_row_look([g, balance, empty_zero](int row, const QString& column, widgets::cell_look& look) {
         if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
-        if (!balance.isEmpty() && g->source().value_at(row, balance).toString().startsWith(u'-'))
+        if (!balance.isEmpty() && g->source().text_at(row, balance).startsWith(u'-'))
             look.fore = QColor(255, 0, 0);
         if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
     });
@@ -176,7 +176,7 @@ void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> 
     int row = 0;
     if (wanted.toLongLong() != 0)
         for (int i = 0; i < r->rows.record_count(); ++i)
-            if (r->rows.value_at(i, u"person"_s).toString() == wanted) {
+            if (r->rows.text_at(i, u"person"_s) == wanted) {
                 row = i;
                 break;
             }
@@ -198,7 +198,7 @@ void kharid_hasab_person_screen::show_invoices() {
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
     auto next = next_year();
-    grid(2)->bind(run_supplier_invoices(*s.conn, s.company, g->source().value_at(row, u"person"_s).toString(), options(),
+    grid(2)->bind(run_supplier_invoices(*s.conn, s.company, g->source().text_at(row, u"person"_s), options(),
                                         next.get()));
     if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
     show_invoice_details();
@@ -214,8 +214,8 @@ void kharid_hasab_person_screen::show_invoice_details() {
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
     auto next = next_year();
-    grid(4)->bind(run_supplier_returns(*s.conn, s.company, g->source().value_at(row, u"person"_s).toString(),
-                                       g->source().value_at(row, u"factor"_s).toString(), options(), s.fiscal_year,
+    grid(4)->bind(run_supplier_returns(*s.conn, s.company, g->source().text_at(row, u"person"_s),
+                                       g->source().text_at(row, u"factor"_s), options(), s.fiscal_year,
                                        next.get()));
     grid(5)->bind(run_supplier_treasury(*s.conn, s.company, g->source().value_at(row, u"serial"_s).toLongLong(), options(),
                                         s.fiscal_year, next.get()));
@@ -252,7 +252,7 @@ QString kharid_hasab_person_screen::open_treasury() {
     const int row = std::max(g->current_row(), 0);
     if (g->source().value_at(row, u"year_sanad"_s).toInt() != session().fiscal_year) return {};
     const int kind = g->source().value_at(row, u"no_sanad"_s).toInt();
-    const QString no = g->source().value_at(row, u"no"_s).toString().trimmed();
+    const QString no = g->source().text_at(row, u"no"_s).trimmed();
     const bool cash = no == u"نقد"_s, cheque = no == u"چك"_s || no == u"چک"_s;
     if (!cash && !cheque) return {};
     const bool receipt = kind == 1 || kind == 3;

@@ -52,7 +52,7 @@ QString list_text(QWidget* screen, const QString& column) {
     auto* g = screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s);
     if (!g || !g->bound() || g->row_count() == 0) return {};
     const int row = std::clamp(g->current_row(), 0, g->source().record_count() - 1);
-    return g->source().value_at(row, column).toString().trimmed();
+    return g->source().text_at(row, column).trimmed();
 }
 
 bool whole(const QVariant& v) {

@@ -186,7 +186,7 @@ QHash<QString, QString> column_texts(db::connection& c, const QString& table, co
                     .arg(what, join, marks.join(QStringLiteral(", "))),
                 values);
     for (int i = 0; i < read.record_count(); ++i)
-        out.insert(read.value_at(i, 0).toString(), read.value_at(i, 1).toString());
+        out.insert(read.text_at(i, 0), read.text_at(i, 1));
     return out;
 }
 

@@ -116,10 +116,10 @@ db::row_set person_detail_documents(db::connection& c, int company, const person
         w.values());
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back({raw.value_at(i, 0).toLongLong(), raw.value_at(i, 1).toInt(), raw.value_at(i, 2).toString().trimmed(),
-                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)),
+        rows.push_back({raw.value_at(i, 0).toLongLong(), raw.value_at(i, 1).toInt(), raw.text_at(i, 2).trimmed(),
+                        raw.text_at(i, 3), exact(raw.value_at(i, 4)),
                         difference(raw.value_at(i, 5), raw.value_at(i, 4)), exact(raw.value_at(i, 5)),
-                        raw.value_at(i, 6).toString().trimmed()});
+                        raw.text_at(i, 6).trimmed()});
     return db::row_set({u"serial"_s, u"no_sanad"_s, u"factor"_s, u"date"_s, u"sum_amount"_s, u"sum_amount_sayer"_s,
                         u"sum_amount_f"_s, u"attach"_s},
                        std::move(rows));
@@ -139,8 +139,8 @@ db::row_set person_detail_lines(db::connection& c, int company, const person_det
     for (int i = 0; i < raw.record_count(); ++i) {
         auto pos = [&](int k) { return absolute_text(exact(raw.value_at(i, k))); };
         const QVariant centre_name = raw.value_at(i, 9);
-        rows.push_back({raw.value_at(i, 0).toInt(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString(),
-                        exact(raw.value_at(i, 3)), pos(4), pos(5), pos(6), pos(7), raw.value_at(i, 8).toString(),
+        rows.push_back({raw.value_at(i, 0).toInt(), raw.text_at(i, 1), raw.text_at(i, 2),
+                        exact(raw.value_at(i, 3)), pos(4), pos(5), pos(6), pos(7), raw.text_at(i, 8),
                         centre_name.isNull() ? QVariant() : QVariant(centre_name.toString().trimmed())});
     }
     return db::row_set({u"radif"_s, u"center"_s, u"part"_s, u"fee"_s, u"quantity"_s, u"amount"_s, u"sum_takhfif"_s,
@@ -157,7 +157,7 @@ db::row_set person_detail_additions(db::connection& c, int company, const person
         {company, serial, f.returns ? return_kind(f.side) : invoice_kind(f.side)});
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back({exact(raw.value_at(i, 0)), raw.value_at(i, 1).toLongLong(), raw.value_at(i, 2).toString()});
+        rows.push_back({exact(raw.value_at(i, 0)), raw.value_at(i, 1).toLongLong(), raw.text_at(i, 2)});
     return db::row_set({u"amount"_s, u"serial"_s, u"name"_s}, std::move(rows));
 }
 
@@ -257,7 +257,7 @@ db::row_set person_analysis_items(db::connection& c, int company, const person_a
         if (fee.isEmpty()) fee = u"0"_s;
         rows.push_back({absolute_text(quantity), absolute_text(amount), fee,
                         absolute_text(exact(raw.value_at(i, 5))), absolute_text(exact(raw.value_at(i, 6))),
-                        raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString()});
+                        raw.text_at(i, 0), raw.text_at(i, 1), raw.text_at(i, 2)});
     }
     return db::row_set({u"quantity"_s, u"amount"_s, u"fee"_s, u"takhfif"_s, u"sum_mandeh"_s, u"part"_s, u"part_name"_s,
                         u"unit"_s},
@@ -440,8 +440,8 @@ db::row_set person_item_persons(db::connection& c, int company, const person_ite
         w.values());
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back(item_person_row(raw.value_at(i, 0).toString(), raw.value_at(i, 1).toString(), raw.value_at(i, 2),
-                                       raw.value_at(i, 3).toString(), raw.value_at(i, 4), raw.value_at(i, 5)));
+        rows.push_back(item_person_row(raw.text_at(i, 0), raw.text_at(i, 1), raw.value_at(i, 2),
+                                       raw.text_at(i, 3), raw.value_at(i, 4), raw.value_at(i, 5)));
     return db::row_set(item_person_columns, std::move(rows));
 }
 
@@ -457,7 +457,7 @@ db::row_set person_item_lines(db::connection& c, int company, const person_item_
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
         rows.push_back({exact(raw.value_at(i, 0)), exact(raw.value_at(i, 1)), exact(raw.value_at(i, 2)),
-                        raw.value_at(i, 3).toString(), raw.value_at(i, 4).toString().trimmed(),
+                        raw.text_at(i, 3), raw.text_at(i, 4).trimmed(),
                         raw.value_at(i, 5).toLongLong(), raw.value_at(i, 6).toInt()});
     return db::row_set({u"amount"_s, u"fee"_s, u"quantity"_s, u"date"_s, u"factor"_s, u"serial"_s, u"no_sanad"_s},
                        std::move(rows));

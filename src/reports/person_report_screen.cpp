@@ -171,7 +171,7 @@ void person_detail_screen::show_documents() {
     if (g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
-    grid(2)->bind(person_detail_documents(*s.conn, s.company, filters(), g->source().value_at(row, u"person"_s).toString()));
+    grid(2)->bind(person_detail_documents(*s.conn, s.company, filters(), g->source().text_at(row, u"person"_s)));
     if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
     show_lines();
 }
@@ -347,7 +347,7 @@ void person_analysis_screen::show_items() {
     if (g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
-    grid(2)->bind(person_analysis_items(*s.conn, s.company, filters(), g->source().value_at(row, u"person"_s).toString()));
+    grid(2)->bind(person_analysis_items(*s.conn, s.company, filters(), g->source().text_at(row, u"person"_s)));
 }
 
 QString person_analysis_screen::open_person() { return open_person_of(this, grid(1), false); }
@@ -468,7 +468,7 @@ void person_item_screen::show_persons() {
     if (g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
-    persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().value_at(row, u"number"_s).toString());
+    persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().text_at(row, u"number"_s));
     grid(2)->bind(persons_);
     if (persons_.record_count() == 0) return;  // the lines stay as they were
     grid(2)->set_current(0, u"person_name"_s);
@@ -480,8 +480,8 @@ void person_item_screen::show_lines() {
     if (items->row_count() == 0 || persons->row_count() == 0) return;
     session_state& s = session();
     lines_grid()->bind(person_item_lines(*s.conn, s.company, filters(),
-                                         items->source().value_at(std::max(items->current_row(), 0), u"number"_s).toString(),
-                                         persons->source().value_at(std::max(persons->current_row(), 0), u"person"_s).toString()));
+                                         items->source().text_at(std::max(items->current_row(), 0), u"number"_s),
+                                         persons->source().text_at(std::max(persons->current_row(), 0), u"person"_s)));
 }
 
 QString person_item_screen::open_person() { return open_person_of(this, grid(2), side_ == report_side::kharid); }
@@ -506,7 +506,7 @@ void print_person_items(QWidget* w, const QString& layout, report_side side) {
         t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
         t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
         const int row = std::max(items->current_row(), 0);
-        auto item = [&](const QString& c) { return items->source().value_at(row, c).toString().trimmed(); };
+        auto item = [&](const QString& c) { return items->source().text_at(row, c).trimmed(); };
         if (side == report_side::sale) {
             const QString tabag = screen->findChild<QComboBox*>(u"mtabag"_s)->currentText().trimmed();
             const QString group = screen->findChild<QComboBox*>(u"mgroup"_s)->currentText().trimmed();
@@ -533,13 +533,13 @@ void print_person_analysis(QWidget* w, const QString& layout, report_side side) 
         t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
         t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
         const int row = std::max(persons->current_row(), 0);
-        QString name = persons->source().value_at(row, u"person_name"_s).toString();
+        QString name = persons->source().text_at(row, u"person_name"_s);
         if (side == report_side::sale) name = name.trimmed();
         const QString stock = screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->currentText().trimmed();
         const QString tabag = screen->findChild<QComboBox*>(u"mtabag"_s)->currentText().trimmed();
         const QString group = screen->findChild<QComboBox*>(u"mgroup"_s)->currentText().trimmed();
         t.labels = {{u"PERSON_NAME"_s, name},
-                    {u"PERSON"_s, persons->source().value_at(row, u"person"_s).toString().trimmed()},
+                    {u"PERSON"_s, persons->source().text_at(row, u"person"_s).trimmed()},
                     {u"mnum_part"_s, screen->findChild<QLineEdit*>(u"mnum_part"_s)->text().trimmed()},
                     {u"MSTOCK"_s, stock.isEmpty() ? u"كليه انبارها"_s : stock},
                     {u"MTABAG"_s, tabag.isEmpty() ? u"بدون طبقه بندي"_s : tabag},

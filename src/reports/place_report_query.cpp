@@ -611,7 +611,7 @@ db::row_set place_list(db::connection& c, int company, line_key key, const place
     std::unordered_set<QString> named;
     for (size_t k = 1; k < parts.size(); ++k)
         for (int i = 0; i < parts[k].record_count(); ++i)
-            if (!parts[k].value_at(i, 0).isNull()) named.insert(parts[k].value_at(i, 0).toString());
+            if (!parts[k].value_at(i, 0).isNull()) named.insert(parts[k].text_at(i, 0));
     std::vector<QVector<QVariant>> rows;
     for (QVector<QVariant>& row : parts.front().take_rows())
         if (!row[0].isNull() && named.count(row[0].toString())) rows.push_back(std::move(row));
@@ -650,10 +650,10 @@ db::row_set contract_lines(db::connection& c, int company, qint64 serial) {
 db::row_set contract_difference(const db::row_set& lines, const db::row_set& delivered) {
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < lines.record_count(); ++i) {
-        const QString part = lines.value_at(i, u"part"_s).toString().trimmed();
+        const QString part = lines.text_at(i, u"part"_s).trimmed();
         QVariant sold = 0;
         for (int k = 0; k < delivered.record_count(); ++k)
-            if (delivered.value_at(k, u"part"_s).toString().trimmed() == part) {
+            if (delivered.text_at(k, u"part"_s).trimmed() == part) {
                 sold = delivered.value_at(k, u"quantity"_s);
                 break;
             }
@@ -702,13 +702,13 @@ db::row_set projeh_vigeh_projects(db::connection& c, int company, const projeh_v
     };
     QHash<QString, figures> by_project;
     for (int i = 0; i < lines.record_count(); ++i) {
-        figures& g = by_project[lines.value_at(i, 0).toString()];
+        figures& g = by_project[lines.text_at(i, 0)];
         const QVariant amount = lines.value_at(i, 2);
         switch (lines.value_at(i, 1).toInt()) {
         case 1:
             g.sale.add(amount);
-            g.barbary += whole_number_or_zero(lines.value_at(i, 3).toString());
-            g.comosion += whole_number_or_zero(lines.value_at(i, 4).toString());
+            g.barbary += whole_number_or_zero(lines.text_at(i, 3));
+            g.comosion += whole_number_or_zero(lines.text_at(i, 4));
             break;
         case 2: g.kharid.add(amount); break;
         case 5:
@@ -723,7 +723,7 @@ db::row_set projeh_vigeh_projects(db::connection& c, int company, const projeh_v
     };
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < projects.record_count(); ++i) {
-        const QString code = projects.value_at(i, 0).toString().trimmed();
+        const QString code = projects.text_at(i, 0).trimmed();
         const figures g = by_project.value(code);
         // The margin: (sales + sales returns) − (purchases + purchase returns) − freight − commission,
         // the return sums being negative as stored.
@@ -775,11 +775,11 @@ db::row_set projeh_vigeh_invoices(db::connection& c, int company, report_side si
         "GROUP BY TRIM(k.%1)"_s.arg(link, d.quote(u"year"_s), d.quote(u"final"_s), moved),
         {company});
     QHash<QString, QVariant> money;
-    for (int i = 0; i < settled.record_count(); ++i) money.insert(settled.value_at(i, 0).toString(), settled.value_at(i, 1));
+    for (int i = 0; i < settled.record_count(); ++i) money.insert(settled.text_at(i, 0), settled.value_at(i, 1));
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < invoices.record_count(); ++i) {
-        const QString key = sale ? invoices.value_at(i, u"factor"_s).toString().trimmed()
-                                 : invoices.value_at(i, u"serial"_s).toString().trimmed();
+        const QString key = sale ? invoices.text_at(i, u"factor"_s).trimmed()
+                                 : invoices.text_at(i, u"serial"_s).trimmed();
         rows.push_back({exact(money.value(key, 0)), exact(invoices.value_at(i, u"amount"_s)),
                         invoices.value_at(i, u"person_name"_s), invoices.value_at(i, u"date"_s),
                         invoices.value_at(i, u"factor"_s), invoices.value_at(i, u"serial"_s),

@@ -118,7 +118,7 @@ std::vector<widgets::grid_column> line_columns(report_side side, bool discount, 
 
 QString current_text(widgets::data_grid* g, const QString& column) {
     if (!g || g->row_count() == 0) return {};
-    return g->source().value_at(std::max(g->current_row(), 0), column).toString().trimmed();
+    return g->source().text_at(std::max(g->current_row(), 0), column).trimmed();
 }
 
 // Moves grids of the filter page (each under the fields, as add_grid placed it) onto the tabs

@@ -64,7 +64,7 @@ printed_profit print_profit_months(const db::row_set& rows, const QString& title
                 r.ctl(u"MONTH%1C%2"_s.arg(m).arg(k)).text = report::format_value(values[k], amount);
                 sums[k].add(values[k]);
             }
-            const QString darcad = rows.value_at(i, u"darcad"_s).toString();
+            const QString darcad = rows.text_at(i, u"darcad"_s);
             r.ctl(u"darcad%1"_s.arg(m)).text = darcad == u"0"_s ? QString() : darcad;
         }
         for (int k = 0; k < 3; ++k)

@@ -319,7 +319,7 @@ db::row_set invoices_by_dates(db::connection& c, const QString& sql, const db::b
         {u"sale_book"_s, u"date"_s});
     QStringList cuts;
     for (int k = 1; k < invoice_date_ranges && stored.record_count() > 2; ++k) {
-        const QString cut = stored.value_at(stored.record_count() * k / invoice_date_ranges, 0).toString();
+        const QString cut = stored.text_at(stored.record_count() * k / invoice_date_ranges, 0);
         if (cuts.isEmpty() || cuts.back() != cut) cuts << cut;
     }
     const QString date = u"s."_s + c.sql().quote(u"date"_s);

@@ -48,9 +48,9 @@ db::row_set load_forecast(db::connection& c, int company) {
         {company});
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < raw.record_count(); ++i)
-        rows.push_back({raw.value_at(i, 0).toInt(), raw.value_at(i, 1).toString(), raw.value_at(i, 2).toString(),
-                        raw.value_at(i, 3).toString(), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5)),
-                        exact(raw.value_at(i, 6)), raw.value_at(i, 7).toString()});
+        rows.push_back({raw.value_at(i, 0).toInt(), raw.text_at(i, 1), raw.text_at(i, 2),
+                        raw.text_at(i, 3), exact(raw.value_at(i, 4)), exact(raw.value_at(i, 5)),
+                        exact(raw.value_at(i, 6)), raw.text_at(i, 7)});
     return db::row_set({u"final"_s, u"projeh"_s, u"center"_s, u"part"_s, u"quantity"_s, u"fee"_s, u"amount"_s,
                         u"part_name"_s},
                        std::move(rows));
@@ -167,10 +167,10 @@ db::row_set forecast_against_purchases(db::connection& c, int company, const for
     // makes none would otherwise sum the year's purchase lines for nothing).
     const db::row_set bought = forecast.empty() ? db::row_set() : c.query(bought_sql, pv);
     QHash<QString, int> bought_row;
-    for (int i = 0; i < bought.record_count(); ++i) bought_row.insert(bought.value_at(i, 0).toString(), i);
+    for (int i = 0; i < bought.record_count(); ++i) bought_row.insert(bought.text_at(i, 0), i);
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < forecast.record_count(); ++i) {
-        const QString part = forecast.value_at(i, 0).toString();
+        const QString part = forecast.text_at(i, 0);
         core::exact_total q, a, fq, fa, mq, ma;
         fq.add(forecast.value_at(i, 2));
         fa.add(forecast.value_at(i, 3));
@@ -187,7 +187,7 @@ db::row_set forecast_against_purchases(db::connection& c, int company, const for
         ma += fa;
         mq.add_text(negated(q));
         ma.add_text(negated(a));
-        rows.push_back({q.decimal_text(), a.decimal_text(), part, forecast.value_at(i, 1).toString(), fq.decimal_text(),
+        rows.push_back({q.decimal_text(), a.decimal_text(), part, forecast.text_at(i, 1), fq.decimal_text(),
                         fa.decimal_text(), mq.decimal_text(), ma.decimal_text()});
     }
     return db::row_set({u"quantity"_s, u"amount"_s, u"part"_s, u"name"_s, u"f_quantity"_s, u"f_amount"_s,
@@ -240,8 +240,8 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
     };
     QHash<QString, sums> per_item;
     for (int i = 0; i < lines.record_count(); ++i) {
-        sums& s = per_item[lines.value_at(i, 0).toString()];
-        const int m = jalali_month_of(lines.value_at(i, 1).toString());
+        sums& s = per_item[lines.text_at(i, 0)];
+        const int m = jalali_month_of(lines.text_at(i, 1));
         s.month[0].add(lines.value_at(i, 2));
         ++s.count[0];
         if (m >= 1 && m <= 12) {
@@ -259,11 +259,11 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
     names << u"sum_end"_s << u"part"_s << u"name"_s << u"fee"_s;
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < forecast.record_count(); ++i) {
-        const QString part = forecast.value_at(i, 0).toString();
+        const QString part = forecast.text_at(i, 0);
         const sums s = per_item.value(part);
         QVector<QVariant> row;
         for (int m = 1; m <= 12; ++m) row << average(s.month[m], s.count[m]);
-        row << average(s.month[0], s.count[0]) << part << forecast.value_at(i, 1).toString() << exact(forecast.value_at(i, 2));
+        row << average(s.month[0], s.count[0]) << part << forecast.text_at(i, 1) << exact(forecast.value_at(i, 2));
         rows.push_back(row);
     }
     return db::row_set(names, std::move(rows));

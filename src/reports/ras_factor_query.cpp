@@ -517,14 +517,14 @@ db::row_set run_ras_details(db::connection& c, int company, report_side side, co
                                     year == -1);
             if (!k) continue;
             const QString amount = units_text(units_of(r.value_at(i, u"amount"_s)));
-            const QString line_date = r.value_at(i, u"line_date"_s).toString().trimmed();
+            const QString line_date = r.text_at(i, u"line_date"_s).trimmed();
             rows.push_back({line_date,
                             {year_sanad, k->received ? u"0"_s : amount, k->received ? amount : u"0"_s,
-                             r.value_at(i, u"babat"_s).toString(), situation_name(situation),
-                             r.value_at(i, u"bank_name"_s).toString(), r.value_at(i, u"resead_date"_s).toString().trimmed(),
-                             r.value_at(i, u"vosol_date"_s).toString().trimmed(), line_date,
-                             r.value_at(i, u"no_text"_s).toString(), r.value_at(i, u"serial"_s).toLongLong(),
-                             r.value_at(i, u"no_sanad"_s).toInt(), r.value_at(i, u"person_name"_s).toString().trimmed()}});
+                             r.text_at(i, u"babat"_s), situation_name(situation),
+                             r.text_at(i, u"bank_name"_s), r.text_at(i, u"resead_date"_s).trimmed(),
+                             r.text_at(i, u"vosol_date"_s).trimmed(), line_date,
+                             r.text_at(i, u"no_text"_s), r.value_at(i, u"serial"_s).toLongLong(),
+                             r.value_at(i, u"no_sanad"_s).toInt(), r.text_at(i, u"person_name"_s).trimmed()}});
         }
     };
     read(c, 0, fiscal_year);

@@ -228,8 +228,8 @@ bool ras_factor_screen::show_details() {
     if (!g || g->row_count() == 0) return false;
     // Without a chosen row the first invoice is the current one.
     const int row = std::max(g->current_row(), 0);
-    const QString invoice = sale() ? g->source().value_at(row, u"factor"_s).toString()
-                                   : g->source().value_at(row, u"serial"_s).toString();
+    const QString invoice = sale() ? g->source().text_at(row, u"factor"_s)
+                                   : g->source().text_at(row, u"serial"_s);
     session_state& s = session();
     std::unique_ptr<db::connection> other;
     if (with_next_year_)

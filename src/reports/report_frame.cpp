@@ -204,7 +204,7 @@ widgets::data_grid* report_frame::add_letter_list(widgets::data_grid* beside,
     connect(list, &widgets::data_grid::row_column_changed, this, [this, list, chosen = std::move(chosen)] {
         const int row = list->current_row();
         if (row < 0 || !chosen) return;
-        const QString letter = list->source().value_at(row, u"letter"_s).toString();
+        const QString letter = list->source().text_at(row, u"letter"_s);
         guarded(this, u"SSDBGrid3"_s, [&] { chosen(letter); });
     });
     return list;

@@ -57,7 +57,7 @@ QString open_row_person(QWidget* owner, const session_state& s, widgets::data_gr
     if (row < 0 || row >= g.row_count()) return {};
     const int kind = g.source().value_at(row, u"no_person"_s).toInt();
     if (kind != 1 && kind != 2 && !any_other_is_legal) return {};
-    return open_person_screen(owner, s, kind == 1, g.source().value_at(row, code_column).toString().trimmed());
+    return open_person_screen(owner, s, kind == 1, g.source().text_at(row, code_column).trimmed());
 }
 
 report_launcher::report_launcher(session_state& s, report_side side, QWidget* parent)

@@ -135,7 +135,7 @@ std::pair<QString, QString> attribute_captions(db::connection& c, int company) {
                                                            d.quote(u"stock_setup"_s), d.quote(u"company"_s)),
                 {company});
     if (r.record_count() == 0) return {};
-    return {r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+    return {r.text_at(0, 0).trimmed(), r.text_at(0, 1).trimmed()};
 }
 
 }  // namespace reports
@@ -151,7 +151,7 @@ std::optional<std::pair<QString, QString>> shipping_captions(db::connection& c, 
                                                            d.quote(u"sale_setup"_s), d.quote(u"company"_s)),
                 {company});
     if (r.record_count() == 0) return std::nullopt;
-    return std::pair{r.value_at(0, 0).toString().trimmed(), r.value_at(0, 1).toString().trimmed()};
+    return std::pair{r.text_at(0, 0).trimmed(), r.text_at(0, 1).trimmed()};
 }
 
 QStringList index_letters() {
@@ -170,7 +170,7 @@ db::row_set rows_with_letter(const db::row_set& rows, const QString& letter, boo
     if (both_kafs && letter == QStringLiteral("ك")) keep << QStringLiteral("ک");
     std::vector<QVector<QVariant>> kept;
     for (int i = 0; i < rows.record_count(); ++i) {
-        if (!keep.contains(rows.value_at(i, QStringLiteral("char_name")).toString().trimmed())) continue;
+        if (!keep.contains(rows.text_at(i, QStringLiteral("char_name")).trimmed())) continue;
         QVector<QVariant> r;
         for (int c = 0; c < rows.columns().size(); ++c) r.push_back(rows.value_at(i, c));
         kept.push_back(r);

@@ -34,7 +34,7 @@ void sign_look(widgets::data_grid* g, const QString& signed_column, const QStrin
     g->set_row_look([g, signed_column, empty_zero](int row, const QString& column, widgets::cell_look& look) {
         if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
         if (!signed_column.isEmpty() && column == signed_column)
-            look.fore = g->source().value_at(row, column).toString().startsWith(u'-') ? QColor(255, 0, 0) : QColor(0, 0, 255);
+            look.fore = g->source().text_at(row, column).startsWith(u'-') ? QColor(255, 0, 0) : QColor(0, 0, 255);
         if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
     });
 }

@@ -466,9 +466,9 @@ book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
         add_hundredths(to, whole);
     };
     for (int i = 0; i < groups.record_count(); ++i) {
-        item_figures& it = summed.items[groups.value_at(i, 0).toString().trimmed()];
-        it.name = groups.value_at(i, 1).toString().trimmed();
-        it.unit = groups.value_at(i, 2).toString().trimmed();
+        item_figures& it = summed.items[groups.text_at(i, 0).trimmed()];
+        it.name = groups.text_at(i, 1).trimmed();
+        it.unit = groups.text_at(i, 2).trimmed();
         summed.lines += groups.value_at(i, 3).toInt();
         add_figure(it.quantity, groups.value_at(i, 4));
         add_figure(it.amount, groups.value_at(i, 5));

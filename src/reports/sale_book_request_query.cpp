@@ -96,9 +96,9 @@ request_book_result run_request_book(db::connection& c, int company, const reque
         quantity.add(all.value_at(i, u"quantity"_s));
         // Lines whose item is not in the item master are left out of the per-item totals.
         if (all.value_at(i, u"item_found"_s).toLongLong() == 0) continue;
-        item& it = items[all.value_at(i, u"part"_s).toString()];
-        it.name = all.value_at(i, u"part_name"_s).toString();
-        it.unit = all.value_at(i, u"unit"_s).toString();
+        item& it = items[all.text_at(i, u"part"_s)];
+        it.name = all.text_at(i, u"part_name"_s);
+        it.unit = all.text_at(i, u"unit"_s);
         it.quantity.add(all.value_at(i, u"quantity"_s));
         it.amount.add(all.value_at(i, u"amount"_s));
         it.takhfif.add(all.value_at(i, u"takhfif"_s));
@@ -128,7 +128,7 @@ std::pair<QString, QString> request_dates(db::connection& c, int company) {
                                       d.quote(u"date"_s), d.quote(u"sale_request"_s), d.quote(u"company"_s)),
                                   {company});
     if (r.empty() || r.value_at(0, 0).isNull()) return {empty_jalali_date, empty_jalali_date};
-    return {r.value_at(0, 0).toString(), r.value_at(0, 1).toString()};
+    return {r.text_at(0, 0), r.text_at(0, 1)};
 }
 
 }  // namespace reports

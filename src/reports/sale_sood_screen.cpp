@@ -289,11 +289,11 @@ bool sale_sood_screen::list_invoices() {
     const int row = std::max(g->current_row(), 0);
     QString value;
     switch (key_) {
-    case profit_key::person: value = g->source().value_at(row, u"person"_s).toString(); break;
-    case profit_key::agent: value = g->source().value_at(row, u"serial"_s).toString(); break;
-    case profit_key::ostan: value = g->source().value_at(row, u"ostan"_s).toString(); break;
-    case profit_key::city: value = g->source().value_at(row, u"city"_s).toString(); break;
-    case profit_key::center: value = g->source().value_at(row, u"center"_s).toString(); break;
+    case profit_key::person: value = g->source().text_at(row, u"person"_s); break;
+    case profit_key::agent: value = g->source().text_at(row, u"serial"_s); break;
+    case profit_key::ostan: value = g->source().text_at(row, u"ostan"_s); break;
+    case profit_key::city: value = g->source().text_at(row, u"city"_s); break;
+    case profit_key::center: value = g->source().text_at(row, u"center"_s); break;
     default: return false;
     }
     begin_busy();
@@ -317,7 +317,7 @@ QString sale_sood_screen::open_cardex() {
     widgets::data_grid* g = grid(1);
     if (!g || g->row_count() == 0) return {};
     if (!session().has_right(u"MENU_SALE_REPORT"_s)) return {};
-    const QString part = g->source().value_at(std::max(g->current_row(), 0), u"number"_s).toString().trimmed();
+    const QString part = g->source().text_at(std::max(g->current_row(), 0), u"number"_s).trimmed();
     return open_report_screen(this, u"sale_cardex_part"_s, u"كاردكس فروش كالا"_s, part) ? u"sale_cardex_part"_s
                                                                                           : QString();
 }

@@ -185,7 +185,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         if (!docs->bound() || row < 0 || row >= rows.record_count() || !rows.has_column(column)) return;
         const bool negative = rows.value_at(row, u"sum_amount_f"_s).toDouble() < 0;
         if (amount_columns.contains(column) && rows.value_at(row, u"no_sanad"_s).toInt() != own_kind)
-            look.text = report::format_value(QVariant(negated(rows.value_at(row, column).toString())), amount_format);
+            look.text = report::format_value(QVariant(negated(rows.text_at(row, column))), amount_format);
         if (sale) {
             if (negative) look.fore = QColor(255, 0, 0);
         } else if (column == u"sum_amount_f"_s) {

@@ -184,8 +184,8 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
     }
     grid->set_row_look([grid, name_column](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count()) return;
-        if (column == name_column) look.text = grid->source().value_at(r, column).toString().trimmed();
-        if (column.startsWith(u"month"_s) && grid->source().value_at(r, column).toString().toDouble() == 0)
+        if (column == name_column) look.text = grid->source().text_at(r, column).trimmed();
+        if (column.startsWith(u"month"_s) && grid->source().text_at(r, column).toDouble() == 0)
             look.text.clear();
     });
     connect(grid, &widgets::data_grid::row_column_changed, this, [this] { show_current_totals(); });
@@ -332,14 +332,14 @@ QString scale_month_screen::chart_workbook() {
     // The full year of the row, whichever half the grid shows.
     const bool person = kind_ == scale_month_kind::person;
     const QString key = person ? u"person"_s : kind_ == scale_month_kind::center ? u"center"_s : u"part"_s;
-    const QString code = g->source().value_at(r, key).toString();
+    const QString code = g->source().text_at(r, key);
     int full = -1;
     for (int i = 0; i < rows_.record_count() && full < 0; ++i)
-        if (rows_.value_at(i, key).toString() == code) full = i;
+        if (rows_.text_at(i, key) == code) full = i;
     if (full < 0) return {};
     QStringList amounts;
     for (int m = 1; m <= 12; ++m)
-        amounts << rows_.value_at(full, person ? u"month%1"_s.arg(m) : u"month%1_1"_s.arg(m)).toString();
+        amounts << rows_.text_at(full, person ? u"month%1"_s.arg(m) : u"month%1_1"_s.arg(m));
     const QString name = rows_.value_at(full, person ? u"person_name"_s : kind_ == scale_month_kind::center
                                                                              ? u"center_name"_s
                                                                              : u"name"_s)

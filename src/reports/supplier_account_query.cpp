@@ -71,7 +71,7 @@ QHash<QString, received_paid> link_sums(const db::row_set& rows, const supplier_
                                                       rows.value_at(i, u"situation"_s).toInt(),
                                                       rows.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
         if (!side.received && !side.paid) continue;
-        received_paid& r = out[rows.value_at(i, u"kharid"_s).toString()];
+        received_paid& r = out[rows.text_at(i, u"kharid"_s)];
         (side.received ? r.res : r.pay) += units_of(rows.value_at(i, u"amount"_s));
     }
     return out;
@@ -99,7 +99,7 @@ std::pair<QString, db::binds> returns_read(const db::dialect& d, int company, in
 std::vector<return_row> returns_of(const db::row_set& rows) {
     std::vector<return_row> out;
     for (int i = 0; i < rows.record_count(); ++i)
-        out.push_back({rows.value_at(i, 0).toString(), rows.value_at(i, 1).toString(), units_of(rows.value_at(i, 2))});
+        out.push_back({rows.text_at(i, 0), rows.text_at(i, 1), units_of(rows.value_at(i, 2))});
     return out;
 }
 
@@ -392,7 +392,7 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
     __int128 t_factor = 0, t_menus = 0, t_return = 0, t_res = 0, t_pay = 0;
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < groups.record_count(); ++i) {
-        const QString person = groups.value_at(i, u"person"_s).toString();
+        const QString person = groups.text_at(i, u"person"_s);
         const __int128 factor = units_of(groups.value_at(i, u"sum_amount_f"_s));
         const __int128 menus = units_of(groups.value_at(i, u"sum_menus"_s));
         const __int128 ret = absolute(returned.value(person)) + absolute(returned_later.value(person));
@@ -403,9 +403,9 @@ supplier_summary run_supplier_summary(db::connection& c, int company, const supp
         t_return += ret;
         t_res += res;
         t_pay += pay;
-        rows.push_back({text_of(mandeh(factor, res, pay, ret, menus)), groups.value_at(i, u"person_name"_s).toString(),
+        rows.push_back({text_of(mandeh(factor, res, pay, ret, menus)), groups.text_at(i, u"person_name"_s),
                         person, groups.value_at(i, u"no_person"_s).toInt(),
-                        groups.value_at(i, u"char_name"_s).toString(), text_of(factor), text_of(menus), text_of(ret),
+                        groups.text_at(i, u"char_name"_s), text_of(factor), text_of(menus), text_of(ret),
                         text_of(res), text_of(pay)});
     }
     out.rows = db::row_set({u"sum_mandeh"_s, u"person_name"_s, u"person"_s, u"no_person"_s, u"char_name"_s,
@@ -678,7 +678,7 @@ unsettled_result run_unsettled_returns(db::connection& c, int company, const set
                                                       links.value_at(i, u"situation"_s).toInt(),
                                                       links.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
         if (!side.received && !side.paid) continue;
-        received_paid& r = sums[links.value_at(i, u"kharid"_s).toString() + u'\t' +
+        received_paid& r = sums[links.text_at(i, u"kharid"_s) + u'\t' +
                                 QString::number(links.value_at(i, u"link_year"_s).toInt())];
         (side.received ? r.res : r.pay) += units_of(links.value_at(i, u"amount"_s));
     }
@@ -697,7 +697,7 @@ unsettled_result run_unsettled_returns(db::connection& c, int company, const set
         t_amount += amount;
         t_res += r.res;
         t_pay += r.pay;
-        rows.push_back({serial, returns.value_at(i, u"factor"_s), returns.value_at(i, u"return_date"_s).toString().trimmed(),
+        rows.push_back({serial, returns.value_at(i, u"factor"_s), returns.text_at(i, u"return_date"_s).trimmed(),
                         returns.value_at(i, u"person_name"_s), returns.value_at(i, u"person"_s),
                         returns.value_at(i, u"no_person"_s).toInt(), returns.value_at(i, u"char_name"_s),
                         returns.value_at(i, u"money_ok"_s).toInt(), returns.value_at(i, u"date_pool"_s), text_of(amount),
@@ -724,7 +724,7 @@ std::vector<qint64> save_settlement(db::connection& c, int company, const rights
     QHash<qint64, std::pair<int, QString>> current;
     for (int i = 0; i < now.record_count(); ++i)
         current.insert(now.value_at(i, u"serial"_s).toLongLong(),
-                       {now.value_at(i, u"money_ok"_s).toInt(), now.value_at(i, u"sum_mandeh"_s).toString()});
+                       {now.value_at(i, u"money_ok"_s).toInt(), now.text_at(i, u"sum_mandeh"_s)});
     std::vector<qint64> changed;
     for (const settlement_mark& m : marks) {
         const auto it = current.constFind(m.serial);
@@ -756,7 +756,7 @@ db::row_set run_supplier_returns(db::connection& c, int company, const QString& 
         for (int i = 0; i < r.record_count(); ++i) {
             const qint64 serial = r.value_at(i, u"serial"_s).toLongLong();
             rows.push_back({serial,
-                            {year_sanad, serial, r.value_at(i, u"factor"_s), r.value_at(i, u"return_date"_s).toString().trimmed(),
+                            {year_sanad, serial, r.value_at(i, u"factor"_s), r.text_at(i, u"return_date"_s).trimmed(),
                              r.value_at(i, u"person_name"_s), r.value_at(i, u"person"_s), r.value_at(i, u"no_person"_s),
                              r.value_at(i, u"money_ok"_s), r.value_at(i, u"date_pool"_s), r.value_at(i, u"char_name"_s),
                              text_of(absolute(units_of(r.value_at(i, u"sum_amount_f"_s)))), old_year, kind}});
@@ -783,7 +783,7 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
         const db::row_set r = c.query(u"SELECT %1 AS n FROM file_person f WHERE f.company = ? AND f.serial = ?"_s.arg(
                                           person_name(d, u"f"_s)),
                                       {company, code});
-        return r.record_count() ? r.value_at(0, 0).toString() : QString();
+        return r.record_count() ? r.text_at(0, 0) : QString();
     };
     auto read = [&](db::connection& conn, int year, int year_sanad) {
         const db::dialect& d = conn.sql();
@@ -806,14 +806,14 @@ db::row_set run_supplier_treasury(db::connection& c, int company, qint64 invoice
                                                           r.value_at(i, u"vagozar"_s).toInt(), o.with_notes);
             if (!side.received && !side.paid) continue;
             const QString amount = text_of(units_of(r.value_at(i, u"amount"_s)));
-            const QString line_date = r.value_at(i, u"line_date"_s).toString().trimmed();
+            const QString line_date = r.text_at(i, u"line_date"_s).trimmed();
             rows.push_back({line_date,
                             {year_sanad, side.received ? amount : u"0"_s, side.paid ? amount : u"0"_s,
                              r.value_at(i, u"serial"_s).toLongLong(), r.value_at(i, u"no_sanad"_s).toInt(),
                              r.value_at(i, u"babat"_s), r.value_at(i, u"no_text"_s), line_date,
-                             r.value_at(i, u"resead_date"_s).toString().trimmed(), r.value_at(i, u"no_kharid_zavlin"_s),
+                             r.text_at(i, u"resead_date"_s).trimmed(), r.value_at(i, u"no_kharid_zavlin"_s),
                              r.value_at(i, u"link_year"_s), r.value_at(i, u"kharid_sanad"_s), r.value_at(i, u"bank_name"_s),
-                             name_of(r.value_at(i, u"person"_s).toString()), situation_name(situation)}});
+                             name_of(r.text_at(i, u"person"_s)), situation_name(situation)}});
         }
     };
     read(c, 0, fiscal_year);

@@ -387,7 +387,7 @@ namespace {
 // chosen); empty when it shows no row.
 QString current_part(widgets::data_grid* g) {
     if (!g || g->row_count() == 0) return {};
-    return g->source().value_at(std::max(g->current_row(), 0), u"part"_s).toString().trimmed();
+    return g->source().text_at(std::max(g->current_row(), 0), u"part"_s).trimmed();
 }
 
 // The buttons act only once the first result grid holds rows (on the breakdown screens the

@@ -166,7 +166,7 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     // The name without its blanks, the deductions as a positive figure, a zero figure empty.
     grid->set_row_look([grid, figures, name_column](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count()) return;
-        const QString v = grid->source().value_at(r, column).toString().trimmed();
+        const QString v = grid->source().text_at(r, column).trimmed();
         if (column == name_column) look.text = v;
         if (!figures.contains(column)) return;
         if (is_zero(v)) {
@@ -184,7 +184,7 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
         letters->setMaximumWidth(120);
         connect(letters, &widgets::data_grid::row_column_changed, this, [this, letters] {
             const int r = letters->current_row();
-            if (r >= 0) filter_letter(letters->source().value_at(r, u"letter"_s).toString());
+            if (r >= 0) filter_letter(letters->source().text_at(r, u"letter"_s));
         });
         if (!sale()) {
             auto* button = add_open_button(u"اشخاص"_s);

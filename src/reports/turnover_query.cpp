@@ -214,7 +214,7 @@ turn_result run_turnover(db::connection& c, int company, const turn_filters& f, 
         std::vector<QVector<QVariant>> rows;
         rows.reserve(size_t(out.rows.record_count()));
         for (int i = 0; i < out.rows.record_count(); ++i)
-            if (out.rows.value_at(i, quantity).toString() != u"0"_s) rows.push_back(out.rows.row_at(i));
+            if (out.rows.text_at(i, quantity) != u"0"_s) rows.push_back(out.rows.row_at(i));
         out.rows = db::row_set(out.rows.columns(), std::move(rows));
     }
     out.totals = turnover_totals(out.rows);
@@ -791,7 +791,7 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
                                                     text(u"s."_s + key_column), selected_lines),
             extra_values);
         for (int i = 0; i < a.record_count(); ++i)
-            added.insert(a.value_at(i, u"k"_s).toString().trimmed(),
+            added.insert(a.text_at(i, u"k"_s).trimmed(),
                          {exact_text(a.value_at(i, u"add_amount"_s)), exact_text(a.value_at(i, u"menus_amount"_s)),
                           exact_text(a.value_at(i, u"discounts"_s))});
     }
@@ -810,7 +810,7 @@ place_result run_place_turnover(db::connection& c, int company, const turn_filte
         core::exact_total amount;
         amount.add(raw.value_at(i, u"line_amount"_s));
         if (sale) {
-            const invoice_extras x = added.value(raw.value_at(i, key_column).toString().trimmed());
+            const invoice_extras x = added.value(raw.text_at(i, key_column).trimmed());
             core::exact_total menus;
             menus.add_text(x.minus);
             menus.add_text(negated(x.discounts));

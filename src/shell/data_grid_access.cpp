@@ -25,7 +25,7 @@ db::row_set typed(const db::row_set& texts) {
     for (int c = 0; c < ncols; ++c) {
         bool all_int = true, all_num = true, any = false;
         for (const auto& row : rows) {
-            const QString t = row.value(c).toString().trimmed();
+            const QString t = db::value_text(row.value(c)).trimmed();
             if (t.isEmpty()) continue;
             any = true;
             if (zero_filled(t)) {
@@ -41,7 +41,7 @@ db::row_set typed(const db::row_set& texts) {
         }
         if (!any || !all_num) continue;
         for (auto& row : rows) {
-            const QString t = row.value(c).toString().trimmed();
+            const QString t = db::value_text(row.value(c)).trimmed();
             if (t.isEmpty())
                 row[c] = QVariant();
             else

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/db/row_set.h"
+#include "platform/db/value_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -156,7 +157,7 @@ outcome search_bound(grid_access& grid, int column, const search_answers& answer
             const QStringList words = three_words(answers.text);
             grid.set_redraw(false);
             for (; !rs->eof(); rs->move_next()) {
-                if (combined_match(rs->value(field).toString().trimmed(), words, answers.and_words)) {
+                if (combined_match(rs->text(field).trimmed(), words, answers.and_words)) {
                     found = true;
                     break;
                 }
@@ -251,7 +252,7 @@ core::exact_total column_sum(grid_access& grid, int column, bool* failed) {
         for (int i = 0; i < n; ++i) {
             const QVariant v = rs->value(field);
             if (v.isNull()) throw std::runtime_error("empty value");
-            total.add_text(leading_text(v.toString()));
+            total.add_text(leading_text(db::value_text(v)));
             rs->move_next();
         }
         rs->move_first();

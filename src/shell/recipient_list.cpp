@@ -33,11 +33,11 @@ QString sms_text(db::connection& c, const recipient_request& r, const db::row_se
         const QVariant buyer = c.scalar(c.sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
                                                           name_sql, q("file_person"), q("company"), q("serial")),
                                                       1),
-                                        {r.company, rs.value(u"person"_s).toString().trimmed()});
+                                        {r.company, rs.text(u"person"_s).trimmed()});
         return u" همکار گرامي ... "_s + (buyer.isValid() ? buyer.toString() : QString()) +
-               u" درخواست شما توسط باربري "_s + rs.value(u"name_driver"_s).toString().trimmed() + u" به شماره "_s +
-               rs.value(u"num_barnameh"_s).toString().trimmed() + u" مورخ "_s +
-               rs.value(u"date"_s).toString().trimmed() + u" ارسال شد ... "_s + r.sender_name;
+               u" درخواست شما توسط باربري "_s + rs.text(u"name_driver"_s).trimmed() + u" به شماره "_s +
+               rs.text(u"num_barnameh"_s).trimmed() + u" مورخ "_s +
+               rs.text(u"date"_s).trimmed() + u" ارسال شد ... "_s + r.sender_name;
     }
     return QString();
 }
@@ -73,16 +73,16 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
         for (int i = 0; i < n; ++i) {
             const QString subject = special ? sms_text(c, request, *rs) : QString();
             const QVariant v = rs->value(field);
-            db::row_set person = c.query(lookup, {request.company, v.isNull() ? QString() : v.toString()});
+            db::row_set person = c.query(lookup, {request.company, v.isNull() ? QString() : db::value_text(v)});
             if (!person.empty()) {
                 person.move_first();
-                const auto t = [&](int k) { return person.value(k).toString().trimmed(); };
+                const auto t = [&](int k) { return person.text(k).trimmed(); };
                 recipient_row row;
                 row.subject = request.kind == recipient_kind::sms ? subject : QString();
                 row.serial = t(0);
                 row.name = (t(1) + u" "_s + t(2) + u" "_s + t(3));
                 row.e_mail = t(4);
-                row.fax = (person.value(5).toString() + person.value(6).toString()).trimmed() + u","_s + t(7);
+                row.fax = (person.text(5) + person.text(6)).trimmed() + u","_s + t(7);
                 row.mobile = t(8);
                 out.push_back(row);
             }

@@ -560,8 +560,8 @@ std::vector<report_title_row> load(db::connection& c, int company) {
     rs.sort(u"radif"_s, true);
     std::vector<report_title_row> out;
     for (int i = 0; i < rs.record_count(); ++i) {
-        out.push_back({rs.value_at(i, 0).toString().trimmed(), rs.value_at(i, 1).toString(),
-                       rs.value_at(i, 2).toString(), rs.value_at(i, 4).toString()});
+        out.push_back({rs.text_at(i, 0).trimmed(), rs.text_at(i, 1),
+                       rs.text_at(i, 2), rs.text_at(i, 4)});
     }
     return out;
 }

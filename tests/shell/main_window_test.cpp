@@ -345,6 +345,26 @@ TEST(grid_tools_on_a_grid, a_bound_grid_is_filtered_and_sorted_in_its_screens_ro
     EXPECT_EQ(grid_tools::column_sum(access, 1).decimal_text(), QStringLiteral("950"));
 }
 
+TEST(grid_tools_on_a_grid, the_column_sum_takes_round_real_amounts_in_full) {
+    // A numeric column read from PostgreSQL holds real numbers; round ones must not be summed by
+    // the leading digit of an exponent form ("3e+05").
+    widgets::data_grid grid;
+    grid.setObjectName(QStringLiteral("SSDBGrid1"));
+    widgets::grid_column part, amount;
+    part.name = QStringLiteral("number");
+    amount.name = QStringLiteral("amount");
+    amount.format = QStringLiteral("###,###");
+    grid.set_columns({part, amount});
+    grid.bind(db::row_set({QStringLiteral("number"), QStringLiteral("amount")},
+                          {{QStringLiteral("P1"), 300000.0}, {QStringLiteral("P2"), 5000000.0},
+                           {QStringLiteral("P3"), 12.5}, {QStringLiteral("P4"), -7000000.0}}));
+    data_grid_access access(&grid);
+    EXPECT_EQ(column_texts(&grid, "amount"), (QStringList{"300000", "5000000", "12.5", "-7000000"}));
+    bool failed = true;
+    EXPECT_EQ(grid_tools::column_sum(access, 1, &failed).decimal_text(), QStringLiteral("-1699987.5"));
+    EXPECT_FALSE(failed);
+}
+
 TEST_F(main_window_test, a_grid_showing_the_first_rows_of_a_list_reads_the_others_before_a_tool_acts) {
     widgets::data_grid* g = open_grid(-1);
     const db::row_set all = persian_rows();

@@ -178,7 +178,7 @@ int compare(const QVariant& a, const QVariant& b) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    return compare_text(a.toString(), b.toString());
+    return compare_text(value_text(a), value_text(b));
 }
 
 // SQL LIKE with % and _ turned into a whole-text match, case-insensitive.
@@ -212,9 +212,9 @@ public:
             case op::not_null:
                 return !v.isNull();
             case op::like:
-                return !v.isNull() && rx_.match(v.toString()).hasMatch();
+                return !v.isNull() && rx_.match(value_text(v)).hasMatch();
             case op::not_like:
-                return v.isNull() || !rx_.match(v.toString()).hasMatch();
+                return v.isNull() || !rx_.match(value_text(v)).hasMatch();
             default:
                 break;
         }

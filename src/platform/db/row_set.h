@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/db/connection.h"
+#include "platform/db/value_text.h"
 
 namespace db {
 
@@ -70,12 +71,16 @@ public:
     // Values of the current row (throws db_error when there is no current row or no column)
     QVariant value(const QString& column) const;
     QVariant value(int column) const;
-    QString text(const QString& column) const { return value(column).toString(); }
+    // Texts as value_text writes them (a real number in plain decimal).
+    QString text(const QString& column) const { return value_text(value(column)); }
+    QString text(int column) const { return value_text(value(column)); }
     qint64 integer(const QString& column) const { return value(column).toLongLong(); }
     void set_value(const QString& column, const QVariant& v);
     // Values of the row at a view position
     QVariant value_at(int position, const QString& column) const;
     QVariant value_at(int position, int column) const;
+    QString text_at(int position, const QString& column) const { return value_text(value_at(position, column)); }
+    QString text_at(int position, int column) const { return value_text(value_at(position, column)); }
 
     // Edits of the underlying rows
     void add_row(const QVector<QVariant>& values);  // appended to the view and made current

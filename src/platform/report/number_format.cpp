@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/db/value_text.h"
+
 namespace report {
 
 namespace {
@@ -157,7 +159,7 @@ bool parse_number(const QString& text, double& out) {
 QString format_value(const QVariant& value, const QString& format) {
     if (!value.isValid() || value.isNull()) return {};
     pattern p = parse_pattern(format);
-    if (!p.numeric) return value.toString();
+    if (!p.numeric) return db::value_text(value);
 
     const auto type = value.metaType().id();
     if ((type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::UInt ||
@@ -170,7 +172,7 @@ QString format_value(const QVariant& value, const QString& format) {
 
     bool neg = false;
     QString int_digits, dec_digits;
-    if (!decimal_digits(value, neg, int_digits, dec_digits)) return value.toString();
+    if (!decimal_digits(value, neg, int_digits, dec_digits)) return db::value_text(value);
     round_digits(int_digits, dec_digits, p.max_dec);
     return assemble(p, neg, int_digits, dec_digits);
 }

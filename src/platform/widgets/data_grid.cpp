@@ -15,6 +15,7 @@
 #include <QtDebug>
 #include <climits>
 
+#include "platform/db/value_text.h"
 #include "platform/widgets/grid_delegate.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -533,7 +534,7 @@ void data_grid::append_texts(const db::row_set& rs, bool to_source) {
         values.reserve(n);
         for (int i = 0; i < n; ++i) {
             const int s = from[size_t(i)];
-            values.append(s < 0 || row[s].isNull() ? QString() : row[s].toString());
+            values.append(s < 0 || row[s].isNull() ? QString() : db::value_text(row[s]));
         }
         rows.push_back(std::move(values));
     }

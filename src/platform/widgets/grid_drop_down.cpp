@@ -29,7 +29,7 @@ bool grid_drop_down::find_equal(const QString& column, const QString& text) {
     const QString t = text.trimmed();
     if (c >= 0)
         for (int r = 0; r < rs.record_count(); ++r)
-            if (rs.value_at(r, c).toString().trimmed() == t) {
+            if (rs.text_at(r, c).trimmed() == t) {
                 position_ = r;
                 return true;
             }

@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "platform/db/value_text.h"
+
 namespace widgets {
 
 lookup_combo::lookup_combo(QWidget* parent) : QComboBox(parent) {
@@ -142,9 +144,9 @@ bool lookup_combo::select_value(const QVariant& v) {
     const db::row_set& rs = model_->rows();
     const int c = rs.column_index(value_column());
     if (c < 0) return false;
-    const QString wanted = v.toString().trimmed();
+    const QString wanted = db::value_text(v).trimmed();
     for (int r = 0; r < rs.record_count(); ++r)
-        if (rs.value_at(r, c).toString().trimmed() == wanted) return set_position(r);
+        if (rs.text_at(r, c).trimmed() == wanted) return set_position(r);
     return false;
 }
 
@@ -157,13 +159,13 @@ int lookup_combo::search(const QString& typed) {
     // A text that is an entry is that entry, even when another entry that begins with it comes
     // first ("متر" is not "متر مربع").
     for (int r = 0; r < rs.record_count(); ++r) {
-        if (rs.value_at(r, col).toString().trimmed().compare(t, Qt::CaseInsensitive) == 0) {
+        if (rs.text_at(r, col).trimmed().compare(t, Qt::CaseInsensitive) == 0) {
             set_list_current(r);
             return r;
         }
     }
     for (int r = 0; r < rs.record_count(); ++r) {
-        const QString s = rs.value_at(r, col).toString().trimmed();
+        const QString s = rs.text_at(r, col).trimmed();
         const bool hit = mode_ == search_mode::begins_with ? s.startsWith(t, Qt::CaseInsensitive)
                                                            : s.contains(t, Qt::CaseInsensitive);
         if (hit) {
@@ -186,7 +188,7 @@ void lookup_combo::on_typed(const QString& text) {
     const QString t = text.trimmed();
     int first = -1;
     for (int r = 0; r < rs.record_count(); ++r) {
-        const bool keep = t.isEmpty() || rs.value_at(r, col).toString().contains(t, Qt::CaseInsensitive);
+        const bool keep = t.isEmpty() || rs.text_at(r, col).contains(t, Qt::CaseInsensitive);
         view_->setRowHidden(r, !keep);
         if (keep && first < 0) first = r;
     }

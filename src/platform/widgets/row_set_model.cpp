@@ -31,13 +31,13 @@ const grid_column* row_set_model::column(const QString& name) const {
 
 QString row_set_model::raw_text(int position, const QString& column) const {
     const int c = rows_.column_index(column);
-    return c < 0 ? QString() : rows_.value_at(position, c).toString();
+    return c < 0 ? QString() : rows_.text_at(position, c);
 }
 
 QString row_set_model::shown_text(int position, int rs_column) const {
     const QString name = rows_.columns().value(rs_column);
     const grid_column* desc = column(name);
-    const QString raw = rows_.value_at(position, rs_column).toString();
+    const QString raw = rows_.text_at(position, rs_column);
     cell_look l;
     l.text = desc && !desc->format.isEmpty() ? format_number(raw, desc->format) : raw;
     if (hook_) {

@@ -773,8 +773,8 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
         QHash<QString, column_rule> rules;
         const db::row_set& columns = head[1];
         for (int i = 0; i < columns.record_count(); ++i)
-            rules.insert(columns.value_at(i, 0).toString() + u'.' + columns.value_at(i, 1).toString(),
-                         rule_of(columns.value_at(i, 2).toString(), columns.value_at(i, 3).toString()));
+            rules.insert(columns.text_at(i, 0) + u'.' + columns.text_at(i, 1),
+                         rule_of(columns.text_at(i, 2), columns.text_at(i, 3)));
         auto fits = [&](const QString& table, const QString& column, bool* padded) {
             const auto it = rules.constFind(table + u'.' + column);
             if (it == rules.cend() || !it->text || !it->bytes) return false;
@@ -1014,7 +1014,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 take_none(
                     of_none.record_count(), [&](int i, int col) { return of_none.value_at(i, col).isNull(); },
                     [&, held = std::string()](int i, int col) mutable -> std::string_view {
-                        held = of_none.value_at(i, col).toString().toStdString();
+                        held = of_none.text_at(i, col).toStdString();
                         return held;
                     });
             }
@@ -1023,7 +1023,7 @@ std::optional<db::row_set> in_ranges(db::connection& c, const grouped_read& r) {
                 list, rows.record_count(), [&](int i, int col) { return rows.value_at(i, col).isNull(); },
                 [&](int i, int col) { return rows.value_at(i, col).typeId() == QMetaType::QString; },
                 [&, held = std::string()](int i, int col) mutable -> std::string_view {
-                    held = rows.value_at(i, col).toString().toStdString();
+                    held = rows.text_at(i, col).toStdString();
                     return held;
                 });
             got.back() = db::row_set();

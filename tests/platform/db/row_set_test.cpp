@@ -195,3 +195,45 @@ TEST(row_set_test, clone_has_its_own_cursor_and_rows) {
     EXPECT_EQ(rs.record_count(), 6);
     EXPECT_EQ(rs.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("پرویز"));
 }
+
+// Real numbers read as text in plain decimal, the shortest that reads back as the same number:
+// QVariant writes a round one with an exponent ("3e+05"), which a cell, a sum or a search takes
+// for 3. Everything else reads as QVariant writes it.
+TEST(row_set_test, real_numbers_read_as_plain_decimal_text) {
+    const struct {
+        QVariant value;
+        const char* text;
+    } cases[] = {
+        {300000.0, "300000"},
+        {5000000.0, "5000000"},
+        {12.5, "12.5"},
+        {0.1, "0.1"},
+        {-7000000.0, "-7000000"},
+        {1e20, "100000000000000000000"},
+        {0.000001, "0.000001"},
+        {1234567.0, "1234567"},
+        {0.1 + 0.2, "0.30000000000000004"},  // the number as it is, not a rounded look
+        {QVariant(300000.0f), "300000"},
+        {QVariant(0.1f), "0.1"},  // a single-precision value by its own digits
+        {QVariant(qlonglong(300000)), "300000"},
+        {QVariant(QStringLiteral("1e5")), "1e5"},  // a text stays as written
+        {QVariant(QStringLiteral("کد ۱۲")), "کد ۱۲"},
+        {QVariant(QDate(2024, 3, 20)), "2024-03-20"},
+        {QVariant(), ""},
+    };
+    std::vector<QVector<QVariant>> rows;
+    for (const auto& c : cases) {
+        EXPECT_EQ(db::value_text(c.value), QString::fromUtf8(c.text)) << c.text;
+        rows.push_back({c.value});
+    }
+    db::row_set rs({QStringLiteral("amount")}, std::move(rows));
+    for (int p = 0; p < rs.record_count(); ++p) {
+        rs.move_to(p);
+        EXPECT_EQ(rs.text(QStringLiteral("amount")), QString::fromUtf8(cases[p].text)) << cases[p].text;
+        EXPECT_EQ(rs.text(0), QString::fromUtf8(cases[p].text));
+        EXPECT_EQ(rs.text_at(p, QStringLiteral("AMOUNT")), QString::fromUtf8(cases[p].text));
+    }
+    // A pattern search reads the same text.
+    rs.apply_filter(db::filter{{{QStringLiteral("amount"), op::like, QStringLiteral("300%")}}, false});
+    EXPECT_EQ(rs.record_count(), 3);  // 300000.0, 300000.0f and the whole number 300000
+}

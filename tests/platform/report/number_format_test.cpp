@@ -38,6 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                     format_case{QVariant(QStringLiteral("12,500")), "###,###", "12,500"},  // captions read back
                     format_case{QVariant(QStringLiteral("kg")), "###,###", "kg"},          // not a number
                     format_case{QVariant(5.0), "#,##0.00", "5.00"}, format_case{QVariant(0.0), "#,##0", "0"},
-                    format_case{QVariant(QStringLiteral(" متن ")), "", " متن "}));
+                    format_case{QVariant(QStringLiteral(" متن ")), "", " متن "},
+                    // A round real under no pattern is written out, never with an exponent.
+                    format_case{QVariant(300000.0), "", "300000"}));
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <tuple>
 #include <vector>
 
 #include "platform/db/connection.h"
@@ -918,6 +919,38 @@ TEST_P(widgets_grid_db, grid_filled_from_a_row_set_gives_its_rows_back) {
     bare.fill(rs);
     EXPECT_EQ(bare.column_count(), 4);
     EXPECT_EQ(bare.text(1, QStringLiteral("name")), QStringLiteral("فیلتر"));
+}
+
+// Amounts and quantities of a numeric column (PostgreSQL hands them over as real numbers) show
+// written out in the grid, formatted by the column's pattern, and sum in full.
+TEST_P(widgets_grid_db, numeric_amounts_show_written_out_and_sum_in_full) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("CREATE TABLE line_sum (line INTEGER, quantity NUMERIC(15,3), amount NUMERIC(18,0))"));
+    for (const auto& [line, quantity, amount] :
+         {std::tuple{1, QVariant(300000), QVariant(qint64(5000000))}, std::tuple{2, QVariant(12.5), QVariant(100000)},
+          std::tuple{3, QVariant(QStringLiteral("0.1")), QVariant(qint64(-7000000))}})
+        c.exec(QStringLiteral("INSERT INTO line_sum VALUES (?, ?, ?)"), {line, quantity, amount});
+    db::row_set rs = c.query(QStringLiteral("SELECT quantity, amount FROM line_sum ORDER BY line"));
+    rs.move_first();
+    EXPECT_EQ(rs.text(QStringLiteral("quantity")), QStringLiteral("300000"));
+    EXPECT_EQ(rs.text(QStringLiteral("amount")), QStringLiteral("5000000"));
+
+    data_grid g;
+    design(g);
+    g.fill(rs);
+    ASSERT_EQ(g.row_count(), 3);
+    const QStringList quantities{"300000", "12.5", "0.1"}, amounts{"5000000", "100000", "-7000000"};
+    const QStringList shown_quantities{"300,000", "12.5", ".1"}, shown_amounts{"5,000,000", "100,000", "-7,000,000"};
+    const int q = g.column_index(QStringLiteral("quantity")), a = g.column_index(QStringLiteral("amount"));
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(g.text(r, QStringLiteral("quantity")), quantities[r]);
+        EXPECT_EQ(g.text(r, QStringLiteral("amount")), amounts[r]);
+        EXPECT_EQ(g.grid_model().index(r, q).data().toString(), shown_quantities[r]);
+        EXPECT_EQ(g.grid_model().index(r, a).data().toString(), shown_amounts[r]);
+    }
+    EXPECT_EQ(g.number(0, QStringLiteral("amount")), 5000000.0);
+    EXPECT_EQ(g.column_sum(QStringLiteral("quantity")).decimal_text(), QStringLiteral("300012.6"));
+    EXPECT_EQ(g.column_sum(QStringLiteral("amount")).decimal_text(), QStringLiteral("-1900000"));
 }
 
 ZAVLIN_BOTH_BACKENDS(widgets_grid_db);

@@ -43,12 +43,12 @@ TEST_P(sale_best_test, the_printed_ranking_keeps_its_order_whatever_the_grid_sho
     widgets::data_grid* g = screen->grid(1);
     ASSERT_EQ(g->row_count(), 3);
     QStringList ranked;
-    for (int i = 0; i < 3; ++i) ranked << g->source().value_at(i, u"part"_s).toString();
+    for (int i = 0; i < 3; ++i) ranked << g->source().text_at(i, u"part"_s);
     EXPECT_EQ(ranked.first(), u"P1"_s);
     g->source().sort(u"part"_s, false);
     g->refresh_bound();
     QStringList shown;
-    for (int i = 0; i < g->row_count(); ++i) shown << g->source().value_at(i, u"part"_s).toString();
+    for (int i = 0; i < g->row_count(); ++i) shown << g->source().text_at(i, u"part"_s);
     ASSERT_NE(shown, ranked);
     ASSERT_TRUE(print_layouts::show(u"SALE_best_part_REP"_s, screen));
     report::report_preview* preview = test_db::open_preview(u"SALE_best_part_REP"_s);

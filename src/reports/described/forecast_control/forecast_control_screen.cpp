@@ -150,7 +150,7 @@ QString forecast_fee_screen::open_item() {
     widgets::data_grid* g = grid(1);
     if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    const QString part = g->source().value_at(g->current_row(), u"part"_s).toString().trimmed();
+    const QString part = g->source().text_at(g->current_row(), u"part"_s).trimmed();
     return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 

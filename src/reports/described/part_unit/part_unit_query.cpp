@@ -158,7 +158,7 @@ db::row_set run_part_units(db::connection& c, int company, const turn_filters& f
                 const db::row_set r = c.query(sql, v);
                 for (int i = 0; i < r.record_count(); ++i) {
                     if (r.value_at(i, 0).isNull()) continue;
-                    const int place = places.find(match_code(r.value_at(i, 0).toString(), true));
+                    const int place = places.find(match_code(r.text_at(i, 0), true));
                     if (place >= 0) sums.add(place, units_of(r.value_at(i, 1)));
                 }
             } else {

@@ -60,10 +60,10 @@ report_description part_unit_report(report_side side) {
                  if (!g->bound() || r < 0 || r >= rows.record_count()) return;
                  static const QStringList figures = {u"inv_unit"_s, u"inv_unit1"_s, u"inv_unit2"_s};
                  bool negative = false;
-                 for (const QString& f : figures) negative = negative || rows.value_at(r, f).toString().startsWith(u'-');
+                 for (const QString& f : figures) negative = negative || rows.text_at(r, f).startsWith(u'-');
                  if (negative) look.fore = QColor(255, 0, 0);
                  if (!figures.contains(column)) return;
-                 const QString v = absolute_text(rows.value_at(r, column).toString());
+                 const QString v = absolute_text(rows.text_at(r, column));
                  look.text = v.toDouble() == 0 ? QString() : report::format_value(QVariant(v), q);
              });
          }},

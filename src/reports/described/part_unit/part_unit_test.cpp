@@ -69,21 +69,21 @@ TEST_P(part_unit_test, secondary_units_divide_the_main_quantity_by_each_factor_e
     turn_filters f = to_year_end();
     db::row_set r = reports::run_part_units(conn(), 1, f, false);
     ASSERT_EQ(r.record_count(), 2);
-    EXPECT_EQ(r.value_at(0, u"part"_s).toString(), u"P1"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"6.5"_s);
-    EXPECT_EQ(r.value_at(0, u"unit1"_s).toString(), u"كارتن"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.541667"_s);  // 6.5 / 12
-    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.625"_s);
-    EXPECT_EQ(r.value_at(1, u"inv_unit"_s).toString(), u"0.5"_s);
+    EXPECT_EQ(r.text_at(0, u"part"_s), u"P1"_s);
+    EXPECT_EQ(r.text_at(0, u"inv_unit"_s), u"6.5"_s);
+    EXPECT_EQ(r.text_at(0, u"unit1"_s), u"كارتن"_s);
+    EXPECT_EQ(r.text_at(0, u"inv_unit1"_s), u"0.541667"_s);  // 6.5 / 12
+    EXPECT_EQ(r.text_at(0, u"inv_unit2"_s), u"1.625"_s);
+    EXPECT_EQ(r.text_at(1, u"inv_unit"_s), u"0.5"_s);
     EXPECT_TRUE(r.value_at(1, u"inv_unit1"_s).isNull());  // no factor: nothing to divide by
     r = reports::run_part_units(conn(), 1, f, true);
-    EXPECT_EQ(r.value_at(0, u"inv_unit"_s).toString(), u"5.5"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit1"_s).toString(), u"0.458333"_s);
-    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"1.375"_s);
+    EXPECT_EQ(r.text_at(0, u"inv_unit"_s), u"5.5"_s);
+    EXPECT_EQ(r.text_at(0, u"inv_unit1"_s), u"0.458333"_s);
+    EXPECT_EQ(r.text_at(0, u"inv_unit2"_s), u"1.375"_s);
     f.date_to = u"1403/02/01"_s;
     r = reports::run_part_units(conn(), 1, f, false);
     ASSERT_EQ(r.record_count(), 1);
-    EXPECT_EQ(r.value_at(0, u"inv_unit2"_s).toString(), u"0.5"_s);  // 2 / 4
+    EXPECT_EQ(r.text_at(0, u"inv_unit2"_s), u"0.5"_s);  // 2 / 4
 }
 
 // The lines of the items with a unit are read by their code when they are a small share of the

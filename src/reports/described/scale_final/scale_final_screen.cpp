@@ -20,7 +20,7 @@ namespace {
 QStringList listed_years(const described_report& r) {
     QStringList out;
     const db::row_set& rows = r.grid(2)->source();
-    for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, 0).toString();
+    for (int i = 0; i < rows.record_count(); ++i) out << rows.text_at(i, 0);
     return out;
 }
 
@@ -105,7 +105,7 @@ report_description scale_final_screen::description(report_side side) {
             const int month = in.value_at(i, u"month"_s).toInt();
             // The current-year grid shows the grid names of the months, the all-years grid the
             // stored ones; the printout prints the stored names in either mode.
-            const QString stored = in.value_at(i, u"month_name"_s).toString();
+            const QString stored = in.text_at(i, u"month_name"_s);
             const QString name = current_only ? grid_month_name(month) : stored;
             rows.push_back(
                 {in.value_at(i, u"f_amount"_s), in.value_at(i, u"amount"_s), in.value_at(i, u"year"_s), name, stored});

@@ -28,10 +28,10 @@ TEST_P(scale_final_test, month_comparison_runs_at_opening_and_reads_a_twice_list
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 12);
     const db::row_set& rows = screen->grid(1)->source();
-    EXPECT_EQ(rows.value_at(0, u"col4"_s).toString(), u"فروردين "_s);
-    EXPECT_EQ(rows.value_at(0, u"col2"_s).toString(), u"7000"_s);
-    EXPECT_EQ(rows.value_at(1, u"col2"_s).toString(), u"4800"_s);
-    EXPECT_EQ(rows.value_at(0, u"year"_s).toString(), u"1403"_s);
+    EXPECT_EQ(rows.text_at(0, u"col4"_s), u"فروردين "_s);
+    EXPECT_EQ(rows.text_at(0, u"col2"_s), u"7000"_s);
+    EXPECT_EQ(rows.text_at(1, u"col2"_s), u"4800"_s);
+    EXPECT_EQ(rows.text_at(0, u"year"_s), u"1403"_s);
     // The printout: one numbered line per month with its name and year, and the running sums.
     masterdata_test::create_tables(conn(), {u"tittle_report"_s});
     const reports::grid_layout* layout = nullptr;
@@ -45,7 +45,7 @@ TEST_P(scale_final_test, month_comparison_runs_at_opening_and_reads_a_twice_list
     // them otherwise ("فروردين " with a blank, the eighth without its shadda).
     EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(0), u"فروردين"_s);
     EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s).value(7), u"آّبان"_s);
-    EXPECT_EQ(rows.value_at(7, u"col4"_s).toString(), u"آبان"_s);
+    EXPECT_EQ(rows.text_at(7, u"col4"_s), u"آبان"_s);
     EXPECT_EQ(test_db::texts_of(doc, u"year"_s).value(0), u"1403"_s);
     EXPECT_EQ(test_db::texts_of(doc, u"grand_amount"_s).value(0), u"11,800"_s);
     screen->set_years({u"1403"_s, u"1403"_s});

@@ -19,7 +19,7 @@ namespace {
 void zero_empty(widgets::data_grid* grid, QStringList columns) {
     grid->set_row_look([grid, columns](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count() || !columns.contains(column)) return;
-        if (grid->source().value_at(r, column).toString().trimmed() == u"0"_s) look.text.clear();
+        if (grid->source().text_at(r, column).trimmed() == u"0"_s) look.text.clear();
     });
 }
 
@@ -128,7 +128,7 @@ void scale_group_screen::show_items() {
     session_state& s = session();
     const report_values v = values();
     grid(2)->bind(scale_attribute_items(*s.conn, s.company, v.text(u"mdate1"_s), v.text(u"mdate2"_s), run_caption_,
-                                        groups->source().value_at(r, u"city"_s).toString(), v.checked(u"mby_pass"_s)));
+                                        groups->source().text_at(r, u"city"_s), v.checked(u"mby_pass"_s)));
 }
 
 }  // namespace reports

@@ -27,9 +27,9 @@ TEST_P(scale_group_test, sales_by_province_show_the_items_of_the_current_value) 
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
-    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"city"_s).toString(), u"تهران"_s);
+    EXPECT_EQ(screen->grid(1)->source().text_at(0, u"city"_s), u"تهران"_s);
     ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
-    EXPECT_EQ(screen->grid(2)->source().value_at(0, u"quantity"_s).toString(), u"5"_s);
+    EXPECT_EQ(screen->grid(2)->source().text_at(0, u"quantity"_s), u"5"_s);
     // The item printout is headed by the value whose items it prints, also while no row of the
     // values is chosen and the items are those of the first.
     masterdata_test::create_tables(conn(), {u"tittle_report"_s});

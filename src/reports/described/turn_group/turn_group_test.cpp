@@ -32,9 +32,9 @@ TEST_P(turn_group_test, the_classes_show_their_figures_and_totals_and_print_the_
     widgets::data_grid* g = screen->grid(1);
     ASSERT_EQ(g->row_count(), 2);
     const db::row_set& rows = g->source();
-    EXPECT_EQ(rows.value_at(0, u"tabag"_s).toString(), u"الف"_s);
-    EXPECT_EQ(rows.value_at(0, u"quantity"_s).toString(), u"5.5"_s);
-    EXPECT_EQ(rows.value_at(1, u"amount"_s).toString(), u"5000"_s);
+    EXPECT_EQ(rows.text_at(0, u"tabag"_s), u"الف"_s);
+    EXPECT_EQ(rows.text_at(0, u"quantity"_s), u"5.5"_s);
+    EXPECT_EQ(rows.text_at(1, u"amount"_s), u"5000"_s);
     // Nothing was returned: the zero figures show empty cells.
     auto shown = [g](int row, const QString& column) {
         return g->model()->index(row, g->column_names().indexOf(column)).data(Qt::DisplayRole).toString();

@@ -123,7 +123,7 @@ report_description kharid_hasab_factor_screen::description(bool returns, next_ye
                        .look = [](widgets::data_grid* grid1) {
                            grid1->set_row_look([grid1](int row, const QString& column, widgets::cell_look& look) {
                                if (!grid1->bound() || row < 0 || row >= grid1->source().record_count()) return;
-                               if (grid1->source().value_at(row, u"sum_mandeh"_s).toString().startsWith(u'-'))
+                               if (grid1->source().text_at(row, u"sum_mandeh"_s).startsWith(u'-'))
                                    look.fore = QColor(255, 0, 0);
                                static const QStringList first_five = {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s,
                                                                       u"sum_menus"_s, u"sum_return"_s};

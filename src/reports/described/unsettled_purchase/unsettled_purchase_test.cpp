@@ -32,7 +32,7 @@ protected:
         auto* box = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
         ASSERT_NE(box, nullptr);
         for (int i = 0; i < box->rows().record_count(); ++i)
-            if (box->rows().value_at(i, u"serial"_s).toString().trimmed() == code) {
+            if (box->rows().text_at(i, u"serial"_s).trimmed() == code) {
                 box->set_position(i);
                 emit box->chosen(i);
                 return;
@@ -73,7 +73,7 @@ TEST_P(unsettled_purchase_test, the_supplier_picker_and_the_letter_bar_narrow_th
     for (const auto& [letter, rows] : {std::pair{u"ك"_s, 1}, {u"ب"_s, 1}, {u"ا"_s, 0}, {u"همه"_s, 2}}) {
         int at = -1;
         for (int i = 0; i < letters->source().record_count(); ++i)
-            if (letters->source().value_at(i, u"letter"_s).toString() == letter) at = i;
+            if (letters->source().text_at(i, u"letter"_s) == letter) at = i;
         ASSERT_GE(at, 0) << letter.toStdString();
         letters->set_current(at == 0 ? 1 : 0, u"letter"_s);
         letters->set_current(at, u"letter"_s);
@@ -86,7 +86,7 @@ TEST_P(unsettled_purchase_test, the_supplier_picker_and_the_letter_bar_narrow_th
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
-    EXPECT_EQ(screen->grid(1)->source().value_at(0, u"factor"_s).toString(), u"F12"_s);
+    EXPECT_EQ(screen->grid(1)->source().text_at(0, u"factor"_s), u"F12"_s);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
