@@ -127,8 +127,8 @@ void stock_part::picture_save() {
         return;
     }
     if (!view_->is_displayed()) return;  // nothing to store as a new picture
-    // Stored as a whole bitmap file with an 8-bit palette.
-    const QByteArray bytes = view_->encoded("BMP", true);
+    // Stored as a whole bitmap file: a chosen bitmap as it was read.
+    const QByteArray bytes = view_->stored_bytes();
     if (as_new)
         picture_no_ = pics.add(stored_code(), bytes);
     else

@@ -119,7 +119,7 @@ void kharid_sanad::picture_save(int slot) {
     kharid_picture_store pictures = picture_store();
     widgets::picture_panel* view = pictures_[slot];
     const int kind = picture_kind(slot);
-    const QByteArray image = view->is_displayed() ? view->encoded("PNG") : QByteArray();
+    const QByteArray image = view->stored_bytes();
     if (slot == 0) {
         pictures.save_only(kind, loaded_.identity, image);
     } else if (active_prompts().yes_no(

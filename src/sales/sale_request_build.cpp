@@ -327,7 +327,7 @@ QWidget* sale_request_screen::build_picture_tab() {
         guarded(n("picture_save"), [this, view] {
             if (mode() != screen_mode::shown) return;
             if (check("mtayid")->isChecked()) throw refusal(texts::approved_no_save);
-            store().save_picture(loaded_.identity, view->is_displayed() ? view->encoded("PNG") : QByteArray());
+            store().save_picture(loaded_.identity, view->stored_bytes());
             picture_serial_ = view->is_displayed() ? loaded_.identity.serial : 0;
             active_prompts().notice(this, texts::saved);
         });

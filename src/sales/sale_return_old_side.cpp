@@ -196,7 +196,7 @@ QWidget* sale_return_old::build_picture_tab() {
         guarded(u"picture_save"_s, [this, view] {
             if (read_only_mode() || mode() != screen_mode::shown) return;
             save_return_picture(*session().conn, session().company, rights_guard::of(session()), loaded_.identity,
-                                view->is_displayed() ? view->encoded("PNG") : QByteArray());
+                                view->stored_bytes());
             picture_serial_ = view->is_displayed() ? loaded_.identity.serial : 0;
             active_prompts().notice(this, u" ذخيره شد "_s);
         });

@@ -1,6 +1,6 @@
 // The invoice screen's picture tab: a picture chosen from a file (no scanner is reachable from
 // this program), stored with the invoice, deleted and printed. Nothing passes through a
-// temporary file: the viewer's picture is encoded in memory and bound as the row's bytes.
+// temporary file: the viewer's bytes (a chosen bitmap file as read) are bound as the row's.
 
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -31,7 +31,7 @@ void sale_sanad::connect_picture_buttons() {
         guarded(u"picture_save"_s, [this, view] {
             if (read_only_mode() || mode() != screen_mode::shown) return;
             save_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_,
-                                 view->is_displayed() ? view->encoded("PNG") : QByteArray());
+                                 view->stored_bytes());
             picture_serial_ = view->is_displayed() ? loaded_.serial : 0;
             active_prompts().notice(this, u" ذخيره شد "_s);
         });

@@ -1,7 +1,7 @@
 // The pro-forma screen's two picture tabs: the pro-forma's own picture (`ImgEdit1`) and the
 // pictures of the customer's request (`ImgEdit2`), browsed one at a time. Pictures come from a
 // file (no scanner is reachable from this program); nothing passes through a temporary file: the
-// viewer's picture is encoded in memory and bound as the row's bytes. Each save or delete is one
+// viewer's bytes (a chosen bitmap file as read) are bound as the row's. Each save or delete is one
 // transaction of the pictures store, after its change check.
 
 #include <QCheckBox>
@@ -144,7 +144,7 @@ void sale_sanad_pish::picture_button(const QString& name) {
         const proforma_picture_owner owner{loaded_.identity, check("mcontrol_red")->isChecked(),
                                            check("mcontrol_green")->isChecked()};
         sale_proforma_pictures pics(sale_invoice_context::from(session()));
-        const QByteArray image = view->is_displayed() ? view->encoded("PNG") : QByteArray();
+        const QByteArray image = view->stored_bytes();
         if (base == u"picture_save"_s && !request) {
             pics.save_picture(owner, image);
             picture_serial_ = image.isEmpty() ? 0 : owner.loaded.serial;

@@ -172,7 +172,6 @@ void cheque_screen::build() {
                     store().remove_picture(kind_, identity_, radif,
                                            session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));
                 },
-                true,  // the cheque pictures are kept as bitmap files
                 [this] {
                     store().check_picture_locks(kind_, identity_.serial,
                                                 session().has_right(QStringLiteral("MENU_NAGAD_UPDATEABLE_FINAL")));

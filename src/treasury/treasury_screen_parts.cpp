@@ -377,7 +377,7 @@ void treasury_pictures::save() {
                                                               "حذف تصوير قبلي كليد تاييد را بزنيد ")))
         replace = std::max(no_, 1);
     if (replace >= 0) {
-        no_ = access_.keep(replace, access_.bitmap ? view_->encoded("BMP", true) : view_->encoded("PNG"));
+        no_ = access_.keep(replace, view_->stored_bytes());
         loaded_serial_ = serial;
         active_prompts().notice(&screen_, QStringLiteral(" ذخيره شد "));
     }

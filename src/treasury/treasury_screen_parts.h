@@ -180,7 +180,6 @@ struct picture_access {
     std::function<QByteArray(qint64 serial, int radif)> picture;
     std::function<int(int replace, const QByteArray& bytes)> keep;  // answers the number kept
     std::function<void(int radif)> remove;
-    bool bitmap = false;  // kept as a bitmap file with an 8-bit palette (else as PNG)
     // The refusals of a change to the pictures (a final or locked document), said before its
     // questions; none when not given. The store checks them again when it writes.
     std::function<void()> refuse_change;

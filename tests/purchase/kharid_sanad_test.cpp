@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
@@ -39,6 +40,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "purchase/kharid_invoice_rules.h"
 #include "purchase/kharid_sanad_print.h"
 #include "purchase/kharid_return_old.h"
@@ -1156,6 +1158,35 @@ TEST(kharid_lines, every_shown_member_is_read_back_and_a_cell_that_is_no_number_
         grid.clear_rows();
         grid.add_row(described.row(l));
     }
+}
+
+// A bitmap file chosen for the invoice's picture is stored as the file holds it, byte for byte,
+// and a stored picture is shown again from those bytes.
+TEST_P(kharid_sanad_test, a_chosen_bitmap_is_stored_as_the_file_holds_it) {
+    kharid_test::save_new(conn(), w, kharid_test::sample_invoice(1));
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0"));
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(12, 7, QImage::Format_RGB32);
+    image.fill(QColor(200, 120, 30));
+    const QString path = dir.filePath(QStringLiteral("invoice.bmp"));
+    ASSERT_TRUE(image.save(path, "BMP"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    {
+        purchase::kharid_sanad screen(session);
+        screen.button("m_last")->click();
+        auto* view = screen.findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->load_file(path));
+        said.messages.clear();
+        screen.findChild<QPushButton*>(QStringLiteral("picture_save"))->click();
+        EXPECT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    }
+    const QByteArray stored =
+        conn().scalar(QStringLiteral("SELECT picture FROM pictures WHERE sanad = 1 AND radif = 1")).toByteArray();
+    EXPECT_EQ(stored, bytes) << stored.left(8).toHex().toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(kharid_sanad_test);

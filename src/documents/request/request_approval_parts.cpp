@@ -39,7 +39,7 @@ void connect_approval_picture(QWidget* screen, widgets::picture_panel* view, QPu
         guarded(screen, n("picture_save"), [&] {
             const loaded_request* shown = loaded();
             if (!shown) return;
-            store().save_approval_picture(*shown, view->is_displayed() ? view->encoded("PNG") : QByteArray());
+            store().save_approval_picture(*shown, view->stored_bytes());
             saved(shown->request.serial);
             active_prompts().notice(screen, QStringLiteral(" ذخيره شد "));
         });

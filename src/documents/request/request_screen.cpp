@@ -549,7 +549,7 @@ void request_screen::tab_shown(int index) {
 // Saving with nothing displayed removes the stored picture; either way the notice says saved.
 void request_screen::save_picture() {
     if (read_only_mode() || mode() != screen_mode::shown || !loaded_) return;
-    store().save_picture(*loaded_, picture_.view->is_displayed() ? picture_.view->encoded("PNG") : QByteArray());
+    store().save_picture(*loaded_, picture_.view->stored_bytes());
     picture_serial_ = shown_serial();
     active_prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }

@@ -3,8 +3,6 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -193,10 +191,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     connect(next, &QPushButton::clicked, this, [this] { next_picture(); });
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
-        if (path.isEmpty()) return;
-        QImageReader reader(path);
-        const QImage image = reader.read();
-        if (!image.isNull()) set_view(image);  // a file that cannot be read ends the step silently
+        // A file that cannot be taken in ends the step silently.
+        if (!path.isEmpty() && view_->load_file(path)) view_bytes_ = view_->stored_bytes();
     });
     connect(scan, &QPushButton::clicked, this,
             [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
@@ -300,9 +296,8 @@ void archive_screen::previous_picture() {
 }
 
 void archive_screen::set_view(const QImage& image) {
-    // Stored as the archive keeps its pictures: a bitmap with an 8-bit palette.
     view_->set_image(image);
-    view_bytes_ = view_->encoded("BMP", true);
+    view_bytes_ = view_->stored_bytes();
 }
 
 void archive_screen::store_picture() {

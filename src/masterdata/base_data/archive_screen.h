@@ -36,7 +36,7 @@ public:
     void show_picture(int radif);
     void next_picture();                 // `picture_next`
     void previous_picture();             // `picture_pre`
-    void set_view(const QImage& image);  // a picture chosen or scanned, not stored yet
+    void set_view(const QImage& image);  // a picture scanned, not stored yet
     void store_picture();                // `picture_save`
     void delete_picture();               // `picture_delete`
     int picture_radif() const { return picture_radif_; }

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -24,6 +23,7 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/picture_panel.h"
 
 namespace masterdata::persons {
 
@@ -59,9 +59,7 @@ QWidget* person_screen::build_signatures() {
     const auto read_image = [this]() -> QByteArray {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
                                                           session().last_file_folder, picture_file_filter());
-        if (path.isEmpty()) return {};
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        return widgets::picture_file_bytes(path).value_or(QByteArray());
     };
     auto* page = new QWidget;
     auto* grid = new QGridLayout(page);
@@ -118,10 +116,9 @@ QWidget* person_screen::build_picture_tab() {
     connect(find, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("لطفا يک فايل انتخاب کنيد"),
                                                           session().last_file_folder, picture_file_filter());
-        if (path.isEmpty()) return;
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly)) return;
-        staged_picture_ = f.readAll();
+        const std::optional<QByteArray> bytes = widgets::picture_file_bytes(path);
+        if (!bytes) return;  // no picture file that can be taken in
+        staged_picture_ = *bytes;
         show_image(img_edit3_, staged_picture_, false);
     });
     connect(zoom, &QPushButton::clicked, this, [this] { show_image(img_edit3_, staged_picture_, true); });

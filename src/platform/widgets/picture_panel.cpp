@@ -1,6 +1,7 @@
 #include "platform/widgets/picture_panel.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -8,6 +9,37 @@
 #include <QPainter>
 
 namespace widgets {
+
+namespace {
+
+QByteArray bitmap_of(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP")) return {};
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<QByteArray> picture_file_bytes(const QString& path) {
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile() || info.size() <= 0 || info.size() > largest_picture_file) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QByteArray bytes = file.read(largest_picture_file + 1);
+    if (bytes.isEmpty() || bytes.size() > largest_picture_file) return std::nullopt;
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QByteArray format = reader.format();
+    const QImage image = reader.read();
+    if (image.isNull()) return std::nullopt;
+    if (format == "bmp") return bytes;
+    QByteArray bitmap = bitmap_of(image);
+    if (bitmap.isEmpty()) return std::nullopt;
+    return bitmap;
+}
 
 QRect fitted_rect(const QSize& size, const QRect& area, bool enlarge) {
     if (size.isEmpty() || area.isEmpty()) return {};
@@ -25,21 +57,22 @@ picture_panel::picture_panel(QWidget* parent) : QWidget(parent) {
 bool picture_panel::set_bytes(const QByteArray& bytes) {
     QImage img;
     if (bytes.isEmpty() || !img.loadFromData(bytes)) return false;
-    set_image(img);
+    show_image(img, bytes);
     return true;
 }
 
 bool picture_panel::load_file(const QString& path) {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage img = reader.read();
-    if (img.isNull()) return false;
-    set_image(img);
-    return true;
+    const std::optional<QByteArray> bytes = picture_file_bytes(path);
+    return bytes && set_bytes(*bytes);
 }
 
 void picture_panel::set_image(const QImage& image) {
+    show_image(image, {});
+}
+
+void picture_panel::show_image(const QImage& image, QByteArray bytes) {
     image_ = image;
+    bytes_ = image.isNull() ? QByteArray() : std::move(bytes);
     update();
     emit picture_changed();
 }
@@ -47,8 +80,14 @@ void picture_panel::set_image(const QImage& image) {
 void picture_panel::clear() {
     if (image_.isNull()) return;
     image_ = QImage();
+    bytes_.clear();
     update();
     emit picture_changed();
+}
+
+QByteArray picture_panel::stored_bytes() const {
+    if (image_.isNull()) return {};
+    return bytes_.isEmpty() ? bitmap_of(image_) : bytes_;
 }
 
 void picture_panel::set_fit(bool on) {

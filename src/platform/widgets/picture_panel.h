@@ -3,10 +3,20 @@
 #include <QByteArray>
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 class QPaintDevice;
 
 namespace widgets {
+
+// The largest picture file a screen takes in (bytes).
+inline constexpr qint64 largest_picture_file = 32 * 1024 * 1024;
+
+// The bytes a picture file is stored with. A bitmap file (the form the stored pictures take) is
+// kept byte for byte as read; a picture file of another kind (PNG, JPEG, TIFF, GIF) is written as
+// a bitmap with an 8-bit palette, turned upright as its file says. Nothing when `path` is not a
+// regular file of at most largest_picture_file bytes holding a picture Qt reads.
+std::optional<QByteArray> picture_file_bytes(const QString& path);
 
 // The picture panel of the screens (item, person and archive pictures): shows one picture from
 // stored bytes or a file, fitted to the panel (aspect kept) or at its own size, and saves or
@@ -16,11 +26,14 @@ class picture_panel : public QWidget {
 public:
     explicit picture_panel(QWidget* parent = nullptr);
 
-    // Shows the picture held in `bytes` (any format Qt reads: BMP, PNG, JPEG, TIFF, GIF). False,
-    // with the panel left as it was, when the bytes are no picture.
+    // Shows the picture held in `bytes` (any format Qt reads: BMP, PNG, JPEG, TIFF, GIF), and
+    // keeps the bytes as they are for stored_bytes(). False, with the panel left as it was, when
+    // the bytes are no picture.
     bool set_bytes(const QByteArray& bytes);
-    // Shows the picture of a file; false, with the panel as it was, when it cannot be read.
+    // Shows the picture of a file taken in by picture_file_bytes (a bitmap file's own bytes are
+    // what stored_bytes() gives); false, with the panel as it was, when the file is refused.
     bool load_file(const QString& path);
+    // Shows a picture that came from no file (a scan); it is stored as a bitmap.
     void set_image(const QImage& image);
     // Empties the panel.
     void clear();
@@ -33,6 +46,11 @@ public:
     // size; otherwise drawn at its own size from the panel's centre.
     void set_fit(bool on);
     bool fit() const { return fit_; }
+
+    // What a screen stores for the displayed picture: the bytes it was shown from (a picture file
+    // as taken in, a stored picture as read), or, for a picture given as an image, a bitmap with
+    // an 8-bit palette. Empty when nothing is displayed.
+    QByteArray stored_bytes() const;
 
     // The picture as bytes in `format` ("BMP", "PNG", "JPG"); empty when nothing is displayed.
     // `indexed` stores an 8-bit palette, the form the item pictures are kept in.
@@ -52,7 +70,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
+    void show_image(const QImage& image, QByteArray bytes);
+
     QImage image_;
+    QByteArray bytes_;  // the bytes image_ was shown from; empty for an image given as such
     bool fit_ = true;
 };
 

@@ -222,7 +222,7 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
             if (mode() != screen_mode::shown) return;
             if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
             pictures().replace(sheet_picture_code, identity_,
-                               sheet_picture_->is_displayed() ? sheet_picture_->encoded("PNG") : QByteArray());
+                               sheet_picture_->stored_bytes());
             picture79_serial_ = identity_.serial;
             active_prompts().notice(this, texts::saved);
         });
@@ -243,7 +243,7 @@ void sale_pas_barg::build_pictures(QTabWidget* tabs) {
         guarded(n("picture_save1"), [this, pictures] {
             if (mode() != screen_mode::shown) return;
             if (store().stored_final(identity_.serial)) throw refusal(texts::final_no_save);
-            const QByteArray bytes = request_picture_->is_displayed() ? request_picture_->encoded("PNG") : QByteArray();
+            const QByteArray bytes = request_picture_->stored_bytes();
             if (active_prompts().yes_no(this, store_as_new)) {
                 // A new last page; with nothing shown nothing is added.
                 if (!bytes.isEmpty()) picture80_page_ = pictures().add_page(identity_, bytes);

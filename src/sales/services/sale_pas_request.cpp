@@ -118,7 +118,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
             if (mode() != screen_mode::shown) return;
             service_picture_store(*session().conn, session().company, rights_guard::of(session()))
                 .replace(request_picture_code, identity_,
-                         picture_->is_displayed() ? picture_->encoded("PNG") : QByteArray());
+                         picture_->stored_bytes());
             picture_serial_ = identity_.serial;
             active_prompts().notice(this, texts::saved);
         });

@@ -212,7 +212,6 @@ void cash_screen::build() {
                     return store().keep_picture(kind_, identity_, replace, bytes, save_options());
                 },
                 [this](int radif) { store().remove_picture(kind_, identity_, radif, save_options()); },
-                false,
                 [this] { store().check_picture_locks(kind_, identity_.serial, save_options()); }});
     tabs->addTab(pictures_->page(), receipt ? QStringLiteral(" تصوير  ") : QStringLiteral("تصوير "));
     use_document_tabs(tabs, entry);

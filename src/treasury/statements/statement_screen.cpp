@@ -134,7 +134,6 @@ void statement_screen::build() {
                 [this](qint64 serial, int radif) { return store().picture(serial, radif); },
                 [this](int replace, const QByteArray& bytes) { return store().keep_picture(identity_, replace, bytes); },
                 [this](int radif) { store().remove_picture(identity_, radif); },
-                true,
                 {}});
     tabs->addTab(pictures_->page(), u("تصوير  "));
     use_document_tabs(tabs, entry);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -19,6 +21,82 @@ QByteArray png_of(const QImage& img) {
     b.open(QIODevice::WriteOnly);
     img.save(&b, "PNG");
     return bytes;
+}
+
+QByteArray write_file(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return {};
+    return bytes;
+}
+
+QByteArray bmp_of(const QImage& img) {
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    img.save(&b, "BMP");
+    return bytes;
+}
+
+// A picture file is taken in as it is stored: a bitmap file byte for byte as read; a file of
+// another kind as a bitmap; a stored picture (a PNG written earlier) shown and kept as it was
+// read; a picture given as an image stored as a bitmap. Refused, leaving the panel as it was:
+// what is not a regular file, is empty or too large, or holds no picture.
+TEST(picture_panel, a_chosen_bitmap_is_stored_byte_for_byte_and_other_files_as_bitmaps) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QImage picture = solid(30, 20, Qt::darkCyan);
+    const QByteArray bmp = write_file(dir.filePath(QStringLiteral("scan.bmp")), bmp_of(picture));
+    ASSERT_FALSE(bmp.isEmpty());
+    // The same bitmap under a name that says nothing of its kind.
+    write_file(dir.filePath(QStringLiteral("scan.dat")), bmp);
+    write_file(dir.filePath(QStringLiteral("photo.png")), png_of(picture));
+
+    for (const char* name : {"scan.bmp", "scan.dat"}) {
+        const auto bytes = widgets::picture_file_bytes(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(bytes) << name;
+        EXPECT_EQ(*bytes, bmp) << name;
+        widgets::picture_panel panel;
+        ASSERT_TRUE(panel.load_file(dir.filePath(QString::fromLatin1(name)))) << name;
+        EXPECT_EQ(panel.stored_bytes(), bmp) << name;
+        EXPECT_EQ(panel.image().size(), QSize(30, 20)) << name;
+    }
+    {
+        widgets::picture_panel panel;
+        ASSERT_TRUE(panel.load_file(dir.filePath(QStringLiteral("photo.png"))));
+        const QByteArray stored = panel.stored_bytes();
+        EXPECT_TRUE(stored.startsWith("BM")) << stored.left(8).toHex().toStdString();
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(stored, "BMP"));
+        EXPECT_EQ(back.size(), QSize(30, 20));
+        EXPECT_EQ(QColor(back.pixel(3, 3)), QColor(Qt::darkCyan));
+    }
+    {
+        widgets::picture_panel panel;
+        const QByteArray earlier = png_of(picture);
+        ASSERT_TRUE(panel.set_bytes(earlier));
+        EXPECT_EQ(panel.stored_bytes(), earlier);
+        panel.set_image(solid(5, 5, Qt::red));
+        EXPECT_TRUE(panel.stored_bytes().startsWith("BM"));
+        panel.clear();
+        EXPECT_TRUE(panel.stored_bytes().isEmpty());
+    }
+
+    QFile big(dir.filePath(QStringLiteral("big.bmp")));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(bmp);
+    ASSERT_TRUE(big.resize(widgets::largest_picture_file + 1));
+    big.close();
+    write_file(dir.filePath(QStringLiteral("empty.bmp")), QByteArray());
+    write_file(dir.filePath(QStringLiteral("text.bmp")), QByteArray("not a picture"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.bmp")));
+    for (const char* name : {"big.bmp", "empty.bmp", "text.bmp", "folder.bmp", "missing.bmp"}) {
+        EXPECT_FALSE(widgets::picture_file_bytes(dir.filePath(QString::fromLatin1(name)))) << name;
+        widgets::picture_panel panel;
+        ASSERT_TRUE(panel.set_bytes(bmp));
+        EXPECT_FALSE(panel.load_file(dir.filePath(QString::fromLatin1(name)))) << name;
+        EXPECT_EQ(panel.stored_bytes(), bmp) << name;
+    }
+    EXPECT_FALSE(widgets::picture_file_bytes(QString()));
 }
 
 TEST(picture_panel, shows_bytes_keeps_the_picture_on_bad_bytes_and_clears) {
