@@ -15,6 +15,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/named_controls.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
 #include "library/show_form.h"
@@ -120,9 +121,7 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
     help->setAutoDefault(false);
     row->addWidget(help);
-    SSDBGrid1 = new QTableWidget(0, 2, pages[1]);
-    SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
-    SSDBGrid1->setHorizontalHeaderLabels({QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
+    SSDBGrid1 = widgets::table_box(pages[1], "SSDBGrid1", {QStringLiteral("نام شركت"), QStringLiteral("كد شركت")});
     SSDBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SSDBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     SSDBGrid1->horizontalHeader()->setStretchLastSection(true);

@@ -94,9 +94,7 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
     form->addRow(QStringLiteral("كد مجموعه"), mserial);
     form->addRow(QStringLiteral("نام مجموعه"), mname);
     form->addRow(QStringLiteral("ملاحظات"), mattach);
-    SSDBGrid1 = new QTableWidget(0, 2, this);
-    SSDBGrid1->setObjectName(QStringLiteral("SSDBGrid1"));
-    SSDBGrid1->setHorizontalHeaderLabels({QStringLiteral("كد شركت"), QStringLiteral("نام شركت")});
+    SSDBGrid1 = widgets::table_box(this, "SSDBGrid1", {QStringLiteral("كد شركت"), QStringLiteral("نام شركت")});
     SSDBGrid1->horizontalHeader()->setStretchLastSection(true);
     auto* del = new QPushButton(QStringLiteral("حذف رديف"), this);
     del->setObjectName(QStringLiteral("del_row"));
@@ -110,9 +108,8 @@ company_collection::company_collection(session_state& state, QWidget* parent) : 
                                 QStringLiteral("m_last"), QStringLiteral("m_append"), QStringLiteral("m_update"),
                                 QStringLiteral("m_cancel"), QStringLiteral("m_delete")});
     auto* page1 = new QWidget;
-    SSDBGrid2 = new QTableWidget(0, 2, page1);
-    SSDBGrid2->setObjectName(QStringLiteral("SSDBGrid2"));
-    SSDBGrid2->setHorizontalHeaderLabels({QStringLiteral("نام مجموعه"), QStringLiteral("كد مجموعه")});
+    SSDBGrid2 =
+        widgets::table_box(page1, "SSDBGrid2", {QStringLiteral("نام مجموعه"), QStringLiteral("كد مجموعه")});
     SSDBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SSDBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     (new QVBoxLayout(page1))->addWidget(SSDBGrid2);

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -626,6 +627,22 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     EXPECT_EQ(names(), (QStringList{QStringLiteral("1 سه"), QStringLiteral("2 چهار")}));
     EXPECT_EQ(company_group_store::load(*state.conn, 1)->attach, QStringLiteral("ويرايش"));
     EXPECT_TRUE(company_group_store::load(*state.conn, 2)->attach.isEmpty());
+
+    // A letter typed into the list of groups does not move its current row, so going back to
+    // the entry tab shows the group that was chosen, not the next one beginning with the letter.
+    auto* tabs = child<QTabWidget>(&groups, "SSTab1");
+    tabs->setCurrentIndex(1);
+    auto* list = child<QTableWidget>(&groups, "SSDBGrid2");
+    ASSERT_EQ(list->rowCount(), 2);
+    list->setCurrentCell(0, 0);
+    for (const QString& typed : {QStringLiteral("چ"), QStringLiteral("2")}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+        QApplication::sendEvent(list, &press);
+        list->setCurrentCell(list->currentRow(), 1 - list->currentColumn());  // the other column next
+    }
+    EXPECT_EQ(list->currentRow(), 0);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
 
     // Every member line removed: the save is refused and the group keeps its rows and its code.
     groups.m_first();

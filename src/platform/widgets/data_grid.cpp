@@ -786,7 +786,7 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
         return;
     }
     // A character typed where no cell takes typing (a read-only grid, a locked column) is thrown
-    // away: the view's own search by the first letters would move the current row.
+    // away. A tick box takes Space only, which the view turns into a tick.
     if (state() != EditingState && !e->text().isEmpty() && e->text().at(0).isPrint() &&
         !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) &&
         !(model_->flags(currentIndex()) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable))) {

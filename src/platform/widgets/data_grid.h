@@ -220,6 +220,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
+public:
+    // No grid moves its current row to the next one beginning with the letters typed (a tick
+    // box, whose cell shows no text, included); a key typed into a cell that takes typing opens
+    // its entry.
+    void keyboardSearch(const QString&) override {}
+
 private:
     int require(const QString& column) const;
     // Appends the rows' texts to those shown (and the rows to the bound ones when `to_source`).

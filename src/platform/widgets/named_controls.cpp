@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -18,6 +19,12 @@ Widget* named(Widget* w, QAnyStringView name) {
     if (!name.isNull()) w->setObjectName(name);
     return w;
 }
+
+class table_without_search : public QTableWidget {
+public:
+    using QTableWidget::QTableWidget;
+    void keyboardSearch(const QString&) override {}
+};
 
 }  // namespace
 
@@ -62,6 +69,12 @@ lookup_combo* lookup_box(QWidget* parent, QAnyStringView name, int min_width) {
 
 jalali_date_edit* date_box(QWidget* parent, QAnyStringView name) {
     return named(new jalali_date_edit(parent), name);
+}
+
+QTableWidget* table_box(QWidget* parent, QAnyStringView name, const QStringList& captions) {
+    auto* t = named(new table_without_search(0, int(captions.size()), parent), name);
+    t->setHorizontalHeaderLabels(captions);
+    return t;
 }
 
 }  // namespace widgets

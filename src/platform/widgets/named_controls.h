@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace widgets {
@@ -36,5 +37,9 @@ QComboBox* choice_combo(QWidget* parent, QAnyStringView name, const QStringList&
 lookup_combo* lookup_box(QWidget* parent, QAnyStringView name, int min_width = 0);
 // A Solar Hijri date box; the library's checked form adds the date check on leaving.
 jalali_date_edit* date_box(QWidget* parent, QAnyStringView name);
+// A table of `columns` columns with the given captions that its screen fills row by row (the
+// company lists). A key typed into it does not move its current row: the view's own search by
+// first letters is off, as in every grid of the program.
+QTableWidget* table_box(QWidget* parent, QAnyStringView name, const QStringList& captions);
 
 }  // namespace widgets

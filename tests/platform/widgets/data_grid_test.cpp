@@ -1238,3 +1238,30 @@ TEST(widgets_data_grid_rows, a_letter_typed_where_no_cell_takes_typing_leaves_th
         EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("a1")) << r.what;
     }
 }
+
+// A tick-box cell takes no typing either: a letter or digit typed on it leaves the current row
+// and the tick as they were (the view's first-letter search would move the row). Space still
+// ticks it.
+TEST(data_grid_check_box, a_letter_typed_on_a_tick_box_cell_does_nothing_and_space_still_ticks) {
+    data_grid g;
+    g.set_columns({make_column("flag", QStringLiteral("سال قبل"), 60), make_column("name", QStringLiteral("نام"), 100)});
+    show_as_check_box(&g, QStringLiteral("flag"));
+    g.add_row({QStringLiteral("0"), QStringLiteral("a1")});
+    g.add_row({QStringLiteral("0"), QStringLiteral("b1")});
+    g.add_row({QStringLiteral("-1"), QStringLiteral("b2")});
+    g.show();
+    for (const char* typed : {"b", "a", "پ", "3", "bb"}) {
+        g.set_current(0, QStringLiteral("flag"));
+        type_text(&g, QString::fromUtf8(typed));
+        QApplication::processEvents();
+        EXPECT_EQ(g.current_row(), 0) << typed;
+        EXPECT_EQ(g.current_column(), QStringLiteral("flag")) << typed;
+        EXPECT_EQ(g.text(0, QStringLiteral("flag")), QStringLiteral("0")) << typed;
+        EXPECT_EQ(g.viewport()->findChild<QLineEdit*>(), nullptr) << typed;
+    }
+    g.set_current(1, QStringLiteral("flag"));
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QCoreApplication::sendEvent(&g, &space);
+    EXPECT_EQ(g.current_row(), 1);
+    EXPECT_EQ(g.text(1, QStringLiteral("flag")), QStringLiteral("-1"));
+}
