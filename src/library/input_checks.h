@@ -29,9 +29,10 @@ void filter_number_keys(QWidget* box, key_filter_kind kind = key_filter_kind::nu
 bool is_safe_text(const QString& text);
 
 // A named date box (widgets::date_box, which checks its date whenever it is left) that checks
-// its date `when` asks: `on_finish` checks when the editing finishes (Enter, or leaving after a
-// change) and gives the focus back to a refused date; `on_leave` checks every leave and does not
-// let a refused date be left. A disabled box is not checked.
+// its date `when` asks: `on_finish` checks a typed date on Enter and on every leave until it
+// passes (a date typed in part is refused too), and leaves a date the screen put in unchecked;
+// `on_leave` checks every leave. Neither lets a refused date be left. A disabled box is not
+// checked.
 enum class date_check { on_finish, on_leave };
 widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name,
                                             date_check when = date_check::on_finish);

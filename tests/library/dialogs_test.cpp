@@ -180,9 +180,8 @@ TEST(dialogs, date_and_text_checks_tell_the_user) {
     EXPECT_FALSE(keypress_number_chars('a'));
 }
 
-// Both checks of a checked date box hold a typed date the calendar refuses, with its message; a
-// good date, and a box disabled before it is left, let the user go. A date typed in part is
-// looked at only by the check on leaving.
+// Both checks of a checked date box hold a typed date the calendar refuses, with its message, and
+// a date typed in part; a good date, and a box disabled before it is left, let the user go.
 TEST(dialogs, checked_date_box_holds_a_refused_date) {
     struct row {
         date_check when;
@@ -196,8 +195,7 @@ TEST(dialogs, checked_date_box_holds_a_refused_date) {
                          row{date_check::on_leave, "14030115", false, false},
                          row{date_check::on_finish, "14031301", true, false},
                          row{date_check::on_leave, "14031301", true, false},
-                         // Only the check on leaving looks at a date typed in part.
-                         row{date_check::on_finish, "14031", false, false},
+                         row{date_check::on_finish, "14031", false, true},
                          row{date_check::on_leave, "14031", false, true}}) {
         SCOPED_TRACE(std::string(r.typed) + (r.when == date_check::on_leave ? " on leave" : " on finish") +
                      (r.disable ? " disabled" : ""));

@@ -1,7 +1,6 @@
 #include "platform/widgets/jalali_date_edit.h"
 
 #include <QKeyEvent>
-#include <QScopedValueRollback>
 
 #include "platform/widgets/text_format.h"
 #include "platform/widgets/widget_messages.h"
@@ -13,9 +12,6 @@ jalali_date_edit::date_rule& the_rule() {
     static jalali_date_edit::date_rule rule;
     return rule;
 }
-// The box whose Enter is checking its date: an end of editing that comes meanwhile (the message
-// box taking the focus) is that same check.
-const jalali_date_edit* checking_on_enter = nullptr;
 }  // namespace
 
 void jalali_date_edit::set_date_rule(date_rule rule) {
@@ -38,6 +34,7 @@ jalali_date_edit::jalali_date_edit(QWidget* parent) : masked_edit(parent) {
     setAlignment(Qt::AlignCenter);
     clear_date();
     set_check(check::on_leave);
+    connect(this, &QLineEdit::textEdited, this, [this] { typed_unchecked_ = true; });
 }
 
 void jalali_date_edit::set_date_text(const QString& text) {
@@ -46,12 +43,16 @@ void jalali_date_edit::set_date_text(const QString& text) {
         setText(t);
     else
         setText(QString());
+    typed_unchecked_ = false;
 }
 
 bool jalali_date_edit::check_now() {
     if (check_ == check::none || !isEnabled() || isReadOnly()) return true;
     const QString message = date_error(date_text());
-    if (message.isEmpty()) return true;
+    if (message.isEmpty()) {
+        typed_unchecked_ = false;
+        return true;
+    }
     show_refusal(this, message);
     return false;
 }
@@ -60,14 +61,8 @@ void jalali_date_edit::keyPressEvent(QKeyEvent* e) {
     // The line edit finishes the editing of a complete date only; a date typed in part is
     // checked here too, and a refused one keeps Enter and the focus.
     if (check_ == check::on_finish && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
-        // The message box taking the focus ends the editing once more; that end is this
-        // same check and says nothing again.
-        bool passed = false;
-        {
-            const QScopedValueRollback<const jalali_date_edit*> checking(checking_on_enter, this);
-            passed = check_now();
-        }
-        if (!passed) {
+        // The message box taking the focus is no leave of the box, so it says nothing again.
+        if (!check_now()) {
             setFocus();
             e->accept();
             return;
@@ -78,14 +73,13 @@ void jalali_date_edit::keyPressEvent(QKeyEvent* e) {
 
 void jalali_date_edit::set_check(check when) {
     check_ = when;
-    disconnect(finish_);
     set_leave_check({});
     if (when == check::on_leave) {
         set_leave_check([this] { return check_now(); });
     } else if (when == check::on_finish) {
-        finish_ = connect(this, &QLineEdit::editingFinished, this, [this] {
-            if (checking_on_enter != this && !check_now()) setFocus();
-        });
+        // A date typed since it last passed is checked on every leave until it passes: a date
+        // typed in part, or a wrong one left a second time, keeps the focus too.
+        set_leave_check([this] { return !typed_unchecked_ || check_now(); });
     }
 }
 

@@ -16,10 +16,11 @@ public:
     static inline const QString empty_date = QStringLiteral("    /  /  ");
 
     // When the box checks its date: on every leave (the focus stays while the date is wrong),
-    // when the editing finishes (Enter, or leaving after a change; the focus is given back), or
-    // never (the mask alone shapes the text). Enter checks a date typed only in part as well,
-    // and a refused Enter goes no further than the box: it never reaches the screen's default
-    // button.
+    // when the editing finishes (Enter, or any leave while a typed date has not passed yet: a
+    // date typed in part or a wrong one keeps the focus, however often the box is left), or
+    // never (the mask alone shapes the text). A date the screen puts in is not checked by
+    // on_finish until it is typed over. The empty date is the rule's to allow. A refused Enter
+    // goes no further than the box: it never reaches the screen's default button.
     enum class check { on_leave, on_finish, none };
     // The rule every box checks by: the message for a wrong date, empty for a good or empty one.
     // The library puts the system's date check in place.
@@ -46,7 +47,7 @@ protected:
 
 private:
     check check_ = check::on_leave;
-    QMetaObject::Connection finish_;
+    bool typed_unchecked_ = false;  // typed into since the date last passed or was put in
 };
 
 }  // namespace widgets

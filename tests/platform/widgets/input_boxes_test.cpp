@@ -210,6 +210,50 @@ TEST(widgets_jalali_date_edit, enter_on_a_wrong_date_shows_one_real_message) {
     jalali_date_edit::set_date_rule({});
 }
 
+// A box checked when its editing finishes holds a typed date until it passes: a date typed in
+// part or a wrong one is refused with one message on every leave, not only the first; a good
+// date, the empty date and a date the screen put in (typed over by nobody) are left freely.
+TEST(widgets_jalali_date_edit, a_typed_date_that_does_not_pass_is_refused_on_every_leave) {
+    use_month_rule();
+    QStringList shown;
+    set_message_hook([&](QWidget*, const QString& text) { shown << text; });
+    const struct {
+        const char* what;
+        const char* typed;  // typed from the first place; null: the screen puts `put` in
+        const char* put;
+        int messages;       // per leave
+    } cases[] = {
+        {"typed in part", "14030", nullptr, 1},
+        {"a wrong month", "14031340", nullptr, 1},
+        {"a good date", "14030105", nullptr, 0},
+        {"typed and erased", "", nullptr, 0},
+        {"a wrong date put in by the screen", nullptr, "1403/13/40", 0},
+    };
+    for (const auto& c : cases) {
+        date_dialog d(c.typed ? c.typed : "");
+        jalali_date_edit* box = d.box;
+        if (!c.typed) box->set_date_text(QString::fromLatin1(c.put));
+        if (c.typed && !*c.typed) {
+            type_text(box, QStringLiteral("1"));
+            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            QApplication::sendEvent(box, &back);
+        }
+        auto* other = new QLineEdit(&d.dialog);
+        d.dialog.layout()->addWidget(other);
+        other->show();
+        for (int leave = 1; leave <= 3; ++leave) {
+            shown.clear();
+            other->setFocus(Qt::TabFocusReason);
+            for (int i = 0; i < 5; ++i) QApplication::processEvents(QEventLoop::AllEvents, 10);
+            EXPECT_EQ(shown.size(), c.messages) << c.what << ", leave " << leave;
+            EXPECT_EQ(QApplication::focusWidget() == box, c.messages > 0) << c.what << ", leave " << leave;
+            if (c.messages == 0) box->setFocus(Qt::TabFocusReason);
+        }
+    }
+    set_message_hook({});
+    jalali_date_edit::set_date_rule({});
+}
+
 // A number box of a right-to-left window stands at the left while it has the focus and at the
 // right once it is left.
 TEST(widgets_input_rules, a_number_box_stands_left_while_focused_and_right_once_left) {
