@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/index_order.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/text_match.h"
 
 namespace masterdata {
 
@@ -25,10 +26,17 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
                      QStringLiteral(" ?");
         values.push_back(value);
     };
+    // Codes and names match Latin letters in either case, on both back-ends.
+    const QString like = db::like_any_case(d);
+    // A code is looked for by the pattern typed.
+    auto code_like = [&](const char* column, const QString& v) {
+        where << d.quote(QString::fromLatin1(column)) + QLatin1Char(' ') + like + QStringLiteral(" ?");
+        values.push_back(v);
+    };
     // A name is looked for as typed: its own % and _ match themselves.
     auto contains = [&](const char* column, const QString& v) {
         if (v.trimmed().isEmpty()) return;
-        where << d.quote(QString::fromLatin1(column)) + QStringLiteral(" LIKE ? ESCAPE '\\'");
+        where << d.quote(QString::fromLatin1(column)) + QLatin1Char(' ') + like + QStringLiteral(" ? ESCAPE '\\'");
         values.push_back(db::contains_pattern(v));
     };
     auto text_eq = [&](const char* column, const QString& v) {
@@ -43,7 +51,7 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
         if (on) add(column, "=", value);
     };
     const QString number = s.number.trimmed();
-    if (!number.isEmpty() && number != QStringLiteral("%")) add("number", "LIKE", number);
+    if (!number.isEmpty() && number != QStringLiteral("%")) code_like("number", number);
     contains("name", s.name);
     text_eq("tabag", s.tabag);
     text_eq("band", s.band);
@@ -68,7 +76,7 @@ db::row_set search_items(db::connection& c, int company, const stock_part_search
     flag(s.active, "active", 1);
     flag(s.inactive, "active", 0);
     flag(s.khadamat, "khadamat", 1);
-    if (!s.number_latin.trimmed().isEmpty()) add("number_latin", "LIKE", s.number_latin.trimmed());
+    if (!s.number_latin.trimmed().isEmpty()) code_like("number_latin", s.number_latin.trimmed());
     contains("name_latin", s.name_latin);
     flag(s.arzesh, "arzesh", 1);
     const QString empty_date = QStringLiteral("    /  /  ");

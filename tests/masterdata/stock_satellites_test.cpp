@@ -225,6 +225,35 @@ TEST_P(stock_satellites_test, search_binds_every_typed_value) {
     EXPECT_EQ(search_items(c, 1, s).record_count(), 3);
 }
 
+// Latin letters of the codes and names are matched in either case, on both back-ends alike.
+TEST_P(stock_satellites_test, search_matches_latin_letters_in_either_case) {
+    db::connection& c = conn();
+    masterdata_test::add_item(c, QStringLiteral("AB1"), QStringLiteral("پيچ"));
+    masterdata_test::add_item(c, QStringLiteral("ab2"), QStringLiteral("مهره"));
+    masterdata_test::add_item(c, QStringLiteral("C3"), QStringLiteral("واشر"));
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 'Hex Bolt M8', %3 = 'HB-8' WHERE %4 = 'AB1'")
+               .arg(q("stock_part"), q("name_latin"), q("number_latin"), q("number")));
+    c.exec(QStringLiteral("UPDATE %1 SET %2 = 'hex nut', %3 = 'hn-8' WHERE %4 = 'ab2'")
+               .arg(q("stock_part"), q("name_latin"), q("number_latin"), q("number")));
+    const struct {
+        const char* number;
+        const char* name_latin;
+        const char* number_latin;
+        int found;
+    } cases[] = {
+        {"ab%", "", "", 2},  {"AB1", "", "", 1},   {"", "HEX", "", 2}, {"", "bolt", "", 1},
+        {"", "Nut", "", 1},  {"", "", "hb-8", 1},  {"", "", "H%", 2}, {"", "", "Hn-8", 1},
+        {"c%", "", "", 1},   {"", "screw", "", 0},
+    };
+    for (const auto& k : cases) {
+        stock_part_search s;
+        s.number = QString::fromLatin1(k.number);
+        s.name_latin = QString::fromLatin1(k.name_latin);
+        s.number_latin = QString::fromLatin1(k.number_latin);
+        EXPECT_EQ(search_items(c, 1, s).record_count(), k.found) << k.number << k.name_latin << k.number_latin;
+    }
+}
+
 // The item list comes in the same order on both back-ends, whatever order the server's language
 // gives text. A server set up in Persian puts Arabic script before Latin, پ after ب and و before
 // ه; a database that the schema builds there still lists the items by their names' characters,

@@ -8,6 +8,7 @@
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
+#include "platform/db/text_match.h"
 
 namespace masterdata::persons {
 
@@ -90,8 +91,7 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
             std::any_of(value.begin(), value.end(), [](QChar ch) { return ch.unicode() < 128 && ch.isLetter(); });
         by_text = true;
         if (latin) {
-            own(QStringLiteral("%1 %2 ? ESCAPE '\\'")
-                    .arg(column, pg ? QStringLiteral("ILIKE") : QStringLiteral("LIKE")),
+            own(QStringLiteral("%1 %2 ? ESCAPE '\\'").arg(column, db::like_any_case(c.sql())),
                 {db::contains_pattern(value)});
         } else {
             own(QStringLiteral("%1(%2, ?) > 0").arg(pg ? QStringLiteral("strpos") : QStringLiteral("instr"), column),
