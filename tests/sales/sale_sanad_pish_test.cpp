@@ -240,8 +240,14 @@ TEST_P(sale_sanad_pish_test, the_search_lists_the_lines_properties_and_says_a_wr
     closer.start();
     auto* from = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"));
     const qsizetype said_before = said.messages.size();
-    from->setText(QStringLiteral("1403/13/40"));
-    emit from->editingFinished();
+    from->clear_date();
+    from->setCursorPosition(0);
+    for (QChar ch : QStringLiteral("14031340")) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(from, &key);
+    }
+    ASSERT_EQ(from->date_text(), QStringLiteral("1403/13/40"));
+    from->leave();
     closer.stop();
     // Said once, in the message dialog or through the screen's prompts.
     EXPECT_EQ(shown_dialogs + (said.messages.size() - said_before), 1) << said.messages.join(' ').toStdString();

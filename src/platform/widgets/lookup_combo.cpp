@@ -211,13 +211,9 @@ void lookup_combo::set_list_current(int position) {
 }
 
 void lookup_combo::scale_columns(double factor) {
-    std::vector<grid_column> cols;
-    for (const QString& name : model_->rows().columns())
-        if (const grid_column* d = model_->column(name)) {
-            grid_column c = *d;
-            c.width = int(c.width * factor + 0.5);
-            cols.push_back(c);
-        }
+    // The descriptions keep their order, which is the order the list shows its columns in.
+    std::vector<grid_column> cols = model_->columns();
+    for (grid_column& c : cols) c.width = int(c.width * factor + 0.5);
     if (!cols.empty()) set_columns(std::move(cols));
 }
 

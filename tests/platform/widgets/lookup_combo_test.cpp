@@ -381,3 +381,41 @@ TEST(widgets_grid_drop_down, one_click_opens_the_cells_list) {
         }
     }
 }
+
+// In a right-to-left program the drop-down reads right to left like its screen: the first
+// described column (the name the box shows) stands rightmost and the next one to its left,
+// whether the columns are described before the rows come or after, whatever order the rows hold
+// their columns in, and after the screen's zoom has scaled the columns.
+TEST(widgets_lookup_combo, the_first_described_column_stands_rightmost_in_a_right_to_left_program) {
+    const Qt::LayoutDirection was = QApplication::layoutDirection();
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    for (const bool columns_first : {true, false}) {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* c = new lookup_combo(&window);
+        layout->addWidget(c);
+        const std::vector<grid_column> described = {shown(QStringLiteral("name"), QStringLiteral("نام"), 200),
+                                                    shown(QStringLiteral("number"), QStringLiteral("كد"), 70)};
+        if (columns_first) c->set_columns(described);
+        c->set_rows(items());  // number, name, price
+        if (!columns_first) c->set_columns(described);
+        c->set_display_column(QStringLiteral("name"));
+        c->set_value_column(QStringLiteral("number"));
+        c->scale_columns(1.25);
+        window.show();
+        c->showPopup();
+        QApplication::processEvents();
+        QAbstractItemView* view = c->view();
+        ASSERT_TRUE(view->isVisible());
+        EXPECT_EQ(view->window()->layoutDirection(), Qt::RightToLeft);
+        const auto right_edge = [view](int column) {
+            const QRect r = view->visualRect(view->model()->index(0, column));
+            return view->viewport()->mapToGlobal(r.topRight()).x();
+        };
+        EXPECT_GT(right_edge(1), right_edge(0)) << "the name stands right of the code, columns first: " << columns_first;
+        EXPECT_EQ(c->list().columns().front().name, QStringLiteral("name"));
+        EXPECT_EQ(c->list().columns().front().width, 250);
+        c->hidePopup();
+    }
+    QApplication::setLayoutDirection(was);
+}
