@@ -77,10 +77,10 @@ unsettled_list run_unsettled_statements(db::connection& c, int company, const un
         db::named(
             c,
             u"SELECT s.serial, s.{date}, TRIM(COALESCE(s.{number}, '')), TRIM(COALESCE(s.center, '')), "
-            "TRIM(COALESCE(s.projeh, '')), TRIM(COALESCE(s.gharar, '')), %1, TRIM(p.serial), p.no_person, "
-            "TRIM(COALESCE(p.char_name, '')), COALESCE(s.money, 0), (SELECT COALESCE(SUM(r.credit), 0) FROM "
-            "nagad_sorat_radif r WHERE r.company = s.company AND r.serial = s.serial) FROM nagad_sorat s JOIN "
-            "file_person p "
+            "TRIM(COALESCE(s.projeh, '')), TRIM(COALESCE(s.gharar, '')), %1, TRIM(COALESCE(s.person, '')), "
+            "COALESCE(p.no_person, 0), TRIM(COALESCE(p.char_name, '')), COALESCE(s.money, 0), (SELECT "
+            "COALESCE(SUM(r.credit), 0) FROM nagad_sorat_radif r WHERE r.company = s.company AND r.serial = s.serial) "
+            "FROM nagad_sorat s LEFT JOIN file_person p "
             "ON p.company = s.company AND p.serial = s.person WHERE %2 AND EXISTS (SELECT 1 FROM nagad_sorat_radif r "
             "WHERE r.company = s.company AND r.serial = s.serial) ORDER BY s.serial")
             .arg(person_name(n("p")), where),
@@ -193,10 +193,10 @@ unsettled_list run_unsettled_petty_cash(db::connection& c, int company, const un
     const db::row_set docs = c.query(
         db::named(
             c,
-            u"SELECT t.serial, t.{date}, t.barg, %1, TRIM(p.serial), p.no_person, TRIM(COALESCE(p.char_name, '')), "
-            "SUM(COALESCE(t.money, 0)) FROM nagad_tankhah t JOIN file_person p ON p.company = t.company AND p.serial = "
-            "t.person WHERE %2 GROUP BY t.serial, t.{date}, t.barg, p.serial, p.family, p.name, p.laghab, p.no_person, "
-            "p.char_name ORDER BY t.serial")
+            u"SELECT t.serial, t.{date}, t.barg, %1, TRIM(COALESCE(t.person, '')), COALESCE(p.no_person, 0), "
+            "TRIM(COALESCE(p.char_name, '')), SUM(COALESCE(t.money, 0)) FROM nagad_tankhah t LEFT JOIN file_person p "
+            "ON p.company = t.company AND p.serial = t.person WHERE %2 GROUP BY t.serial, t.{date}, t.barg, t.person, "
+            "p.family, p.name, p.laghab, p.no_person, p.char_name ORDER BY t.serial")
             .arg(person_name(n("p")), where),
         values);
     const QHash<QString, received_paid> now = link_sums(c, company, n("kharid"), 0, o);

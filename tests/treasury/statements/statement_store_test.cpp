@@ -442,6 +442,41 @@ TEST_P(statement_store_test, the_petty_cash_documents_and_their_settlement_rows_
     EXPECT_EQ(run_petty_cash_settlements(conn(), 1, 2).record_count(), 1);
 }
 
+// A statement or petty-cash document whose person has no `file_person` row stays in its list and
+// in the totals, with its person's code and an empty name.
+TEST_P(statement_store_test, documents_whose_person_row_is_missing_stay_in_the_lists_and_their_totals) {
+    conn().exec(QStringLiteral("INSERT INTO nagad_sorat (serial, \"date\", person, \"number\", money, company, batel, "
+                               "\"final\", gharar) VALUES (1, '1403/02/01', '1001', 'N1', 400000, 1, 0, 1, ''), "
+                               "(2, '1403/02/01', '7777', 'N2', 300000, 1, 0, 1, '')"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_sorat_radif (serial, name, debit, credit, mandeh, company, radif) "
+                               "VALUES (1, 'x', 0, 0, 0, 1, 1), (2, 'y', 0, 50000, 0, 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO nagad_tankhah (serial, person, \"date\", money, barg, \"final\", batel, "
+                               "no_tankhah, company) VALUES (1, '1002', '1403/02/01', 100000, 1, 1, 0, '', 1), "
+                               "(2, '7777', '1403/02/01', 60000, 2, 1, 0, '', 1)"));
+    unsettled_options o;
+    o.date_to = QStringLiteral("1403/06/31");
+
+    const unsettled_list statements = run_unsettled_statements(conn(), 1, o, false);
+    ASSERT_EQ(statements.rows.record_count(), 2);
+    EXPECT_EQ(statements.rows.value_at(1, QStringLiteral("serial")).toLongLong(), 2);
+    EXPECT_EQ(statements.rows.value_at(1, QStringLiteral("person")).toString(), QStringLiteral("7777"));
+    EXPECT_EQ(statements.rows.value_at(1, QStringLiteral("person_name")).toString(), QString());
+    EXPECT_EQ(statements.rows.value_at(1, QStringLiteral("sum_mandeh")).toLongLong(), 250000);
+    EXPECT_EQ(statements.totals.money, 700000);
+    EXPECT_EQ(statements.totals.mandeh, 650000);
+    o.person = QStringLiteral("7777");
+    EXPECT_EQ(run_unsettled_statements(conn(), 1, o, false).rows.record_count(), 1);
+    o.person.clear();
+
+    const unsettled_list petty = run_unsettled_petty_cash(conn(), 1, o, -1);
+    ASSERT_EQ(petty.rows.record_count(), 2);
+    EXPECT_EQ(petty.rows.value_at(1, QStringLiteral("serial")).toLongLong(), 2);
+    EXPECT_EQ(petty.rows.value_at(1, QStringLiteral("person")).toString(), QStringLiteral("7777"));
+    EXPECT_EQ(petty.rows.value_at(1, QStringLiteral("person_name")).toString(), QString());
+    EXPECT_EQ(petty.totals.money, 160000);
+    EXPECT_EQ(petty.totals.mandeh, 160000);
+}
+
 ZAVLIN_BOTH_BACKENDS(statement_store_test);
 
 }  // namespace
