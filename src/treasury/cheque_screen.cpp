@@ -469,6 +469,7 @@ void cheque_screen::empty_file() {
         no_dollar_->setCurrentIndex(std::max(0, no_dollar_->findText(QString(20, QLatin1Char(' ')))));
         account_list_->setCurrentIndex(0);
         for (const settlement_grid& g : settlements_) g.grid->clear_rows();
+        stored_links_.clear();
         for (const auto& [grid, total] : totals_) total->clear();
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
         automation_.clear();

@@ -169,22 +169,29 @@ void cheque_screen::show_settlement_totals() {
                               total);
 }
 
+int cheque_screen::grid_of(const settlement_link& l) const {
+    const bool sales_side = !l.zavlin.trimmed().isEmpty();
+    for (size_t i = 0; i < settlements_.size(); ++i) {
+        const settlement_grid& g = settlements_[i];
+        if (g.statement_kind == l.statement_kind && g.sales_side == sales_side && g.vagozar == (l.vagozar == 1 ? 1 : 0))
+            return int(i);
+    }
+    return -1;
+}
+
 void cheque_screen::show_links(const std::vector<settlement_link>& links) {
     for (const settlement_grid& g : settlements_) g.grid->clear_rows();
     for (const auto& [grid, total] : totals_) total->clear();
+    stored_links_ = links;
     for (const settlement_link& l : links) {
-        const bool sales_side = !l.zavlin.trimmed().isEmpty();
-        for (const settlement_grid& g : settlements_) {
-            if (g.statement_kind != l.statement_kind || g.sales_side != sales_side ||
-                g.vagozar != (l.vagozar == 1 ? 1 : 0))
-                continue;
-            QStringList row;
-            if (receipt()) row << l.number_check;
-            row << (sales_side ? l.zavlin : l.kharid) << QString::number(l.amount.rials()) << QString::number(l.year);
-            if (!g.statement_kind) row << QString::number(l.no_kharid_zavlin);
-            g.grid->add_row(row);
-            break;
-        }
+        const int at = grid_of(l);
+        if (at < 0) continue;
+        const settlement_grid& g = settlements_[size_t(at)];
+        QStringList row;
+        if (receipt()) row << l.number_check;
+        row << (g.sales_side ? l.zavlin : l.kharid) << QString::number(l.amount.rials()) << QString::number(l.year);
+        if (!g.statement_kind) row << QString::number(l.no_kharid_zavlin);
+        g.grid->add_row(row);
     }
     show_settlement_totals();
     // A received document's own invoice totals and its statement totals show "0" while the
@@ -202,7 +209,9 @@ void cheque_screen::show_links(const std::vector<settlement_link>& links) {
 
 std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) const {
     std::vector<settlement_link> out;
-    for (const settlement_grid& g : settlements_) {
+    std::vector<bool> taken(stored_links_.size(), false);
+    for (size_t gi = 0; gi < settlements_.size(); ++gi) {
+        const settlement_grid& g = settlements_[gi];
         for (int i = 0; i < g.grid->row_count(); ++i) {
             settlement_link l;
             l.statement_kind = g.statement_kind;
@@ -219,8 +228,31 @@ std::vector<settlement_link> cheque_screen::read_links(const QString& cheque) co
             // A received cheque's row names its cheque; an issued document is one cheque.
             l.number_check = receipt() ? g.grid->text(i, QStringLiteral("check")).trimmed() : cheque;
             if (number.isEmpty() && l.amount.rials() == 0) continue;  // a blank row is no row
+            // The stored link this row shows keeps what the row does not hold (the other
+            // reference, an endorsement mark other than 1); the row's own cells replace the rest.
+            for (size_t j = 0; j < stored_links_.size(); ++j) {
+                const settlement_link& was = stored_links_[j];
+                if (taken[j] || grid_of(was) != int(gi) || (g.sales_side ? was.zavlin : was.kharid).trimmed() != number)
+                    continue;
+                taken[j] = true;
+                settlement_link kept = was;
+                (g.sales_side ? kept.zavlin : kept.kharid) = number;
+                kept.amount = l.amount;
+                kept.year = l.year;
+                if (!g.statement_kind) kept.no_kharid_zavlin = l.no_kharid_zavlin;
+                kept.number_check = l.number_check;
+                l = kept;
+                break;
+            }
             out.push_back(l);
         }
+    }
+    // Links no grid shows go back as they were; an issued document's links follow its one cheque.
+    for (const settlement_link& was : stored_links_) {
+        if (grid_of(was) >= 0) continue;
+        settlement_link kept = was;
+        if (!receipt()) kept.number_check = cheque;
+        out.push_back(kept);
     }
     return out;
 }

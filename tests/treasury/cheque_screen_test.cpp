@@ -534,6 +534,38 @@ TEST_P(cheque_screen_test, an_issued_cheque_keeps_its_voucher_numbers_and_ledger
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" اين شماره سند وجود ندارد "));
 }
 
+// The issued-cheque screen saved again keeps the settlement rows it shows none of (those of a
+// cheque passed on) and writes back both references of a row that holds a sale and a purchase.
+TEST_P(cheque_screen_test, an_issued_cheque_saved_again_keeps_the_links_it_does_not_show_whole) {
+    treasury::cheque_store s(treasury_test::context(conn()));
+    treasury::cheque_document d = treasury_test::sample_payment(1);
+    d.links.clear();
+    s.save(d);
+    conn().exec(QStringLiteral("INSERT INTO nagad_sanad_factor (serial, no_sanad, zavlin, kharid, amount, number_check, "
+                               "\"year\", no_kharid_zavlin, vagozar, company) VALUES "
+                               "(1, 4, 'F9', '', 500, 'P1', 0, 0, 1, 1), (1, 8, '', '4', 600, 'P1', 0, 0, 1, 1), "
+                               "(1, 4, 'F9', '12', 700, 'P1', -1, -1, 0, 1)"));
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    auto* sales = field<widgets::data_grid>(screen, "SSDBGrid4");
+    ASSERT_EQ(sales->row_count(), 1);
+    EXPECT_EQ(sales->text(0, QStringLiteral("money")).remove(u','), QStringLiteral("700"));
+    sales->set_text(0, QStringLiteral("money"), QStringLiteral("800"));
+    click(screen, "m_update");
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor")), 3);
+    const struct {
+        const char* where;
+    } kept[] = {
+        {"no_sanad = 4 AND zavlin = 'F9' AND kharid = '' AND amount = 500 AND vagozar = 1 AND number_check = 'P1'"},
+        {"no_sanad = 8 AND zavlin = '' AND kharid = '4' AND amount = 600 AND vagozar = 1 AND number_check = 'P1'"},
+        {"no_sanad = 4 AND zavlin = 'F9' AND kharid = '12' AND amount = 800 AND vagozar = 0 AND \"year\" = -1 AND "
+         "no_kharid_zavlin = -1"},
+    };
+    for (const auto& k : kept)
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QString::fromLatin1(k.where)), 1) << k.where;
+}
+
 // A final document saved again by a user who may change final documents stays final: the mark
 // the screen showed is the mark it writes back.
 TEST_P(cheque_screen_test, a_final_cheque_document_saved_again_stays_final) {
