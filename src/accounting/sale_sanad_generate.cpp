@@ -35,6 +35,7 @@
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "purchase/kharid_invoice_queries.h"
+#include "purchase/kharid_posting_batch.h"
 #include "reports/kharid_book_query.h"
 #include "reports/sale_book_query.h"
 
@@ -592,7 +593,14 @@ bool sale_sanad_generate::post() {
         }
     } else {
         const db::row_set listed = source_.listed ? source_.listed() : db::row_set();
-        refuse_changed_since_listed(listed);
+        // Checked inside the post's transaction, so that an invoice changed after the draft was
+        // built is seen.
+        if (kind_ == generator_kind::purchases) {
+            const int company = s_.company;
+            g.verify = [listed, company](db::connection& conn) {
+                purchase::refuse_kharid_changed_since_listed(conn, company, listed);
+            };
+        }
         std::tie(g.first_listed, g.last_listed) = serial_range(listed);
     }
     const documents::voucher_number num = post_draft(c, generator_post(kind_, g, layout, date, d));

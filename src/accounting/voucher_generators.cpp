@@ -51,6 +51,7 @@ draft_post generator_post(generator_kind kind, const generator_context& g, const
     p.rows = d.rows;
     p.taken = d.taken;
     p.rights = g.rights;
+    p.verify = g.verify;
     p.post_right = kind == generator_kind::purchases || kind == generator_kind::purchase_returns
                        ? QStringLiteral("MENU_KHARID_SODOR_SANAD")
                        : QStringLiteral("MENU_SALE_SODOR_SANAD");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "accounting/voucher_store.h"
@@ -37,6 +38,9 @@ struct generator_context {
     // The user's rights: a sales voucher is issued only with `MENU_SALE_SODOR_SANAD`, a purchase
     // one only with `MENU_KHARID_SODOR_SANAD`.
     rights_guard rights;
+    // The opener's check that the listed documents are unchanged, run inside the post's
+    // transaction (see draft_post::verify).
+    std::function<void(db::connection&)> verify;
 };
 
 // The post of a draft built by one of the generators, in the layout (the layout box's text) and

@@ -229,6 +229,7 @@ QString already_posted_message() {
 documents::voucher_number post_draft(db::connection& c, const draft_post& p) {
     if (!p.post_right.isEmpty()) p.rights.require(p.post_right);
     db::transaction tx(c);
+    if (p.verify) p.verify(c);
     // Checked again here, against the chart as it stands inside the transaction: a voucher whose
     // lines fail or whose debits and credits differ is never written.
     const voucher_chart chart = read_voucher_chart(c, p.company);

@@ -68,6 +68,9 @@ struct draft_post {
     rights_guard rights;
     std::vector<draft_row> rows;
     std::vector<qint64> taken;
+    // The opener's check, first inside the transaction, that the documents the draft was built
+    // from are still as it listed them; it throws to refuse, and nothing is written. None when unset.
+    std::function<void(db::connection&)> verify;
     // Stamps the taken documents with the voucher's tracking number, inside the transaction,
     // each only while it is still unposted; false when any of them was not (another user posted
     // it meanwhile, or it is gone), and the post is then refused and rolled back whole.

@@ -9,9 +9,11 @@
 #include "documents/stock_slip_writer.h"
 #include "library/jalali_calendar.h"
 #include "masterdata/lists/list_queries.h"
+#include "purchase/kharid_invoice_store.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/db/numbering.h"
 #include "platform/db/statement.h"
 #include "platform/db/transaction.h"
 #include "reports/kharid_book_query.h"
@@ -58,6 +60,12 @@ qint64 doc_key(int no_sanad, qint64 serial) {
 }
 
 }  // namespace
+
+void refuse_kharid_changed_since_listed(db::connection& c, int company, const db::row_set& listed) {
+    db::lock_renumbering(c, kharid_invoice_document_kind().serial_key(company));
+    if (const std::vector<qint64> changed = reports::kharid_listed_changed(c, company, listed); !changed.empty())
+        throw refusal(reports::kharid_listed_changed_text(changed));
+}
 
 kharid_posting_batch::kharid_posting_batch(kharid_batch_context ctx) : ctx_(std::move(ctx)) {}
 
@@ -107,12 +115,6 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
     const db::dialect& d = c.sql();
-    // The receipts are those of the invoices as the book listed them: none is written when one of
-    // them changed since.
-    if (receipts)
-        if (const std::vector<qint64> changed = reports::kharid_listed_changed(c, company, r.lines); !changed.empty())
-            throw refusal(reports::kharid_listed_changed_text(changed));
-
     struct listed {
         int no_sanad;
         qint64 serial, radif;
@@ -388,6 +390,9 @@ kharid_batch_outcome kharid_posting_batch::run(bool receipts, const kharid_batch
                            QString::number(lo) + QStringLiteral(" تا ") + QString::number(hi);
     auto write_all = [&](bool one_by_one) {
         db::transaction tx(c);
+        // The receipts are those of the invoices as the book listed them: none is written when one
+        // of them changed since, up to this transaction.
+        if (receipts) refuse_kharid_changed_since_listed(c, company, r.lines);
         db::statement link(c, QStringLiteral("UPDATE sale_book SET sanad_stock = ? WHERE company = ? AND no_sanad = ? "
                                              "AND serial = ?"));
         std::vector<documents::slip_number> numbers;

@@ -61,6 +61,12 @@ struct kharid_batch_outcome {
     bool confirmed = true;
 };
 
+// For a run over the lines the purchase book listed, inside the run's own transaction: takes the
+// lock that every edit and delete of a stored purchase invoice takes (so none changes until the
+// run ends), then refuses with the book's changed-since text when an invoice among `listed`
+// changed since it was listed.
+void refuse_kharid_changed_since_listed(db::connection& c, int company, const db::row_set& listed);
+
 class kharid_posting_batch {
 public:
     explicit kharid_posting_batch(kharid_batch_context ctx);

@@ -165,9 +165,8 @@ serial_record_frame::hooks company_collection::hooks() {
     h.save = [this] { return save(); };
     h.remove = [this] {
         // The group loaded, wherever another user's delete has moved it since.
-        const auto at = company_group_store::where_now(*state_.conn, loaded_);
-        if (!at) throw refusal{QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . "), QString()};
-        company_group_store::remove(*state_.conn, *at, actor(), rights_guard::of(state_));
+        if (!company_group_store::remove(*state_.conn, loaded_, actor(), rights_guard::of(state_)))
+            throw refusal{QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . "), QString()};
     };
     // The groups after a deleted one move down into its number.
     h.after_delete = [this](int deleted) -> std::optional<int> {
@@ -289,7 +288,7 @@ void company_collection::begin_new() {
 
 std::optional<int> company_collection::save() {
     db::connection& conn = *state_.conn;
-    bool is_new = frame_->adding();
+    const bool is_new = frame_->adding();
     const int shown = frame_->shown();
     company_group g;
     g.serial = shown;
@@ -303,15 +302,14 @@ std::optional<int> company_collection::save() {
     }
     if (const auto refusal = company_group_store::check_save(conn, g, is_new, OLD_NAME->text())) throw *refusal;
     // An edit goes to the group loaded, wherever another user's delete has moved it since.
-    const auto at = is_new ? std::nullopt : company_group_store::where_now(conn, loaded_);
-    if (at) g.serial = *at;
-    if (!is_new && !at) {
+    if (!is_new) {
+        if (const auto saved = company_group_store::save(conn, g, &loaded_, actor(), rights_guard::of(state_)))
+            return saved;
         if (!active_prompts().yes_no(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                           "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
             return std::nullopt;
-        is_new = true;
     }
-    return company_group_store::save(conn, g, is_new, actor(), rights_guard::of(state_));
+    return company_group_store::save(conn, g, nullptr, actor(), rights_guard::of(state_));
 }
 
 void company_collection::del_row() {

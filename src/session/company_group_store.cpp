@@ -139,14 +139,18 @@ void require_group_rights(const rights_guard& rights) {
 
 }  // namespace
 
-int save(db::connection& conn, const company_group& group, bool is_new, const audit_actor& who,
-         const rights_guard& rights) {
+std::optional<int> save(db::connection& conn, const company_group& group, const group_identity* loaded,
+                        const audit_actor& who, const rights_guard& rights) {
     require_group_rights(rights);
     db::transaction tx(conn);
-    int serial = group.serial;
-    if (is_new) {
+    int serial = 0;
+    if (!loaded) {
         serial = int(db::next_serial(conn, serials()));
     } else {
+        db::lock_serials(conn, serials());  // no delete moves the groups until this save ends
+        const std::optional<int> at = where_now(conn, *loaded);
+        if (!at) return std::nullopt;
+        serial = *at;
         conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});
     }
     int radif = 0;
@@ -163,22 +167,27 @@ int save(db::connection& conn, const company_group& group, bool is_new, const au
              group.attach.trimmed().isNull() ? QStringLiteral("") : group.attach.trimmed(), code.toInt()});
         ++radif;
     }
-    write_audit(conn, who, is_new ? QStringLiteral("درج") : QStringLiteral("بروزآوري"),
+    write_audit(conn, who, loaded ? QStringLiteral("بروزآوري") : QStringLiteral("درج"),
                 QStringLiteral(" تعريف مجموع شركت يا موسسه به شماره ") + QString::number(serial));
     tx.commit();
     return serial;
 }
 
-void remove(db::connection& conn, int serial, const audit_actor& who, const rights_guard& rights) {
+std::optional<int> remove(db::connection& conn, const group_identity& loaded, const audit_actor& who,
+                          const rights_guard& rights) {
     require_group_rights(rights);
     db::transaction tx(conn);
     db::lock_serials(conn, serials());  // the renumbering below must not meet a save's new number
+    const std::optional<int> at = where_now(conn, loaded);
+    if (!at) return std::nullopt;
+    const int serial = *at;
     conn.exec(QStringLiteral(R"(DELETE FROM "company_collection" WHERE "serial" = ?)"), {serial});
     conn.exec(QStringLiteral(R"(UPDATE "company_collection" SET "serial" = "serial" - 1 WHERE "serial" > ?)"),
               {serial});
     write_audit(conn, who, QStringLiteral("حذف"),
                 QStringLiteral(" تعريف مجموع شركت به شماره ") + QString::number(serial));
     tx.commit();
+    return serial;
 }
 
 }  // namespace session::company_group_store

@@ -55,14 +55,19 @@ std::optional<int> where_now(db::connection& conn, const group_identity& loaded)
 // one member line with a company (a group without one would vanish), and a name no other group
 // carries.
 std::optional<refusal> check_save(db::connection& conn, const company_group& g, bool is_new, const QString& old_name);
-// Saves the group in one transaction (a new one under the next code taken inside it); lines
-// without a code or a name are skipped. Needs MENU_AMKAN_COMPANY_COLLECTION and
-// MENU_AMKAN_UPDATEABLE. Returns the code saved under.
-int save(db::connection& conn, const company_group& g, bool is_new, const audit_actor& who,
-         const rights_guard& rights);
-// Deletes the group and moves every later group down by one, in one transaction. Needs the
-// rights of the save.
-void remove(db::connection& conn, int serial, const audit_actor& who, const rights_guard& rights);
+// Saves the group in one transaction, under the numbering lock that the delete's renumbering
+// takes. A new group (`loaded` null) takes the next code; an edit is written where the group
+// `loaded` stands now, found inside that transaction, so that another user's delete cannot move a
+// different group into the code meanwhile. Lines without a code or a name are skipped. Needs
+// MENU_AMKAN_COMPANY_COLLECTION and MENU_AMKAN_UPDATEABLE. Returns the code saved under, or
+// nothing (and writes nothing) when the loaded group is no longer found.
+std::optional<int> save(db::connection& conn, const company_group& g, const group_identity* loaded,
+                        const audit_actor& who, const rights_guard& rights);
+// Deletes the group `loaded`, found where it stands now inside the transaction, and moves every
+// later group down by one, all under the numbering lock. Needs the rights of the save. Returns
+// the code it was deleted under, or nothing when it is no longer found.
+std::optional<int> remove(db::connection& conn, const group_identity& loaded, const audit_actor& who,
+                          const rights_guard& rights);
 
 }  // namespace company_group_store
 

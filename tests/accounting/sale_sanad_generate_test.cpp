@@ -30,6 +30,14 @@
 #include "sales_voucher_fixture.h"
 #include "stop_press.h"
 #include "test_db.h"
+#include "platform/db/numbering.h"
+#include "platform/db/transaction.h"
+#include "purchase/kharid_invoice_store.h"
+#include "runs_beside.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include "treasury/statements/treasury_voucher.h"
 #include "treasury/statements/treasury_voucher_screen.h"
 
@@ -651,6 +659,61 @@ TEST_P(sale_sanad_generate_test, a_purchase_voucher_over_an_invoice_changed_sinc
                                                   "دفتر خريد را مجددا محاسبه نماييد \r\r5"));
     EXPECT_EQ(w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 0);
     w->close();
+}
+
+// The post checks the listed invoices again inside its own transaction: an edit of a listed
+// invoice that another user is saving while the post starts is waited for and then seen.
+TEST_P(sale_sanad_generate_test, a_purchase_post_waits_for_an_edit_of_a_listed_invoice_and_refuses_it) {
+    // One writer at a time on SQLite: the race is the server's.
+    if (kind() != db::backend::postgres) return;
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("kharid_setup"), QStringLiteral("kharid_carbar_control")});
+    insert(c, QStringLiteral("kharid_setup"), {{QStringLiteral("company"), 1}, {QStringLiteral("no_sanad"), QStringLiteral("نوع اول")}});
+    add_document(c, 5, 2, 600, 600);
+    add_line(c, 5, 2, 1, 600);
+    accounting::generator_source src;
+    src.listed = [] {
+        return db::row_set({QStringLiteral("serial"), QStringLiteral("radif"), QStringLiteral("amount")},
+                           {{qint64(5), qint64(1), QStringLiteral("600")}});
+    };
+    s.rights.insert(QStringLiteral("MENU_KHARID_SODOR_SANAD"));
+    scripted_prompts p;
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::purchases, src);
+    click(w, "Command1");
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_GT(grid->row_count(), 0) << p.messages.join(u'|').toStdString();
+    // A balanced draft on accounts that need nothing more, so that only the listing can refuse it.
+    grid->clear_rows();
+    for (const char* side : {"debit", "credit"}) {
+        QStringList cells(grid->column_count(), QString());
+        cells[grid->column_index(QStringLiteral("num_hasab"))] =
+            QString::fromLatin1(side) == u"debit" ? QStringLiteral("201-01") : QStringLiteral("202-01");
+        cells[grid->column_index(QString::fromLatin1(side))] = QStringLiteral("600");
+        cells[grid->column_index(QStringLiteral("desc"))] = QStringLiteral("خريد");
+        grid->add_row(cells);
+    }
+    w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1402/05/31"));
+    // Another user's save of invoice 5, holding the lock every edit of a stored invoice takes
+    // and committing a little after the post has begun.
+    std::atomic<bool> holding{false};
+    runs_beside other(1, [&] {
+        auto mine = database().open();
+        db::transaction tx(*mine);
+        db::lock_renumbering(*mine, purchase::kharid_invoice_document_kind().serial_key(1));
+        mine->exec(QStringLiteral("UPDATE sale_book_radif SET amount = 700 WHERE no_sanad = 2 AND serial = 5"));
+        holding = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        tx.commit();
+    });
+    while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    p.messages.clear();
+    click(w, "Command2");
+    for (const QString& e : other.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    EXPECT_EQ(p.messages.value(0), QStringLiteral(" فاكتورهاي خريد زير پس از محاسبه دفتر خريد تغيير كرده اند ..... لطفا "
+                                                  "دفتر خريد را مجددا محاسبه نماييد \r\r5"))
+        << p.messages.value(0).toStdString();
+    EXPECT_EQ(count(c, QStringLiteral("hasab_sanad")), 0);
+    if (w) w->close();
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_sanad_generate_test);

@@ -9,10 +9,17 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
+#include "documents/document_numbering.h"
 #include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
+#include "purchase/kharid_invoice_store.h"
+#include "runs_beside.h"
 #include "platform/db/row_set.h"
 #include "reports/kharid_book_query.h"
 #include "test_db.h"
+
+#include <chrono>
+#include <thread>
 
 using masterdata_test::count;
 
@@ -282,6 +289,39 @@ TEST_P(kharid_batch_test, a_run_over_invoices_changed_since_they_were_listed_is_
     EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
     r.lines = book();
     EXPECT_EQ(batch.receive(r, nullptr).documents, 2);
+}
+
+// The check against the listing is made inside the run's own transaction: an edit of a listed
+// invoice that another user is saving while the run starts is waited for and then seen.
+TEST_P(kharid_batch_test, a_run_waits_for_an_edit_of_a_listed_invoice_being_saved_and_refuses_it) {
+    // One writer at a time on SQLite: the race is the server's.
+    if (kind() != db::backend::postgres) return;
+    for (int seed = 1; seed <= 2; ++seed) kharid_test::save_new(conn(), w, kharid_test::sample_invoice(seed));
+    purchase::kharid_batch_request r = request();
+    r.lines = conn().query(QStringLiteral("SELECT serial, radif, amount FROM sale_book_radif WHERE company = 1 AND "
+                                          "no_sanad = 2 ORDER BY serial, radif"));
+    // Another user's save of invoice 2, holding the lock every edit of a stored invoice takes.
+    db::transaction other(conn());
+    documents::lock_document_serials(conn(), purchase::kharid_invoice_document_kind(), 1);
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amount = 777 WHERE no_sanad = 2 AND serial = 2"));
+    QString refused;
+    runs_beside run(1, [&] {
+        auto mine = database().open();
+        purchase::kharid_batch_context x = context(&w.slips);
+        x.conn = mine.get();
+        try {
+            purchase::kharid_posting_batch(x).receive(r, nullptr);
+        } catch (const refusal& e) {
+            refused = e.message();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(run.finished(), 0);
+    other.commit();
+    for (const QString& e : run.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    EXPECT_TRUE(refused.endsWith(QStringLiteral("\r\r2"))) << refused.toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_book")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("sanad_stock <> 0")), 0);
 }
 
 TEST_P(kharid_batch_test, a_return_issue_that_would_go_below_zero_is_refused) {

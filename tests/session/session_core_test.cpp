@@ -4,6 +4,7 @@
 #include <functional>
 #include <QRandomGenerator>
 #include <QSet>
+#include <chrono>
 #include <thread>
 
 #include "platform/db/db_settings.h"
@@ -24,6 +25,8 @@
 #include "session/session_clock.h"
 #include "session/user_store.h"
 #include "session/year_opening.h"
+#include "platform/db/transaction.h"
+#include "runs_beside.h"
 #include "session_fixture.h"
 
 using namespace session;
@@ -781,7 +784,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
                      {QString(), QString()},
                      {QString::number(b), QStringLiteral("ب")}};
         ASSERT_FALSE(company_group_store::check_save(*ctx.conn, g, true, QString()).has_value());
-        company_group_store::save(*ctx.conn, g, true, {}, session_test::administration_rights());
+        company_group_store::save(*ctx.conn, g, nullptr, {}, session_test::administration_rights());
     }
     // A name any group carries is refused, whichever companies either group holds.
     company_group twin;
@@ -810,7 +813,7 @@ TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_
     EXPECT_EQ(count(QStringLiteral(R"(SELECT MAX("radif") FROM "company_collection" WHERE "serial" = 2)")), 2);
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a),
               QStringLiteral(" كد شركت در مجموع شركتها داراي گردش ميباشد ... كد مجموعه 1"));
-    company_group_store::remove(*ctx.conn, 2, {}, session_test::administration_rights());
+    session_test::delete_group(*ctx.conn, 2);
     EXPECT_EQ(company_group_store::load(*ctx.conn, 2)->name, QStringLiteral("سه"));
     EXPECT_FALSE(company_group_store::load(*ctx.conn, 3).has_value());
 }
@@ -841,9 +844,78 @@ TEST_P(session_login_flow, a_loaded_group_is_found_again_and_never_mistaken_for_
                                   VALUES (?, ?, 0, '', ?))"),
                 {i + 1, QString::fromUtf8(groups[i].first), groups[i].second});
         const auto loaded = company_group_store::identify(*ctx.conn, *company_group_store::load(*ctx.conn, c.loaded));
-        company_group_store::remove(*ctx.conn, c.deleted, {}, session_test::administration_rights());
+        session_test::delete_group(*ctx.conn, c.deleted);
         EXPECT_EQ(company_group_store::where_now(*ctx.conn, loaded), c.now) << c.loaded << " " << c.deleted;
     }
+}
+
+// An edit or delete of the shown group finds it inside its own transaction, under the lock that
+// another user's delete holds while it moves the later groups down: it waits for that delete and
+// then acts on the group it loaded, never on the one that moved into its old number.
+TEST_P(session_login_flow, an_edit_or_delete_waits_for_another_delete_and_acts_on_the_group_loaded) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const auto seed = [&] {
+        ctx.conn->exec(QStringLiteral(R"(DELETE FROM "company_collection")"));
+        for (const char* name : {"يك", "دو", "سه"}) {
+            company_group g;
+            g.name = QString::fromUtf8(name);
+            g.members = {{QString::number(a), QStringLiteral("الف")}};
+            company_group_store::save(*ctx.conn, g, nullptr, {}, session_test::administration_rights());
+        }
+    };
+    const auto names = [&] {
+        QStringList out;
+        for (const group_entry& e : company_group_store::list(*ctx.conn)) {
+            const auto g = company_group_store::load(*ctx.conn, e.serial);
+            out << QString::number(e.serial) + u' ' + e.name + u' ' + g->attach + u' ' +
+                       QString::number(g->members.size());
+        }
+        return out;
+    };
+    const struct {
+        bool edit;
+        QStringList after;
+    } cases[] = {
+        {true, {QStringLiteral("1 دو ويرايش 1"), QStringLiteral("2 سه  1")}},
+        {false, {QStringLiteral("1 سه  1")}},
+    };
+    for (const auto& c : cases) {
+        seed();
+        company_group shown = *company_group_store::load(*ctx.conn, 2);
+        const auto loaded = company_group_store::identify(*ctx.conn, shown);
+        shown.attach = QStringLiteral("ويرايش");
+        std::optional<int> acted;
+        if (GetParam() == db::backend::postgres) {
+            // The other user's delete of group 1 holds its lock until it commits.
+            db::transaction other(*ctx.conn);
+            session_test::delete_group(*ctx.conn, 1);
+            runs_beside run(1, [&] {
+                auto mine = year->open();
+                acted = c.edit ? company_group_store::save(*mine, shown, &loaded, {}, session_test::administration_rights())
+                               : company_group_store::remove(*mine, loaded, {}, session_test::administration_rights());
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            EXPECT_EQ(run.finished(), 0);
+            other.commit();
+            for (const QString& e : run.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+        } else {
+            // One writer at a time: the delete has ended before the edit begins.
+            session_test::delete_group(*ctx.conn, 1);
+            acted = c.edit ? company_group_store::save(*ctx.conn, shown, &loaded, {}, session_test::administration_rights())
+                           : company_group_store::remove(*ctx.conn, loaded, {}, session_test::administration_rights());
+        }
+        EXPECT_EQ(acted, 1) << c.edit;
+        EXPECT_EQ(names(), c.after) << c.edit;
+    }
+    // A group deleted meanwhile is neither written nor deleted again: the caller is told.
+    seed();
+    const auto loaded = company_group_store::identify(*ctx.conn, *company_group_store::load(*ctx.conn, 2));
+    session_test::delete_group(*ctx.conn, 2);
+    company_group gone = *company_group_store::load(*ctx.conn, 1);
+    EXPECT_FALSE(company_group_store::save(*ctx.conn, gone, &loaded, {}, session_test::administration_rights()));
+    EXPECT_FALSE(company_group_store::remove(*ctx.conn, loaded, {}, session_test::administration_rights()));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("1 يك  1"), QStringLiteral("2 سه  1")}));
 }
 
 TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_exists) {
@@ -860,7 +932,7 @@ TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_ex
     company_group group;
     group.name = QStringLiteral("گروه");
     group.members = {{QString::number(code), QStringLiteral("نخست")}};
-    company_group_store::save(*ctx.conn, group, true, {}, session_test::administration_rights());
+    company_group_store::save(*ctx.conn, group, nullptr, {}, session_test::administration_rights());
     company_record second;
     second.name = QStringLiteral("دوم");
     user_input clerk = new_user(QStringLiteral("منشي"), QStringLiteral("5432154321"), code,
@@ -881,9 +953,13 @@ TEST_P(session_login_flow, administration_writes_need_their_right_once_a_user_ex
         {"new user", {"MENU_AMKAN_CARBAR"}, [&](const rights_guard& g) { user_store::save(*ctx.conn, clerk, {}, g); }},
         {"edited user", {"MENU_AMKAN_CARBAR"}, [&](const rights_guard& g) { user_store::save(*ctx.conn, boss, {}, g); }},
         {"new group", {"MENU_AMKAN_COMPANY_COLLECTION", "MENU_AMKAN_UPDATEABLE"},
-         [&](const rights_guard& g) { company_group_store::save(*ctx.conn, group, true, {}, g); }},
+         [&](const rights_guard& g) { company_group_store::save(*ctx.conn, group, nullptr, {}, g); }},
         {"deleted group", {"MENU_AMKAN_COMPANY_COLLECTION", "MENU_AMKAN_UPDATEABLE"},
-         [&](const rights_guard& g) { company_group_store::remove(*ctx.conn, 1, {}, g); }},
+         [&](const rights_guard& g) {
+             company_group_store::remove(*ctx.conn,
+                                         company_group_store::identify(*ctx.conn, *company_group_store::load(*ctx.conn, 1)),
+                                         {}, g);
+         }},
         {"deleted user", {"MENU_AMKAN_CARBAR"},
          [&](const rights_guard& g) { user_store::remove(*ctx.conn, boss.record.serial, boss.record.name, {}, g); }},
         {"deleted company", {"MENU_AMKAN_COMPANYS"},

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTextStream>
+#include <stdexcept>
 
 #include "platform/db/db_settings.h"
+#include "session/company_group_store.h"
 #include "session/password_protection.h"
 #include "session/schema_seam.h"
 
@@ -144,6 +146,13 @@ std::unique_ptr<db::connection> year_database::open() const {
         p = test_db::postgres_server();
     }
     return db::connection::open(p.for_year(year_));
+}
+
+void delete_group(db::connection& conn, int serial) {
+    const auto g = session::company_group_store::load(conn, serial);
+    if (!g) throw std::runtime_error("no such group");
+    session::company_group_store::remove(conn, session::company_group_store::identify(conn, *g), {},
+                                         administration_rights());
 }
 
 }  // namespace session_test

@@ -18,6 +18,9 @@ inline rights_guard administration_rights() {
                          QStringLiteral("MENU_AMKAN_COMPANY_COLLECTION"), QStringLiteral("MENU_AMKAN_UPDATEABLE")});
 }
 
+// Another user's delete of the group stored under `serial` (the groups after it move down).
+void delete_group(db::connection& conn, int serial);
+
 // Creates (when missing) the tables the login, the company screen and the users screen use.
 void create_session_tables(db::connection& conn);
 // Installs create_session_tables as the schema sequence of the login.

@@ -615,7 +615,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     groups.m_update();
     groups.m_pre();
     ASSERT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
-    company_group_store::remove(*state.conn, 1, {}, session_test::administration_rights());
+    session_test::delete_group(*state.conn, 1);
     child<QLineEdit>(&groups, "mattach")->setText(QStringLiteral("ويرايش"));
     groups.m_update();
     auto names = [this] {
