@@ -27,6 +27,7 @@
 #include "platform/io/secret_box.h"
 #include "platform/widgets/named_controls.h"
 #include "schema/admin/admin_prompts.h"
+#include "schema/admin/help_installation.h"
 #include "schema/admin/information_database.h"
 #include "schema/admin/maintenance_store.h"
 #include "schema/admin/service_code.h"
@@ -152,6 +153,9 @@ QWidget* information::company_tab() {
     auto* dbinfo = button(QStringLiteral("SSDBCommand3"), QStringLiteral("اطلاعات database"), page);
     connect(dbinfo, &QPushButton::clicked, this, [this] { open_database_info(); });
     place(dbinfo);
+    auto* help = button(QStringLiteral("SSDBCommand5"), QStringLiteral("نصب راهنماي سيستم"), page);
+    connect(help, &QPushButton::clicked, this, [this] { install_help(); });
+    place(help);
     auto* remote = button(QStringLiteral("SSDBCommand10"), QStringLiteral("Download 'Any Desk' Softtware"), page);
     connect(remote, &QPushButton::clicked, this, [this] { open_remote_support(); });
     place(remote);
@@ -300,6 +304,16 @@ void information::rebuild() {
         }
         end_busy();
         active_prompts().notice(this, QStringLiteral(" انجام گرديد "));
+    });
+}
+
+void information::install_help() {
+    guarded(this, source_name, [this] {
+        // The help database serves every user of the server: an administrator installs it.
+        if (!require_administrator()) return;
+        // Made with its tables, it needs no word: the help screens find it from now on.
+        if (install_help_database(*s_.conn, rights_guard::of(s_)) == help_install::already)
+            active_prompts().message(this, QStringLiteral(" راهنماي سيستم نصب شده ميباشد "));
     });
 }
 

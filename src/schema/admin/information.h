@@ -26,6 +26,7 @@ public:
     void open_database_info();         // SSDBCommand3
     void open_remote_support();        // SSDBCommand10
     void rebuild();                    // SSDBCommand12
+    void install_help();               // SSDBCommand5
     void publish_views();              // SSDBCommand9
     void letters(bool to_arabic);      // SSDBCommand6 (false) and SSDBCommand7 (true)
     void delete_tabs();                // SSDBCommand13

@@ -16,6 +16,7 @@
 #include "platform/widgets/data_grid.h"
 #include "progress_watch.h"
 #include "schema/admin/backup_system.h"
+#include "library/help_store.h"
 #include "schema/admin/information.h"
 #include "schema/admin/information_database.h"
 #include "schema/admin/service_code.h"
@@ -246,6 +247,26 @@ TEST_P(admin_screen_test, rebuild_needs_an_administration_right) {
     EXPECT_EQ(prompts.errors, QStringList());
     EXPECT_TRUE(conn().table_exists(QStringLiteral("company")));
     EXPECT_EQ(prompts.notices.last(), QStringLiteral(" انجام گرديد "));
+}
+
+// The help button installs the help database beside the year's file; pressed again it says so.
+TEST_P(admin_screen_test, the_help_button_installs_the_help_database_for_an_administrator) {
+    information screen(s);
+    EXPECT_EQ(child<QPushButton>(screen, "SSDBCommand5")->text(), QStringLiteral("نصب راهنماي سيستم"));
+    screen.install_help();
+    EXPECT_EQ(prompts.notices, QStringList{no_right_text()});
+    // The server's own help database is every test's on PostgreSQL: the store's test makes one.
+    if (kind() == db::backend::postgres) return;
+    s.rights.insert(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
+    EXPECT_EQ(open_help_database(conn()), nullptr);
+    screen.install_help();
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_TRUE(prompts.messages.isEmpty());
+    const auto help = open_help_database(conn());
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help_installed(*help));
+    screen.install_help();
+    EXPECT_EQ(prompts.messages, QStringList{QStringLiteral(" راهنماي سيستم نصب شده ميباشد ")});
 }
 
 TEST_P(admin_screen_test, database_information_lists_every_table_with_its_rows) {

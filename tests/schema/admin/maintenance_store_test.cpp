@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -9,7 +10,9 @@
 
 #include "admin_fixture.h"
 #include "library/session_state.h"
+#include "library/help_store.h"
 #include "library/refusal.h"
+#include "schema/admin/help_installation.h"
 #include "schema/admin/service_code.h"
 #include "session/audit_log.h"
 #include "test_db.h"
@@ -368,4 +371,55 @@ TEST_P(maintenance_store_test, row_identifiers_become_primary_keys_only_where_a_
                                       "WHERE t.relname = 'plain' AND k.contype = 'p'")),
               0);
     EXPECT_EQ(count(c, QStringLiteral("SELECT count(*) FROM plain")), 4);
+}
+
+namespace {
+
+// The help database's indexes on this back-end, as their definitions.
+QStringList help_indexes(db::connection& c) {
+    QStringList out;
+    QSqlQuery q = c.exec(c.kind() == db::backend::sqlite
+                             ? QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = 'help_system'")
+                             : QStringLiteral("SELECT indexdef FROM pg_indexes WHERE tablename = 'help_system'"));
+    while (q.next()) out << q.value(0).toString().toLower().remove(QLatin1Char('"'));
+    return out;
+}
+
+}  // namespace
+
+// The help button makes the server's help database with its topics table (an 8000-character
+// text, the indexes on name and caption), once; a database that has it already is reported.
+TEST_P(maintenance_store_test, the_help_database_is_installed_once_by_an_administrator) {
+    std::optional<db::connection_params> where;
+    if (kind() == db::backend::postgres) {
+        // A database of the test's own stands in for the server's `help_account`, which the
+        // tests of a server without help expect to be missing.
+        where = database().params();
+        where->database = QStringLiteral("help_account_%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    }
+    const db::connection_params at = where ? *where : help_database_params(conn().params());
+    EXPECT_THROW(install_help_database(conn(), rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}), where), refusal);
+    EXPECT_EQ(open_help_database(conn()), nullptr);
+    EXPECT_EQ(install_help_database(conn(), administrator, where), help_install::installed);
+    {
+        auto help = db::connection::open(at);
+        ASSERT_TRUE(help_installed(*help));
+        const QStringList indexes = help_indexes(*help);
+        EXPECT_EQ(indexes.size(), 2) << indexes.join(u'|').toStdString();
+        for (const char* column : {"(name)", "(caption)"})
+            EXPECT_EQ(indexes.filter(QString::fromLatin1(column)).size(), 1) << column;
+        const QString text(8000, QChar(0x0645));
+        save_help_topic(*help, administrator, {QStringLiteral("main"), QStringLiteral("راهنما"), text, 1, 0});
+        EXPECT_EQ(load_help_topic(*help, QStringLiteral("main"))->attach, text);
+        help->exec(QStringLiteral("INSERT INTO help_system (name) VALUES ('x')"));
+        EXPECT_EQ(help->scalar(QStringLiteral("SELECT caption || attach || '|' || radif || '|' || no FROM help_system "
+                                              "WHERE name = 'x'"))
+                      .toString(),
+                  QStringLiteral("|0|0"));
+    }
+    EXPECT_EQ(install_help_database(conn(), administrator, where), help_install::already);
+    if (kind() == db::backend::sqlite) {
+        EXPECT_NE(open_help_database(conn()), nullptr);
+    }
+    if (where) conn().exec(QStringLiteral("DROP DATABASE %1").arg(where->database));
 }
