@@ -375,6 +375,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
 rule_entry commission_rule_screen::on_screen() const {
     rule_entry r;
     r.serial = loaded_.serial;
+    r.loaded = loaded_.loaded;
     r.no = no_->currentText();
     r.person = agent_->currentText().trimmed().isEmpty() || agent_->position() < 0 ? QString()
                                                                                    : agent_->value().toString().trimmed();
@@ -498,7 +499,7 @@ std::optional<QString> commission_rule_screen::save_record() {
 }
 
 void commission_rule_screen::delete_record() {
-    delete_rule(*session().conn, session().company, stored_code().toLongLong(), loaded_.person,
+    delete_rule(*session().conn, session().company, loaded_.loaded, loaded_.person,
                 {session().user_serial, session().user_name}, method_);
 }
 

@@ -237,11 +237,12 @@ record_source<band_table_record> band_table_source(session_state& s) {
     src.save = [&s](const band_table_record& t, const band_table_record& shown, bool adding) {
         band_table_record w = t;
         w.serial = adding ? 0 : shown.serial;
+        w.loaded = shown.loaded;
         const qint64 saved = save_band_table(*s.conn, s.company, w, {s.user_serial, s.user_name}, rights_guard::of(s));
         return saved == 0 ? std::nullopt : std::optional<QString>(QString::number(saved));
     };
     src.remove = [&s](const band_table_record& shown) {
-        delete_band_table(*s.conn, s.company, shown.serial, {s.user_serial, s.user_name}, rights_guard::of(s));
+        delete_band_table(*s.conn, s.company, shown.loaded, {s.user_serial, s.user_name}, rights_guard::of(s));
     };
     src.in_use = [&s](const band_table_record& shown) -> std::optional<QString> {
         const qint64 rule = rule_using_band_table(*s.conn, s.company, shown.serial);

@@ -12,7 +12,10 @@
 #include <optional>
 #include <thread>
 
+#include "documents/document_kind.h"
+#include "documents/document_numbering.h"
 #include "library/jalali_calendar.h"
+#include "library/refusal.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/numbering.h"
@@ -45,6 +48,30 @@ hundredths h(const QVariant& v) {
 
 QString text_date(const QVariant& v) {
     return v.isNull() ? empty_jalali_date : v.toString();
+}
+
+// The rules of each method and the band tables, numbered per company without gaps: the kinds
+// their identities are read by and whose locks their saves and deletes take.
+documents::document_kind numbered_kind(const QString& header, const QString& lines) {
+    documents::document_kind k;
+    k.name = header;
+    k.header_table = header;
+    k.lines_table = lines;
+    k.line_order_column = lines.isEmpty() ? QString() : QStringLiteral("radif");
+    return k;
+}
+
+const documents::document_kind& band_table_kind() {
+    static const documents::document_kind k = numbered_kind(QStringLiteral("sale_porsant_matrix"), QString());
+    return k;
+}
+
+const documents::document_kind& rule_kind(rule_method m) {
+    static const documents::document_kind first =
+        numbered_kind(QStringLiteral("sale_porsant"), QStringLiteral("sale_porsant_radif"));
+    static const documents::document_kind second =
+        numbered_kind(QStringLiteral("sale_porsant2"), QStringLiteral("sale_porsant2_radif"));
+    return m == rule_method::first ? first : second;
 }
 
 
@@ -758,9 +785,11 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             QString sql;
             if (r.method == commission_method::second) {
                 // The second method earns only on items its rules list: other lines are not read.
+                // Codes compare without their padding, as the rules match them.
                 sql = QStringLiteral("SELECT serial, part, %1, quantity, fee, sum_mandeh FROM sale_book_radif"
-                                     " WHERE company = ? AND no_sanad = 1 AND %2 AND part IN (SELECT part FROM"
-                                     " sale_porsant2_radif WHERE company = ?) ORDER BY serial, radif")
+                                     " WHERE company = ? AND no_sanad = 1 AND %2 AND trim(coalesce(part, '')) IN"
+                                     " (SELECT trim(part) FROM sale_porsant2_radif WHERE company = ? AND part IS NOT"
+                                     " NULL) ORDER BY serial, radif")
                           .arg(date, serials);
                 b.push_back(company);
             } else {
@@ -916,6 +945,7 @@ std::optional<band_table_record> load_band_table(db::connection& c, int company,
     for (; !r.eof(); r.move_next())
         t.bands.push_back({r.integer(QStringLiteral("money1")), r.integer(QStringLiteral("money2")),
                            h(r.value(QStringLiteral("darsad")))});
+    t.loaded = documents::read_document_identity(c, band_table_kind(), company, serial);
     return t;
 }
 
@@ -933,17 +963,22 @@ qint64 save_band_table(db::connection& c, int company, const band_table_record& 
                        const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
+    const documents::document_kind& kind = band_table_kind();
+    // A stored table is written where it stands now: deletes of earlier tables since it was
+    // loaded moved it down.
+    const documents::document_identity loaded =
+        t.serial != 0 ? documents::follow_moves(c, kind, company, t.loaded) : documents::document_identity{};
     db::transaction tx(c);
-    d.lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
-    const qint64 next = last_band_table(c, company) + 1;
-    qint64 serial = t.serial;
-    if (serial != 0) {
-        // The stored table must still be there: otherwise another user deleted it (and the later
-        // tables moved down), and the screen's code would now name another table.
-        if (next <= serial) return 0;
+    qint64 serial = 0;
+    if (t.serial != 0) {
+        // Checked under the numbering lock: a table gone (0, the caller may save it as new) or
+        // changed by another user is not written over whatever holds its code now.
+        if (documents::gone_unless_changed(c, kind, company, loaded)) return 0;
+        serial = loaded.serial;
         c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE serial = ? AND company = ?"), {serial, company});
     } else {
-        serial = next;
+        documents::lock_document_serials(c, kind, company);
+        serial = last_band_table(c, company) + 1;
     }
     db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant_matrix (serial, name, money1, money2, radif, darsad,"
                                         " company, %1, attach) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
@@ -967,11 +1002,15 @@ qint64 rule_using_band_table(db::connection& c, int company, qint64 serial) {
         .toLongLong();
 }
 
-void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u,
-                       const rights_guard& rights) {
+void delete_band_table(db::connection& c, int company, const documents::document_identity& loaded,
+                       const activity_user& u, const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     db::transaction tx(c);
-    c.sql().lock_numbering(c, QStringLiteral("sale_porsant_matrix"), company);
+    if (!documents::identity_holds(c, band_table_kind(), company, loaded))
+        throw refusal(documents::changed_by_others_text);
+    // The rules that name the later tables move with them: no rule is saved meanwhile.
+    documents::lock_document_serials(c, rule_kind(rule_method::first), company);
+    const qint64 serial = loaded.serial;
     c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE company = ? AND serial = ?"), {company, serial});
     c.exec(QStringLiteral("UPDATE sale_porsant_matrix SET serial = serial - 1 WHERE company = ? AND serial > ?"),
            {company, serial});
@@ -1141,6 +1180,7 @@ std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 seria
                            text_date(l.value(QStringLiteral("date2"))),
                            m == rule_method::second ? l.text(QStringLiteral("tasviyeh")).trimmed() : QString()});
     (void)d;
+    e.loaded = documents::read_document_identity(c, rule_kind(m), company, serial);
     return e;
 }
 
@@ -1156,31 +1196,75 @@ qint64 last_rule_serial(db::connection& c, int company, rule_method m) {
 
 qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u, rule_method m) {
     const auto& d = c.sql();
+    const documents::document_kind& kind = rule_kind(m);
+    const QString head = rule_table(m), lines = rule_lines_table(m);
+    const bool stored = r.serial != 0;
+    // A stored rule is written where it stands now: deletes of earlier rules since it was loaded
+    // moved it down.
+    const documents::document_identity loaded =
+        stored ? documents::follow_moves(c, kind, company, r.loaded) : documents::document_identity{};
     db::transaction t(c);
-    d.lock_numbering(c, rule_table(m), company);
-    qint64 serial = r.serial;
-    if (serial == 0) {
-        serial = last_rule_serial(c, company, m) + 1;
+    qint64 serial = 0;
+    if (stored) {
+        // Checked under the numbering lock: a rule gone (0, the caller may save it as new) or
+        // changed by another user is not written over whatever holds its serial now.
+        if (documents::gone_unless_changed(c, kind, company, loaded)) return 0;
+        serial = loaded.serial;
+        c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(lines), {company, serial});
     } else {
-        if (!c.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE company = ? AND serial = ?").arg(rule_table(m)),
-                      {company, serial})
-                 .isValid())
-            return 0;
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(rule_table(m)), {company, serial});
-        c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(rule_lines_table(m)),
-               {company, serial});
+        documents::lock_document_serials(c, kind, company);
+        serial = last_rule_serial(c, company, m) + 1;
     }
     auto txt = [](const QString& s) {
         const QString v = s.trimmed();
         return v.isNull() ? QStringLiteral("") : v;
     };
+    // The header columns this editor writes, with their values; the others (`darsad1`, `darsad2`,
+    // `money2`) are left as stored, or as their defaults on a new rule.
+    std::vector<std::pair<QString, QVariant>> header;
+    const QString no = d.quote(QStringLiteral("no")), date = d.quote(QStringLiteral("date"));
     if (m == rule_method::second) {
         // The second method keeps only the header's agent, slot, date and remark; the rest is fixed.
-        c.exec(QStringLiteral("INSERT INTO sale_porsant2 (serial, batel, person, company, date1, date2, matrix, money1,"
-                              " ravesh, %1, attach, sale_base, tasviyeh, %2, only_amount_f, only_factor_ok, choice)"
-                              " VALUES (?, ?, ?, ?, '', '', 0, 0, '', ?, ?, 0, '', ?, 0, 0, 0)")
-                   .arg(d.quote(QStringLiteral("no")), d.quote(QStringLiteral("date"))),
-               {serial, r.batel ? 1 : 0, txt(r.person), company, txt(r.no), txt(r.attach), r.date});
+        header = {{QStringLiteral("batel"), r.batel ? 1 : 0}, {QStringLiteral("person"), txt(r.person)},
+                  {QStringLiteral("date1"), QStringLiteral("")}, {QStringLiteral("date2"), QStringLiteral("")},
+                  {QStringLiteral("matrix"), 0}, {QStringLiteral("money1"), 0},
+                  {QStringLiteral("ravesh"), QStringLiteral("")}, {no, txt(r.no)},
+                  {QStringLiteral("attach"), txt(r.attach)}, {QStringLiteral("sale_base"), 0},
+                  {QStringLiteral("tasviyeh"), QStringLiteral("")}, {date, r.date},
+                  {QStringLiteral("only_amount_f"), 0}, {QStringLiteral("only_factor_ok"), 0},
+                  {QStringLiteral("choice"), 0}};
+    } else {
+        const int method = int(commission_method_texts().indexOf(r.ravesh.trimmed()));
+        header = {{QStringLiteral("batel"), r.batel ? 1 : 0}, {QStringLiteral("person"), txt(r.person)},
+                  {QStringLiteral("date1"), QStringLiteral("")}, {QStringLiteral("date2"), QStringLiteral("")},
+                  {QStringLiteral("matrix"), qint64(value_of(r.matrix) / 100)},
+                  {QStringLiteral("money1"), core::detail::format_fixed(value_of(r.money1), 2, 2, false)},
+                  {QStringLiteral("ravesh"), txt(r.ravesh)}, {no, txt(r.no)},
+                  {QStringLiteral("attach"), txt(r.attach)}, {QStringLiteral("sale_base"), 0},
+                  {QStringLiteral("tasviyeh"), txt(r.tasviyeh)}, {date, r.date},
+                  {QStringLiteral("only_amount_f"), r.only_amount_f ? 1 : 0},
+                  {QStringLiteral("only_factor_ok"), r.only_factor_ok ? 1 : 0}, {QStringLiteral("choice"), method}};
+    }
+    QStringList columns, sets;
+    db::binds values;
+    for (const auto& [column, value] : header) {
+        columns << column;
+        sets << column + QStringLiteral(" = ?");
+        values.push_back(value);
+    }
+    if (stored) {
+        values.push_back(company);
+        values.push_back(serial);
+        c.exec(QStringLiteral("UPDATE %1 SET %2 WHERE company = ? AND serial = ?")
+                   .arg(head, sets.join(QStringLiteral(", "))),
+               values);
+    } else {
+        values.insert(values.begin(), {serial, company});
+        c.exec(QStringLiteral("INSERT INTO %1 (serial, company, %2) VALUES (?, ?%3)")
+                   .arg(head, columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(int(header.size()))),
+               values);
+    }
+    if (m == rule_method::second) {
         db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant2_radif (serial, radif, part, company, money,"
                                             " darsad, money1, money2, quantity1, quantity2, date1, date2, tasviyeh)"
                                             " VALUES (?, ?, ?, ?, 0, ?, ?, 0, 0, 0, ?, ?, ?)"));
@@ -1200,15 +1284,6 @@ qint64 save_rule(db::connection& c, int company, const rule_entry& r, const acti
         t.commit();
         return serial;
     }
-    const int method = int(commission_method_texts().indexOf(r.ravesh.trimmed()));
-    c.exec(QStringLiteral("INSERT INTO sale_porsant (serial, batel, person, company, date1, date2, matrix, money1,"
-                          " ravesh, %1, attach, sale_base, tasviyeh, %2, only_amount_f, only_factor_ok, choice) VALUES"
-                          " (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)")
-               .arg(d.quote(QStringLiteral("no")), d.quote(QStringLiteral("date"))),
-           {serial, r.batel ? 1 : 0, txt(r.person), company, QStringLiteral(""), QStringLiteral(""),
-            qint64(value_of(r.matrix) / 100), core::detail::format_fixed(value_of(r.money1), 2, 2, false),
-            txt(r.ravesh), txt(r.no), txt(r.attach), txt(r.tasviyeh), r.date, r.only_amount_f ? 1 : 0,
-            r.only_factor_ok ? 1 : 0, method});
     db::statement ins(c, QStringLiteral("INSERT INTO sale_porsant_radif (serial, radif, part, company, money, darsad,"
                                         " money1, money2, quantity1, quantity2, date1, date2) VALUES (?, ?, ?, ?, ?, ?,"
                                         " ?, ?, ?, ?, ?, ?)"));
@@ -1228,11 +1303,12 @@ qint64 save_rule(db::connection& c, int company, const rule_entry& r, const acti
     return serial;
 }
 
-void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u,
-                 rule_method m) {
+void delete_rule(db::connection& c, int company, const documents::document_identity& loaded, const QString& person,
+                 const activity_user& u, rule_method m) {
     db::transaction t(c);
     const QString head = rule_table(m), lines = rule_lines_table(m);
-    c.sql().lock_numbering(c, head, company);
+    if (!documents::identity_holds(c, rule_kind(m), company, loaded)) throw refusal(documents::changed_by_others_text);
+    const qint64 serial = loaded.serial;
     c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(head), {company, serial});
     c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(lines), {company, serial});
     c.exec(QStringLiteral("UPDATE %1 SET serial = serial - 1 WHERE company = ? AND serial > ?").arg(head), {company, serial});

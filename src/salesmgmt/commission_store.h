@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "documents/document_identity.h"
 #include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
@@ -58,6 +59,9 @@ struct band_table_record {
     int no = 1;  // 1 amount bands, 2 quantity bands
     QString attach;
     std::vector<commission_band> bands;  // in `radif` order
+    // The table as it was read (a delete renumbers the later tables, so a code alone does not
+    // name a table for long); empty for a table not stored yet.
+    documents::document_identity loaded{};
 };
 
 // The company's band tables: `serial` and `name`, by code.
@@ -69,19 +73,22 @@ qint64 first_band_table(db::connection& c, int company);
 qint64 last_band_table(db::connection& c, int company);
 
 // Saves the table (checked first by check_band_table) in one transaction with its activity row:
-// a new one (`serial` 0) under the next code, taken under the numbering lock; a stored one by
-// replacing its rows. Returns the code saved, or 0 when the stored table has gone meanwhile
-// (the caller may save it as a new one).
+// a new one (`serial` 0) under the next code, taken under the numbering lock; a stored one, named
+// by `loaded`, by replacing its rows where it stands now (after deletes of earlier tables moved
+// it down, at its lower code). Returns the code saved, or 0 when the stored table has gone
+// meanwhile (the caller may save it as a new one); a table another user changed since it was
+// loaded is refused, and nothing is written over the table that holds its code now.
 // Needs the sales edit right (the delete: the sales delete right).
 qint64 save_band_table(db::connection& c, int company, const band_table_record& t, const activity_user& u,
                        const rights_guard& rights);
 
 // The serial of the first first-method rule that names the table; 0 when none does.
 qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
-// Deletes the table, moves the later tables down one code and the rules that name them with
-// them, with its activity row, in one transaction.
-void delete_band_table(db::connection& c, int company, qint64 serial, const activity_user& u,
-                       const rights_guard& rights);
+// Deletes the table named by `loaded`, moves the later tables down one code and the rules that
+// name them with them, with its activity row, in one transaction. A table no longer stored as it
+// was loaded (changed, deleted or moved by another user) is refused and nothing is deleted.
+void delete_band_table(db::connection& c, int company, const documents::document_identity& loaded,
+                       const activity_user& u, const rights_guard& rights);
 
 // The two sets of commission rules: the first method's (`sale_porsant`) and the second's
 // (`sale_porsant2`: item lines only, each with a percentage, a base price, a date window and a
@@ -99,6 +106,8 @@ struct rule_entry {
     QString no, person, person_name, ravesh, money1, matrix, tasviyeh, date, attach;
     bool only_amount_f = false, only_factor_ok = false, batel = false;
     std::vector<rule_line_entry> lines;
+    // The rule as it was read, header and lines; empty for a rule not stored yet.
+    documents::document_identity loaded{};
 };
 // The six method texts, in the order of their numbers.
 const QStringList& commission_method_texts();
@@ -117,14 +126,19 @@ std::optional<rule_fault> check_rule_two(const rule_entry& r);
 std::optional<rule_entry> load_rule(db::connection& c, int company, qint64 serial, rule_method m = rule_method::first);
 qint64 first_rule_serial(db::connection& c, int company, rule_method m = rule_method::first);
 qint64 last_rule_serial(db::connection& c, int company, rule_method m = rule_method::first);
-// Saves the rule in one transaction with its activity row: a new one under the next serial
-// (taken under the numbering lock), a stored one in place. Returns the serial, or 0 when the
-// stored rule has gone meanwhile.
+// Saves the rule in one transaction with its activity row: a new one (`serial` 0) under the next
+// serial (taken under the numbering lock); a stored one, named by `loaded`, in place where it
+// stands now (after deletes of earlier rules moved it down, at its lower serial): its header row
+// is updated, so the header columns this editor does not write keep their values, and its lines
+// are written anew. Returns the serial, or 0 when the stored rule has gone meanwhile; a rule
+// another user changed since it was loaded is refused, and nothing is written over the rule that
+// holds its serial now.
 qint64 save_rule(db::connection& c, int company, const rule_entry& r, const activity_user& u,
                  rule_method m = rule_method::first);
-// Deletes the rule and moves the later rules down one serial, in one transaction.
-void delete_rule(db::connection& c, int company, qint64 serial, const QString& person, const activity_user& u,
-                 rule_method m = rule_method::first);
+// Deletes the rule named by `loaded` and moves the later rules down one serial, in one
+// transaction. A rule no longer stored as it was loaded is refused and nothing is deleted.
+void delete_rule(db::connection& c, int company, const documents::document_identity& loaded, const QString& person,
+                 const activity_user& u, rule_method m = rule_method::first);
 // The company's sales agents: `serial`, `no_person`, `name`.
 db::row_set rule_agents(db::connection& c, int company);
 

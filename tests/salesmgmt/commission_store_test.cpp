@@ -434,18 +434,19 @@ TEST_P(commission_store_test, band_tables_saved_renumbered_on_delete_and_rules_k
     EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 0);
     // The store refuses a user without the right, whatever the screen allowed.
     const rights_guard editor({QStringLiteral("MENU_SALE_UPDATEABLE")});
-    EXPECT_THROW(salesmgmt::delete_band_table(conn(), 1, 2, user, editor), refusal);
+    EXPECT_THROW(salesmgmt::delete_band_table(conn(), 1, salesmgmt::load_band_table(conn(), 1, 2)->loaded, user, editor),
+                 refusal);
     EXPECT_THROW(salesmgmt::save_band_table(conn(), 1, t, user, rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")})),
                  refusal);
     EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 3);
-    salesmgmt::delete_band_table(conn(), 1, 2, user, writer);
+    salesmgmt::delete_band_table(conn(), 1, salesmgmt::load_band_table(conn(), 1, 2)->loaded, user, writer);
     EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 2);
     EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
     EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 9);  // the rule follows its table
 
     // A stored table another user deleted meanwhile is not written over the table now at its code.
     salesmgmt::band_table_record gone = *salesmgmt::load_band_table(conn(), 1, 2);
-    salesmgmt::delete_band_table(conn(), 1, 2, user, writer);
+    salesmgmt::delete_band_table(conn(), 1, gone.loaded, user, writer);
     EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, gone, user, writer), 0);
     EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 1);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"),
@@ -527,14 +528,118 @@ TEST_P(commission_store_test, rules_saved_in_place_and_renumbered_on_delete) {
     // Saved again in place; then rule 2 is deleted and 4 becomes 3 with its lines.
     read->attach = QStringLiteral("ويرايش");
     EXPECT_EQ(salesmgmt::save_rule(conn(), 1, *read, user), 4);
-    salesmgmt::delete_rule(conn(), 1, 2, QStringLiteral("102"), user);
+    salesmgmt::delete_rule(conn(), 1, salesmgmt::load_rule(conn(), 1, 2)->loaded, QStringLiteral("102"), user);
     EXPECT_EQ(salesmgmt::last_rule_serial(conn(), 1), 3);
     EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 3)->attach, QStringLiteral("ويرايش"));
     EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 3)->lines.size(), 1u);
     // A rule another user deleted meanwhile is not written over the rule now at its serial.
     salesmgmt::rule_entry gone = *salesmgmt::load_rule(conn(), 1, 3);
-    salesmgmt::delete_rule(conn(), 1, 3, QStringLiteral("105"), user);
+    salesmgmt::delete_rule(conn(), 1, gone.loaded, QStringLiteral("105"), user);
     EXPECT_EQ(salesmgmt::save_rule(conn(), 1, gone, user), 0);
+}
+
+// Another user's delete of an earlier rule moves the later ones down a serial while a screen
+// still shows one of them: its save lands on the rule it loaded (at its lower serial, with the
+// header columns the editor does not write kept), and no save or delete from a screen touches a
+// rule it did not load.
+TEST_P(commission_store_test, an_open_screen_acts_only_on_the_rule_it_loaded) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("file_person")});
+    const QString changed = QStringLiteral(
+        " سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا سند را مجددا فراخواني نماييد ");
+    for (const auto m : {salesmgmt::rule_method::first, salesmgmt::rule_method::second}) {
+        const QString head = m == salesmgmt::rule_method::first ? QStringLiteral("sale_porsant")
+                                                                : QStringLiteral("sale_porsant2");
+        if (m == salesmgmt::rule_method::second) {  // rules 2 and 3 of agents 102 and 103
+            for (const char* person : {"102", "103"}) {
+                salesmgmt::rule_entry r = *salesmgmt::load_rule(conn(), 1, 1, m);
+                r.serial = 0;
+                r.person = QString::fromLatin1(person);
+                salesmgmt::save_rule(conn(), 1, r, user, m);
+            }
+        }
+        // Columns another program of the suite keeps in the header of rule 2.
+        conn().exec(QStringLiteral("UPDATE %1 SET darsad1 = 1.5, darsad2 = 2.5, money2 = 7 WHERE company = 1 AND"
+                                   " serial = 2")
+                        .arg(head));
+        salesmgmt::rule_entry two = *salesmgmt::load_rule(conn(), 1, 2, m);    // agent 102
+        const salesmgmt::rule_entry three = *salesmgmt::load_rule(conn(), 1, 3, m);  // agent 103
+        ASSERT_EQ(two.person, QStringLiteral("102"));
+        salesmgmt::delete_rule(conn(), 1, salesmgmt::load_rule(conn(), 1, 1, m)->loaded, QStringLiteral("101"), user, m);
+
+        two.attach = QStringLiteral("ويرايش");
+        EXPECT_EQ(salesmgmt::save_rule(conn(), 1, two, user, m), 1);
+        EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 1, m)->person, QStringLiteral("102"));
+        EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 1, m)->attach, QStringLiteral("ويرايش"));
+        EXPECT_EQ(masterdata_test::count(conn(), head,
+                                         QStringLiteral("serial = 1 AND darsad1 = 1.5 AND darsad2 = 2.5 AND money2 = 7")),
+                  1);
+        EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 2, m)->person, QStringLiteral("103"));
+        EXPECT_TRUE(salesmgmt::load_rule(conn(), 1, 2, m)->attach.isEmpty());
+
+        // The stale copy of rule 2 names agent 103's rule by serial now: neither deleted nor
+        // written over. Nor is the stale copy of rule 3, whose serial nothing holds now.
+        try {
+            salesmgmt::delete_rule(conn(), 1, two.loaded, QStringLiteral("102"), user, m);
+            ADD_FAILURE() << "a stale delete went ahead";
+        } catch (const refusal& x) {
+            EXPECT_EQ(x.message(), changed);
+        }
+        EXPECT_THROW(salesmgmt::delete_rule(conn(), 1, three.loaded, QStringLiteral("103"), user, m), refusal);
+        EXPECT_EQ(salesmgmt::last_rule_serial(conn(), 1, m), 2);
+        EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 2, m)->person, QStringLiteral("103"));
+
+        // A rule another user saved since the screen loaded it is refused, not written back.
+        salesmgmt::rule_entry mine = *salesmgmt::load_rule(conn(), 1, 2, m);
+        salesmgmt::rule_entry theirs = mine;
+        theirs.attach = QStringLiteral("ديگري");
+        EXPECT_EQ(salesmgmt::save_rule(conn(), 1, theirs, user, m), 2);
+        mine.attach = QStringLiteral("من");
+        try {
+            salesmgmt::save_rule(conn(), 1, mine, user, m);
+            ADD_FAILURE() << "a stale save went ahead";
+        } catch (const refusal& x) {
+            EXPECT_EQ(x.message(), changed);
+        }
+        EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 2, m)->attach, QStringLiteral("ديگري"));
+    }
+}
+
+// The same for the band tables: a save from an open screen lands on the table it loaded after an
+// earlier table's delete, and a stale delete removes nothing.
+TEST_P(commission_store_test, an_open_screen_acts_only_on_the_band_table_it_loaded) {
+    const rights_guard writer({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")});
+    salesmgmt::band_table_record t;
+    t.no = 1;
+    t.bands = {{0, 1000, 100}};
+    for (const char* name : {"دوم", "سوم", "چهارم"}) {
+        t.name = QString::fromUtf8(name);
+        salesmgmt::save_band_table(conn(), 1, t, user, writer);
+    }
+    salesmgmt::band_table_record three = *salesmgmt::load_band_table(conn(), 1, 3);
+    const salesmgmt::band_table_record four = *salesmgmt::load_band_table(conn(), 1, 4);
+    salesmgmt::delete_band_table(conn(), 1, salesmgmt::load_band_table(conn(), 1, 2)->loaded, user, writer);
+
+    three.attach = QStringLiteral("ويرايش");
+    EXPECT_EQ(salesmgmt::save_band_table(conn(), 1, three, user, writer), 2);
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->attach, QStringLiteral("ويرايش"));
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 3)->name, QStringLiteral("چهارم"));
+    EXPECT_TRUE(salesmgmt::load_band_table(conn(), 1, 3)->attach.isEmpty());
+
+    EXPECT_THROW(salesmgmt::delete_band_table(conn(), 1, three.loaded, user, writer), refusal);
+    EXPECT_THROW(salesmgmt::delete_band_table(conn(), 1, four.loaded, user, writer), refusal);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 3);
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 3)->name, QStringLiteral("چهارم"));
+}
+
+// Item codes stored with padding (the invoice lines' codes are fixed-width) still meet the
+// second method's listed items.
+TEST_P(commission_store_test, second_method_matches_padded_item_codes) {
+    conn().exec(QStringLiteral("UPDATE sale_porsant2_radif SET part = 'A ' WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET part = 'A   ' WHERE company = 1 AND radif = 1"));
+    EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::second), user), 3);
+    EXPECT_EQ(porsant(1), (std::array<qint64, 4>{1000, 0, 0, 77}));
+    EXPECT_EQ(porsant(3), (std::array<qint64, 4>{1000, 1000, 0, 0}));
 }
 
 ZAVLIN_BOTH_BACKENDS(commission_store_test);
