@@ -525,9 +525,15 @@ TEST_P(commission_store_test, rules_saved_in_place_and_renumbered_on_delete) {
     EXPECT_EQ(read->lines[0].money1, QStringLiteral("1000"));
     EXPECT_EQ(read->lines[0].date2, QStringLiteral("    /  /  "));
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 4 AND choice = 2")), 1);
-    // Saved again in place; then rule 2 is deleted and 4 becomes 3 with its lines.
+    // Saved again in place, keeping the header columns another program of the suite writes; then
+    // rule 2 is deleted and 4 becomes 3 with its lines.
+    conn().exec(QStringLiteral("UPDATE sale_porsant SET darsad1 = 1.5, darsad2 = 2.5, money2 = 7 WHERE serial = 4"));
+    read = salesmgmt::load_rule(conn(), 1, 4);
     read->attach = QStringLiteral("ويرايش");
     EXPECT_EQ(salesmgmt::save_rule(conn(), 1, *read, user), 4);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"),
+                                     QStringLiteral("serial = 4 AND darsad1 = 1.5 AND darsad2 = 2.5 AND money2 = 7")),
+              1);
     salesmgmt::delete_rule(conn(), 1, salesmgmt::load_rule(conn(), 1, 2)->loaded, QStringLiteral("102"), user);
     EXPECT_EQ(salesmgmt::last_rule_serial(conn(), 1), 3);
     EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 3)->attach, QStringLiteral("ويرايش"));
