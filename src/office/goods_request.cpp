@@ -1,7 +1,6 @@
 #include "office/goods_request.h"
 
 #include <QSqlQuery>
-#include <cmath>
 
 #include "library/action_log_store.h"
 #include "library/jalali_calendar.h"
@@ -10,6 +9,7 @@
 #include "office/office_kinds.h"
 #include "office/request_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_error.h"
 #include "platform/db/numbering.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -20,15 +20,6 @@ namespace {
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
-}
-
-// The quantity of a line to two decimals; 0 for text that is no number.
-double quantity_of(const QString& text) {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
-    bool ok = false;
-    const double q = t.toDouble(&ok);
-    return ok ? std::round(q * 100) / 100 : 0;
 }
 
 }  // namespace
@@ -99,7 +90,7 @@ void check_goods_request(const office_context& ctx, const goods_request& r, cons
                              {ctx.company, l.gharar.trimmed()})
                     .toInt() == 0)
             throw refusal(head + cr + u(" شماره قرارداد ثبت نشده ميباشد . "), grid);
-        if (panel_number(l.quantity) == 0 && quantity_of(l.quantity) == 0)
+        if (panel_number(l.quantity) == 0 && line_quantity(l.quantity).is_zero())
             throw refusal(head + cr + u(" تعداد درخواست وارد نشده است . "), grid);
     }
     if (counted == 0)
@@ -122,6 +113,11 @@ qint64 send_goods_request(const office_context& ctx, const goods_request& r, con
     const bool p = r.purchase;
     const int kind = p ? 23 : 20;
     db::transaction t(c);
+    // `vahead` holds 20 characters: the server refuses a longer unit and SQLite would keep it
+    // whole, so both refuse it here, as the failure of the write, rather than store it cut.
+    const QString unit = r.unit.trimmed();
+    if (unit.size() > 20)
+        throw db::db_error(u("واحد درخواست کننده «%1» بيش از 20 کاراکتر است ..... ذخيره امكان پذير نيست").arg(unit));
     db::serial_key key;
     key.table = p ? QStringLiteral("kharid_request") : QStringLiteral("stock_request");
     key.company = ctx.company;
@@ -133,7 +129,7 @@ qint64 send_goods_request(const office_context& ctx, const goods_request& r, con
                          "'', '', ?, '', 0, 0, ?, ?, ?)"),
                {serial, stored_text(ctx.today), stored_text(r.description.trimmed().left(1000)),
                 stored_text(r.person.trimmed().left(100)), empty_date(), ctx.company,
-                stored_text(r.unit.trimmed().left(20))});
+                stored_text(unit)});
     else
         c.exec(
             db::named(c,
@@ -142,14 +138,14 @@ qint64 send_goods_request(const office_context& ctx, const goods_request& r, con
                       "0, ?, ?, '', '', '', ?, '', 0, 0, ?, ?, ?)"),
             {serial, stored_text(ctx.today), stored_text(r.description.trimmed().left(1000)),
              stored_text(r.person.trimmed().left(100)), empty_date(), ctx.company,
-             stored_text(r.unit.trimmed().left(20))});
+             stored_text(unit)});
     for (size_t i = 0; i < r.lines.size(); ++i) {
         const request_line& l = r.lines[i];
         if (l.part.trimmed().isEmpty()) continue;
         c.exec(QStringLiteral("INSERT INTO %1 (serial, radif, part, quantity, quantity_ok, company, center, projeh, gharar, "
                               "description) VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)")
                    .arg(p ? QStringLiteral("kharid_request_radif") : QStringLiteral("stock_request_radif")),
-               {serial, int(i + 1), stored_text(l.part.left(20)), quantity_of(l.quantity), ctx.company,
+               {serial, int(i + 1), stored_text(l.part.left(20)), line_quantity(l.quantity).to_db(), ctx.company,
                 stored_text(l.center.left(5)), stored_text(l.projeh.left(5)), stored_text(l.gharar.left(20)),
                 stored_text(l.description.trimmed().left(100))});
     }

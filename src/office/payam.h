@@ -145,6 +145,9 @@ private:
 
     // Settings.
     widgets::lookup_combo* person_add_ = nullptr;
+    // The substitute last picked, or the stored one (kept even when he is no longer an active
+    // user): the only text the box takes besides a blank.
+    QString person_add_chosen_;
     QCheckBox* alarm_all_ = nullptr;
     QCheckBox* alarm_fori_ = nullptr;
     QLineEdit* alarm_time_ = nullptr;

@@ -217,7 +217,10 @@ void payam::build_settings(QWidget* page) {
         person_add_->set_rows(db::row_set({QStringLiteral("name"), QStringLiteral("serial")}, std::move(users)));
     });
     person_add_->setEditText(QString());
-    require_in_list(person_add_, this);
+    const auto take_row = [this] { person_add_chosen_ = person_add_->value(QStringLiteral("name")).toString().trimmed(); };
+    connect(person_add_, &widgets::lookup_combo::chosen, this, take_row);
+    require_last_choice(
+        person_add_, this, [this] { return person_add_chosen_; }, [this] { person_add_chosen_.clear(); }, take_row);
     f->addRow(u("شخص جايگزين"), person_add_);
     alarm_all_ = new QCheckBox(u("ارسال آْلارم بعد از دريافت كليه پيامها"), page);
     alarm_all_->setObjectName(QStringLiteral("malarm_all"));
@@ -280,7 +283,12 @@ void payam::fill_profile() {
     set("memail", p.email);
     set("mmobile", p.mobile);
     set("mattach11", p.attach.trimmed());
-    if (!person_add_->select_value(p.person_add.trimmed())) person_add_->setEditText(QString());
+    // The stored substitute is shown as it is, listed or not, so that a save keeps it.
+    person_add_chosen_ = p.person_add.trimmed();
+    if (!person_add_->select_value(person_add_chosen_)) {
+        person_add_->setCurrentIndex(-1);
+        person_add_->setEditText(person_add_chosen_);
+    }
     alarm_all_->setChecked(p.alarm_all == 1);
     alarm_fori_->setChecked(p.alarm_fori == 1);
     alarm_time_->setText(QString::number(p.alarm_time));

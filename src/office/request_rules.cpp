@@ -1,5 +1,8 @@
 #include "office/request_rules.h"
 
+#include <limits>
+
+#include "library/field_types.h"
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "office/office_kinds.h"
@@ -75,11 +78,16 @@ qint64 panel_number(const QString& text) {
 }
 
 qint64 rounded_amount(const QString& text) {
-    const qint64 whole = panel_number(text);
-    QString t = text.trimmed();
-    const int dot = int(t.indexOf(QLatin1Char('.')));
-    const bool up = dot >= 0 && dot + 1 < t.size() && t.at(dot + 1).digitValue() >= 5;
-    return up ? whole + 1 : whole;
+    return fields::parse_units(text, 0, true).value_or(0);
+}
+
+core::quantity line_quantity(const QString& text) {
+    constexpr qint64 hundredth = core::quantity::one / 100;
+    const auto hundredths = fields::parse_units(text, 2, true);
+    if (!hundredths || *hundredths > std::numeric_limits<qint64>::max() / hundredth ||
+        *hundredths < std::numeric_limits<qint64>::min() / hundredth)
+        return {};
+    return core::quantity::from_units(*hundredths * hundredth);
 }
 
 QString no_profile_message() {

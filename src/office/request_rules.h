@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "office/office_send.h"
+#include "platform/core/money.h"
 
 namespace office {
 
@@ -53,7 +54,11 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
 
 // A number typed into a panel box: digits only after dropping thousands separators; 0 for none.
 qint64 panel_number(const QString& text);
-// The money request's amount: the box's number to the nearest whole rial ("12.6" gives 13).
+// The money request's amount: the box's number to the nearest whole rial, a half to the even
+// neighbour ("12.6" gives 13, "2.5" gives 2); 0 for text that is no number.
 qint64 rounded_amount(const QString& text);
+// A goods or purchase request line's quantity: the cell's number to two decimals, a half to the
+// even neighbour ("2.125" gives 2.12); 0 for text that is no number.
+core::quantity line_quantity(const QString& text);
 
 }  // namespace office

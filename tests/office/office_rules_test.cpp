@@ -175,14 +175,28 @@ TEST(request_rules, the_texts_read_as_first_person_sentences) {
 }
 
 TEST(request_rules, the_money_amount_is_stored_to_the_nearest_rial) {
-    // The money request stores its amount to the nearest rial.
+    // The money request stores its amount to the nearest rial, a half going to the even neighbour.
     struct number_case {
         const char* typed;
         qint64 rounded;
     } const cases[] = {
-        {"2,500", 2500}, {"12.6", 13}, {"12.4", 12}, {"", 0}, {"abc", 0}, {"1,234.5", 1235},
+        {"2,500", 2500}, {"12.6", 13}, {"12.4", 12}, {"", 0}, {"abc", 0}, {"1,234.5", 1234},
+        {"2.5", 2},      {"3.5", 4},   {"12.51", 13},
     };
     for (const auto& c : cases) EXPECT_EQ(rounded_amount(QString::fromLatin1(c.typed)), c.rounded) << c.typed;
+}
+
+TEST(request_rules, a_line_quantity_is_taken_to_two_decimals_a_half_to_the_even_neighbour) {
+    struct quantity_case {
+        const char* typed;
+        const char* stored;
+    } const cases[] = {
+        {"2.5", "2.5"},     {"1,000", "1000"}, {"2.125", "2.12"}, {"2.135", "2.14"},
+        {"2.1251", "2.13"}, {"0.004", "0"},    {"", "0"},         {"abc", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(line_quantity(QString::fromLatin1(c.typed)), *core::quantity::parse(QString::fromLatin1(c.stored)))
+            << c.typed;
 }
 
 }  // namespace

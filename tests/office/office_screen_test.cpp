@@ -456,6 +456,23 @@ TEST_P(office_screen_test, the_substitute_picker_lists_the_users_by_name_and_cod
     EXPECT_EQ(picker->value(QStringLiteral("serial")).toString(), code);
 }
 
+TEST_P(office_screen_test, a_stored_substitute_no_longer_listed_is_shown_and_kept_by_a_save) {
+    // The substitute left the active users: he is not offered, but he stays the stored one.
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {u("بازنشسته"), sender});
+    office::payam cartable;
+    auto* picker = field<widgets::lookup_combo>(cartable, "mperson_add");
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->currentText(), u("بازنشسته"));
+    cartable.save_settings();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_add FROM dabir_adari WHERE name = ?"), {sender}).toString(),
+              u("بازنشسته"));
+    // Emptied, the box saves no substitute.
+    picker->setEditText(QString());
+    cartable.save_settings();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_add FROM dabir_adari WHERE name = ?"), {sender}).toString(),
+              QString());
+}
+
 TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_only_with_their_right) {
     register_screen(QStringLiteral("list_mozoh_nameh"), [](QWidget* p) {
         auto* w = new QWidget(p);

@@ -313,7 +313,15 @@ TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_
               u("خطا در خط 3\r شماره قرارداد ثبت نشده ميباشد . "));
     r.lines[2].gharar.clear();
     EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }), QString());
-    const qint64 serial = send_goods_request(me, r, u("کالا"), rows);
+    // A unit longer than its column holds fails the write, on both back-ends, instead of being cut.
+    goods_request long_unit = r;
+    long_unit.unit = QString(21, QChar(0x0648));
+    EXPECT_THROW(send_goods_request(me, long_unit, u("کالا"), rows), db::db_error);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request")), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request_radif")), 0);
+    long_unit.unit = QString(20, QChar(0x0648));
+    const qint64 serial = send_goods_request(me, long_unit, u("کالا"), rows);
+    EXPECT_EQ(value(QStringLiteral("SELECT vahead FROM stock_request")).toString(), long_unit.unit);
     EXPECT_EQ(serial, 1);
     const db::row_set lines =
         conn().query(QStringLiteral("SELECT radif, quantity FROM stock_request_radif WHERE serial = 1 ORDER BY radif"));
@@ -339,8 +347,10 @@ TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_
     empty.lines.clear();
     EXPECT_EQ(refusal_of([&] { check_goods_request(me, empty, u("خريد"), rows); }),
               u(" كالايي وارد نشده است \r\r ثبت امكان پذير نيست  "));
-    r.lines = {{QStringLiteral("100"), QStringLiteral("3"), QStringLiteral("01")}};
+    r.lines = {{QStringLiteral("100"), QStringLiteral("2.125"), QStringLiteral("01")}};
     EXPECT_EQ(send_goods_request(me, r, u("خريد"), rows), 1);
+    // The quantity to two decimals, a half to the even neighbour.
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_request_radif"), QStringLiteral("serial = 1 AND quantity = 2.12")), 1);
     EXPECT_EQ(value(QStringLiteral("SELECT \"no\" FROM dabir_auto_arja WHERE daftar_num = 1 AND \"no\" = 23")).toInt(), 23);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_sanad_save"), QStringLiteral("no_sanad = 17")), 1);
 
