@@ -31,6 +31,11 @@ QString kind_marks(const kharid_kinds& k, db::binds& b) {
     return marks.join(u", "_s);
 }
 
+// The test that a line's quantity (the quoted column `quantity`) has the kinds' sign.
+QString line_sign_test(const kharid_kinds& k, const QString& quantity) {
+    return u"CAST(sr.%1 AS NUMERIC) %2 0"_s.arg(quantity, k.line_sign < 0 ? u"<"_s : u">"_s);
+}
+
 }  // namespace
 
 std::optional<qint64> kharid_serial_near(db::connection& c, int company, qint64 serial, int direction,
@@ -202,7 +207,6 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
                                    .arg(text(u"x"_s, "name"));
     db::binds values{company};
     const QString kinds = kind_marks(f.kinds, values);
-    const QString sign = f.kinds.line_sign < 0 ? u"<"_s : u">"_s;
     // A return's total is stored negated; the list shows it as the screen does.
     const QString total = (f.kinds.line_sign < 0 ? u"-s."_s : u"s."_s) + q("sum_amount_f");
     const QString lines_of = u"SELECT 1 FROM %1 sr WHERE sr.%2 = s.%2 AND sr.%3 = s.%3 AND sr.%4 = s.%4 AND "_s.arg(
@@ -214,7 +218,9 @@ db::row_set search_kharid_invoices(db::connection& c, int company, const kharid_
                   u"{sale_book} s WHERE s.{company} = ? AND s.{no_sanad} IN (%7) ")
             .arg(person_name, stock_name, total, text(u"s"_s, "attach"), person_sale_name, text(u"s"_s, "taxid"),
                  kinds) +
-        u"AND EXISTS (%1CAST(sr.%2 AS NUMERIC) %3 0) AND EXISTS (%1"_s.arg(lines_of, q("quantity"), sign) +
+        (f.kinds.line_sign == 0 ? QString()
+                                : u"AND EXISTS (%1%2) "_s.arg(lines_of, line_sign_test(f.kinds, q("quantity")))) +
+        u"AND EXISTS (%1"_s.arg(lines_of) +
         where.where(d) + u") ORDER BY s.%1"_s.arg(q("serial"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
@@ -264,8 +270,8 @@ db::row_set search_kharid_return_lines(db::connection& c, int company, const kha
         db::named(d,
                   u"FROM {sale_book} s JOIN {sale_book_radif} sr ON sr.{company} = s.{company} AND sr.{no_sanad} = "
                   u"s.{no_sanad} AND sr.{serial} = s.{serial} "
-                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (%1) AND CAST(sr.{quantity} AS NUMERIC) %2 0 AND ")
-            .arg(kinds, f.kinds.line_sign < 0 ? u"<"_s : u">"_s) +
+                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (%1) AND %2")
+            .arg(kinds, f.kinds.line_sign == 0 ? QString() : line_sign_test(f.kinds, q("quantity")) + u" AND "_s) +
         where.where(d) + u" ORDER BY s.%1, sr.%2"_s.arg(q("serial"), q("radif"));
     for (const QVariant& v : where.values()) values.push_back(v);
     return c.query(sql, values);
@@ -388,9 +394,10 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
                   u"SELECT sr.{radif}, TRIM(sr.{part}) AS part, COALESCE((SELECT MAX(TRIM(t.{name})) FROM "
                   u"{stock_part} t WHERE t.{company} = sr.{company} AND t.{number} = TRIM(sr.{part})), '') AS "
                   u"part_name, %1 AS quantity, sr.{fee}, %2 AS amount, sr.{takhfif}, sr.{request_number} FROM "
-                  u"{sale_book_radif} sr WHERE sr.{company} = ? AND sr.{serial} = ? AND sr.{no_sanad} IN (%3) AND "
-                  u"CAST(sr.{quantity} AS NUMERIC) %4 0 ORDER BY sr.{radif}")
-            .arg(quantity, amount, marks, negated ? u"<"_s : u">"_s),
+                  u"{sale_book_radif} sr WHERE sr.{company} = ? AND sr.{serial} = ? AND sr.{no_sanad} IN (%3)%4 "
+                  u"ORDER BY sr.{radif}")
+            .arg(quantity, amount, marks,
+                 kinds.line_sign == 0 ? QString() : u" AND "_s + line_sign_test(kinds, q("quantity"))),
         b);
 }
 

@@ -26,7 +26,8 @@ class connection;
 namespace purchase {
 
 // The kinds a purchase-side screen walks: the invoice (kind 2), or the returns (kinds 6 and 8,
-// one run of serials, their lines stored with negative quantities).
+// one run of serials, their lines stored with negative quantities). The screens list only lines
+// of that sign; a `line_sign` of 0 lists lines of either sign (a pro-forma keeps both).
 struct kharid_kinds {
     QList<int> kinds = {2};
     int line_sign = 1;

@@ -149,7 +149,7 @@ qint64 kharid_pish_store::last_serial() {
 }
 
 QString kharid_pish_store::latest_date() {
-    return latest_kharid_date(*ctx_.conn, ctx_.company, kharid_kinds{{kharid_pish_kind}, 1});
+    return latest_kharid_date(*ctx_.conn, ctx_.company, kharid_kinds{{kharid_pish_kind}, 0});
 }
 
 std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {

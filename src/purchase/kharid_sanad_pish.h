@@ -19,7 +19,7 @@ public:
 
 protected:
     std::optional<loaded_kharid> read_document(qint64 serial) override;
-    kharid_kinds kinds() const override { return {{kharid_pish_kind}, 1}; }
+    kharid_kinds kinds() const override { return {{kharid_pish_kind}, 0}; }
     int referral_kind() const override { return 0; }
     void begin_new() override;
     kharid_picture_store picture_store() override;

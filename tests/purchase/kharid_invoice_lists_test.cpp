@@ -11,6 +11,7 @@
 #include "platform/db/row_set.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "purchase/kharid_invoice_rules.h"
+#include "purchase/kharid_pish_store.h"
 #include "purchase/kharid_picture_store.h"
 #include "test_db.h"
 
@@ -239,6 +240,28 @@ TEST_P(kharid_lists_test, lines_of_no_quantity_are_left_out) {
     const db::row_set lines = purchase::found_kharid_lines(c, 1, 2);
     ASSERT_EQ(lines.record_count(), 1);
     EXPECT_EQ(lines.value_at(0, QStringLiteral("radif")).toInt(), 2);
+}
+
+// A received pro-forma keeps lines of either sign: one whose lines are all negative is still
+// listed by the search, and its lines show as stored.
+TEST_P(kharid_lists_test, a_pro_forma_of_negative_lines_is_listed_with_its_lines) {
+    db::connection& c = conn();
+    for (int seed = 1; seed <= 2; ++seed) kharid_test::save_new(c, w, kharid_test::sample_invoice(seed));
+    c.exec(QStringLiteral("UPDATE sale_book SET no_sanad = 4"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET no_sanad = 4"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET quantity = -quantity, amount = -amount WHERE serial = 2"));
+    purchase::kharid_search_filters f;
+    f.kinds = {{purchase::kharid_pish_kind}, 0};
+    const db::row_set found = purchase::search_kharid_invoices(c, 1, f);
+    ASSERT_EQ(found.record_count(), 2);
+    EXPECT_EQ(found.value_at(1, QStringLiteral("serial")).toLongLong(), 2);
+    const db::row_set lines = purchase::found_kharid_lines(c, 1, 2, f.kinds);
+    ASSERT_EQ(lines.record_count(), 2);
+    EXPECT_LT(core::quantity::from_db(lines.value_at(0, QStringLiteral("quantity")))->units(), 0);
+    // The invoice search still lists only documents with a line of positive quantity.
+    c.exec(QStringLiteral("UPDATE sale_book SET no_sanad = 2"));
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET no_sanad = 2"));
+    EXPECT_EQ(purchase::search_kharid_invoices(c, 1, {}).record_count(), 1);
 }
 
 // The totals under the return list: magnitudes, the average price "0" without quantity.
