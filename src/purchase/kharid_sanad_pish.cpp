@@ -52,8 +52,11 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     set_closes_on_escape(this, false);
     // The posting fields of an invoice have no place on a quotation.
     for (const char* name : {"stock_list", "MIN_OUT", "moein_list", "msanad_stock", "MHASAB", "mrasmi"}) {
-        if (QWidget* w = findChild<QWidget*>(n(name))) w->hide();
-        if (QWidget* l = findChild<QWidget*>(QStringLiteral("label_") + n(name))) l->hide();
+        // A box with its small button stands in a holder, captioned under the holder's name.
+        for (const QString& shown : {n(name), n(name) + QStringLiteral("_holder")}) {
+            if (QWidget* w = findChild<QWidget*>(shown)) w->hide();
+            if (QWidget* l = findChild<QWidget*>(QStringLiteral("label_") + shown)) l->hide();
+        }
     }
     if (QWidget* l = findChild<QWidget*>(n("Label36"))) l->hide();
     // The lower tabs: remarks, additions, the terms of the offer and the tools.

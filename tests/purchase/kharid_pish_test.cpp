@@ -270,6 +270,15 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     EXPECT_EQ(box(again, "mserial")->text(), QStringLiteral("1")) << "opens on the last quotation";
     EXPECT_EQ(box(again, "mplace_pish")->text(), QStringLiteral("کارخانه"));
     EXPECT_FALSE(box(again, "mmoney_pish")->isVisible());
+    // No posting link of an invoice shows on a quotation: neither its boxes nor their buttons
+    // and captions.
+    for (const char* button : {"SSCommand2", "SSCommand4"}) {
+        auto* b = again.findChild<QWidget*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        EXPECT_FALSE(b->isVisibleTo(&again)) << button;
+    }
+    for (QLabel* l : again.findChildren<QLabel*>())
+        EXPECT_FALSE(l->isVisibleTo(&again) && l->text() == QStringLiteral("سند حسابداري")) << "voucher caption";
 }
 
 // An item chosen for a line of a received pro-forma brings its sale price as the fee and the
