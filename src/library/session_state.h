@@ -47,6 +47,10 @@ struct session_state {
     // Lookup stamps read when a cached list was loaded, per table (lower case).
     QHash<QString, QDateTime> lookup_stamps;
 
+    // The purchase request last opened on its review or approval by the cartable or a report;
+    // the request screens opened from the menu show it. 0 while none was.
+    qint64 open_kharid_request_serial = 0;
+
     // Answer of the last confirmation dialog: 1 after its OK button, 0 otherwise.
     int dialog_result = 0;
 

@@ -136,8 +136,9 @@ std::vector<kharid_request_screen::action> kharid_request_screen::history(qint64
     return out;
 }
 
+// A new purchase request offers the date of the company's latest request.
 QString kharid_request_screen::new_request_date() {
-    return session_.today;
+    return purchase_store().latest_request_date();
 }
 
 // The attribute captions, the centre, project and contract lists and the item list.
@@ -192,7 +193,10 @@ void register_kharid_request_screens() {
             if (auto* r = qobject_cast<kharid_request_screen*>(screen))
                 show_kharid_request_print(screen, layout, r->print_data());
         });
-    screen_registry::add(n("kharid_request"), [](QWidget* p) { return new kharid_request_screen(current_session(), 0, p); });
+    screen_registry::add(n("kharid_request"), [](QWidget* p) {
+        session_state& s = current_session();
+        return new kharid_request_screen(s, s.open_kharid_request_serial, p);
+    });
     register_kharid_request_ok_screen();
     register_kharid_request_view();
     register_kharid_request_person();

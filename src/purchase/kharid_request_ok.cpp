@@ -230,8 +230,11 @@ void register_kharid_request_ok_screen() {
                         },
                         n("kharid_request_ok"), n("SSDBGRID1")});
     screen_registry::add_keyed(n("kharid_request_ok"), [](QWidget* p, const QVariant& serial) {
-        // A report that named a request opens the approval on it.
-        return new kharid_request_ok(current_session(), serial.toLongLong(), p);
+        // A report that named a request opens the approval on it; the menu opens it on the
+        // request last opened so.
+        session_state& s = current_session();
+        if (serial.toLongLong() != 0) s.open_kharid_request_serial = serial.toLongLong();
+        return new kharid_request_ok(s, s.open_kharid_request_serial, p);
     });
 }
 

@@ -16,7 +16,9 @@ void register_kharid_request_view() {
         // Opened from the personal cartable, the request is the one its item is about.
         auto item = cartable_link::take(kharid_request_referral().automation);
         const qint64 serial = item ? item->document : key.toLongLong();
-        return new kharid_request_view(current_session(), serial, std::move(item), p);
+        session_state& s = current_session();
+        if (serial != 0) s.open_kharid_request_serial = serial;
+        return new kharid_request_view(s, serial, std::move(item), p);
     });
 }
 

@@ -19,6 +19,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "grid_typing.h"
 #include "test_db.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
@@ -85,6 +86,7 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         session.conn = nullptr;
         session.rights.clear();
+        session.open_kharid_request_serial = 0;
         backend_test::TearDown();
     }
     static QComboBox* combo(QWidget& w, const char* name) { return w.findChild<QComboBox*>(QString::fromLatin1(name)); }
@@ -118,8 +120,10 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     ASSERT_EQ(combo(screen, "person_list_vahead")->count(), 2);
     ASSERT_EQ(combo(screen, "mvahead")->count(), 2);
     screen.button("m_append")->click();
-    EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->date_text(),
-              QStringLiteral("1403/05/02"));
+    // The company's first request offers no date; a later one the latest request's date.
+    auto* date = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"));
+    EXPECT_EQ(date->date_text(), QStringLiteral("    /  /  "));
+    date->set_date_text(QStringLiteral("1403/04/10"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
     ASSERT_NE(lines, nullptr);
     type_cell(lines, 0, "part", QStringLiteral("P1"));
@@ -143,6 +147,10 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
     EXPECT_EQ(count("kharid_request_radif", QStringLiteral("serial = 1 AND radif = 3 AND quantity = 10")), 1);
     EXPECT_EQ(lines->row_count(), 3);
     EXPECT_EQ(screen.findChild<widgets::data_grid*>(QStringLiteral("history"))->row_count(), 1);
+    screen.button("m_append")->click();
+    EXPECT_EQ(date->date_text(), QStringLiteral("1403/04/10")) << "not today";
+    screen.button("m_cancel")->click();
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QStringLiteral("1"));
 
     type_cell(lines, 1, "part", QStringLiteral("P2"));
     type_cell(lines, 1, "quantity", QStringLiteral("4"));
@@ -162,6 +170,7 @@ TEST_P(kharid_request_screen_test, a_request_typed_saved_changed_and_deleted) {
 TEST_P(kharid_request_screen_test, a_line_of_no_quantity_is_saved_again_as_it_stands) {
     purchase::kharid_request_screen screen(session);
     screen.button("m_append")->click();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/05/02"));
     auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGRID1"));
     ASSERT_NE(lines, nullptr);
     type_cell(lines, 0, "part", QStringLiteral("P1"));
@@ -499,6 +508,37 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
             EXPECT_EQ(box->currentIndex(), 0) << name;
         }
     }
+}
+
+// The request screens opened from the menu show the request a report or the cartable last
+// opened on its approval or review, not the last one.
+TEST_P(kharid_request_screen_test, the_menu_reopens_the_request_last_opened_from_a_report) {
+    purchase::register_kharid_request_screens();
+    purchase::kharid_request_store store(purchase::kharid_request_context::from(session));
+    for (int i = 0; i < 2; ++i) {
+        purchase::kharid_request r;
+        r.date = QStringLiteral("1403/05/01");
+        r.vahead = QStringLiteral("توليد");
+        r.name_person = QStringLiteral("رضايي");
+        purchase::kharid_request_line l;
+        l.radif = 1;
+        l.part = QStringLiteral("P1");
+        l.quantity = *core::quantity::parse(u"7");
+        r.lines = {l};
+        ASSERT_TRUE(store.save({r, true, {}}, nullptr).done());
+    }
+    auto entry = [](QWidget* w) {
+        std::unique_ptr<QWidget> owned(w);
+        return w->findChild<QLineEdit*>(QStringLiteral("mserial"))->text();
+    };
+    auto approval = [](QWidget* w) {
+        std::unique_ptr<QWidget> owned(w);
+        return qobject_cast<purchase::kharid_request_ok*>(w)->shown_serial();
+    };
+    EXPECT_EQ(entry(screen_registry::create(QStringLiteral("kharid_request"))), QStringLiteral("2"));
+    EXPECT_EQ(approval(screen_registry::create_on(QStringLiteral("kharid_request_ok"), 1)), 1);
+    EXPECT_EQ(entry(screen_registry::create(QStringLiteral("kharid_request"))), QStringLiteral("1"));
+    EXPECT_EQ(approval(screen_registry::create(QStringLiteral("kharid_request_ok"))), 1);
 }
 
 TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approves) {

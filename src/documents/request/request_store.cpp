@@ -201,7 +201,10 @@ std::optional<qint64> request_store::serial_after(qint64 serial, const std::opti
 }
 
 QString request_store::new_request_date() {
-    if (settings().add_new_date == 2) return ctx_.today;
+    return settings().add_new_date == 2 ? ctx_.today : latest_request_date();
+}
+
+QString request_store::latest_request_date() {
     db::connection& c = *ctx_.conn;
     const QVariant v = c.scalar(
         db::named(c, u"SELECT MAX({date}) FROM %1 WHERE {company} = ?").arg(db::quoted(c, kind_.document.header_table)),

@@ -170,6 +170,8 @@ public:
     // The date a new request proposes: today with the setting `add_new_date` 2, else the latest
     // request date (the empty date when the company has none).
     QString new_request_date();
+    // The largest date of the company's requests; the empty date when it has none.
+    QString latest_request_date();
 
     // The checks before a save, in their order; the first failure throws `refusal` (its field
     // names the control to focus). Warnings (an item and attribute requested before by an earlier
