@@ -123,7 +123,7 @@ int invoice_line_rows(QWidget* parent) {
     if (!screen && parent) screen = find_invoice_screen(parent);
     if (!screen) return 0;
     auto* grid = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
-    return grid ? grid->row_count() : 0;
+    return grid ? grid->held_row_count() : 0;
 }
 
 }  // namespace

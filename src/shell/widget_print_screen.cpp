@@ -28,7 +28,7 @@ QWidget* widget_print_screen::find(const QString& name) const {
 
 int widget_print_screen::grid_rows(const QString& grid) const {
     QWidget* w = find(grid);
-    if (auto* g = qobject_cast<widgets::data_grid*>(w)) return g->row_count();
+    if (auto* g = qobject_cast<widgets::data_grid*>(w)) return g->held_row_count();
     if (auto* v = qobject_cast<QAbstractItemView*>(w)) return v->model() ? v->model()->rowCount() : 0;
     return 0;
 }

@@ -796,6 +796,14 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
     QTableView::keyPressEvent(e);
 }
 
+int data_grid::held_row_count() const {
+    const int rows = row_count();
+    if (!allow_add_new_ || rows == 0) return rows;
+    for (const QString& cell : model_->row(rows - 1))
+        if (!cell.trimmed().isEmpty()) return rows;
+    return rows - 1;
+}
+
 QModelIndex data_grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
     const QModelIndex current = currentIndex();
     if (allow_add_new_ && !model_->read_only() && current.isValid() && current.row() == row_count() - 1 &&

@@ -67,6 +67,9 @@ public:
 
     // Rows. Values are given in the designed column order.
     int row_count() const { return model_->rows(); }
+    // The rows without an entry grid's blank last row, the row a new line is typed into: the
+    // rows the document holds.
+    int held_row_count() const;
     void add_row(const QStringList& values);
     void add_item(const QString& tab_separated);
     void insert_row(int at);  // an empty row; the rows from `at` on move down

@@ -446,6 +446,12 @@ TEST(widgets_data_grid_rows, typed_cell_is_filtered_and_enter_moves_on) {
     g.set_current(1, QStringLiteral("amount"));
     QCoreApplication::sendEvent(&g, &enter_in_grid);
     EXPECT_EQ(g.row_count(), 2);
+    // The blank line a new entry is typed into is no line of the document; a blank line of a
+    // grid that adds none is.
+    EXPECT_EQ(g.held_row_count(), 1);
+    g.set_allow_add_new(false);
+    EXPECT_EQ(g.held_row_count(), 2);
+    g.set_allow_add_new(true);
     // A grid that takes no edits (a final document shown) gets no new line by Tab or Down.
     g.set_text(1, QStringLiteral("part"), QStringLiteral("C3"));
     g.set_read_only(true);
