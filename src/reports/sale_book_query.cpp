@@ -220,6 +220,8 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
     own(col(u"t"_s, u"khadamat"_s), u"khadamat"_s);
     own(col(u"t"_s, u"barcode"_s), u"barcode"_s);
     own(u"t.%1 AS unit"_s.arg(q(u"unit"_s)), u"unit"_s);
+    // The line's amount with its sign, which the book's amount total adds.
+    own(u"sr.%1 AS raw_amount"_s.arg(q(u"amount"_s)), u"raw_amount"_s);
     // What the line comes to with its value-added tax, the book's final amount.
     own(u"sr.%1 + sr.%2 AS sum_final_row"_s.arg(q(u"sum_mandeh"_s), q(u"sum_arzesh_row"_s)), u"sum_final_row"_s);
 
@@ -317,7 +319,7 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
         c, db::named(d, u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE t.{company} = ?"), {company});
     struct sums {
         qint64 lines = 0;
-        __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0, mandeh = 0;
+        __int128 quantity = 0, amount = 0, takhfif = 0, arzesh = 0, mandeh = 0, raw_amount = 0;
     };
     struct summed {
         std::unordered_map<std::string, sums> by_part;
@@ -328,7 +330,7 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
     db::each_row_in_slices(
         c,
         db::named(d, u"SELECT sr.{part}, ABS(sr.{quantity}), ABS(sr.{amount}), sr.{sum_takhfif_row}, "
-                     u"sr.{sum_arzesh_row}, sr.{sum_mandeh} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
+                     u"sr.{sum_arzesh_row}, sr.{sum_mandeh}, sr.{amount} FROM {sale_book} s CROSS JOIN {sale_book_radif} sr "
                      u"WHERE sr.{serial} = s.{serial} AND sr.{no_sanad} = s.{no_sanad} AND "
                      u"sr.{company} = s.{company} AND %1")
             .arg(where.where(d)),
@@ -344,6 +346,7 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
             if (r.units(3, v)) x.takhfif += v;
             if (r.units(4, v)) x.arzesh += v;
             if (r.units(5, v)) x.mandeh += v;
+            if (r.units(6, v)) x.raw_amount += v;
         },
         db::year_slices);
     std::unordered_map<std::string, sums> by_part = std::move(parts[0].by_part);
@@ -356,6 +359,7 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
             x.takhfif += t.takhfif;
             x.arzesh += t.arzesh;
             x.mandeh += t.mandeh;
+            x.raw_amount += t.raw_amount;
         }
     std::vector<QVector<QVariant>> rows;
     rows.reserve(by_part.size());
@@ -366,9 +370,10 @@ db::row_set streamed_item_sums(db::connection& c, const report_filter& where, in
         rows.push_back({utf8_text(code), utf8_text(item->second.back()[0]), utf8_text(item->second.back()[1]),
                         x.lines * times, exact_units_text(x.quantity * times), exact_units_text(x.amount * times),
                         exact_units_text(x.takhfif * times), exact_units_text(x.arzesh * times),
-                        exact_units_text(x.mandeh * times)});
+                        exact_units_text(x.mandeh * times), exact_units_text(x.raw_amount * times)});
     }
-    return db::row_set({u"k"_s, u"name"_s, u"unit"_s, u"n"_s, u"q"_s, u"a"_s, u"tk"_s, u"z"_s, u"m"_s}, std::move(rows));
+    return db::row_set({u"k"_s, u"name"_s, u"unit"_s, u"n"_s, u"q"_s, u"a"_s, u"tk"_s, u"z"_s, u"m"_s, u"ra"_s},
+                       std::move(rows));
 }
 
 // `by_item`: the filters test the items' own columns, so each line is joined to its item before
@@ -387,7 +392,8 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
     const QString sums = db::named(
         d, u"COUNT(*) AS n, SUM(CAST(ROUND(ABS(sr.{quantity}) * 100) AS BIGINT)) AS q, "
            u"SUM(CAST(ROUND(ABS(sr.{amount}) * 100) AS BIGINT)) AS a, SUM(sr.{sum_takhfif_row}) AS tk, "
-           u"SUM(sr.{sum_arzesh_row}) AS z, SUM(sr.{sum_mandeh}) AS m");
+           u"SUM(sr.{sum_arzesh_row}) AS z, SUM(sr.{sum_mandeh}) AS m, "
+           u"SUM(CAST(ROUND(sr.{amount} * 100) AS BIGINT)) AS ra");
     const QString lines =
         db::named(d, u"FROM {sale_book} s CROSS JOIN {sale_book_radif} sr%1 WHERE sr.{serial} = s.{serial} AND "
                      u"sr.{no_sanad} = s.{no_sanad} AND sr.{company} = s.{company} AND %2%3")
@@ -407,7 +413,7 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
     } else if (serials && !items_joined) {
         sql = db::named(d, u"SELECT sr.{part} AS k, %1 %2 GROUP BY sr.{part}").arg(sums, lines);
     } else if (c.kind() != db::backend::sqlite) {
-        sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m FROM (SELECT sr.{part} AS k, "
+        sql = db::named(d, u"SELECT x.k, t.{name}, t.{unit}, x.n, x.q, x.a, x.tk, x.z, x.m, x.ra FROM (SELECT sr.{part} AS k, "
                            u"%1 %2 GROUP BY sr.{part}) x JOIN {stock_part} t ON t.{company} = ? AND t.{number} = %3")
                   .arg(sums, lines, line_item_code(d, u"x.k"_s));
         values.push_back(company);
@@ -420,17 +426,17 @@ std::pair<QString, db::binds> book_sums_read(db::connection& c, const report_fil
 struct items_summed {
     std::map<QString, item_figures> items;  // ordered by the trimmed item code
     core::exact_total mandeh;
+    core::exact_total raw_amount;  // the lines' amounts with their signs
     int lines = 0;
 };
 
 // The per-item rows and the totals of the book from its sums per item.
 book_sums book_sums_of(const items_summed& summed) {
-    core::exact_total takhfif, amount, quantity, arzesh;
+    core::exact_total takhfif, quantity, arzesh;
     book_sums out;
     out.lines = summed.lines;
     for (const auto& [part, it] : summed.items) {
         quantity += it.quantity;
-        amount += it.amount;
         takhfif += it.takhfif;
         arzesh += it.arzesh;
     }
@@ -439,7 +445,7 @@ book_sums book_sums_of(const items_summed& summed) {
     final_amount += arzesh;
     out.totals.mandeh = summed.mandeh.decimal_text();
     out.totals.takhfif = takhfif.decimal_text();
-    out.totals.amount = amount.decimal_text();
+    out.totals.amount = absolute_text(summed.raw_amount.decimal_text());
     out.totals.quantity = quantity.decimal_text();
     out.totals.arzesh = arzesh.decimal_text();
     out.totals.final_amount = final_amount.decimal_text();
@@ -475,6 +481,7 @@ book_sums sums_of_groups(const db::row_set& groups, bool streamed) {
         it.takhfif.add(groups.value_at(i, 6));
         it.arzesh.add(groups.value_at(i, 7));
         summed.mandeh.add(groups.value_at(i, 8));
+        add_figure(summed.raw_amount, groups.value_at(i, 9));
     }
     return book_sums_of(summed);
 }
@@ -597,7 +604,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         struct code_sums {
             QVariant name, unit;
             qint64 lines = 0;
-            core::exact_total figures[5];  // quantity, amount (hundredths), discount, tax, net
+            core::exact_total figures[6];  // quantity, amount (hundredths), discount, tax, net, signed amount (hundredths)
         };
         std::unordered_map<QString, code_sums> all;
         std::mutex adding;
@@ -615,7 +622,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
                     x.unit = row[2];
                 }
                 x.lines += row[figures_at - 1].toLongLong();
-                for (int k = 0; k < 5; ++k) x.figures[k].add(row[figures_at + k]);
+                for (int k = 0; k < 6; ++k) x.figures[k].add(row[figures_at + k]);
             }
             rows[rows.size() - 2] = db::row_set();
             const std::lock_guard<std::mutex> hold(adding);
@@ -628,7 +635,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
                 x.name = std::move(t.name);
                 x.unit = std::move(t.unit);
                 x.lines += t.lines;
-                for (int k = 0; k < 5; ++k) x.figures[k] += t.figures[k];
+                for (int k = 0; k < 6; ++k) x.figures[k] += t.figures[k];
             }
         });
         out.lines = std::move(read[0]);
@@ -643,6 +650,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
             it.takhfif += t.figures[2];
             it.arzesh += t.figures[3];
             summed.mandeh += t.figures[4];
+            add_hundredths(summed.raw_amount, t.figures[5]);
         };
         if (by_item) {
             for (const auto& [code, t] : all) add(code, t.name, t.unit, t);
@@ -696,7 +704,8 @@ namespace {
 // parts adds each part on its own (in the thread that read it) and joins the parts in order.
 struct book_tally {
     using item = item_figures;
-    core::exact_total mandeh, takhfif, amount, quantity, arzesh, final_amount;
+    core::exact_total mandeh, takhfif, quantity, arzesh, final_amount;
+    core::exact_total raw_amount;  // the lines' amounts with their signs
     std::map<QString, item> items;  // ordered by item code
     std::vector<QVector<QVariant>> work;
     bool with_items = true, with_work = true;
@@ -707,7 +716,7 @@ struct book_tally {
                   z = lines.column_index(u"sum_arzesh_row"_s), f = lines.column_index(u"sum_final_row"_s),
                   part = lines.column_index(u"part"_s), name = lines.column_index(u"part_name"_s),
                   unit = lines.column_index(u"unit"_s), fee = lines.column_index(u"fee"_s),
-                  stock = lines.column_index(u"stock"_s);
+                  stock = lines.column_index(u"stock"_s), ra = lines.column_index(u"raw_amount"_s);
         const bool itemised = with_items && part >= 0 && name >= 0 && unit >= 0 && a >= 0 && qn >= 0 && t >= 0 && z >= 0;
         const bool worked = with_work && part >= 0 && name >= 0 && qn >= 0 && fee >= 0 && a >= 0 && t >= 0 &&
                             stock >= 0 && z >= 0;
@@ -717,7 +726,7 @@ struct book_tally {
             if (m >= 0) mandeh.add(row[m]);
             if (f >= 0) final_amount.add(row[f]);
             if (t >= 0) takhfif.add(row[t]);
-            if (a >= 0) amount.add(row[a]);
+            if (ra >= 0) raw_amount.add(row[ra]);
             if (qn >= 0) quantity.add(row[qn]);
             if (z >= 0) arzesh.add(row[z]);
             const QString code = part >= 0 ? row[part].toString().trimmed() : QString();
@@ -741,7 +750,7 @@ struct book_tally {
         mandeh += later.mandeh;
         final_amount += later.final_amount;
         takhfif += later.takhfif;
-        amount += later.amount;
+        raw_amount += later.raw_amount;
         quantity += later.quantity;
         arzesh += later.arzesh;
         for (auto& [code, it] : later.items) {
@@ -762,7 +771,8 @@ struct book_tally {
         sale_book_totals out;
         out.mandeh = mandeh.decimal_text();
         out.takhfif = takhfif.decimal_text();
-        out.amount = amount.decimal_text();
+        // The amounts' signed sum, as a whole: a line of a negative amount lessens it.
+        out.amount = absolute_text(raw_amount.decimal_text());
         out.quantity = quantity.decimal_text();
         out.arzesh = arzesh.decimal_text();
         out.final_amount = final_amount.decimal_text();

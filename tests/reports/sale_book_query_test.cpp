@@ -236,6 +236,29 @@ TEST_P(sale_book_test, first_page_counts_each_line_once_per_item_of_its_code_as_
     EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
 }
 
+// The amount total is the lines' signed amounts summed and then taken whole, as the fee over the
+// quantity is: a line of a negative amount lessens it, while each item's own amount adds the lines'
+// amounts as the grids show them (without their signs). Read whole and by its first page, with and
+// without a filter of the items' own.
+TEST_P(sale_book_test, a_line_of_a_negative_amount_lessens_the_amount_total) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                               "sum_takhfif_row, sum_mandeh, sum_arzesh_row, company) VALUES (2, 1, 4, '1403/02/15', "
+                               "'P1', 1, -300, -300, 0, -300, 0, 1)"));
+    for (const bool goods : {false, true}) {
+        SCOPED_TRACE(goods ? "goods only" : "year");
+        sale_book_filters f = year();
+        f.only_goods = goods;
+        const reports::sale_book_result whole = reports::run_sale_book(conn(), 1, f);
+        const reports::sale_book_result first = reports::sale_book_first_page(conn(), 1, f);
+        EXPECT_EQ(whole.totals.amount, QString::fromLatin1(goods ? "6500" : "11500"));
+        EXPECT_EQ(whole.totals.fee, QString::fromLatin1(goods ? "1000" : "1533"));
+        expect_same_totals(first, whole);
+        EXPECT_EQ(row_texts(first.items), row_texts(whole.items));
+        ASSERT_GT(whole.items.record_count(), 0);
+        EXPECT_EQ(whole.items.value_at(0, QStringLiteral("amount")).toString(), QStringLiteral("5600"));
+    }
+}
+
 TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pages_do) {
     sale_book_filters buyer = year();
     buyer.person = QStringLiteral("1002");
