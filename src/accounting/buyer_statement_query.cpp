@@ -3,9 +3,10 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <cmath>
+#include <limits>
 #include <tuple>
 
+#include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/reused_plans.h"
 #include "platform/report/number_format.h"
@@ -28,31 +29,41 @@ enum col { c_serial, c_radif, c_date, c_date1, c_mandeh, c_fee, c_quantity, c_ta
            c_attach, c_sanad, c_resead_date, c_sum_res, c_sum_pay, c_bank_name, c_situation_name, c_babat, c_no,
            c_no_sanad, c_zavlin, c_kharid, c_count };
 
-// A value as a number: integers and doubles directly, anything else through its text (as the
-// text reads, 0 when it is not a number). PostgreSQL's driver gives a positive whole number of
-// a wide column as unsigned.
-double num(const QVariant& v) {
-    if (v.isNull()) return 0.0;
-    switch (v.typeId()) {
-    case QMetaType::LongLong:
-        return double(v.toLongLong());
-    case QMetaType::ULongLong:
-        return double(v.toULongLong());
-    case QMetaType::Int:
-        return double(v.toInt());
-    case QMetaType::UInt:
-        return double(v.toUInt());
-    case QMetaType::Double:
-        return v.toDouble();
-    default:
-        return v.toString().toDouble();
-    }
+// Amounts and quantities are added and subtracted as exact decimals: the treasury's and the
+// lines' columns hold fractions that binary numbers would not keep.
+using decimal = core::exact_total;
+
+// A value as an exact decimal: integers, decimal texts and binary numbers as the database gives
+// them; 0 for null or a text that is no number.
+decimal num(const QVariant& v) {
+    decimal d;
+    d.add(v);
+    return d;
 }
 
-// A number as the statement keeps it: whole values as integers.
-QVariant amount(double v) {
-    if (v == std::floor(v) && std::fabs(v) < 9e15) return QVariant(qint64(v));
-    return QVariant(v);
+decimal negated(const decimal& a) {
+    decimal d;
+    d.add_units(-a.units());
+    return d;
+}
+
+decimal minus(const decimal& a, const decimal& b) {
+    decimal d = a;
+    d += negated(b);
+    return d;
+}
+
+// A number as the statement keeps it: whole values as integers, the others (worked out exactly)
+// as real numbers, which the grids sort and the layouts print as numbers.
+QVariant amount(const decimal& v) {
+    constexpr __int128 one = 1000000;
+    static_assert(decimal::scale == 6);
+    if (v.units() % one == 0) {
+        const __int128 whole = v.units() / one;
+        if (whole >= std::numeric_limits<qint64>::min() && whole <= std::numeric_limits<qint64>::max())
+            return QVariant(qint64(whole));
+    }
+    return QVariant(v.decimal_text().toDouble());
 }
 
 QVector<QVariant> empty_row() {
@@ -126,7 +137,7 @@ std::vector<read> trade_reads(db::connection& c, int company, const statement_op
 // comes after the numbered lines of its document (PostgreSQL's order), else before them (SQLite's).
 void add_trade_rows(const db::row_set& lines, const db::row_set& adds, bool nulls_last,
                     std::vector<QVector<QVariant>>& out) {
-    QHash<QString, std::vector<std::pair<QString, double>>> additions;
+    QHash<QString, std::vector<std::pair<QString, decimal>>> additions;
     for (int i = 0; i < adds.record_count(); ++i)
         additions[adds.value_at(i, u"no_sanad"_s).toString() + u':' + QString::number(adds.value_at(i, u"factor"_s).toLongLong())]
             .push_back({adds.value_at(i, u"name"_s).toString(), num(adds.value_at(i, u"amount"_s))});
@@ -191,8 +202,8 @@ void add_trade_rows(const db::row_set& lines, const db::row_set& adds, bool null
                 a[c_serial] = n;
                 a[c_date1] = last_date;
                 a[c_attach] = name;
-                const bool debit = value > 0 ? tb.additions_debit : !tb.additions_debit;
-                if (value != 0) a[debit ? c_debit : c_credit] = amount(std::fabs(value));
+                const bool debit = value.units() > 0 ? tb.additions_debit : !tb.additions_debit;
+                if (!value.is_zero()) a[debit ? c_debit : c_credit] = amount(value.units() < 0 ? negated(value) : value);
                 out.push_back(a);
             }
             ++n;
@@ -203,24 +214,24 @@ void add_trade_rows(const db::row_set& lines, const db::row_set& adds, bool null
         l[c_fee] = amount(num(v(k.fee)));
         l[c_vahead] = v(k.unit).toString();
         l[c_attach] = v(k.part_name).toString();
-        const double quantity = num(v(k.quantity)), value = num(v(k.value));
+        const decimal quantity = num(v(k.quantity)), value = num(v(k.value));
         switch (b) {
         case 0:
             l[c_quantity] = amount(quantity);
-            l[c_debit] = amount(value - num(v(k.takhfif_s)) - num(v(k.takhfif)));
+            l[c_debit] = amount(minus(minus(value, num(v(k.takhfif_s))), num(v(k.takhfif))));
             l[c_takhfif] = amount(num(v(k.row_takhfif)));
             break;
         case 1:
-            l[c_quantity] = amount(-quantity);
-            l[c_credit] = amount(-value);
+            l[c_quantity] = amount(negated(quantity));
+            l[c_credit] = amount(negated(value));
             break;
         case 2:
             l[c_quantity] = amount(quantity);
             l[c_credit] = amount(value);
             break;
         default:
-            l[c_quantity] = amount(-quantity);
-            l[c_debit] = amount(-value);
+            l[c_quantity] = amount(negated(quantity));
+            l[c_debit] = amount(negated(value));
             break;
         }
         out.push_back(l);
@@ -359,7 +370,7 @@ QVector<QVariant> treasury_row(const db::row_set& rows, const treasury_fields& f
     r[c_date] = v(f.doc_date).toString();
     r[c_date1] = v(f.doc_date).toString();
     const bool passed_on = kind == 3 && situation == 7;
-    double debit = 0, credit = 0;
+    decimal debit, credit;
     if (!by_person) {
         (tb == cash_receipts || tb == cheque_receipts ? credit : debit) = num(v(f.amount));
     } else if (tb == cash_receipts || tb == cheque_receipts) {
@@ -466,13 +477,13 @@ void add_treasury_rows(const std::vector<db::row_set>& read_rows, size_t first, 
 // Numbers the document rows and writes the running balance, in place (see number_and_balance).
 void number_and_balance_rows(std::vector<QVector<QVariant>>& rows, int radif, int mandeh, int debit, int credit) {
     qint64 counter = 1;
-    double d = 0, cr = 0;
+    decimal balance;
     for (QVector<QVariant>& r : rows) {
         if (r[radif].toLongLong() != 0) r[radif] = counter++;
-        const double rd = num(r[debit]), rc = num(r[credit]);
-        d += rd;
-        cr += rc;
-        r[mandeh] = rd != 0 || rc != 0 ? amount(d - cr) : QVariant(qint64(0));
+        const decimal rd = num(r[debit]), rc = num(r[credit]);
+        balance += rd;
+        balance += negated(rc);
+        r[mandeh] = !rd.is_zero() || !rc.is_zero() ? amount(balance) : QVariant(qint64(0));
     }
 }
 
@@ -550,8 +561,8 @@ db::row_set statement_trade(const db::row_set& statement) { return number_and_ba
 statement_totals statement_sums(const db::row_set& rows) {
     statement_totals t;
     for (int i = 0; i < rows.record_count(); ++i) {
-        t.debit += num(rows.value_at(i, u"debit"_s));
-        t.credit += num(rows.value_at(i, u"credit"_s));
+        t.debit.add(rows.value_at(i, u"debit"_s));
+        t.credit.add(rows.value_at(i, u"credit"_s));
     }
     return t;
 }

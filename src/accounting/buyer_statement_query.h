@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/core/exact_total.h"
 #include "platform/db/row_set.h"
 
 namespace db {
@@ -47,8 +48,9 @@ db::row_set statement_trade(const db::row_set& statement);
 // credits) on every row with a debit or a credit, in the order given.
 db::row_set number_and_balance(const db::row_set& rows);
 
+// The debits and credits of a statement's rows, added exactly.
 struct statement_totals {
-    double debit = 0, credit = 0;
+    core::exact_total debit, credit;
 };
 statement_totals statement_sums(const db::row_set& rows);
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <cmath>
 #include <memory>
 
 #include "accounting/buyer_statement_query.h"
@@ -62,9 +61,11 @@ void statement_look(widgets::data_grid* g) {
         if (!g->bound() || r < 0 || r >= rows.record_count()) return;
         const QVariant v = rows.value_at(r, column);
         if (column == u"mandeh"_s) {
-            const double m = v.toString().toDouble();
-            look.fore = m > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
-            look.text = m == 0 ? QString() : report::format_value(QVariant(std::fabs(m)), amount);
+            core::exact_total m, whole;
+            m.add(v);
+            whole.add_units(m.units() < 0 ? -m.units() : m.units());
+            look.fore = m.units() > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
+            look.text = m.is_zero() ? QString() : report::format_value(QVariant(whole.decimal_text()), amount);
         } else if (zero(v) && (column == u"credit"_s || column == u"debit"_s || column == u"takhfif"_s ||
                                column == u"fee"_s || column == u"quantity"_s || column == u"radif"_s ||
                                column == u"sum_pay"_s || column == u"sum_res"_s)) {
@@ -73,9 +74,7 @@ void statement_look(widgets::data_grid* g) {
     });
 }
 
-QString sum_text(double v) {
-    return v == std::floor(v) ? QString::number(qint64(v)) : QString::number(v, 'f', 3);
-}
+QString sum_text(const core::exact_total& v) { return v.decimal_text(); }
 
 }  // namespace
 
@@ -237,11 +236,13 @@ void buyer_statement_screen::show_totals(const db::row_set& rows, const QString&
     const QString pattern = u"###,###,###"_s;
     set_total(debit, sum_text(t.debit), pattern);
     set_total(credit, sum_text(t.credit), pattern);
-    const double b = t.debit - t.credit;
-    set_total(balance, sum_text(std::fabs(b)), pattern);
+    core::exact_total b = t.debit, whole;
+    b.add_units(-t.credit.units());
+    whole.add_units(b.units() < 0 ? -b.units() : b.units());
+    set_total(balance, sum_text(whole), pattern);
     // A zero balance keeps the colour it had.
-    if (QLabel* l = total_label(balance); l && b != 0)
-        l->setStyleSheet(b > 0 ? u"color: rgb(0, 0, 255);"_s : u"color: rgb(255, 0, 0);"_s);
+    if (QLabel* l = total_label(balance); l && !b.is_zero())
+        l->setStyleSheet(b.units() > 0 ? u"color: rgb(0, 0, 255);"_s : u"color: rgb(255, 0, 0);"_s);
 }
 
 QString buyer_statement_screen::open_person() {

@@ -145,15 +145,15 @@ TEST_P(buyer_statement_test, all_rows_numbered_and_balanced) {
                                            q("0 5000 0 10000"), q("2 0 0 0"), q("0 0 4000 6000"), q("3 0 0 0"),
                                            q("0 0 2500 3500")}));
     const accounting::statement_totals t = accounting::statement_sums(trade);
-    EXPECT_EQ(t.debit, 10200);
-    EXPECT_EQ(t.credit, 6700);
+    EXPECT_EQ(t.debit.decimal_text(), q("10200"));
+    EXPECT_EQ(t.credit.decimal_text(), q("6700"));
 }
 
 TEST_P(buyer_statement_test, options_uncashed_cheques_and_treasury_by_person) {
     // The cheque in collection joins the receipts.
     accounting::statement_totals t = accounting::statement_sums(statement(false, true));
-    EXPECT_EQ(t.debit, 14800);
-    EXPECT_EQ(t.credit, 10900);
+    EXPECT_EQ(t.debit.decimal_text(), q("14800"));
+    EXPECT_EQ(t.credit.decimal_text(), q("10900"));
 
     // By person: each line of the cash receipt with its own amount, the unlinked receipt (on one
     // date the receipts come before the payments), the cheque passed on among the payments.
@@ -166,8 +166,8 @@ TEST_P(buyer_statement_test, options_uncashed_cheques_and_treasury_by_person) {
     EXPECT_EQ(rows, (QStringList{q("100:0/1200"), q("100:0/800"), q("101:0/1500"), q("104:0/500"), q("103:4000/0"),
                                  q("105:600/0")}));
     t = accounting::statement_sums(mine);
-    EXPECT_EQ(t.debit, 14800);
-    EXPECT_EQ(t.credit, 10700);
+    EXPECT_EQ(t.debit.decimal_text(), q("14800"));
+    EXPECT_EQ(t.credit.decimal_text(), q("10700"));
 
     // Before any document: empty.
     accounting::statement_options o;
@@ -285,3 +285,28 @@ TEST_P(buyer_statement_test, persons_with_documents) {
 }
 
 ZAVLIN_BOTH_BACKENDS(buyer_statement_test);
+
+// The running balance and the totals are worked out as exact decimals: tenths that binary numbers
+// cannot hold come back to nothing, and rials beyond 2^53 keep their last digit.
+TEST(buyer_statement_balance, running_balance_and_totals_are_exact) {
+    const struct {
+        const char* radif;
+        const char* debit;
+        const char* credit;
+        const char* mandeh;
+    } cases[] = {{"1", "0.1", "0", "0.1"},
+                 {"0", "0.2", "0", "0.3"},
+                 {"0", "0", "0.3", "0"},
+                 {"1", "9007199254740993", "0", "9007199254740993"}};
+    std::vector<QVector<QVariant>> rows;
+    for (const auto& c : cases) rows.push_back({q(c.radif), q(c.debit), q(c.credit), QVariant()});
+    const db::row_set balanced = accounting::number_and_balance(
+        db::row_set({q("radif"), q("debit"), q("credit"), q("mandeh")}, std::move(rows)));
+    for (int i = 0; i < balanced.record_count(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(balanced.value_at(i, q("mandeh")).toString(), q(cases[i].mandeh));
+    }
+    const accounting::statement_totals t = accounting::statement_sums(balanced);
+    EXPECT_EQ(t.debit.decimal_text(), q("9007199254740993.3"));
+    EXPECT_EQ(t.credit.decimal_text(), q("0.3"));
+}
