@@ -98,20 +98,18 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     only_cashed_ = new QCheckBox(u"فقط چکهاي وصول شده"_s, page);
     only_cashed_->setObjectName(u"Check_vosol"_s);
     only_cashed_->setChecked(true);
-    auto* build = new QPushButton(u"صورتحساب مالي كالايي"_s, page);
-    build->setObjectName(u"SSDBCommand1"_s);
-    auto* trade = new QPushButton(u"صورتحساب كالايي"_s, page);
-    trade->setObjectName(u"SSDBCommand2"_s);
-    auto* person = new QPushButton(u"اشخاص"_s, page);
-    person->setObjectName(u"m_person"_s);
-    auto* document = new QPushButton(u"سند"_s, page);
-    document->setObjectName(u"m_sanad"_s);
     auto* top = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{label13, date_, new_year_, by_person_, with_sanad_, only_cashed_})
         top->addWidget(w);
     top->addStretch(1);
-    for (QWidget* w : std::initializer_list<QWidget*>{build, trade, person, document}) top->addWidget(w);
     g->addLayout(top, 0, 0, 1, -1);
+    // The buttons stay in sight under the tabs: the document button opens the current row of the
+    // treasury tab.
+    add_button(u"SSDBCommand1"_s, u"صورتحساب مالي كالايي"_s, [this] { build_statement(); });
+    add_button(u"SSDBCommand2"_s, u"صورتحساب كالايي"_s, [this] { build_statement(); });
+    add_button(u"m_person"_s, u"اشخاص"_s, [this] { open_person(); });
+    add_button(u"m_sanad"_s, u"سند"_s, [this] { open_treasury(); });
+    buttons_under_tabs();
 
     // The persons beside their letters, the whole statement under them.
     widgets::data_grid* g1 = add_grid(
@@ -159,10 +157,6 @@ buyer_statement_screen::buyer_statement_screen(session_state& s, QWidget* parent
     connect(only_cashed_, &QCheckBox::clicked, this, [this, rebuild] {
         if (activated_) rebuild(u"Check_vosol"_s);
     });
-    connect(build, &QPushButton::clicked, this, [rebuild] { rebuild(u"SSDBCommand1"_s); });
-    connect(trade, &QPushButton::clicked, this, [rebuild] { rebuild(u"SSDBCommand2"_s); });
-    connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
-    connect(document, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_treasury(); }); });
 
     guarded(this, u"load"_s, [this, &s] {
         load_layouts();
@@ -246,7 +240,7 @@ void buyer_statement_screen::show_totals(const db::row_set& rows, const QString&
 }
 
 QString buyer_statement_screen::open_person() {
-    return reports::open_row_person(this, session(), *grid(1), grid(1)->current_row());
+    return reports::open_row_person(this, session(), *grid(1), std::max(grid(1)->current_row(), 0));
 }
 
 QString buyer_statement_screen::open_treasury() {

@@ -178,6 +178,9 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     button(u"m_sanad"_s, u"فاكتور فروش"_s, &person_accounts_screen::open_invoice);
     button(u"m_sanad_nagad"_s, u"اسناد دريافت و پرداخت"_s, &person_accounts_screen::open_treasury);
     button(u"m_person"_s, u"اشخاص"_s, &person_accounts_screen::open_person);
+    // In sight on every tab: the invoice button opens the current row of the invoices or the
+    // returns tab.
+    buttons_under_tabs();
 
     guarded(this, u"load"_s, [this, &s, project] {
         load_layouts();

@@ -327,7 +327,8 @@ void sale_hasab_debit::total_to_current() {
 
 QString sale_hasab_debit::open_person(int grid_number) {
     widgets::data_grid* g = grid(grid_number);
-    return reports::open_row_person(this, session(), *g, g->current_row());
+    // After a calculation the list's first row is its current one until another is chosen.
+    return reports::open_row_person(this, session(), *g, std::max(g->current_row(), 0));
 }
 
 void sale_hasab_debit::apply_letter(int letter_grid) {

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -14,6 +15,7 @@
 #include "accounting/person_accounts_screen.h"
 #include "accounting/receivables_printing.h"
 #include "accounting/sale_hasab_debit.h"
+#include "keyed_stub.h"
 #include "library/print_layouts.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -298,3 +300,62 @@ TEST_P(receivables_screens_test, currency_creditors_screen_and_its_layout) {
 }
 
 ZAVLIN_BOTH_BACKENDS(receivables_screens_test);
+
+// The buttons that open a row's person or document are in sight on the tab whose row they open,
+// and take the first row of a list just calculated when none was chosen.
+TEST_P(receivables_screens_test, open_buttons_act_on_the_tab_they_open_and_right_after_a_calculation) {
+    const QSet<QString> rights_before = s.rights;
+    s.rights.unite({u"MENU_FILE_REAL"_s, u"MENU_FILE_UNREAL"_s, u"MENU_NAGAD_SANAD_RES_NAGAD"_s, u"MENU_SALE_SANAD"_s});
+    // Each screen opened by a stand-in that records its key, one stand-in per screen below.
+    struct opened {
+        keyed_stub real{u"FILE_real"_s}, legal{u"FILE_unreal"_s}, receipt{u"nagad_sanad_res_nagad"_s},
+            invoice{u"sale_sanad_view"_s};
+        QList<QVariant> persons() const { return real.keys + legal.keys; }
+    };
+    auto press = [](QWidget* w, const char* name) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->isVisible()) << name;
+        b->click();
+    };
+    auto first_person = [](reports::report_frame* w) { return QVariant(w->grid(1)->source().text_at(0, u"person"_s).trimmed()); };
+    {
+        // The buyers' statement: the person of the first row, the receipt of the treasury tab.
+        opened o;
+        auto* w = new accounting::buyer_statement_screen(s);
+        w->resize(1600, 1000);
+        w->show();
+        ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+        press(w, "m_person");
+        EXPECT_EQ(o.persons(), QList<QVariant>{first_person(w)});
+        w->tabs()->setCurrentWidget(w->grid(2)->parentWidget());
+        press(w, "m_sanad");
+        EXPECT_EQ(o.receipt.keys, QList<QVariant>{qint64(100)});
+        w->close();
+    }
+    {
+        // The persons' accounts: the invoice of the invoices tab.
+        opened o;
+        auto* w = new accounting::person_accounts_screen(s, nullptr, u"20"_s);
+        w->resize(1600, 1000);
+        w->show();
+        ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+        w->tabs()->setCurrentWidget(w->grid(2)->parentWidget());
+        press(w, "m_sanad");
+        EXPECT_EQ(o.invoice.keys, QList<QVariant>{qint64(2)});
+        w->close();
+    }
+    {
+        // The debtors list: the first debtor right after the calculation.
+        opened o;
+        auto* w = new accounting::sale_hasab_debit(s);
+        w->resize(1600, 1000);
+        w->show();
+        ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+        ASSERT_GT(w->grid(1)->row_count(), 0);
+        press(w, "m_person");
+        EXPECT_EQ(o.persons(), QList<QVariant>{first_person(w)});
+        w->close();
+    }
+    s.rights = rights_before;
+}
