@@ -155,6 +155,26 @@ TEST_P(schema_upgrade, an_older_trade_line_takes_cartons_of_three_decimals) {
               (std::pair<int, int>{15, 3}));
 }
 
+// An older release added the users' mail password as 100 characters, too few for a sealed
+// one: the login's step widens it and keeps what it holds.
+TEST_P(schema_upgrade, the_login_widens_an_older_mail_password_column_for_sealed_passwords) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    c.exec(QStringLiteral("ALTER TABLE carbar RENAME COLUMN mail_pass_word TO mail_pass_word_before"));
+    c.exec(QStringLiteral("ALTER TABLE carbar ADD COLUMN mail_pass_word VARCHAR(100) NOT NULL DEFAULT ''"));
+    c.exec(QStringLiteral("INSERT INTO carbar (serial, company, attach, mail_pass_word) VALUES (1, 1, '', 'zsec2$ab$cd')"));
+    schema::run_steps(c, {step::upgrade_schema_always}, {}, 1);
+    const schema_test::catalogue after = schema_test::read_catalogue(c);
+    QString type;
+    for (const auto& col : after.tables.value(QStringLiteral("carbar")))
+        if (col.name == QLatin1String("mail_pass_word")) type = col.type;
+    EXPECT_EQ(type, QStringLiteral("VARCHAR(200)")) << describe(after, QStringLiteral("carbar")).toStdString();
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT mail_pass_word FROM carbar")).toString(), QStringLiteral("zsec2$ab$cd"));
+    const QString sealed = QStringLiteral("zsec2$") + QString(150, u'A');
+    c.exec(QStringLiteral("UPDATE carbar SET mail_pass_word = ?"), {sealed});
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT mail_pass_word FROM carbar")).toString(), sealed);
+}
+
 // Repayments are linked to their loans company by company, as each company is first upgraded:
 // the update of all databases, which knows no company, links none, and a linked one stays.
 TEST_P(schema_upgrade, repayments_are_linked_to_their_loans_for_each_company) {
