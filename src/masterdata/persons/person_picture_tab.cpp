@@ -213,8 +213,10 @@ QWidget* person_screen::build_attachments() {
     auto* v = new QVBoxLayout(files);
     attachments_grid_ = new widgets::data_grid(files);
     attachments_grid_->setObjectName(QStringLiteral("SSDBGrid10"));
-    attachments_grid_->set_columns({widgets::make_column(QStringLiteral("path"), QStringLiteral("مسير"), 300),
-                                    widgets::make_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
+    attachments_grid_->set_columns({layout::stored_column(QStringLiteral("path"), QStringLiteral("مسير"), 300,
+                                                          QStringLiteral("data_public"), QStringLiteral("path")),
+                                    layout::stored_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200,
+                                                          QStringLiteral("data_public"), QStringLiteral("attach"))});
     v->addWidget(attachments_grid_, 1);
     auto* row = new QHBoxLayout;
     QPushButton* seek = widgets::push_button(files, "seek", QStringLiteral("جستجو"));

@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QString>
 
+#include "platform/widgets/grid_column.h"
+#include "schema/table_declaration.h"
+
 // Small helpers the tabs of the person screen share to lay out their controls.
 namespace masterdata::persons::layout {
 
@@ -52,5 +55,12 @@ private:
     int columns_;
     int row_ = 0, col_ = 0;
 };
+
+// A grid column whose typed cells take at most as many characters as the stored column
+// `table`.`column` holds, so that no cell holds what the save could not store.
+inline widgets::grid_column stored_column(const QString& name, const QString& caption, int width, const QString& table,
+                                          const QString& column) {
+    return widgets::make_column(name, caption, width).with_max_length(schema::declared_text_length(table, column));
+}
 
 }  // namespace masterdata::persons::layout

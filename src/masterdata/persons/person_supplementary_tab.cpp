@@ -155,8 +155,11 @@ QWidget* person_screen::build_particulars(QWidget* page) {
     watch(address);
     phones_ = new widgets::data_grid(frame2);
     phones_->setObjectName(natural() ? QStringLiteral("ssdbgrid2") : QStringLiteral("SSDBGrid2"));
-    phones_->set_columns({widgets::make_column(QStringLiteral("col1"), QStringLiteral("شماره"), 160),
-                          widgets::make_column(QStringLiteral("col2"), QStringLiteral("محل"), 200)});
+    phones_->set_columns(
+        {layout::stored_column(QStringLiteral("col1"), QStringLiteral("شماره"), 160, QStringLiteral("file_person_tel"),
+                               QStringLiteral("tel")),
+         layout::stored_column(QStringLiteral("col2"), QStringLiteral("محل"), 200, QStringLiteral("file_person_tel"),
+                               QStringLiteral("mahal"))});
     phones_->set_allow_add_new(true);
     phones_->set_allow_delete(true);
     phones_->set_enter_as_tab(true);
@@ -284,8 +287,10 @@ QWidget* person_screen::build_supplementary() {
     iv->addWidget(frame, 1);
     indicators_ = new widgets::data_grid(indicators_page);
     indicators_->setObjectName(QStringLiteral("SSDBGrid_shakhes"));
-    indicators_->set_columns({widgets::make_column(QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 160),
-                              widgets::make_column(QStringLiteral("desc"), QStringLiteral("تعريف"), 200)});
+    indicators_->set_columns({layout::stored_column(QStringLiteral("shakhes"), QStringLiteral("شاخص اشخاص"), 160,
+                                                    QStringLiteral("file_shakhes"), QStringLiteral("shakhes")),
+                              layout::stored_column(QStringLiteral("desc"), QStringLiteral("تعريف"), 200,
+                                                    QStringLiteral("file_shakhes"), QStringLiteral("description"))});
     indicators_->set_allow_add_new(true);
     indicators_->set_allow_delete(true);
     indicator_kinds_ = new widgets::grid_drop_down(this);
@@ -352,10 +357,13 @@ QWidget* person_screen::build_supplementary() {
 
     items_ = new widgets::data_grid;
     items_->setObjectName(QStringLiteral("SSDBGrid_part"));
-    items_->set_columns({widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 120).with_max_length(20),
+    // The name is shown only (40 characters); the fee is a whole number of 12 figures at most.
+    items_->set_columns({layout::stored_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 120,
+                                               QStringLiteral("file_person_part"), QStringLiteral("part")),
                          widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200).with_max_length(40),
-                         widgets::make_column(QStringLiteral("fee"), QStringLiteral("في"), 120),
-                         widgets::make_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
+                         widgets::make_column(QStringLiteral("fee"), QStringLiteral("في"), 120).with_max_length(12),
+                         layout::stored_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200,
+                                               QStringLiteral("file_person_part"), QStringLiteral("attach"))});
     items_->set_allow_add_new(true);
     items_->set_allow_delete(true);
     items_->set_key_filter(QStringLiteral("fee"), [](QChar ch) {

@@ -108,6 +108,31 @@ TEST_P(person_screens_test, running_an_empty_attachment_row_says_nothing_is_stor
     EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ")});
 }
 
+// Every typed cell of the phones, indicators, items and attachments grids is held to the length
+// of the column it is stored in (the server refuses the whole save of a longer one).
+TEST_P(person_screens_test, grid_cells_take_no_more_than_their_stored_columns_hold) {
+    const struct {
+        const char* grid;
+        const char* column;
+        int length;
+    } columns[] = {{"col1", "col1", 20},         {"col2", "col2", 40},        {"SSDBGrid_shakhes", "shakhes", 20},
+                   {"SSDBGrid_shakhes", "desc", 50}, {"SSDBGrid_part", "part", 20}, {"SSDBGrid_part", "part_name", 40},
+                   {"SSDBGrid_part", "fee", 12},  {"SSDBGrid_part", "desc", 100}, {"SSDBGrid10", "path", 1000},
+                   {"SSDBGrid10", "desc", 1000}};
+    file_real natural(session);
+    file_unreal legal(session);
+    for (person_screen* screen : std::initializer_list<person_screen*>{&natural, &legal})
+        for (const auto& c : columns) {
+            // The phones grid is named in each screen's own spelling.
+            const bool phones = QByteArray(c.grid).startsWith("col");
+            const QString grid = phones ? (screen == &natural ? QStringLiteral("ssdbgrid2") : QStringLiteral("SSDBGrid2"))
+                                        : QString::fromLatin1(c.grid);
+            auto* g = screen->findChild<widgets::data_grid*>(grid);
+            ASSERT_NE(g, nullptr) << grid.toStdString();
+            EXPECT_EQ(g->column(QString::fromLatin1(c.column)).max_length, c.length) << c.grid << " " << c.column;
+        }
+}
+
 TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_when_in_use) {
     file_real screen(session);
     EXPECT_EQ(screen.objectName(), "FILE_real");
