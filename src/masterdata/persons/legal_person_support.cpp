@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTextStream>
 #include <QTime>
 
+#include "library/help_store.h"
 #include "library/jalali_calendar.h"
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
@@ -29,11 +29,18 @@ bool legal_person_support::tools_visible() const {
 
 std::vector<number_row> legal_person_support::read_numbers() {
     QFile f(QDir(program_folder_).filePath(QStringLiteral("tel.txt")));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!f.open(QIODevice::ReadOnly))
         throw refusal(S(" فايل tel.txt مورد نظر در مسير App.Path وجود ندارد "));
+    // The file comes from Windows programs: the Arabic single-byte code page, CR LF line ends, and
+    // a tab between a number and its place.
+    QStringList lines = from_arabic_code_page(f.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     std::vector<number_row> out;
-    QTextStream in(&f);
-    while (!in.atEnd()) out.push_back({in.readLine(), QString()});
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        out.push_back(tab < 0 ? number_row{line, QString()} : number_row{line.left(tab), line.mid(tab + 1)});
+    }
     return out;
 }
 
@@ -72,13 +79,12 @@ std::vector<number_row> legal_person_support::export_for_fax_program(const std::
                                .toInt();
         if (shared < 2) out.push_back(t);
     }
+    // For the outside fax program, a Windows program: the Arabic single-byte code page and CR LF.
+    QByteArray bytes;
+    for (const number_row& r : out) bytes += to_arabic_code_page(r.place + QLatin1Char(',') + r.number) + "\r\n";
     QSaveFile f(QDir(program_folder_).filePath(QStringLiteral("input_fax.txt")));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
         throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
-    QTextStream s(&f);
-    for (const number_row& r : out) s << r.place << ',' << r.number << '\n';
-    s.flush();
-    if (!f.commit()) throw refusal(S(" اشکالي در انتخاب محل کپي وجود دارد "));
     return out;
 }
 

@@ -31,14 +31,16 @@ public:
     // Whether the support buttons are shown.
     bool tools_visible() const;
 
-    // The lines of `tel.txt` in the program folder. Throws refusal when it is missing.
+    // The lines of `tel.txt` in the program folder (the Windows Arabic code page), a tab parting
+    // a number from its place. Throws refusal when it is missing.
     std::vector<number_row> read_numbers();
     // Writes the distinct numbers into the export folder as an XML row set (`subject`,
     // `person_name`, `fax`) named after the server date and the clock's hour and minute;
     // returns the notice to show. Throws refusal on failure.
     QString export_numbers_xml(const std::vector<number_row>& rows, const QString& export_folder);
     // Drops the numbers that two or more phone rows of the company share and repeated pairs,
-    // writes `input_fax.txt` ("place,number" lines) into the program folder and returns the
+    // writes `input_fax.txt` ("place,number" lines, in the Windows Arabic code page, ended by CR LF)
+    // into the program folder and returns the
     // rows that remain. Throws refusal when the file cannot be written.
     std::vector<number_row> export_for_fax_program(const std::vector<number_row>& rows);
 

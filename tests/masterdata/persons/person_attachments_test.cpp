@@ -178,14 +178,23 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
     conn().exec(
         "INSERT INTO \"file_person_tel\" (\"serial\", \"tel\", \"mahal\", \"company\", \"radif\") VALUES ('00009', "
         "'021-2', '', 1, 0)");
-    const std::vector<number_row> kept = tools.export_for_fax_program({{"021-2", "a"}, {"555", "b"}, {" 555 ", "b"}});
+    // The outside fax program is a Windows one: its files are in the Arabic code page (windows-1256)
+    // with CR LF line ends, and a tab parts a number from its place in `tel.txt`.
+    const std::vector<number_row> kept =
+        tools.export_for_fax_program({{"021-2", "a"}, {"555", QStringLiteral("دفتر")}, {" 555 ", QStringLiteral("دفتر")}});
     ASSERT_EQ(kept.size(), 1u);
     QFile f(QDir(database().folder()).filePath("input_fax.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("b,555\n"));
+    EXPECT_EQ(f.readAll(), QByteArray("\xcf\xdd\xca\xd1,555\r\n"));
     EXPECT_THROW(tools.read_numbers(), refusal);
-    write_file("tel.txt", "111\n222\n");
-    EXPECT_EQ(tools.read_numbers().size(), 2u);
+    write_file("tel.txt", QByteArray("111\r\n222\t\xcf\xdd\xca\xd1\r\n333"));
+    const std::vector<number_row> read = tools.read_numbers();
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0].number, QStringLiteral("111"));
+    EXPECT_EQ(read[1].number, QStringLiteral("222"));
+    EXPECT_EQ(read[1].place, QStringLiteral("دفتر"));
+    EXPECT_EQ(read[2].number, QStringLiteral("333"));
+    EXPECT_TRUE(read[0].place.isEmpty());
 }
 
 }  // namespace
