@@ -233,24 +233,22 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
         "(s.batel = 0 OR s.batel IS NULL)%2"_s.arg(d.quote(u"date"_s), items);
     // Only the forecast's items are listed: with no forecast no purchase line is read.
     const db::row_set lines = forecast.empty() ? db::row_set() : c.query(lines_sql, pv);
-    // Per item: the sum and count of the line fees of each month and of the year.
+    // Per item: the sum of the line fees of each month and of the year, and the count of the
+    // year's lines.
     struct sums {
         core::exact_total month[13];
-        int count[13] = {};
+        int count = 0;
     };
     QHash<QString, sums> per_item;
     for (int i = 0; i < lines.record_count(); ++i) {
         sums& s = per_item[lines.text_at(i, 0)];
         const int m = jalali_month_of(lines.text_at(i, 1));
         s.month[0].add(lines.value_at(i, 2));
-        ++s.count[0];
-        if (m >= 1 && m <= 12) {
-            s.month[m].add(lines.value_at(i, 2));
-            ++s.count[m];
-        }
+        ++s.count;
+        if (m >= 1 && m <= 12) s.month[m].add(lines.value_at(i, 2));
     }
     auto average = [](const core::exact_total& sum, int count) {
-        if (count == 0) return u"0"_s;
+        if (count == 0 || sum.is_zero()) return u"0"_s;
         const QString r = decimal_ratio(sum.decimal_text(), QString::number(count), 2);
         return r.isEmpty() ? u"0"_s : r;
     };
@@ -262,8 +260,10 @@ db::row_set forecast_fees_by_month(db::connection& c, int company, const forecas
         const QString part = forecast.text_at(i, 0);
         const sums s = per_item.value(part);
         QVector<QVariant> row;
-        for (int m = 1; m <= 12; ++m) row << average(s.month[m], s.count[m]);
-        row << average(s.month[0], s.count[0]) << part << forecast.text_at(i, 1) << exact(forecast.value_at(i, 2));
+        // A month's figure is its lines' fees over all the year's lines of the item, so that the
+        // twelve add up to the year's average.
+        for (int m = 1; m <= 12; ++m) row << average(s.month[m], s.count);
+        row << average(s.month[0], s.count) << part << forecast.text_at(i, 1) << exact(forecast.value_at(i, 2));
         rows.push_back(row);
     }
     return db::row_set(names, std::move(rows));

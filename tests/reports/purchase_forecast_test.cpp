@@ -221,44 +221,51 @@ TEST_P(forecast_test, the_control_sets_purchases_against_the_forecast_per_item) 
     }
 }
 
-// The monthly fees: forecast P1 at fees 100 and 120, P2 at 50 (also the only item of mix 5);
-// final purchases of P1 at 90 (1403/01/05), 110 (1403/01/20) and 130 (1403/07/30), a cancelled one at
-// 999 and a non-final one at 500. A month shows the average of its own lines.
-TEST_P(forecast_test, the_fee_control_averages_each_months_purchase_fees) {
+// The monthly fees: forecast P1 at fees 110 and 115, P2 at 50 (also the only item of mix 5), P3 at
+// 70; final purchases of P1 at 100 and 120 in month 1 and 130 in month 2, a cancelled one at 999 and
+// a non-final one at 500; P3 at 70 on the 30th of month 7 and 90 on the 30th of month 12. A month
+// shows its lines' fees over all the item's lines of the year (220 / 3 and 130 / 3).
+TEST_P(forecast_test, the_fee_control_divides_each_months_fees_by_the_years_lines) {
     masterdata_test::create_tables(conn(), {u"sale_book"_s, u"sale_book_radif"_s, u"stock_part_mix"_s});
-    for (const auto& [part, centre, fee] : {std::tuple{"P1", "", 100}, {"P1", "C1", 120}, {"P2", "", 50}})
+    masterdata_test::add_item(conn(), u"P3"_s, u"كالا P3"_s);
+    for (const auto& [part, centre, fee] :
+         {std::tuple{"P1", "", 110}, {"P1", "C1", 115}, {"P2", "", 50}, {"P3", "", 70}})
         conn().exec(u"INSERT INTO bojeh_stock (no_sanad, company, part, center, projeh, quantity, fee, amount, final, "
                     "final_final) VALUES (2, 1, ?, ?, '', 1, ?, 1, 0, 0)"_s,
                     {QString::fromLatin1(part), QString::fromLatin1(centre), fee});
     conn().exec(u"INSERT INTO stock_part_mix (serial, part, %1, company) VALUES (5, 'P2', 'مجموعه', 1)"_s.arg(
         conn().sql().quote(u"name"_s)));
     const QString date = conn().sql().quote(u"date"_s);
-    auto line = [&](int serial, const char* day, int final, int batel, int fee) {
+    auto line = [&](int serial, const char* day, int final, int batel, int fee, const char* part = "P1") {
         conn().exec(u"INSERT INTO sale_book (serial, no_sanad, %1, final, batel, company) VALUES (?, 2, ?, ?, ?, 1)"_s.arg(date),
                     {serial, QString::fromLatin1(day), final, batel});
         conn().exec(u"INSERT INTO sale_book_radif (serial, no_sanad, part, quantity, fee, amount, company) "
-                    "VALUES (?, 2, 'P1', 1, ?, ?, 1)"_s,
-                    {serial, fee, fee});
+                    "VALUES (?, 2, ?, 1, ?, ?, 1)"_s,
+                    {serial, QString::fromLatin1(part), fee, fee});
     };
-    line(1, "1403/01/05", 1, 0, 90);
-    line(2, "1403/01/20", 1, 0, 110);
-    line(3, "1403/07/30", 1, 0, 130);
+    line(1, "1403/01/05", 1, 0, 100);
+    line(2, "1403/01/20", 1, 0, 120);
+    line(3, "1403/02/30", 1, 0, 130);
     line(4, "1403/01/06", 1, 1, 999);
     line(5, "1403/01/07", 0, 0, 500);
+    line(6, "1403/07/30", 1, 0, 70, "P3");
+    line(7, "1403/12/30", 1, 0, 90, "P3");
     auto rows = [&](const reports::forecast_fee_filters& f) {
         const db::row_set r = reports::forecast_fees_by_month(conn(), 1, f);
         QStringList out;
         for (int i = 0; i < r.record_count(); ++i)
             out << QStringList{r.value_at(i, u"part"_s).toString(), r.value_at(i, u"fee"_s).toString(),
                                r.value_at(i, u"month1"_s).toString(), r.value_at(i, u"month2"_s).toString(),
-                               r.value_at(i, u"month7"_s).toString(), r.value_at(i, u"sum_end"_s).toString()}
+                               r.value_at(i, u"month7"_s).toString(), r.value_at(i, u"month12"_s).toString(),
+                               r.value_at(i, u"sum_end"_s).toString()}
                        .join(u' ');
         return out.join(u"; "_s);
     };
-    EXPECT_EQ(rows({}), u"P1 100 100 0 130 110; P1 120 100 0 130 110; P2 50 0 0 0 0"_s);
+    EXPECT_EQ(rows({}),
+              u"P1 110 73.33 43.33 0 0 116.67; P1 115 73.33 43.33 0 0 116.67; P2 50 0 0 0 0 0; P3 70 0 0 35 45 80"_s);
     reports::forecast_fee_filters f;
     f.mix = 5;
-    EXPECT_EQ(rows(f), u"P2 50 0 0 0 0"_s);
+    EXPECT_EQ(rows(f), u"P2 50 0 0 0 0 0"_s);
     f = {};
     f.part_pattern = u"P1' OR '1'='1"_s;
     EXPECT_EQ(rows(f), QString());

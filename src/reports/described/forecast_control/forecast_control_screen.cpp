@@ -1,5 +1,7 @@
 #include "reports/described/forecast_control/forecast_control_screen.h"
 
+#include <algorithm>
+
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
@@ -148,9 +150,10 @@ forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
 
 QString forecast_fee_screen::open_item() {
     widgets::data_grid* g = grid(1);
-    if (!session().has_right(u"MENU_STOCK_BASE"_s)) return {};
-    if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
-    const QString part = g->source().text_at(g->current_row(), u"part"_s).trimmed();
+    if (!session().has_right(u"MENU_STOCK_PART"_s)) return {};
+    if (!g || g->row_count() == 0) return {};
+    // After a calculation the first row is the current one until another is chosen.
+    const QString part = g->source().text_at(std::max(g->current_row(), 0), u"part"_s).trimmed();
     return open_report_screen(this, u"stock_part"_s, u"تعريف كالا"_s, part) ? u"stock_part"_s : QString();
 }
 

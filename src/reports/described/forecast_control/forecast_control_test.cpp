@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "keyed_stub.h"
 #include "library/print_layouts.h"
 #include "platform/db/connection.h"
 #include "platform/report/report_preview.h"
@@ -65,6 +66,18 @@ TEST_P(forecast_control_test, the_fee_control_calculates_at_opening_and_prints_i
     wait_run(screen);
     EXPECT_EQ(column(screen->grid(1), u"month2"_s), u"95.5"_s);
     EXPECT_TRUE(screen->open_item().isEmpty());  // no right to the item master
+    {
+        // The item button asks for the right to the items' own screen, not the stock menu's, and
+        // takes the first row of the list just calculated.
+        keyed_stub items(u"stock_part"_s);
+        const QSet<QString> before = s.rights;
+        s.rights.insert(u"MENU_STOCK_BASE"_s);
+        EXPECT_TRUE(screen->open_item().isEmpty());
+        s.rights = {u"MENU_STOCK_PART"_s};
+        EXPECT_EQ(screen->open_item(), u"stock_part"_s);
+        EXPECT_EQ(items.keys, QList<QVariant>{u"P1"_s});
+        s.rights = before;
+    }
     ASSERT_TRUE(print_layouts::show(u"kharid_bojeh_scale_rep"_s, screen));
     report::report_preview* preview = test_db::open_preview(u"kharid_bojeh_scale_rep"_s);
     ASSERT_NE(preview, nullptr);
