@@ -152,6 +152,9 @@ void cheque_screen::build() {
                    widgets::make_column("barg", "برگه", 60)})
         columns.push_back(c);
     results_ = make_list_grid(list_page, QStringLiteral("SSDBGrid3"), std::move(columns));
+    // A shown document the list lacks: the received screen goes to the list's last row when the
+    // current row's serial is below it, the issued screen when it is above it.
+    unlisted_ = receipt() ? unlisted_shown::last_when_below : unlisted_shown::last_when_above;
     sum_sum_res_ = new QLabel(QStringLiteral("0"), list_page);
     sum_sum_res_->setObjectName(QStringLiteral("sum_sum_res"));
     lv->addWidget(results_, 1);
@@ -541,20 +544,6 @@ bool cheque_screen::chk_exist() {
 
 void cheque_screen::delete_record() {
     store().remove(kind_, identity_);
-}
-
-void cheque_screen::tab_shown(int index) {
-    QWidget* page = document_tabs()->widget(index);
-    if (index == 0) {
-        if (results_->row_count() > 0) show_chosen(results_);
-    } else if (page == results_->parentWidget()) {
-        // A shown document the list lacks: the received screen goes to the list's last row when
-        // the current row's serial is below it, the issued screen when it is above it.
-        stand_on_shown(results_, QStringLiteral("serial"),
-                       receipt() ? unlisted_shown::last_when_below : unlisted_shown::last_when_above);
-    } else if (page == pictures_->page()) {
-        guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
-    }
 }
 
 void cheque_screen::keyPressEvent(QKeyEvent* e) {

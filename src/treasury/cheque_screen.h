@@ -70,9 +70,6 @@ protected:
     std::optional<QString> save_record() override;
     void delete_record() override;
     void mode_changed() override;
-    // Back on the entry tab the document of the list's current row is shown; the list tab stands
-    // on the document shown; the pictures tab reads its pictures.
-    void tab_shown(int index) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     // With the settings' F2/F5 keys on, F2 saves and F5 starts a new document.
     void keyPressEvent(QKeyEvent* e) override;
@@ -182,11 +179,9 @@ private:
     widgets::jalali_date_edit* vosol_date_ = nullptr;
     QLineEdit* sorat_bank_ = nullptr;
     automation_grids automation_;
-    treasury_pictures* pictures_ = nullptr;
     // Search.
     treasury_search_panel* search_ = nullptr;
     cash_search searched_;  // the criteria the list was filled by
-    widgets::data_grid* results_ = nullptr;
     QLabel* sum_sum_res_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 
 #include "library/session_state.h"
+#include "platform/widgets/data_grid.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/review/review_reply_panel.h"
@@ -29,6 +30,24 @@ void treasury_document_screen::read_scope(bool review, const std::function<bool(
     if (!review) scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
     for (const account_choice& a : cheque_store(ctx).accounts())
         if (scope_.bank == 0 || offered(a)) accounts_.push_back(a);
+}
+
+void treasury_document_screen::tab_shown(int index) {
+    QWidget* page = document_tabs()->widget(index);
+    if (index == 0) {
+        if (results_ && results_->row_count() > 0) show_chosen(results_);
+    } else if (results_ && page == results_->parentWidget()) {
+        stand_on_shown(results_, QStringLiteral("serial"), unlisted_);
+    } else if (pictures_ && page == pictures_->page()) {
+        guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
+    }
+}
+
+void treasury_document_screen::pictures_follow_shown() {
+    if (!pictures_) return;
+    pictures_->forget();
+    if (document_tabs() && document_tabs()->currentWidget() == pictures_->page())
+        guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
 }
 
 void treasury_document_screen::open_at(qint64 open_serial) {

@@ -72,6 +72,12 @@ protected:
     bool confined_view() const override { return scope_.any() || documents::document_screen::confined_view(); }
     QString cannot_delete_text() const override { return delete_refused_; }
     QString delete_question_text() const override;
+    // The main tabs: back on the entry tab the document of the list's current row is shown; on
+    // the list tab its row goes to the document shown (`unlisted_` when it is not listed); the
+    // pictures tab reads the shown document's pictures.
+    void tab_shown(int index) override;
+    // A document was shown: the pictures tab follows it (at once when it is the tab in front).
+    void pictures_follow_shown();
 
     int kind_;
     bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
@@ -80,6 +86,9 @@ protected:
     documents::document_identity identity_;
     QComboBox* babat_ = nullptr;
     QString delete_refused_;  // why the shown document may not be deleted, told before the question
+    widgets::data_grid* results_ = nullptr;  // the search list `SSDBGrid3`
+    treasury_pictures* pictures_ = nullptr;
+    unlisted_shown unlisted_ = unlisted_shown::last_when_above;
 };
 
 // The navigation and the load of a screen over the documents of `Store`, which finds them by kind:
@@ -124,6 +133,7 @@ protected:
         identity_ = l->identity;
         show_document(l->document);
         set_stored_code(QString::number(serial));
+        pictures_follow_shown();
         return true;
     }
 

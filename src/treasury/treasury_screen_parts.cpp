@@ -84,6 +84,12 @@ core::money money_of(const QString& text) {
     return *m;
 }
 
+qint64 whole_number_of(const QString& text, const QString& focus) {
+    const auto m = core::money::parse(text.trimmed());
+    if (!m) throw refusal(bad_number, focus);
+    return m->rials();
+}
+
 core::quantity figure_of(const QString& text) {
     const auto q = core::quantity::parse(text.trimmed());
     if (!q) throw refusal(bad_number);
@@ -344,11 +350,12 @@ void treasury_pictures::load() {
     // The tab loads the pictures of a document other than the one it last loaded.
     const qint64 serial = access_.shown_serial();
     if (serial == loaded_serial_) return;
-    loaded_serial_ = serial;
     view_->clear();
     no_ = 0;
     count_ = serial == 0 ? 0 : access_.count(serial);
     if (count_ > 0 && view_->set_bytes(access_.picture(serial, 1))) no_ = 1;
+    // A document without pictures is looked up again at the next load.
+    loaded_serial_ = count_ > 0 ? serial : -1;
     show_counter();
 }
 

@@ -50,6 +50,9 @@ QString money_text(core::money m);
 // rials (or no number) is refused.
 core::money money_of(const QString& text);
 core::quantity figure_of(const QString& text);
+// A typed whole number (a leaf, book or letter number): separators are dropped, an empty text is
+// 0; a text that is no whole number is refused with the focus on the box named `focus`.
+qint64 whole_number_of(const QString& text, const QString& focus);
 // A currency amount: two decimals at most, the second only when it is not 0, at least one.
 QString currency_text(core::quantity q, bool grouping);
 QString figure_text(core::quantity q, int places);
@@ -191,6 +194,10 @@ public:
     QWidget* page() const { return page_; }
     // Loads the pictures of the document shown, unless the tab already holds them.
     void load();
+    // Another document is shown (or the one shown was stored again): what the tab holds is read
+    // again at its next load. A serial alone does not name a document after a delete renumbered
+    // the later ones.
+    void forget() { loaded_serial_ = -1; }
 
 private:
     void show_counter();

@@ -32,6 +32,8 @@
 #include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cash/cash_store.h"
+#include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_screen.h"
 #include "treasury/review/review_screen.h"
 #include "treasury/treasury_final_dialog.h"
@@ -302,7 +304,7 @@ TEST_P(cash_screen_test, the_empty_screen_keeps_the_shown_lists_and_links_and_ne
 }
 
 // The empty screen clears the slip numbers its kind clears and keeps the others: the receipt its
-// deposit slip and ledger page, the payment its leaf number.
+// deposit slip and ledger page, the payment its leaf number. New clears the deposit slip.
 TEST_P(cash_screen_test, the_empty_screen_clears_the_slips_of_its_kind_only) {
     struct kind_case {
         int kind;
@@ -319,6 +321,11 @@ TEST_P(cash_screen_test, the_empty_screen_clears_the_slips_of_its_kind_only) {
         static_cast<record_screen&>(screen).empty_file();
         for (const char* b : c.cleared) EXPECT_EQ(field(screen, b)->text(), QString()) << b;
         for (const char* b : c.kept) EXPECT_EQ(field(screen, b)->text(), QStringLiteral("77")) << b;
+        // New starts without the deposit slip of the document shown before, on either kind.
+        click(screen, "m_append");
+        ASSERT_EQ(screen.mode(), record_screen::screen_mode::adding);
+        EXPECT_EQ(field(screen, "mfish")->text(), QString());
+        EXPECT_EQ(screen.read_document().fish, QString());
     }
 }
 
@@ -599,6 +606,77 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
                     {treasury_test::bank_account}),
               1);
     EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The leaf, book, letter and follow-up numbers are whole numbers: their boxes take digits only,
+// and a text that still holds something else (pasted) is refused at the save with the focus on
+// its box, never stored as 0.
+TEST_P(cash_screen_test, a_number_box_holding_letters_is_refused_at_the_save_and_not_read_as_zero) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    const QString stored_barg = field(screen, "mbarg")->text();
+    for (const char* name : {"mbarg", "mdaftar", "list_hasab_sanad"}) {
+        auto* box = field(screen, name);
+        box->setText(QStringLiteral("12"));
+        box->setCursorPosition(2);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(box, &letter);
+        QKeyEvent comma(QEvent::KeyPress, Qt::Key_Comma, Qt::NoModifier, QStringLiteral(","));
+        QApplication::sendEvent(box, &comma);
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << name;
+    }
+    const int logged = count(conn(), QStringLiteral("nagad_sanad_save"));
+    for (const char* name : {"mbarg", "mdaftar", "MDABIR", "list_hasab_sanad"}) {
+        SCOPED_TRACE(name);
+        auto* box = field(screen, name);
+        const QString was = box->text();
+        box->setText(QStringLiteral("7x"));
+        said.messages.clear();
+        click(screen, "m_update");
+        EXPECT_EQ(said.messages, QStringList{QStringLiteral(" عدد وارد شده معتبر نيست ")});
+        EXPECT_EQ(screen.focusWidget(), box);
+        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), logged) << "nothing written";
+        box->setText(was);
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("barg = ?"), {stored_barg.toLongLong()}), 1);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The standard descriptions dialog: a list another user saved while it was open is replaced
+// only once the user agrees; a list that could not be read offers no save, since the empty grid
+// would replace the company's whole list.
+TEST_P(cash_screen_test, the_descriptions_dialog_asks_before_replacing_a_changed_list_and_never_saves_an_unread_one) {
+    using treasury::description_list_dialog;
+    const auto stored = [&] { return treasury::cash_store(treasury::treasury_context::from(session)).descriptions(); };
+    const auto write = [&](const char* text) {
+        treasury::cash_store s(treasury::treasury_context::from(session));
+        s.save_descriptions({QString::fromUtf8(text)}, s.read_descriptions().seen);
+    };
+    write("حقوق");
+    for (const bool agree : {false, true}) {
+        SCOPED_TRACE(agree ? "agreed" : "declined");
+        description_list_dialog dialog(session);
+        auto* grid = field<widgets::data_grid>(dialog, "ssdbgrid1");
+        ASSERT_EQ(grid->row_count(), 2);
+        EXPECT_EQ(grid->text(0, QStringLiteral("col1")), QStringLiteral("حقوق"));
+        write("اجاره");  // another user, meanwhile
+        grid->set_text(1, QStringLiteral("col1"), QStringLiteral("کرايه"));
+        said.questions.clear();
+        said.answers = {agree};
+        click(dialog, "Command1");
+        EXPECT_EQ(said.questions.size(), 1);
+        EXPECT_EQ(stored(), agree ? (std::vector<QString>{QStringLiteral("حقوق"), QStringLiteral("کرايه")})
+                                  : (std::vector<QString>{QStringLiteral("اجاره")}));
+        if (!agree) write("حقوق");
+    }
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+
+    conn().exec(QStringLiteral("DROP TABLE list_desc"));
+    description_list_dialog unread(session);
+    EXPECT_FALSE(field<QPushButton>(unread, "Command1")->isEnabled());
+    unread.save();
+    EXPECT_EQ(said.errors.size() + said.messages.size(), 1) << "only the failed reading is reported";
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);

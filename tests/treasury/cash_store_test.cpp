@@ -760,18 +760,43 @@ TEST_P(cash_store_test, the_quick_balance_adds_cash_and_cheques_of_an_account_up
 // The description box offers them by their text, the list dialog in their stored order; only a
 // user who may change treasury documents replaces them.
 TEST_P(cash_store_test, standard_descriptions_are_replaced_as_a_whole_and_refuse_repeats) {
-    store().save_descriptions({QStringLiteral(" حقوق "), QString(), QStringLiteral("اجاره")});
+    store().save_descriptions({QStringLiteral(" حقوق "), QString(), QStringLiteral("اجاره")},
+                              store().read_descriptions().seen);
     EXPECT_EQ(store().descriptions(), (std::vector<QString>{QStringLiteral("حقوق"), QStringLiteral("اجاره")}));
     EXPECT_EQ(store().descriptions(true), (std::vector<QString>{QStringLiteral("اجاره"), QStringLiteral("حقوق")}));
     EXPECT_EQ(refusal_of([&] {
-                  store().save_descriptions({QStringLiteral("a"), QStringLiteral("a")});
+                  store().save_descriptions({QStringLiteral("a"), QStringLiteral("a")}, store().read_descriptions().seen);
               }),
               QStringLiteral(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
     treasury_context clerk = treasury_test::context(conn());
     clerk.rights = rights_guard({QStringLiteral("MENU_NAGAD_DELETEABLE")});
-    EXPECT_EQ(refusal_of([&] { cash_store(clerk).save_descriptions({QStringLiteral("b")}); }),
+    EXPECT_EQ(refusal_of([&] {
+                  cash_store(clerk).save_descriptions({QStringLiteral("b")}, store().read_descriptions().seen);
+              }),
               QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
     EXPECT_EQ(store().descriptions().size(), 2u);
+}
+
+// Two users open the list; the second to save would replace what the first saved meanwhile: his
+// save is refused with nothing written until he agrees, and then replaces it.
+TEST_P(cash_store_test, standard_descriptions_saved_by_another_user_meanwhile_are_not_replaced_unasked) {
+    store().save_descriptions({QStringLiteral("حقوق")}, store().read_descriptions().seen);
+    const cash_store::description_list first = store().read_descriptions();
+    const cash_store::description_list second = store().read_descriptions();
+    EXPECT_EQ(first.texts, (std::vector<QString>{QStringLiteral("حقوق")}));
+    store().save_descriptions({QStringLiteral("حقوق"), QStringLiteral("اجاره")}, first.seen);
+    const QString changed = QStringLiteral(
+        "اين ليست پس از باز شدن اين فرم توسط کاربر ديگري تغيير کرده است\r\rبا ذخيره، تغييرات او از بين ميرود\r\rآيا "
+        "شما مطمئن هستيد ..... ادامه");
+    EXPECT_EQ(refusal_of([&] { store().save_descriptions({QStringLiteral("کرايه")}, second.seen); }), changed);
+    EXPECT_EQ(store().descriptions(), (std::vector<QString>{QStringLiteral("حقوق"), QStringLiteral("اجاره")}));
+    // An empty list read (no rows) is a list too: a row saved since then is noticed.
+    conn().exec(QStringLiteral("DELETE FROM list_desc"));
+    const QString none = store().read_descriptions().seen;
+    store().save_descriptions({QStringLiteral("اجاره")}, none);
+    EXPECT_EQ(refusal_of([&] { store().save_descriptions({}, none); }), changed);
+    store().save_descriptions({QStringLiteral("کرايه")}, second.seen, true);
+    EXPECT_EQ(store().descriptions(), (std::vector<QString>{QStringLiteral("کرايه")}));
 }
 
 TEST_P(cash_store_test, a_review_reply_answers_the_cartable_row_and_sends_a_message_back) {

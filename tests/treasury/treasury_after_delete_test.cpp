@@ -1,15 +1,21 @@
 // Which document the cash and cheque screens show after a delete, on both back-ends: the later
 // documents move down one serial, so the screen shows the one that took the deleted serial (a
 // confined cheque clerk the next of his own), and a filled search list is searched again so that
-// each row names the document its serial now belongs to, after the delete and after a save.
+// each row names the document its serial now belongs to, after the delete and after a save. The
+// pictures tab and the list follow the document shown.
 
+#include <QBuffer>
+#include <QColor>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QPushButton>
 #include <memory>
 
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_screen.h"
 #include "treasury/cheque_screen.h"
@@ -48,6 +54,27 @@ struct after_delete_case {
     int shown_seed;           // the document it names now (documents are made from seeds 1..4)
 };
 
+// The `pictures` rows' code of the screen's kind.
+int picture_code(const after_delete_case& c) {
+    if (c.cheque) return c.kind == treasury::cheque_receipt_kind ? 4 : 5;
+    return c.kind == treasury::cash_receipt_kind ? 2 : 3;
+}
+
+// A one-colour picture that tells the document made from `seed` (seeds 2 to 4 have one).
+QColor colour_of(int seed) {
+    return QColor::fromRgb(40 * seed, 255 - 40 * seed, 90);
+}
+
+QByteArray picture_of(int seed) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(colour_of(seed));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
 // The description of the document made from `seed`.
 QString babat_of(const after_delete_case& c, int seed) {
     if (!c.cheque) return QStringLiteral("تسويه %1").arg(seed);
@@ -80,6 +107,11 @@ TEST_P(treasury_after_delete_test, a_delete_shows_the_document_its_setting_names
                 cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(c.kind, seed), {}, {});
             }
         }
+        conn().exec(QStringLiteral("DELETE FROM pictures"));
+        for (int seed = 2; seed <= 4; ++seed)
+            conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES "
+                                       "(1, ?, ?, 1, ?, 'x')"),
+                        {seed, picture_code(c), picture_of(seed)});
         if (c.confined_to)
             conn().exec(QStringLiteral("INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) "
                                        "VALUES (?, ?, ?, 1, 0)"),
@@ -106,11 +138,34 @@ TEST_P(treasury_after_delete_test, a_delete_shows_the_document_its_setting_names
         click("m_first");
         click("m_next");
         ASSERT_EQ(screen->shown_serial(), 2);
+        // The pictures tab shows the picture of the document shown, read again for each document.
+        auto* tabs = screen->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        auto* picture = screen->findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+        ASSERT_TRUE(tabs && picture);
+        const int picture_tab = tabs->indexOf(picture->parentWidget());
+        const auto shows = [&](int seed) {
+            if (seed < 2) return !picture->is_displayed();
+            return picture->is_displayed() && picture->image().pixelColor(0, 0) == colour_of(seed);
+        };
+        tabs->setCurrentIndex(picture_tab);
+        EXPECT_TRUE(shows(2));
+        tabs->setCurrentIndex(0);
+        ASSERT_EQ(screen->shown_serial(), 2);
 
         said.answers = {true};
         click("m_delete");
         EXPECT_EQ(said.notices.value(said.notices.size() - 1), QStringLiteral(" حذف شد "));
         EXPECT_EQ(screen->shown_serial(), c.shown);
+        // The document that took the deleted serial shows its own picture, not the deleted one's.
+        tabs->setCurrentIndex(picture_tab);
+        EXPECT_TRUE(shows(c.shown_seed)) << "stale picture after the delete";
+        // Another document shown while the tab is in front: the tab follows it at once.
+        screen->show_serial(1);
+        EXPECT_TRUE(shows(1));
+        screen->show_serial(c.shown);
+        EXPECT_TRUE(shows(c.shown_seed));
+        tabs->setCurrentIndex(0);
+        ASSERT_EQ(screen->shown_serial(), c.shown);
         auto* babat = screen->findChild<QComboBox*>(QStringLiteral("mbabat"));
         ASSERT_NE(babat, nullptr);
         EXPECT_EQ(babat->currentText().trimmed(), babat_of(c, c.shown_seed));
@@ -136,6 +191,24 @@ TEST_P(treasury_after_delete_test, a_delete_shows_the_document_its_setting_names
             }
         EXPECT_EQ(edited, rows_each);
         EXPECT_EQ(list->text(list->current_row(), QStringLiteral("serial")).trimmed().toLongLong(), c.shown);
+
+        // The list and the entry tab follow each other: the row chosen in the list is shown back
+        // on the entry tab, and the list stands on the document shown when it is chosen.
+        const auto row_of = [&](qint64 serial) {
+            for (int r = 0; r < list->row_count(); ++r)
+                if (list->text(r, QStringLiteral("serial")).trimmed().toLongLong() == serial) return r;
+            return -1;
+        };
+        const int list_tab = tabs->indexOf(list->parentWidget());
+        tabs->setCurrentIndex(list_tab);
+        list->set_current(row_of(1), QStringLiteral("serial"));
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(screen->shown_serial(), 1);
+        screen->show_serial(3);
+        tabs->setCurrentIndex(list_tab);
+        EXPECT_EQ(list->text(list->current_row(), QStringLiteral("serial")).trimmed().toLongLong(), 3);
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(screen->shown_serial(), 3);
         EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
         said.messages.clear();
         said.notices.clear();

@@ -217,6 +217,9 @@ void cash_screen::build() {
     use_document_tabs(tabs, entry);
     // A save or a delete (which renumbers the later documents) fills the list again.
     use_search_results(results_, QStringLiteral("serial"), [this] { fill_results(); });
+    // A shown document the list lacks: the list goes to its last row when the current row's
+    // serial is above it, else to its first.
+    unlisted_ = unlisted_shown::last_when_above;
     // First and last on a listed document that is gone meanwhile leave the screen empty.
     set_gone_listed(gone_listed::ends_clear);
 }
@@ -376,11 +379,11 @@ cash_document cash_screen::read_document() const {
     d.hasab_finding = moein_->text().trimmed();
     d.sorat = sorat_->text().trimmed();
     d.fish = fish_->text().trimmed();
-    d.barg = barg_->text().trimmed().toLongLong();
-    d.daftar = daftar_->text().trimmed().toLongLong();
-    d.dabir = dabir_->text().trimmed().toLongLong();
+    d.barg = whole_number_of(barg_->text(), barg_->objectName());
+    d.daftar = whole_number_of(daftar_->text(), daftar_->objectName());
+    d.dabir = whole_number_of(dabir_->text(), dabir_->objectName());
     d.no_dabir = no_dabir_->currentText().trimmed();
-    d.hasab = hasab_->text().trimmed().toLongLong();
+    d.hasab = whole_number_of(hasab_->text(), hasab_->objectName());
     d.batel = batel_->isChecked();
     d.control_red = control_red_->isChecked() ? 1 : 0;
     d.control_green = control_green_->isChecked() ? 1 : 0;
@@ -445,8 +448,8 @@ void cash_screen::begin_new() {
         }
         daftar_->setText(QStringLiteral("0"));
         // What the empty screen kept of the document shown before is no part of the new one.
-        for (QLineEdit* e : {dabir_, gharar_, moein_, sorat_, dollar_, dollar_change_, sum_zavlin_, sum_kharid_,
-                             sum_sorat_, sum_tankhah_})
+        for (QLineEdit* e : {dabir_, gharar_, moein_, sorat_, fish_, dollar_, dollar_change_, sum_zavlin_,
+                             sum_kharid_, sum_sorat_, sum_tankhah_})
             e->clear();
         no_dabir_->setCurrentIndex(0);
         moein_list_->setEditText(QString());
@@ -479,10 +482,6 @@ void cash_screen::delete_record() {
 bool cash_screen::eventFilter(QObject* watched, QEvent* e) {
     follow_amount_focus(watched, e, money_, dollar_, dollar_change_);
     return documents::document_screen::eventFilter(watched, e);
-}
-
-void cash_screen::tab_shown(int index) {
-    if (document_tabs()->widget(index) == pictures_->page()) guarded(QStringLiteral("SSTab1"), [this] { pictures_->load(); });
 }
 
 void cash_screen::keyPressEvent(QKeyEvent* e) {

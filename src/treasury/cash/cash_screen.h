@@ -63,7 +63,6 @@ protected:
     void delete_record() override;
     void mode_changed() override;
     void keyPressEvent(QKeyEvent* e) override;
-    void tab_shown(int index) override;
 
 private:
     void use_review_mode(const review_context& review);
@@ -138,14 +137,12 @@ private:
     QLineEdit* sum_tankhah_ = nullptr;
     automation_grids automation_;
     QLabel* pos_label_ = nullptr;
-    treasury_pictures* pictures_ = nullptr;
     QLabel* center_label_ = nullptr;
     // Search.
     treasury_search_panel* search_ = nullptr;
     cash_search searched_;  // the criteria the list was filled by
     QWidget* search_panel_ = nullptr;
     QLabel* sum_sum_res_ = nullptr;
-    widgets::data_grid* results_ = nullptr;
 };
 
 }  // namespace treasury

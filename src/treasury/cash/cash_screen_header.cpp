@@ -83,7 +83,8 @@ QWidget* cash_screen::build_header(QWidget* page) {
     no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
     hasab_ = widgets::text_box(header, "list_hasab_sanad");
     hasab_->setToolTip(QStringLiteral("شماره سند پيگيري"));
-    filter_number_keys(hasab_, key_filter_kind::digits);
+    // The leaf, book and follow-up numbers are whole numbers: digits only.
+    for (QLineEdit* e : {barg_, daftar_, hasab_}) filter_number_keys(e, key_filter_kind::digits);
     batel_ = widgets::check_box(header, "mbatel", QStringLiteral("باطل"));
     control_red_ = widgets::check_box(header, "mcontrol_red", QString());
     control_green_ = widgets::check_box(header, "mcontrol_green", QString());

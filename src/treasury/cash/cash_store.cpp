@@ -7,6 +7,7 @@
 #include "documents/voucher_writer.h"
 #include "library/refusal.h"
 #include "library/settings_rows.h"
+#include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -1164,17 +1165,37 @@ std::vector<QString> cash_store::descriptions(bool by_text) {
     return out;
 }
 
-void cash_store::save_descriptions(const std::vector<QString>& texts) {
+namespace {
+
+QString descriptions_digest(db::connection& c, int company) {
+    return masterdata::base_data::rows_fingerprint(
+        c, n("SELECT explain, radif FROM list_desc WHERE code = 7 AND company = ?"), {company});
+}
+
+}  // namespace
+
+descriptions_changed_meanwhile::descriptions_changed_meanwhile()
+    : refusal(masterdata::base_data::changed_meanwhile_refusal()) {}
+
+cash_store::description_list cash_store::read_descriptions() {
+    description_list out;
+    out.texts = descriptions();
+    out.seen = descriptions_digest(*ctx_.conn, ctx_.company);
+    return out;
+}
+
+void cash_store::save_descriptions(const std::vector<QString>& texts, const QString& seen, bool overwrite) {
     ctx_.rights.require(QStringLiteral("MENU_NAGAD_UPDATEABLE"));
     // The same text twice (exactly, blanks included) is refused before anything changes.
-    QSet<QString> seen;
+    QSet<QString> given;
     for (const QString& t : texts) {
         if (t.isEmpty()) continue;
-        if (seen.contains(t)) throw refusal(n(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
-        seen.insert(t);
+        if (given.contains(t)) throw refusal(n(" نام تکراري وارد شده است ..... ذخيره امكان پذير نيست "));
+        given.insert(t);
     }
     db::connection& c = *ctx_.conn;
     db::transaction t(c);
+    if (!overwrite && descriptions_digest(c, ctx_.company) != seen) throw descriptions_changed_meanwhile();
     c.exec(n("DELETE FROM list_desc WHERE code = 7 AND company = ?"), {ctx_.company});
     for (size_t i = 0; i < texts.size(); ++i) {
         if (blank(texts[i])) continue;

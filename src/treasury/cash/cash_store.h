@@ -18,6 +18,7 @@
 #include "documents/document_identity.h"
 #include "documents/document_kind.h"
 #include "platform/db/row_set.h"
+#include "library/refusal.h"
 #include "treasury/cash/cash_record.h"
 #include "treasury/cheque_store.h"
 
@@ -116,6 +117,13 @@ struct cash_balance {
     core::money col1, col2, col3, col4, col5, col7, col8, col9;
     core::money received() const { return first_inventory + col1 + col4; }
     core::money paid() const { return col7 + col8; }
+};
+
+// The standard descriptions changed since the list dialog read them: the one refusal the dialog
+// answers by asking, and saving again over them.
+class descriptions_changed_meanwhile : public refusal {
+public:
+    descriptions_changed_meanwhile();
 };
 
 class cash_store {
@@ -232,9 +240,18 @@ public:
     // The company's standard descriptions of treasury documents, in their order, or with
     // `by_text` sorted by their text (as the description box offers them).
     std::vector<QString> descriptions(bool by_text = false);
-    // Replaces the company's list in one transaction.
-    // Only a user who may change treasury documents replaces them.
-    void save_descriptions(const std::vector<QString>& texts);
+    // The list as the list dialog reads it: its texts in their order and a digest of the stored
+    // rows, compared again before the list is replaced.
+    struct description_list {
+        std::vector<QString> texts;
+        QString seen;
+    };
+    description_list read_descriptions();
+    // Replaces the company's list in one transaction. Only a user who may change treasury
+    // documents replaces them. The list is replaced whole, so a list another user saved since
+    // `seen` was read is left alone and descriptions_changed_meanwhile is thrown, unless
+    // `overwrite` (the user agreed to replace it).
+    void save_descriptions(const std::vector<QString>& texts, const QString& seen, bool overwrite = false);
 
     // The locks of a document's pictures (final, marked), also asked by the screen before its
     // questions: throws refusal.

@@ -7,6 +7,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "treasury/cash/cash_store.h"
 
@@ -41,18 +42,30 @@ description_list_dialog::description_list_dialog(session_state& s, QWidget* pare
     v->addLayout(row);
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    guarded(this, objectName(), [this] {
-        for (const QString& t : cash_store(treasury_context::from(session_)).descriptions()) grid_->add_row({t});
+    loaded_ = guarded(this, objectName(), [this] {
+        const cash_store::description_list stored = cash_store(treasury_context::from(session_)).read_descriptions();
+        for (const QString& t : stored.texts) grid_->add_row({t});
         grid_->add_row({});  // room for a new entry
+        seen_ = stored.seen;
     });
+    // A list that could not be read is never saved back: the empty grid would replace it.
+    if (!loaded_) ok->setEnabled(false);
     resize(440, 420);
 }
 
 void description_list_dialog::save() {
+    if (!loaded_) return;
     guarded(this, QStringLiteral("Command1"), [this] {
         std::vector<QString> texts;
         for (int i = 0; i < grid_->row_count(); ++i) texts.push_back(grid_->text(i, QStringLiteral("col1")));
-        cash_store(treasury_context::from(session_)).save_descriptions(texts);
+        cash_store store(treasury_context::from(session_));
+        try {
+            store.save_descriptions(texts, seen_);
+        } catch (const descriptions_changed_meanwhile& changed) {
+            // Another user saved the list since it was read: his list goes only if the user agrees.
+            if (!active_prompts().yes_no(this, changed.message())) return;
+            store.save_descriptions(texts, seen_, true);
+        }
         accept();
     });
 }
