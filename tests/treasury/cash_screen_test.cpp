@@ -643,6 +643,41 @@ TEST_P(cash_screen_test, a_number_box_holding_letters_is_refused_at_the_save_and
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// A refused save sends the user to the field to correct, on whichever tab it sits.
+TEST_P(cash_screen_test, a_refused_save_puts_the_focus_on_the_field_to_correct) {
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
+    struct focus_case {
+        const char* what;
+        std::function<void(treasury::cash_screen&)> change;
+        const char* focus;
+    } const cases[] = {
+        {"no person", [&](treasury::cash_screen& w) { field<QComboBox>(w, "person_list")->setCurrentIndex(-1);
+                                                        field(w, "mperson_code")->clear(); }, "person_list"},
+        {"no amount", [&](treasury::cash_screen& w) { field(w, "mmoney_res")->setText(QStringLiteral("0")); }, "mmoney_res"},
+        {"a currency amount without its kind",
+         [&](treasury::cash_screen& w) { field(w, "mDOLLAR_res")->setText(QStringLiteral("5")); }, "mNO_DOLLAR"},
+        {"an unknown sales invoice",
+         [&](treasury::cash_screen& w) {
+             field<widgets::data_grid>(w, "SSDBGrid4")->set_text(0, QStringLiteral("name"), QStringLiteral("F77"));
+         },
+         "SSDBGrid4"},
+    };
+    for (const focus_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+        ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+        c.change(screen);
+        said.messages.clear();
+        click(screen, "m_update");
+        ASSERT_EQ(said.messages.size(), 1);
+        ASSERT_NE(screen.focusWidget(), nullptr);
+        // The focus may sit on a part of the control (a combo box's line edit).
+        QWidget* w = screen.focusWidget();
+        while (w && w->objectName() != QString::fromLatin1(c.focus) && w != &screen) w = w->parentWidget();
+        EXPECT_EQ(w ? w->objectName() : QString(), QString::fromLatin1(c.focus));
+    }
+}
+
 // The standard descriptions dialog: a list another user saved while it was open is replaced
 // only once the user agrees; a list that could not be read offers no save, since the empty grid
 // would replace the company's whole list.

@@ -93,10 +93,12 @@ protected:
         try {
             f();
         } catch (const refusal& r) {
+            last_focus = r.focus();
             return r.message();
         }
         return {};
     }
+    QString last_focus;  // the control the last refusal of refusal_of names
     void set(const char* column, int value) {
         conn().exec(QStringLiteral("UPDATE nagad_setup SET %1 = ?").arg(QString::fromLatin1(column)), {value});
     }
@@ -200,25 +202,30 @@ TEST_P(cash_store_test, the_checks_of_a_save_refuse_with_their_messages_and_writ
         const char* what;
         std::function<void(cash_document&)> change;
         QString refused;
+        const char* focus = "";  // the control the refusal sends the user to
     } const cases[] = {
-        {"no date", [](cash_document& d) { d.date = empty_date; }, QStringLiteral(" تاريخ وارد نشده است ") + tail},
-        {"no person", [](cash_document& d) { d.person.clear(); }, QStringLiteral(" شخص مشخص نشده است ") + tail},
-        {"no amount", [](cash_document& d) { d.amount = {}; }, QStringLiteral(" مبلغ وارد نشده است ") + tail},
+        {"no date", [](cash_document& d) { d.date = empty_date; }, QStringLiteral(" تاريخ وارد نشده است ") + tail,
+         "mdate"},
+        {"no person", [](cash_document& d) { d.person.clear(); }, QStringLiteral(" شخص مشخص نشده است ") + tail,
+         "person_list"},
+        {"no amount", [](cash_document& d) { d.amount = {}; }, QStringLiteral(" مبلغ وارد نشده است ") + tail,
+         "mmoney_res"},
         {"a negative amount", [](cash_document& d) { d.amount = core::money::from_rials(-5); },
-         QStringLiteral(" مبلغ وارد نشده است ") + tail},
-        {"no account", [](cash_document& d) { d.bank = 0; }, QStringLiteral(" حساب مشخص نشده است ") + tail},
+         QStringLiteral(" مبلغ وارد نشده است ") + tail, "mmoney_res"},
+        {"no account", [](cash_document& d) { d.bank = 0; }, QStringLiteral(" حساب مشخص نشده است ") + tail,
+         "bank_list"},
         {"currency without its kind", [](cash_document& d) { d.dollar = *core::quantity::parse(u"5"); },
-         QStringLiteral(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است ") + tail},
+         QStringLiteral(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است ") + tail, "mNO_DOLLAR"},
         {"a rate alone", [](cash_document& d) { d.dollar_change = *core::quantity::parse(u"5"); },
-         QStringLiteral(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است ") + tail},
+         QStringLiteral(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است ") + tail, "mdollar_change"},
         {"a description of 101 characters", [](cash_document& d) { d.babat = QString(101, QLatin1Char('x')); },
-         QStringLiteral(" شرح بابت نبايد بيش از 100 کارکتر باشد ") + tail},
+         QStringLiteral(" شرح بابت نبايد بيش از 100 کارکتر باشد ") + tail, "mbabat"},
         {"an unknown counter account", [](cash_document& d) { d.hasab_finding = QStringLiteral("999"); },
-         QStringLiteral(" کد حساب در تشخيص حساب ثبت نشده ميباشد ")},
+         QStringLiteral(" کد حساب در تشخيص حساب ثبت نشده ميباشد "), "moein_list"},
         {"an unknown contract", [](cash_document& d) { d.gharar = QStringLiteral("Q9"); },
-         QStringLiteral(" شماره قرارداد ثبت نشده ميباشد ")},
+         QStringLiteral(" شماره قرارداد ثبت نشده ميباشد "), "mgharar"},
         {"an invoice of another person", [](cash_document& d) { d.settlements[0].number = QStringLiteral("F2"); },
-         QStringLiteral(" شماره فاكتور فروش براي اين شخص ثبت نشده ميباشد ")},
+         QStringLiteral(" شماره فاكتور فروش براي اين شخص ثبت نشده ميباشد "), "SSDBGrid4"},
         {"an invoice of an earlier year is not looked up",
          [](cash_document& d) {
              d.settlements[0].number = QStringLiteral("F2");
@@ -226,7 +233,7 @@ TEST_P(cash_store_test, the_checks_of_a_save_refuse_with_their_messages_and_writ
          },
          {}},
         {"a cancelled statement", [](cash_document& d) { d.settlements.push_back(link(against::statement, "8", 1)); },
-         QStringLiteral(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ") + tail},
+         QStringLiteral(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ") + tail, "SSDBGrid9"},
         {"settlements above the amount",
          [](cash_document& d) { d.settlements[0].amount = core::money::from_rials(1000001); },
          QStringLiteral(" جمع مبالغ وارد شده در ليست فاکتورهاي خريد و فروش نبايد از مبلغ سند بيشتر باشد ")},
@@ -236,6 +243,9 @@ TEST_P(cash_store_test, the_checks_of_a_save_refuse_with_their_messages_and_writ
         c.change(d);
         const QString refused = refusal_of([&] { save(d); });
         EXPECT_EQ(refused, c.refused) << c.what;
+        if (!refused.isEmpty()) {
+            EXPECT_EQ(last_focus, QString::fromLatin1(c.focus)) << c.what;
+        }
         if (!c.refused.isEmpty()) {
             EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad")), 0) << c.what;
         }
@@ -246,11 +256,13 @@ TEST_P(cash_store_test, the_checks_of_a_save_refuse_with_their_messages_and_writ
     options.user_center = QStringLiteral("01");
     EXPECT_EQ(refusal_of([&] { save(treasury_test::sample_cash(cash_receipt_kind)); }),
               QStringLiteral(" مرکز مشخص نشده است ") + tail);
+    EXPECT_EQ(last_focus, QStringLiteral("center_list"));
     options.user_center.clear();
     set("control_green", 1);
     cash_document marked = treasury_test::sample_cash(cash_receipt_kind);
     marked.control_red = 1;
     EXPECT_EQ(refusal_of([&] { save(marked); }), QStringLiteral(" سند تاييد كنترل شده است ") + tail);
+    EXPECT_EQ(last_focus, QString());
 }
 
 TEST_P(cash_store_test, a_payment_may_not_empty_the_cash_box_below_zero_when_the_settings_say_so) {
@@ -261,6 +273,7 @@ TEST_P(cash_store_test, a_payment_may_not_empty_the_cash_box_below_zero_when_the
     out.amount = core::money::from_rials(1000001);
     EXPECT_EQ(refusal_of([&] { save(out); }),
               QStringLiteral(" با پرداخت مبلغ فوق موجودي صندوق منفي ميگردد .. ثبت امکان پذير نميباشد...."));
+    EXPECT_EQ(last_focus, QStringLiteral("mmoney_pay"));
     out.amount = core::money::from_rials(1000000);  // exactly empty passes
     out.settlements.clear();
     EXPECT_EQ(save(out).serial, 1);
@@ -498,6 +511,7 @@ TEST_P(cash_store_test, a_user_confined_to_a_cash_box_and_a_centre_finds_only_th
         ADD_FAILURE() << "saved out of date order";
     } catch (const refusal& r) {
         EXPECT_EQ(r.message(), QStringLiteral(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
+        EXPECT_EQ(r.focus(), QStringLiteral("mdate"));
     }
 }
 

@@ -29,34 +29,45 @@ QString with_refusal_line(const QString& reason) {
     return reason + QStringLiteral("\r\r") + refusal_line();
 }
 
-std::optional<QString> refuse_centre(const cash_document& doc, const QString& user_center) {
-    if (!blank(user_center) && code_unless_zero(doc.center).isEmpty()) return with_refusal_line(s(" مرکز مشخص نشده است "));
+QString amount_box(int kind) {
+    return kind == cash_receipt_kind ? QStringLiteral("mmoney_res") : QStringLiteral("mmoney_pay");
+}
+
+std::optional<refusal> refuse_centre(const cash_document& doc, const QString& user_center) {
+    if (!blank(user_center) && code_unless_zero(doc.center).isEmpty())
+        return refusal(with_refusal_line(s(" مرکز مشخص نشده است ")), QStringLiteral("center_list"));
     return std::nullopt;
 }
 
-std::optional<QString> refuse_babat(const cash_document& doc) {
-    if (doc.babat.trimmed().size() > 100) return with_refusal_line(s(" شرح بابت نبايد بيش از 100 کارکتر باشد "));
+std::optional<refusal> refuse_babat(const cash_document& doc) {
+    if (doc.babat.trimmed().size() > 100)
+        return refusal(with_refusal_line(s(" شرح بابت نبايد بيش از 100 کارکتر باشد ")), QStringLiteral("mbabat"));
     return std::nullopt;
 }
 
-std::optional<QString> refuse_header(const cash_document& doc) {
-    if (blank(doc.date) || doc.date == empty_date) return with_refusal_line(s(" تاريخ وارد نشده است "));
-    if (const QString e = jalali_date_error(doc.date); !e.isEmpty()) return e;
+std::optional<refusal> refuse_header(const cash_document& doc) {
+    const auto at = [](const QString& why, const char* control) {
+        return std::optional<refusal>(refusal(why, QString::fromLatin1(control)));
+    };
+    if (blank(doc.date) || doc.date == empty_date) return at(with_refusal_line(s(" تاريخ وارد نشده است ")), "mdate");
+    if (const QString e = jalali_date_error(doc.date); !e.isEmpty()) return at(e, "mdate");
     if (!blank(doc.vosol_date) && doc.vosol_date != empty_date)
-        if (const QString e = jalali_date_error(doc.vosol_date); !e.isEmpty()) return e;
-    if (names_no_code(doc.person))
-        return with_refusal_line(s(" شخص مشخص نشده است "));
+        if (const QString e = jalali_date_error(doc.vosol_date); !e.isEmpty()) return at(e, "mvosol_date");
+    if (names_no_code(doc.person)) return at(with_refusal_line(s(" شخص مشخص نشده است ")), "person_list");
     // A negative amount is no amount either: it would turn a receipt into a payment.
-    if (doc.amount.rials() <= 0) return with_refusal_line(s(" مبلغ وارد نشده است "));
-    if (doc.bank == 0) return with_refusal_line(s(" حساب مشخص نشده است "));
+    if (doc.amount.rials() <= 0)
+        return refusal(with_refusal_line(s(" مبلغ وارد نشده است ")), amount_box(doc.kind));
+    if (doc.bank == 0) return at(with_refusal_line(s(" حساب مشخص نشده است ")), "bank_list");
     const bool dollar = !doc.dollar.is_zero();
     const bool rate = !doc.dollar_change.is_zero();
     if (dollar && blank(doc.no_dollar))
-        return with_refusal_line(s(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است "));
-    if (dollar && !rate) return with_refusal_line(s(" مبلغ ارز وارد شده است ولي نرخ تبديل مشخص نشده است "));
+        return at(with_refusal_line(s(" مبلغ ارز وارد شده است ولي نوع ارز مشخص نشده است ")), "mNO_DOLLAR");
+    if (dollar && !rate)
+        return at(with_refusal_line(s(" مبلغ ارز وارد شده است ولي نرخ تبديل مشخص نشده است ")), "mdollar_change");
     if (!dollar && !blank(doc.no_dollar))
-        return with_refusal_line(s(" مبلغ ارز وارد نشده است ولي نوع ارز مشخص شده است "));
-    if (!dollar && rate) return with_refusal_line(s(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است "));
+        return at(with_refusal_line(s(" مبلغ ارز وارد نشده است ولي نوع ارز مشخص شده است ")), "mNO_DOLLAR");
+    if (!dollar && rate)
+        return at(with_refusal_line(s(" مبلغ ارز وارد نشده است ولي نرخ تبديل مشخص شده است ")), "mdollar_change");
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "library/refusal.h"
 #include "treasury/cash/cash_record.h"
 
 namespace treasury {
@@ -14,12 +15,16 @@ namespace treasury {
 // A refusal of the cash save: the reason, two carriage returns and the closing line.
 QString with_refusal_line(const QString& reason);
 
+// The checks of the fields answer a refusal whose focus names the control to correct (the
+// controls of the cash screens).
 // The centre the user is confined to must be named.
-std::optional<QString> refuse_centre(const cash_document& doc, const QString& user_center);
+std::optional<refusal> refuse_centre(const cash_document& doc, const QString& user_center);
 // The description holds at most 100 characters.
-std::optional<QString> refuse_babat(const cash_document& doc);
+std::optional<refusal> refuse_babat(const cash_document& doc);
 // Date, collection date, person, amount, account and the foreign-currency fields, in that order.
-std::optional<QString> refuse_header(const cash_document& doc);
+std::optional<refusal> refuse_header(const cash_document& doc);
+// The amount box of the document's kind (`mmoney_res`, `mmoney_pay`).
+QString amount_box(int kind);
 // The invoice settlement rows (sales and purchases, of any year) may not add up to more than the
 // document amount.
 std::optional<QString> refuse_settlement_total(const cash_document& doc);

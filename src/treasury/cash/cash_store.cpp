@@ -319,8 +319,8 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     db::connection& c = *ctx_.conn;
     const cash_settings s = settings(doc.kind);
     const bool receipt = doc.kind == cash_receipt_kind;
-    auto refuse = [](const std::optional<QString>& why) {
-        if (why) throw refusal(*why);
+    auto refuse = [](const std::optional<refusal>& why) {
+        if (why) throw *why;
     };
     auto exists = [&](const QString& sql, const db::binds& values) {
         return c.scalar(c.sql().limit(sql, 1), values).isValid();
@@ -352,11 +352,12 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
         for (const auto& l : doc.settlements)
             if (l.what == cash_settlement::against::statement && l.year == 0 && number_of(l.number) != 0 &&
                 !statement_open(c, ctx_.company, number_of(l.number)))
-                throw refusal(with_refusal_line(n(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ")));
+                throw refusal(with_refusal_line(n(" سريال صورت وضعيت ثبت نشده و يا باطل ميباشد ")),
+                              n("SSDBGrid9"));
         for (const auto& l : doc.settlements)
             if (l.what == cash_settlement::against::petty_cash && l.year == 0 && number_of(l.number) != 0 &&
                 !petty_cash_on_record(c, ctx_.company, number_of(l.number)))
-                throw refusal(with_refusal_line(n(" سريال صورت تنخواه ثبت نشده است ")));
+                throw refusal(with_refusal_line(n(" سريال صورت تنخواه ثبت نشده است ")), n("SSDBGrid10"));
         refuse(refuse_babat(doc));
     };
     // The receipt looks at the centre first, the payment after the links and the description.
@@ -366,15 +367,16 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
     refuse(refuse_header(doc));
     if (!blank(doc.hasab_finding) && !designation_on_record(c, ctx_.company, doc.hasab_finding))
         throw refusal(receipt ? n(" کد حساب در تشخيص حساب ثبت نشده ميباشد ")
-                              : n(" کد حساب در تشخيص حساب ثبت نشده ميباشد . "));
+                              : n(" کد حساب در تشخيص حساب ثبت نشده ميباشد . "),
+                      n("moein_list"));
     if (!blank(doc.gharar) && !contract_on_record(c, ctx_.company, doc.gharar))
-        throw refusal(n(" شماره قرارداد ثبت نشده ميباشد "));
+        throw refusal(n(" شماره قرارداد ثبت نشده ميباشد "), n("mgharar"));
     if (!blank(doc.no_dabir)) {
         const QString letter = doc.no_dabir.trimmed();
         const int code = letter == n("وارده") ? 1 : letter == n("صادره") ? 2 : letter == n("داخلي") ? 3 : 0;
         if (code == 0 || !exists(n("SELECT 1 FROM dabir_sanad WHERE company = ? AND daftar_num = ? AND no_sanad = ?"),
                                  {ctx_.company, doc.dabir, code}))
-            throw refusal(n(" شماره رديف انديكاتور ثبت نشده ميباشد . "));
+            throw refusal(n(" شماره رديف انديكاتور ثبت نشده ميباشد . "), n("MDABIR"));
     }
     // The invoices of this year must exist (for the document's person unless the settings say not).
     const QString person = s.any_person_invoice ? QString() : doc.person.trimmed();
@@ -382,14 +384,14 @@ void cash_store::check(const cash_document& doc, const cash_save_options& option
         if (l.what != cash_settlement::against::sale || blank(l.number) || l.year != 0) continue;
         const bool returned = l.no_kharid_zavlin != 0;
         if (!invoice_on_record(c, ctx_.company, returned ? 7 : 1, l.number, person))
-            throw refusal(missing_invoice_text(true, returned, false, s.any_person_invoice));
+            throw refusal(missing_invoice_text(true, returned, false, s.any_person_invoice), n("SSDBGrid4"));
     }
     for (const auto& l : doc.settlements) {
         if (l.what != cash_settlement::against::purchase || blank(l.number) || l.year != 0) continue;
         if (!invoice_on_record(c, ctx_.company, 2, l.number, person))
-            throw refusal(missing_invoice_text(false, false, false, s.any_person_invoice));
+            throw refusal(missing_invoice_text(false, false, false, s.any_person_invoice), n("SSDBGrid5"));
     }
-    refuse(refuse_settlement_total(doc));
+    if (const auto why = refuse_settlement_total(doc)) throw refusal(*why);
 }
 
 void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool is_new, const cash_settings& s) {
@@ -400,15 +402,16 @@ void cash_store::check_date_order(const cash_document& doc, qint64 serial, bool 
     if (is_new) {
         const QString last = date_of(last_serial(doc.kind));
         if (!last.isEmpty() && last > doc.date)
-            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
+            throw refusal(n(" تاريخ سند از تاريخ آخرين سند ثبت شده كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "),
+                          n("mdate"));
         return;
     }
     const QString before = date_of(serial_before(doc.kind, serial));
     if (!before.isEmpty() && before > doc.date)
-        throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
+        throw refusal(n(" تاريخ سند قبلي بزرگتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "), n("mdate"));
     const QString after = date_of(serial_after(doc.kind, serial));
     if (!after.isEmpty() && after < doc.date)
-        throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "));
+        throw refusal(n(" تاريخ سند بعدي كوچکتر ميباشد ... ترتيب تاريخ بايد رعايت گردد.. "), n("mdate"));
 }
 
 void cash_store::check_cash_box(const cash_document& doc, const documents::document_identity& loaded, bool is_new,
@@ -437,7 +440,8 @@ void cash_store::check_cash_box(const cash_document& doc, const documents::docum
         leaving -= core::money::from_rials(stored.toLongLong());
     }
     if (balance - leaving < core::money())
-        throw refusal(n(" با پرداخت مبلغ فوق موجودي صندوق منفي ميگردد .. ثبت امکان پذير نميباشد...."));
+        throw refusal(n(" با پرداخت مبلغ فوق موجودي صندوق منفي ميگردد .. ثبت امکان پذير نميباشد...."),
+                      amount_box(cash_payment_kind));
 }
 
 documents::voucher_request cash_store::voucher_for(const cash_document& doc, qint64 serial, qint64 barg) {
@@ -451,7 +455,8 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
                                    .toString()
                                    .trimmed();
     if (blank(doc.hasab_finding))
-        throw refusal(n(" حساب معين تشخيص حساب مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "));
+        throw refusal(n(" حساب معين تشخيص حساب مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "),
+                      n("moein_list"));
     if (moein_bank.isEmpty())
         throw refusal(n(" حساب معين بانک و صندوق مشخص نشده است ..... صدور سند حسابداري و ثبت امکان پذير نيست "));
     if (taf_person.isEmpty())
