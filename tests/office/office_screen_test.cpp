@@ -466,6 +466,14 @@ TEST_P(office_screen_test, a_stored_substitute_no_longer_listed_is_shown_and_kep
     cartable.save_settings();
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_add FROM dabir_adari WHERE name = ?"), {sender}).toString(),
               u("بازنشسته"));
+    // Any other text is refused on leaving the box; a name picked from the list passes.
+    picker->setEditText(u("ناشناس"));
+    EXPECT_FALSE(picker->leave());
+    EXPECT_EQ(said.messages.last(), u(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    ASSERT_TRUE(picker->select_value(receiver));
+    emit picker->chosen(picker->position());
+    EXPECT_TRUE(picker->leave());
+    EXPECT_EQ(picker->currentText(), receiver);
     // Emptied, the box saves no substitute.
     picker->setEditText(QString());
     cartable.save_settings();
