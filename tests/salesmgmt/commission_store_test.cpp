@@ -610,6 +610,29 @@ TEST_P(commission_store_test, an_open_screen_acts_only_on_the_rule_it_loaded) {
     }
 }
 
+// A save from an open screen while another user's delete of an earlier rule is under way waits
+// for the delete to end, and then writes the rule it loaded where the delete moved it.
+TEST_P(commission_store_test, a_rule_save_waits_for_a_delete_under_way_and_lands_on_its_rule) {
+    if (kind() != db::backend::postgres) return;  // SQLite: one writer at a time
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("file_person")});
+    salesmgmt::rule_entry two = *salesmgmt::load_rule(conn(), 1, 2);  // agent 102
+    two.attach = QStringLiteral("ويرايش");
+    auto deleting = database().open();
+    {
+        db::transaction other(*deleting);
+        salesmgmt::delete_rule(*deleting, 1, salesmgmt::load_rule(*deleting, 1, 1)->loaded, QStringLiteral("101"), user);
+        conn().set_timeout(1);
+        EXPECT_THROW(salesmgmt::save_rule(conn(), 1, two, user), db::db_error);
+        conn().set_timeout(0);
+        other.commit();
+    }
+    EXPECT_EQ(salesmgmt::save_rule(conn(), 1, two, user), 1);
+    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 1)->person, QStringLiteral("102"));
+    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 1)->attach, QStringLiteral("ويرايش"));
+    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 2)->person, QStringLiteral("103"));
+    EXPECT_TRUE(salesmgmt::load_rule(conn(), 1, 2)->attach.isEmpty());
+}
+
 // The same for the band tables: a save from an open screen lands on the table it loaded after an
 // earlier table's delete, and a stale delete removes nothing.
 TEST_P(commission_store_test, an_open_screen_acts_only_on_the_band_table_it_loaded) {
