@@ -30,13 +30,14 @@ QHash<QString, invoice_layout_decl>& declared() {
 }
 
 // The lines as the list-style layouts' records, in the grid's order, numbers as exact decimal
-// texts.
+// texts; each with the invoice's serial and its own line number, by which its stored row is found.
 db::row_set line_records(const sales::sale_invoice& inv) {
     const QStringList columns = {QStringLiteral("part"),   QStringLiteral("part_name"), QStringLiteral("quantity"),
                                  QStringLiteral("fee"),    QStringLiteral("amount"),    QStringLiteral("carton"),
                                  QStringLiteral("takhfif"), QStringLiteral("description"), QStringLiteral("dish_serial"),
                                  QStringLiteral("takhfif_s"), QStringLiteral("expire_date"), QStringLiteral("dollar"),
-                                 QStringLiteral("no_dollar"), QStringLiteral("dollar_convert")};
+                                 QStringLiteral("no_dollar"), QStringLiteral("dollar_convert"), QStringLiteral("dish"),
+                                 QStringLiteral("serial"), QStringLiteral("radif")};
     std::vector<QVector<QVariant>> rows;
     rows.reserve(inv.lines.size());
     for (const sales::sale_invoice_line& l : inv.lines)
@@ -44,7 +45,7 @@ db::row_set line_records(const sales::sale_invoice& inv) {
                         QString::number(l.amount.rials()), fields::decimal_text(l.carton),
                         QString::number(l.takhfif.rials()), l.description, l.dish_serial,
                         QString::number(l.takhfif_s.rials()), date_text(l.expire_date), fields::decimal_text(l.dollar),
-                        l.no_dollar, QString::number(l.dollar_convert)});
+                        l.no_dollar, QString::number(l.dollar_convert), l.dish, inv.serial, l.radif});
     return db::row_set(columns, rows);
 }
 

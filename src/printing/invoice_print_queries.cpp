@@ -165,14 +165,14 @@ std::optional<std::pair<qint64, qint64>> invoice_print_queries::final_account_to
     return std::make_pair(r.value_at(0, 0).toLongLong(), r.value_at(0, 1).toLongLong());
 }
 
-QString invoice_print_queries::center_name(const QString& code) {
-    const QString key = code.trimmed();
-    if (const auto it = centers_.constFind(key); it != centers_.constEnd()) return *it;
+QString invoice_print_queries::stored_line_center_name(qint64 invoice_serial, qint64 radif) {
+    if (invoice_serial <= 0) return {};
     const db::row_set r = c_.query(
-        QStringLiteral("SELECT center_name FROM center WHERE company = ? AND center_code = ?"), {company_, key});
-    const QString name = r.empty() ? QString() : r.text_at(0, 0);
-    centers_.insert(key, name);
-    return name;
+        QStringLiteral(R"(SELECT c.center_name FROM center c JOIN sale_book_radif sr ON c.center_code = sr.center )"
+                       R"(AND c.company = sr.company WHERE sr.no_sanad = 1 AND sr.company = ? AND sr."serial" = ? )"
+                       R"(AND sr.radif = ?)"),
+        {company_, invoice_serial, radif});
+    return r.empty() ? QString() : r.text_at(0, 0);
 }
 
 db::row_set invoice_print_queries::invoice_serials(qint64 invoice_serial, serial_order order) {

@@ -81,8 +81,9 @@ public:
     // The debit and credit totals of an account over the final vouchers; nullopt when the
     // account has no line on them.
     std::optional<std::pair<qint64, qint64>> final_account_totals(const QString& account);
-    // The name of a cost centre; empty for an unknown centre. Read once per print.
-    QString center_name(const QString& code);
+    // The name of the cost centre of a sales invoice's line as stored (by the invoice's serial and
+    // the line's number); empty for a line not stored or of no known centre.
+    QString stored_line_center_name(qint64 invoice_serial, qint64 radif);
     // The serial-number rows of an invoice with the item's name as `part_name` (empty for an item
     // no longer in the master: its row is still listed), by item name and then by row, or by row.
     enum class serial_order { item_name, row };
@@ -104,7 +105,6 @@ private:
     db::connection& c_;
     int company_;
     QHash<QString, QString> units_;
-    QHash<QString, QString> centers_;
 };
 
 }  // namespace printing

@@ -302,10 +302,10 @@ void fill_exit_note_start(report::report_run& r, const invoice_print_job& job) {
 void fill_exit_note_line(report::report_run& r, const invoice_print_job& job) {
     const db::row_set* rec = r.record();
     if (!rec) return;
-    const int at = r.record_number() - 1;
-    const auto& lines = job.data.invoice.lines;
+    // The centre of the line as stored with the invoice, not as the screen holds it now.
     set_text(r, s("center_name"),
-             at >= 0 && at < int(lines.size()) ? job.queries.center_name(lines[size_t(at)].center) : QString());
+             job.queries.stored_line_center_name(rec->value(s("serial")).toLongLong(),
+                                                 rec->value(s("radif")).toLongLong()));
     set_text(r, s("PART_NAME11"), rec->text(s("part_name")));
     set_text(r, s("radif"), QString::number(r.record_number()));
 }

@@ -217,7 +217,7 @@ TEST_P(invoice_wide_forms, form59_prints_each_lines_lot_from_the_issue_note_and_
 
 TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_lists_centres_without_prices) {
     masterdata_test::create_tables(conn(), {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"),
-                                            QStringLiteral("center")});
+                                            QStringLiteral("center"), QStringLiteral("sale_book_radif")});
     conn().exec(QStringLiteral("UPDATE file_person SET hasab = '1101' WHERE serial = '1001'"));
     conn().exec(QStringLiteral(R"(INSERT INTO hasab_sanad ("serial", final, company) VALUES (1, '1', 1), (2, '1', 1), )"
                                R"((3, '0', 1))"));
@@ -226,9 +226,16 @@ TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_li
         R"(INSERT INTO hasab_sanad_radif ("serial", "number", debit, credit, company) VALUES )"
         R"((1, '1101', 1000000, 0, 1), (2, '1101', 500000, 400000, 1), (3, '1101', 0, 9000000, 1), )"
         R"((1, '2201', 0, 1000000, 1))"));
-    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مركز شمال', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', 'مركز شمال', 1), "
+                               "('C2', 'مركز جنوب', 1)"));
+    // The first line is stored in centre C1 and changed to C2 on the screen since; the second is
+    // not stored: the note names the stored centre only.
+    conn().exec(QStringLiteral(R"(INSERT INTO sale_book_radif ("serial", no_sanad, radif, part, center, company) )"
+                               R"(VALUES (7, 1, 1, 'P1', 'C1', 1), (7, 1, 2, 'P2', 'C2', 2), (7, 2, 2, 'P2', 'C2', 1))"));
     auto d = print_test::sample_invoice(2);
-    d.invoice.lines[0].center = QStringLiteral("C1");
+    d.invoice.lines[0].center = QStringLiteral("C2");
+    d.invoice.lines[1].center = QStringLiteral("C2");
+    d.invoice.lines[0].dish = QStringLiteral("ايران");
     d.invoice.lines[1].quantity = core::quantity::from_units(2500000);
     d.invoice.hasab = 77;
     d.invoice.sanad_stock = 55;
@@ -250,6 +257,9 @@ TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_li
     EXPECT_TRUE(p.text(1, QStringLiteral("sorat")).endsWith(QStringLiteral(" ريال تمام")));
     EXPECT_EQ(p.texts(QStringLiteral("mvahead")), (std::vector<QString>{QStringLiteral("عدد"), QStringLiteral("عدد")}));
     EXPECT_EQ(p.text(1, QStringLiteral("Field421")), QStringLiteral("3.5"));
+    // The country column prints each line's own.
+    ASSERT_FALSE(p.texts(QStringLiteral("Field432")).empty());
+    EXPECT_EQ(p.texts(QStringLiteral("Field432")).front(), QStringLiteral("ايران"));
 
     const printed note = render(QStringLiteral("stock_haval_8_1_REP"), d);
     ASSERT_EQ(note.pages, 1) << note.dump().toStdString();
@@ -258,6 +268,8 @@ TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_li
     EXPECT_EQ(note.text(1, QStringLiteral("MPERSON")), QStringLiteral("علي احمدي"));
     EXPECT_EQ(note.text(1, QStringLiteral("maddress")), QStringLiteral("كوچه دوم"));
     EXPECT_EQ(note.texts(QStringLiteral("center_name")), std::vector<QString>{QStringLiteral("مركز شمال")});
+    ASSERT_FALSE(note.texts(QStringLiteral("Field475")).empty());
+    EXPECT_EQ(note.texts(QStringLiteral("Field475")).front(), QStringLiteral("ايران"));
     EXPECT_EQ(note.texts(QStringLiteral("quantity11")),
               (std::vector<QString>{QStringLiteral("1"), QStringLiteral("2.5")}));
     EXPECT_EQ(note.text(1, QStringLiteral("sum_quantity")), QStringLiteral("4"));  // 3.5 rounded
