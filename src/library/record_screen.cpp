@@ -21,6 +21,7 @@
 
 #include "library/input_checks.h"
 #include "library/mapped_record_screen.h"
+#include "library/path_rules.h"
 #include "library/record_screen_rules.h"
 #include "library/screen_guard.h"
 #include "library/show_form.h"
@@ -232,6 +233,18 @@ void record_screen::use_saved_layout(widgets::data_grid* grid, const QString& fi
         }
     }
     use_saved_grid_layout(session_.layout_report_folder, grid, file);
+}
+
+void record_screen::use_saved_grid_layouts() {
+    const QString& folder = session_.layout_report_folder;
+    if (folder.isEmpty()) return;
+    for (widgets::data_grid* g : findChildren<widgets::data_grid*>()) {
+        if (g->column_count() == 0 || has_screen_layout(g) ||
+            !g->objectName().startsWith(QLatin1String("SSDBGrid"), Qt::CaseInsensitive))
+            continue;
+        const QString file = grid_layout_file_name(objectName(), g->objectName());
+        use_saved_grid_layout(folder, g, QFileInfo(widgets::grid_layout_file::find(folder, file)).fileName());
+    }
 }
 
 void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {

@@ -264,6 +264,11 @@ protected:
     // file exists, otherwise writes its own layout there. A saved layout that lacks one of the
     // `required` columns is out of date: it is replaced by the grid's own.
     void use_saved_layout(widgets::data_grid* grid, const QString& file, const QStringList& required = {});
+    // Every numbered grid of the screen (`SSDBGrid…`) that has its columns and no layout from
+    // the screen yet takes the user's saved layout of the file its first showing writes (the
+    // screen's name and the grid's number), or writes its own there, whichever way the screen
+    // is opened. Called once the screen and its grids have their final names.
+    void use_saved_grid_layouts();
 
     // Shows the record of `code`, or empties the screen when there is none.
     void show_or_empty(const std::optional<QString>& code);

@@ -67,6 +67,8 @@ cheque_screen::cheque_screen(session_state& s, int kind, qint64 open_serial, con
     build();
     open_at(open_serial);
     if (review) use_review_mode(*review);
+    // The grids take the user's saved layouts before the first showing would write over them.
+    use_saved_grid_layouts();
     fit_to_work_area(QSize(1200, 780));
 }
 

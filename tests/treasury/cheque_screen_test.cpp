@@ -16,13 +16,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
+#include "library/show_form.h"
 #include "keyed_stub.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
@@ -564,6 +567,45 @@ TEST_P(cheque_screen_test, an_issued_cheque_saved_again_keeps_the_links_it_does_
     };
     for (const auto& k : kept)
         EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_factor"), QString::fromLatin1(k.where)), 1) << k.where;
+}
+
+// A column width the user saved for a grid of a cheque screen survives the screen's opening,
+// its first showing with a zoom and its closing, however the screen is opened; the same holds
+// on the received-cheque screen.
+TEST_P(cheque_screen_test, a_saved_grid_layout_survives_opening_and_closing_the_cheque_screens) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    const struct {
+        int kind;
+        const char* file;  // the layout of SSDBGrid4, the sales-invoice settlements
+    } screens[] = {{treasury::cheque_payment_kind, "nagad_sanad_pay_check3.grd"},
+                   {treasury::cheque_receipt_kind, "nagad_sanad_res_check3.grd"}};
+    for (const auto& c : screens) {
+        SCOPED_TRACE(c.file);
+        const QString file = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+        {
+            treasury::cheque_screen screen(session, c.kind);
+            resize_form_controls(&screen, 25, folder.path());
+        }
+        widgets::grid_layout saved;
+        ASSERT_TRUE(widgets::grid_layout_file::read(file, saved));
+        bool changed = false;
+        for (auto& col : saved.columns)
+            if (col.name == QStringLiteral("money")) col.width = 333, changed = true;
+        ASSERT_TRUE(changed);
+        ASSERT_TRUE(widgets::grid_layout_file::write(file, saved));
+        {
+            treasury::cheque_screen screen(session, c.kind);
+            resize_form_controls(&screen, 25, folder.path());
+            EXPECT_EQ(field<widgets::data_grid>(screen, "SSDBGrid4")->column(QStringLiteral("money")).width, 333);
+        }
+        widgets::grid_layout after;
+        ASSERT_TRUE(widgets::grid_layout_file::read(file, after));
+        int width = 0;
+        for (const auto& col : after.columns)
+            if (col.name == QStringLiteral("money")) width = col.width;
+        EXPECT_EQ(width, 333);
+    }
 }
 
 // A final document saved again by a user who may change final documents stays final: the mark

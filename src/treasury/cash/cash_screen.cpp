@@ -120,6 +120,8 @@ cash_screen::cash_screen(session_state& s, int kind, qint64 open_serial, const r
     build();
     open_at(open_serial);
     if (review) use_review_mode(*review);
+    // The grids take the user's saved layouts before the first showing would write over them.
+    use_saved_grid_layouts();
     fit_to_work_area(QSize(1150, 760));
 }
 
