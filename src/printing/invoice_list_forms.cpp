@@ -99,7 +99,8 @@ void fill_list_closing(report::report_run& r, const invoice_print_job& job) {
     const qint64 added = fill_list_additions(r, job, 5);
     set_text(r, s("ADD_AMOUNT"), whole(added));
     set_text(r, s("SUM_AMOUNT"), whole(list_payable(d, d.sum_amount.rials(), added)));
-    set_text(r, s("sum_takhfif"), d.sum_takhfif.format(true));
+    // The screen's labels show nothing for 0.
+    set_text(r, s("sum_takhfif"), whole(d.sum_takhfif.rials()));
     const auto rows = job.queries.sign_offs();
     for (int k = 1; k <= 3; ++k) {
         const bool has = k <= int(rows.size());
@@ -229,11 +230,12 @@ void fill_medical_form(report::report_run& r, const invoice_print_job& job, int 
             for (const char* stem : {"radif", "part_name", "part", "quantity", "fee", "amount"})
                 set_text(r, k_name(stem, k), QString());
         });
-    // The screen's totals over all lines of the invoice.
-    set_text(r, s("sum1"), d.sum_amount.format(true));
-    set_text(r, s("sum2"), d.sum_sayer.format(true));
-    set_text(r, s("sum3"), d.sum_final.format(true));
-    set_text(r, s("sum_name"), payable_in_words(d.sum_final.format(true)));
+    // The screen's totals over all lines of the invoice, as its labels show them (nothing for 0).
+    set_text(r, s("sum1"), whole(d.sum_amount.rials()));
+    set_text(r, s("sum2"), whole(d.sum_sayer.rials()));
+    const QString payable = whole(d.sum_final.rials());
+    set_text(r, s("sum3"), payable);
+    set_text(r, s("sum_name"), payable_in_words(payable));
     set_text(r, s("MFACTOR"), inv.factor.trimmed());
     set_text(r, s("MDATE"), date_text(inv.date));
     set_text(r, s("attach"), inv.attach.trimmed());

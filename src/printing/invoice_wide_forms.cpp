@@ -97,7 +97,8 @@ void fill_form41_start(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("takhfif_s1"), whole(takhfif_s));
     set_text(r, s("sum_amount_f"), whole(amount - takhfif - takhfif_s));
 
-    const QString payable = d.sum_final.format(true);
+    // As the screen's label shows it: nothing for 0.
+    const QString payable = whole(d.sum_final.rials());
     set_text(r, s("MMONEY3"), payable);
     set_text(r, s("sum_col_desc"), amount_in_words(printed_whole(payable)) + QStringLiteral(" ريال "));
 }

@@ -280,6 +280,10 @@ TEST_P(invoice_print, form1_lists_the_lines_with_additions_totals_and_sign_offs)
     EXPECT_FALSE(q.shown(1, QStringLiteral("label_add")));
     EXPECT_FALSE(q.shown(1, QStringLiteral("Mattach")));
     EXPECT_EQ(q.text(1, QStringLiteral("SUM_AMOUNT")), QStringLiteral("98,500"));
+    EXPECT_EQ(q.text(1, QStringLiteral("sum_takhfif")), QStringLiteral("1,500"));
+    // No discount: the discount total prints as the screen's label shows it, nothing.
+    d.sum_takhfif = core::money();
+    EXPECT_TRUE(render(QStringLiteral("sale_sanad1_REP"), d).text(1, QStringLiteral("sum_takhfif")).isEmpty());
 }
 
 TEST_P(invoice_print, form2_takes_the_discount_off_its_total_and_its_slip_lists_the_reels) {
@@ -404,6 +408,17 @@ TEST_P(invoice_print, forms23_and_24_print_their_slots_and_the_screens_totals) {
     EXPECT_EQ(p24.text(1, QStringLiteral("bimaran")), QStringLiteral("رضا كريمي"));
     EXPECT_EQ(p24.text(1, QStringLiteral("track")), QStringLiteral("کد ثبت 12 رقمي استنت تراک : ST-123456789012"));
     EXPECT_FALSE(printing::invoice_overflow_warning(QStringLiteral("sale_sanad_num24_REP"), d).isEmpty());
+
+    // Without additions and with nothing payable the totals print as the screen's labels show
+    // them: nothing.
+    d.sum_sayer = core::money();
+    d.sum_final = core::money();
+    for (const char* layout : {"sale_sanad_num23_REP", "sale_sanad_num24_REP"}) {
+        const printed z = render(QString::fromLatin1(layout), d);
+        EXPECT_TRUE(z.text(1, QStringLiteral("sum2")).isEmpty()) << layout;
+        EXPECT_TRUE(z.text(1, QStringLiteral("sum3")).isEmpty()) << layout;
+        EXPECT_FALSE(z.text(1, QStringLiteral("sum1")).isEmpty()) << layout;
+    }
 }
 
 TEST_P(invoice_print, a_users_copy_of_the_layout_replaces_the_built_in_one) {

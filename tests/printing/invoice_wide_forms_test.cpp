@@ -88,6 +88,9 @@ TEST_P(invoice_wide_forms, form41_prints_the_reference_panel_discount_columns_to
     EXPECT_EQ(p.text(1, QStringLiteral("MMONEY3")), QStringLiteral("-1,740"));  // a negative payable keeps its sign
     EXPECT_EQ(p.text(1, QStringLiteral("MDESC3")), QStringLiteral("جمع کل فاکتور"));
     EXPECT_TRUE(p.text(1, QStringLiteral("sum_col_desc")).endsWith(QStringLiteral(" ريال ")));
+    // A payable of 0 prints as the screen's label shows it: nothing.
+    d.sum_final = core::money();
+    EXPECT_TRUE(render(QStringLiteral("sale_sanad_num41_REP"), d).text(1, QStringLiteral("MMONEY3")).isEmpty());
 }
 
 TEST_P(invoice_wide_forms, form41_prints_its_header_block_once_and_later_pages_carry_only_lines) {
