@@ -65,17 +65,15 @@ record_source<person_group> group_source(const std::shared_ptr<person_group_stor
     src.load = [store](const QString& code) { return store->load(code.toInt()); };
     src.code = [](const person_group& g) { return QString::number(g.serial); };
     src.save = [store](const person_group& g, const person_group& shown, bool adding) -> std::optional<QString> {
-        if (adding) return QString::number(store->save(g, true));
-        if (!store->where_now(shown.name, shown.serial)) return std::nullopt;
+        if (adding) return text_of(store->save(g, true));
         person_group edited = g;
         edited.serial = shown.serial;
-        return QString::number(store->save(edited, false, shown.name));
+        return text_of(store->save(edited, false, shown.name));
     };
     src.remove = [store](const person_group& shown) {
         // The group loaded, wherever another user's delete has moved it since.
-        const std::optional<int> at = store->where_now(shown.name, shown.serial);
-        if (!at) throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
-        store->remove(*at);
+        if (!store->remove(shown.name, shown.serial))
+            throw refusal(QStringLiteral(" سند فوق توسط كاربران ديگر حذف شده است . "));
     };
     return src;
 }

@@ -2,6 +2,7 @@
 
 #include "masterdata/master_audit.h"
 #include "platform/db/connection.h"
+#include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/statement.h"
@@ -12,6 +13,10 @@ namespace masterdata::persons {
 namespace {
 QString S(const char* s) {
     return QString::fromUtf8(s);
+}
+// The groups are numbered per company; saves and deletes of groups take this numbering lock.
+db::serial_key group_numbers(int company) {
+    return db::serial_key{QStringLiteral("file_collection"), company};
 }
 QString audit_text(int serial) {
     return S(" مجموع اشخاص به شماره ") + QString::number(serial);
@@ -93,20 +98,20 @@ std::optional<int> person_group_store::where_now(const QString& stored_name, int
     return at.toInt();
 }
 
-int person_group_store::save(person_group g, bool is_new, const QString& stored_name) {
+std::optional<int> person_group_store::save(person_group g, bool is_new, const QString& stored_name) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    if (!is_new && g.serial > 0 && !stored_name.isNull()) {
+    if (is_new) {
+        g.serial = int(db::next_serial(c(), group_numbers(ctx_.company)));
+    } else {
+        db::lock_serials(c(), group_numbers(ctx_.company));  // no delete moves the groups until this save ends
         // The group loaded, wherever another user's delete has moved it since.
         const std::optional<int> at = where_now(stored_name, g.serial);
-        if (!at) throw refusal(S(" سند فوق توسط كاربران ديگر حذف شده است . "));
+        if (!at) return std::nullopt;
         g.serial = *at;
-    }
-    if (is_new || g.serial <= 0)
-        g.serial = next_serial();
-    else
         c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
                  {ctx_.company, g.serial});
+    }
     db::statement ins(c(), db::named(c(),
                                      u"INSERT INTO {file_collection} ({serial}, {radif}, {person}, {name}, "
                                      "{company}, {no_person}, {attach}) VALUES (?, ?, ?, ?, ?, ?, ?)"));
@@ -122,23 +127,26 @@ int person_group_store::save(person_group g, bool is_new, const QString& stored_
     return g.serial;
 }
 
-void person_group_store::remove(int serial) {
-    if (serial <= 0) return;
+std::optional<int> person_group_store::remove(const QString& stored_name, int serial) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_DELETEABLE"));
     db::transaction tx(c());
+    db::lock_serials(c(), group_numbers(ctx_.company));  // the renumbering below must not meet a save's new number
+    const std::optional<int> at = where_now(stored_name, serial);
+    if (!at) return std::nullopt;
     c().exec(db::named(c(), u"DELETE FROM {file_collection} WHERE {company} = ? AND {serial} = ?"),
-             {ctx_.company, serial});
+             {ctx_.company, *at});
     c().exec(
         db::named(c(), u"UPDATE {file_collection} SET {serial} = {serial} - 1 WHERE {company} = ? AND {serial} > ?"),
-        {ctx_.company, serial});
-    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(serial));
+        {ctx_.company, *at});
+    write_audit_row(c(), QStringLiteral("carbar_control"), ctx_, amal::remove, audit_text(*at));
     tx.commit();
+    return at;
 }
 
 int person_group_store::store_list_as_group(const QStringList& codes, person_kind kind) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    const int serial = next_serial();
+    const int serial = int(db::next_serial(c(), group_numbers(ctx_.company)));
     db::statement ins(c(), db::named(c(),
                                      u"INSERT INTO {file_collection} ({serial}, {name}, {person}, {no_person}, "
                                      "{company}, {attach}, {radif}) VALUES (?, ?, ?, ?, ?, ?, ?)"));

@@ -40,16 +40,21 @@ public:
 
     // Checks of a save (name, members, duplicate name); nullopt when the group may be saved.
     std::optional<refusal> check(const person_group& g, bool is_new, const QString& old_name);
-    // Writes the group (a new one takes the next number); returns its number. One transaction.
-    // The writes need the right to change persons, the delete the right to delete them.
-    // An edited group is written where the group loaded as `stored_name` stands now (see
-    // where_now); one no longer found is refused with the deleted-by-others message.
-    int save(person_group g, bool is_new, const QString& stored_name = {});
+    // Writes the group in one transaction, under the numbering lock that the delete's renumbering
+    // takes: a new group takes the next number under it; an edited group is written where the
+    // group loaded under `g.serial` with the name `stored_name` stands now, found inside that
+    // transaction, so that another user's delete cannot move a different group into the number
+    // meanwhile. Returns the number saved under, or nothing (and writes nothing) when the loaded
+    // group is no longer found. The writes need the right to change persons.
+    std::optional<int> save(person_group g, bool is_new, const QString& stored_name = {});
     // The number of the group loaded under `serial` with the name `stored_name`: deletes only
     // move groups down, so it stands there or below; nullopt when deleted or renamed meanwhile.
     std::optional<int> where_now(const QString& stored_name, int serial);
-    // Deletes the group and moves every later group down by one. One transaction.
-    void remove(int serial);
+    // Deletes the group loaded under `serial` with the name `stored_name`, found where it stands
+    // now, and moves every later group down by one, in one transaction under the numbering lock.
+    // Needs the right to delete persons. Returns the number it was deleted under, or nothing when
+    // it is no longer found.
+    std::optional<int> remove(const QString& stored_name, int serial);
 
     // Stores the listed persons as a new group named "مجموعه اشخاص نمونه", one row per listed
     // person in list order; returns its number. One transaction.

@@ -874,7 +874,7 @@ TEST_P(person_screens_test, person_groups_are_kept_numbered_without_gaps) {
     click(screen, "m_first");
     click(screen, "m_next");
     ASSERT_EQ(field(screen, "mname")->text(), QStringLiteral("گروه ج"));  // number 2
-    groups.remove(1);
+    groups.remove(QStringLiteral("گروه ب"), 1);
     field<QPlainTextEdit>(screen, "mattach")->setPlainText(QStringLiteral("ويرايش"));
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_collection", "\"serial\" = 1 AND \"name\" = ? AND \"attach\" = ?",

@@ -16,6 +16,7 @@
 #include "persons_fixture.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "runs_beside.h"
 #include "test_db.h"
 
 using namespace masterdata::persons;
@@ -503,14 +504,96 @@ TEST_P(person_store_test, person_group_writes_need_their_rights) {
         {"new group", [&] { deleter.save(g, true); }},
         {"change", [&] { deleter.save(g, false, QStringLiteral("گروه")); }},
         {"list as group", [&] { deleter.store_list_as_group({QStringLiteral("00001")}, person_kind::natural); }},
-        {"delete", [&] { changer.remove(1); }},
+        {"delete", [&] { changer.remove(QStringLiteral("گروه"), 1); }},
     };
     for (const auto& [what, write] : refused) EXPECT_THROW(write(), refusal) << what;
     EXPECT_EQ(count(conn(), "file_collection"), 1);
     EXPECT_EQ(count(conn(), "file_collection", "\"attach\" = ''"), 1);
     changer.save(g, false, QStringLiteral("گروه"));
-    deleter.remove(1);
+    deleter.remove(QStringLiteral("گروه"), 1);
     EXPECT_EQ(count(conn(), "file_collection"), 0);
+}
+
+// A person group's save and delete take the numbering lock that another user's delete holds while
+// it moves the later groups down, and find the group loaded inside their own transaction: they
+// wait for that delete and then act on the group loaded, never on the one that moved into its old
+// number; two new groups saved at once take two numbers.
+TEST_P(person_store_test, person_group_writes_wait_for_another_users_write_and_act_on_the_group_loaded) {
+    person_store n = natural();
+    add(n, persons_test::person("1", "علي", "رضايي"));
+    const auto group = [](const char* name) {
+        person_group g;
+        g.name = QString::fromUtf8(name);
+        g.members = {{QStringLiteral("00001"), 1, QStringLiteral("علي")}};
+        return g;
+    };
+    const auto names = [&] {
+        QStringList out;
+        person_group_store groups(clerk());
+        for (const auto& [serial, name] : groups.groups())
+            out << QString::number(serial) + u' ' + name + u' ' + groups.load(serial)->attach;
+        return out;
+    };
+    const struct {
+        const char* what;
+        std::function<void(person_group_store&)> other;
+        std::function<std::optional<int>(person_group_store&, person_group)> mine;
+        std::optional<int> acted;
+        QStringList after;
+    } cases[] = {
+        {"edit", [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); },
+         [](person_group_store& s, person_group shown) {
+             shown.attach = QStringLiteral("ويرايش");
+             return s.save(shown, false, shown.name);
+         },
+         1, {QStringLiteral("1 دو ويرايش"), QStringLiteral("2 سه ")}},
+        {"delete", [](person_group_store& s) { s.remove(QStringLiteral("يك"), 1); },
+         [](person_group_store& s, const person_group& shown) { return s.remove(shown.name, shown.serial); }, 1,
+         {QStringLiteral("1 سه ")}},
+        {"new", [&](person_group_store& s) { s.save(group("چهار"), true); },
+         [&](person_group_store& s, const person_group&) { return s.save(group("پنج"), true); }, 5,
+         {QStringLiteral("1 يك "), QStringLiteral("2 دو "), QStringLiteral("3 سه "), QStringLiteral("4 چهار "),
+          QStringLiteral("5 پنج ")}},
+    };
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
+        for (const char* name : {"يك", "دو", "سه"}) person_group_store(clerk()).save(group(name), true);
+        const person_group shown = *person_group_store(clerk()).load(2);
+        std::optional<int> acted;
+        if (kind() == db::backend::postgres) {
+            // The other user's write holds its lock until it commits.
+            db::transaction other(conn());
+            person_group_store others(clerk());
+            c.other(others);
+            runs_beside run(1, [&] {
+                auto mine = database().open();
+                masterdata::master_context ctx = clerk();
+                ctx.conn = mine.get();
+                person_group_store store(ctx);
+                acted = c.mine(store, shown);
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            EXPECT_EQ(run.finished(), 0) << c.what;
+            other.commit();
+            for (const QString& e : run.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+        } else {
+            // One writer at a time: the other write has ended before this one begins.
+            person_group_store others(clerk()), store(clerk());
+            c.other(others);
+            acted = c.mine(store, shown);
+        }
+        EXPECT_EQ(acted, c.acted) << c.what;
+        EXPECT_EQ(names(), c.after) << c.what;
+    }
+    // A group deleted meanwhile is neither written nor deleted again: the caller is told.
+    conn().exec(QStringLiteral(R"(DELETE FROM "file_collection")"));
+    person_group_store store(clerk());
+    for (const char* name : {"يك", "دو"}) store.save(group(name), true);
+    person_group gone = *store.load(2);
+    store.remove(QStringLiteral("دو"), 2);
+    EXPECT_FALSE(store.save(gone, false, gone.name).has_value());
+    EXPECT_FALSE(store.remove(gone.name, gone.serial).has_value());
+    EXPECT_EQ(names(), QStringList{QStringLiteral("1 يك ")});
 }
 
 TEST_P(person_store_test, a_taken_code_that_cannot_be_raised_by_one_is_said_so_on_the_legal_side) {
