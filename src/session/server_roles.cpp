@@ -523,6 +523,7 @@ void prepare_help_database(db::connection& admin) {
     run(admin, QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA public FROM %I, %I"), {group, authors});
     run(admin, QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA public FROM %I, %I"), {group, authors});
     if (admin.table_exists(l1("help_system"))) {
+        admin.exec(QStringLiteral("REVOKE ALL ON TABLE help_system FROM PUBLIC"));
         run(admin, QStringLiteral("GRANT SELECT ON TABLE help_system TO %I"), {group});
         run(admin, QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON TABLE help_system TO %I"), {authors});
     }

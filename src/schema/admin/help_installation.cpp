@@ -5,6 +5,7 @@
 #include "library/help_store.h"
 #include "library/refusal.h"
 #include "schema/help_database.h"
+#include "session/server_roles.h"
 
 namespace schema::admin {
 
@@ -45,9 +46,12 @@ help_install install_help_database(db::connection& session, const rights_guard& 
     }
     const std::unique_ptr<db::connection> help = db::connection::open(p);
     create_help_tables(*help);
-    if (p.kind == db::backend::postgres)
-        help->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON %1 TO PUBLIC")
-                       .arg(help->sql().quote(QStringLiteral("help_system"))));
+    // On a server whose users sign in by roles of their own, every clerk reads the topics and the
+    // help authors alone write them; on one of a shared login, that login owns the database.
+    namespace roles = session::server_roles;
+    if (p.kind == db::backend::postgres && roles::role_exists(*help, QString::fromLatin1(roles::group_role)) &&
+        roles::role_exists(*help, QString::fromLatin1(roles::help_authors_role)))
+        roles::prepare_help_database(*help);
     return help_install::installed;
 }
 

@@ -17,8 +17,9 @@ enum class help_install {
 // PostgreSQL, `help_account.sqlite` beside the year files of the embedded store) when it is
 // missing, and creates its tables from their declarations, so that topics can be written. On
 // PostgreSQL the session's login needs the right to create databases (refused with a message
-// naming the server and the login otherwise), and every login of the server may then read and
-// write the topics (the program lets only an administrator write them). Only an administrator
+// naming the server and the login otherwise); on a server whose users sign in by roles of their
+// own, every clerk may then read the topics and the help authors alone write them
+// (session/server_roles.h). Only an administrator
 // (MENU_AMKAN_CARBAR or MENU_AMKAN_UPDATEABLE) installs it; refused otherwise. `where` stands in
 // for the server's help database (tests).
 help_install install_help_database(db::connection& session, const rights_guard& rights,

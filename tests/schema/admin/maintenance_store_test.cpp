@@ -14,7 +14,10 @@
 #include "library/refusal.h"
 #include "schema/admin/help_installation.h"
 #include "schema/admin/service_code.h"
+#include "platform/db/db_error.h"
+#include "platform/db/transaction.h"
 #include "session/audit_log.h"
+#include "session/server_roles.h"
 #include "test_db.h"
 
 using namespace schema::admin;
@@ -398,6 +401,18 @@ TEST_P(maintenance_store_test, the_help_database_is_installed_once_by_an_adminis
         where->database = QStringLiteral("help_account_%1").arg(QDateTime::currentMSecsSinceEpoch() % 100000000);
     }
     const db::connection_params at = where ? *where : help_database_params(conn().params());
+    // On PostgreSQL the server's users sign in by roles of their own: a clerk and an administrator.
+    namespace roles = session::server_roles;
+    const QString stamp = QString::number(QDateTime::currentMSecsSinceEpoch() % 100000000);
+    const roles::user_login clerk{1, QStringLiteral("منشي ") + stamp, false, false};
+    const roles::user_login chief{1, QStringLiteral("مدير ") + stamp, false, true};
+    if (where) {
+        roles::prepare_server(conn(), QStringLiteral("zavlin_list_h") + stamp, QStringLiteral("x") + stamp);
+        db::transaction tx(conn());
+        roles::keep_user_role(conn(), std::nullopt, clerk, QStringLiteral("1357913579"));
+        roles::keep_user_role(conn(), std::nullopt, chief, QStringLiteral("2468024680"));
+        tx.commit();
+    }
     EXPECT_THROW(install_help_database(conn(), rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}), where), refusal);
     EXPECT_EQ(open_help_database(conn()), nullptr);
     EXPECT_EQ(install_help_database(conn(), administrator, where), help_install::installed);
@@ -416,6 +431,28 @@ TEST_P(maintenance_store_test, the_help_database_is_installed_once_by_an_adminis
                                               "WHERE name = 'x'"))
                       .toString(),
                   QStringLiteral("|0|0"));
+    }
+    if (where) {
+        // Every clerk reads the topics; only an administrator's login writes them.
+        const auto open_as = [&](const roles::user_login& who, const QString& password) {
+            db::connection_params p = at;
+            p.login = roles::user_role(who.company, who.name);
+            p.password = password;
+            return db::connection::open(p);
+        };
+        const help_topic topic{QStringLiteral("main"), QStringLiteral("راهنما"), QStringLiteral("متن تازه"), 1, 0};
+        {
+            auto c = open_as(clerk, QStringLiteral("1357913579"));
+            EXPECT_EQ(list_help_topics(*c).size(), 2);
+            EXPECT_THROW(save_help_topic(*c, administrator, topic), db::db_error);
+            EXPECT_THROW(c->exec(QStringLiteral("DELETE FROM help_system")), db::db_error);
+        }
+        {
+            auto c = open_as(chief, QStringLiteral("2468024680"));
+            EXPECT_NO_THROW(save_help_topic(*c, administrator, topic));
+            EXPECT_EQ(load_help_topic(*c, QStringLiteral("main"))->attach, QStringLiteral("متن تازه"));
+        }
+        for (const roles::user_login& who : {clerk, chief}) roles::drop_user_role(conn(), who.company, who.name);
     }
     EXPECT_EQ(install_help_database(conn(), administrator, where), help_install::already);
     if (kind() == db::backend::sqlite) {
