@@ -6,6 +6,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/core/exact_total.h"
+#include "platform/core/money.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/number_format.h"
 #include "platform/report/report_preview.h"
@@ -69,6 +70,13 @@ printed_profit print_profit_months(const db::row_set& rows, const QString& title
         }
         for (int k = 0; k < 3; ++k)
             r.ctl(u"SUM_C%1"_s.arg(k)).text = report::format_value(QVariant(sums[k].decimal_text()), amount);
+        // The year's margin from the year's profit and sales (not an average of the months), to
+        // two decimals with a half to the even digit; 0 without sales.
+        __int128 hundredths = 0;
+        if (sums[2].is_zero() ||
+            !core::detail::divide_wide(sums[0].units() * 10000, sums[2].units(), core::rounding::half_even, hundredths))
+            hundredths = 0;
+        r.ctl(u"darcad_sum"_s).text = core::detail::format_fixed(hundredths, 2, -1, false);
     };
     run.hooks.format = fill_page_number;
     return {run.render(), loaded.message};

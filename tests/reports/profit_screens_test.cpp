@@ -1,6 +1,7 @@
 // The profit screens on screen (offscreen), on both back-ends, against the fixture of
 // profit_fixture.h: rows, totals and their colours, the letter filter, the invoice tab, the
 // buttons' rights and the printed layouts.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -153,6 +154,40 @@ TEST_P(profit_screens_test, monthly_profit_fills_twelve_months_and_prints_them_o
     const QSizeF page = reports::print_profit_months(screen->grid(1)->source(), {}, s).document.pages.at(0).size;
     EXPECT_GT(page.height(), page.width());
     EXPECT_LT(page.width(), 12000);  // A4, not the stored A3
+}
+
+// The printed total row's margin is the year's, from the year's profit and sales, not an average
+// of the months' margins; two decimals, a half to the even digit; 0 without sales. The page
+// carries its number in the footer.
+TEST_P(profit_screens_test, monthly_profit_prints_the_years_margin_and_the_page_number) {
+    const auto drawn_as = [](const report::report_document& d, const QString& name) {
+        for (const report::page_item& item : d.pages.at(0).items)
+            if (item.kind == report::item_kind::text && item.name == name) return item.text;
+        return u"(not drawn)"_s;
+    };
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 3>> months;  // sales, cost (from month 1)
+        QString year;
+    } cases[] = {
+        {"margins of 75 and -8.33", {{400000, 100000}, {600000, 650000}}, u"25"_s},
+        {"half to the even digit", {{800, 799}}, u"0.12"_s},
+        {"no sales", {}, u"0"_s},
+    };
+    for (const auto& c : cases) {
+        std::vector<QVector<QVariant>> rows;
+        for (int m = 0; m < 12; ++m) {
+            const int sales = m < int(c.months.size()) ? c.months[m][0] : 0;
+            const int cost = m < int(c.months.size()) ? c.months[m][1] : 0;
+            rows.push_back({QString(), sales - cost, cost, sales, QString::number(m + 1)});
+        }
+        const db::row_set grid({u"darcad"_s, u"col1"_s, u"col2"_s, u"col3"_s, u"col4"_s}, std::move(rows));
+        const reports::printed_profit p = reports::print_profit_months(grid, {}, s);
+        ASSERT_EQ(p.document.pages.size(), 1u) << c.what;
+        EXPECT_EQ(drawn_as(p.document, u"darcad_sum"_s), c.year) << c.what;
+        EXPECT_EQ(drawn_as(p.document, u"Page"_s), u"صفحه"_s) << c.what;
+        EXPECT_EQ(drawn_as(p.document, u"PageNum1"_s), u"1"_s) << c.what;
+    }
 }
 
 class ras_screens_test : public profit_screens_test {
