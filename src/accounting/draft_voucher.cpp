@@ -57,7 +57,8 @@ namespace {
 // A merged group: its key columns and its sums, in the order the group was first met.
 struct group {
     draft_row key;
-    core::money debit, credit, dollar;
+    core::money debit, credit;
+    core::quantity dollar;
     int first = 0;
 };
 
@@ -67,7 +68,7 @@ using group_key = std::tuple<QString, QString, QString, QString, QString, QStrin
 group_key key_of(const draft_row& r, bool by_currency, bool by_debit) {
     return {r.num_hasab.trimmed(), r.number5.trimmed(), r.center.trimmed(),  r.projeh.trimmed(),
             r.number1.trimmed(),   r.number2.trimmed(), r.number3.trimmed(), r.number4.trimmed(),
-            by_currency ? r.dollar.rials() : 0,
+            by_currency ? r.dollar.units() : 0,
             by_currency ? r.no_dollar.trimmed() : QString(),
             by_currency ? r.dollar_change.rials() : 0,
             by_debit ? r.debit.rials() : 0,

@@ -20,7 +20,7 @@ struct draft_row {
     QString desc;
     core::money debit;
     core::money credit;
-    core::money dollar;
+    core::quantity dollar;  // foreign-currency amount, with its decimals
     QString no_dollar;
     core::money dollar_change;
     qint64 zavlin = 0;  // serial of the source document; 0 on summary and hand-added lines

@@ -58,7 +58,7 @@ std::vector<widgets::grid_column> draft_columns() {
             widgets::make_column("desc", QStringLiteral("شرح"), 300),
             widgets::make_column("debit", QStringLiteral("بدهكار"), 100).with_format(amount),
             widgets::make_column("credit", QStringLiteral("بستانكار"), 100).with_format(amount),
-            widgets::make_column("dollar", QStringLiteral("ارز خارجي"), 70).with_format(amount),
+            widgets::make_column("dollar", QStringLiteral("ارز خارجي"), 70).with_format(QStringLiteral("###,###.####")),
             widgets::make_column("no_dollar", QStringLiteral("نوع ارز"), 60),
             widgets::make_column("dollar_change", QStringLiteral("نرخ تبديل"), 60).with_format(amount),
             widgets::make_column("anbar", {}, 0, false),
@@ -80,6 +80,7 @@ std::vector<widgets::grid_column> draft_columns() {
 }
 
 QString amount_text(core::money m) { return m.is_zero() ? QStringLiteral("0") : QString::number(m.rials()); }
+QString amount_text(core::quantity q) { return q.is_zero() ? QStringLiteral("0") : q.format(-1, false); }
 
 // `purchase`: the source serial stands in the `kharid` column, else in `zavlin`.
 QStringList cells_of(const draft_row& r, bool purchase) {
@@ -95,6 +96,15 @@ core::money amount_of(const widgets::data_grid* g, int row, const char* column) 
     const auto m = core::money::parse(g->text(row, n(column)).trimmed());
     if (!m) throw refusal(invalid_value, n("SSDBGrid1"));
     return *m;
+}
+
+// A foreign-currency amount keeps its decimals.
+core::quantity decimal_of(const widgets::data_grid* g, int row, const char* column) {
+    const QString text = g->text(row, n(column)).trimmed();
+    if (text.isEmpty()) return {};
+    const auto q = core::quantity::parse(text);
+    if (!q) throw refusal(invalid_value, n("SSDBGrid1"));
+    return *q;
 }
 
 // The lowest and highest serial of the opener's rows.
@@ -374,7 +384,7 @@ std::vector<draft_row> sale_sanad_generate::draft_rows() const {
         r.desc = t("desc");
         r.debit = amount_of(grid_, i, "debit");
         r.credit = amount_of(grid_, i, "credit");
-        r.dollar = amount_of(grid_, i, "dollar");
+        r.dollar = decimal_of(grid_, i, "dollar");
         r.no_dollar = t("no_dollar");
         r.dollar_change = amount_of(grid_, i, "dollar_change");
         r.zavlin = t(purchase() ? "kharid" : "zavlin").trimmed().toLongLong();

@@ -38,7 +38,7 @@ struct voucher_line_request {
     QString check_number;
     int no_kharid_zavlin = 0;
     // Foreign-currency amount, its kind and the exchange rate; empty when unused.
-    core::money dollar;
+    core::quantity dollar;  // with its decimals, as the line's column keeps them
     QString no_dollar;
     core::money dollar_change;
 };

@@ -81,14 +81,14 @@ TEST(draft_voucher, credit_only_summary_keeps_debit_lines_with_their_description
 TEST(draft_voucher, return_summary_groups_by_currency_too) {
     std::vector<draft_row> rows{row("403-01", "6001", 700, 0, "a", "01"), row("403-01", "6001", 0, 300, "b", "01"),
                                 row("403-01", "6001", 0, 100, "c", "01")};
-    rows[2].dollar = core::money::from_rials(5);
+    rows[2].dollar = *core::quantity::parse(QStringLiteral("5.25"));
     rows[2].no_dollar = QStringLiteral("USD");
     const auto s = accounting::summarise_returns(rows, period);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].debit.rials(), 400);
     EXPECT_EQ(s[1].credit.rials(), 100);
     EXPECT_EQ(s[1].no_dollar, QStringLiteral("USD"));
-    EXPECT_EQ(s[1].dollar.rials(), 5);
+    EXPECT_EQ(s[1].dollar.format(-1, false), QStringLiteral("5.25"));
 }
 
 TEST(draft_voucher, posting_checks_stop_at_the_first_failing_row) {

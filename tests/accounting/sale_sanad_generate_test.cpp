@@ -433,6 +433,46 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT no_sanad FROM nagad_setup")).toString().trimmed(), QStringLiteral("نوع دوم"));
 }
 
+// The draft grid shows and posts a foreign-currency amount with its decimals.
+TEST_P(sale_sanad_generate_test, the_treasury_draft_shows_and_posts_a_foreign_amount_with_its_decimals) {
+    scripted_prompts p;
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"),
+                                       QStringLiteral("nagad_sanad_radif"), QStringLiteral("nagad_bank"),
+                                       QStringLiteral("nagad_setup"), QStringLiteral("nagad_carbar_control")});
+    insert(c, QStringLiteral("nagad_setup"), {{QStringLiteral("company"), 1}});
+    insert(c, QStringLiteral("nagad_bank"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2},
+                                             {QStringLiteral("moein_bank"), QStringLiteral("103-01")},
+                                             {QStringLiteral("taf_bank"), QStringLiteral("5002")}});
+    insert(c, QStringLiteral("nagad_sanad"),
+           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("no_sanad"), 1},
+            {QStringLiteral("no"), QStringLiteral("نقد")}, {QStringLiteral("money_res"), 700},
+            {QStringLiteral("person"), QStringLiteral("10")}, {QStringLiteral("hasab_finding"), QStringLiteral("101-01")},
+            {QStringLiteral("bank"), 2}, {QStringLiteral("babat"), QStringLiteral("بابت")},
+            {QStringLiteral("date"), QStringLiteral("1402/05/10")}, {QStringLiteral("batel"), 0}, {QStringLiteral("hasab"), 0},
+            {QStringLiteral("dollar_res"), QStringLiteral("1250.75")}, {QStringLiteral("no_dollar"), QStringLiteral("USD")}});
+    s.rights.insert(QStringLiteral("MENU_NAGAD_SODOR_SANAD"));
+    accounting::generator_source src =
+        treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
+    src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::treasury, src);
+    w->resize(1200, 700);
+    w->show();
+    auto* pattern = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+    pattern->setCurrentIndex(pattern->findText(QStringLiteral("نوع اول")));
+    click(w, "Command1");
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 2);
+    const int dollar = grid->column_index(QStringLiteral("dollar"));
+    for (int r = 0; r < 2; ++r)
+        EXPECT_EQ(grid->model()->data(grid->model()->index(r, dollar), Qt::DisplayRole).toString(),
+                  QStringLiteral("1,250.75"));
+    w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate"))->set_date_text(QStringLiteral("1402/05/31"));
+    click(w, "Command2");
+    EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join(u'|').toStdString();
+    EXPECT_EQ(count(c, QStringLiteral("hasab_sanad_radif"), QStringLiteral("dollar = 1250.75 AND no_dollar = 'USD'")), 2);
+}
+
 TEST_P(sale_sanad_generate_test, debtors_screen_calculates_filters_by_letter_and_builds_a_ledger) {
     scripted_prompts p;
     db::connection& c = conn();

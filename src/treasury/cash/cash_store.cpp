@@ -478,8 +478,8 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
         l->check_number = doc.fish.trimmed();
         l->nagad = serial;
         l->no_nagad = doc.kind;
-        // The currency of the document on both lines: its kind and rate here, its amount (which
-        // may carry decimals) written exactly once the lines exist.
+        // The currency of the document on both lines, its amount with its decimals.
+        l->dollar = doc.dollar;
         l->no_dollar = doc.no_dollar.trimmed();
         l->dollar_change =
             core::money::from_rials(doc.dollar_change.is_zero() ? 0 : doc.dollar_change.format(0, false).toLongLong());
@@ -601,11 +601,6 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
     if (posts) {
         const documents::voucher_number written = ctx_.vouchers->write(c, voucher);
         paygir = written.paygir;
-        if (!doc.dollar.is_zero())
-            write(c,
-                  n("UPDATE hasab_sanad_radif SET dollar = ? WHERE company = ? AND serial = ? AND nagad = ? AND "
-                    "no_nagad = ?"),
-                  {doc.dollar.format(2, false), ctx_.company, written.serial, serial, doc.kind});
     }
     const int final = auto_final ? 1 : (may_change_final(ctx_.rights, options.may_change_final) ? stored_final : 0);
     const QString dollar = doc.dollar.is_zero() ? QStringLiteral("0") : doc.dollar.format(2, false);

@@ -56,7 +56,7 @@ private:
     }
 
     void line(const voucher_source_row& r, int kind, pair_codes account, side s, core::money amount, const QString& desc,
-              core::money dollar, const QString& check, const QString& date) {
+              core::quantity dollar, const QString& check, const QString& date) {
         draft_row x;
         x.num_hasab = account.moein.trimmed();
         x.number5 = account.taf.trimmed();
@@ -99,7 +99,7 @@ private:
         const int kind = receipt ? 1 : 2;
         const QString desc = head(r.babat, r) + QStringLiteral(" مورخ ") + r.date;
         const core::money amount = receipt ? r.money_res : r.money_pay;
-        const core::money dollar = receipt ? r.dollar_res : r.dollar_pay;
+        const core::quantity dollar = receipt ? r.dollar_res : r.dollar_pay;
         const bank_accounts b = bank_of(r.bank);
         const pair_codes bank{b.moein_bank, b.taf_bank};
         auto put = [&](pair_codes a, side s, core::money m) { line(r, kind, a, s, m, desc, dollar, r.fish, r.vosol_date); };
@@ -292,6 +292,10 @@ core::money money_of(const db::row_set& r, const char* column) {
     return core::money::from_db(r.value(n(column))).value_or(core::money());
 }
 
+core::quantity quantity_of(const db::row_set& r, const char* column) {
+    return core::quantity::from_db(r.value(n(column))).value_or(core::quantity());
+}
+
 // The columns of a list row, read the same way for the three kinds of rows.
 voucher_source_row row_of(const db::row_set& r) {
     voucher_source_row x;
@@ -313,8 +317,8 @@ voucher_source_row row_of(const db::row_set& r) {
     x.babat_trans = t("babat_trans");
     x.barg = r.value(n("barg")).toLongLong();
     x.date = t("date");
-    x.dollar_res = money_of(r, "dollar_res");
-    x.dollar_pay = money_of(r, "dollar_pay");
+    x.dollar_res = quantity_of(r, "dollar_res");
+    x.dollar_pay = quantity_of(r, "dollar_pay");
     x.no_dollar = t("no_dollar");
     x.dollar_change = money_of(r, "dollar_change");
     x.kharid = t("kharid");

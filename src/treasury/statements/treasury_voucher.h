@@ -33,7 +33,7 @@ struct voucher_source_row {
     QString center, projeh, gharar, babat, babat_trans;
     qint64 barg = 0;
     QString date;
-    core::money dollar_res, dollar_pay;
+    core::quantity dollar_res, dollar_pay;  // foreign-currency amounts, with their decimals
     QString no_dollar;
     core::money dollar_change;
     QString kharid, zavlin;

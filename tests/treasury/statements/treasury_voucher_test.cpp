@@ -317,6 +317,24 @@ TEST_P(treasury_voucher_test, list_builds_and_post_marks_every_source) {
     EXPECT_TRUE(list_voucher_sources(c, 1, {}).empty());
 }
 
+// A foreign-currency amount with decimals reaches both lines of its document and the posted
+// voucher with its decimals.
+TEST_P(treasury_voucher_test, a_foreign_amount_keeps_its_decimals_from_the_build_to_the_posted_lines) {
+    db::connection& c = conn();
+    document(9, 1, q("نقد"), 700, 0, {{q("dollar_res"), q("12.50")}, {q("no_dollar"), q("دلار")}, {q("dollar_change"), 56}});
+    const treasury_draft d = build(4);
+    int carried = 0;
+    for (const accounting::draft_row& r : d.rows) {
+        if (r.nagad != 9) continue;
+        ++carried;
+        EXPECT_EQ(r.dollar.format(-1, false), q("12.5"));
+        EXPECT_EQ(r.no_dollar.trimmed(), q("دلار"));
+    }
+    EXPECT_EQ(carried, 2);
+    accounting::post_draft(c, post_of(d, q("نوع چهارم")));
+    EXPECT_EQ(count(c, q("hasab_sanad_radif"), q("nagad = 9 AND dollar = 12.5 AND dollar_change = 56")), 2);
+}
+
 TEST_P(treasury_voucher_test, pattern_one_writes_cheque_numbers_and_summary_keeps_the_marks) {
     db::connection& c = conn();
     treasury_draft d = build(1);
