@@ -294,21 +294,25 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
     s.pass_word = QStringLiteral("company-pw");
     s.display_name = QStringLiteral("   ");
     s.file_attach1 = QStringLiteral("/home/clerk/price-list.pdf");
+    s.file_attach2 = QStringLiteral("  /home/clerk/terms.txt ");
     EXPECT_THROW(save_company_mail_settings(conn(), 1, s, key, false), refusal) << "an administrator's change";
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_address FROM mail_setup")).toString(), QString());
     save_company_mail_settings(conn(), 1, s, key, true);
     const QString sealed = conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString();
     EXPECT_TRUE(io::is_sealed(sealed));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT display_name FROM mail_setup")).toString(), QString());
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT file_attach1 FROM mail_setup")).toString(), QString())
-        << "a client's file path is not kept in the company's settings";
-    // Read for the screen, the password stays closed; a save without a new one keeps it.
+    // Read for the screen, the password stays closed; a save without a new one keeps it; the default
+    // attachments come back as typed, trimmed, and a second save keeps them.
     mail_settings shown = load_mail_settings(conn(), 1, 7);
+    EXPECT_EQ(shown.file_attach1, QStringLiteral("/home/clerk/price-list.pdf"));
+    EXPECT_EQ(shown.file_attach2, QStringLiteral("/home/clerk/terms.txt"));
+    EXPECT_EQ(shown.file_attach3, QString());
     EXPECT_TRUE(shown.pass_word.isEmpty());
     EXPECT_TRUE(shown.password_stored);
     EXPECT_EQ(refusal_of([&] { check_mail_account(shown); }), QString());
     save_company_mail_settings(conn(), 1, shown, QByteArray(), true);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString(), sealed);
+    EXPECT_EQ(load_mail_settings(conn(), 1, 7).file_attach2, QStringLiteral("/home/clerk/terms.txt"));
     EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
 
     // Personal columns count only with a personal sender name; then all twelve replace the company's.

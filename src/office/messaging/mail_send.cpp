@@ -61,6 +61,9 @@ std::pair<mail_settings, QString> read_account(db::connection& c, int company, i
         s.mail_address = r.text(QStringLiteral("mail_address"));
         s.mail_port = r.text(QStringLiteral("mail_port"));
         s.ssl = r.integer(QStringLiteral("ssl")) != 0;
+        s.file_attach1 = r.text(QStringLiteral("file_attach1"));
+        s.file_attach2 = r.text(QStringLiteral("file_attach2"));
+        s.file_attach3 = r.text(QStringLiteral("file_attach3"));
         s.subject = r.text(QStringLiteral("subject"));
         s.body = r.text(QStringLiteral("body"));
     }
@@ -123,10 +126,11 @@ void save_company_mail_settings(db::connection& c, int company, const mail_setti
     const QString sealed = typed.isEmpty() ? QString() : sealed_password(typed, key);
     db::transaction t(c);
     c.exec(QStringLiteral("UPDATE mail_setup SET display_name = ?, user_name = ?, mail_server = ?, mail_address = ?, "
-                          "mail_port = ?, ssl = ?, file_attach1 = '', file_attach2 = '', file_attach3 = '', subject = ?, "
+                          "mail_port = ?, ssl = ?, file_attach1 = ?, file_attach2 = ?, file_attach3 = ?, subject = ?, "
                           "body = ? WHERE company = ?"),
            {stored(s.display_name), stored(s.user_name), stored(s.mail_server), stored(s.mail_address),
-            stored(s.mail_port), s.ssl ? 1 : 0, stored(s.subject), stored(s.body), company});
+            stored(s.mail_port), s.ssl ? 1 : 0, stored(s.file_attach1), stored(s.file_attach2), stored(s.file_attach3),
+            stored(s.subject), stored(s.body), company});
     if (!sealed.isEmpty())
         c.exec(QStringLiteral("UPDATE mail_setup SET pass_word = ? WHERE company = ?"), {sealed, company});
     t.commit();
