@@ -58,12 +58,13 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
     g->addWidget(currency_, 0, 3);
     g->setColumnStretch(4, 1);
 
+    // The buyers' list shows the received amount first, the suppliers' list the paid one.
+    const auto received = report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 120, amount);
+    const auto paid = report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 120, amount);
     widgets::data_grid* g1 = add_grid(
         1, {},
-        {report_column(u"sum_mandeh"_s, u"مانده"_s, 120, amount),
-         report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 120, amount),
-         report_column(u"sum_pay"_s, u"مبلغ پرداختي"_s, 120, amount),
-         report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 120, amount),
+        {report_column(u"sum_mandeh"_s, u"مانده"_s, 120, amount), purchase_ ? paid : received,
+         purchase_ ? received : paid, report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 120, amount),
          report_column(u"no_dollar"_s, u"ارز خارجي"_s, 100), report_column(u"person_name"_s, u"نام خريدار"_s, 260),
          report_column(u"person"_s, u"كد خريدار"_s, 90)});
     add_total(g1, u"sum_mandeh"_s, u"sum_mandeh"_s);
@@ -112,7 +113,8 @@ reports::report_frame::calc_job currency_debtors_screen::prepare_calc() {
 
 void currency_debtors_screen::show_rows(const db::row_set& rows) {
     rows_ = rows;
-    apply_letter();
+    // A new list is shown whole: the letter chosen before applies again only when chosen again.
+    grid(1)->bind(rows_);
     // The totals add every currency together.
     core::exact_total factor, res, pay, balance;
     for (int i = 0; i < rows.record_count(); ++i) {

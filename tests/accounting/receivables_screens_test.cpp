@@ -267,6 +267,12 @@ TEST_P(receivables_screens_test, currency_debtors_screen_and_its_layout) {
     const report::report_document doc = accounting::render_receivables_layout(w, u"sale_HASAB_debit_dollar_REP"_s);
     EXPECT_EQ(texts_of(doc, u"grand_sum_sum_amount_f"_s), QStringList{u"4"_s});
     EXPECT_EQ(texts_of(doc, u"MDATE2"_s), QStringList{u"1402/05/02"_s});
+    // A new calculation shows every buyer again; the chosen letter acts only when chosen again.
+    w->calculate();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    EXPECT_EQ(w->grid(1)->row_count(), 2);
+    EXPECT_EQ(w->grid(1)->column_names().mid(0, 4),
+              (QStringList{u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_amount_f"_s}));
     EXPECT_TRUE(prompts.errors.isEmpty());
     w->close();
 }
@@ -280,6 +286,9 @@ TEST_P(receivables_screens_test, currency_creditors_screen_and_its_layout) {
     w->show();
     ASSERT_EQ(wait_run(w), std::optional<bool>(true));
     EXPECT_EQ(w->windowTitle().contains(u"بستانکاران"_s), true);
+    // The suppliers' list shows what was paid to them before what was received from them.
+    EXPECT_EQ(w->grid(1)->column_names().mid(0, 4),
+              (QStringList{u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res"_s, u"sum_amount_f"_s}));
     EXPECT_EQ(w->grid(1)->row_count(), 0);
     EXPECT_EQ(total(w, u"sum_factor"_s), u"0.0"_s);
     conn().exec(u"UPDATE sale_book SET no_sanad = 2 WHERE serial = 1"_s);
