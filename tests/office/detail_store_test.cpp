@@ -370,6 +370,20 @@ TEST_P(detail_store_test, workflow_reply_files_follow_the_largest_number_and_the
     detail_answer d;
     d.text = u("تاييد");
     d.rows = {{{}, sender, u("امضا")}};
+    // The edited document gone before the save: refused, and nothing of the answer is written.
+    d.letter_body_path = dir_.filePath(QStringLiteral("gone.doc"));
+    try {
+        draft.save(d);
+        ADD_FAILURE() << "an unreadable draft was saved";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(), u(" فايل متن نامه ") + d.letter_body_path + u(" قابل خواندن نيست ....  ثبت امكان پذير نيست "));
+    }
+    EXPECT_EQ(draft.letter_body(), std::optional<QByteArray>(QByteArray("old body")));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_auto_arja WHERE daftar_num = 30")).toInt(), 1);
+    EXPECT_TRUE(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_auto_arja WHERE daftar_num = 30 AND inbox = 900"))
+                    .toString()
+                    .trimmed()
+                    .isEmpty());
     d.letter_body_path = file(QStringLiteral("letter.doc"), "new body");
     draft.save(d);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM dabir_auto_arja WHERE daftar_num = 30 AND \"no\" = 11 AND "

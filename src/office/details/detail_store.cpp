@@ -367,10 +367,17 @@ QString detail_store::save(const detail_answer& a) {
     // Files are read before anything is written: an unreadable one refuses the whole answer.
     std::vector<attached_file> replies;
     for (const reply_file& r : a.reply_files) replies.push_back(read_attachment(r.path, r.description.trimmed()));
+    // A letter draft opened in this form is stored back as the editor left it; when that file can
+    // no longer be read the answer is refused, so the edits are not lost behind a committed answer.
     std::optional<QByteArray> body;
-    if (kind_.letter_body && note_file_usable(a.letter_body_path)) {
+    if (kind_.letter_body && !a.letter_body_path.trimmed().isEmpty()) {
         QFile f(a.letter_body_path.trimmed());
-        if (f.open(QIODevice::ReadOnly)) body = f.readAll();
+        const bool opened = note_file_usable(a.letter_body_path) && f.open(QIODevice::ReadOnly);
+        const QByteArray data = opened ? f.readAll() : QByteArray();
+        if (!opened || f.error() != QFileDevice::NoError)
+            throw refusal(u(" فايل متن نامه ") + a.letter_body_path.trimmed() +
+                          u(" قابل خواندن نيست ....  ثبت امكان پذير نيست "));
+        body = data;
     }
     const QString answered_at = server_now_jalali(c).trimmed();
     db::transaction t(c);
