@@ -240,15 +240,15 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
 }
 
 void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::function<QString()> chosen_name,
-                         std::function<void()> emptied, std::function<void()> take_row) {
-    box->set_leave_check([box, screen, chosen_name, emptied, take_row] {
+                         std::function<void()> emptied, std::function<void()> take_row, const QString& message) {
+    box->set_leave_check([box, screen, chosen_name, emptied, take_row, message] {
         const QString typed = box->currentText().trimmed();
         if (typed.isEmpty()) {
             if (emptied) emptied();
             return true;
         }
         if (typed != chosen_name().trimmed()) {
-            active_prompts().message(screen, not_in_list_text());
+            active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
             return false;
         }
         if (take_row && box->position() >= 0 && db::value_text(box->value(box->display_column())).trimmed() == typed)

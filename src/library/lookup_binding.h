@@ -68,9 +68,9 @@ void require_current_item(QComboBox* box, QWidget* screen, const QString& messag
 // The check of a header look-up whose choice fills hidden boxes: a typed text passes only when it
 // is the name last chosen (`chosen_name`), so the hidden code always belongs to the name shown.
 // An emptied box runs `emptied`; a text equal to the current row's shown name runs `take_row`.
-// A refused text shows not_in_list_text() and keeps the focus.
+// A refused text shows the message (default not_in_list_text()) and keeps the focus.
 void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::function<QString()> chosen_name,
-                         std::function<void()> emptied, std::function<void()> take_row);
+                         std::function<void()> emptied, std::function<void()> take_row, const QString& message = {});
 // The same for a grid cell with a drop-down: a refused text keeps the cell in edit. `found`
 // runs with the row's position after a match (to fill the row's other cells); `blank` after a
 // blank cell was accepted. With `refused` a text the list holds no row of is refused without a

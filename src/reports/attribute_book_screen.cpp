@@ -18,6 +18,7 @@
 #include "library/wait_cursor.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/value_text.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -171,7 +172,23 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
             bind_lookup(p, lists_, session(), kind, only_column, only_column.isEmpty() ? QString() : u"1"_s);
             names_on_f9(p, kind);
         });
-    require_in_list(p, this, {}, invalid_number_text());
+    if (name == u"part_list"_s || name == u"person_list"_s) {
+        // The item or person last chosen from the list keeps its name and code in hidden boxes,
+        // and a typed text passes only when it is that name: the code the calculation reads
+        // always belongs to the name shown. Emptying the box leaves the last choice kept.
+        const QString stem = name == u"part_list"_s ? u"mpart"_s : u"mperson"_s;
+        auto* chosen_name = widgets::text_box(filter_page(), stem + u"_name"_s, 0, true);
+        auto* chosen_code = widgets::text_box(filter_page(), stem + u"_code"_s, 0, true);
+        chosen_name->hide();
+        chosen_code->hide();
+        connect(p, &widgets::lookup_combo::chosen, this, [p, chosen_name, chosen_code] {
+            chosen_name->setText(db::value_text(p->value(p->display_column())).trimmed());
+            chosen_code->setText(p->value().toString().trimmed());
+        });
+        require_last_choice(p, this, [chosen_name] { return chosen_name->text(); }, {}, {}, invalid_number_text());
+    } else {
+        require_in_list(p, this, {}, invalid_number_text());
+    }
     place(caption, p);
     return p;
 }
@@ -439,6 +456,16 @@ void attribute_book_screen::set_default_period() {
 QString attribute_book_screen::code_of(const QString& name) const {
     widgets::lookup_combo* p = pickers_.value(name);
     if (!p || p->currentText().trimmed().isEmpty()) return {};
+    if (name == u"part_list"_s || name == u"person_list"_s) {
+        // The last choice from the list, whose name the text must be.
+        const QString stem = name == u"part_list"_s ? u"mpart"_s : u"mperson"_s;
+        const auto* chosen_name = findChild<QLineEdit*>(stem + u"_name"_s);
+        const auto* chosen_code = findChild<QLineEdit*>(stem + u"_code"_s);
+        if (!chosen_name || !chosen_code || chosen_name->text().isEmpty() ||
+            p->currentText().trimmed() != chosen_name->text().trimmed())
+            throw refusal(invalid_number_text(), name);
+        return chosen_code->text();
+    }
     if (p->position() < 0) throw refusal(invalid_number_text(), name);
     return p->value().toString().trimmed();
 }

@@ -910,6 +910,48 @@ TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// On an attribute book a typed item or person passes only when it is the name last chosen from
+// its list, even where another entry of the list carries that exact name; the calculation reads
+// the code of that choice, which emptying the box does not forget.
+TEST_P(report_screens_test, an_attribute_book_item_or_person_must_be_the_one_last_chosen) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE number = 'P1' AND company = 1"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_dish")));
+    screen->show();
+    for (const auto& [list, code_box] : {std::pair{"part_list", "mpart_code"}, std::pair{"person_list", "mperson_code"}}) {
+        SCOPED_TRACE(list);
+        auto* p = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        ASSERT_GT(p->rows().record_count(), 0);
+        const QString name = p->rows().text_at(0, p->display_column()).trimmed();
+        const QString code = p->rows().text_at(0, p->value_column()).trimmed();
+        auto* chosen_code = screen->findChild<QLineEdit*>(QString::fromLatin1(code_box));
+        ASSERT_NE(chosen_code, nullptr);
+        const auto leaves_with = [&](const QString& typed) {
+            prompts.messages.clear();
+            p->setEditText(typed);
+            const bool passed = p->leave();
+            EXPECT_EQ(prompts.messages, passed ? QStringList() : QStringList{invalid}) << typed.toStdString();
+            return passed;
+        };
+        EXPECT_FALSE(leaves_with(name));  // typed, never chosen
+        EXPECT_TRUE(leaves_with(QString()));
+        emit p->activated(0);
+        EXPECT_EQ(chosen_code->text(), code);
+        EXPECT_TRUE(leaves_with(name));
+        EXPECT_TRUE(leaves_with(QStringLiteral(" ") + name + QStringLiteral(" ")));
+        EXPECT_FALSE(leaves_with(name + QStringLiteral("x")));
+        EXPECT_TRUE(leaves_with(QString()));
+        EXPECT_EQ(chosen_code->text(), code);
+        p->setEditText(name);
+        const reports::attribute_book_filters f = screen->filters();
+        EXPECT_EQ(QString::fromLatin1(list) == QStringLiteral("part_list") ? f.part : f.person, code);
+        p->setEditText(QString());
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
+}
+
 // The attribute books print each line's warehouse, and head the attribute columns with the
 // company's own names of the attribute and its serial (empty names head them empty).
 TEST_P(report_screens_test, the_attribute_book_prints_its_warehouse_and_the_company_attribute_names) {
