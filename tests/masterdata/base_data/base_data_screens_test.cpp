@@ -31,6 +31,7 @@
 #include "library/lookup_stamp_queries.h"
 #include "masterdata/base_data/person_list_screen.h"
 #include "masterdata/base_data/sale_setup_screen.h"
+#include "keyed_stub.h"
 #include "masterdata/base_data/sale_visitor_report.h"
 #include "masterdata/base_data/seller_control_screen.h"
 #include "masterdata/lists/list_editor_config.h"
@@ -654,6 +655,12 @@ TEST_P(base_screens_test, sales_settings_screen_offers_every_opener_and_fits_its
         {"SSCommand18", QStringLiteral("تغيير کد و نام کالا")},
     };
     for (const auto& [name, caption] : openers) EXPECT_EQ(field<QPushButton>(screen, name)->text(), caption);
+    // The credit control per user is reached from here alone.
+    {
+        keyed_stub credit_control(QStringLiteral("sale_atabar_control"));
+        click(screen, "SSCommand14");
+        EXPECT_EQ(credit_control.keys.size(), 1);
+    }
     // A screen that is not built yet says so.
     click(screen, "SSCommand4");
     ASSERT_FALSE(prompts_.notices.isEmpty());
