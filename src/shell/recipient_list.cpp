@@ -10,9 +10,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The person's full name as the lists show it: their names come trimmed, so a person with an
+// empty title or first name is still found.
 QString full_name_sql(db::connection& c) {
     const db::quoter q(c);
-    return c.sql().concat({q("family"), u"' '"_s, q("name"), u"' '"_s, q("laghab")});
+    const auto part = [&](const char* n) { return u"COALESCE(%1, '')"_s.arg(q(n)); };
+    return u"TRIM(%1)"_s.arg(c.sql().concat({part("family"), u"' '"_s, part("name"), u"' '"_s, part("laghab")}));
 }
 
 QString sms_text(db::connection& c, const recipient_request& r, const db::row_set& rs) {
@@ -73,7 +76,7 @@ std::vector<recipient_row> collect_recipients(db::connection& c, grid_access& gr
         for (int i = 0; i < n; ++i) {
             const QString subject = special ? sms_text(c, request, *rs) : QString();
             const QVariant v = rs->value(field);
-            db::row_set person = c.query(lookup, {request.company, v.isNull() ? QString() : db::value_text(v)});
+            db::row_set person = c.query(lookup, {request.company, v.isNull() ? QString() : db::value_text(v).trimmed()});
             if (!person.empty()) {
                 person.move_first();
                 const auto t = [&](int k) { return person.text(k).trimmed(); };

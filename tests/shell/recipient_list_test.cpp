@@ -25,6 +25,7 @@ protected:
         person("0002", 1, u"مریم", u"رضایی", u"خانم", "", "", "", "", "0935");
         person("0003", 2, u"مریم", u"رضایی", u"خانم", "other@x.ir", "", "", "", "0936");
         person("0004", 1, u"حسن", u"کريمي'", u"آقای", "", "", "", "", "");
+        person("0005", 1, u"سعيد", u"نادري", u"", "", "", "", "", "0917");  // no title
     }
 };
 
@@ -33,6 +34,7 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
                                                      {QStringLiteral("رضایی مریم خانم"), 0.0},
                                                      {QStringLiteral("ناشناس"), 5.0},
                                                      {QStringLiteral("کريمي' حسن آقای"), 7.0},
+                                                     {QStringLiteral("نادري سعيد"), 3.0},
                                                      {QVariant(), 1.0}});
     fake_grid g(QStringLiteral("SSDBGrid1"), rows);
     recipient_request req;
@@ -44,7 +46,7 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
     bool failed = true;
     const auto list = collect_recipients(conn(), g, 0, req, &failed);
     EXPECT_FALSE(failed);
-    ASSERT_EQ(list.size(), 3u);
+    ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list[0].serial, QStringLiteral("0001"));
     EXPECT_EQ(list[0].name, QStringLiteral("آقای علی احمدی"));
     EXPECT_EQ(list[0].fax, QStringLiteral("021555,"));
@@ -53,6 +55,8 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
     EXPECT_EQ(list[1].mobile, QStringLiteral("0935"));  // the company's own person, not the other company's
     EXPECT_TRUE(list[1].subject.contains(QStringLiteral("شما  ريال")));  // a zero balance shows no digits
     EXPECT_EQ(list[2].serial, QStringLiteral("0004"));  // an apostrophe in the name is looked up like any other
+    EXPECT_EQ(list[3].serial, QStringLiteral("0005"));  // listed without a title, as the lists trim the name
+    EXPECT_EQ(list[3].mobile, QStringLiteral("0917"));
     EXPECT_EQ(g.rs().position(), 0);
 
     // E-mail lists carry no message text; unbound grids and grids past 7 give nothing.
@@ -62,7 +66,7 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
     EXPECT_TRUE(collect_recipients(conn(), g8, 0, req).empty());
 
     recipient_handover(recipient_kind::mail) = list;
-    EXPECT_EQ(take_recipients(recipient_kind::mail)->size(), 3u);
+    EXPECT_EQ(take_recipients(recipient_kind::mail)->size(), 4u);
     EXPECT_FALSE(take_recipients(recipient_kind::mail));
 }
 
