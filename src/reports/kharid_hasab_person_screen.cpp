@@ -148,6 +148,9 @@ report_frame::calc_job kharid_hasab_person_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
     if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
+    // A new calculation comes back to the supplier selected in the list.
+    if (widgets::data_grid* g = grid(1); g->row_count() > 0 && g->current_row() >= 0)
+        handed_person_ = g->source().text_at(g->current_row(), u"person"_s).trimmed();
     const supplier_options o = options();
     const int company = s.company;
     const bool with_next = next.has_value();

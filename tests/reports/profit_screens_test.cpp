@@ -273,10 +273,15 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
         EXPECT_FALSE(before.isEmpty()) << list;
         EXPECT_EQ(after.toStdString(), before.toStdString()) << list;
     }
-    // The notes box recalculates at once.
+    // The notes box recalculates at once, and the supplier selected stays selected.
+    screen->grid(1)->set_current(0, u"person_name"_s);
+    const QString chosen = screen->grid(1)->source().text_at(0, u"person"_s).trimmed();
+    ASSERT_NE(chosen, u"2002"_s);
     screen->findChild<QCheckBox*>(u"with_sanad"_s)->click();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"6,400"_s);
+    ASSERT_GE(screen->grid(1)->current_row(), 0);
+    EXPECT_EQ(screen->grid(1)->source().text_at(screen->grid(1)->current_row(), u"person"_s).trimmed(), chosen);
     // The printed list shows the notes caption only with the box ticked.
     reports::profit_print_texts t;
     t.with_sanad = false;
