@@ -111,16 +111,49 @@ QHash<QString, std::vector<linked_line>> linked_lines(db::connection& c, int com
 
 }  // namespace
 
+namespace {
+
+std::optional<qint64> day_number(const QString& d) {
+    bool y_ok = false, m_ok = false, d_ok = false;
+    const int y = d.left(4).toInt(&y_ok), m = d.mid(5, 2).toInt(&m_ok), n = d.mid(8, 2).toInt(&d_ok);
+    if (!y_ok || !m_ok || !d_ok || y <= 0 || m < 1 || m > 12 || n < 1 || n > 31) return std::nullopt;
+    return jalali_day_number(y, m, n);
+}
+
+// Calendar days from one date to another; nullopt when either is not a date.
+std::optional<qint64> between(const QString& from, const QString& to) {
+    const auto a = day_number(from), b = day_number(to);
+    if (!a || !b) return std::nullopt;
+    return *b - *a;
+}
+
+QString year_day(const QString& date, const char* month_day) { return date.left(4) + QLatin1String(month_day); }
+
+}  // namespace
+
 int ras_days(const QString& invoice_date, const QString& settle_date) {
-    const auto day = [](const QString& d) -> std::optional<qint64> {
-        bool y_ok = false, m_ok = false, d_ok = false;
-        const int y = d.left(4).toInt(&y_ok), m = d.mid(5, 2).toInt(&m_ok), n = d.mid(8, 2).toInt(&d_ok);
-        if (!y_ok || !m_ok || !d_ok || y <= 0 || m < 1 || m > 12 || n < 1 || n > 31) return std::nullopt;
-        return jalali_day_number(y, m, n);
-    };
-    const auto from = day(invoice_date.trimmed()), to = day(settle_date.trimmed());
-    if (!from || !to) return 0;
-    return int(*to - *from);
+    const QString i = invoice_date.trimmed(), t = settle_date.trimmed();
+    if (!between(i, t)) return 0;
+    const int y1 = i.left(4).toInt(), y2 = t.left(4).toInt();
+    if (y1 == y2) return int(*between(i, t));
+    // Across a year end every year ends on the 29th of its last month and counts 365 days.
+    if (i < t)
+        return int(between(i, year_day(i, "/12/29")).value_or(0) + between(year_day(t, "/01/01"), t).value_or(0) +
+                   365 * qint64(y2 - y1 - 1));
+    return -int(between(year_day(i, "/01/01"), i).value_or(0) + between(t, year_day(t, "/12/29")).value_or(0) +
+                365 * qint64(y1 - y2 - 1));
+}
+
+int ras_next_year_days(int fiscal_year, const QString& invoice_date, const QString& settle_date) {
+    const QString i = invoice_date.trimmed(), t = settle_date.trimmed();
+    if (!between(i, t)) return 0;
+    const QString year = QString::number(fiscal_year), next = QString::number(fiscal_year + 1);
+    return int(between(i, year + u"/12/29"_s).value_or(0) + between(next + u"/01/01"_s, t).value_or(0) - 1);
+}
+
+int ras_line_days(report_side side, int next_year_of, const QString& invoice_date, const QString& settle_date) {
+    if (next_year_of > 0) return ras_next_year_days(next_year_of, invoice_date, settle_date);
+    return ras_days(invoice_date, settle_date) - (side == report_side::sale ? 0 : 1);
 }
 
 std::optional<ras_line_kind> ras_kind(int no_sanad, int situation, int vagozar, bool next_year_details) {
@@ -428,9 +461,9 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                 const ras_line_kind k = *ras_kind(l.no_sanad, l.situation, l.vagozar);
                 if (sale) {
                     const __int128 amount = l.amount < 0 ? -l.amount : l.amount;
-                    weight += (k.receipt ? 1 : -1) * amount * ras_days(invoice_date, l.settle_date);
+                    weight += (k.receipt ? 1 : -1) * amount * ras_line_days(f.side, 0, invoice_date, l.settle_date);
                 } else {
-                    weight += (k.receipt ? -1 : 1) * l.amount * (ras_days(invoice_date, l.settle_date) - 1);
+                    weight += (k.receipt ? -1 : 1) * l.amount * ras_line_days(f.side, 0, invoice_date, l.settle_date);
                 }
             }
             const auto next_found = later.constFind(key);
@@ -438,7 +471,7 @@ ras_result run_ras_factor(db::connection& c, int company, const ras_filters& f, 
                 for (const linked_line& l : *next_found) {
                     const bool receipt = ras_kind(l.no_sanad, l.situation, l.vagozar)->receipt;
                     const int sign = sale ? (receipt ? 1 : -1) : (receipt ? -1 : 1);
-                    weight += sign * l.amount * (ras_days(invoice_date, l.settle_date) - (sale ? 0 : 1));
+                    weight += sign * l.amount * ras_line_days(f.side, fiscal_year, invoice_date, l.settle_date);
                 }
             // ras in scale-6 units, two places kept.
             const __int128 ras = net > 0 ? ratio_units(weight, net, 2) : 0;

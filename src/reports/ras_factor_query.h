@@ -14,14 +14,22 @@ class connection;
 // to each treasury line that settles it (cash by its collection date, cheques by their due
 // date), weighted by the part of the line that settles the invoice and divided by the invoice's
 // net amount (its total less the five legal deductions). The sales side weighs receipts up and
-// payments down, the purchase side the other way round. Days are calendar days of the Solar
-// Hijri calendar, exact across year ends; the purchase side counts each line one day less.
+// payments down, the purchase side the other way round. Days are counted by `ras_days` below;
+// the purchase side counts each line of this year one day less.
 namespace reports {
 
-// Days from an invoice date to a settlement date, both "YYYY/MM/DD", by the calendar (leap years
-// and year ends counted exactly); negative when the settlement comes first, 0 when either date
-// is not a date.
+// Days from an invoice date to a settlement date, both "YYYY/MM/DD": within a year by the
+// calendar; across a year end as the days to the 29th of the invoice year's last month, plus the
+// days from the first of the settlement year, plus 365 for each whole year between; negative when
+// the settlement comes first, 0 when either date is not a date.
 int ras_days(const QString& invoice_date, const QString& settle_date);
+// A line of the next fiscal year's database settling an invoice of `fiscal_year`: the days to
+// that year's 29th of the last month plus the days from the first of the next year, less one.
+int ras_next_year_days(int fiscal_year, const QString& invoice_date, const QString& settle_date);
+// The days a settling line counts for its side: `ras_days`, one less on the purchase side; a line
+// read from the next fiscal year's database (`next_year_of` the fiscal year of the invoices, 0 for
+// a line of their own year) `ras_next_year_days` on either side.
+int ras_line_days(report_side side, int next_year_of, const QString& invoice_date, const QString& settle_date);
 
 // How a linked treasury line counts: on which side of the average, whether it pays the invoice
 // in the settled test, and in which column of the details it stands. nullopt: not counted.

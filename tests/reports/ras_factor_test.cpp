@@ -17,23 +17,39 @@ namespace {
 using reports::ras_filters;
 using reports::report_side;
 
-TEST(ras_days, count_calendar_days_across_year_ends_and_leap_years) {
+TEST(ras_days, count_to_the_29th_of_the_last_month_across_year_ends) {
     struct day_case {
         const char *from, *to;
         int days;
     };
-    // 1402 has 29 days in its last month, 1403 has 30.
+    // Every year ends on the 29th of its last month here, the leap year 1403 too.
     for (const day_case& d : {day_case{"1402/03/10", "1402/03/20", 10},
                               {"1402/03/20", "1402/03/10", -10},
-                              {"1402/12/20", "1403/01/10", 19},
-                              {"1403/01/10", "1402/12/20", -19},
-                              {"1402/11/01", "1403/02/01", 90},
-                              {"1401/12/20", "1403/01/10", 384},
-                              {"1403/12/29", "1404/01/01", 2},
+                              {"1402/12/20", "1403/01/10", 18},
+                              {"1403/01/10", "1402/12/20", -18},
+                              {"1402/11/01", "1403/02/01", 89},
+                              {"1401/12/20", "1403/01/10", 383},
+                              {"1403/12/29", "1404/01/01", 0},
                               {"1402/06/31", "1402/07/01", 1},
                               {"1402/03/10", "    /  /  ", 0}})
         EXPECT_EQ(reports::ras_days(QString::fromLatin1(d.from), QString::fromLatin1(d.to)), d.days)
             << d.from << " " << d.to;
+    // The worked examples: a line of each side and of the next fiscal year.
+    struct line_case {
+        report_side side;
+        int next_year_of;
+        const char *from, *to;
+        int days;
+    };
+    for (const line_case& l : {line_case{report_side::sale, 0, "1402/03/10", "1402/03/20", 10},
+                               {report_side::kharid, 0, "1402/03/10", "1402/03/20", 9},
+                               {report_side::kharid, 0, "1402/11/01", "1403/02/01", 88},
+                               {report_side::sale, 0, "1402/12/20", "1403/01/10", 18},
+                               {report_side::sale, 1402, "1402/12/20", "1403/01/10", 17},
+                               {report_side::kharid, 1402, "1402/12/20", "1403/01/10", 17}})
+        EXPECT_EQ(reports::ras_line_days(l.side, l.next_year_of, QString::fromLatin1(l.from), QString::fromLatin1(l.to)),
+                  l.days)
+            << l.from << " " << l.to << " " << l.next_year_of;
 }
 
 TEST(ras_kind, counts_the_lines_of_the_kinds_table) {
@@ -198,7 +214,8 @@ TEST_P(ras_factor_test, only_settled_invoices_keep_those_whose_paid_lines_equal_
 TEST_P(ras_factor_test, purchases_count_a_day_less_and_weigh_payments_up) {
     const reports::ras_result r = reports::run_ras_factor(conn(), 1, period(report_side::kharid), 1402);
     ASSERT_EQ(r.rows.record_count(), 1);
-    EXPECT_EQ(r.rows.value_at(0, u"ras"_s).toString(), u"89"_s);
+    // Invoice 1402/11/01, payment due 1403/02/01: 58 + 31 - 1 days.
+    EXPECT_EQ(r.rows.value_at(0, u"ras"_s).toString(), u"88"_s);
     EXPECT_FALSE(r.rows.has_column(u"zarib"_s));
 }
 
