@@ -263,7 +263,7 @@ protected:
         test_db::backend_test::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         masterdata_test::create_tables(conn(), {QStringLiteral("mail_setup"), QStringLiteral("mail_carbar_control"),
-                                                QStringLiteral("carbar")});
+                                                QStringLiteral("carbar"), QStringLiteral("carbar_control")});
         for (const char* right : {"A", "B"})
             conn().exec(QStringLiteral("INSERT INTO carbar (serial, active, company, name, \"attach\") VALUES (7, 0, 1, ?, ?)"),
                         {u("مدير"), QString::fromLatin1(right)});
@@ -403,13 +403,29 @@ TEST_P(mail_test, a_mail_is_archived_as_sent_only_when_the_server_accepted_it) {
     EXPECT_FALSE(sent.value(QStringLiteral("sent_date")).isNull());
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2);
     const rights_guard may_mail({QStringLiteral("MENU_AMKAN_EMAIL")});
-    delete_mail_archive(conn(), 2, may_mail);
+    const QString deleted_at = QStringLiteral("1403/05/09  11:00:00 ");
+    auto audit_rows = [&] {
+        return conn().scalar(QStringLiteral("SELECT COUNT(*) FROM carbar_control")).toInt();
+    };
+    delete_mail_archive(conn(), 2, 7, u("مدير"), deleted_at, may_mail);
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2) << "another company's delete keeps ours";
-    EXPECT_EQ(refusal_of([&] { delete_mail_archive(conn(), 1, rights_guard({QStringLiteral("MENU_AMKAN_SMS")})); }),
+    EXPECT_EQ(refusal_of([&] {
+                  delete_mail_archive(conn(), 1, 7, u("مدير"), deleted_at, rights_guard({QStringLiteral("MENU_AMKAN_SMS")}));
+              }),
               u(" امکان دسترسي نداريد |"));
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 2) << "without the right nothing is deleted";
-    delete_mail_archive(conn(), 1, may_mail);
+    EXPECT_EQ(audit_rows(), 1) << "a refused delete records nothing";
+    delete_mail_archive(conn(), 1, 7, u("مدير"), deleted_at, may_mail);
     EXPECT_EQ(mail_archive(conn(), 1, QStringLiteral("failed")).record_count(), 0);
+    // Each delete leaves its audit row: who, when, which company.
+    db::row_set audit = conn().query(
+        QStringLiteral("SELECT \"datetime\", serial, name, amal, \"attach\" FROM carbar_control WHERE company = 1"));
+    ASSERT_EQ(audit.record_count(), 1);
+    EXPECT_EQ(audit.text(QStringLiteral("datetime")), deleted_at);
+    EXPECT_EQ(audit.integer(QStringLiteral("serial")), 7);
+    EXPECT_EQ(audit.text(QStringLiteral("name")), u("مدير"));
+    EXPECT_EQ(audit.text(QStringLiteral("amal")), u("حذف"));
+    EXPECT_EQ(audit.text(QStringLiteral("attach")), u(" حذف كليه اطلاعات آرشيو ايميل "));
 
     struct send_check {
         bool rows;

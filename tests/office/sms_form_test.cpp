@@ -266,7 +266,8 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     ASSERT_EQ(lists.size(), 1);
     EXPECT_EQ(QString::fromUtf8(local_servers::read_all(QDir(outbox).filePath(lists[0]))), u("دفتر\n9,02188\tشرکت الف\n"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"attach\" FROM fax_carbar_control")).toString(),
-              u(" ارسال بشماره : 02188 به شرکت : شرکت الف"));
+              u(" در صف ارسال بشماره : 02188 به شرکت : شرکت الف"))
+        << "the fax waits in the outbox: the log does not call it sent";
     EXPECT_TRUE(said.notices.value(0).contains(u("PDF")));
 
     field(f, "mfile_attach1")->setText(QDir(database().folder()).filePath(QStringLiteral("missing.doc")));
@@ -284,15 +285,34 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     f.send();
     EXPECT_EQ(said.notices.last(), u(" اشکالي در ارسال فکس وجود دارد "));
     EXPECT_EQ(QDir(outbox).entryList(QDir::Files).size(), 2) << "only the first fax and its list stay";
-    // The sender settings are the company's: a clerk's closing keeps nothing, an administrator's
-    // keeps what he typed.
+    // The sender settings are the company's: a clerk's closing keeps nothing, and he is told so
+    // (and may stay); a clerk who changed nothing closes without a question; an administrator's
+    // closing keeps what he typed.
     const QString stored = conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString();
+    const QString only_administrator =
+        u(" تغيير تنظيمات فکس شركت فقط براي مدير سيستم امكان پذير است .... تغييرات ذخيره نميشود ، صفحه بسته شود ؟ ");
     {
         office::fax_form other;
+        other.show();
         field(other, "mssl")->setText(QStringLiteral("7"));
+        said.questions.clear();
+        said.confirms = {false};
         other.close();
+        EXPECT_EQ(said.questions, QStringList{only_administrator});
+        EXPECT_TRUE(other.isVisible()) << "the clerk chose to stay";
+        said.confirms = {true};
+        other.close();
+        EXPECT_FALSE(other.isVisible());
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), stored);
+    {
+        office::fax_form untouched;
+        untouched.show();
+        said.questions.clear();
+        untouched.close();
+        EXPECT_TRUE(said.questions.isEmpty());
+        EXPECT_FALSE(untouched.isVisible());
+    }
     EXPECT_THROW(office::save_fax_settings(conn(), 1, rights_guard({QStringLiteral("MENU_AMKAN_FAX")}), {}), refusal);
     current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     f.close();

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "library/jalali_calendar.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -344,7 +345,8 @@ void email_form::delete_archive() {
             active_prompts().notice(this, u(" امکان دسترسي نداريد "));
             return;
         }
-        delete_mail_archive(*s.conn, s.company, rights_guard::of(s));
+        delete_mail_archive(*s.conn, s.company, s.user_serial, s.user_name, server_now_jalali(*s.conn),
+                            rights_guard::of(s));
         active_prompts().notice(this, u(" اسناد حذف شدند "));
     });
 }

@@ -272,6 +272,7 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
             server_->setText(f.mail_address);
             code_->setText(f.mail_port);
             document_->setText(f.file_attach1);
+            loaded_settings_ = shown_settings();
             loaded_ = true;
         }
         std::vector<std::pair<QString, QString>> handed;  // (name, number)
@@ -340,7 +341,7 @@ void fax_form::send() {
             db::transaction t(*s.conn);
             const QString stamp = server_now_jalali(*s.conn);
             for (const fax_recipient& r : rows)
-                log_fax_sent(*s.conn, s.company, s.user_serial, s.user_name, stamp, document_->text(), r);
+                log_fax_queued(*s.conn, s.company, s.user_serial, s.user_name, stamp, document_->text(), r);
             t.commit();
             written = pdf;
         } catch (const refusal&) {
@@ -377,13 +378,31 @@ void fax_form::delete_log() {
     });
 }
 
+fax_settings fax_form::shown_settings() const {
+    return {sender_->text().trimmed(), server_->text().trimmed(), code_->text().trimmed(), document_->text().trimmed()};
+}
+
 void fax_form::closeEvent(QCloseEvent* e) {
-    guarded(this, QStringLiteral("close"), [this] {
-        session_state& s = current_session();
-        // The sender settings are the company's: only an administrator's closing keeps his changes.
-        if (!s.conn || !loaded_ || !is_administrator(s)) return;
-        save_fax_settings(*s.conn, s.company, rights_guard::of(s),
-                          {sender_->text(), server_->text(), code_->text(), document_->text()});
+    session_state& s = current_session();
+    if (s.conn && loaded_ && !is_administrator(s)) {
+        // The sender settings are the company's and only an administrator keeps a change: anyone
+        // else is told so, and may stay on the screen rather than lose what he typed unknowingly.
+        const fax_settings now = shown_settings();
+        const bool changed = now.display_name != loaded_settings_.display_name ||
+                             now.mail_address != loaded_settings_.mail_address ||
+                             now.mail_port != loaded_settings_.mail_port ||
+                             now.file_attach1 != loaded_settings_.file_attach1;
+        if (changed && !active_prompts().yes_no(this, u(" تغيير تنظيمات فکس شركت فقط براي مدير سيستم امكان پذير است "
+                                                        ".... تغييرات ذخيره نميشود ، صفحه بسته شود ؟ "))) {
+            e->ignore();
+            return;
+        }
+        e->accept();
+        return;
+    }
+    guarded(this, QStringLiteral("close"), [&s, this] {
+        if (!s.conn || !loaded_) return;
+        save_fax_settings(*s.conn, s.company, rights_guard::of(s), shown_settings());
     });
     e->accept();
 }

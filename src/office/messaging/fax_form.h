@@ -43,6 +43,7 @@ protected:
 private:
     void pick_document();
     void show_document();
+    fax_settings shown_settings() const;
 
     QLineEdit* sender_ = nullptr;
     QLineEdit* server_ = nullptr;
@@ -55,6 +56,7 @@ private:
     widgets::jalali_date_edit* to_ = nullptr;
     QComboBox* log_user_ = nullptr;
     bool loaded_ = false;
+    fax_settings loaded_settings_;  // as read at opening, to tell a clerk's unsaved change at close
 };
 
 }  // namespace office

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <stdexcept>
 
+#include "office/messaging/message_log.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
@@ -62,13 +63,13 @@ QString write_fax_job_list(const QString& pdf_path, const QString& sender, const
     return path;
 }
 
-void log_fax_sent(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
-                  const QString& document, const fax_recipient& r) {
+void log_fax_queued(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
+                    const QString& document, const fax_recipient& r) {
     c.exec(db::named(c,
                      u"INSERT INTO fax_carbar_control ({datetime}, serial, name, amal, {attach}, company) VALUES "
                      "(?, ?, ?, ?, ?, ?)"),
            {stamp, user_serial, user_name.left(50), document.trimmed().left(200),
-            (QStringLiteral(" ارسال بشماره : ") + r.fax.trimmed() + QStringLiteral(" به شرکت : ") +
+            (QStringLiteral(" در صف ارسال بشماره : ") + r.fax.trimmed() + QStringLiteral(" به شرکت : ") +
              r.person_name.trimmed())
                 .left(500),
             company});
@@ -90,13 +91,8 @@ db::row_set fax_log(db::connection& c, int company, const QString& from, const Q
 void delete_fax_log(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
                     const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_AMKAN_FAX"), QStringLiteral(" امکان دسترسي نداريد "));
-    db::transaction t(c);
-    c.exec(QStringLiteral("DELETE FROM fax_carbar_control WHERE company = ?"), {company});
-    c.exec(db::named(c,
-                     u"INSERT INTO fax_carbar_control ({datetime}, serial, name, amal, {attach}, company) VALUES "
-                     "(?, ?, ?, '', ?, ?)"),
-           {stamp, user_serial, user_name.left(50), QStringLiteral(" حذف كليه اطلاعات كنترل كاربران "), company});
-    t.commit();
+    delete_message_log(c, QStringLiteral("fax_carbar_control"), QStringLiteral("fax_carbar_control"),
+                       {company, user_serial, user_name, stamp, QString(), cleared_log_text()});
 }
 
 }  // namespace office

@@ -43,9 +43,10 @@ QString fax_outbox_folder(const QString& program_folder);
 QString write_fax_job_list(const QString& pdf_path, const QString& sender, const QString& switchboard_code,
                            const std::vector<fax_recipient>& rows);
 
-// One log row per recipient handed on, and the deletion of the active company's log.
-void log_fax_sent(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
-                  const QString& document, const fax_recipient& r);
+// One log row per recipient whose fax was put into the outbox: the row says it waits there to be
+// sent, as nothing here dials. And the deletion of the active company's log.
+void log_fax_queued(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,
+                    const QString& document, const fax_recipient& r);
 db::row_set fax_log(db::connection& c, int company, const QString& from, const QString& to, int user_serial);
 // Only a user who may send faxes deletes the company's log; throws refusal otherwise.
 void delete_fax_log(db::connection& c, int company, int user_serial, const QString& user_name, const QString& stamp,

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include "library/refusal.h"
+#include "office/messaging/message_log.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
 #include "platform/io/mail_message.h"
@@ -260,9 +261,12 @@ db::row_set mail_archive(db::connection& c, int company, const QString& status) 
                    {company, status});
 }
 
-void delete_mail_archive(db::connection& c, int company, const rights_guard& rights) {
+void delete_mail_archive(db::connection& c, int company, int user_serial, const QString& user_name,
+                         const QString& stamp, const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_AMKAN_EMAIL"), u(" امکان دسترسي نداريد "));
-    c.exec(QStringLiteral("DELETE FROM mail_carbar_control WHERE company = ?"), {company});
+    // The archive has no user columns: its deletion is recorded in the main audit table.
+    delete_message_log(c, QStringLiteral("mail_carbar_control"), QStringLiteral("carbar_control"),
+                       {company, user_serial, user_name, stamp, u("حذف"), u(" حذف كليه اطلاعات آرشيو ايميل ")});
 }
 
 }  // namespace office

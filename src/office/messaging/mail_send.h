@@ -80,8 +80,9 @@ mail_outcome send_email(db::connection& c, int company, const mail_settings& acc
 
 // The archive rows of the company with the status ("sent" or "failed"), newest first.
 db::row_set mail_archive(db::connection& c, int company, const QString& status);
-// Empties the company's archive.
+// Empties the company's archive and writes the audit row that records it, in one transaction.
 // Only a user who may send mail deletes the company's archive; throws refusal otherwise.
-void delete_mail_archive(db::connection& c, int company, const rights_guard& rights);
+void delete_mail_archive(db::connection& c, int company, int user_serial, const QString& user_name,
+                         const QString& stamp, const rights_guard& rights);
 
 }  // namespace office

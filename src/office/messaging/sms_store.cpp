@@ -1,6 +1,7 @@
 #include "office/messaging/sms_store.h"
 
 #include "library/refusal.h"
+#include "office/messaging/message_log.h"
 #include "office/messaging/sms_delivery.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -97,14 +98,8 @@ db::row_set sms_log(db::connection& c, int company, const QString& from, const Q
 
 void delete_sms_log(const sms_sender& who, const QString& stamp, const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_AMKAN_SMS"), QStringLiteral(" امکان دسترسي نداريد "));
-    db::transaction t(*who.conn);
-    who.conn->exec(QStringLiteral("DELETE FROM sms_carbar_control WHERE company = ?"), {who.company});
-    who.conn->exec(db::named(*who.conn,
-                             u"INSERT INTO sms_carbar_control ({datetime}, serial, name, amal, {attach}, company) "
-                             "VALUES (?, ?, ?, '', ?, ?)"),
-                   {stamp, who.user_serial, who.user_name.left(50), QStringLiteral(" حذف كليه اطلاعات كنترل كاربران "),
-                    who.company});
-    t.commit();
+    delete_message_log(*who.conn, QStringLiteral("sms_carbar_control"), QStringLiteral("sms_carbar_control"),
+                       {who.company, who.user_serial, who.user_name, stamp, QString(), cleared_log_text()});
 }
 
 }  // namespace office

@@ -1,0 +1,24 @@
+#include "office/messaging/message_log.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/sql_text.h"
+#include "platform/db/transaction.h"
+
+namespace office {
+
+void delete_message_log(db::connection& c, const QString& log_table, const QString& record_table,
+                        const log_deletion& who) {
+    db::transaction t(c);
+    c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(log_table), {who.company});
+    c.exec(db::named(c, QStringLiteral("INSERT INTO %1 ({datetime}, serial, name, amal, {attach}, company) "
+                                       "VALUES (?, ?, ?, ?, ?, ?)")
+                            .arg(record_table)),
+           {who.stamp, who.user_serial, who.user_name.left(50), who.amal.left(20), who.attach.left(500), who.company});
+    t.commit();
+}
+
+QString cleared_log_text() {
+    return QStringLiteral(" حذف كليه اطلاعات كنترل كاربران ");
+}
+
+}  // namespace office
