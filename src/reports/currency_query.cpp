@@ -22,41 +22,42 @@ currency_result run_currency(db::connection& c, int company, currency_key key, c
         w.add_fixed(u"CAST(sr.quantity AS NUMERIC) < 0"_s);
     else if (!f.with_returns)
         w.add_fixed(u"CAST(sr.quantity AS NUMERIC) > 0"_s);
-    // The key: its code, its name and the master it is joined to.
+    // The key: its code, its name and the master it is joined to (a missing one reads as empty).
     QString code, name, join, extra;
     QStringList columns;
     switch (key) {
     case currency_key::part:
         code = u"TRIM(sr.part)"_s;
         name = u"TRIM(COALESCE(m.%1, ''))"_s.arg(d.quote(u"name"_s));
-        join = u"JOIN stock_part m ON m.company = s.company AND m.number = sr.part"_s;
+        join = u"LEFT JOIN stock_part m ON m.company = s.company AND m.number = sr.part"_s;
         columns = {u"part"_s, u"part_name"_s};
         break;
     case currency_key::header_center:
     case currency_key::line_center:
         code = key == currency_key::header_center ? u"TRIM(s.center)"_s : u"TRIM(sr.center)"_s;
         name = u"TRIM(COALESCE(m.center_name, ''))"_s;
-        join = u"JOIN center m ON m.company = s.company AND m.center_code = %1"_s.arg(
+        join = u"LEFT JOIN center m ON m.company = s.company AND m.center_code = %1"_s.arg(
             key == currency_key::header_center ? u"s.center"_s : u"sr.center"_s);
         columns = {u"center"_s, u"center_name"_s};
         break;
     case currency_key::projeh:
         code = u"TRIM(sr.projeh)"_s;
         name = u"TRIM(COALESCE(m.projeh_name, ''))"_s;
-        join = u"JOIN projeh m ON m.company = s.company AND m.projeh_code = sr.projeh"_s;
+        join = u"LEFT JOIN projeh m ON m.company = s.company AND m.projeh_code = sr.projeh"_s;
         columns = {u"projeh"_s, u"projeh_name"_s};
         break;
     case currency_key::person: {
         code = u"TRIM(s.person)"_s;
         auto part = [&](const QString& n) { return u"TRIM(COALESCE(m.%1, ''))"_s.arg(d.quote(n)); };
         name = u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
-        join = u"JOIN file_person m ON m.company = s.company AND m.serial = s.person"_s;
+        join = u"LEFT JOIN file_person m ON m.company = s.company AND m.serial = s.person"_s;
         extra = u"m.no_person"_s;
         columns = {u"person"_s, u"person_name"_s, u"no_person"_s};
         break;
     }
     }
-    // An empty code has no master row.
+    // A line without a code is not counted; one whose code names no master row is kept, under its
+    // code with an empty name, so that no amount drops out of the totals unseen.
     w.add_fixed(code + u" <> ''"_s);
     const QString group = code + u", "_s + name + (extra.isEmpty() ? QString() : u", "_s + extra) + u", TRIM(sr.no_dollar)"_s;
     const db::row_set raw = c.query(

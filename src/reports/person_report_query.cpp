@@ -204,8 +204,9 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     if (f.only_agent && f.side == report_side::sale) w.add_fixed(agents_clause(), {company});
     // The lines of the period's final documents of the side, each joined to the item rows of its
     // code, summed per buyer code; a code's sums count once under each person row of its code (a
-    // code no row holds counts nowhere), keyed by the trimmed code, the name and the kind of
-    // person, with the greatest person number, by name, then code.
+    // code no row holds is kept, with an empty name, so that no amount drops out unseen), keyed by
+    // the trimmed code, the name and the kind of person, with the greatest person number, by name,
+    // then code.
     query::grouped_read r;
     r.from.company = company;
     r.from.documents = u"sale_book"_s;
@@ -220,7 +221,8 @@ db::row_set person_analysis_persons(db::connection& c, int company, const person
     r.lookup = {u"file_person"_s,
                 u"serial"_s,
                 {name_of(d, u"t"_s), u"TRIM(COALESCE(t.char_name, ''))"_s, u"t.no_person"_s},
-                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s}};
+                {u"family"_s, u"name"_s, u"laghab"_s, u"char_name"_s},
+                true};
     r.columns = {{u"person"_s, 0, -1, true}, {u"person_name"_s, -1, 0, false}, {u"char_name"_s, -1, 1, false}};
     r.figures = {{u"quantity"_s, query::figure_kind::sum, u"sr.quantity"_s, {}},
                  {u"amount"_s, query::figure_kind::sum, u"sr.amount"_s, {}},
@@ -385,7 +387,7 @@ std::optional<db::row_set> item_persons_by_code(db::connection& c, const db::dia
     const db::row_set lines = c.query(
         u"SELECT TRIM(s.person), %1, f.no_person, typeof(f.no_person), TRIM(COALESCE(f.char_name, '')), "
         "sr.quantity, typeof(sr.quantity), sr.amount, typeof(sr.amount) FROM sale_book_radif sr CROSS JOIN sale_book "
-        "s ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad CROSS JOIN file_person f "
+        "s ON sr.company = s.company AND sr.serial = s.serial AND sr.no_sanad = s.no_sanad LEFT JOIN file_person f "
         "ON f.company = s.company AND f.serial = s.person WHERE %2"_s.arg(name_of(d), w.where(d)),
         w.values());
     struct group {
@@ -434,7 +436,7 @@ db::row_set person_item_persons(db::connection& c, int company, const person_ite
     const db::row_set raw = c.query(
         u"SELECT TRIM(s.person) AS person, %1 AS person_name, MAX(f.no_person) AS no_person, "
         "TRIM(COALESCE(f.char_name, '')) AS char_name, SUM(sr.quantity) AS quantity, SUM(sr.amount) AS amount "
-        "%2 JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
+        "%2 LEFT JOIN file_person f ON f.company = s.company AND f.serial = s.person WHERE %3 "
         "GROUP BY TRIM(s.person), %1, TRIM(COALESCE(f.char_name, '')) ORDER BY %1, TRIM(s.person)"_s.arg(
             name_of(d), lines_from, w.where(d)),
         w.values());

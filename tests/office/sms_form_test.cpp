@@ -296,11 +296,11 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
         other.show();
         field(other, "mssl")->setText(QStringLiteral("7"));
         said.questions.clear();
-        said.confirms = {false};
+        said.answers = {false};
         other.close();
         EXPECT_EQ(said.questions, QStringList{only_administrator});
         EXPECT_TRUE(other.isVisible()) << "the clerk chose to stay";
-        said.confirms = {true};
+        said.answers = {true};
         other.close();
         EXPECT_FALSE(other.isVisible());
     }

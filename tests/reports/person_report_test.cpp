@@ -286,7 +286,8 @@ TEST_P(person_report_test, the_analysis_counts_each_code_under_every_row_of_it) 
     }
     EXPECT_EQ(table(reports::person_analysis_persons(c, 1, analysis()),
                     {u"person"_s, u"person_name"_s, u"quantity"_s, u"amount"_s}),
-              u"3001 اميني 10 1000; 3001 كريمي 10 1000; 3002 نادري 15 2000"_s);
+              u"3003  10 1000; 3001 اميني 10 1000; 3001 كريمي 10 1000; 3002 نادري 15 2000"_s)
+        << "a code no row holds is kept under an empty name";
 }
 
 TEST_P(person_report_test, the_item_breakdown_gives_the_average_price_and_positive_sums) {
@@ -414,6 +415,27 @@ TEST_P(person_report_test, the_itemised_persons_group_each_person_row_of_a_code)
         expected.sort();
     }
     EXPECT_EQ(rows, expected);
+}
+
+// A purchase from a supplier code that has no person row stays in the itemised and analytic
+// persons lists, first (its name is empty), with its figures.
+TEST_P(person_report_test, a_person_without_his_row_keeps_his_lines_with_an_empty_name) {
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, stock, final, batel, sum_amount, "
+           "sum_amount_f, company) VALUES (70, 2, 'x', '1403/02/01', '7999', '1', 1, 0, 300, 300, 1)"_s.arg(date));
+    c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, fee, amount, company) "
+           "VALUES (70, 2, 1, '1403/02/01', 'P1', 2, 150, 300, 1)"_s.arg(date));
+    reports::person_item_filters k;
+    k.side = report_side::kharid;
+    k.from = u"1403/01/01"_s;
+    k.to = u"1403/03/31"_s;
+    const db::row_set items = reports::person_item_persons(c, 1, k, u"P1"_s);
+    EXPECT_EQ(table(items, {u"person"_s, u"quantity"_s, u"amount"_s, u"fee"_s}), u"7999 2 300 150; 2001 10 5000 500"_s);
+    EXPECT_EQ(items.value_at(0, u"person_name"_s).toString(), QString());
+    const db::row_set analysis_rows = reports::person_analysis_persons(c, 1, analysis(report_side::kharid));
+    EXPECT_EQ(table(analysis_rows, {u"person"_s, u"quantity"_s, u"amount"_s}), u"7999 2 300; 2001 10 5000"_s);
+    EXPECT_EQ(analysis_rows.value_at(0, u"person_name"_s).toString(), QString());
 }
 
 // SQLite adds a decimal text as a binary number, in the order it meets the lines: the item's
@@ -557,6 +579,52 @@ TEST_P(currency_test, each_key_sums_its_currency_and_rial_amounts_per_currency_k
         const reports::currency_result r = reports::run_currency(conn(), 1, k.key, f);
         EXPECT_EQ(table(r.rows, k.columns), QString::fromUtf8(k.rows)) << k.name;
         EXPECT_EQ(r.sum_dollar + u' ' + r.sum_amount, QString::fromUtf8(k.totals)) << k.name;
+    }
+}
+
+// A line whose person, item, centre or project has no master row stays in its breakdown, under
+// its code with an empty name, and in the totals.
+TEST_P(currency_test, a_code_without_its_master_row_is_kept_with_an_empty_name) {
+    using reports::currency_key;
+    db::connection& c = conn();
+    const QString date = c.sql().quote(u"date"_s);
+    for (const auto& [serial, kind, currency, dollar, amount] :
+         {std::tuple{50, 1, "EUR", "5", 50}, std::tuple{51, 2, "USD", "7", 70}}) {
+        c.exec(u"INSERT INTO sale_book (serial, no_sanad, factor, %1, person, center, final, batel, company) "
+               "VALUES (?, ?, 'x', '1403/02/10', '9009', '09', 1, 0, 1)"_s.arg(date),
+               {serial, kind});
+        c.exec(u"INSERT INTO sale_book_radif (serial, no_sanad, radif, %1, part, quantity, dollar, amount, no_dollar, "
+               "center, projeh, company) VALUES (?, ?, 1, '1403/02/10', 'P9', '1', ?, ?, ?, '09', 'PR9', 1)"_s.arg(date),
+               {serial, kind, QString::fromLatin1(dollar), amount, QString::fromLatin1(currency)});
+    }
+    struct orphan_case {
+        currency_key key;
+        report_side side;
+        QStringList columns;
+        const char* rows;
+        const char* totals;
+    } cases[] = {
+        {currency_key::part, report_side::sale, {u"part"_s, u"part_name"_s, u"dollar"_s}, "P1 كالا P1 100; P2 كالا P2 12.75; P9  5",
+         "117.75 5750"},
+        {currency_key::header_center, report_side::sale, {u"center"_s, u"center_name"_s, u"no_dollar"_s, u"dollar"_s},
+         "01 مرکز EUR 12.75; 01 مرکز USD 100; 09  EUR 5", "117.75 5750"},
+        {currency_key::person, report_side::sale, {u"person"_s, u"person_name"_s, u"no_person"_s, u"no_dollar"_s, u"dollar"_s},
+         "1001 احمدي علي 1 EUR 12.75; 1001 احمدي علي 1 USD 100; 9009  0 EUR 5", "117.75 5750"},
+        {currency_key::line_center, report_side::kharid, {u"center"_s, u"center_name"_s, u"dollar"_s},
+         "01 مرکز 200; 09  7", "207 9070"},
+        {currency_key::projeh, report_side::kharid, {u"projeh"_s, u"projeh_name"_s, u"dollar"_s}, "PR1 پروژه 200; PR9  7",
+         "207 9070"},
+        {currency_key::person, report_side::kharid, {u"person"_s, u"person_name"_s, u"no_dollar"_s, u"dollar"_s},
+         "2001 كريمي علي EUR 30; 2001 كريمي علي USD 200; 9009  USD 7", "237 10070"},
+    };
+    for (const orphan_case& k : cases) {
+        reports::currency_filters f;
+        f.side = k.side;
+        f.from = u"1403/01/01"_s;
+        f.to = u"1403/03/31"_s;
+        const reports::currency_result r = reports::run_currency(c, 1, k.key, f);
+        EXPECT_EQ(table(r.rows, k.columns), QString::fromUtf8(k.rows)) << k.columns.join(u' ').toStdString();
+        EXPECT_EQ(r.sum_dollar + u' ' + r.sum_amount, QString::fromUtf8(k.totals)) << k.columns.join(u' ').toStdString();
     }
 }
 
