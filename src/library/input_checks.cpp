@@ -1,6 +1,8 @@
 #include "library/input_checks.h"
 
 #include <QApplication>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QWidget>
 
 #include "library/jalali_calendar.h"
@@ -69,15 +71,43 @@ widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name
     return d;
 }
 
+namespace {
+
+// A box is on the screen when nothing between it and the screen is hidden but tab pages that are
+// not in front: a date typed on a tab the user has left is still checked at the save.
+bool on_screen(QWidget* w, QWidget* screen) {
+    if (!screen->isVisible()) return false;
+    for (QWidget* p = w; p && p != screen; p = p->parentWidget())
+        if (p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget())) return false;
+    return true;
+}
+
+// Puts in front the tab pages that hold `w`.
+void bring_forward(QWidget* w, QWidget* screen) {
+    for (QWidget* p = w; p && p != screen; p = p->parentWidget())
+        if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(p);
+            else
+                stack->setCurrentWidget(p);
+        }
+}
+
+}  // namespace
+
 bool dates_pass(QWidget* screen) {
     if (!screen) return true;
     for (auto* d : screen->findChildren<widgets::jalali_date_edit*>())
-        if (d->isVisible() && !d->check_now()) {
+        if (on_screen(d, screen) && !d->check_now()) {
+            bring_forward(d, screen);
             d->setFocus(Qt::OtherFocusReason);
             d->selectAll();
             return false;
         }
     for (auto* g : screen->findChildren<widgets::data_grid*>())
-        if (g->isVisible() && !g->grid_model().read_only() && !g->check_dates()) return false;
+        if (on_screen(g, screen) && !g->grid_model().read_only() && !g->check_dates()) {
+            bring_forward(g, screen);
+            return false;
+        }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QTemporaryDir>
 
@@ -321,6 +322,38 @@ TEST(dialogs, every_date_box_checks_its_date) {
             EXPECT_EQ(window.focusWidget(), date);
         }
     }
+}
+
+// A wrong date typed on a tab the user has left is still found by the save, its tab put in
+// front; a box the screen hides is not the save's to check.
+TEST(dialogs, the_save_finds_a_wrong_date_on_a_tab_left_behind) {
+    QWidget window;
+    auto* v = new QVBoxLayout(&window);
+    auto* tabs = new QTabWidget(&window);
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    tabs->addTab(first, QStringLiteral("1"));
+    tabs->addTab(second, QStringLiteral("2"));
+    auto* hidden = widgets::date_box(first, "mhidden");
+    hidden->set_date_text(QStringLiteral("1403/13/40"));
+    hidden->hide();
+    auto* date = widgets::date_box(second, "mdate_pool");
+    (new QVBoxLayout(second))->addWidget(date);
+    v->addWidget(tabs);
+    window.show();
+    tabs->setCurrentIndex(1);
+    date->set_date_text(QStringLiteral("1403/13/40"));
+    tabs->setCurrentIndex(0);
+    auto shown = std::make_shared<QStringList>();
+    on_next_modal([shown](QWidget* w) {
+        *shown << label_text(w);
+        click(w, "ansaraf");
+    });
+    EXPECT_FALSE(dates_pass(&window));
+    EXPECT_EQ(shown->size(), 1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    date->set_date_text(QStringLiteral("1403/12/20"));
+    EXPECT_TRUE(dates_pass(&window)) << "the hidden box is left alone";
 }
 
 // The save's check finds a wrong date in a date cell of a grid the screen shows; a read-only
