@@ -499,7 +499,7 @@ void register_proforma_list_forms() {
         };
         f.logo = invoice_logo::none;
         f.title = proforma_title;
-        // A longer pro-forma prints its first fifteen lines without a question.
+        f.line_capacity = euro_slots;
         add_invoice_layout(std::move(f));
     }
     for (const bool with_seller : {true, false}) {

@@ -527,10 +527,17 @@ TEST_P(proforma_list_forms, the_euro_pages_tax_each_line_at_the_tax_rows_rate_an
             EXPECT_EQ(p.text(1, QStringLiteral("vaheed1")).trimmed(), QString::fromUtf8(c.unit));
         }
     }
-    // Sixteen lines: the first fifteen print, without a question, with the totals of what printed.
+    // Fifteen lines fit without a question. Sixteen: the user is warned with both counts first,
+    // then the first fifteen print with the totals of what printed.
+    for (const char* layout : {"sale_sanad_pish_num21_REP", "sale_sanad_pish_num22_REP"}) {
+        SCOPED_TRACE(layout);
+        EXPECT_EQ(printing::invoice_line_capacity(QString::fromLatin1(layout)), 15);
+        EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(layout), sample_proforma(15)).isEmpty());
+        const QString warning = printing::invoice_overflow_warning(QString::fromLatin1(layout), sample_proforma(16));
+        EXPECT_TRUE(warning.contains(QStringLiteral("16"))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QStringLiteral("15"))) << warning.toStdString();
+    }
     const auto d = sample_proforma(16);
-    for (const char* layout : {"sale_sanad_pish_num21_REP", "sale_sanad_pish_num22_REP"})
-        EXPECT_TRUE(printing::invoice_overflow_warning(QString::fromLatin1(layout), d).isEmpty()) << layout;
     const printed p = render(QStringLiteral("sale_sanad_pish_num21_REP"), d);
     EXPECT_EQ(p.pages, 1);
     EXPECT_EQ(p.text(1, QStringLiteral("radif15")), QStringLiteral("15"));
