@@ -1,5 +1,7 @@
 #include "platform/widgets/grid_delegate.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -21,6 +23,22 @@ namespace widgets {
 grid_delegate::grid_delegate(data_grid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 namespace {
+
+// A cell's length limit holds what is typed, never what is stored: an editor opened on a longer
+// stored value shows it whole, and as it is shortened the room left for typing shrinks back to the
+// limit. Setting the text of a QLineEdit whose maximum is below its length would cut it.
+void hold_typed_length(QLineEdit* edit, int limit) {
+    if (limit <= 0) return;
+    edit->setMaxLength(limit);
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, limit](const QString& text) {
+        edit->setMaxLength(std::max(limit, int(text.size())));
+    });
+}
+
+void set_whole_text(QLineEdit* edit, int limit, const QString& text) {
+    if (limit > 0) edit->setMaxLength(std::max(limit, int(text.size())));
+    edit->setText(text);
+}
 
 // Text with no right-to-left letter that holds a Latin letter or a bracket: a code, which a
 // right-to-left paragraph would cut into runs shown in reverse order.
@@ -158,13 +176,13 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             // Dates and times read left to right whatever the screen's direction.
             edit->setInputMask(mask);
             edit->setLayoutDirection(Qt::LeftToRight);
-        } else if (column.max_length > 0) {
-            edit->setMaxLength(column.max_length);
+        } else {
+            hold_typed_length(edit, column.max_length);
         }
         return edit;
     }
     auto* combo = new lookup_combo(parent);
-    if (column.max_length > 0 && combo->lineEdit()) combo->lineEdit()->setMaxLength(column.max_length);
+    if (combo->lineEdit()) hold_typed_length(combo->lineEdit(), column.max_length);
     combo->set_shared_model(&list->list());
     combo->set_display_column(list->value_column());
     combo->set_search_mode(list->search_mode());
@@ -189,12 +207,13 @@ void grid_delegate::setEditorData(QWidget* editor, const QModelIndex& index) con
         text = refused_text_;
         refused_index_ = QPersistentModelIndex();
     }
+    const int limit = grid_->column(grid_->column_name(index.column())).max_length;
     if (auto* combo = qobject_cast<lookup_combo*>(editor)) {
-        if (combo->lineEdit()->text() != text) combo->lineEdit()->setText(text);
+        if (combo->lineEdit()->text() != text) set_whole_text(combo->lineEdit(), limit, text);
         return;
     }
     if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-        if (edit->text() != text) edit->setText(text);
+        if (edit->text() != text) set_whole_text(edit, edit->inputMask().isEmpty() ? limit : 0, text);
         if (!edit->inputMask().isEmpty()) edit->setCursorPosition(0);
         return;
     }

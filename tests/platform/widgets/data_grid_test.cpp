@@ -548,6 +548,55 @@ TEST(widgets_data_grid_rows, a_typed_cell_takes_no_more_than_its_columns_length)
     EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("12345"));
 }
 
+// A stored value longer than the column's limit (written by another program or an import) is
+// shown whole when the cell is entered and left unchanged when it is left; only typing is held.
+TEST(widgets_data_grid_rows, a_stored_value_longer_than_the_limit_survives_entering_the_cell) {
+    data_grid g;
+    auto columns = std::vector<grid_column>{col(QStringLiteral("fee"), QStringLiteral("في"), 80),
+                                            col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80)};
+    columns[0].max_length = 5;
+    columns[1].max_length = 5;
+    g.set_columns(columns);
+    grid_drop_down parts;
+    parts.set_rows(db::row_set({QStringLiteral("code")}, {{QStringLiteral("1234567")}}));
+    parts.set_value_column(QStringLiteral("code"));
+    g.attach_drop_down(QStringLiteral("part"), &parts);
+    g.add_row({QStringLiteral("1234567"), QStringLiteral("1234567")});
+    g.show();
+    for (const char* name : {"fee", "part"}) {
+        SCOPED_TRACE(name);
+        const QString column = QString::fromLatin1(name);
+        g.set_current(0, column);
+        g.edit(g.currentIndex());
+        auto* editor = g.indexWidget(g.currentIndex());
+        ASSERT_NE(editor, nullptr);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) line = editor->findChild<QLineEdit*>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("1234567"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.text(0, column), QStringLiteral("1234567"));
+    }
+    // Shortened, the stored value leaves no room to grow; typed anew, the limit holds.
+    g.set_current(0, QStringLiteral("fee"));
+    g.edit(g.currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->end(false);
+    QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &back);
+    type_text(editor, QStringLiteral("89"));
+    EXPECT_EQ(editor->text(), QStringLiteral("123456"));
+    editor->selectAll();
+    type_text(editor, QStringLiteral("9876543"));
+    EXPECT_EQ(editor->text(), QStringLiteral("98765"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(editor, &enter);
+    EXPECT_EQ(g.text(0, QStringLiteral("fee")), QStringLiteral("98765"));
+}
+
 TEST(widgets_data_grid_rows, bound_grid_chosen_column_and_highlights_for_the_toolbar) {
     data_grid g;
     design(g);
