@@ -964,15 +964,15 @@ qint64 save_band_table(db::connection& c, int company, const band_table_record& 
     rights.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c.sql();
     const documents::document_kind& kind = band_table_kind();
-    // A stored table is written where it stands now: deletes of earlier tables since it was
-    // loaded moved it down.
-    const documents::document_identity loaded =
-        t.serial != 0 ? documents::follow_moves(c, kind, company, t.loaded) : documents::document_identity{};
     db::transaction tx(c);
     qint64 serial = 0;
     if (t.serial != 0) {
-        // Checked under the numbering lock: a table gone (0, the caller may save it as new) or
-        // changed by another user is not written over whatever holds its code now.
+        // A stored table is written where it stands now: deletes of earlier tables since it was
+        // loaded moved it down. Found under the numbering lock, so a delete under way ends first.
+        documents::lock_document_serials(c, kind, company);
+        const documents::document_identity loaded = documents::follow_moves(c, kind, company, t.loaded);
+        // A table gone (0, the caller may save it as new) or changed by another user is not
+        // written over whatever holds its code now.
         if (documents::gone_unless_changed(c, kind, company, loaded)) return 0;
         serial = loaded.serial;
         c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE serial = ? AND company = ?"), {serial, company});
@@ -1199,15 +1199,15 @@ qint64 save_rule(db::connection& c, int company, const rule_entry& r, const acti
     const documents::document_kind& kind = rule_kind(m);
     const QString head = rule_table(m), lines = rule_lines_table(m);
     const bool stored = r.serial != 0;
-    // A stored rule is written where it stands now: deletes of earlier rules since it was loaded
-    // moved it down.
-    const documents::document_identity loaded =
-        stored ? documents::follow_moves(c, kind, company, r.loaded) : documents::document_identity{};
     db::transaction t(c);
     qint64 serial = 0;
     if (stored) {
-        // Checked under the numbering lock: a rule gone (0, the caller may save it as new) or
-        // changed by another user is not written over whatever holds its serial now.
+        // A stored rule is written where it stands now: deletes of earlier rules since it was
+        // loaded moved it down. Found under the numbering lock, so a delete under way ends first.
+        documents::lock_document_serials(c, kind, company);
+        const documents::document_identity loaded = documents::follow_moves(c, kind, company, r.loaded);
+        // A rule gone (0, the caller may save it as new) or changed by another user is not
+        // written over whatever holds its serial now.
         if (documents::gone_unless_changed(c, kind, company, loaded)) return 0;
         serial = loaded.serial;
         c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ? AND serial = ?").arg(lines), {company, serial});

@@ -9,7 +9,10 @@
 #include <QRandomGenerator>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "platform/db/numbering.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
+#include "runs_beside.h"
 #include "salesmgmt/announcement_store.h"
 #include "test_db.h"
 
@@ -610,27 +614,64 @@ TEST_P(commission_store_test, an_open_screen_acts_only_on_the_rule_it_loaded) {
     }
 }
 
-// A save from an open screen while another user's delete of an earlier rule is under way waits
-// for the delete to end, and then writes the rule it loaded where the delete moved it.
+// A save from an open screen while another user's delete of an earlier rule or band table is under
+// way (not yet committed) waits for the delete to end, and then writes the record it loaded where
+// the delete moved it. The last record is the case a look-up before the lock got wrong: its old
+// place is empty once the delete commits, so it was taken for deleted by others.
 TEST_P(commission_store_test, a_rule_save_waits_for_a_delete_under_way_and_lands_on_its_rule) {
     if (kind() != db::backend::postgres) return;  // SQLite: one writer at a time
     masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("file_person")});
-    salesmgmt::rule_entry two = *salesmgmt::load_rule(conn(), 1, 2);  // agent 102
-    two.attach = QStringLiteral("ويرايش");
-    auto deleting = database().open();
-    {
+    const rights_guard writer({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")});
+    const auto overlapped = [&](const std::function<void(db::connection&)>& remove,
+                                const std::function<qint64(db::connection&)>& save) {
+        auto deleting = database().open();
+        qint64 saved = -1;
         db::transaction other(*deleting);
-        salesmgmt::delete_rule(*deleting, 1, salesmgmt::load_rule(*deleting, 1, 1)->loaded, QStringLiteral("101"), user);
-        conn().set_timeout(1);
-        EXPECT_THROW(salesmgmt::save_rule(conn(), 1, two, user), db::db_error);
-        conn().set_timeout(0);
+        remove(*deleting);
+        runs_beside run(1, [&] {
+            auto mine = database().open();
+            saved = save(*mine);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        EXPECT_EQ(run.finished(), 0);  // waiting for the delete
         other.commit();
-    }
-    EXPECT_EQ(salesmgmt::save_rule(conn(), 1, two, user), 1);
+        for (const QString& e : run.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+        return saved;
+    };
+
+    salesmgmt::rule_entry three = *salesmgmt::load_rule(conn(), 1, 3);  // agent 103, the last rule
+    three.attach = QStringLiteral("ويرايش");
+    EXPECT_EQ(overlapped(
+                  [&](db::connection& c) {
+                      salesmgmt::delete_rule(c, 1, salesmgmt::load_rule(c, 1, 1)->loaded, QStringLiteral("101"), user);
+                  },
+                  [&](db::connection& c) { return salesmgmt::save_rule(c, 1, three, user); }),
+              2);
+    EXPECT_EQ(salesmgmt::last_rule_serial(conn(), 1, salesmgmt::rule_method::first), 2);
     EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 1)->person, QStringLiteral("102"));
-    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 1)->attach, QStringLiteral("ويرايش"));
+    EXPECT_TRUE(salesmgmt::load_rule(conn(), 1, 1)->attach.isEmpty());
     EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 2)->person, QStringLiteral("103"));
-    EXPECT_TRUE(salesmgmt::load_rule(conn(), 1, 2)->attach.isEmpty());
+    EXPECT_EQ(salesmgmt::load_rule(conn(), 1, 2)->attach, QStringLiteral("ويرايش"));
+
+    salesmgmt::band_table_record t;
+    t.no = 1;
+    t.bands = {{0, 1000, 100}};
+    for (const char* name : {"دوم", "سوم"}) {
+        t.name = QString::fromUtf8(name);
+        salesmgmt::save_band_table(conn(), 1, t, user, writer);
+    }
+    salesmgmt::band_table_record last = *salesmgmt::load_band_table(conn(), 1, 3);
+    last.attach = QStringLiteral("ويرايش");
+    EXPECT_EQ(overlapped(
+                  [&](db::connection& c) {
+                      salesmgmt::delete_band_table(c, 1, salesmgmt::load_band_table(c, 1, 1)->loaded, user, writer);
+                  },
+                  [&](db::connection& c) { return salesmgmt::save_band_table(c, 1, last, user, writer); }),
+              2);
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 2);
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 1)->name, QStringLiteral("دوم"));
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
+    EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->attach, QStringLiteral("ويرايش"));
 }
 
 // The same for the band tables: a save from an open screen lands on the table it loaded after an
