@@ -259,12 +259,26 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
             set += QStringLiteral(", %1 = ?").arg(q("person_sale_atabar"));
             b.push_back(agent);
         }
+        // Only the document as it was listed: still unapproved and open, with the same number,
+        // date, buyer, agent and amount. One approved, voided or changed by another user since the
+        // list was read (or renumbered by a delete, so that its serial now names another) is left
+        // alone; the row lock of the update keeps the check true until the commit.
         b.push_back(company);
         b.push_back(r.serial);
         b.push_back(r.no_sanad);
-        c.exec(
-            db::named(d, u"UPDATE {sale_book} SET %1 WHERE {company} = ? AND {serial} = ? AND {no_sanad} = ?").arg(set),
+        b.push_back(r.factor);
+        b.push_back(r.date);
+        b.push_back(r.person);
+        b.push_back(r.person_sale);
+        b.push_back(r.amount.to_db());
+        const int changed = c.exec_count(
+            db::named(d, u"UPDATE {sale_book} SET %1 WHERE {company} = ? AND {serial} = ? AND {no_sanad} = ? AND "
+                         u"{tayid} = 0 AND {batel} = 0 AND {by_pass} = 0 AND TRIM(COALESCE({factor}, '')) = ? AND "
+                         u"{date} = ? AND TRIM(COALESCE({person}, '')) = ? AND TRIM(COALESCE({person_sale}, '')) = ? "
+                         u"AND COALESCE({sum_amount_f}, 0) - COALESCE({by_pass_amount_f}, 0) = ?")
+                .arg(set),
             b);
+        if (changed == 0) continue;
         approved.push_back(r.serial);
     }
     log_activity(c, company, u, QStringLiteral(" تاييد اعتبار فاکتورها و پيش فاکتورهاي فروش "));

@@ -108,7 +108,10 @@ QString data_grid_access::name() const {
 int data_grid_access::data_mode() const {
     if (!grid_) return -1;
     const QVariant mode = grid_->property("data_mode");
-    return mode.isValid() ? mode.toInt() : 0;
+    if (mode.isValid()) return mode.toInt();
+    // A grid whose rows the screen adds one by one is unbound: its screen saves from it row by
+    // row, so the toolbar searches it but never sorts, filters, totals or exports it.
+    return grid_->entry_grid() ? 2 : 0;
 }
 
 db::row_set* data_grid_access::rows() {

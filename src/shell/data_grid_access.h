@@ -12,7 +12,7 @@ class data_grid;
 }
 
 // The toolbar's view of a screen's data grid. A grid is bound (data mode 0) unless its dynamic
-// property "data_mode" says 2; a bound grid's rows are kept as a row set beside the grid, so
+// property "data_mode" says otherwise or it is an entry grid (data mode 2); a bound grid's rows are kept as a row set beside the grid, so
 // that filters and sorts work on the whole result and can be replaced or cleared. When the
 // screen fills the grid anew, the kept row set is dropped and read again.
 class data_grid_access : public grid_access {

@@ -123,6 +123,28 @@ TEST_P(credit_store_test, approvals_use_up_the_buyer_credit_in_serial_order) {
     ASSERT_EQ(salesmgmt::unapproved_documents(conn(), 1, f).size(), 1u);
 }
 
-ZAVLIN_BOTH_BACKENDS(credit_store_test);
+TEST_P(credit_store_test, an_approval_writes_only_documents_still_as_they_were_listed) {
+    document(1, 100, QStringLiteral("C1"));
+    document(2, 100, QStringLiteral("C1"));
+    document(3, 100, QStringLiteral("C1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_setup (company, control_atabar) VALUES (1, 1)"));
+    salesmgmt::approval_filter f;
+    f.date_from = QStringLiteral("1403/01/01");
+    f.date_to = QStringLiteral("1403/12/29");
+    const std::vector<salesmgmt::approval_row> rows = salesmgmt::unapproved_documents(conn(), 1, f);
+    ASSERT_EQ(rows.size(), 3u);
+    // Meanwhile another user raises the amount of 1, approves 2 with another holder, and a delete
+    // renumbers: serial 3 now names a document for another buyer.
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount_f = 900 WHERE serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET tayid = 1, person_atabar = 'C2' WHERE serial = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person = 'C2', factor = '4' WHERE serial = 3"));
+    const auto approved = salesmgmt::approve_documents(conn(), 1, may_write, rows, user);
+    ASSERT_TRUE(approved);
+    EXPECT_TRUE(approved->empty());
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("tayid = 1")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("person_atabar = 'C2'")), 1);
+}
 
 }  // namespace
+
+ZAVLIN_BOTH_BACKENDS(credit_store_test);

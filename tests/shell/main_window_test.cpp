@@ -321,6 +321,38 @@ TEST(grid_tools_on_a_grid, sorting_and_filtering_keep_zero_filled_codes_as_shown
     EXPECT_EQ(column_texts(&grid, "serial"), QStringList{"00010"});
 }
 
+TEST(grid_tools_on_a_grid, an_entry_grid_is_searched_but_never_reordered_or_filtered) {
+    // A screen that added its rows one by one (or takes typed lines) reads them back by row
+    // number: a sort or a filter of the toolbar would pair one row's entries with another's.
+    for (const bool typed_lines : {false, true}) {
+        widgets::data_grid grid;
+        grid.setObjectName(QStringLiteral("SSDBGrid1"));
+        widgets::grid_column serial, holder;
+        serial.name = QStringLiteral("serial");
+        holder.name = QStringLiteral("holder");
+        grid.set_columns({serial, holder});
+        if (typed_lines) {
+            grid.fill(db::row_set({QStringLiteral("serial"), QStringLiteral("holder")},
+                                  {{QStringLiteral("7"), QStringLiteral("B")}, {QStringLiteral("3"), QStringLiteral("A")}}));
+            grid.set_allow_add_new(true);
+        } else {
+            grid.add_row({QStringLiteral("7"), QStringLiteral("B")});
+            grid.add_row({QStringLiteral("3"), QStringLiteral("A")});
+        }
+        data_grid_access access(&grid);
+        EXPECT_EQ(access.data_mode(), 2);
+        EXPECT_EQ(grid_tools::sort(access, 0, true), grid_tools::outcome::nothing);
+        search_answers a;
+        a.text = QStringLiteral("A");
+        access.set_current_row(0);
+        EXPECT_EQ(grid_tools::filter(access, 1, a), grid_tools::outcome::nothing);
+        EXPECT_EQ(column_texts(&grid, "serial"), (QStringList{"7", "3"}));
+        a.option = 2;
+        EXPECT_EQ(grid_tools::search(access, 1, a), grid_tools::outcome::done);
+        EXPECT_EQ(grid.current_row(), 1);
+    }
+}
+
 TEST(grid_tools_on_a_grid, a_bound_grid_is_filtered_and_sorted_in_its_screens_row_set) {
     // A report screen reads its row set at the grid's current row: after the toolbar's filter
     // and sort that must be the row the grid shows.

@@ -419,14 +419,17 @@ void data_grid::scale_column_widths(double factor) {
 // ---- rows
 
 void data_grid::add_row(const QStringList& values) {
+    rows_added_ = true;
     model_->append(values);
 }
 
 void data_grid::add_item(const QString& tab_separated) {
+    rows_added_ = true;
     model_->append(tab_separated.split(u'\t'));
 }
 
 void data_grid::insert_row(int at) {
+    rows_added_ = true;
     model_->insert(at, {});
 }
 
@@ -514,6 +517,7 @@ void data_grid::fill(const db::row_set& rs) {
         set_columns(std::move(cols));
     }
     bound_ = false;
+    rows_added_ = false;
     const bool was = redraw_;
     set_redraw(false);
     model_->clear_rows();

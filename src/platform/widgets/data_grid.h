@@ -128,6 +128,11 @@ public:
     bool fetch_rest_rows(int rows) { return model_->fetch_rows(rows); }
     void set_read_while_idle(bool on) { model_->set_read_while_idle(on); }
     bool bound() const { return bound_; }
+    // An entry grid: its rows were added one by one by the screen (add_row, add_item,
+    // insert_row) or the user types new lines into it. Its screen reads its rows back in the order
+    // it put them in, so the main window's tools must not reorder or hide them. fill() and bind()
+    // make a grid a list again.
+    bool entry_grid() const { return rows_added_ || allow_add_new_; }
     db::row_set& source() { return source_; }
     void refresh_bound();
 
@@ -254,6 +259,7 @@ private:
     bool shows_position_ = false;
     bool allow_delete_ = false;
     bool allow_add_new_ = false;
+    bool rows_added_ = false;
 };
 
 }  // namespace widgets
