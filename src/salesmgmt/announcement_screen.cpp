@@ -49,6 +49,9 @@ using documents::document_column;
 const QString update_right = QStringLiteral("MENU_SALE_UPDATEABLE");
 const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
 
+// The name a person box shows for a stored person its list does not hold.
+constexpr const char* kept_name_property = "kept_person_name";
+
 // Asked when the rows of a stored announcement changed after the screen read them.
 const QString changed_meanwhile =
     QStringLiteral(" اين اعلاميه پس از نمايش توسط كاربر ديگري تغيير كرده است . اطلاعات صفحه جايگزين آن شود ؟ ");
@@ -179,9 +182,12 @@ void announcement_screen::bind_person(widgets::lookup_combo* box, QLineEdit* cod
     std::optional<db::row_set> agent_rows;
     if (agents) agent_rows = store_.sale_agents();
     bind_person_pick(this, box, lookups_, session(), agent_rows ? &*agent_rows : nullptr);
-    connect(box, &widgets::lookup_combo::chosen, this,
-            [box, code](int) { code->setText(box->value().toString().trimmed()); });
+    connect(box, &widgets::lookup_combo::chosen, this, [box, code](int) {
+        box->setProperty(kept_name_property, QString());
+        code->setText(box->value().toString().trimmed());
+    });
     connect(box, &widgets::lookup_combo::left, this, [box, code] {
+        if (shows_kept_person(box)) return;  // the stored person not in the list keeps his code
         code->setText(box->currentText().trimmed().isEmpty() ? QString() : box->value().toString().trimmed());
     });
 }
@@ -203,7 +209,7 @@ void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists&
     box->setMinimumWidth(200);
     box->set_leave_check([screen, box] {
         const QString typed = box->currentText().trimmed();
-        if (typed.isEmpty()) return true;
+        if (typed.isEmpty() || shows_kept_person(box)) return true;
         if (box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed) return true;
         active_prompts().message(screen, not_in_list_text());
         return false;
@@ -224,14 +230,26 @@ QString picked_person(widgets::lookup_combo* box) {
     return box->value().toString().trimmed();
 }
 
-void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial) {
-    if (!serial.trimmed().isEmpty() && box->select_value(serial.trimmed())) {
-        code->setText(serial.trimmed());
+bool shows_kept_person(widgets::lookup_combo* box) {
+    const QString kept = box->property(kept_name_property).toString();
+    return !kept.isEmpty() && box->position() < 0 && box->currentText().trimmed() == kept;
+}
+
+void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial,
+                                      const QString& name) {
+    box->setProperty(kept_name_property, QString());
+    const QString stored = serial.trimmed();
+    if (!stored.isEmpty() && box->select_value(stored)) {
+        code->setText(stored);
         return;
     }
     box->setCurrentIndex(-1);
-    box->setEditText(QString());
-    code->clear();
+    // A stored person the list does not hold (made inactive, no longer an agent) is shown by his
+    // name, or his code when the persons file lacks him, and kept while the box is left as it is.
+    const QString shown = stored.isEmpty() ? QString() : (name.trimmed().isEmpty() ? stored : name.trimmed());
+    box->setProperty(kept_name_property, shown);
+    box->setEditText(shown);
+    code->setText(stored);
 }
 
 void announcement_screen::build_grid(QWidget* page) {
@@ -418,8 +436,8 @@ bool announcement_screen::load_serial(qint64 serial) {
         fori_->setChecked(a->fori);
         if (onvan_) onvan_->setEditText(a->onvan);
         if (tasviyeh_) tasviyeh_->setEditText(a->tasviyeh);
-        show_person(agent_, agent_code_, a->person_sale);
-        show_person(person_, person_code_, a->person);
+        show_person(agent_, agent_code_, a->person_sale, a->person_sale_name);
+        show_person(person_, person_code_, a->person, a->person_name);
         for (const announcement_line& l : a->lines) {
             QStringList row{l.part, l.name};
             if (is_discount())

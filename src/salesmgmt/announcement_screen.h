@@ -74,7 +74,7 @@ private:
     QWidget* build_filters(QWidget* page);
     QWidget* build_search_page();
     void bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents);
-    void show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial);
+    void show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial, const QString& name = {});
     bool is_discount() const { return kind_ == announcement_kind::discount; }
     QStringList value_columns() const;
     QString caption() const;
@@ -122,6 +122,8 @@ private:
 void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
                       const db::row_set* agents);
 QString picked_person(widgets::lookup_combo* box);
+// True while a person box shows, as it was shown, a stored person its list does not hold.
+bool shows_kept_person(widgets::lookup_combo* box);
 
 // Registers the editors under their screen names.
 void register_announcement_screens();

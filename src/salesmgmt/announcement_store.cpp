@@ -244,6 +244,18 @@ std::optional<announcement> announcement_store::read(qint64 serial, QString* fp)
     a.date = head.text(QStringLiteral("date"));
     a.person = head.text(QStringLiteral("person")).trimmed();
     a.person_sale = head.text(QStringLiteral("person_sale")).trimmed();
+    // The names come from the persons file itself, not from the screen's lists: a buyer made
+    // inactive or a former agent still shows, and a save keeps his code.
+    auto name_of = [&](const QString& code) {
+        if (code.isEmpty()) return QString();
+        const db::row_set p = c_.query(db::named(d, u"SELECT trim(coalesce({family}, '')) || ' ' || "
+                                                    u"trim(coalesce({name}, '')) || ' ' || trim(coalesce({laghab}, '')) "
+                                                    u"AS {name} FROM {file_person} WHERE {company} = ? AND {serial} = ?"),
+                                       {company_, code});
+        return p.empty() ? QString() : p.value_at(0, QStringLiteral("name")).toString().simplified();
+    };
+    a.person_name = name_of(a.person);
+    a.person_sale_name = name_of(a.person_sale);
     a.batel = head.integer(QStringLiteral("batel")) != 0;
     a.fori = head.integer(QStringLiteral("fori")) != 0;
     if (!is_discount(kind_)) {

@@ -45,6 +45,7 @@ struct announcement {
     qint64 serial = 0;
     QString date;
     QString person, person_sale;   // codes; empty for every buyer / every agent
+    QString person_name, person_sale_name;  // their names in the persons file, as read; empty when none
     QString onvan, tasviyeh;       // price kinds only
     bool batel = false, fori = false;
     std::vector<announcement_line> lines;

@@ -113,6 +113,29 @@ TEST_P(announcement_screen_test, a_save_over_another_users_change_asks_first) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 350")), 1);
 }
 
+TEST_P(announcement_screen_test, a_stored_buyer_or_agent_the_lists_do_not_hold_is_shown_and_kept) {
+    // A former agent (in the persons file, no longer a sales agent) and a buyer code the persons
+    // list does not hold: both show, pass the leave check and are saved again as stored.
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                               " (1, 'V9', 'رضايي', 'علي', '', 1, 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_price SET person = 'C9', person_sale = 'V9' WHERE serial = 2"));
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    ASSERT_EQ(screen.shown_serial(), 2);
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    EXPECT_EQ(agent->currentText(), QStringLiteral("رضايي علي"));
+    EXPECT_EQ(buyer->currentText(), QStringLiteral("C9"));
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mperson_code_sale"))->text(), QStringLiteral("V9"));
+    EXPECT_TRUE(agent->leave());
+    EXPECT_TRUE(buyer->leave());
+    EXPECT_TRUE(said.messages.empty());
+    screen.rows_grid()->set_text(0, QStringLiteral("fee"), QStringLiteral("350"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"),
+                                     QStringLiteral("serial = 2 AND fee = 350 AND person = 'C9' AND person_sale = 'V9'")),
+              1);
+}
+
 TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_are_checked) {
     salesmgmt::announcement_screen screen(session, announcement_kind::discount);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
