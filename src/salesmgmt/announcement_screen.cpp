@@ -419,12 +419,12 @@ void announcement_screen::empty_file() {
         fori_->setChecked(false);
         if (onvan_) onvan_->setEditText(QString());
         if (tasviyeh_) tasviyeh_->setEditText(QString());
-        fingerprint_.clear();
+        fingerprint_ = {};
     });
 }
 
 bool announcement_screen::load_serial(qint64 serial) {
-    QString fp;
+    documents::document_identity fp;
     const std::optional<announcement> a = store_.read(serial, &fp);
     if (!a) return false;
     quietly([&] {
@@ -467,7 +467,7 @@ void announcement_screen::begin_new() {
         // An empty grid gets a first row to type into.
         if (grid_->row_count() == 0) grid_->add_row(QStringList(grid_->column_count(), QString()));
     });
-    fingerprint_.clear();
+    fingerprint_ = {};
     tabs_->setCurrentIndex(0);
     date_->setFocus();
 }
@@ -532,16 +532,21 @@ std::optional<QString> announcement_screen::save_record() {
         serial_box_->setText(QString::number(serial));
         return QString::number(serial);
     }
-    if (!store_.save_existing(a, u, fingerprint_)) {
-        // Another user saved or deleted the announcement after it was read here.
-        if (!active_prompts().yes_no(this, changed_meanwhile)) return std::nullopt;
-        store_.save_existing(a, u, QString());
+    if (const std::optional<qint64> at = store_.save_existing(a, u, fingerprint_)) {
+        serial_box_->setText(QString::number(*at));
+        return QString::number(*at);
     }
-    return QString::number(a.serial);
+    // Another user changed or deleted the announcement after it was read here. Its serial may name
+    // another announcement by now, so the screen's announcement is stored as a new one and nothing
+    // stored is overwritten.
+    if (!active_prompts().yes_no(this, changed_meanwhile)) return std::nullopt;
+    const qint64 serial = store_.save_new(a, u);
+    serial_box_->setText(QString::number(serial));
+    return QString::number(serial);
 }
 
 void announcement_screen::delete_record() {
-    store_.remove(shown_serial(), {session().user_serial, session().user_name});
+    store_.remove(fingerprint_, {session().user_serial, session().user_name});
 }
 
 std::optional<QString> announcement_screen::code_after_delete(const QString& deleted) {

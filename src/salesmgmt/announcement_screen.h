@@ -82,7 +82,7 @@ private:
     announcement_kind kind_;
     announcement_store store_;
     lookup_lists lookups_;
-    QString fingerprint_;  // of the rows read, for the save's comparison
+    documents::document_identity fingerprint_;  // of the rows read, checked by the save and the delete
     QTabWidget* tabs_ = nullptr;
     widgets::data_grid* grid_ = nullptr;
     widgets::data_grid* list_ = nullptr;

@@ -1,6 +1,7 @@
 #include "salesmgmt/announcement_store.h"
 
-#include <QCryptographicHash>
+#include "documents/document_numbering.h"
+#include "library/refusal.h"
 
 #include "library/jalali_calendar.h"
 #include "platform/core/money.h"
@@ -13,6 +14,21 @@
 namespace salesmgmt {
 
 namespace {
+
+// The kinds the identities of announcements are read by and whose locks their writes take: rows
+// of one table that share a serial, without lines of their own.
+const documents::document_kind& identity_kind(announcement_kind k) {
+    auto make = [](announcement_kind of) {
+        documents::document_kind kind;
+        kind.name = announcement_table(of);
+        kind.header_table = announcement_table(of);
+        return kind;
+    };
+    static const documents::document_kind price = make(announcement_kind::price);
+    static const documents::document_kind base_price = make(announcement_kind::base_price);
+    static const documents::document_kind discount = make(announcement_kind::discount);
+    return k == announcement_kind::price ? price : k == announcement_kind::base_price ? base_price : discount;
+}
 
 bool is_discount(announcement_kind k) {
     return k == announcement_kind::discount;
@@ -190,33 +206,11 @@ bool announcement_store::exists(qint64 serial) {
         .isValid();
 }
 
-QString announcement_store::fingerprint(qint64 serial) {
-    const auto& d = c_.sql();
-    QStringList cols = {QStringLiteral("radif"), QStringLiteral("date"),      QStringLiteral("person"),
-                        QStringLiteral("person_sale"), QStringLiteral("batel"), QStringLiteral("fori"),
-                        QStringLiteral("part"),  QStringLiteral("fee"),       QStringLiteral("date1"),
-                        QStringLiteral("date2"), QStringLiteral("quantity1"), QStringLiteral("quantity2")};
-    if (is_discount(kind_))
-        cols << QStringLiteral("darsad") << QStringLiteral("money1") << QStringLiteral("money2")
-             << QStringLiteral("nobat");
-    else
-        cols << QStringLiteral("onvan") << QStringLiteral("tasviyeh");
-    db::row_set r = c_.query(db::named(d, u"SELECT %1 FROM %2 WHERE {company} = ? AND {serial} = ? ORDER BY {radif}")
-                                 .arg(d.quote_list(cols), d.quote(announcement_table(kind_))),
-                             {company_, serial});
-    if (r.empty()) return {};
-    QCryptographicHash h(QCryptographicHash::Sha1);
-    for (r.move_first(); !r.eof(); r.move_next()) {
-        for (const QString& c : cols) {
-            h.addData(r.text(c).trimmed().toUtf8());
-            h.addData(QByteArrayView("\x1f"));
-        }
-        h.addData(QByteArrayView("\x1e"));
-    }
-    return QString::fromLatin1(h.result().toHex());
+documents::document_identity announcement_store::identity(qint64 serial) {
+    return documents::read_document_identity(c_, identity_kind(kind_), company_, serial);
 }
 
-std::optional<announcement> announcement_store::read(qint64 serial, QString* fp) {
+std::optional<announcement> announcement_store::read(qint64 serial, documents::document_identity* id) {
     const auto& d = c_.sql();
     const db::quoter q(d);
     QStringList cols = {QStringLiteral("r.%1").arg(q("date")),     QStringLiteral("r.%1").arg(q("person")),
@@ -289,7 +283,7 @@ std::optional<announcement> announcement_store::read(qint64 serial, QString* fp)
         }
         a.lines.push_back(l);
     }
-    if (fp) *fp = fingerprint(serial);
+    if (id) *id = identity(serial);
     return a;
 }
 
@@ -357,8 +351,9 @@ void announcement_store::log(const activity_user& u, const QString& action, qint
 qint64 announcement_store::save_new(const announcement& a, const activity_user& u) {
     rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     db::transaction t(c_);
-    // Two users adding announcements at once take their serials one after the other.
-    c_.sql().lock_numbering(c_, announcement_table(kind_), company_);
+    // Two users adding announcements at once take their serials one after the other, and no
+    // delete renumbers in between.
+    documents::lock_document_serials(c_, identity_kind(kind_), company_);
     const qint64 serial = last_serial().value_or(0) + 1;
     insert_rows(a, serial);
     log(u, QStringLiteral("درج"), serial);
@@ -366,36 +361,43 @@ qint64 announcement_store::save_new(const announcement& a, const activity_user& 
     return serial;
 }
 
-bool announcement_store::save_existing(const announcement& a, const activity_user& u, const QString& expected) {
+std::optional<qint64> announcement_store::save_existing(const announcement& a, const activity_user& u,
+                                                        const documents::document_identity& loaded) {
     rights_.require(QStringLiteral("MENU_SALE_UPDATEABLE"));
     const auto& d = c_.sql();
+    const documents::document_kind& kind = identity_kind(kind_);
     db::transaction t(c_);
-    if (!expected.isEmpty() && fingerprint(a.serial) != expected) {
+    const documents::document_identity now = documents::follow_moves(c_, kind, company_, loaded);
+    if (!documents::identity_holds(c_, kind, company_, now)) {
         t.rollback();
-        return false;
+        return std::nullopt;
     }
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                 .arg(d.quote(announcement_table(kind_)), d.quote(QStringLiteral("company")),
                      d.quote(QStringLiteral("serial"))),
-            {company_, a.serial});
-    insert_rows(a, a.serial);
-    log(u, QStringLiteral("بروزآوري"), a.serial);
+            {company_, now.serial});
+    insert_rows(a, now.serial);
+    log(u, QStringLiteral("بروزآوري"), now.serial);
     t.commit();
-    return true;
+    return now.serial;
 }
 
-void announcement_store::remove(qint64 serial, const activity_user& u) {
+qint64 announcement_store::remove(const documents::document_identity& loaded, const activity_user& u) {
     rights_.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     const auto& d = c_.sql();
     const QString table = d.quote(announcement_table(kind_));
     const QString company = d.quote(QStringLiteral("company"));
     const QString ser = d.quote(QStringLiteral("serial"));
+    const documents::document_kind& kind = identity_kind(kind_);
     db::transaction t(c_);
-    c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(table, company, ser), {company_, serial});
+    const documents::document_identity now = documents::follow_moves(c_, kind, company_, loaded);
+    if (!documents::identity_holds(c_, kind, company_, now)) throw refusal(documents::changed_by_others_text);
+    c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(table, company, ser), {company_, now.serial});
     c_.exec(QStringLiteral("UPDATE %1 SET %3 = %3 - 1 WHERE %2 = ? AND %3 > ?").arg(table, company, ser),
-            {company_, serial});
-    log(u, QStringLiteral("حذف"), serial);
+            {company_, now.serial});
+    log(u, QStringLiteral("حذف"), now.serial);
     t.commit();
+    return now.serial;
 }
 
 db::row_set announcement_store::search(const search_filter& f) {

@@ -7,14 +7,16 @@
 // highest serial plus 1 and a delete lowers every later serial by 1.
 //
 // The store reads, checks, saves and deletes whole announcements; each save and each delete is
-// one transaction with its activity row in `sale_carbar_control`. A save of a stored
-// announcement first compares the rows with the fingerprint taken when they were read, so that
-// a save never silently overwrites what another user stored meanwhile.
+// one transaction with its activity row in `sale_carbar_control`. A save or a delete of a stored
+// announcement first checks, under the numbering lock, the identity taken when it was read: an
+// announcement moved down by another user's delete is written where it stands now, and one changed
+// or deleted meanwhile is not touched, so that neither lands on another announcement.
 
 #include <QString>
 #include <optional>
 #include <vector>
 
+#include "documents/document_identity.h"
 #include "library/rights_guard.h"
 #include "platform/db/row_set.h"
 
@@ -89,20 +91,23 @@ public:
     bool exists(qint64 serial);
 
     // The announcement with its rows (rows whose item no longer exists are left out), and the
-    // fingerprint of its stored rows for a later save; nullopt when the serial has no rows.
-    std::optional<announcement> read(qint64 serial, QString* fingerprint = nullptr);
-    // The fingerprint of the stored rows of the serial ("" when there are none).
-    QString fingerprint(qint64 serial);
+    // identity of its stored rows for a later save or delete; nullopt when the serial has no rows.
+    std::optional<announcement> read(qint64 serial, documents::document_identity* identity = nullptr);
+    // The identity of the stored rows of the serial (not stored when there are none).
+    documents::document_identity identity(qint64 serial);
 
     // Stores a new announcement under the company's highest serial plus 1 (taken inside the
     // transaction) and returns that serial.
     qint64 save_new(const announcement& a, const activity_user& u);
-    // Replaces the rows of the stored announcement `a.serial`. When `expected_fingerprint` is
-    // not empty and the stored rows no longer match it, nothing is written and false is returned
-    // (another user saved or deleted it since it was read).
-    bool save_existing(const announcement& a, const activity_user& u, const QString& expected_fingerprint);
-    // Deletes the announcement and lowers the serial of every later one by 1.
-    void remove(qint64 serial, const activity_user& u);
+    // Replaces the rows of the stored announcement read with `loaded`, under the serial it holds
+    // now (a delete of an earlier one moves it down), and returns that serial. When it was changed
+    // or deleted since it was read, nothing is written and nullopt is returned.
+    std::optional<qint64> save_existing(const announcement& a, const activity_user& u,
+                                        const documents::document_identity& loaded);
+    // Deletes the announcement read with `loaded` (where it stands now) and lowers the serial of
+    // every later one by 1; returns the serial it held. One changed or deleted since it was read is
+    // refused with documents::changed_by_others_text.
+    qint64 remove(const documents::document_identity& loaded, const activity_user& u);
 
     // The search list: one line per announcement (`serial`, `date`, `person_name`,
     // `person_sale_name`) under the filters that are filled, ordered by serial.

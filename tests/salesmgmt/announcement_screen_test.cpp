@@ -108,9 +108,25 @@ TEST_P(announcement_screen_test, a_save_over_another_users_change_asks_first) {
     said.answers = {false};
     screen.button("m_update")->click();
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 320")), 1);
+    // Yes: the screen's announcement is stored as a new one, and the other user's stays as he
+    // stored it (its serial may name another announcement by now).
     said.answers = {true};
     screen.button("m_update")->click();
-    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 350")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 3 AND fee = 350")), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 320")), 1);
+    EXPECT_EQ(screen.shown_serial(), 3);
+}
+
+TEST_P(announcement_screen_test, a_delete_after_another_users_delete_removes_the_announcement_shown) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    ASSERT_EQ(screen.shown_serial(), 2);
+    // Another user deletes announcement 1: the one shown now stands under 1.
+    salesmgmt::announcement_store other(conn(), 1, announcement_kind::price,
+                                        rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
+    other.remove(other.identity(1), {1, QStringLiteral("كاربر")});
+    said.answers = {true};
+    screen.button("m_delete")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price")), 0);
 }
 
 TEST_P(announcement_screen_test, a_stored_buyer_or_agent_the_lists_do_not_hold_is_shown_and_kept) {

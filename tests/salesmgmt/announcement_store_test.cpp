@@ -126,7 +126,7 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     EXPECT_EQ(store.save_new(a, user), 2);
     EXPECT_EQ(store.save_new(a, user), 3);
 
-    QString fp;
+    documents::document_identity fp;
     const auto back = store.read(1, &fp);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->person, QStringLiteral("C1"));
@@ -144,18 +144,18 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     salesmgmt::announcement_store other(conn(), 1, announcement_kind::price, writer);
     announcement theirs = *other.read(1);
     theirs.lines.pop_back();
-    EXPECT_TRUE(other.save_existing(theirs, user, other.fingerprint(1)));
+    EXPECT_TRUE(other.save_existing(theirs, user, other.identity(1)));
     announcement mine = *back;
     mine.lines[0].fee = QStringLiteral("2000");
     EXPECT_FALSE(store.save_existing(mine, user, fp));
     EXPECT_EQ(store.read(1)->lines.size(), 1u);
-    EXPECT_TRUE(store.save_existing(mine, user, store.fingerprint(1)));
+    EXPECT_TRUE(store.save_existing(mine, user, store.identity(1)));
     EXPECT_EQ(store.read(1)->lines[0].fee, QStringLiteral("2000"));
     EXPECT_EQ(count(QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"), {QStringLiteral("بروزآوري")}),
               2);
 
     // Deleting 2 of 3 renumbers 3 to 2; navigation follows the serials.
-    store.remove(2, user);
+    EXPECT_EQ(store.remove(store.identity(2), user), 2);
     EXPECT_EQ(store.last_serial(), 2);
     EXPECT_EQ(store.next_serial(1), 2);
     EXPECT_FALSE(store.previous_serial(1));
@@ -171,7 +171,7 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     d.lines = {dl};
     EXPECT_EQ(discounts.save_new(d, user), 1);
     EXPECT_EQ(discounts.read(1)->lines[0].darsad, QStringLiteral("12.35"));
-    discounts.remove(1, user);
+    discounts.remove(discounts.identity(1), user);
     EXPECT_EQ(store.last_serial(), 2);
 
     // The store saves only for a user with the sales edit right and deletes only with the
@@ -179,10 +179,10 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     salesmgmt::announcement_store reader(conn(), 1, announcement_kind::price,
                                          rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
     EXPECT_THROW(reader.save_new(a, user), refusal);
-    EXPECT_THROW(reader.save_existing(mine, user, QString()), refusal);
+    EXPECT_THROW(reader.save_existing(mine, user, store.identity(1)), refusal);
     salesmgmt::announcement_store editor(conn(), 1, announcement_kind::price,
                                          rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
-    EXPECT_THROW(editor.remove(1, user), refusal);
+    EXPECT_THROW(editor.remove(store.identity(1), user), refusal);
     EXPECT_EQ(store.last_serial(), 2);
     EXPECT_EQ(store.read(1)->lines[0].fee, QStringLiteral("2000"));
 
@@ -195,6 +195,39 @@ TEST_P(announcement_store_test, serials_rows_stale_saves_and_renumbering) {
     ASSERT_EQ(one.record_count(), 1);
     one.move_first();
     EXPECT_EQ(one.integer(QStringLiteral("serial")), 1);
+}
+
+TEST_P(announcement_store_test, a_save_or_delete_after_another_users_delete_never_lands_on_another_announcement) {
+    salesmgmt::announcement_store store(conn(), 1, announcement_kind::price, writer);
+    salesmgmt::announcement_store other(conn(), 1, announcement_kind::price, writer);
+    for (const char* fee : {"100", "200", "300", "400"}) {
+        announcement a;
+        a.date = QStringLiteral("1403/02/01");
+        a.lines = {line(QStringLiteral("P1"), QLatin1String(fee))};
+        store.save_new(a, user);
+    }
+    documents::document_identity third, fourth;
+    announcement mine = *store.read(3, &third);
+    store.read(4, &fourth);
+    // Another user deletes 1: the third moves to 2, the fourth to 3.
+    other.remove(other.identity(1), user);
+    mine.serial = 3;
+    mine.lines[0].fee = QStringLiteral("333");
+    EXPECT_EQ(store.save_existing(mine, user, third), 2);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 333")), 1);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 3 AND fee = 400")), 1);
+    // The delete of the fourth, shown under 4, takes it where it stands now.
+    EXPECT_EQ(store.remove(fourth, user), 3);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("fee = 400")), 0);
+    // Changed by another user meanwhile: neither saved over nor deleted.
+    documents::document_identity second;
+    announcement again = *store.read(1, &second);
+    conn().exec(QStringLiteral("UPDATE sale_price SET fee = 250 WHERE serial = 1"));
+    again.lines[0].fee = QStringLiteral("999");
+    EXPECT_FALSE(store.save_existing(again, user, second));
+    EXPECT_THROW(store.remove(second, user), refusal);
+    EXPECT_EQ(count(QStringLiteral("sale_price")), 2);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("fee = 250")), 1);
 }
 
 TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only) {
@@ -244,7 +277,7 @@ TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only)
     // A cancelled announcement no longer prices the line.
     announcement cancelled = *prices.read(1);
     cancelled.batel = true;
-    ASSERT_TRUE(prices.save_existing(cancelled, user, prices.fingerprint(1)));
+    ASSERT_TRUE(prices.save_existing(cancelled, user, prices.identity(1)));
     sale_line_query q;
     q.item = QStringLiteral("P1");
     q.quantity = *core::quantity::from_whole(2);
