@@ -222,9 +222,20 @@ std::vector<rollup_line> roll_up_material_prices(db::connection& c, int company,
         }
     }
     if (write) {
-        db::statement upd(
-            c, db::named(d, u"UPDATE {sale_price} SET {fee} = ? WHERE {company} = ? AND {serial} = ? AND {radif} = ?"));
-        for (const rollup_line& l : out) upd.exec({l.after.rials(), company, l.serial, l.radif});
+        // Each line gets the change its materials made added to the price it holds at the write,
+        // so that a price another user changed after it was read here keeps that change.
+        QHash<QPair<qint64, qint64>, core::money> read_price;
+        std::vector<QPair<qint64, qint64>> lines;
+        for (const rollup_line& l : out) {
+            const auto key = qMakePair(l.serial, l.radif);
+            if (read_price.contains(key)) continue;
+            read_price.insert(key, l.before);
+            lines.push_back(key);
+        }
+        db::statement upd(c, db::named(d, u"UPDATE {sale_price} SET {fee} = COALESCE({fee}, 0) + ? WHERE {company} = ? "
+                                          u"AND {serial} = ? AND {radif} = ?"));
+        for (const auto& key : lines)
+            upd.exec({(current.value(key) - read_price.value(key)).rials(), company, key.first, key.second});
         t.commit();
     } else {
         t.rollback();
