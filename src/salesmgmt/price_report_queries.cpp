@@ -596,7 +596,8 @@ QString flag_unset(const db::connection& c, const QString& column) {
 }
 
 // The invoices of an item's list (aliases `sa`, `s`, `f` and `k`) as a FROM and WHERE with their
-// values. The invoice's kind is bound beside the line's rather than joined to it, and the item is
+// values. An invoice whose person or warehouse is missing from its file stays in the list with an
+// empty name, so that the list and its sum hold every invoice the item's total counts. The invoice's kind is bound beside the line's rather than joined to it, and the item is
 // also compared untrimmed: PostgreSQL can then tell how many invoices of the kind, and how many
 // lines of the item, there are, and walks the invoices by date for a first page.
 std::pair<QString, db::binds> invoice_list_from(const db::connection& c, int company, const add_menu_period& p,
@@ -612,8 +613,8 @@ std::pair<QString, db::binds> invoice_list_from(const db::connection& c, int com
     }
     return {u" FROM sale_sanad_add_menus sa"
             u" JOIN sale_book s ON s.serial = sa.factor AND s.company = sa.company"
-            u" JOIN file_person f ON f.serial = s.person AND f.company = s.company"
-            u" JOIN stock_stock k ON k.serial = s.stock AND k.company = s.company"
+            u" LEFT JOIN file_person f ON f.serial = s.person AND f.company = s.company"
+            u" LEFT JOIN stock_stock k ON k.serial = s.stock AND k.company = s.company"
             u" WHERE sa.company = ? AND sa.no_sanad = ? AND s.no_sanad = ? AND (sa.serial = ? OR TRIM(sa.serial) = ?)"
             u" AND s.final = 1 AND %2 AND %3 AND s.%1 >= ? AND s.%1 <= ?%4"_s.arg(
                 d.quote(u"date"_s), flag_unset(c, u"s.batel"_s), flag_unset(c, u"s.by_pass"_s), stock),
@@ -667,7 +668,7 @@ add_menu_invoice_page add_menu_invoices_after(db::connection& c, int company, co
     out.lines = c.query(
         u"SELECT sa.amount, s.factor, s.%1 AS date, s.serial,"
         u" TRIM(COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, '')) AS person_name,"
-        u" k.name AS stock_name"_s.arg(d.quote(u"date"_s)) +
+        u" COALESCE(k.name, '') AS stock_name"_s.arg(d.quote(u"date"_s)) +
             from +
             u" ORDER BY s.%1, s.serial, sa.amount, s.factor, person_name, stock_name LIMIT ? OFFSET ?"_s.arg(
                 d.quote(u"date"_s)),

@@ -138,19 +138,28 @@ TEST_P(price_report_test, price_list_filters) {
 TEST_P(price_report_test, add_menu_totals_and_invoice_lists) {
     const db::row_set sale = salesmgmt::add_menu_totals(conn(), 1, month(report_twin::sale));
     EXPECT_EQ(column_texts(sale, QStringLiteral("serial")), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
-    // Invoices 1, 2 and 8 (whose person has no row: counted, not listed).
+    // Invoices 1, 2 and 8 (whose person has no row: counted and listed with an empty name, so
+    // that the list sums to the total).
     EXPECT_EQ(sale.value_at(0, QStringLiteral("amount")).toDouble(), 3400.0);
     EXPECT_EQ(sale.value_at(1, QStringLiteral("amount")).toDouble(), -500.0);
 
     const db::row_set listed = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale), QStringLiteral("001"));
-    EXPECT_EQ(column_texts(listed, QStringLiteral("serial")), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
-    EXPECT_EQ(column_texts(listed, QStringLiteral("person_name")).first(), QStringLiteral("كريمي علي"));
-    EXPECT_EQ(salesmgmt::amount_sum(listed), 3000);
+    EXPECT_EQ(column_texts(listed, QStringLiteral("serial")),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("8")}));
+    EXPECT_EQ(column_texts(listed, QStringLiteral("person_name")),
+              (QStringList{QStringLiteral("كريمي علي"), QStringLiteral("كريمي علي"), QString()}));
+    EXPECT_EQ(salesmgmt::amount_sum(listed), 3400);
+    EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale), QStringLiteral("001")), 3400);
     // A warehouse narrows the list, not the totals.
     const db::row_set one = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale, QStringLiteral("1")),
                                                          QStringLiteral("001"));
-    EXPECT_EQ(column_texts(one, QStringLiteral("serial")), QStringList{QStringLiteral("1")});
-    EXPECT_EQ(column_texts(one, QStringLiteral("stock_name")), QStringList{QStringLiteral("مرکزي")});
+    EXPECT_EQ(column_texts(one, QStringLiteral("serial")), (QStringList{QStringLiteral("1"), QStringLiteral("8")}));
+    EXPECT_EQ(column_texts(one, QStringLiteral("stock_name")), (QStringList{QStringLiteral("مرکزي"), QStringLiteral("مرکزي")}));
+    // A warehouse without its row: the invoice stays listed, the name empty.
+    conn().exec(QStringLiteral("DELETE FROM stock_stock WHERE serial = '2'"));
+    const db::row_set without = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale), QStringLiteral("001"));
+    EXPECT_EQ(column_texts(without, QStringLiteral("stock_name")),
+              (QStringList{QString(), QStringLiteral("مرکزي"), QStringLiteral("مرکزي")}));
 
     const db::row_set bought = salesmgmt::add_menu_totals(conn(), 1, month(report_twin::kharid));
     EXPECT_EQ(column_texts(bought, QStringLiteral("serial")), (QStringList{QStringLiteral("001"), QStringLiteral("003")}));
@@ -181,8 +190,8 @@ TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
     EXPECT_EQ(shown(totals, 1, QStringLiteral("amount")).toString(), QStringLiteral("500"));
     EXPECT_EQ(shown(totals, 1, QStringLiteral("amount"), Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_EQ(shown(totals, 0, QStringLiteral("amount"), Qt::ForegroundRole).value<QBrush>().color(), QColor(0, 0, 255));
-    EXPECT_EQ(screen->grid(2)->row_count(), 3);
-    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,000"));
+    EXPECT_EQ(screen->grid(2)->row_count(), 4);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,400"));
 
     totals->set_current(1, QStringLiteral("amount"));
     ASSERT_EQ(screen->grid(2)->row_count(), 1);
@@ -217,9 +226,10 @@ TEST_P(price_report_test, add_menu_flags_without_a_value_and_untrimmed_items) {
     for (const QString& item : {QStringLiteral("001"), QStringLiteral(" 001 ")}) {
         const db::row_set listed = salesmgmt::add_menu_invoices(conn(), 1, month(report_twin::sale), item);
         EXPECT_EQ(column_texts(listed, QStringLiteral("serial")),
-                  (QStringList{QStringLiteral("2"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("14")}))
+                  (QStringList{QStringLiteral("2"), QStringLiteral("11"), QStringLiteral("1"), QStringLiteral("8"),
+                               QStringLiteral("14")}))
             << item.toStdString();
-        EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale), item), 3057) << item.toStdString();
+        EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale), item), 3457) << item.toStdString();
     }
     EXPECT_EQ(salesmgmt::add_menu_invoices_sum(conn(), 1, month(report_twin::sale, QStringLiteral("2")), QStringLiteral("001")),
               2000);
@@ -267,7 +277,7 @@ TEST_P(price_report_test, add_menu_pages_read_on_within_an_invoice) {
 }
 
 TEST_P(price_report_test, add_menu_screen_lists_a_long_list_a_page_at_a_time) {
-    // 505 more invoices of item 001, 1 rial each, beside invoices 1, 2 and 6.
+    // 505 more invoices of item 001, 1 rial each, beside invoices 1, 2, 6 and 8.
     {
         db::transaction tx(conn());
         for (int serial = 100; serial < 605; ++serial) {
@@ -289,11 +299,11 @@ TEST_P(price_report_test, add_menu_screen_lists_a_long_list_a_page_at_a_time) {
     EXPECT_EQ(list->row_count(), salesmgmt::add_menu_page_rows);
     EXPECT_TRUE(list->has_rest());
     // The total is of every invoice, read or not.
-    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,505"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("4,905"));
     // The print reads the others first and prints every invoice.
     const report::report_document doc = salesmgmt::add_menu_document(*screen);
-    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")).size(), 508);
-    EXPECT_EQ(list->row_count(), 508);
+    EXPECT_EQ(texts_of(doc, QStringLiteral("radif")).size(), 509);
+    EXPECT_EQ(list->row_count(), 509);
     EXPECT_FALSE(list->has_rest());
     db::row_set shown = list->source().clone();
     EXPECT_EQ(column_texts(shown, QStringLiteral("serial")),
