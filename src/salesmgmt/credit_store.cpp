@@ -224,6 +224,8 @@ std::vector<approval_row> unapproved_documents(db::connection& c, int company, c
         const core::money by_pass =
             core::money::from_db(r.value(QStringLiteral("by_pass_amount_f"))).value_or(core::money());
         a.amount = sum - by_pass;
+        a.stored_sum = r.value(QStringLiteral("sum_amount_f"));
+        a.stored_by_pass = r.value(QStringLiteral("by_pass_amount_f"));
         out.push_back(a);
     }
     return out;
@@ -270,12 +272,13 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
         b.push_back(r.date);
         b.push_back(r.person);
         b.push_back(r.person_sale);
-        b.push_back(r.amount.to_db());
+        b.push_back(r.stored_sum);
+        b.push_back(r.stored_by_pass);
         const int changed = c.exec_count(
             db::named(d, u"UPDATE {sale_book} SET %1 WHERE {company} = ? AND {serial} = ? AND {no_sanad} = ? AND "
                          u"{tayid} = 0 AND {batel} = 0 AND {by_pass} = 0 AND TRIM(COALESCE({factor}, '')) = ? AND "
                          u"{date} = ? AND TRIM(COALESCE({person}, '')) = ? AND TRIM(COALESCE({person_sale}, '')) = ? "
-                         u"AND COALESCE({sum_amount_f}, 0) - COALESCE({by_pass_amount_f}, 0) = ?")
+                         u"AND {sum_amount_f} = CAST(? AS NUMERIC) AND {by_pass_amount_f} = CAST(? AS NUMERIC)")
                 .arg(set),
             b);
         if (changed == 0) continue;

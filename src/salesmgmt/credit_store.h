@@ -68,6 +68,7 @@ struct approval_row {
     QString person_atabar, person_atabar_name;            // buyer-side credit holder
     QString person_sale_atabar, person_sale_atabar_name;  // agent-side credit holder
     core::money amount;                                   // sum_amount_f - by_pass_amount_f
+    QVariant stored_sum, stored_by_pass;                  // the two as read, for the approval's check
 };
 
 struct approval_filter {
