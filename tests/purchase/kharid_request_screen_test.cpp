@@ -99,6 +99,20 @@ protected:
                     out << i.text;
         return out;
     }
+    // A request of unit "توليد" by "رضايي" of 7 of item P1, saved as the entry screen saves it.
+    void save_request() {
+        purchase::kharid_request r;
+        r.date = QStringLiteral("1403/05/01");
+        r.vahead = QStringLiteral("توليد");
+        r.name_person = QStringLiteral("رضايي");
+        purchase::kharid_request_line l;
+        l.radif = 1;
+        l.part = QStringLiteral("P1");
+        l.quantity = *core::quantity::parse(u"7");
+        r.lines = {l};
+        purchase::kharid_request_store store(purchase::kharid_request_context::from(session));
+        ASSERT_TRUE(store.save({r, true, {}}, nullptr).done());
+    }
     qint64 count(const char* table, const QString& where) {
         return masterdata_test::count(conn(), QString::fromLatin1(table), where);
     }
@@ -514,19 +528,7 @@ TEST_P(kharid_request_screen_test, the_reorder_report_lists_totals_and_raises_a_
 // opened on its approval or review, not the last one.
 TEST_P(kharid_request_screen_test, the_menu_reopens_the_request_last_opened_from_a_report) {
     purchase::register_kharid_request_screens();
-    purchase::kharid_request_store store(purchase::kharid_request_context::from(session));
-    for (int i = 0; i < 2; ++i) {
-        purchase::kharid_request r;
-        r.date = QStringLiteral("1403/05/01");
-        r.vahead = QStringLiteral("توليد");
-        r.name_person = QStringLiteral("رضايي");
-        purchase::kharid_request_line l;
-        l.radif = 1;
-        l.part = QStringLiteral("P1");
-        l.quantity = *core::quantity::parse(u"7");
-        r.lines = {l};
-        ASSERT_TRUE(store.save({r, true, {}}, nullptr).done());
-    }
+    for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(save_request());
     auto entry = [](QWidget* w) {
         std::unique_ptr<QWidget> owned(w);
         return w->findChild<QLineEdit*>(QStringLiteral("mserial"))->text();
@@ -542,17 +544,7 @@ TEST_P(kharid_request_screen_test, the_menu_reopens_the_request_last_opened_from
 }
 
 TEST_P(kharid_request_screen_test, the_approver_copies_the_quantities_and_approves) {
-    purchase::kharid_request r;
-    r.date = QStringLiteral("1403/05/01");
-    r.vahead = QStringLiteral("توليد");
-    r.name_person = QStringLiteral("رضايي");
-    purchase::kharid_request_line l;
-    l.radif = 1;
-    l.part = QStringLiteral("P1");
-    l.quantity = *core::quantity::parse(u"7");
-    r.lines = {l};
-    purchase::kharid_request_store store(purchase::kharid_request_context::from(session));
-    ASSERT_TRUE(store.save({r, true, {}}, nullptr).done());
+    ASSERT_NO_FATAL_FAILURE(save_request());
 
     purchase::kharid_request_ok screen(session, 0);
     EXPECT_EQ(screen.shown_serial(), 1);
