@@ -247,7 +247,7 @@ record_source<band_table_record> band_table_source(session_state& s) {
     src.in_use = [&s](const band_table_record& shown) -> std::optional<QString> {
         const qint64 rule = rule_using_band_table(*s.conn, s.company, shown.serial);
         if (rule == 0) return std::nullopt;
-        return QStringLiteral(" كد جدول در اطلاعات پورسانت داراي گردش ميباشد ... پورسانت شماره ") + QString::number(rule);
+        return band_table_in_use_text(rule);
     };
     src.list = [&s] {
         db::row_set rows = band_table_list(*s.conn, s.company);

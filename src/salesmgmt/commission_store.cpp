@@ -1002,15 +1002,22 @@ qint64 rule_using_band_table(db::connection& c, int company, qint64 serial) {
         .toLongLong();
 }
 
+QString band_table_in_use_text(qint64 rule) {
+    return QStringLiteral(" كد جدول در اطلاعات پورسانت داراي گردش ميباشد ... پورسانت شماره ") + QString::number(rule);
+}
+
 void delete_band_table(db::connection& c, int company, const documents::document_identity& loaded,
                        const activity_user& u, const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     db::transaction tx(c);
     if (!documents::identity_holds(c, band_table_kind(), company, loaded))
         throw refusal(documents::changed_by_others_text);
-    // The rules that name the later tables move with them: no rule is saved meanwhile.
+    // The rules that name the later tables move with them: no rule is saved meanwhile. A table a
+    // rule names stays, whatever the screen found before its confirmation.
     documents::lock_document_serials(c, rule_kind(rule_method::first), company);
     const qint64 serial = loaded.serial;
+    if (const qint64 rule = rule_using_band_table(c, company, serial); rule != 0)
+        throw refusal(band_table_in_use_text(rule));
     c.exec(QStringLiteral("DELETE FROM sale_porsant_matrix WHERE company = ? AND serial = ?"), {company, serial});
     c.exec(QStringLiteral("UPDATE sale_porsant_matrix SET serial = serial - 1 WHERE company = ? AND serial > ?"),
            {company, serial});

@@ -84,9 +84,12 @@ qint64 save_band_table(db::connection& c, int company, const band_table_record& 
 
 // The serial of the first first-method rule that names the table; 0 when none does.
 qint64 rule_using_band_table(db::connection& c, int company, qint64 serial);
+// The refusal of a delete of a table that rule `rule` names.
+QString band_table_in_use_text(qint64 rule);
 // Deletes the table named by `loaded`, moves the later tables down one code and the rules that
 // name them with them, with its activity row, in one transaction. A table no longer stored as it
-// was loaded (changed, deleted or moved by another user) is refused and nothing is deleted.
+// was loaded (changed, deleted or moved by another user), or named by a rule (checked under the
+// rules' lock, so no rule saved meanwhile keeps the deleted code), is refused and nothing is deleted.
 void delete_band_table(db::connection& c, int company, const documents::document_identity& loaded,
                        const activity_user& u, const rights_guard& rights);
 

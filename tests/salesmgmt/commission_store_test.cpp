@@ -448,6 +448,19 @@ TEST_P(commission_store_test, band_tables_saved_renumbered_on_delete_and_rules_k
     EXPECT_EQ(salesmgmt::load_band_table(conn(), 1, 2)->name, QStringLiteral("سوم"));
     EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 9);  // the rule follows its table
 
+    // The delete itself refuses a table a rule names (a rule saved after the screen's check keeps
+    // its table): nothing is deleted or moved.
+    try {
+        salesmgmt::delete_band_table(conn(), 1, salesmgmt::load_band_table(conn(), 1, 2)->loaded, user, writer);
+        ADD_FAILURE() << "a table in use was deleted";
+    } catch (const refusal& r) {
+        EXPECT_EQ(r.message(),
+                  QStringLiteral(" كد جدول در اطلاعات پورسانت داراي گردش ميباشد ... پورسانت شماره 9"));
+    }
+    EXPECT_EQ(salesmgmt::last_band_table(conn(), 1), 2);
+    EXPECT_EQ(salesmgmt::rule_using_band_table(conn(), 1, 2), 9);
+    conn().exec(QStringLiteral("UPDATE sale_porsant SET matrix = 0 WHERE company = 1 AND serial = 9"));
+
     // A stored table another user deleted meanwhile is not written over the table now at its code.
     salesmgmt::band_table_record gone = *salesmgmt::load_band_table(conn(), 1, 2);
     salesmgmt::delete_band_table(conn(), 1, gone.loaded, user, writer);
@@ -660,6 +673,7 @@ TEST_P(commission_store_test, a_rule_save_waits_for_a_delete_under_way_and_lands
         t.name = QString::fromUtf8(name);
         salesmgmt::save_band_table(conn(), 1, t, user, writer);
     }
+    conn().exec(QStringLiteral("UPDATE sale_porsant SET matrix = 0 WHERE company = 1"));  // table 1 free to go
     salesmgmt::band_table_record last = *salesmgmt::load_band_table(conn(), 1, 3);
     last.attach = QStringLiteral("ويرايش");
     EXPECT_EQ(overlapped(
