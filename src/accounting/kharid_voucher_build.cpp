@@ -38,7 +38,7 @@ struct maker {
         draft_row& r = add(moein, taf, debit, credit, desc, check);
         r.center = s.center;
         r.projeh = l.projeh;
-        r.dollar = core::quantity::from_whole(l.dollar.rials()).value_or(core::quantity());
+        r.dollar = l.dollar;
         r.no_dollar = l.no_dollar;
         r.gharar = l.gharar;
         return r;

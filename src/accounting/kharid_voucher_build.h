@@ -25,7 +25,7 @@ struct kharid_source_line {
     QString part;
     core::money amount;  // as stored (a return's amounts may be negative)
     QString projeh, gharar, no_dollar, no_dabir, dish_serial;
-    core::money dollar;
+    core::quantity dollar;  // the foreign-currency amount with its decimals
     qint64 dabir = 0;
     QString item_moein1, item_taf1;  // the item's cost account for incoming documents
     QString item_moein6, item_taf6;  // the item's purchase account

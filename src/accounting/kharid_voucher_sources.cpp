@@ -16,7 +16,7 @@ using namespace source_sql;
 namespace {
 
 // A purchase invoice's currency amount is taken as its absolute value, a return's as stored.
-core::money abs_or_self(core::money m, bool returns) { return !returns && m < core::money() ? -m : m; }
+core::quantity abs_or_self(core::quantity q, bool returns) { return !returns && q < core::quantity() ? -q : q; }
 
 struct item_accounts {
     QString moein1, taf1, moein6, taf6;
@@ -128,7 +128,7 @@ std::vector<kharid_source_document> read_kharid_sources(db::connection& c, int c
             x.amount = money_at(l, 3);
             x.projeh = trimmed_at(l, 4);
             x.gharar = trimmed_at(l, 5);
-            x.dollar = abs_or_self(money_at(l, 6), returns);
+            x.dollar = abs_or_self(core::quantity::from_db(l.value(6)).value_or(core::quantity()), returns);
             x.no_dollar = text_at(l, 7);
             x.dabir = l.value(8).toLongLong();
             x.no_dabir = text_at(l, 9);

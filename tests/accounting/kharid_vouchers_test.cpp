@@ -217,6 +217,21 @@ TEST_P(kharid_vouchers_test, purchase_voucher_is_posted_numbered_and_stamped) {
               QStringLiteral(" توليد سند حسابداري به شماره سند  50 و شماره پيگيري  1 از سريالهاي شماره  1 تا  2"));
 }
 
+// A line's foreign-currency amount keeps its decimals from the stored invoice through the draft
+// to the posted voucher lines (a whole-unit reading posted 12.50 as 12).
+TEST_P(kharid_vouchers_test, a_lines_foreign_amount_keeps_its_decimals_to_the_posted_voucher) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("UPDATE sale_book_radif SET dollar = 12.5, no_dollar = 'USD' WHERE serial = 1 AND radif = 1"));
+    const accounting::draft_voucher d = build(2, listed_lines({{1, 1}}));
+    ASSERT_EQ(d.rows.size(), 2u);
+    for (const auto& r : d.rows) EXPECT_EQ(r.dollar.format(-1, false), QStringLiteral("12.5"));
+    accounting::post_draft(c, accounting::generator_post(accounting::generator_kind::purchases, context(1, 1),
+                                                         QStringLiteral("نوع دوم"), QStringLiteral("1402/05/20"), d));
+    db::row_set l = c.query(QStringLiteral("SELECT dollar FROM hasab_sanad_radif ORDER BY radif"));
+    ASSERT_EQ(l.record_count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(l.value_at(i, 0).toDouble(), 12.5) << i;
+}
+
 TEST_P(kharid_vouchers_test, refused_and_failing_posts_write_nothing) {
     db::connection& c = conn();
     const int before = written_rows();
