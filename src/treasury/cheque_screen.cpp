@@ -432,9 +432,9 @@ cheque_document cheque_screen::read_document() const {
         r.sorat_bank = sorat_bank_->text().trimmed();
         r.attach = attach_->text().trimmed();
         // The vouchers of the payment and of its collection, and the ledger book.
-        r.hasab = hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
-        r.vosol_hasab = vosol_hasab_->text().remove(QLatin1Char(',')).trimmed().toLongLong();
-        r.daftar = daftar_->text().trimmed().toLongLong();
+        r.hasab = whole_number_of(hasab_->text(), hasab_->objectName());
+        r.vosol_hasab = whole_number_of(vosol_hasab_->text(), vosol_hasab_->objectName());
+        r.daftar = whole_number_of(daftar_->text(), daftar_->objectName());
         d.hamel = hamel_->isChecked();
         d.tahvil = tahvil_->isChecked();
         d.cheques.push_back(r);

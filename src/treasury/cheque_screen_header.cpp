@@ -143,7 +143,7 @@ QWidget* cheque_screen::build_references(QWidget* page) {
     sorat_ = widgets::text_box(frame, "msorat", 50);
     gharar_ = widgets::text_box(frame, "mgharar", 20);
     hasab_ = widgets::read_only_box(frame, "list_hasab_sanad");
-    filter_number_keys(hasab_);
+    filter_number_keys(hasab_, key_filter_kind::digits);  // a voucher number: digits only
     watch(hasab_);
     no_dollar_ = new QComboBox(frame);
     no_dollar_->setObjectName(QStringLiteral("mno_dollar"));

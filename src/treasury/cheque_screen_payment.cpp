@@ -65,7 +65,7 @@ QWidget* cheque_screen::build_payment_fields(QWidget* page) {
     f->addRow(QStringLiteral("صورتحساب بانك"), sorat_bank_);
     // The collection's voucher with the button that opens it, and the ledger book number.
     vosol_hasab_ = widgets::text_box(box, "list_hasab_sanad1");
-    filter_number_keys(vosol_hasab_);
+    filter_number_keys(vosol_hasab_, key_filter_kind::digits);
     auto* collection_voucher = new QPushButton(QStringLiteral("..."), box);
     collection_voucher->setObjectName(QStringLiteral("SSCommand8"));
     collection_voucher->setToolTip(QStringLiteral("سند حسابداري"));

@@ -537,6 +537,42 @@ TEST_P(cheque_screen_test, an_issued_cheque_keeps_its_voucher_numbers_and_ledger
     EXPECT_EQ(said.messages.value(0), QStringLiteral(" اين شماره سند وجود ندارد "));
 }
 
+// The voucher and ledger-book numbers of an issued cheque are whole numbers: their boxes take
+// digits only, and a text that still holds something else (a fraction, a pasted word) is refused
+// at the save with the focus on its box, never stored as 0.
+TEST_P(cheque_screen_test, a_voucher_or_book_number_that_is_no_whole_number_is_refused_not_stored_as_zero) {
+    session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
+    treasury::cheque_store s(treasury_test::context(conn()));
+    treasury::cheque_document d = treasury_test::sample_payment(1);
+    d.cheques.front().hasab = 77;
+    d.cheques.front().situation = 3;
+    d.cheques.front().vosol_date = QStringLiteral("1403/08/01");
+    d.cheques.front().vosol_hasab = 78;
+    d.cheques.front().daftar = 5;
+    s.save(d);
+    treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
+    const char* stored = "no_sanad = 4 AND hasab = 77 AND vosol_hasab = 78 AND daftar = 5";
+    for (const char* name : {"list_hasab_sanad", "list_hasab_sanad1", "mdaftar"}) {
+        auto* box = field(screen, name);
+        const QString was = box->text();
+        box->setText(QStringLiteral("12"));
+        box->setCursorPosition(2);
+        QKeyEvent point(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+        QCoreApplication::sendEvent(box, &point);
+        EXPECT_EQ(box->text(), QStringLiteral("12")) << name;
+        for (const QString& bad : {QStringLiteral("12.5"), QStringLiteral("7x")}) {
+            SCOPED_TRACE(std::string(name) + " " + bad.toStdString());
+            box->setText(bad);
+            said.messages.clear();
+            click(screen, "m_update");
+            EXPECT_EQ(said.messages, QStringList{QStringLiteral(" عدد وارد شده معتبر نيست ")});
+            EXPECT_EQ(screen.focusWidget(), box);
+            EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QString::fromLatin1(stored)), 1);
+        }
+        box->setText(was);
+    }
+}
+
 // The issued-cheque screen saved again keeps the settlement rows it shows none of (those of a
 // cheque passed on) and writes back both references of a row that holds a sale and a purchase.
 TEST_P(cheque_screen_test, an_issued_cheque_saved_again_keeps_the_links_it_does_not_show_whole) {
