@@ -329,6 +329,24 @@ TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_a
     EXPECT_EQ(paid.value_at(0, 1).toLongLong(), 1000000);
     EXPECT_EQ(paid.value_at(1, 0).toString(), QStringLiteral("102/0007"));
     EXPECT_EQ(paid.value_at(1, 2).toLongLong(), 1000000);
+    // An amount of more places is stored rounded to two, and its voucher lines carry the same.
+    cash_document more = treasury_test::sample_cash(cash_payment_kind, 2);
+    more.bank = treasury_test::bank_account;
+    more.dollar = *core::quantity::parse(QStringLiteral("12.345"));
+    more.no_dollar = QStringLiteral("يورو");
+    more.dollar_change = *core::quantity::parse(QStringLiteral("400"));
+    save(more);
+    const db::row_set rounded = conn().query(
+        QStringLiteral("SELECT r.dollar, s.dollar_pay FROM hasab_sanad_radif r JOIN nagad_sanad s "
+                       "ON s.serial = r.nagad AND s.no_sanad = r.no_nagad "
+                       "WHERE s.no_sanad = 2 AND s.serial = (SELECT MAX(serial) FROM nagad_sanad WHERE no_sanad = 2)"));
+    ASSERT_EQ(rounded.record_count(), 2);
+    for (int line = 0; line < 2; ++line) {
+        EXPECT_EQ(core::quantity::from_db(rounded.value_at(line, 0)).value_or(core::quantity()).format(-1, false),
+                  QStringLiteral("12.35"));
+        EXPECT_EQ(core::quantity::from_db(rounded.value_at(line, 1)).value_or(core::quantity()).format(-1, false),
+                  QStringLiteral("12.35"));
+    }
     // Without the person's detail account nothing is written.
     conn().exec(QStringLiteral("UPDATE file_person SET hasab = ''"));
     EXPECT_EQ(refusal_of([&] { save(treasury_test::sample_cash(cash_receipt_kind, 2)); }),

@@ -88,6 +88,10 @@ const char* row_columns =
     "fish, sorat, gharar, hasab_finding, dabir, no_dabir, final_final, number_check, barg, control_red, "
     "control_green, daftar";
 
+// The currency amount as the document stores it, to two places (half away from zero); its
+// voucher lines carry the same value.
+core::quantity stored_dollar(core::quantity q) { return core::quantity::parse(q.format(2, false)).value_or(q); }
+
 }  // namespace
 
 const documents::document_kind& cash_document_kind(int kind) {
@@ -478,8 +482,8 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
         l->check_number = doc.fish.trimmed();
         l->nagad = serial;
         l->no_nagad = doc.kind;
-        // The currency of the document on both lines, its amount with its decimals.
-        l->dollar = doc.dollar;
+        // The currency of the document on both lines, its amount as the document stores it.
+        l->dollar = stored_dollar(doc.dollar);
         l->no_dollar = doc.no_dollar.trimmed();
         l->dollar_change =
             core::money::from_rials(doc.dollar_change.is_zero() ? 0 : doc.dollar_change.format(0, false).toLongLong());
@@ -603,7 +607,7 @@ cash_save_outcome cash_store::save(const cash_document& doc_in, const documents:
         paygir = written.paygir;
     }
     const int final = auto_final ? 1 : (may_change_final(ctx_.rights, options.may_change_final) ? stored_final : 0);
-    const QString dollar = doc.dollar.is_zero() ? QStringLiteral("0") : doc.dollar.format(2, false);
+    const QString dollar = doc.dollar.is_zero() ? QStringLiteral("0") : stored_dollar(doc.dollar).format(2, false);
     write(c,
           QStringLiteral("INSERT INTO nagad_sanad (%1) VALUES (%2)")
               .arg(n(row_columns), QStringList(36, QStringLiteral("?")).join(QLatin1Char(','))),
