@@ -370,11 +370,9 @@ TEST_P(sale_sanad_generate_test, purchase_register_lists_writes_back_refuses_a_c
     EXPECT_TRUE(p.errors.isEmpty());
 }
 
-}  // namespace
-
-TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps_its_pattern) {
-    scripted_prompts p;
-    db::connection& c = conn();
+// The treasury tables with a cash receipt of 700 from buyer 10 into account 2 of 1402/05/10, not
+// yet posted; `more` adds or replaces columns of the receipt.
+void add_cash_receipt(db::connection& c, const QVariantMap& more = {}) {
     masterdata_test::create_tables(c, {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"),
                                        QStringLiteral("nagad_sanad_radif"), QStringLiteral("nagad_bank"),
                                        QStringLiteral("nagad_setup"), QStringLiteral("nagad_carbar_control")});
@@ -382,13 +380,22 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
     insert(c, QStringLiteral("nagad_bank"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2},
                                              {QStringLiteral("moein_bank"), QStringLiteral("103-01")},
                                              {QStringLiteral("taf_bank"), QStringLiteral("5002")}});
-    // A cash receipt of 700 from buyer 10 into account 2.
-    insert(c, QStringLiteral("nagad_sanad"),
-           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("no_sanad"), 1},
-            {QStringLiteral("no"), QStringLiteral("نقد")}, {QStringLiteral("money_res"), 700},
-            {QStringLiteral("person"), QStringLiteral("10")}, {QStringLiteral("hasab_finding"), QStringLiteral("101-01")},
-            {QStringLiteral("bank"), 2}, {QStringLiteral("babat"), QStringLiteral("بابت")},
-            {QStringLiteral("date"), QStringLiteral("1402/05/10")}, {QStringLiteral("batel"), 0}, {QStringLiteral("hasab"), 0}});
+    QVariantMap receipt{{QStringLiteral("company"), 1},       {QStringLiteral("serial"), 4},
+                        {QStringLiteral("no_sanad"), 1},      {QStringLiteral("no"), QStringLiteral("نقد")},
+                        {QStringLiteral("money_res"), 700},   {QStringLiteral("person"), QStringLiteral("10")},
+                        {QStringLiteral("hasab_finding"), QStringLiteral("101-01")}, {QStringLiteral("bank"), 2},
+                        {QStringLiteral("babat"), QStringLiteral("بابت")}, {QStringLiteral("date"), QStringLiteral("1402/05/10")},
+                        {QStringLiteral("batel"), 0},         {QStringLiteral("hasab"), 0}};
+    for (auto i = more.cbegin(); i != more.cend(); ++i) receipt.insert(i.key(), i.value());
+    insert(c, QStringLiteral("nagad_sanad"), receipt);
+}
+
+}  // namespace
+
+TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps_its_pattern) {
+    scripted_prompts p;
+    db::connection& c = conn();
+    add_cash_receipt(c);
     accounting::generator_source src =
         treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });
     src.period = [] { return std::pair<QString, QString>(QStringLiteral("1402/05/01"), QStringLiteral("1402/05/31")); };
@@ -437,20 +444,7 @@ TEST_P(sale_sanad_generate_test, treasury_generator_builds_posts_marks_and_keeps
 TEST_P(sale_sanad_generate_test, the_treasury_draft_shows_and_posts_a_foreign_amount_with_its_decimals) {
     scripted_prompts p;
     db::connection& c = conn();
-    masterdata_test::create_tables(c, {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_sanad_situation"),
-                                       QStringLiteral("nagad_sanad_radif"), QStringLiteral("nagad_bank"),
-                                       QStringLiteral("nagad_setup"), QStringLiteral("nagad_carbar_control")});
-    insert(c, QStringLiteral("nagad_setup"), {{QStringLiteral("company"), 1}});
-    insert(c, QStringLiteral("nagad_bank"), {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 2},
-                                             {QStringLiteral("moein_bank"), QStringLiteral("103-01")},
-                                             {QStringLiteral("taf_bank"), QStringLiteral("5002")}});
-    insert(c, QStringLiteral("nagad_sanad"),
-           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), 4}, {QStringLiteral("no_sanad"), 1},
-            {QStringLiteral("no"), QStringLiteral("نقد")}, {QStringLiteral("money_res"), 700},
-            {QStringLiteral("person"), QStringLiteral("10")}, {QStringLiteral("hasab_finding"), QStringLiteral("101-01")},
-            {QStringLiteral("bank"), 2}, {QStringLiteral("babat"), QStringLiteral("بابت")},
-            {QStringLiteral("date"), QStringLiteral("1402/05/10")}, {QStringLiteral("batel"), 0}, {QStringLiteral("hasab"), 0},
-            {QStringLiteral("dollar_res"), QStringLiteral("1250.75")}, {QStringLiteral("no_dollar"), QStringLiteral("USD")}});
+    add_cash_receipt(c, {{QStringLiteral("dollar_res"), QStringLiteral("1250.75")}, {QStringLiteral("no_dollar"), QStringLiteral("USD")}});
     s.rights.insert(QStringLiteral("MENU_NAGAD_SODOR_SANAD"));
     accounting::generator_source src =
         treasury::voucher_generator_source([&c] { return treasury::list_voucher_sources(c, 1, {}); });

@@ -62,6 +62,19 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // An issued cheque collected: its payment voucher 77, its collection voucher 78 and its
+    // ledger book 5, saved by a user who may change them.
+    void save_collected_payment() {
+        session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
+        treasury::cheque_store s(treasury_test::context(conn()));
+        treasury::cheque_document d = treasury_test::sample_payment(1);
+        d.cheques.front().hasab = 77;
+        d.cheques.front().situation = 3;
+        d.cheques.front().vosol_date = QStringLiteral("1403/08/01");
+        d.cheques.front().vosol_hasab = 78;
+        d.cheques.front().daftar = 5;
+        s.save(d);
+    }
     void choose(QWidget& w, const char* name, const QString& text) {
         auto* c = field<QComboBox>(w, name);
         const int at = c->findText(text);
@@ -512,15 +525,7 @@ TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_ch
 // The issued cheque keeps its payment voucher, its collection voucher and its ledger book through
 // a save made on the screen.
 TEST_P(cheque_screen_test, an_issued_cheque_keeps_its_voucher_numbers_and_ledger_book_when_saved_again) {
-    session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
-    treasury::cheque_store s(treasury_test::context(conn()));
-    treasury::cheque_document d = treasury_test::sample_payment(1);
-    d.cheques.front().hasab = 77;
-    d.cheques.front().situation = 3;
-    d.cheques.front().vosol_date = QStringLiteral("1403/08/01");
-    d.cheques.front().vosol_hasab = 78;
-    d.cheques.front().daftar = 5;
-    s.save(d);
+    save_collected_payment();
     treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
     EXPECT_EQ(field(screen, "list_hasab_sanad")->text(), QStringLiteral("77"));
     EXPECT_EQ(field(screen, "list_hasab_sanad1")->text(), QStringLiteral("78"));
@@ -541,15 +546,7 @@ TEST_P(cheque_screen_test, an_issued_cheque_keeps_its_voucher_numbers_and_ledger
 // digits only, and a text that still holds something else (a fraction, a pasted word) is refused
 // at the save with the focus on its box, never stored as 0.
 TEST_P(cheque_screen_test, a_voucher_or_book_number_that_is_no_whole_number_is_refused_not_stored_as_zero) {
-    session.rights << QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE");
-    treasury::cheque_store s(treasury_test::context(conn()));
-    treasury::cheque_document d = treasury_test::sample_payment(1);
-    d.cheques.front().hasab = 77;
-    d.cheques.front().situation = 3;
-    d.cheques.front().vosol_date = QStringLiteral("1403/08/01");
-    d.cheques.front().vosol_hasab = 78;
-    d.cheques.front().daftar = 5;
-    s.save(d);
+    save_collected_payment();
     treasury::cheque_screen screen(session, treasury::cheque_payment_kind);
     const char* stored = "no_sanad = 4 AND hasab = 77 AND vosol_hasab = 78 AND daftar = 5";
     for (const char* name : {"list_hasab_sanad", "list_hasab_sanad1", "mdaftar"}) {
