@@ -77,8 +77,12 @@ namespace {
 // not in front: a date typed on a tab the user has left is still checked at the save.
 bool on_screen(QWidget* w, QWidget* screen) {
     if (!screen->isVisible()) return false;
-    for (QWidget* p = w; p && p != screen; p = p->parentWidget())
-        if (p->isHidden() && !qobject_cast<QStackedWidget*>(p->parentWidget())) return false;
+    for (QWidget* p = w; p && p != screen; p = p->parentWidget()) {
+        if (!p->isHidden()) continue;
+        // A page taken out of its tabs (kept by the screen, never shown) is not one.
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        if (!stack || stack->indexOf(p) < 0) return false;
+    }
     return true;
 }
 

@@ -339,6 +339,13 @@ TEST(dialogs, the_save_finds_a_wrong_date_on_a_tab_left_behind) {
     hidden->hide();
     auto* date = widgets::date_box(second, "mdate_pool");
     (new QVBoxLayout(second))->addWidget(date);
+    // A page the screen takes out of its tabs keeps its boxes unchecked.
+    auto* removed = new QWidget;
+    tabs->addTab(removed, QStringLiteral("3"));
+    auto* unused = widgets::date_box(removed, "mdate_removed");
+    (new QVBoxLayout(removed))->addWidget(unused);
+    tabs->removeTab(2);
+    unused->set_date_text(QStringLiteral("1403/13/40"));
     v->addWidget(tabs);
     window.show();
     tabs->setCurrentIndex(1);
