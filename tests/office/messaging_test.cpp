@@ -210,6 +210,10 @@ TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_comp
     db::row_set left = sms_log(conn(), 1, u("1403/01/01"), u("1403/12/30"), 0);
     ASSERT_EQ(left.record_count(), 1);
     EXPECT_EQ(left.text(QStringLiteral("attach")), u(" حذف كليه اطلاعات كنترل كاربران "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_carbar_control WHERE company = 1 AND amal = ''"))
+                  .toInt(),
+              1)
+        << "the record row's action is empty, not NULL";
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM sms_carbar_control WHERE company = 2")).toInt(), 1)
         << "another company's log is kept";
 }

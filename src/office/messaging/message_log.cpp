@@ -6,14 +6,18 @@
 
 namespace office {
 
+using namespace Qt::StringLiterals;
+
 void delete_message_log(db::connection& c, const QString& log_table, const QString& record_table,
                         const log_deletion& who) {
+    // The record row's texts are stored empty, never as NULL, as the log's other rows hold them.
+    auto text = [](const QString& s, int length) { return s.isNull() ? QString(u""_s) : s.left(length); };
     db::transaction t(c);
     c.exec(QStringLiteral("DELETE FROM %1 WHERE company = ?").arg(log_table), {who.company});
     c.exec(db::named(c, QStringLiteral("INSERT INTO %1 ({datetime}, serial, name, amal, {attach}, company) "
                                        "VALUES (?, ?, ?, ?, ?, ?)")
                             .arg(record_table)),
-           {who.stamp, who.user_serial, who.user_name.left(50), who.amal.left(20), who.attach.left(500), who.company});
+           {who.stamp, who.user_serial, text(who.user_name, 50), text(who.amal, 20), text(who.attach, 500), who.company});
     t.commit();
 }
 
