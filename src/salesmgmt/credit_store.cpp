@@ -278,7 +278,8 @@ std::optional<std::vector<qint64>> approve_documents(db::connection& c, int comp
             db::named(d, u"UPDATE {sale_book} SET %1 WHERE {company} = ? AND {serial} = ? AND {no_sanad} = ? AND "
                          u"{tayid} = 0 AND {batel} = 0 AND {by_pass} = 0 AND TRIM(COALESCE({factor}, '')) = ? AND "
                          u"{date} = ? AND TRIM(COALESCE({person}, '')) = ? AND TRIM(COALESCE({person_sale}, '')) = ? "
-                         u"AND {sum_amount_f} = CAST(? AS NUMERIC) AND {by_pass_amount_f} = CAST(? AS NUMERIC)")
+                         u"AND COALESCE({sum_amount_f}, 0) = COALESCE(CAST(? AS NUMERIC), 0) AND "
+                         u"COALESCE({by_pass_amount_f}, 0) = COALESCE(CAST(? AS NUMERIC), 0)")
                 .arg(set),
             b);
         if (changed == 0) continue;
