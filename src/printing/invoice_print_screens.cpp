@@ -123,7 +123,14 @@ int invoice_line_rows(QWidget* parent) {
     if (!screen && parent) screen = find_invoice_screen(parent);
     if (!screen) return 0;
     auto* grid = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
-    return grid ? grid->held_row_count() : 0;
+    if (!grid) return 0;
+    // The rows with an item: the row a new line is typed into is no line of the invoice.
+    const QString part = QStringLiteral("part");
+    if (grid->column_index(part) < 0) return grid->held_row_count();
+    int n = 0;
+    for (int row = 0; row < grid->row_count(); ++row)
+        if (!grid->text(row, part).trimmed().isEmpty()) ++n;
+    return n;
 }
 
 }  // namespace

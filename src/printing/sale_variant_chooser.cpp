@@ -8,6 +8,7 @@
 
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "shell/shell_state.h"
 
 namespace printing {
@@ -78,11 +79,13 @@ sale_variant_chooser::sale_variant_chooser(variant s, std::function<int()> line_
     options_.front()->setChecked(true);
     v->addWidget(frame);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("تاييد"), this);
-    ok->setObjectName(QStringLiteral("ok"));
+    // Picture buttons without captions; their words are the tip and the accessible name.
+    auto* ok = widgets::picture_button(this, "ok", widgets::picture::confirm, QString(), QStringLiteral("تاييد"));
+    ok->setAccessibleName(ok->toolTip());
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
+    auto* cancel =
+        widgets::picture_button(this, "anseraf", widgets::picture::cancel, QString(), QStringLiteral("انصراف"));
+    cancel->setAccessibleName(cancel->toolTip());
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     v->addLayout(buttons);

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "library/screen_registry.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "sales/sale_invoice_serial_print.h"
@@ -31,7 +32,7 @@ void sale_sanad::print_found_invoices() {
     if (const QString chooser = printer.chooser ? printer.chooser(form) : QString(); !chooser.isEmpty()) {
         shell_session().sanad_print_variant = 0;
         if (QWidget* w = screen_registry::create(chooser, this)) {
-            if (auto* d = qobject_cast<QDialog*>(w)) d->exec();
+            if (qobject_cast<QDialog*>(w)) show_form(w);  // modal, enlarged by the zoom factor
             delete w;
         }
         variant = shell_session().sanad_print_variant;

@@ -159,8 +159,10 @@ void chooser(print_host& h, const QString& name, const std::function<void(int)>&
 void sale_invoice(print_screen& s, print_host& h) {
     const auto form = h.setting(setting::sale_form_factor);
     if (!form) return;
-    if (s.grid_rows(u"SSDBGrid1"_s) < 1) return;
+    // The invoice's lines are the rows with an item: the row a new line is typed into, which a
+    // new invoice already holds, is none.
     const int n = s.item_rows(u"SSDBGrid1"_s);
+    if (n < 1) return;
     auto show = [&](const QString& l) { h.show_layout(l); };
     auto slip = [&](const QString& l) {
         if (h.ask_yes_no(stock_slip_question())) h.show_layout(l);

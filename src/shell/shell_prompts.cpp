@@ -78,7 +78,8 @@ int dialog_prompts::run_chooser(const QString& chooser) {
     shell_session().sanad_print_variant = 0;
     QWidget* w = screen_registry::create(chooser, owner_);
     if (auto* d = qobject_cast<QDialog*>(w)) {
-        d->exec();
+        // Shown as every dialog is, enlarged by the zoom factor; it returns once closed.
+        show_form(d);
         delete d;
         return shell_session().sanad_print_variant;
     }

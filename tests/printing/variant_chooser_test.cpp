@@ -3,11 +3,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <memory>
+#include <tuple>
+#include <utility>
 
 #include "library/scripted_prompts.h"
 #include "library/screen_registry.h"
 #include "printing/invoice_print_screens.h"
 #include "printing/sale_variant_chooser.h"
+#include "platform/widgets/data_grid.h"
+#include "sales/sale_shown_documents.h"
 #include "shell/shell_state.h"
 
 using printing::sale_variant_chooser;
@@ -79,4 +84,63 @@ TEST(variant_chooser, answers_the_position_of_the_chosen_option_or_zero) {
     const auto fimra = variant_named(QStringLiteral("sale_fimra_report"));
     EXPECT_EQ(fimra.caption, QStringLiteral(" فرم چاپي پيش فاکتور فروش & فروش "));
     EXPECT_EQ(fimra.options, (QStringList{QStringLiteral(" پيش فاکتور شماره 1"), QStringLiteral(" پيش فاکتور شماره 2")}));
+}
+
+namespace {
+
+// An invoice screen as the choosers find it: its lines grid and nothing more.
+class lines_only_invoice : public QWidget, public sales::shown_invoice {
+public:
+    explicit lines_only_invoice(QWidget* parent) : QWidget(parent) {
+        lines = new widgets::data_grid(this);
+        lines->setObjectName(QStringLiteral("SSDBGrid1"));
+        lines->set_columns({widgets::make_column("part", QStringLiteral("كد كالا"), 80),
+                            widgets::make_column("unit", QStringLiteral("واحد"), 60)});
+    }
+    sales::sale_invoice read_invoice() override { return {}; }
+    const sales::sale_invoice& loaded() const override { return invoice_; }
+    const sales::invoice_totals& totals() const override { return totals_; }
+    const sales::sale_settings& settings() const override { return settings_; }
+    widgets::data_grid* lines;
+
+private:
+    sales::sale_invoice invoice_;
+    sales::invoice_totals totals_;
+    sales::sale_settings settings_;
+};
+
+}  // namespace
+
+// The line limit counts the invoice's lines, the rows with an item: the row the next line is
+// being typed into (with a unit already shown) is none.
+TEST(variant_chooser, the_line_limit_counts_the_rows_with_an_item) {
+    printing::register_invoice_prints();
+    for (const auto& [lines, empty_rows, refused] : {std::tuple{9, 1, false}, std::tuple{9, 0, false},
+                                                     std::tuple{10, 1, true}, std::tuple{10, 0, true}}) {
+        QWidget main_window;
+        auto* invoice = new lines_only_invoice(&main_window);
+        for (int i = 0; i < lines; ++i) invoice->lines->add_row({QStringLiteral("P%1").arg(i), QStringLiteral("عدد")});
+        for (int i = 0; i < empty_rows; ++i) invoice->lines->add_row({QString(), QStringLiteral("عدد")});
+        scripted_prompts prompts;
+        shell_session().sanad_print_variant = 0;
+        std::unique_ptr<QWidget> d(screen_registry::create(QStringLiteral("sale_dornab_report"), &main_window));
+        ASSERT_NE(d, nullptr);
+        click(*d, "ok");
+        EXPECT_EQ(shell_session().sanad_print_variant, refused ? 0 : 1) << lines << " " << empty_rows;
+        EXPECT_EQ(prompts.messages.size(), refused ? 1 : 0) << lines << " " << empty_rows;
+    }
+}
+
+// Confirm and cancel are pictures without captions; their words stay in the tips.
+TEST(variant_chooser, confirm_and_cancel_are_picture_buttons) {
+    for (const auto& v : sale_variant_chooser::all()) {
+        sale_variant_chooser d(v, [] { return 0; });
+        for (const auto& [name, tip] : {std::pair{"ok", "تاييد"}, std::pair{"anseraf", "انصراف"}}) {
+            auto* b = d.findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_TRUE(b->text().isEmpty()) << v.name.toStdString() << " " << name;
+            EXPECT_FALSE(b->icon().isNull()) << v.name.toStdString() << " " << name;
+            EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
+        }
+    }
 }

@@ -131,6 +131,18 @@ TEST(print_rules, sales_invoice_by_form_number_lines_and_choosers) {
         shown.removeIf([](const QString& e) { return e.startsWith(u'?'); });
         EXPECT_EQ(shown, QStringList{QString::fromLatin1(first)}) << form;
     }
+    // A new invoice holds only the empty row a line is typed into: no line, so no layout and no
+    // chooser.
+    for (const int form : {1, 25, 44, 54, 56}) {
+        fake_screen s;
+        s.screen = QStringLiteral("sale_sanad");
+        s.grids[QStringLiteral("SSDBGRID1")] = 1;
+        s.items[QStringLiteral("SSDBGRID1")] = 0;
+        fake_host h;
+        h.form = form;
+        h.chooser_answer = 1;
+        EXPECT_TRUE(run(s, h).isEmpty()) << form;
+    }
     // A company without a settings row prints nothing.
     fake_screen s;
     s.screen = QStringLiteral("SALE_SANAD");
