@@ -470,7 +470,15 @@ void register_company_forms() {
     set_invoice_print_rest(QStringLiteral("sale_sanad_num40_REP"), {.line_row = 10, .set_page = true});
     set_invoice_print_rest(QStringLiteral("sale_sanad_num40_2_REP"), {.line_row = 20, .set_page = true});
     set_invoice_print_rest(QStringLiteral("sale_sanad_num40_3_REP"), {.line_row = 1});
+    // Form 37 likewise, on every page: the page that prints the grand totals puts both grids
+    // back on their first rows, a page of page totals rests on its last line.
+    for (int page = 0; page < 3; ++page)
+        set_invoice_print_rest(page == 0 ? QStringLiteral("sale_sanad_num37_REP")
+                                         : QStringLiteral("sale_sanad_num37_%1_REP").arg(page + 1),
+                               {.line_row = official_slots * (page + 1), .set_page = true});
     form("sale_sanad_num36_REP", fill_form36, official_slots);
+    // Form 36 is one such page.
+    set_invoice_print_rest(QStringLiteral("sale_sanad_num36_REP"), {.set_page = true});
     form("sale_sanad_num32_REP", fill_form32, official_slots);
     form("sale_sanad_num33_REP", fill_form33, form33_slots, invoice_logo::factor_file, 5);
     form("sale_sanad_num35_REP", fill_form35, overlay_slots, invoice_logo::none);

@@ -288,7 +288,6 @@ void register_family_forms() {
         d.layout = s(name);
         d.start = [kind](report::report_run& r, const invoice_print_job& j) { fill_overlay(r, j, kind); };
         d.logo = invoice_logo::none;
-        d.title.clear();  // pre-printed stationery: no title
         d.line_capacity = overlay_slots;
         // Form 65 moves on once more after its ninth slot: the grid rests on the tenth line.
         if (kind == overlay::form65) d.rest = {.line_row = overlay_slots + 1};
@@ -321,6 +320,10 @@ void register_family_forms() {
             // The three pages hold thirty lines; the print rules warn before a longer invoice, and
             // before one of more than ten lines where the first page prints alone, so the pages
             // declare no limit of their own.
+            // The lines grid rests on the page's last line, or on its first row when the invoice
+            // ends on the page (the third page always ends it); the additions on their first row.
+            d.rest = page == 2 ? invoice_layout_decl::print_rest{.line_row = 1}
+                               : invoice_layout_decl::print_rest{.line_row = 10 * (page + 1), .short_goes_first = true};
             add_invoice_layout(std::move(d));
         }
 }

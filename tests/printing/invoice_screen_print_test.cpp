@@ -66,6 +66,26 @@ TEST(invoice_print_end_state, the_lines_stand_on_the_last_line_printed_and_the_a
         {"sale_sanad_num40_2_REP", 15, false, 0},
         {"sale_sanad_num40_2_REP", 25, false, 19, 2},
         {"sale_sanad_num40_3_REP", 35, false, 0},
+        // Form 37's pages and form 36 alike; a third page of page totals rests on line 30.
+        {"sale_sanad_num37_REP", 8, false, 0},
+        {"sale_sanad_num37_REP", 15, true, 9, 2},
+        {"sale_sanad_num37_2_REP", 15, false, 0},
+        {"sale_sanad_num37_2_REP", 25, false, 19, 2},
+        {"sale_sanad_num37_3_REP", 25, false, 0},
+        {"sale_sanad_num37_3_REP", 35, false, 29, 2},
+        {"sale_sanad_num36_REP", 8, true, 0},
+        {"sale_sanad_num36_REP", 12, false, 9, 2},
+        // Forms 54 and 55: the page's last line, or the first row on the page the invoice ends
+        // on (the third always); the additions on their first row on every page.
+        {"sale_sanad_num54_REP", 8, true, 0},
+        {"sale_sanad_num54_REP", 15, false, 9},
+        {"sale_sanad_num54_2_REP", 15, false, 0},
+        {"sale_sanad_num54_2_REP", 25, false, 19},
+        {"sale_sanad_num54_3_REP", 25, false, 0},
+        {"sale_sanad_num54_3_REP", 35, false, 0},
+        {"sale_sanad_num55_REP", 15, false, 9},
+        {"sale_sanad_num55_2_REP", 25, false, 19},
+        {"sale_sanad_num55_3_REP", 28, false, 0},
         // Forms 25 and 31: a longer invoice printed after the warning rests on line 30.
         {"sale_sanad_num25_3_REP", 35, false, 29},
         {"sale_sanad_num31_3_REP", 35, false, 29},
