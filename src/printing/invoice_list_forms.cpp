@@ -270,6 +270,7 @@ void register_list_forms() {
         if (sec.kind == report::section_kind::group_footer) fill_list_closing(r, job);
     };
     form1.logo = invoice_logo::company;
+    form1.title.clear();  // form 1 gives its preview no caption of its own
     form1.addition_capacity = 5;
     add_invoice_layout(std::move(form1));
 

@@ -189,7 +189,7 @@ void fill_form16(report::report_run& r, const invoice_print_job& job, bool form1
 
 struct tall_slots {
     int count = 5;
-    enum { by_fraction_q, whole_q, two_places_q } quantity = by_fraction_q;
+    enum { by_fraction_q, whole_q, no_leading_zero_q } quantity = by_fraction_q;
     // The item-name cell of slot k and the description cell under it (empty: none).
     std::function<QString(int)> name_cell;
     std::function<QString(int)> description_cell;
@@ -210,9 +210,7 @@ void fill_tall_slots(report::report_run& r, const invoice_print_job& job, const 
             switch (t.quantity) {
                 case tall_slots::by_fraction_q: q = by_fraction(l.quantity); break;
                 case tall_slots::whole_q: q = whole(l.quantity); break;
-                case tall_slots::two_places_q:
-                    q = report::format_value(fields::decimal_text(l.quantity), QStringLiteral("###,###.##"));
-                    break;
+                case tall_slots::no_leading_zero_q: q = whole_or_decimal(l.quantity); break;
             }
             set_text(r, n("quantity", k), q);
             set_text(r, n("amount", k), whole(a));
@@ -280,7 +278,7 @@ void fill_tall_form(report::report_run& r, const invoice_print_job& job, tall_fo
         t.quantity = tall_slots::whole_q;
     } else {
         t.count = 3;
-        t.quantity = tall_slots::two_places_q;
+        t.quantity = tall_slots::no_leading_zero_q;  // .5, not 0.5
         t.name_cell = [](int k) { return k == 1 ? s("part_name1") : n("part_NAME", k); };
         t.description_cell = [](int k) { return n("part_NAME", k, "_1"); };
     }

@@ -268,7 +268,7 @@ void fill_official_buyer(report::report_run& r, const invoice_print_job& job, bu
     set_text(r, s("mcity2"), row.city);
     set_text(r, s("mcityastan2"), QString());
     set_text(r, s("msabat2"), id == buyer_id::shenaseh ? row.shenaseh : row.sabat);
-    if (p) set_text(r, s("mperson2"), buyer_name(*p));
+    set_text(r, s("mperson2"), p ? buyer_name(*p) : QString());
     set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
 }
 

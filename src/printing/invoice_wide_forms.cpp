@@ -213,8 +213,9 @@ void fill_form59_line(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("vahead"), job.queries.unit(part));
     const qint64 note = job.data.invoice.sanad_stock;
     const auto lot = note == 0 ? std::nullopt : job.queries.issue_lot(part, note);
-    set_text(r, s("tolid"), lot ? date_text(lot->tolid_date) : QString());
-    set_text(r, s("expire"), lot ? date_text(lot->expire_date) : QString());
+    // The lot's dates as stored (trimmed), a blank date's separators included.
+    set_text(r, s("tolid"), lot ? lot->tolid_date : QString());
+    set_text(r, s("expire"), lot ? lot->expire_date : QString());
     set_text(r, s("part"), lot ? lot->lot_number : QString());
     set_text(r, s("PART_name1"), rec->text(s("part_name")));
     set_text(r, s("radif"), QString::number(r.record_number()));
@@ -557,7 +558,7 @@ void register_wide_forms() {
     serials.start = fill_serials_start;
     serials.fetch = fill_serials_line;
     serials.logo = invoice_logo::none;
-    serials.title = QStringLiteral("پيوست فاكتور");
+    serials.title.clear();  // the attachment pages give their previews no caption of their own
     add_invoice_layout(std::move(serials));
 
     invoice_layout_decl ranges;
@@ -574,7 +575,7 @@ void register_wide_forms() {
         set_text(r, s("radif"), QString::number(r.record_number()));
     };
     ranges.logo = invoice_logo::none;
-    ranges.title = QStringLiteral("پيوست فاكتور");
+    ranges.title.clear();
     add_invoice_layout(std::move(ranges));
 
     invoice_layout_decl form13;

@@ -444,6 +444,17 @@ TEST_P(invoice_numbered_forms, forms5_10_and_8_print_the_balance_after_prepaymen
     EXPECT_EQ(ten.text(1, QStringLiteral("pish_desc")), QStringLiteral("پنج هزار  و صد و پنجاه و يك ريال "));
     const printed eight = render(QStringLiteral("sale_sanad_num8_REP"), d);
     EXPECT_FALSE(eight.shown(1, QStringLiteral("MFACTOR")));
+    EXPECT_EQ(eight.text(1, QStringLiteral("quantity1")), QStringLiteral("1"));
+    EXPECT_EQ(eight.text(1, QStringLiteral("quantity2")), QStringLiteral("2.5"));
+    // Form 8 writes a quantity below one without the zero before its point.
+    {
+        auto half = d;
+        half.invoice.lines[1].quantity = core::quantity::from_units(500000);
+        half.invoice.lines[0].quantity = core::quantity::from_units(1234500000);
+        const printed p = render(QStringLiteral("sale_sanad_num8_REP"), half);
+        EXPECT_EQ(p.text(1, QStringLiteral("quantity2")), QStringLiteral(".5"));
+        EXPECT_EQ(p.text(1, QStringLiteral("quantity1")), QStringLiteral("1,234.5"));
+    }
     d.invoice.attach.clear();
     EXPECT_EQ(render(QStringLiteral("sale_sanad_num8_REP"), d).text(1, QStringLiteral("attach")),
               QStringLiteral(": توضيحات "));

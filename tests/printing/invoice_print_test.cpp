@@ -2,6 +2,7 @@
 // target with its places and texts (header, slots, totals, continuation pages).
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "../support/test_db.h"
@@ -491,3 +492,48 @@ TEST(invoice_overflow, warns_before_a_layout_drops_lines_or_additions) {
 }
 
 ZAVLIN_BOTH_BACKENDS(invoice_print);
+
+// The preview's caption: "فاكتور فروش" for the invoice layouts that carry it, the overlays of
+// pre-printed stationery among them; none for form 1 and the serial-number attachment pages.
+TEST_P(invoice_print, each_layout_gives_its_preview_the_caption_of_its_form) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book_serial")});
+    const printing::invoice_print_data d = print_test::sample_invoice(2);
+    printing::invoice_print_queries q(conn(), 1);
+    const QString sale = QStringLiteral("فاكتور فروش");
+    for (const auto& [layout, title] :
+         {std::pair{"sale_sanad1_REP", QString()}, std::pair{"sale_sanad_num9_1_REP", QString()},
+          std::pair{"sale_sanad_num15_1_REP", QString()}, std::pair{"sale_sanad_num9_REP", sale},
+          std::pair{"sale_sanad_num42_REP", sale}, std::pair{"sale_sanad_num52_REP", sale},
+          std::pair{"sale_sanad_num65_REP", sale}, std::pair{"sale_sanad_num54_REP", sale}}) {
+        const auto r = printing::render_invoice_layout(QString::fromLatin1(layout), {d, q, current_session()});
+        EXPECT_EQ(r.document.title, title) << layout;
+    }
+}
+
+// A buyer code without a person row empties the buyer's name, as it does the buyer's other
+// boxes: a user's layout that stores a text in the name box does not print it.
+TEST_P(invoice_print, a_buyer_without_a_person_row_prints_an_empty_name_over_the_layouts_text) {
+    QTemporaryDir folder;
+    current_session().layout_print_folder = folder.path();
+    auto d = print_test::sample_invoice(1);
+    d.invoice.person = QStringLiteral("9999");
+    for (const char* layout : {"sale_sanad_num31_REP", "sale_sanad_num61_REP", "sale_sanad_num56_REP"}) {
+        const QString name = QString::fromLatin1(layout);
+        render(name, d);  // writes the built-in design into the folder
+        const QString file = folder.filePath(name + QStringLiteral(".rpx"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << layout;
+        QString xml = QString::fromUtf8(f.readAll());
+        f.close();
+        const qsizetype at = xml.indexOf(QStringLiteral("name=\"mperson2\""));
+        ASSERT_GE(at, 0) << layout;
+        xml.insert(at, QStringLiteral("text=\"نام خريدار\" "));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(xml.toUtf8());
+        f.close();
+        const printed p = render(name, d);
+        for (const auto& it : p.items) EXPECT_NE(it.text, QStringLiteral("نام خريدار")) << layout;
+        EXPECT_TRUE(p.text(1, QStringLiteral("mperson2")).isEmpty()) << layout;
+    }
+    current_session().layout_print_folder.clear();
+}

@@ -218,6 +218,20 @@ TEST_P(invoice_wide_forms, form59_prints_each_lines_lot_from_the_issue_note_and_
     EXPECT_TRUE(q.texts(QStringLiteral("part")).empty());
 }
 
+// The lot's dates print as stored, trimmed: a date stored blank prints its bare separators.
+TEST_P(invoice_wide_forms, form59_prints_the_lots_dates_as_stored) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_book_radif")});
+    conn().exec(QStringLiteral(
+        R"(INSERT INTO stock_book_radif ("serial", no_sanad, part, radif, lot_number, tolid_date, expire_date, company) )"
+        R"(VALUES (55, 2, 'P1', 1, 'LOT-A', '1402/02/02', '    /  /  ', 1), (55, 2, 'P2', 1, 'LOT-B', '    /  /  ', )"
+        R"('1406/03/03', 1))"));
+    auto d = print_test::sample_invoice(2);  // items P1, P2
+    d.invoice.sanad_stock = 55;
+    const printed p = render(QStringLiteral("sale_sanad_num59_REP"), d);
+    EXPECT_EQ(p.texts(QStringLiteral("tolid")), (std::vector<QString>{QStringLiteral("1402/02/02"), QStringLiteral("/  /")}));
+    EXPECT_EQ(p.texts(QStringLiteral("expire")), (std::vector<QString>{QStringLiteral("/  /"), QStringLiteral("1406/03/03")}));
+}
+
 TEST_P(invoice_wide_forms, form50_states_the_buyers_balance_and_its_exit_note_lists_centres_without_prices) {
     masterdata_test::create_tables(conn(), {QStringLiteral("hasab_sanad"), QStringLiteral("hasab_sanad_radif"),
                                             QStringLiteral("center"), QStringLiteral("sale_book_radif")});
