@@ -1,5 +1,6 @@
 #include "reports/sale_analysis_screen.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -28,11 +29,16 @@ namespace {
 const QString invalid_text = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
 const QString amount_format = u"###,###"_s;
 
-// The buyer's identity; the per-buyer grids spell the economic-code caption as designed.
-std::vector<widgets::grid_column> identity_columns(const QString& economy_caption = u"کد اقتصادي"_s) {
-    return {report_column(u"ostan"_s, u"استان"_s, 80), report_column(u"city"_s, u"شهر"_s, 80),
-            report_column(u"economy"_s, economy_caption, 90),
-            report_column(u"shenaseh"_s, u"شناسه ملي / کد ملي"_s, 100), report_column(u"address"_s, u"آدرس"_s, 200)};
+// The buyer's identity: the per-document grids give the province before the city, the per-buyer
+// grids the city first and spell the economic-code caption as designed.
+std::vector<widgets::grid_column> identity_columns(bool per_buyer = false) {
+    std::vector<widgets::grid_column> c = {report_column(u"ostan"_s, u"استان"_s, 80),
+                                           report_column(u"city"_s, u"شهر"_s, 80)};
+    if (per_buyer) std::swap(c[0], c[1]);
+    c.push_back(report_column(u"economy"_s, per_buyer ? u"کد افتصادي"_s : u"کد اقتصادي"_s, 90));
+    c.push_back(report_column(u"shenaseh"_s, u"شناسه ملي / کد ملي"_s, 100));
+    c.push_back(report_column(u"address"_s, u"آدرس"_s, 200));
+    return c;
 }
 
 }  // namespace
@@ -57,13 +63,16 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     // Left-aligned while typed into, right-aligned once left.
     for (QLineEdit* e : {s1, s2, f1, f2}) align_while_editing(e);
     if (k != kind::discount) {
-        // The serial boxes of the tax analysis take digits only.
+        // The serial boxes of the tax analysis take digits, "," and "." only; any other character
+        // is dropped with a beep.
         for (QLineEdit* e : {s1, s2})
             connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
                 QString kept;
                 for (QChar ch : t)
                     if (ch.isDigit() || ch == u',' || ch == u'.') kept += ch;
-                if (kept != t) e->setText(kept);
+                if (kept == t) return;
+                QApplication::beep();
+                e->setText(kept);
             });
     }
     std::tie(date1_, date2_) = add_date_range(2, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
@@ -82,7 +91,27 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         g->addWidget(p, row, 3);
         return p;
     };
-    picker(u"person_list"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 0, u"list_file_person"_s);
+    // The person list shows the serial, the kind and the name; the chosen person's serial and name
+    // are held in two hidden boxes beside it. Only the name last chosen passes, so the serial
+    // filtered on always belongs to the name shown, wherever the list stands meanwhile.
+    widgets::lookup_combo* person =
+        picker(u"person_list"_s, purchase ? u"فروشنده"_s : u"خريدار"_s, 0, u"list_file_person"_s);
+    person->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                         report_column(u"name"_s, u"نام"_s, 220)});
+    person_code_ = widgets::text_box(page, "mperson_code", 0, true);
+    person_name_ = widgets::text_box(page, "mperson_name", 0, true);
+    connect(person, &widgets::lookup_combo::chosen, this, [this, person] {
+        if (person->position() < 0) return;
+        person_code_->setText(person->value(u"serial"_s).toString().trimmed());
+        person_name_->setText(person->value(u"name"_s).toString().trimmed());
+    });
+    require_last_choice(
+        person, this, [this] { return person_name_->text(); },
+        [this] {
+            person_code_->clear();
+            person_name_->clear();
+        },
+        {}, invalid_text);
     widgets::lookup_combo* agent =
         picker(u"person_list_sale"_s, purchase ? u"نماينده خريد"_s : u"نماينده فروش"_s, 1, QString());
     agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
@@ -96,7 +125,9 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         g->addWidget(new QLabel(u"ماهيت"_s, page), 2, 2);
         g->addWidget(natures_, 2, 3);
     } else {
-        picker(u"center_list1"_s, u"مركز فروش"_s, 2, u"list_center"_s);
+        widgets::lookup_combo* centre = picker(u"center_list1"_s, u"مركز فروش"_s, 2, u"list_center"_s);
+        centre->set_columns({report_column(u"center_code"_s, u"مركز"_s, 70),
+                             report_column(u"center_name"_s, u"نام"_s, 200)});
     }
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
@@ -162,7 +193,7 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         c.push_back(report_column(u"person_name"_s, u"نام خريدار"_s, 160));
         c.push_back(report_column(u"person"_s, u"کد خريدار"_s, 70));
         if (vat)
-            for (const auto& x : identity_columns(u"کد افتصادي"_s)) c.push_back(x);
+            for (const auto& x : identity_columns(true)) c.push_back(x);
         return c;
     };
     auto add_view = [&](int number, const QString& caption, std::vector<widgets::grid_column> columns,
@@ -248,6 +279,8 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         add_view(3, u"خريدار"_s, buyer_columns(false, false),
                  {{u"sum_takhfif3"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s3"_s, u"sum_takhfif_s"_s},
                   {u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_amount3"_s, u"sum_amount"_s}});
+        // The per-buyer grid's layout file is written only by the user's save.
+        grid(3)->setProperty("layout saved only", true);
     }
     add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s);
     guarded(this, u"load"_s, [this, side] {
@@ -271,6 +304,13 @@ QString sale_analysis_screen::code_of(const QString& name) const {
     return p->value().toString().trimmed();
 }
 
+QString sale_analysis_screen::person_code() const {
+    const QString shown = pickers_.value(u"person_list"_s)->currentText().trimmed();
+    if (shown.isEmpty()) return {};
+    if (shown != person_name_->text().trimmed()) throw refusal(invalid_text, u"person_list"_s);
+    return person_code_->text().trimmed();
+}
+
 frame_filters sale_analysis_screen::filters() const {
     frame_filters f;
     f.date_from = date1_->date_text();
@@ -279,7 +319,7 @@ frame_filters sale_analysis_screen::filters() const {
     f.serial_to = lines_.value(u"mserial2"_s)->text();
     f.factor_from = lines_.value(u"mfactor1"_s)->text();
     f.factor_to = lines_.value(u"mfactor2"_s)->text();
-    f.person = code_of(u"person_list"_s);
+    f.person = person_code();
     f.agent = code_of(u"person_list_sale"_s);
     f.center = code_of(u"center_list1"_s);
     if (natures_) f.in_out = natures_->currentText();
@@ -323,6 +363,8 @@ void sale_analysis_screen::clear_filters() {
         p->setCurrentIndex(-1);
         p->setEditText(QString());
     }
+    person_code_->clear();
+    person_name_->clear();
     if (natures_) natures_->setCurrentIndex(0);
     session_state& s = session();
     const report_side side = kind_ == kind::kharid_vat ? report_side::kharid : report_side::sale;

@@ -39,6 +39,7 @@ private:
     };
     void show_result(const std::vector<db::row_set>& sets);
     QString code_of(const QString& picker) const;
+    QString person_code() const;  // the serial last chosen in `person_list`, empty for all
 
     kind kind_;
     lookup_lists lists_;
@@ -46,6 +47,7 @@ private:
     std::vector<view> views_;
     QHash<QString, QLineEdit*> lines_;
     QHash<QString, widgets::lookup_combo*> pickers_;
+    QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;  // `mperson_code`, `mperson_name`
     QComboBox* natures_ = nullptr;  // the purchase screen's nature box `min_out`
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
 };

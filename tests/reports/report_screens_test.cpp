@@ -554,6 +554,112 @@ TEST_P(report_screens_test, summary_person_list_shows_its_own_columns_and_holds_
     }
 }
 
+// The analyses' person list shows the serial, the kind and the name, and holds the person last
+// chosen in two hidden boxes: the list standing on another row meanwhile changes neither the
+// serial filtered on nor the name that passes the leave check. The centre list shows its code,
+// then the name.
+TEST_P(report_screens_test, analysis_person_list_holds_the_last_chosen_person) {
+    using kind = reports::sale_analysis_screen::kind;
+    for (kind k : {kind::vat, kind::discount, kind::kharid_vat}) {
+        auto* screen = new reports::sale_analysis_screen(s, k);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        auto shown_columns = [](widgets::lookup_combo* list) {
+            std::vector<std::pair<QString, QString>> shown;
+            for (const widgets::grid_column& c : list->list().columns())
+                if (c.visible) shown.emplace_back(c.name, c.caption);
+            return shown;
+        };
+        auto* persons = screen->findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+        ASSERT_NE(persons, nullptr);
+        EXPECT_EQ(shown_columns(persons),
+                  (std::vector<std::pair<QString, QString>>{{QStringLiteral("serial"), QStringLiteral("سريال")},
+                                                            {QStringLiteral("no_person"), QString()},
+                                                            {QStringLiteral("name"), QStringLiteral("نام")}}));
+        if (auto* centres = screen->findChild<widgets::lookup_combo*>(QStringLiteral("center_list1"))) {
+            EXPECT_EQ(shown_columns(centres),
+                      (std::vector<std::pair<QString, QString>>{{QStringLiteral("center_code"), QStringLiteral("مركز")},
+                                                                {QStringLiteral("center_name"), QStringLiteral("نام")}}));
+        } else {
+            EXPECT_EQ(k, kind::kharid_vat);
+        }
+        if (k == kind::vat) {
+            // The per-document grids give the province first, the per-buyer grids the city.
+            for (int number : {1, 3, 4, 6}) {
+                const QStringList columns = screen->grid(number)->column_names();
+                EXPECT_EQ(columns.indexOf(QStringLiteral("ostan")) < columns.indexOf(QStringLiteral("city")),
+                          number == 1 || number == 4)
+                    << number;
+            }
+        }
+        auto* code = screen->findChild<QLineEdit*>(QStringLiteral("mperson_code"));
+        auto* name = screen->findChild<QLineEdit*>(QStringLiteral("mperson_name"));
+        ASSERT_TRUE(code && name);
+        EXPECT_FALSE(code->isVisible() || name->isVisible());
+        ASSERT_TRUE(persons->select_value(QStringLiteral("1002")));
+        emit persons->chosen(persons->position());
+        const QString chosen = persons->currentText().trimmed();
+        EXPECT_EQ(code->text(), QStringLiteral("1002"));
+        EXPECT_EQ(name->text(), chosen);
+        // The list moves to the other person without a choice (as a list read again or narrowed
+        // does); the box still shows the chosen name.
+        ASSERT_TRUE(persons->select_value(QStringLiteral("1001")));
+        const QString other = persons->currentText().trimmed();
+        persons->setEditText(chosen);
+        EXPECT_EQ(screen->filters().person, QStringLiteral("1002"));
+        EXPECT_TRUE(persons->leave());
+        // The other person's name typed, not chosen, is refused.
+        persons->setEditText(other);
+        prompts.messages.clear();
+        EXPECT_FALSE(persons->leave());
+        ASSERT_EQ(prompts.messages.size(), 1);
+        EXPECT_EQ(prompts.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        // Emptied, the box passes and means every person.
+        persons->setEditText(QString());
+        EXPECT_TRUE(persons->leave());
+        EXPECT_EQ(screen->filters().person, QString());
+        EXPECT_EQ(code->text(), QString());
+        screen->close();
+    }
+}
+
+// The analyses show the zero figures of their first columns empty (their amount format shows no
+// zero).
+TEST_P(report_screens_test, analysis_grids_show_the_zero_figures_of_their_first_columns_empty) {
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_takhfif = 100, sum_takhfif_s = 0, sum_amount_f = 7000 "
+                               "WHERE no_sanad = 1 AND serial = 1 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_takhfif = 0, sum_takhfif_s = 0, sum_amount_f = 0, sum_amount = 0 "
+                               "WHERE no_sanad = 1 AND serial = 2 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 0, takhfif_s = 0 WHERE company = 1"));
+    auto* screen = new reports::sale_analysis_screen(s, reports::sale_analysis_screen::kind::discount);
+    screen->show();
+    set_year(screen);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    auto shown = [screen](int number, qint64 key, const char* key_column, const char* column) {
+        widgets::data_grid* g = screen->grid(number);
+        for (int row = 0; row < g->row_count(); ++row)
+            if (g->source().value_at(row, QString::fromLatin1(key_column)).toString() == QString::number(key))
+                return g->model()
+                    ->index(row, g->column_names().indexOf(QString::fromLatin1(column)))
+                    .data(Qt::DisplayRole)
+                    .toString();
+        return QStringLiteral("no row");
+    };
+    EXPECT_EQ(shown(1, 1, "serial", "sum_takhfif"), QStringLiteral("100"));
+    EXPECT_EQ(shown(1, 1, "serial", "sum_takhfif_s"), QString());
+    EXPECT_EQ(shown(1, 2, "serial", "sum_takhfif"), QString());
+    EXPECT_EQ(shown(1, 2, "serial", "sum_amount_f"), QString());
+    widgets::data_grid* buyers = screen->grid(3);
+    ASSERT_GT(buyers->row_count(), 0);
+    const int row = buyers->source().value_at(0, QStringLiteral("person")).toString() == QStringLiteral("1002") ? 0 : 1;
+    auto buyer_cell = [buyers, row](const char* column) {
+        return buyers->model()->index(row, buyers->column_names().indexOf(QString::fromLatin1(column))).data().toString();
+    };
+    EXPECT_EQ(buyer_cell("sum_takhfif"), QString());
+    screen->close();
+}
+
 // The purchase summary and the purchase tax analysis open the purchase invoice behind the first
 // grid's current row, only under the purchase invoice right. The summary colours only the final
 // total of a row: red and without its sign when it is stored negative, blue otherwise; its
