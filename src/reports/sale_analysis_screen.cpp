@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +41,20 @@ std::vector<widgets::grid_column> identity_columns(bool per_buyer = false) {
     c.push_back(report_column(u"address"_s, u"آدرس"_s, 200));
     return c;
 }
+
+// Drops the typed characters of a box whose entry is only chosen from its list: typing does not
+// move the choice. Arrows and the keys that open the list still work.
+class typed_keys_dropped : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const QString text = static_cast<QKeyEvent*>(e)->text();
+        return !text.isEmpty() && text.at(0).isPrint();
+    }
+};
 
 }  // namespace
 
@@ -119,9 +134,10 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     if (purchase) {
-        // The purchase nature is chosen from its list only.
+        // The purchase nature is chosen from its list only; it starts with none chosen (every nature).
         natures_ = new QComboBox(page);
         natures_->setObjectName(u"min_out"_s);
+        natures_->installEventFilter(new typed_keys_dropped(natures_));
         g->addWidget(new QLabel(u"ماهيت"_s, page), 2, 2);
         g->addWidget(natures_, 2, 3);
     } else {
@@ -288,8 +304,8 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         date_report_ = read_date_report(*s.conn, s.company, side);
         pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side));
         if (natures_) {
-            natures_->addItem(QString());
             natures_->addItems(issue_natures(*s.conn, s.company, u"خريد"_s, 1));
+            natures_->setCurrentIndex(-1);
         }
         const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side), date_report_);
         date1_->set_date_text(p.from);
@@ -365,7 +381,7 @@ void sale_analysis_screen::clear_filters() {
     }
     person_code_->clear();
     person_name_->clear();
-    if (natures_) natures_->setCurrentIndex(0);
+    if (natures_) natures_->setCurrentIndex(-1);
     session_state& s = session();
     const report_side side = kind_ == kind::kharid_vat ? report_side::kharid : report_side::sale;
     const report_period p = default_period(first_and_last_dates(*s.conn, s.company, side), date_report_);

@@ -623,6 +623,33 @@ TEST_P(report_screens_test, analysis_person_list_holds_the_last_chosen_person) {
     }
 }
 
+// The purchase tax analysis offers the receipt natures that begin with "خريد", none chosen at
+// first (every nature) and again after clearing; typing does not move the choice.
+TEST_P(report_screens_test, purchase_analysis_offers_the_purchase_natures_with_none_chosen) {
+    if (!conn().table_exists(QStringLiteral("stock_in_out")))
+        masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out")});
+    conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'خريد داخلي ', 1), "
+                               "(1, 'برگشت', 1), (2, 'خريد خارجي', 1), (1, 'خريد خارجي', 1), (1, 'خريد', 2)"));
+    auto* screen = new reports::sale_analysis_screen(s, reports::sale_analysis_screen::kind::kharid_vat);
+    screen->show();
+    auto* natures = screen->findChild<QComboBox*>(QStringLiteral("min_out"));
+    ASSERT_NE(natures, nullptr);
+    QStringList items;
+    for (int i = 0; i < natures->count(); ++i) items << natures->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("خريد خارجي"), QStringLiteral("خريد داخلي")}));
+    EXPECT_EQ(natures->currentIndex(), -1);
+    EXPECT_EQ(screen->filters().in_out, QString());
+    natures->setFocus();
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("خ"));
+    QApplication::sendEvent(natures, &typed);
+    EXPECT_EQ(natures->currentIndex(), -1);
+    natures->setCurrentIndex(1);
+    EXPECT_EQ(screen->filters().in_out, QStringLiteral("خريد داخلي"));
+    screen->clear();
+    EXPECT_EQ(natures->currentIndex(), -1);
+    screen->close();
+}
+
 // The analyses show the zero figures of their first columns empty (their amount format shows no
 // zero).
 TEST_P(report_screens_test, analysis_grids_show_the_zero_figures_of_their_first_columns_empty) {
