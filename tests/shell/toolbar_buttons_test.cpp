@@ -554,3 +554,26 @@ TEST_F(toolbar_buttons_test, designer_button_deletes_a_screens_layout_or_opens_t
     EXPECT_EQ(window->active_screen()->windowTitle(), QStringLiteral("sale_sanad_num25_REP.rpx"));
     screen_registry::remove("sale_sanad_num25_REP");
 }
+
+// A print-variant chooser opens as every dialog does: enlarged by the user's zoom factor, modal,
+// its answer read once it has closed.
+TEST_F(toolbar_buttons_test, a_variant_chooser_is_shown_enlarged_by_the_zoom_factor) {
+    screen_registry::add("zoom_probe_report", [](QWidget* parent) {
+        auto* d = new QDialog(parent);
+        d->setObjectName(QStringLiteral("zoom_probe_report"));
+        d->resize(300, 200);
+        return d;
+    });
+    current_session().zoom = 25;
+    dialog_prompts prompts(window.get());
+    int height = 0;
+    on_next_modal([&](QWidget* w) {
+        height = w->height();
+        shell_session().sanad_print_variant = 2;
+        w->close();
+    });
+    EXPECT_EQ(prompts.run_chooser(QStringLiteral("zoom_probe_report")), 2);
+    EXPECT_GT(height, 200);
+    current_session().zoom = 0;
+    screen_registry::remove("zoom_probe_report");
+}
