@@ -13,6 +13,7 @@
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -425,6 +426,7 @@ void announcement_screen::empty_file() {
 
 bool announcement_screen::load_serial(qint64 serial) {
     documents::document_identity fp;
+    const QString day = store_.server_day();
     const std::optional<announcement> a = store_.read(serial, &fp);
     if (!a) return false;
     quietly([&] {
@@ -451,6 +453,7 @@ bool announcement_screen::load_serial(qint64 serial) {
         if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("number"));
     });
     fingerprint_ = fp;
+    read_on_ = day;
     return true;
 }
 
@@ -536,13 +539,18 @@ std::optional<QString> announcement_screen::save_record() {
         serial_box_->setText(QString::number(*at));
         return QString::number(*at);
     }
-    // Another user changed or deleted the announcement after it was read here. Its serial may name
-    // another announcement by now, so the screen's announcement is stored as a new one and nothing
-    // stored is overwritten.
+    // Another user changed or deleted the announcement after it was read here. Where its serial
+    // still holds it as he saved it, the screen's announcement replaces it when the user says so;
+    // where it is gone, or a delete may have moved another announcement under its serial, nothing
+    // is written (the new button keeps the rows, for storing them as a new announcement).
+    const std::optional<documents::document_identity> now = store_.changed_in_place(fingerprint_, read_on_);
+    if (!now) throw refusal(documents::changed_by_others_text);
     if (!active_prompts().yes_no(this, changed_meanwhile)) return std::nullopt;
-    const qint64 serial = store_.save_new(a, u);
-    serial_box_->setText(QString::number(serial));
-    return QString::number(serial);
+    if (const std::optional<qint64> at = store_.save_existing(a, u, *now)) {
+        serial_box_->setText(QString::number(*at));
+        return QString::number(*at);
+    }
+    throw refusal(documents::changed_by_others_text);
 }
 
 void announcement_screen::delete_record() {

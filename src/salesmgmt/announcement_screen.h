@@ -83,6 +83,7 @@ private:
     announcement_store store_;
     lookup_lists lookups_;
     documents::document_identity fingerprint_;  // of the rows read, checked by the save and the delete
+    QString read_on_;  // the server's day the rows were read on
     QTabWidget* tabs_ = nullptr;
     widgets::data_grid* grid_ = nullptr;
     widgets::data_grid* list_ = nullptr;

@@ -367,6 +367,9 @@ std::optional<qint64> announcement_store::save_existing(const announcement& a, c
     const auto& d = c_.sql();
     const documents::document_kind& kind = identity_kind(kind_);
     db::transaction t(c_);
+    // Found under the numbering lock: a delete under way ends first, so the announcement is looked
+    // for where that delete left it, never where it stood before.
+    documents::lock_document_serials(c_, kind, company_);
     const documents::document_identity now = documents::follow_moves(c_, kind, company_, loaded);
     if (!documents::identity_holds(c_, kind, company_, now)) {
         t.rollback();
@@ -382,6 +385,35 @@ std::optional<qint64> announcement_store::save_existing(const announcement& a, c
     return now.serial;
 }
 
+QString announcement_store::server_day() {
+    return server_now_jalali(c_).left(10);
+}
+
+std::optional<documents::document_identity> announcement_store::changed_in_place(
+    const documents::document_identity& loaded, const QString& read_on) {
+    if (!loaded.stored()) return std::nullopt;
+    db::transaction t(c_);
+    documents::lock_document_serials(c_, identity_kind(kind_), company_);
+    const documents::document_identity now = identity(loaded.serial);
+    if (!now.stored()) return std::nullopt;
+    // Only a delete moves announcements, and every delete writes its activity row with the serial
+    // it deleted in its own transaction. A delete of this serial or a lower one since the day of the
+    // reading may have moved another announcement under the serial; a delete of a later one moves
+    // nothing below it.
+    const QString head = announcement_activity_text(kind_, 0).chopped(1);
+    const db::row_set deletes =
+        c_.query(db::named(c_.sql(), u"SELECT {attach} FROM {sale_carbar_control} WHERE {company} = ? AND {amal} = ?"
+                                     u" AND {datetime} >= ? AND {attach} LIKE ?"),
+                 {company_, QStringLiteral("حذف"), read_on.trimmed().left(10), head + QLatin1Char('%')});
+    for (int i = 0; i < deletes.record_count(); ++i) {
+        bool whole = false;
+        const qint64 deleted = deletes.value_at(i, 0).toString().mid(head.size()).trimmed().toLongLong(&whole);
+        if (!whole || deleted <= loaded.serial) return std::nullopt;
+    }
+    t.commit();
+    return now;
+}
+
 qint64 announcement_store::remove(const documents::document_identity& loaded, const activity_user& u) {
     rights_.require(QStringLiteral("MENU_SALE_DELETEABLE"));
     const auto& d = c_.sql();
@@ -390,6 +422,7 @@ qint64 announcement_store::remove(const documents::document_identity& loaded, co
     const QString ser = d.quote(QStringLiteral("serial"));
     const documents::document_kind& kind = identity_kind(kind_);
     db::transaction t(c_);
+    documents::lock_document_serials(c_, kind, company_);
     const documents::document_identity now = documents::follow_moves(c_, kind, company_, loaded);
     if (!documents::identity_holds(c_, kind, company_, now)) throw refusal(documents::changed_by_others_text);
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?").arg(table, company, ser), {company_, now.serial});

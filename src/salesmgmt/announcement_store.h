@@ -104,6 +104,16 @@ public:
     // or deleted since it was read, nothing is written and nullopt is returned.
     std::optional<qint64> save_existing(const announcement& a, const activity_user& u,
                                         const documents::document_identity& loaded);
+    // The server's day (its date text), kept with the identity of an announcement read on it.
+    QString server_day();
+    // After save_existing refused the announcement read with `loaded` on the day `read_on`: the
+    // identity of the rows under its serial when they are still that announcement, as another
+    // user's save left it (no announcement of the kind under that serial or a lower one has been
+    // deleted since, so none moved), for a save_existing that replaces it; nullopt when it is gone
+    // or a delete may have moved another announcement under its serial. Read under the numbering
+    // lock.
+    std::optional<documents::document_identity> changed_in_place(const documents::document_identity& loaded,
+                                                                 const QString& read_on);
     // Deletes the announcement read with `loaded` (where it stands now) and lowers the serial of
     // every later one by 1; returns the serial it held. One changed or deleted since it was read is
     // refused with documents::changed_by_others_text.

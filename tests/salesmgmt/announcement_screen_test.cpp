@@ -108,13 +108,33 @@ TEST_P(announcement_screen_test, a_save_over_another_users_change_asks_first) {
     said.answers = {false};
     screen.button("m_update")->click();
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 320")), 1);
-    // Yes: the screen's announcement is stored as a new one, and the other user's stays as he
-    // stored it (its serial may name another announcement by now).
+    // Yes: the screen's announcement replaces the one the other user changed, under its serial;
+    // no second announcement of the same items is made.
     said.answers = {true};
     screen.button("m_update")->click();
-    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 3 AND fee = 350")), 1);
-    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 320")), 1);
-    EXPECT_EQ(screen.shown_serial(), 3);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price")), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 350")), 1);
+    EXPECT_EQ(screen.shown_serial(), 2);
+
+    // Deleted by another user, who then stored a new announcement under its serial: nothing is
+    // written, and the user is told to read the announcement again.
+    screen.rows_grid()->set_text(0, QStringLiteral("fee"), QStringLiteral("380"));
+    salesmgmt::announcement_store other(conn(), 1, announcement_kind::price,
+                                        rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE"),
+                                                      QStringLiteral("MENU_SALE_DELETEABLE")}));
+    const salesmgmt::activity_user them{2, QStringLiteral("ديگري")};
+    salesmgmt::announcement theirs = *other.read(2);
+    other.remove(other.identity(2), them);
+    theirs.lines[0].fee = QStringLiteral("390");
+    ASSERT_EQ(other.save_new(theirs, them), 2);
+    said.messages.clear();
+    said.answers = {true};
+    screen.button("m_update")->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(),
+              QStringLiteral(" سند فوق پس از فراخواني توسط كاربران ديگر تغيير كرده است . لطفا سند را مجددا فراخواني نماييد "));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price")), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 390")), 1);
 }
 
 TEST_P(announcement_screen_test, a_delete_after_another_users_delete_removes_the_announcement_shown) {

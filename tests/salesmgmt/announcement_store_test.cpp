@@ -10,7 +10,12 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
 #include "library/sale_price_queries.h"
+#include "platform/db/transaction.h"
+#include "runs_beside.h"
 #include "test_db.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -228,6 +233,90 @@ TEST_P(announcement_store_test, a_save_or_delete_after_another_users_delete_neve
     EXPECT_THROW(store.remove(second, user), refusal);
     EXPECT_EQ(count(QStringLiteral("sale_price")), 2);
     EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("fee = 250")), 1);
+}
+
+TEST_P(announcement_store_test, a_save_beside_another_users_delete_finds_the_announcement_where_the_delete_left_it) {
+    // One writer at a time on SQLite: the race is the server's.
+    if (GetParam() != db::backend::postgres) return;
+    salesmgmt::announcement_store store(conn(), 1, announcement_kind::price, writer);
+    for (const char* fee : {"100", "200", "300"}) {
+        announcement a;
+        a.date = QStringLiteral("1403/02/01");
+        a.lines = {line(QStringLiteral("P1"), QLatin1String(fee))};
+        store.save_new(a, user);
+    }
+    documents::document_identity third;
+    announcement mine = *store.read(3, &third);
+    mine.lines[0].fee = QStringLiteral("333");
+    // Another user's delete of the first is under way: the third stands under 2 once it commits.
+    const auto theirs = database().open();
+    salesmgmt::announcement_store other(*theirs, 1, announcement_kind::price, writer);
+    db::transaction deleting(*theirs);
+    other.remove(other.identity(1), user);
+    std::optional<qint64> saved;
+    runs_beside save(1, [&] { saved = store.save_existing(mine, user, third); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(save.finished(), 0);
+    deleting.commit();
+    for (const QString& e : save.join()) EXPECT_TRUE(e.isEmpty()) << e.toStdString();
+    EXPECT_EQ(saved, 2);
+    EXPECT_EQ(count(QStringLiteral("sale_price")), 2);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 1 AND fee = 200")), 1);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 333")), 1);
+}
+
+TEST_P(announcement_store_test, a_save_over_another_users_change_replaces_it_only_where_it_still_stands) {
+    salesmgmt::announcement_store store(conn(), 1, announcement_kind::price, writer);
+    salesmgmt::announcement_store other(conn(), 1, announcement_kind::price, writer);
+    for (const char* fee : {"100", "200", "300", "400"}) {
+        announcement a;
+        a.date = QStringLiteral("1403/02/01");
+        a.lines = {line(QStringLiteral("P1"), QLatin1String(fee))};
+        store.save_new(a, user);
+    }
+    auto change = [&](qint64 serial, const char* fee) {
+        announcement a = *other.read(serial);
+        a.lines[0].fee = QLatin1String(fee);
+        ASSERT_TRUE(other.save_existing(a, user, other.identity(serial)));
+    };
+    // Changed in place by another user, and a later announcement deleted meanwhile: the second
+    // still stands under 2, and the screen's copy replaces it there.
+    documents::document_identity second;
+    const QString day = store.server_day();
+    announcement mine = *store.read(2, &second);
+    mine.lines[0].fee = QStringLiteral("222");
+    change(2, "250");
+    other.remove(other.identity(4), user);
+    ASSERT_FALSE(store.save_existing(mine, user, second));
+    const std::optional<documents::document_identity> now = store.changed_in_place(second, day);
+    ASSERT_TRUE(now);
+    EXPECT_EQ(store.save_existing(mine, user, *now), 2);
+    EXPECT_EQ(count(QStringLiteral("sale_price")), 3);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 222")), 1);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("fee = 250")), 0);
+
+    // Deleted by another user, and the one that followed it, moved under its serial, changed too:
+    // that one is not the announcement read and is never replaced.
+    mine = *store.read(2, &second);
+    other.remove(other.identity(2), user);
+    change(2, "350");
+    EXPECT_FALSE(store.save_existing(mine, user, second));
+    EXPECT_FALSE(store.changed_in_place(second, day));
+    // The same after an earlier one's delete moved the one read, changed, down to 1.
+    documents::document_identity first;
+    mine = *store.read(2, &first);
+    announcement a;
+    a.date = QStringLiteral("1403/02/01");
+    a.lines = {line(QStringLiteral("P2"), QStringLiteral("500"))};
+    store.save_new(a, user);
+    change(2, "360");
+    other.remove(other.identity(1), user);
+    EXPECT_FALSE(store.save_existing(mine, user, first));
+    EXPECT_FALSE(store.changed_in_place(first, day));
+    // Nothing under the serial any more.
+    EXPECT_FALSE(store.changed_in_place(store.identity(9), day));
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 1 AND fee = 360")), 1);
+    EXPECT_EQ(count(QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND part = 'P2'")), 1);
 }
 
 TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only) {
