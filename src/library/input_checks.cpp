@@ -99,17 +99,22 @@ void bring_forward(QWidget* w, QWidget* screen) {
 
 }  // namespace
 
-bool dates_pass(QWidget* screen) {
+bool dates_pass(QWidget* screen, const QList<QWidget*>& apart) {
     if (!screen) return true;
+    auto set_apart = [&apart](const QWidget* w) {
+        for (const QWidget* page : apart)
+            if (page && (page == w || page->isAncestorOf(w))) return true;
+        return false;
+    };
     for (auto* d : screen->findChildren<widgets::jalali_date_edit*>())
-        if (on_screen(d, screen) && !d->check_now()) {
+        if (!set_apart(d) && on_screen(d, screen) && !d->check_now()) {
             bring_forward(d, screen);
             d->setFocus(Qt::OtherFocusReason);
             d->selectAll();
             return false;
         }
     for (auto* g : screen->findChildren<widgets::data_grid*>())
-        if (on_screen(g, screen) && !g->grid_model().read_only() && !g->check_dates()) {
+        if (!set_apart(g) && on_screen(g, screen) && !g->grid_model().read_only() && !g->check_dates()) {
             bring_forward(g, screen);
             return false;
         }

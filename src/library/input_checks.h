@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QList>
 #include <QString>
 
 // Checks of what the user types, with the system's messages and beeps.
@@ -39,5 +40,6 @@ widgets::jalali_date_edit* checked_date_box(QWidget* parent, QAnyStringView name
 
 // The save's check of the dates a screen shows: false, after the first wrong date's message, with
 // the focus on it, when a shown date box or a date cell of a shown grid that checks its dates
-// holds a wrong one.
-bool dates_pass(QWidget* screen);
+// holds a wrong one. Boxes and grids inside `apart` (pages that are not the record's, such as a
+// search page's filters) are not the save's to check.
+bool dates_pass(QWidget* screen, const QList<QWidget*>& apart = {});

@@ -506,7 +506,7 @@ void record_screen::on_update() {
     if (!can_update() || mode_ == screen_mode::empty) return;
     guarded(QStringLiteral("m_update"), [this] {
         // A wrong date shown on the screen is never stored.
-        if (!dates_pass(this) || !chk_sanad()) return;
+        if (!dates_pass(this, pages_beside_record()) || !chk_sanad()) return;
         const std::optional<QString> saved = save_record();
         if (!saved) return;
         show_or_empty(*saved);
@@ -543,6 +543,18 @@ void record_screen::on_exit() {
 bool record_screen::may_close_at_exit() {
     if (!holds_typed_edits(*this)) return true;
     return may_close_with_edits(this);
+}
+
+QList<QWidget*> record_screen::pages_beside_record() const {
+    return other_pages(tabs_, entry_);
+}
+
+QList<QWidget*> record_screen::other_pages(const QTabWidget* tabs, const QWidget* entry) {
+    QList<QWidget*> pages;
+    if (!tabs || !entry) return pages;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->widget(i) != entry) pages << tabs->widget(i);
+    return pages;
 }
 
 void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column) {

@@ -250,6 +250,11 @@ protected:
     bool loading() const { return loading_; }
     // Runs after every change of mode (shown, empty, adding), once the buttons follow it.
     virtual void mode_changed() {}
+    // The pages of the screen's main tab control that do not hold the record (a search page, the
+    // list), whose boxes the save leaves unchecked: those beside the entry page of use_list_tab.
+    virtual QList<QWidget*> pages_beside_record() const;
+    // The pages of `tabs` but `entry` (none without either).
+    static QList<QWidget*> other_pages(const QTabWidget* tabs, const QWidget* entry);
     void focus_field(const QString& object_name);
     session_state& session() { return session_; }
 

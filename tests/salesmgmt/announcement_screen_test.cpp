@@ -137,6 +137,26 @@ TEST_P(announcement_screen_test, a_save_over_another_users_change_asks_first) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 390")), 1);
 }
 
+// A wrong date left in the search page's range is no part of the announcement: the save stores
+// the announcement; a wrong date of the announcement itself is still refused.
+TEST_P(announcement_screen_test, a_wrong_date_in_the_search_range_does_not_stop_the_save) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    screen.show();
+    auto* search_from = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"));
+    ASSERT_TRUE(search_from);
+    search_from->set_date_text(QStringLiteral("1403/13/40"));
+    screen.rows_grid()->set_text(0, QStringLiteral("fee"), QStringLiteral("350"));
+    screen.button("m_update")->click();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 2 AND fee = 350")), 1);
+
+    screen.rows_grid()->set_text(0, QStringLiteral("date2"), QStringLiteral("1403/13/40"));
+    screen.rows_grid()->set_text(0, QStringLiteral("fee"), QStringLiteral("360"));
+    screen.button("m_update")->click();
+    EXPECT_FALSE(said.messages.isEmpty());
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("fee = 360")), 0);
+}
+
 TEST_P(announcement_screen_test, a_delete_after_another_users_delete_removes_the_announcement_shown) {
     salesmgmt::announcement_screen screen(session, announcement_kind::price);
     ASSERT_EQ(screen.shown_serial(), 2);
