@@ -11,6 +11,9 @@
 #include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/report_fonts.h"
+#include "printing/invoice_layouts.h"
 #include "printing/proforma_forms.h"
 
 namespace {
@@ -679,6 +682,63 @@ TEST_P(proforma_list_forms, a_failing_look_up_is_reported_by_the_error_handler_a
                                  [&] { render(QStringLiteral("sale_sanad_pish_num25_REP"), sample_proforma(2)); });
     EXPECT_FALSE(ran);
     EXPECT_TRUE(reported);
+}
+
+// The official pro-forma sheets are drawn in a family of their own, which the common print
+// set-up leaves as drawn: small regular captions stay small and regular. The family is not on
+// this machine, so they print in the installation's report font. The column headings are
+// filled light cyan, and the signature captions of the continuation pages light orange.
+TEST_P(proforma_list_forms, the_official_sheets_keep_their_drawn_styles_and_colours_through_the_print_set_up) {
+    struct sheet {
+        const char* layout;
+        int lines;
+        const char* orange;  // a caption filled light orange, or none
+    };
+    const sheet sheets[] = {{"sale_sanad_pish_num25_REP", 3, nullptr},
+                            {"sale_sanad_pish_num24_2_REP", 12, "Label28"},
+                            {"sale_sanad_pish_num26_3_REP", 22, "Label29"}};
+    for (const sheet& s : sheets) {
+        SCOPED_TRACE(s.layout);
+        printing::invoice_print_queries q(conn(), 1);
+        const auto r = printing::render_invoice_layout(QString::fromLatin1(s.layout),
+                                                       {sample_proforma(s.lines), q, current_session()});
+        ASSERT_EQ(r.document.pages.size(), 1u);
+        const auto items = report::record(r.document);
+        auto text_of = [&](const char* name) -> const report::recorded_item* {
+            for (const auto& it : items)
+                if (it.kind == report::item_kind::text && it.name == QString::fromLatin1(name)) return &it;
+            return nullptr;
+        };
+        auto frame_of = [&](const char* name) {
+            for (const auto& it : items)
+                if (it.kind == report::item_kind::rectangle && it.name == QString::fromLatin1(name)) return it.box;
+            return QRectF();
+        };
+        const report::recorded_item* caption = text_of("Label31");   // ": نام فروشنده"
+        const report::recorded_item* heading = text_of("Field351");  // "رديف"
+        ASSERT_TRUE(caption && heading);
+        EXPECT_EQ(caption->size, 7.0);
+        EXPECT_FALSE(caption->bold);
+        EXPECT_EQ(caption->family, report::report_font_family(2));
+        EXPECT_EQ(heading->size, 9.0);
+        EXPECT_TRUE(heading->bold);
+
+        // A pixel just inside the top-left corner of a box, at 144 dots per inch (ten twips a dot).
+        const QImage page =
+            report::render_page_image(r.document.pages.front(), 144).convertToFormat(QImage::Format_RGB32);
+        auto inside = [&](const QRectF& box) {
+            return QColor(page.pixel(qRound((box.left() + 60) / 10), qRound((box.top() + 60) / 10)));
+        };
+        EXPECT_EQ(inside(frame_of("Field351")), QColor(192, 255, 255));
+        EXPECT_EQ(inside(frame_of("radif1")), QColor(Qt::white));
+        if (s.orange) {
+            const QRectF box = frame_of(s.orange);
+            ASSERT_FALSE(box.isEmpty());
+            EXPECT_EQ(inside(box), QColor(255, 224, 192));
+            ASSERT_TRUE(text_of(s.orange));
+            EXPECT_TRUE(text_of(s.orange)->bold);
+        }
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(proforma_list_forms);

@@ -92,6 +92,7 @@ void write_control(QXmlStreamWriter& w, const control& c) {
     flag("multi-line", c.multi_line, d.multi_line);
     flag("border", c.border, d.border);
     text("edges", edge_names(c.edges));
+    if (c.background.isValid()) w.writeAttribute(QStringLiteral("background"), c.background.name());
     if (c.line_width != d.line_width) w.writeAttribute(QStringLiteral("line-width"), QString::number(c.line_width));
     flag("fill", c.fill, d.fill);
     flag("checked", c.checked, d.checked);
@@ -243,6 +244,13 @@ private:
         c.multi_line = flag(QStringLiteral("multi-line"), false);
         c.border = flag(QStringLiteral("border"), false);
         if (!edges_from_names(attr(QStringLiteral("edges")), c.edges)) fail(QStringLiteral("لبه نادرست است"));
+        // A colour as #rrggbb; a box without one has no background.
+        const QString back = attr(QStringLiteral("background"));
+        if (!back.isEmpty()) {
+            c.background = QColor::fromString(back);
+            if (!c.background.isValid() || !back.startsWith(QLatin1Char('#')))
+                fail(QStringLiteral("رنگ زمينه نادرست است"));
+        }
         c.line_width = number(QStringLiteral("line-width"), 15);
         c.fill = flag(QStringLiteral("fill"), false);
         c.checked = flag(QStringLiteral("checked"), false);

@@ -115,7 +115,10 @@ void paint_item(QPainter& p, const page_item& it) {
         case item_kind::rectangle:
             if (it.fill) {
                 p.fillRect(it.box, Qt::black);
-            } else if (it.line_width > 0) {
+                break;
+            }
+            if (it.fill_colour.isValid()) p.fillRect(it.box, it.fill_colour);
+            if (it.line_width > 0) {
                 p.setPen(outline(it));
                 p.setBrush(Qt::NoBrush);
                 p.drawRect(it.box);

@@ -520,7 +520,17 @@ struct pdf_writer::impl {
                     flush_strokes();
                     cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
                     cairo_fill(cr);
-                } else if (it.line_width > 0) {
+                    break;
+                }
+                if (it.fill_colour.isValid()) {
+                    // The batched text and outlines go out in black before the colour is set.
+                    flush();
+                    cairo_set_source_rgb(cr, it.fill_colour.redF(), it.fill_colour.greenF(), it.fill_colour.blueF());
+                    cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());
+                    cairo_fill(cr);
+                    cairo_set_source_rgb(cr, 0, 0, 0);
+                }
+                if (it.line_width > 0) {
                     flush_strokes();
                     stroke_with({std::max(1.0, it.line_width), CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER});
                     cairo_rectangle(cr, b.x(), b.y(), b.width(), b.height());

@@ -112,12 +112,15 @@ bool export_html(const report_document& doc, const QString& path, QString* error
           << "\" style=\"left:0;top:0\" viewBox=\"0 0 " << page.size.width() << ' ' << page.size.height() << "\">";
         for (const auto& it : page.items) {
             const QRectF& b = it.box;
-            if (it.kind == item_kind::rectangle)
+            if (it.kind == item_kind::rectangle) {
+                const QString fill = it.fill                    ? QStringLiteral("black")
+                                     : it.fill_colour.isValid() ? it.fill_colour.name()
+                                                                : QStringLiteral("none");
                 s << "<rect x=\"" << b.left() << "\" y=\"" << b.top() << "\" width=\"" << b.width() << "\" height=\""
-                  << b.height()
-                  << (it.fill ? "\" fill=\"black\"/>" : "\" fill=\"none\" stroke=\"black\" stroke-width=\"")
-                  << (it.fill ? QString() : QString::number(it.line_width) + QStringLiteral("\"/>"));
-            else if (it.kind == item_kind::line)
+                  << b.height() << "\" fill=\"" << fill;
+                if (!it.fill && it.line_width > 0) s << "\" stroke=\"black\" stroke-width=\"" << it.line_width;
+                s << "\"/>";
+            } else if (it.kind == item_kind::line)
                 s << "<line x1=\"" << b.left() << "\" y1=\"" << b.top() << "\" x2=\"" << b.right() << "\" y2=\""
                   << b.bottom() << "\" stroke=\"black\" stroke-width=\"" << it.line_width << "\"/>";
             else if (it.kind == item_kind::barcode)
@@ -220,7 +223,8 @@ bool export_text(const report_document& doc, const QString& path, const text_opt
 // Saved-report file: "ZRDF", version, then the document as a QDataStream.
 namespace {
 constexpr quint32 rdf_magic = 0x5a524446;
-constexpr quint32 rdf_version = 1;
+// Version 2 adds the fill colour of rectangles; files of version 1 still read.
+constexpr quint32 rdf_version = 2;
 }  // namespace
 
 bool save_report_file(const report_document& doc, const QString& path, QString* error) {
@@ -233,7 +237,8 @@ bool save_report_file(const report_document& doc, const QString& path, QString* 
             s << page.size << quint32(page.items.size());
             for (const auto& it : page.items) {
                 s << quint8(it.kind) << it.box << it.name << it.text << it.family << it.size << it.bold << it.italic
-                  << it.align << it.rtl << it.wrap << it.line_width << it.fill << it.checked << it.bars;
+                  << it.align << it.rtl << it.wrap << it.line_width << it.fill << it.checked << it.bars
+                  << it.fill_colour;
                 s << !it.picture.isNull();
                 if (!it.picture.isNull()) s << it.picture;
             }
@@ -252,7 +257,7 @@ bool load_report_file(const QString& path, report_document& doc, QString* error)
     quint32 magic = 0, version = 0, pages = 0;
     report_document d;
     s >> magic >> version;
-    if (magic != rdf_magic || version != rdf_version) return fail(error, bad);
+    if (magic != rdf_magic || version < 1 || version > rdf_version) return fail(error, bad);
     s >> d.name >> d.title >> pages;
     if (s.status() != QDataStream::Ok || pages > 100000) return fail(error, bad);
     for (quint32 p = 0; p < pages; ++p) {
@@ -266,7 +271,9 @@ bool load_report_file(const QString& path, report_document& doc, QString* error)
             quint8 kind = 0;
             bool has_picture = false;
             s >> kind >> it.box >> it.name >> it.text >> it.family >> it.size >> it.bold >> it.italic >> it.align >>
-                it.rtl >> it.wrap >> it.line_width >> it.fill >> it.checked >> it.bars >> has_picture;
+                it.rtl >> it.wrap >> it.line_width >> it.fill >> it.checked >> it.bars;
+            if (version >= 2) s >> it.fill_colour;
+            s >> has_picture;
             if (has_picture) s >> it.picture;
             if (s.status() != QDataStream::Ok || kind > quint8(item_kind::barcode)) return fail(error, bad);
             it.kind = item_kind(kind);

@@ -14,5 +14,9 @@ struct report_fonts {
 void set_report_fonts(const report_fonts& f);
 report_fonts current_report_fonts();
 QString report_font_family(int face);
+// The family a control's text prints in: the family it names when this machine has that font,
+// else (or when it names none) the installation's report font `face`. A layout drawn in a font
+// the machine lacks prints in the report font the installation chose, on every target alike.
+QString printed_family(const QString& named, int face);
 
 }  // namespace report

@@ -14,8 +14,9 @@ bool control::operator==(const control& o) const {
            height == o.height && anchor_right == o.anchor_right && visible == o.visible && text == o.text &&
            data_field == o.data_field && format == o.format && summary == o.summary && font == o.font &&
            align == o.align && rtl == o.rtl && multi_line == o.multi_line && border == o.border && edges == o.edges &&
-           line_width == o.line_width && fill == o.fill && checked == o.checked && symbology == o.symbology &&
-           show_barcode_text == o.show_barcode_text && subreport == o.subreport && same_picture();
+           background == o.background && line_width == o.line_width && fill == o.fill && checked == o.checked &&
+           symbology == o.symbology && show_barcode_text == o.show_barcode_text && subreport == o.subreport &&
+           same_picture();
 }
 
 control* layout::find_control(const QString& n) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -59,6 +60,9 @@ struct control {
     // Single edges of a label or field drawn without the whole frame (edge_* bits); with `border`
     // the frame draws them all anyway.
     unsigned edges = 0;
+    // Labels and fields: the colour the box is filled with behind its text; invalid: none, the
+    // page shows through.
+    QColor background;
 
     int line_width = 15;  // twips, for rectangles, lines and frames
     bool fill = false;    // rectangles: filled in black

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRectF>
 #include <QString>
@@ -29,7 +30,8 @@ struct page_item {
 
     // Shapes
     double line_width = 15;  // twips; 0: no outline
-    bool fill = false;
+    bool fill = false;       // rectangles: filled in black
+    QColor fill_colour;      // rectangles: filled in this colour when valid, under the outline
     bool checked = false;
     QImage picture;
     QVector<QRectF> bars;  // barcodes: the dark modules, twips

@@ -198,7 +198,7 @@ void report_run::emit_control(const control& c, double x, double y) {
         page_item it = base(item_kind::text);
         it.box = b;
         it.text = text;
-        it.family = c.font.family.isEmpty() ? report_font_family(c.font.face) : c.font.family;
+        it.family = printed_family(c.font.family, c.font.face);
         it.size = c.font.size;
         it.bold = c.font.bold;
         it.italic = c.font.italic;
@@ -211,10 +211,9 @@ void report_run::emit_control(const control& c, double x, double y) {
     // Single edges of a cell are lines along its box.
     auto push_edges = [&] {
         if (c.border) return;
-        const QRectF edge_lines[] = {QRectF(box.topLeft(), QSizeF(box.width(), 0)),
-                                     QRectF(box.bottomLeft(), QSizeF(box.width(), 0)),
-                                     QRectF(box.topLeft(), QSizeF(0, box.height())),
-                                     QRectF(box.topRight(), QSizeF(0, box.height()))};
+        const QRectF edge_lines[] = {
+            QRectF(box.topLeft(), QSizeF(box.width(), 0)), QRectF(box.bottomLeft(), QSizeF(box.width(), 0)),
+            QRectF(box.topLeft(), QSizeF(0, box.height())), QRectF(box.topRight(), QSizeF(0, box.height()))};
         const unsigned bits[] = {edge_top, edge_bottom, edge_left, edge_right};
         for (int k = 0; k < 4; ++k)
             if (c.edges & bits[k]) {
@@ -226,7 +225,13 @@ void report_run::emit_control(const control& c, double x, double y) {
     switch (c.kind) {
         case control_kind::label:
         case control_kind::field: {
-            if (c.border) page_.items.push_back(base(item_kind::rectangle));
+            // The background under the frame and the text: one rectangle, outlined when framed.
+            if (c.border || c.background.isValid()) {
+                page_item back = base(item_kind::rectangle);
+                back.fill_colour = c.background;
+                if (!c.border) back.line_width = 0;
+                page_.items.push_back(std::move(back));
+            }
             push_edges();
             QString text = c.kind == control_kind::field && c.summary != summary_kind::none ? summary_text(c) : c.text;
             // A framed label or field is a table cell: its text keeps clear of the frame.
@@ -259,7 +264,7 @@ void report_run::emit_control(const control& c, double x, double y) {
             page_item it = base(item_kind::check_box);
             it.checked = c.checked;
             it.text = c.text;
-            it.family = c.font.family.isEmpty() ? report_font_family(c.font.face) : c.font.family;
+            it.family = printed_family(c.font.family, c.font.face);
             it.size = c.font.size;
             it.bold = c.font.bold;
             it.rtl = c.rtl;

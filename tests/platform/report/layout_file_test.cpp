@@ -67,6 +67,7 @@ layout sample() {
     control cell;
     cell.name = QStringLiteral("part_name1");
     cell.edges = edge_top | edge_right;
+    cell.background = QColor(192, 255, 255);
     s.controls.push_back(cell);
     l.sections.push_back(s);
     return l;
@@ -83,6 +84,18 @@ TEST(layout_file, every_attribute_survives_a_round_trip) {
     QByteArray xml = write_layout(plain);
     EXPECT_FALSE(xml.contains("bold=")) << xml.constData();
     EXPECT_TRUE(read_layout(xml) == plain);
+}
+
+TEST(layout_file, a_background_is_kept_as_a_colour_and_a_box_without_one_stays_transparent) {
+    const layout l = read_layout(
+        "<layout name=\"x\"><section kind=\"page_header\" height=\"100\">"
+        "<control kind=\"field\" name=\"head\" background=\"#FFE0C0\"/>"
+        "<control kind=\"label\" name=\"plain\" border=\"true\"/></section></layout>");
+    EXPECT_EQ(l.find_control(QStringLiteral("head"))->background, QColor(255, 224, 192));
+    EXPECT_FALSE(l.find_control(QStringLiteral("plain"))->background.isValid());
+    const QByteArray again = write_layout(l);
+    EXPECT_TRUE(again.contains("background=\"#ffe0c0\"")) << again.constData();
+    EXPECT_EQ(again.count("background="), 1) << again.constData();
 }
 
 TEST(layout_file, unreadable_files_say_where) {
@@ -103,6 +116,12 @@ TEST(layout_file, unreadable_files_say_where) {
         {"not xml at all", 1},
         {"<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n<control kind=\"label\" name=\"a\" "
          "edges=\"top middle\"/>\n</section></layout>",
+         3},
+        {"<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n<control kind=\"label\" name=\"a\" "
+         "background=\"cyan-ish\"/>\n</section></layout>",
+         3},
+        {"<layout name=\"x\">\n<section kind=\"detail\" height=\"1\">\n<control kind=\"label\" name=\"a\" "
+         "background=\"red\"/>\n</section></layout>",
          3},
     };
     for (const auto& c : cases) {

@@ -125,6 +125,43 @@ TEST_F(pdf_writer_test, pages_look_as_the_preview_draws_them) {
     }
 }
 
+TEST_F(pdf_writer_test, a_filled_box_keeps_its_colour_under_its_frame_and_text) {
+    report_page page;
+    page.size = QSizeF(11906, 16838);
+    page_item box;
+    box.kind = item_kind::rectangle;
+    box.box = QRectF(1000, 1000, 3000, 800);
+    box.fill_colour = QColor(192, 255, 255);
+    page.items.push_back(box);
+    page.items.push_back(text_item(u("رديف"), QRectF(1100, 1100, 2800, 600), QStringLiteral("Nazli"), 14));
+    page.items.push_back(text_item(u("مهر"), QRectF(5000, 1100, 2800, 600), QStringLiteral("Nazli"), 14));
+    report_document doc;
+    doc.pages.push_back(page);
+    const QString file = path(QStringLiteral("filled.pdf"));
+    ASSERT_TRUE(export_pdf(doc, file));
+    // In colour, at ten twips a dot.
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("144"), QStringLiteral("-png"),
+                                              QStringLiteral("-singlefile"), file, path(QStringLiteral("filled"))});
+    ASSERT_TRUE(raster.waitForFinished(60000));
+    const QImage pdf = QImage(path(QStringLiteral("filled.png"))).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(pdf.isNull());
+    auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3 &&
+               std::abs(a.blue() - b.blue()) <= 3;
+    };
+    EXPECT_TRUE(near(pdf.pixel(106, 106), QColor(192, 255, 255))) << QColor(pdf.pixel(106, 106)).name().toStdString();
+    EXPECT_LT(QColor(pdf.pixel(100, 140)).lightness(), 100) << "the frame is the filled box's outline";
+    // The texts stay black, before the fill and after it.
+    int dark_inside = 0, dark_after = 0;
+    for (int x = 110; x < 390; ++x)
+        for (int y = 110; y < 170; ++y) dark_inside += QColor(pdf.pixel(x, y)).lightness() < 80;
+    for (int x = 500; x < 780; ++x)
+        for (int y = 110; y < 170; ++y) dark_after += QColor(pdf.pixel(x, y)).lightness() < 80;
+    EXPECT_GT(dark_inside, 0);
+    EXPECT_GT(dark_after, 0);
+}
+
 // The fonts' subsets and the pictures' streams of a file, as poppler lists them: each embedded
 // object once, whatever the number of pages using it.
 QSet<QString> embedded(const QString& tool, const QString& file, int object_column) {

@@ -357,6 +357,82 @@ TEST_F(report_run_test, single_edges_are_lines_along_the_box_and_wide_single_lin
     EXPECT_EQ(wraps->size, 8.0) << "a text that wraps keeps its size";
 }
 
+TEST_F(report_run_test, a_background_fills_the_box_under_its_frame_and_text_and_is_kept_by_saved_reports) {
+    layout l;
+    l.name = QStringLiteral("tinted_REP");
+    l.page.margin_left = l.page.margin_right = l.page.margin_top = l.page.margin_bottom = 0;
+    section header = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), 3000);
+    control head =
+        make_control(control_kind::field, QStringLiteral("head"), 1000, 100, 3000, 800, QStringLiteral("رديف"));
+    head.border = true;
+    head.background = QColor(192, 255, 255);
+    control sign =
+        make_control(control_kind::label, QStringLiteral("sign"), 1000, 1100, 3000, 400, QStringLiteral("مهر"));
+    sign.background = QColor(255, 224, 192);
+    control plain =
+        make_control(control_kind::label, QStringLiteral("plain"), 1000, 1700, 3000, 400, QStringLiteral("x"));
+    header.controls = {head, sign, plain};
+    l.sections = {header};
+    const report_document doc = report_run(l).render();
+    const auto items = record(doc);
+    SCOPED_TRACE(dump(items).toStdString());
+    auto rectangles = [&](const char* name) {
+        int n = 0;
+        for (const auto& it : named(items, QString::fromLatin1(name))) n += it.kind == item_kind::rectangle;
+        return n;
+    };
+    EXPECT_EQ(rectangles("head"), 1);  // the frame is the filled box's outline
+    EXPECT_EQ(rectangles("sign"), 1);
+    EXPECT_EQ(rectangles("plain"), 0);
+
+    // Ten twips a dot: the fill stands inside each box, the frame and the text are drawn over it.
+    const QImage page = render_page_image(doc.pages[0], 144).convertToFormat(QImage::Format_RGB32);
+    auto at = [&](double x, double y) { return QColor(page.pixel(qRound(x / 10), qRound(y / 10))); };
+    EXPECT_EQ(at(1060, 160), QColor(192, 255, 255));
+    EXPECT_EQ(at(1060, 1160), QColor(255, 224, 192));
+    EXPECT_EQ(at(1060, 1760), QColor(Qt::white));
+    EXPECT_LT(at(1000, 500).lightness(), 128) << "the frame";
+    int inked = 0;
+    for (int x = 110; x < 390; ++x)
+        for (int y = 12; y < 88; ++y) inked += QColor(page.pixel(x, y)).lightness() < 100;
+    EXPECT_GT(inked, 0) << "the heading's text";
+
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("tinted.RDF"));
+    ASSERT_TRUE(save_report_file(doc, file));
+    report_document back;
+    ASSERT_TRUE(load_report_file(file, back));
+    ASSERT_EQ(back.pages[0].items.size(), doc.pages[0].items.size());
+    for (size_t i = 0; i < doc.pages[0].items.size(); ++i)
+        EXPECT_EQ(back.pages[0].items[i].fill_colour, doc.pages[0].items[i].fill_colour) << i;
+}
+
+TEST_F(report_run_test, a_family_this_machine_lacks_prints_in_the_installations_report_font) {
+    layout l;
+    l.name = QStringLiteral("families_REP");
+    section header = make_section(section_kind::report_header, QStringLiteral("ReportHeader"), 2000);
+    control missing =
+        make_control(control_kind::label, QStringLiteral("missing"), 0, 0, 3000, 400, QStringLiteral("a"));
+    missing.font.family = QStringLiteral("Zavlin Nowhere Sans");
+    missing.font.face = 2;
+    control installed = missing;
+    installed.name = QStringLiteral("installed");
+    installed.font.family = QStringLiteral("DejaVu Sans");
+    control unnamed = missing;
+    unnamed.name = QStringLiteral("unnamed");
+    unnamed.font.family.clear();
+    unnamed.font.face = 1;
+    header.controls = {missing, installed, unnamed};
+    l.sections = {header};
+    const auto items = record(report_run(l).render());
+    SCOPED_TRACE(dump(items).toStdString());
+    ASSERT_TRUE(text_of(items, QStringLiteral("missing")) && text_of(items, QStringLiteral("installed")) &&
+                text_of(items, QStringLiteral("unnamed")));
+    EXPECT_EQ(text_of(items, QStringLiteral("missing"))->family, QStringLiteral("Titr"));
+    EXPECT_EQ(text_of(items, QStringLiteral("installed"))->family, QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(text_of(items, QStringLiteral("unnamed"))->family, QStringLiteral("Nazli"));
+}
+
 TEST_F(report_run_test, hidden_controls_and_sections_draw_nothing_and_take_no_room) {
     layout l = list_layout();
     l.find_control(QStringLiteral("quantity"))->visible = false;
