@@ -47,7 +47,8 @@ public:
                     ? QStringLiteral("[") + c.data_field + QLatin1Char(']')
                     : c.text;
         kind_ = c.kind;
-        family_ = c.font.family.isEmpty() ? report_font_family(c.font.face) : c.font.family;
+        family_ = printed_family(c.font.family, c.font.face);
+        background_ = c.background;
         size_ = c.font.size;
         bold_ = c.font.bold;
         setRect(0, 0, std::max(c.width, 30), std::max(std::abs(c.height), 30));
@@ -62,6 +63,7 @@ protected:
         pen.setStyle(kind_ == control_kind::rectangle || kind_ == control_kind::line ? Qt::SolidLine : Qt::DashLine);
         p->setPen(pen);
         p->setBrush(Qt::NoBrush);
+        if (background_.isValid()) p->fillRect(rect(), background_);
         p->drawRect(rect());
         if (!text_.isEmpty()) {
             QFont f(family_);
@@ -118,6 +120,7 @@ private:
     report_designer* owner_;
     int section_, index_;
     QString name_, text_, family_;
+    QColor background_;
     control_kind kind_ = control_kind::label;
     double size_ = 10;
     bool bold_ = false;
