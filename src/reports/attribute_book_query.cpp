@@ -184,19 +184,21 @@ report_filter attribute_book_condition(const attribute_book_kind& k, const attri
 namespace {
 
 // The totals from the signed sums of the lines: absolute quantity, amount and currency amount,
-// and the average price.
-attribute_book_totals totals_from(const core::exact_total& quantity, const core::exact_total& amount,
-                                  const core::exact_total& dollar) {
+// and the average price. The batch books divide the amount by the exact quantity; the others by
+// the quantity as its total shows it, to two decimals.
+attribute_book_totals totals_from(const attribute_book_kind& k, const core::exact_total& quantity,
+                                  const core::exact_total& amount, const core::exact_total& dollar) {
     attribute_book_totals t;
     t.quantity = absolute_text(quantity.decimal_text());
     t.amount = absolute_text(amount.decimal_text());
     t.dollar = absolute_text(dollar.decimal_text());
-    const QString fee = whole_ratio(t.amount, t.quantity, core::rounding::half_away);
+    const QString divisor = k.facet == book_facet::expire ? t.quantity : absolute_text(quantity.format(0, 2, false));
+    const QString fee = whole_ratio(t.amount, divisor, core::rounding::half_away);
     t.fee = fee.isEmpty() ? u"0"_s : fee;
     return t;
 }
 
-attribute_book_totals totals_of(const db::row_set& lines) {
+attribute_book_totals totals_of(const attribute_book_kind& k, const db::row_set& lines) {
     core::exact_total quantity, amount, dollar;
     const int qn = lines.column_index(u"raw_quantity"_s), a = lines.column_index(u"raw_amount"_s),
               dl = lines.column_index(u"raw_dollar"_s);
@@ -206,7 +208,13 @@ attribute_book_totals totals_of(const db::row_set& lines) {
         amount.add(row[a]);
         dollar.add(row[dl]);
     }
-    return totals_from(quantity, amount, dollar);
+    return totals_from(k, quantity, amount, dollar);
+}
+
+// The sales serial book lists its lines by invoice serial, read whole; the other books by date,
+// serial and line, page by page.
+bool sorted_by_serial(const attribute_book_kind& k) {
+    return k.facet == book_facet::serial && k.side == report_side::sale;
 }
 
 // The lines of the book, their invoices and items (and on the serial books their unit serials)
@@ -240,10 +248,13 @@ QString book_sql(const db::dialect& d, const attribute_book_kind& k, const repor
         return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
                                                            text(alias, u"laghab"_s));
     };
-    // The line's date first, so that `date` is the line's; quantities and amounts absolute under
-    // their names and signed under raw_ names for the totals.
-    QStringList select = {col(u"sr"_s, u"date"_s),
-                          u"ABS(sr.%1) AS %1"_s.arg(q(u"quantity"_s)),
+    // The date first, so that `date` is the line's (on the sales serial book the invoice's);
+    // quantities and amounts absolute under their names (the attribute books show a return's
+    // quantity below zero) and signed under raw_ names for the totals.
+    const bool by_serial = sorted_by_serial(k);
+    QStringList select = {col(by_serial ? u"s"_s : u"sr"_s, u"date"_s),
+                          k.facet == book_facet::dish ? col(u"sr"_s, u"quantity"_s)
+                                                      : u"ABS(sr.%1) AS %1"_s.arg(q(u"quantity"_s)),
                           u"ABS(sr.%1) AS %1"_s.arg(q(u"amount"_s)),
                           u"ABS(CAST(sr.%1 AS NUMERIC)) AS %1"_s.arg(q(u"dollar"_s)),
                           u"sr.%1 AS raw_quantity"_s.arg(q(u"quantity"_s)),
@@ -287,8 +298,9 @@ QString book_sql(const db::dialect& d, const attribute_book_kind& k, const repor
         stored = u", s.ctid, sr.ctid"_s;
         if (k.facet == book_facet::serial) stored += u", ss.ctid"_s;
     }
-    return db::named(d, u"SELECT %1 %2 ORDER BY s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3%4")
-        .arg(select.join(u", "_s), lines_of(d, k, where, names, by_date), serial_order, stored);
+    return db::named(d, u"SELECT %1 %2 ORDER BY %5s.{date}, s.{serial} * 10 + s.{no_sanad}, sr.{radif}%3%4")
+        .arg(select.join(u", "_s), lines_of(d, k, where, names, by_date), serial_order, stored,
+             by_serial ? db::named(d, u"s.{serial}, ") : QString());
 }
 
 // The condition of the reads of a page of lines. SQLite, which keeps no statistics, takes the
@@ -411,7 +423,7 @@ attribute_book_result run_attribute_book(db::connection& c, int company, const a
     attribute_book_result out;
     out.lines = c.query(book_sql(c.sql(), k, where), where.values());
     out.line_count = out.lines.record_count();
-    out.totals = totals_of(out.lines);
+    out.totals = totals_of(k, out.lines);
     return out;
 }
 
@@ -465,6 +477,7 @@ db::row_set attribute_book_lines_after(db::connection& c, int company, const att
 
 attribute_book_result attribute_book_first_page(db::connection& c, int company, const attribute_book_kind& k,
                                                 const attribute_book_filters& f, int page_rows) {
+    if (sorted_by_serial(k)) return run_attribute_book(c, company, k, f);
     attribute_book_result out;
     book_sums sums;
     if (c.kind() == db::backend::sqlite) {
@@ -517,7 +530,7 @@ attribute_book_result attribute_book_first_page(db::connection& c, int company, 
         for (size_t n = 1; n < read.size(); ++n) add_sums(sums, read[n]);
     }
     out.line_count = int(sums.lines);
-    out.totals = totals_from(sums.quantity, sums.amount, sums.dollar);
+    out.totals = totals_from(k, sums.quantity, sums.amount, sums.dollar);
     return out;
 }
 
@@ -552,7 +565,7 @@ attribute_book_result run_attribute_book_years(db::connection& own, int own_year
     attribute_book_result out;
     out.lines = db::row_set(columns, std::move(lines));
     out.line_count = out.lines.record_count();
-    out.totals = totals_of(out.lines);
+    out.totals = totals_of(k, out.lines);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "reports/attribute_book_screen.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +20,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/value_text.h"
+#include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -377,6 +379,17 @@ void attribute_book_screen::build_grid() {
     if (!sale || kind_.facet == book_facet::dish) columns.push_back(report_column(u"serial"_s, u"سريال"_s, 60));
     columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
     widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
+    if (sale && kind_.facet != book_facet::dollar && kind_.facet != book_facet::serial) {
+        // A line without discount shows its discount empty; the sales attribute book draws a
+        // return's line (its quantity below zero) in red.
+        const bool red_returns = kind_.facet == book_facet::dish;
+        g->set_row_look([g, red_returns](int row, const QString& column, widgets::cell_look& look) {
+            if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+            if (red_returns && g->source().text_at(row, u"quantity"_s).trimmed().startsWith(u'-'))
+                look.fore = QColor(255, 0, 0);
+            if (column == u"sum_takhfif_row"_s && is_zero(g->source().value_at(row, column))) look.text.clear();
+        });
+    }
     if (kind_.facet == book_facet::dollar) {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"dollar"_s, u"sum_dollar"_s);
@@ -579,13 +592,16 @@ void attribute_book_screen::show_result(std::shared_ptr<attribute_book_result> r
     loaded_ = res.lines.record_count();
     line_count_ = shown_ ? std::max(res.line_count, loaded_) : loaded_;
     offer_rest();
+    // Without lines every total reads "0"; with lines each shows in its pattern (a rial zero
+    // empty), the mean price "0" when there is no quantity to divide by.
     const bool empty = res.lines.empty();
+    const bool no_quantity = is_zero(report::format_value(QVariant(res.totals.quantity), quantity_format));
     for (const auto& [label, value, format] : {std::tuple{u"sum_quantity"_s, res.totals.quantity, quantity_format},
                                                std::tuple{u"sum_amount"_s, res.totals.amount, amount_format},
                                                std::tuple{u"sum_fee"_s, res.totals.fee, amount_format},
                                                std::tuple{u"sum_dollar"_s, res.totals.dollar, quantity_format}}) {
         if (!total_label(label)) continue;
-        if (empty || value == u"0"_s)
+        if (empty || (label == u"sum_fee"_s && no_quantity))
             total_label(label)->setText(u"0"_s);
         else
             set_total(label, value, format);
@@ -608,6 +624,7 @@ void attribute_book_screen::clear_filters() {
     for (auto it = boxes_.cbegin(); it != boxes_.cend(); ++it)
         if (it.key() != u"only_year"_s && it.key() != u"last_year"_s) it.value()->setChecked(false);
     grid(1)->bind(db::row_set());
+    reload_layout(1);
     shown_.reset();
     loaded_ = line_count_ = 0;
     offer_rest();

@@ -115,6 +115,69 @@ TEST_P(attribute_book_test, each_book_lists_its_lines_with_the_totals_worked_out
     EXPECT_EQ(run("sale_book_expire", {}).lines.record_count(), 4);  // nothing was deleted
 }
 
+// What the books show of a line beyond the plain figures: the attribute books a return's quantity
+// below zero, the sales serial book the invoice's date and its lines in the order of the invoice
+// serials, and the mean price over the quantity as its total shows it (two decimals), except on
+// the batch books, which divide by the exact quantity.
+TEST_P(attribute_book_test, returns_invoice_dates_serial_order_and_the_mean_price_of_the_shown_quantity) {
+    const auto exec = [&](const char* sql) { conn().exec(QString::fromUtf8(sql)); };
+    exec("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, company) VALUES "
+         "(4, 1, '104', '1403/01/05', 1, '1001', '1', '01', 1), (9, 1, '109', '1403/06/01', 1, '1001', '1', '01', 1), "
+         "(2, 7, '702', '1403/02/16', 1, '1002', '1', '01', 1)");
+    exec("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, sum_takhfif_row, "
+         "sum_mandeh, sum_arzesh_row, description, company) VALUES "
+         "(4, 1, 1, '1403/01/05', 'P1', 1, 1000, 1000, 0, 1000, 0, '', 1), "
+         "(9, 1, 1, '1403/06/01', 'P3', 0.333, 3000, 1000, 0, 1000, 0, '', 1), "
+         "(2, 7, 1, '1403/02/16', 'P1', -1, 1100, -1100, 0, -1100, 0, '', 1)");
+    exec("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) VALUES (4, 1, 'P1', 'C1', 1)");
+    // The first invoice's line entered a day after the invoice.
+    exec("UPDATE sale_book_radif SET date = '1403/01/11' WHERE serial = 1 AND no_sanad = 1 AND radif = 1 AND "
+         "company = 1");
+
+    // A database that keeps quantities to two decimals shows them as stored.
+    const bool three_places =
+        conn().scalar(QStringLiteral("SELECT quantity FROM sale_book_radif WHERE serial = 9")).toString().contains(QStringLiteral("333"));
+    const auto late = [](attribute_book_filters& f) { f.date_from = QStringLiteral("1403/06/01"); };
+    for (const auto& [screen, fee] : {std::pair{"sale_book_dish", "3030"}, std::pair{"sale_book_latin", "3030"},
+                                      std::pair{"sale_book_expire", three_places ? "3003" : "3030"}}) {
+        SCOPED_TRACE(screen);
+        const reports::attribute_book_result r = run(screen, late);
+        EXPECT_EQ(r.totals.quantity, three_places ? QStringLiteral("0.333") : QStringLiteral("0.33"));
+        EXPECT_EQ(r.totals.fee, QString::fromLatin1(fee));
+        const reports::attribute_book_result page =
+            reports::attribute_book_first_page(conn(), 1, *reports::find_attribute_book(QString::fromLatin1(screen)),
+                                               [&] {
+                                                   attribute_book_filters f = year();
+                                                   late(f);
+                                                   return f;
+                                               }());
+        EXPECT_EQ(page.totals.fee, QString::fromLatin1(fee));
+    }
+
+    const auto returns = [](attribute_book_filters& f) { f.by_pass = true; };
+    const reports::attribute_book_result dish = run("sale_book_dish", returns);
+    ASSERT_EQ(dish.lines.record_count(), 1);
+    EXPECT_EQ(dish.lines.value_at(0, QStringLiteral("quantity")).toDouble(), -1);
+    EXPECT_EQ(dish.totals.quantity, QStringLiteral("1"));
+    const reports::attribute_book_result expire = run("sale_book_expire", returns);
+    ASSERT_EQ(expire.lines.record_count(), 1);
+    EXPECT_EQ(expire.lines.value_at(0, QStringLiteral("quantity")).toDouble(), 1);
+
+    for (const bool paged : {false, true}) {
+        SCOPED_TRACE(paged ? "first page" : "whole book");
+        const reports::attribute_book_kind& k = *reports::find_attribute_book(QStringLiteral("sale_book_serial"));
+        const reports::attribute_book_result r =
+            paged ? reports::attribute_book_first_page(conn(), 1, k, year(), 2) : run("sale_book_serial", {});
+        ASSERT_EQ(r.lines.record_count(), 3);
+        EXPECT_EQ(r.line_count, 3);
+        QStringList order;
+        for (int i = 0; i < 3; ++i)
+            order << r.lines.text_at(i, QStringLiteral("serial")) + u' ' + r.lines.text_at(i, QStringLiteral("date"));
+        EXPECT_EQ(order, (QStringList{QStringLiteral("1 1403/01/10"), QStringLiteral("1 1403/01/10"),
+                                      QStringLiteral("4 1403/01/05")}));
+    }
+}
+
 // The screen's first page holds the totals and the count of every line, and the lines read after
 // it, page by page or all at once, are the whole book's in its order. A sales return shares its
 // serial and date with invoice 1, so that the two documents' lines tie on date, serial and line,
@@ -273,7 +336,9 @@ protected:
 
 TEST_P(attribute_book_setting_test, reading_on_leaves_the_session_s_join_setting_as_it_was) {
     conn().exec(QStringLiteral("SELECT set_config('join_collapse_limit', '5', false)"));
-    for (const char* screen : {"sale_book_dish", "sale_book_serial"}) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, company) VALUES "
+                               "(1, 2, 'P1', 'K1', 1), (1, 2, 'P1', 'K2', 1)"));
+    for (const char* screen : {"sale_book_dish", "kharid_book_serial"}) {
         SCOPED_TRACE(screen);
         const reports::attribute_book_kind& k = *reports::find_attribute_book(QString::fromLatin1(screen));
         const db::row_set shown = reports::attribute_book_first_page(conn(), 1, k, year(), 1).lines;

@@ -918,6 +918,51 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
         EXPECT_TRUE(screen_registry::has(k.screen)) << k.screen.toStdString();
 }
 
+// The sales attribute book draws a return's line in red with its quantity below zero and a zero
+// discount empty; with lines listed a rial total of 0 shows empty, the quantity "0.0"-style in its
+// pattern; clearing empties the grid and puts its columns back in their saved places.
+TEST_P(report_screens_test, an_attribute_book_shows_returns_in_red_zero_discounts_empty_and_clears_to_its_layout) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "company) VALUES (2, 7, '702', '1403/02/16', 1, '1002', '1', '01', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                               "sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) VALUES "
+                               "(2, 7, 1, '1403/02/16', 'P1', -1, 0, 0, 0, 0, 0, '', 1)"));
+    auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_dish")));
+    screen->show();
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    screen->findChild<QCheckBox*>(QStringLiteral("mby_pass"))->setChecked(true);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* g = screen->grid(1);
+    ASSERT_EQ(g->row_count(), 1);
+    const auto shown = [g](const char* column, int role) {
+        return g->model()->index(0, g->column_names().indexOf(QString::fromLatin1(column))).data(role);
+    };
+    EXPECT_EQ(shown("quantity", Qt::DisplayRole).toString(), QStringLiteral("-1.0"));
+    for (const char* column : {"quantity", "part_name", "factor"})
+        EXPECT_EQ(shown(column, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0)) << column;
+    EXPECT_EQ(shown("sum_takhfif_row", Qt::DisplayRole).toString(), QString());
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_quantity"))->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QString());
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_fee"))->text(), QString());
+    // An invoice's line is drawn as it is.
+    screen->findChild<QCheckBox*>(QStringLiteral("mby_pass"))->setChecked(false);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_GT(g->row_count(), 0);
+    EXPECT_NE(shown("quantity", Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    const QStringList saved = g->visual_order();
+    g->move_column(saved.last(), 0);
+    ASSERT_NE(g->visual_order(), saved);
+    screen->clear();
+    EXPECT_EQ(g->row_count(), 0);
+    EXPECT_EQ(g->visual_order(), saved);
+    for (const char* label : {"sum_quantity", "sum_amount", "sum_fee"})
+        EXPECT_EQ(screen->total_label(QString::fromLatin1(label))->text(), QStringLiteral("0")) << label;
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
+}
+
 TEST_P(report_screens_test, an_attribute_book_shows_its_first_lines_with_the_totals_of_all_and_reads_the_rest) {
     {
         db::transaction tx(conn());
