@@ -142,8 +142,8 @@ namespace {
 // Lives as a child of the box it filters; watches the box and its line edit for F9.
 class word_filter : public QObject {
 public:
-    word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false)
-        : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text) {
+    word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false, bool drops_down = true)
+        : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text), drops_down_(drops_down) {
         box->installEventFilter(this);
         if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
         connect(box, &widgets::lookup_combo::closed, this, [this] {
@@ -171,6 +171,7 @@ protected:
         filtered_ = !typed.isEmpty();
         box_->refresh();
         box_->setEditText(shown);
+        if (!drops_down_) return false;  // the key goes on to the box
         box_->showPopup();
         return true;
     }
@@ -179,6 +180,7 @@ private:
     widgets::lookup_combo* box_;
     QString column_;
     bool whole_text_;  // the typed text as one piece, not word by word
+    bool drops_down_;  // the list drops down at once with the rows left
     bool filtered_ = false;
 };
 
@@ -197,7 +199,9 @@ void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const
     }
 }
 
-void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column); }
+void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bool drops_down) {
+    new word_filter(box, column, false, drops_down);
+}
 
 void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column, true); }
 

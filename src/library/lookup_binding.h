@@ -41,8 +41,9 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
 
 // F9 in the box narrows its list to the rows whose `column` holds each of the first three words
 // typed (build_like_filter); F9 on a blank box, and closing the list, show every row again. The
-// typed text stays in the box.
-void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column);
+// typed text stays in the box. The list drops down with the rows left, unless `drops_down` is
+// false: then the key goes on to the box and the rows left show when the user opens the list.
+void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bool drops_down = true);
 // The same with the whole trimmed text as one piece: the rows whose `column` contains it.
 void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column);
 // The same narrowing for a grid's drop-down, on the text given: a blank text shows every row

@@ -12,6 +12,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -163,16 +164,43 @@ void attribute_book_screen::date_range(const QString& caption, const QString& fr
     place(caption, holder);
 }
 
+lookup_view attribute_book_screen::list_view(const QString& kind) const {
+    const auto col = [](const QString& name, const QString& caption, int twips, bool visible = true) {
+        return report_column(name, caption, from_twips(twips), {}, visible);
+    };
+    lookup_view v;
+    if (kind == u"list_stock"_s) {
+        v.columns = {col(u"serial"_s, u"كد انبار"_s, 1058), col(u"name"_s, u"نام انبار"_s, 4763)};
+    } else if (kind == u"list_part"_s) {
+        // The active items that may be sold (on the purchase books, bought).
+        v.columns = {col(u"number"_s, u"كد كالا"_s, 3200), col(u"name"_s, u"نام كالا"_s, 5239)};
+        v.keep = {{is_sale() ? u"for_sale"_s : u"for_purchase"_s, u"1"_s}};
+    } else if (kind == u"list_file_person"_s) {
+        v.columns = person_columns(kind_.screen == u"sale_book_expire"_s, 6165);
+    } else if (kind == u"list_center"_s) {
+        v.columns = {col(u"center_code"_s, u"مركز"_s, 1058), col(u"center_name"_s, u"نام"_s, 4736)};
+    } else if (kind == u"list_projeh"_s) {
+        v.columns = {col(u"projeh_code"_s, u"پروژه"_s, 1058), col(u"projeh_name"_s, u"نام"_s, 4736)};
+    }
+    return v;
+}
+
+std::vector<widgets::grid_column> attribute_book_screen::person_columns(bool name_second, int name_twips) {
+    std::vector<widgets::grid_column> c = {report_column(u"serial"_s, u"سريال"_s, from_twips(2117)),
+                                           report_column(u"no_person"_s, QString(), from_twips(3200), {}, false),
+                                           report_column(u"name"_s, u"نام"_s, from_twips(name_twips))};
+    if (name_second) std::swap(c[1], c[2]);
+    return c;
+}
+
 widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const QString& caption, const QString& kind) {
     auto* p = widgets::lookup_box(filter_page(), name);
     pickers_.insert(name, p);
-    // The item list offers the active items that may be sold (on the purchase books, bought).
-    const QString only_column =
-        kind == u"list_part"_s ? (is_sale() ? u"for_sale"_s : u"for_purchase"_s) : QString();
     if (!kind.isEmpty())
         guarded(this, u"load"_s, [&] {
-            bind_lookup(p, lists_, session(), kind, only_column, only_column.isEmpty() ? QString() : u"1"_s);
-            names_on_f9(p, kind);
+            bind_lookup(p, lists_, session(), kind, list_view(kind));
+            // F9 narrows the item and person lists to the names holding the words typed.
+            if (kind == u"list_part"_s || kind == u"list_file_person"_s) filter_by_words_on_f9(p, u"name"_s, false);
         });
     if (name == u"part_list"_s || name == u"person_list"_s) {
         // The item or person last chosen from the list keeps its name and code in hidden boxes,
@@ -268,7 +296,7 @@ void attribute_book_screen::build_filters() {
         text_list(u"min_out"_s, u"ماهيت"_s, false);
     picker(u"center_list"_s, sale || a == book_facet::serial ? u"مركز مصرف"_s : u"مركز"_s, u"list_center"_s);
     picker(u"projeh_list"_s, u"پروژه"_s, u"list_projeh"_s);
-    if (a != book_facet::dollar) text_list(u"add_menus_list"_s, u"عوارض"_s, false);
+    if (a != book_facet::dollar) picker(u"add_menus_list"_s, u"عوارض"_s, QString());
     if (column_ != 0) {
         column_ = 0;
         ++row_;
@@ -408,8 +436,10 @@ void attribute_book_screen::load() {
     set_default_period();
     lines_.value(u"mnum_part"_s)->setText(u"%"_s);
     widgets::lookup_combo* agent = pickers_.value(u"person_list_sale"_s);
-    agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
-                        report_column(u"name"_s, u"نام"_s, 200)});
+    // The sales expiry, international-code and serial books list the agent's name second.
+    const bool name_second = is_sale() && (kind_.facet == book_facet::expire || kind_.facet == book_facet::latin ||
+                                           kind_.facet == book_facet::serial);
+    agent->set_columns(person_columns(name_second, is_sale() ? 6165 : 5292));
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
     agent->set_rows(agents(*s.conn, s.company, side));
@@ -437,17 +467,23 @@ void attribute_book_screen::load() {
     }
     fill(u"mtabag"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
     fill(u"mgroup"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
-    fill(u"mNO_DOLLAR"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::currencies));
+    // An entry of blanks after the currencies takes the currency off again.
+    fill(u"mNO_DOLLAR"_s,
+         coded_list(*s.conn, s.company, masterdata::coded_list_kind::currencies) + QStringList{QString(20, u' ')});
     QStringList attributes = coded_list(*s.conn, s.company, masterdata::coded_list_kind::first_attributes);
     attributes.sort();  // the attribute values in the order of their texts
     fill(u"dish_list"_s, attributes);
-    // A blank first entry lets the nature be taken off again.
-    fill(u"min_out"_s, QStringList{QString()} + issue_natures(*s.conn, s.company, u"خريد"_s, 1));
-    if (QComboBox* adds = texts_.value(u"add_menus_list"_s)) {
-        adds->addItem(QString());
-        const db::row_set kinds = addition_kinds(*s.conn, s.company);
-        for (int i = 0; i < kinds.record_count(); ++i)
-            adds->addItem(kinds.text_at(i, u"name"_s).trimmed(), kinds.value_at(i, u"serial"_s));
+    fill(u"min_out"_s, issue_natures(*s.conn, s.company, u"خريد"_s, 1));
+    if (widgets::lookup_combo* adds = pickers_.value(u"add_menus_list"_s)) {
+        // The kinds of additions and deductions: amount, percentage, name and the hidden code.
+        const bool narrow = !is_sale() && (kind_.facet == book_facet::expire || kind_.facet == book_facet::serial);
+        adds->set_columns({report_column(u"num_add"_s, u"مبلغ"_s, from_twips(1535), amount_format),
+                           report_column(u"percent_add"_s, u"درصد"_s, from_twips(873), quantity_format),
+                           report_column(u"name"_s, u"نام"_s, from_twips(narrow ? 4419 : 5239)),
+                           report_column(u"serial"_s, QString(), from_twips(3200), {}, false)});
+        adds->set_display_column(u"name"_s);
+        adds->set_value_column(u"serial"_s);
+        adds->set_rows(addition_kinds(*s.conn, s.company));
     }
     if (kind_.facet == book_facet::dish) {
         // The company's captions of the attribute kind and serial.
@@ -519,8 +555,7 @@ attribute_book_filters attribute_book_screen::filters() const {
     f.in_out = x(u"min_out"_s);
     f.tabag = x(u"mtabag"_s);
     f.group = x(u"mgroup"_s);
-    if (QComboBox* adds = texts_.value(u"add_menus_list"_s); adds && !adds->currentText().trimmed().isEmpty())
-        f.add_menu = adds->currentData().toString();
+    f.add_menu = code_of(u"add_menus_list"_s);
     f.center = code_of(u"center_list"_s);
     f.projeh = code_of(u"projeh_list"_s);
     f.no_dollar = x(u"mNO_DOLLAR"_s);

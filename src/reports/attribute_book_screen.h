@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "library/lookup_catalogue.h"
+#include "library/lookup_views.h"
 #include "reports/attribute_book_query.h"
 #include "reports/report_frame.h"
 
@@ -47,6 +48,11 @@ private:
     void text_range(const QString& caption, const QString& from, const QString& to, bool by_number = false);
     void date_range(const QString& caption, const QString& from, const QString& to);
     widgets::lookup_combo* picker(const QString& name, const QString& caption, const QString& kind);
+    // The book's own columns (and rows) of a shared list.
+    lookup_view list_view(const QString& kind) const;
+    // The person and agent lists' columns: serial, the hidden kind, the name (`name_second`: the
+    // name before the kind).
+    static std::vector<widgets::grid_column> person_columns(bool name_second, int name_twips);
     QComboBox* text_list(const QString& name, const QString& caption, bool editable = true);
     QString code_of(const QString& picker) const;
     QString date_of(const QString& name) const;

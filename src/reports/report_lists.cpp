@@ -71,11 +71,10 @@ QStringList issue_natures(db::connection& c, int company, const QString& prefix,
 }
 
 db::row_set addition_kinds(db::connection& c, int company) {
-    if (!c.table_exists(u"sale_add_menus"_s)) return db::row_set({u"serial"_s, u"name"_s}, {});
-    const db::dialect& d = c.sql();
-    return c.query(u"SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1"_s.arg(d.quote(u"serial"_s), d.quote(u"name"_s),
-                                                                          d.quote(u"sale_add_menus"_s),
-                                                                          d.quote(u"company"_s)),
+    if (!c.table_exists(u"sale_add_menus"_s))
+        return db::row_set({u"serial"_s, u"name"_s, u"num_add"_s, u"percent_add"_s}, {});
+    return c.query(db::named(c, u"SELECT {serial}, TRIM(COALESCE({name}, '')) AS {name}, {num_add}, {percent_add} "
+                                u"FROM {sale_add_menus} WHERE {company} = ? ORDER BY {serial}"),
                    {company});
 }
 

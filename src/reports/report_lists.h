@@ -36,7 +36,8 @@ db::row_set collections(db::connection& c, int company, bool projects);
 // with `prefix`.
 QStringList issue_natures(db::connection& c, int company, const QString& prefix, int code = 2);
 
-// The company's addition and deduction kinds: `serial`, `name`.
+// The company's addition and deduction kinds in code order: `serial`, `name` (trimmed), `num_add`,
+// `percent_add`.
 db::row_set addition_kinds(db::connection& c, int company);
 
 // The numbers of the company's final contracts, in number order.

@@ -1088,6 +1088,70 @@ TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// The attribute books' pickers show their own columns of the shared lists, code first; the person
+// lists keep the kind hidden, after the name on the sales expiry book (and on its agents' list
+// on the sales expiry, international-code and serial books). The additions list shows amount,
+// percentage and name and gives the hidden code; the purchase nature list has no blank entry and
+// the currency list ends in an entry of blanks. F9 narrows the item list without dropping it down.
+TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_columns) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, num_add, percent_add, company) VALUES "
+                               "('3', ' عوارض شهرداري ', 0, 3, 1)"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE company = 1"));
+    const auto captions = [](widgets::lookup_combo* p) {
+        QStringList out;
+        for (const widgets::grid_column& c : p->list().columns())
+            out << (c.visible ? c.caption : QStringLiteral("-") + c.name);
+        return out;
+    };
+    const QStringList code_name_kind = {QStringLiteral("سريال"), QStringLiteral("-no_person"), QStringLiteral("نام")};
+    const QStringList code_kind_name = {QStringLiteral("سريال"), QStringLiteral("نام"), QStringLiteral("-no_person")};
+    for (const auto& [book, person, agent] :
+         {std::tuple{"sale_book_dish", code_name_kind, code_name_kind}, std::tuple{"sale_book_expire", code_kind_name, code_kind_name},
+          std::tuple{"sale_book_latin", code_name_kind, code_kind_name}, std::tuple{"kharid_book_expire", code_name_kind, code_name_kind}}) {
+        SCOPED_TRACE(book);
+        auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
+        const auto picker = [&](const char* name) {
+            auto* p = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+            EXPECT_NE(p, nullptr) << name;
+            return p;
+        };
+        EXPECT_EQ(captions(picker("stock_list")), (QStringList{QStringLiteral("كد انبار"), QStringLiteral("نام انبار")}));
+        EXPECT_EQ(captions(picker("part_list")), (QStringList{QStringLiteral("كد كالا"), QStringLiteral("نام كالا")}));
+        EXPECT_EQ(captions(picker("center_list")), (QStringList{QStringLiteral("مركز"), QStringLiteral("نام")}));
+        EXPECT_EQ(captions(picker("projeh_list")), (QStringList{QStringLiteral("پروژه"), QStringLiteral("نام")}));
+        EXPECT_EQ(captions(picker("person_list")), person);
+        EXPECT_EQ(captions(picker("person_list_sale")), agent);
+        widgets::lookup_combo* adds = picker("add_menus_list");
+        EXPECT_EQ(captions(adds), (QStringList{QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام"),
+                                               QStringLiteral("-serial")}));
+        ASSERT_EQ(adds->rows().record_count(), 1);
+        ASSERT_TRUE(adds->set_position(0));
+        EXPECT_EQ(adds->currentText(), QStringLiteral("عوارض شهرداري"));
+        EXPECT_EQ(screen->filters().add_menu, QStringLiteral("3"));
+        if (auto* nature = screen->findChild<QComboBox*>(QStringLiteral("min_out"))) {
+            for (int i = 0; i < nature->count(); ++i) EXPECT_FALSE(nature->itemText(i).trimmed().isEmpty());
+        }
+        delete screen;
+    }
+    auto* dollar = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_dollar")));
+    auto* currencies = dollar->findChild<QComboBox*>(QStringLiteral("mNO_DOLLAR"));
+    ASSERT_NE(currencies, nullptr);
+    ASSERT_GT(currencies->count(), 0);
+    EXPECT_EQ(currencies->itemText(currencies->count() - 1), QString(20, u' '));
+    EXPECT_EQ(dollar->findChild<widgets::lookup_combo*>(QStringLiteral("add_menus_list")), nullptr);
+    auto* items = dollar->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"));
+    dollar->show();
+    items->setFocus();
+    items->setEditText(QStringLiteral("پيچ"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(items->lineEdit(), &f9);
+    EXPECT_EQ(items->rows().record_count(), 1);
+    EXPECT_EQ(items->currentText(), QStringLiteral("پيچ"));
+    EXPECT_FALSE(items->view()->isVisible());
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete dollar;
+}
+
 // On an attribute book a typed item or person passes only when it is the name last chosen from
 // its list, even where another entry of the list carries that exact name; the calculation reads
 // the code of that choice, which emptying the box does not forget.
