@@ -270,6 +270,7 @@ QString book_sql(const db::dialect& d, const attribute_book_kind& k, const repor
            << u"p.%1 AS no_person"_s.arg(q(u"no_person"_s)) << person_name(u"a"_s) + u" AS person_sale_name"_s
            << u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s))
            << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
+           << u"%1 AS sale_center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"number_latin"_s)
            << col(u"t"_s, u"name_latin"_s);
     // A line's unit serials follow one another by their numbers and dates.

@@ -256,8 +256,11 @@ void attribute_book_screen::build_filters() {
         case book_facet::dish:
             text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);
             text_list(u"dish_list"_s, u"نوع ظرف"_s);
-            place(u"توضيحات"_s, line(u"mdescription1"_s));
-            place(u"ملاحظات"_s, line(u"mattach1"_s));
+            // The description and remark of the lines, on the sales book only.
+            if (sale) {
+                place(u"توضيحات"_s, line(u"mdescription1"_s));
+                place(u"ملاحظات"_s, line(u"mattach1"_s));
+            }
             break;
         case book_facet::dollar:
             text_list(u"mNO_DOLLAR"_s, u"نوع ارز"_s);
@@ -350,34 +353,40 @@ void attribute_book_screen::build_grid() {
                        report_column(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
                        report_column(u"takhfif"_s, u"تخفيف"_s, 80, a),
                        report_column(u"no_dollar"_s, u"نوع ارز"_s, 80),
-                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
+                       // The sales book shows the quantity as it is stored.
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, sale ? QString() : q),
                        report_column(u"carton"_s, u"كارتن"_s, 50),
                        report_column(u"center_name"_s, u"نام مركز"_s, 100),
                        report_column(u"center_center"_s, u"مركز"_s, 50),
                        report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
                        report_column(u"person_name"_s, person, 150),
                        report_column(u"person"_s, u"كد خريدار"_s, 70),
+                       sale ? report_column(u"sale_center_name"_s, u"مركز فروش"_s, 100)
+                            : report_column(u"station"_s, u"ايستگاه"_s, 80),
                        report_column(u"stock_name"_s, u"انبار"_s, 100)};
-            if (!sale) columns.push_back(report_column(u"station"_s, u"ايستگاه"_s, 80));
             break;
         case book_facet::dish:
-            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a),
-                       report_column(u"fee"_s, u"في"_s, 90, q),
-                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
-                       report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-                       report_column(u"dish_serial"_s, u"سريال ظرف"_s, 90),
-                       report_column(u"dish"_s, u"ظرف"_s, 90),
-                       report_column(u"person_name"_s, person, 150),
-                       report_column(u"person"_s, u"كد خريدار"_s, 70),
-                       report_column(u"stock_name"_s, u"انبار"_s, 100)};
+            // The purchase book has no discount column and names its seller's code.
+            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
+                       report_column(u"quantity"_s, u"تعداد"_s, 80, q)};
+            if (sale) columns.push_back(report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
+            for (const widgets::grid_column& c :
+                 {report_column(u"dish_serial"_s, u"سريال ظرف"_s, 90), report_column(u"dish"_s, u"ظرف"_s, 90),
+                  report_column(u"person_name"_s, person, 150),
+                  sale ? report_column(u"person"_s, u"كد خريدار"_s, 70)
+                       : report_column(u"person"_s, u"كد فروشنده"_s, from_twips(1773)),
+                  report_column(u"stock_name"_s, u"انبار"_s, 100)})
+                columns.push_back(c);
             break;
         case book_facet::expire:
             columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
                        report_column(u"quantity"_s, u"تعداد"_s, 80, q)};
             if (sale) columns.push_back(report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
+            // The purchase book shows the expiry date before the production date.
             columns.push_back(report_column(u"lot_number"_s, u"سري ساخت"_s, 90));
+            if (!sale) columns.push_back(report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
             columns.push_back(report_column(u"tolid_date"_s, u"تاريخ توليد"_s, 80));
-            columns.push_back(report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
+            if (sale) columns.push_back(report_column(u"expire_date"_s, u"تاريخ اعتبار"_s, 80));
             columns.push_back(report_column(u"person_name"_s, person, 150));
             break;
         case book_facet::latin:
@@ -395,8 +404,6 @@ void attribute_book_screen::build_grid() {
                        report_column(u"date1"_s, u"شروع گارانتي"_s, 80),
                        report_column(u"serial_out"_s, u"سريال خارجي"_s, 100),
                        report_column(u"serial_in"_s, u"سريال داخلي"_s, 100),
-                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
-                       report_column(u"amount"_s, u"مبلغ"_s, 100, a),
                        report_column(u"person_name"_s, person, 150)};
             break;
     }
@@ -404,8 +411,11 @@ void attribute_book_screen::build_grid() {
          {report_column(u"part_name"_s, u"نام كالا"_s, 160), report_column(u"part"_s, u"كد كالا"_s, 80),
           report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"factor"_s, u"فاكتور"_s, 70)})
         columns.push_back(c);
-    if (!sale || kind_.facet == book_facet::dish) columns.push_back(report_column(u"serial"_s, u"سريال"_s, 60));
-    columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
+    // The document serial on the purchase books, the attribute book and the serial books; the line
+    // number on all but the serial books.
+    if (!sale || kind_.facet == book_facet::dish || kind_.facet == book_facet::serial)
+        columns.push_back(report_column(u"serial"_s, u"سريال"_s, !sale && kind_.facet == book_facet::dish ? from_twips(1164) : 60));
+    if (kind_.facet != book_facet::serial) columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
     widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     if (sale && kind_.facet != book_facet::dollar && kind_.facet != book_facet::serial) {
         // A line without discount shows its discount empty; the sales attribute book draws a
@@ -422,7 +432,14 @@ void attribute_book_screen::build_grid() {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"dollar"_s, u"sum_dollar"_s);
         add_total(g, u"quantity"_s, u"sum_quantity"_s);
-    } else if (!(sale && kind_.facet == book_facet::serial)) {
+    } else if (kind_.facet == book_facet::serial) {
+        // The purchase serial book's totals stand under its first three columns.
+        if (!sale) {
+            add_total(g, u"fee"_s, u"sum_amount"_s);
+            add_total(g, u"date2"_s, u"sum_fee"_s);
+            add_total(g, u"date1"_s, u"sum_quantity"_s);
+        }
+    } else {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"fee"_s, u"sum_fee"_s);
         add_total(g, u"quantity"_s, u"sum_quantity"_s);

@@ -119,9 +119,11 @@ void show_for(QWidget* screen, const QString& layout, const QString& grid, const
         }
         printed_book p = print_book(layout, g->source(), t, s);
         if (!p.message.isEmpty()) active_prompts().notice(screen, p.message);
-        // The attribute books' previews are captioned with the title and the book's side.
+        // The attribute and international-code books' previews are captioned with the title and
+        // the book's side.
         if (layout.compare(u"sale_book_dish_REP"_s, Qt::CaseInsensitive) == 0 ||
-            layout.compare(u"kharid_BOOK_dish_REP"_s, Qt::CaseInsensitive) == 0)
+            layout.compare(u"kharid_BOOK_dish_REP"_s, Qt::CaseInsensitive) == 0 ||
+            layout.compare(u"sale_book_latin_REP"_s, Qt::CaseInsensitive) == 0)
             p.document.title = u" گزارش چاپي "_s + report_title +
                                (layout.startsWith(u"sale"_s) ? u" & فروش "_s : u" & خريد "_s);
         auto* preview = new report::report_preview(std::move(p.document));

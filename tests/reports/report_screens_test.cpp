@@ -32,6 +32,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
+#include "platform/report/report_page.h"
 #include "platform/db/transaction.h"
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
@@ -918,6 +919,43 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
         EXPECT_TRUE(screen_registry::has(k.screen)) << k.screen.toStdString();
 }
 
+// Each attribute book's grid has its own columns in their order: the purchase attribute book has
+// no discount and names its seller's code, the purchase expiry book shows the expiry date first,
+// the currency books the sales centre (on the purchase side the station) before the warehouse,
+// the serial books the document serial and no quantity, amount or line number. The purchase
+// attribute book has no description or remark box.
+TEST_P(report_screens_test, an_attribute_book_grid_shows_the_book_s_own_columns) {
+    const QString tail = QStringLiteral("part_name part date factor");
+    for (const auto& [book, columns] : {
+             std::pair{"kharid_book_dish", QStringLiteral("amount fee quantity dish_serial dish person_name person "
+                                                          "stock_name %1 serial radif")},
+             std::pair{"sale_book_dish", QStringLiteral("amount fee quantity sum_takhfif_row dish_serial dish "
+                                                        "person_name person stock_name %1 serial radif")},
+             std::pair{"kharid_book_expire",
+                       QStringLiteral("amount fee quantity lot_number expire_date tolid_date person_name %1 serial radif")},
+             std::pair{"sale_book_dollar", QStringLiteral("amount dollar takhfif no_dollar quantity carton center_name "
+                                                          "center_center person_sale_name person_name person "
+                                                          "sale_center_name stock_name %1 radif")},
+             std::pair{"kharid_book_dollar", QStringLiteral("amount dollar takhfif no_dollar quantity carton center_name "
+                                                            "center_center person_sale_name person_name person station "
+                                                            "stock_name %1 serial radif")},
+             std::pair{"sale_book_serial",
+                       QStringLiteral("fee date2 date1 serial_out serial_in person_name %1 serial")},
+             std::pair{"kharid_book_serial",
+                       QStringLiteral("fee date2 date1 serial_out serial_in person_name %1 serial")}}) {
+        SCOPED_TRACE(book);
+        auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
+        EXPECT_EQ(screen->grid(1)->column_names().join(u' '), columns.arg(tail));
+        if (QString::fromLatin1(book).endsWith(QStringLiteral("dish"))) {
+            EXPECT_EQ(screen->findChild<QLineEdit*>(QStringLiteral("mattach1")) != nullptr,
+                      QString::fromLatin1(book).startsWith(QStringLiteral("sale")));
+        }
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount")) != nullptr,
+                  QString::fromLatin1(book) != QStringLiteral("sale_book_serial"));
+        delete screen;
+    }
+}
+
 // The sales attribute book draws a return's line in red with its quantity below zero and a zero
 // discount empty; with lines listed a rial total of 0 shows empty, the quantity "0.0"-style in its
 // pattern; clearing empties the grid and puts its columns back in their saved places.
@@ -1221,6 +1259,40 @@ TEST_P(report_screens_test, the_attribute_book_prints_its_warehouse_and_the_comp
     }
 }
 
+
+// The attribute, expiry and international-code books print the person right after the item (and
+// its warehouse) and their own columns after it: expiry, production and batch; code and name;
+// the attribute and its serial.
+TEST_P(report_screens_test, the_attribute_books_print_the_person_before_their_own_columns) {
+    using Qt::StringLiterals::operator""_s;
+    const db::row_set rows({u"FACTOR"_s, u"DATE"_s, u"PART"_s, u"PART_NAME"_s, u"dish"_s, u"dish_serial"_s,
+                            u"PERSON_NAME"_s, u"STOCK_NAME"_s, u"lot_number"_s, u"tolid_date"_s, u"expire_date"_s,
+                            u"number_latin"_s, u"name_latin"_s, u"QUANTITY"_s, u"FEE"_s, u"AMOUNT"_s},
+                           {{u"12"_s, u"1403/02/01"_s, u"P1"_s, u"ميز"_s, u"قرمز"_s, u"S1"_s, u"احمدي"_s, u"انبار يك"_s,
+                             u"L1"_s, u"1403/01/01"_s, u"1405/01/01"_s, u"X1"_s, u"NUT"_s, 2, 1250, 2500}});
+    for (const auto& [layout, order] :
+         {std::pair{u"sale_BOOK_EXPIRE_REP"_s, QStringList{u"احمدي"_s, u"1405/01/01"_s, u"1403/01/01"_s, u"L1"_s}},
+          std::pair{u"kharid_BOOK_EXPIRE_REP"_s, QStringList{u"احمدي"_s, u"1405/01/01"_s, u"1403/01/01"_s, u"L1"_s}},
+          std::pair{u"sale_book_latin_REP"_s, QStringList{u"احمدي"_s, u"X1"_s, u"NUT"_s}},
+          std::pair{u"sale_book_dish_REP"_s, QStringList{u"انبار يك"_s, u"احمدي"_s, u"قرمز"_s, u"S1"_s}},
+          std::pair{u"kharid_BOOK_dish_REP"_s, QStringList{u"انبار يك"_s, u"احمدي"_s, u"قرمز"_s, u"S1"_s}}}) {
+        SCOPED_TRACE(layout.toStdString());
+        const reports::printed_book p = reports::print_book(layout, rows, {}, s);
+        ASSERT_EQ(p.document.pages.size(), 1u);
+        // The line's texts from the right edge of the page.
+        std::vector<std::pair<double, QString>> line;
+        for (const report::page_item& i : p.document.pages[0].items)
+            if (i.kind == report::item_kind::text && order.contains(i.text)) line.emplace_back(i.box.left(), i.text);
+        std::sort(line.begin(), line.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+        QStringList shown;
+        for (const auto& [left, text] : line) shown << text;
+        EXPECT_EQ(shown, order);
+        if (layout.contains(u"EXPIRE"_s)) {
+            EXPECT_EQ(texts_of(p.document, u"Head8"_s), QStringList{u"اعتبار"_s});
+            EXPECT_EQ(texts_of(p.document, u"Head7"_s), QStringList{u"توليد"_s});
+        }
+    }
+}
 
 // The serial books print the document serial, the person before the serials and warranty dates,
 // the unit price by its own figures, and no quantity, amount or totals.
