@@ -145,6 +145,27 @@ TEST_P(credit_store_test, an_approval_writes_only_documents_still_as_they_were_l
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("person_atabar = 'C2'")), 1);
 }
 
+// A database upgraded from an older one may hold the by-pass amount as NULL (the column was added
+// without a default): such a document, still as listed, is approved like any other.
+TEST_P(credit_store_test, a_document_whose_by_pass_amount_an_older_database_left_empty_is_approved) {
+    conn().exec(QStringLiteral("ALTER TABLE sale_book DROP COLUMN by_pass_amount_f"));
+    conn().exec(QStringLiteral("ALTER TABLE sale_book ADD COLUMN by_pass_amount_f NUMERIC(15, 2)"));
+    document(1, 100, QStringLiteral("C1"));
+    document(2, 100, QStringLiteral("C1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET by_pass_amount_f = NULL"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET by_pass_amount_f = 0 WHERE serial = 2"));
+    conn().exec(QStringLiteral("INSERT INTO sale_setup (company, control_atabar) VALUES (1, 1)"));
+    salesmgmt::approval_filter f;
+    f.date_from = QStringLiteral("1403/01/01");
+    f.date_to = QStringLiteral("1403/12/29");
+    const std::vector<salesmgmt::approval_row> rows = salesmgmt::unapproved_documents(conn(), 1, f);
+    ASSERT_EQ(rows.size(), 2u);
+    const auto approved = salesmgmt::approve_documents(conn(), 1, may_write, rows, user);
+    ASSERT_TRUE(approved);
+    EXPECT_EQ(*approved, (std::vector<qint64>{1, 2}));
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("tayid = 1")), 2);
+}
+
 }  // namespace
 
 ZAVLIN_BOTH_BACKENDS(credit_store_test);
