@@ -70,6 +70,9 @@ inline const QString attachment_nothing_stored = QStringLiteral(" اطلاعات
 inline const QString attachment_copy_failed = QStringLiteral(" اشکالي در انتخاب محل کپي وجود دارد ");
 inline const QString attachment_no_export_folder =
     QStringLiteral(" محلي براي انتقال فايلها در نظر گرفته نشده است لطفا به فرم تعريف كاربر مراجعه نماييد ");
+// A chosen file whose path is longer than the stored path column holds.
+inline const QString attachment_path_too_long =
+    QStringLiteral(" مسير فايل انتخاب شده بيش از 1000 حرف است . لطفا فايل را در مسير كوتاهتري قرار دهيد ");
 inline const QString attachment_not_run = QStringLiteral(
     " اين فايل برنامه اجرايي است و براي حفظ امنيت اجرا نميگردد؛ ميتوانيد آن را روي كامپيوتر كپي نماييد ");
 

@@ -213,8 +213,10 @@ QWidget* person_screen::build_attachments() {
     auto* v = new QVBoxLayout(files);
     attachments_grid_ = new widgets::data_grid(files);
     attachments_grid_->setObjectName(QStringLiteral("SSDBGrid10"));
+    // The path cell's button chooses the file in the system's open-file dialog.
     attachments_grid_->set_columns({layout::stored_column(QStringLiteral("path"), QStringLiteral("مسير"), 300,
-                                                          QStringLiteral("data_public"), QStringLiteral("path")),
+                                                          QStringLiteral("data_public"), QStringLiteral("path"))
+                                        .with_button(),
                                     layout::stored_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200,
                                                           QStringLiteral("data_public"), QStringLiteral("attach"))});
     v->addWidget(attachments_grid_, 1);
@@ -232,8 +234,11 @@ QWidget* person_screen::build_attachments() {
         // file; a legal person's in the system's open-file dialog.
         const QString path = natural() ? find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*"))
                                        : choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)")));
-        if (path.isEmpty()) return;
-        attachments_grid_->set_text(attachments_grid_->current_row(), QStringLiteral("path"), path);
+        put_attachment_path(attachments_grid_->current_row(), path);
+    });
+    connect(attachments_grid_, &widgets::data_grid::cell_button_pressed, this, [this](int r, const QString& column) {
+        if (column != u"path") return;
+        put_attachment_path(r, choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)"))));
     });
     connect(save, &QPushButton::clicked, this, [this] { attachment_save(); });
     connect(del, &QPushButton::clicked, this, [this] { attachment_delete(); });
@@ -244,6 +249,17 @@ QWidget* person_screen::build_attachments() {
     });
     connect(run, &QPushButton::clicked, this, [this] { attachment_open(); });
     return files;
+}
+
+void person_screen::put_attachment_path(int row, const QString& path) {
+    if (row < 0 || path.isEmpty()) return;
+    // The stored path holds what the cell takes when typed; a longer one is not put in part.
+    const int limit = attachments_grid_->column(QStringLiteral("path")).max_length;
+    if (limit > 0 && path.size() > limit) {
+        prompts().message(this, attachment_path_too_long);
+        return;
+    }
+    attachments_grid_->set_text(row, QStringLiteral("path"), path);
 }
 
 void person_screen::fill_attachments() {

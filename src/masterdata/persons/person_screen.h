@@ -141,6 +141,8 @@ private:
     // The typed values that must be numbers or digits; a refusal names the field.
     std::optional<refusal> check_typed() const;
     void fill_attachments();
+    // Puts a chosen file's path into the attachment row, unless it is longer than the cell holds.
+    void put_attachment_path(int row, const QString& path);
     person_filter read_filter() const;
     // Moves the result list's current row to the person with this code.
     void point_list_at(const QString& code);

@@ -357,11 +357,14 @@ QWidget* person_screen::build_supplementary() {
 
     items_ = new widgets::data_grid;
     items_->setObjectName(QStringLiteral("SSDBGrid_part"));
-    // The name is shown only (40 characters); the fee is a whole number of 12 figures at most.
+    // The name is shown only (40 characters); the fee is a number of 12 characters at most, shown
+    // with its thousands.
     items_->set_columns({layout::stored_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 120,
                                                QStringLiteral("file_person_part"), QStringLiteral("part")),
                          widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 200).with_max_length(40),
-                         widgets::make_column(QStringLiteral("fee"), QStringLiteral("في"), 120).with_max_length(12),
+                         widgets::make_column(QStringLiteral("fee"), QStringLiteral("في"), 120)
+                             .with_format(QStringLiteral("###,###.##"))
+                             .with_max_length(12),
                          layout::stored_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200,
                                                QStringLiteral("file_person_part"), QStringLiteral("attach"))});
     items_->set_allow_add_new(true);

@@ -222,6 +222,8 @@ signals:
     void key_down(int key, Qt::KeyboardModifiers modifiers);
     // The focus went from the grid (or its editors and lists) to another control.
     void left();
+    // The button of a cell of a column made with a button (grid_column::with_button) was pressed.
+    void cell_button_pressed(int row, const QString& column);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

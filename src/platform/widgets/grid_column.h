@@ -24,6 +24,7 @@ struct grid_column {
     bool locked = false;  // the user cannot edit its cells
     cell_alignment alignment = cell_alignment::leading;
     int max_length = 0;  // characters a typed cell takes at most; 0: no limit
+    bool button = false;  // the cell's entry carries a button (data_grid::cell_button_pressed)
 
     // The same column with one thing changed, so that a column is made in one expression:
     //   make_column("debit", caption, 100).with_format(u"###,###"_s).read_only()
@@ -45,6 +46,11 @@ struct grid_column {
     grid_column with_max_length(int characters) const {
         grid_column c = *this;
         c.max_length = characters;
+        return c;
+    }
+    grid_column with_button(bool on = true) const {
+        grid_column c = *this;
+        c.button = on;
         return c;
     }
 };

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 #include "platform/widgets/data_grid.h"
@@ -178,6 +180,17 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
             edit->setLayoutDirection(Qt::LeftToRight);
         } else {
             hold_typed_length(edit, column.max_length);
+        }
+        if (column.button) {
+            // The cell's button sits at the end of its entry while the cell is entered.
+            QAction* press = edit->addAction(grid_->style()->standardIcon(QStyle::SP_DirOpenIcon),
+                                             QLineEdit::TrailingPosition);
+            press->setObjectName(QStringLiteral("cell_button"));
+            const QPersistentModelIndex cell(index);
+            data_grid* grid = grid_;
+            connect(press, &QAction::triggered, grid, [grid, cell] {
+                if (cell.isValid()) emit grid->cell_button_pressed(cell.row(), grid->column_name(cell.column()));
+            });
         }
         return edit;
     }

@@ -691,10 +691,13 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
         EXPECT_EQ(items->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
     }
     EXPECT_TRUE(codes->validate("P1"));
-    items->set_text(0, QStringLiteral("fee"), "1200");
+    items->set_text(0, QStringLiteral("fee"), "1,250,000");
     click(screen, "m_update");
     EXPECT_TRUE(said.errors.isEmpty());
-    EXPECT_EQ(count(conn(), "file_person_part", "\"part\" = 'P1'"), 1);
+    EXPECT_EQ(count(conn(), "file_person_part", "\"part\" = 'P1' AND \"fee\" = 1250000"), 1);
+    // The price is shown with its thousands, as typed and as read back.
+    EXPECT_EQ(items->model()->index(0, items->column_index(QStringLiteral("fee"))).data(Qt::DisplayRole).toString(),
+              QStringLiteral("1,250,000"));
 }
 
 TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
@@ -1104,6 +1107,41 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
         }
         EXPECT_EQ(QFileInfo(grid->text(0, QStringLiteral("path"))), QFileInfo(file));
     }
+    s = session_state();
+}
+
+// A file chosen deeper than the stored path column holds (1,000 characters) is not put into the
+// row in part: the user is told and the cell keeps what it held.
+TEST_P(person_dialog_test, a_chosen_file_whose_path_is_longer_than_the_cell_holds_is_refused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString folder = dir.path();
+    while (folder.size() < 1000) folder = QDir(folder).filePath(QString(200, u'a'));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+        QFile f(QDir(folder).filePath(QStringLiteral("contract.pdf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    session_state& s = current_session();
+    s.find_file_folder = folder;
+    file_real screen(session);
+    click(screen, "m_append");
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid10");
+    if (grid->row_count() == 0) grid->add_row({QString(), QString()});
+    grid->set_text(0, QStringLiteral("path"), QStringLiteral("C:\\old.pdf"));
+    grid->set_current(0, QStringLiteral("path"));
+    on_next_modal([&](QWidget* w) {
+        auto* d = qobject_cast<find_file*>(w);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(d->select_file(QStringLiteral("contract.pdf")));
+        QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ok")), "click", Qt::DirectConnection);
+    }, 3000);
+    said.messages.clear();
+    click(screen, "seek");
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(
+                                 " مسير فايل انتخاب شده بيش از 1000 حرف است . لطفا فايل را در مسير كوتاهتري قرار دهيد ")});
+    EXPECT_EQ(grid->text(0, QStringLiteral("path")), QStringLiteral("C:\\old.pdf"));
     s = session_state();
 }
 

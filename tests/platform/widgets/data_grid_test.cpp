@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -546,6 +547,33 @@ TEST(widgets_data_grid_rows, a_typed_cell_takes_no_more_than_its_columns_length)
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QCoreApplication::sendEvent(editor, &enter);
     EXPECT_EQ(g.text(0, QStringLiteral("part")), QStringLiteral("12345"));
+}
+
+// A column made with a button gives its cells' entry a button that reports the cell it was
+// pressed in; other columns' entries have none.
+TEST(widgets_data_grid_rows, a_cells_button_reports_its_row_and_column) {
+    data_grid g;
+    g.set_columns({col(QStringLiteral("path"), QStringLiteral("مسير"), 200).with_button(),
+                   col(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200)});
+    g.add_row({QString(), QString()});
+    g.add_row({QString(), QString()});
+    g.show();
+    std::vector<std::pair<int, QString>> pressed;
+    QObject::connect(&g, &data_grid::cell_button_pressed, &g,
+                     [&pressed](int row, const QString& column) { pressed.emplace_back(row, column); });
+    g.set_current(1, QStringLiteral("path"));
+    g.edit(g.currentIndex());
+    auto* path = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+    ASSERT_NE(path, nullptr);
+    auto* button = path->findChild<QAction*>(QStringLiteral("cell_button"));
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    EXPECT_EQ(pressed, (std::vector<std::pair<int, QString>>{{1, QStringLiteral("path")}}));
+    g.set_current(0, QStringLiteral("desc"));
+    g.edit(g.currentIndex());
+    auto* desc = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+    ASSERT_NE(desc, nullptr);
+    EXPECT_EQ(desc->findChild<QAction*>(QStringLiteral("cell_button")), nullptr);
 }
 
 // A stored value longer than the column's limit (written by another program or an import) is
