@@ -230,6 +230,26 @@ TEST_P(detail_form_test, a_letter_shows_its_pages_and_marks_takes_a_drawn_note_a
     cartable_link::set_answer_listener({});
 }
 
+// A letter draft's document is stored again with the answer even when the user never opened it:
+// its row is replaced by a fresh copy of the same document.
+TEST_P(detail_form_test, a_letter_drafts_document_is_stored_again_with_an_answer_that_left_it_untouched) {
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", mahal, inbox) VALUES "
+                               "(30, 1, 0, 11, ?, 900)"),
+                {receiver});
+    conn().exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path) VALUES "
+                               "(1, 30, 11, 0, 'old body', 'x.ole')"));
+    office_test::add_inbox(conn(), 900, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("12"), {}, 30);
+    auto f = open("dabir_auto_sanad_nameh", 12, 30, 900, 0);
+    ASSERT_TRUE(f);
+    f->findChild<QPlainTextEdit*>(QStringLiteral("mpasokh"))->setPlainText(u("تاييد"));
+    EXPECT_TRUE(f->save());
+    const db::row_set stored =
+        conn().query(QStringLiteral("SELECT data, path FROM data_public WHERE company = 1 AND sanad = 30 AND no_sanad = 11"));
+    ASSERT_EQ(stored.record_count(), 1);
+    EXPECT_EQ(stored.value_at(0, 0).toByteArray(), QByteArray("old body"));
+    EXPECT_NE(stored.value_at(0, 1).toString().trimmed(), QStringLiteral("x.ole"));
+}
+
 TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip_from_the_substitute_is_marked_seen) {
     letter_with_pages();
     conn().exec(QStringLiteral("UPDATE dabir_inbox SET pasokh = 'قبلا' WHERE serial = 500"));

@@ -276,26 +276,29 @@ void detail_form::seen_box(QCheckBox* box, QCheckBox* other, const QString& word
     }
 }
 
-void detail_form::open_letter() {
-    if (!store_) return;
+bool detail_form::keep_letter_copy(bool tell) {
+    if (!store_) return false;
     // The document is opened from a copy the form keeps, so that what is changed in it is stored
     // back with the answer.
-    if (letter_path_.isEmpty() || !QFile::exists(letter_path_)) {
-        const auto body = store_->letter_body();
-        if (!body) {
-            active_prompts().notice(this, not_stored);
-            return;
-        }
-        if (!letter_folder_.isValid()) return;
-        letter_path_ = QDir(letter_folder_.path()).filePath(QStringLiteral("letter.doc"));
-        QFile f(letter_path_);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*body) != body->size()) {
-            letter_path_.clear();
-            active_prompts().notice(this, QStringLiteral(" فايل باز نگرديد "));
-            return;
-        }
+    if (!letter_path_.isEmpty() && QFile::exists(letter_path_)) return true;
+    const auto body = store_->letter_body();
+    if (!body) {
+        if (tell) active_prompts().notice(this, not_stored);
+        return false;
     }
-    open_file(this, letter_path_);
+    if (!letter_folder_.isValid()) return false;
+    letter_path_ = QDir(letter_folder_.path()).filePath(QStringLiteral("letter.doc"));
+    QFile f(letter_path_);
+    if (!f.open(QIODevice::WriteOnly) || f.write(*body) != body->size()) {
+        letter_path_.clear();
+        if (tell) active_prompts().notice(this, QStringLiteral(" فايل باز نگرديد "));
+        return false;
+    }
+    return true;
+}
+
+void detail_form::open_letter() {
+    if (keep_letter_copy(true)) open_file(this, letter_path_);
 }
 
 detail_answer detail_form::answer() const {
@@ -337,6 +340,8 @@ bool detail_form::save() {
     bool done = false;
     guarded(this, QStringLiteral("m_update"), [this, &done] {
         if (!active_prompts().yes_no(this, sure)) return;
+        // The draft's document is stored again with every answer, opened and changed or not.
+        if (kind_.letter_body) keep_letter_copy(false);
         const QString stored = store_->save(answer());
         cartable_link::answered(item_->inbox, stored);
         done = true;

@@ -65,6 +65,9 @@ private:
     void draw_signature();
     void seen_box(QCheckBox* box, QCheckBox* other, const QString& word);
     void open_letter();
+    // Writes the form's copy of the draft's stored document when it has none yet; false when
+    // nothing is stored or the copy cannot be written (said only when `tell`).
+    bool keep_letter_copy(bool tell);
     void apply_layouts();
     void delete_note_files();
 
