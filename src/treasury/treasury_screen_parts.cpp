@@ -85,8 +85,12 @@ core::money money_of(const QString& text) {
 }
 
 qint64 whole_number_of(const QString& text, const QString& focus) {
-    const auto m = core::money::parse(text.trimmed());
-    if (!m) throw refusal(bad_number, focus);
+    // Leaf, book, letter and voucher numbers count from 1 (0 or nothing for none): their boxes take
+    // digits only, and a sign, typed or pasted, makes no such number.
+    const QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+'))) throw refusal(bad_number, focus);
+    const auto m = core::money::parse(t);
+    if (!m || m->rials() < 0) throw refusal(bad_number, focus);
     return m->rials();
 }
 

@@ -50,8 +50,9 @@ QString money_text(core::money m);
 // rials (or no number) is refused.
 core::money money_of(const QString& text);
 core::quantity figure_of(const QString& text);
-// A typed whole number (a leaf, book or letter number): separators are dropped, an empty text is
-// 0; a text that is no whole number is refused with the focus on the box named `focus`.
+// A typed whole number (a leaf, book, letter or voucher number): separators are dropped, an empty
+// text is 0; a text that is no whole number, or carries a sign, is refused with the focus on the
+// box named `focus`.
 qint64 whole_number_of(const QString& text, const QString& focus);
 // A currency amount: two decimals at most, the second only when it is not 0, at least one.
 QString currency_text(core::quantity q, bool grouping);

@@ -609,8 +609,8 @@ TEST_P(cash_screen_test, a_confined_cashier_sees_the_documents_of_the_cash_box_w
 }
 
 // The leaf, book, letter and follow-up numbers are whole numbers: their boxes take digits only,
-// and a text that still holds something else (pasted) is refused at the save with the focus on
-// its box, never stored as 0.
+// and a text that still holds something else (pasted: letters, or a sign) is refused at the save
+// with the focus on its box, never stored as 0 or as a number below 0.
 TEST_P(cash_screen_test, a_number_box_holding_letters_is_refused_at_the_save_and_not_read_as_zero) {
     treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind), {}, {});
     treasury::cash_screen screen(session, treasury::cash_receipt_kind);
@@ -627,18 +627,21 @@ TEST_P(cash_screen_test, a_number_box_holding_letters_is_refused_at_the_save_and
         EXPECT_EQ(box->text(), QStringLiteral("12")) << name;
     }
     const int logged = count(conn(), QStringLiteral("nagad_sanad_save"));
-    for (const char* name : {"mbarg", "mdaftar", "MDABIR", "list_hasab_sanad"}) {
-        SCOPED_TRACE(name);
-        auto* box = field(screen, name);
-        const QString was = box->text();
-        box->setText(QStringLiteral("7x"));
-        said.messages.clear();
-        click(screen, "m_update");
-        EXPECT_EQ(said.messages, QStringList{QStringLiteral(" عدد وارد شده معتبر نيست ")});
-        EXPECT_EQ(screen.focusWidget(), box);
-        EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), logged) << "nothing written";
-        box->setText(was);
-    }
+    for (const char* name : {"mbarg", "mdaftar", "MDABIR", "list_hasab_sanad"})
+        for (const char* typed : {"7x", "-3", " -3", "+3", "(3)"}) {
+            SCOPED_TRACE(std::string(name) + " " + typed);
+            auto* box = field(screen, name);
+            const QString was = box->text();
+            box->setText(QString::fromLatin1(typed));
+            said.messages.clear();
+            click(screen, "m_update");
+            EXPECT_EQ(said.messages, QStringList{QStringLiteral(" عدد وارد شده معتبر نيست ")});
+            EXPECT_EQ(screen.focusWidget(), box);
+            EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_save")), logged) << "nothing written";
+            box->setText(was);
+        }
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("daftar < 0 OR barg < 0 OR hasab < 0 OR dabir < 0")),
+              0);
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("barg = ?"), {stored_barg.toLongLong()}), 1);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
