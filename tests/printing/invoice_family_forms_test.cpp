@@ -535,6 +535,28 @@ TEST_P(invoice_family_forms, every_page_prints_its_controls_at_their_places_and_
     }
 }
 
+// The item-name boxes of form 55's continuation pages keep their small regular type through the
+// common print set-up, which raises the designer's plain fonts to 8 points bold.
+TEST_P(invoice_family_forms, form55s_continuation_pages_print_item_names_in_their_own_small_size) {
+    const struct {
+        const char* layout;
+        int lines;
+        double size;
+    } pages[] = {{"sale_sanad_num55_2_REP", 14, 7.0}, {"sale_sanad_num55_3_REP", 24, 7.5}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.layout);
+        const printed p = render(QString::fromLatin1(page.layout), print_test::sample_invoice(page.lines));
+        const report::recorded_item* name = nullptr;
+        for (const auto& it : p.items)
+            if (it.kind == report::item_kind::text &&
+                it.name.compare(QStringLiteral("PART_name1"), Qt::CaseInsensitive) == 0)
+                name = &it;
+        ASSERT_TRUE(name) << p.dump().toStdString();
+        EXPECT_EQ(name->size, page.size);
+        EXPECT_FALSE(name->bold);
+    }
+}
+
 TEST_P(invoice_family_forms, the_chooser_prints_three_pages_with_page_sums_until_the_lines_end) {
     for (int variant : {2, 3}) {
         SCOPED_TRACE(variant);
