@@ -66,12 +66,13 @@ QCheckBox* book_frame::box(QWidget* page, const QString& name, const QString& ca
     return b;
 }
 
-widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, const QString& kind) {
+widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, const QString& kind,
+                                          const QString& only_marked) {
     auto* p = widgets::lookup_box(page, name);
     pickers_.insert(name, p);
     if (!kind.isEmpty())
         guarded(this, u"load"_s, [&] {
-            bind_lookup(p, lists_, session(), kind);
+            bind_lookup(p, lists_, session(), kind, only_marked, only_marked.isEmpty() ? QString() : u"1"_s);
             names_on_f9(p, kind);
         });
     require_in_list(p, this, {}, invalid_number_text());

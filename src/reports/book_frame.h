@@ -103,8 +103,10 @@ protected:
     // Makers of the panel's fields, each kept by its object name.
     QLineEdit* line(QWidget* page, const QString& name);
     QCheckBox* box(QWidget* page, const QString& name, const QString& caption);
-    // A look-up list of `kind` (none: filled by the book); a typed text must be in it.
-    widgets::lookup_combo* picker(QWidget* page, const QString& name, const QString& kind);
+    // A look-up list of `kind` (none: filled by the book); a typed text must be in it. With
+    // `only_marked`, the list offers only the rows whose column of that name holds 1.
+    widgets::lookup_combo* picker(QWidget* page, const QString& name, const QString& kind,
+                                  const QString& only_marked = {});
     // The agents' list: serial, kind and name, chosen by name.
     widgets::lookup_combo* agent_picker(QWidget* page, const QString& name);
     QComboBox* text_list(QWidget* page, const QString& name, bool editable = true);

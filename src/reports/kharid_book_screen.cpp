@@ -110,7 +110,8 @@ void kharid_book_screen::build_filters() {
     field(2, u"كد كالا"_s, line(page, u"mpart1"_s));
     ++row;
     pair(0, u"از في"_s, u"mfee1"_s, u"mfee2"_s);
-    field(2, u"نام كالا"_s, picker(page, u"part_list"_s, u"list_part"_s));
+    // The item list offers the active items that may be bought.
+    field(2, u"نام كالا"_s, picker(page, u"part_list"_s, u"list_part"_s, u"for_purchase"_s));
     ++row;
     pair(0, u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s);
     field(2, u"فروشنده"_s, picker(page, u"person_list"_s, u"list_file_person"_s));

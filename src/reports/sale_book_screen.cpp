@@ -97,6 +97,19 @@ void sale_book_screen::build_range_strip() {
     lines_.insert(u"mfactor2"_s, f2);
 }
 
+widgets::lookup_combo* sale_book_screen::person_picker(QWidget* page, const QString& name) {
+    widgets::lookup_combo* p = picker(page, name, u"list_file_person"_s);
+    p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                    report_column(u"name"_s, u"نام"_s, 220)});
+    return p;
+}
+
+widgets::lookup_combo* sale_book_screen::centre_picker(QWidget* page, const QString& name) {
+    widgets::lookup_combo* p = picker(page, name, u"list_center"_s);
+    p->set_columns({report_column(u"center_code"_s, u"مركز"_s, 70), report_column(u"center_name"_s, u"نام"_s, 200)});
+    return p;
+}
+
 void sale_book_screen::build_page1(QWidget* page) {
     auto* g = new QGridLayout(page);
     int row = 0;
@@ -119,13 +132,21 @@ void sale_book_screen::build_page1(QWidget* page) {
     const int first = row;
     field(u"كد كالا"_s, line(page, u"mpart1"_s));
     ++row;
-    field(u"نام كالا"_s, picker(page, u"part_list"_s, u"list_part"_s));
+    // The item list offers the active items that may be sold; the lists show the code first.
+    widgets::lookup_combo* items = picker(page, u"part_list"_s, u"list_part"_s, u"for_sale"_s);
+    items->set_columns({report_column(u"number"_s, u"كد كالا"_s, 100), report_column(u"name"_s, u"نام كالا"_s, 220)});
+    field(u"نام كالا"_s, items);
     ++row;
-    field(u"انبار كالا"_s, picker(page, u"stock_list"_s, u"list_stock"_s));
+    widgets::lookup_combo* stocks = picker(page, u"stock_list"_s, u"list_stock"_s);
+    stocks->set_columns({report_column(u"serial"_s, u"كد انبار"_s, 60), report_column(u"name"_s, u"نام انبار"_s, 180)});
+    field(u"انبار كالا"_s, stocks);
     ++row;
-    field(u"پروژه"_s, picker(page, u"projeh_list"_s, u"list_projeh"_s));
+    widgets::lookup_combo* projects = picker(page, u"projeh_list"_s, u"list_projeh"_s);
+    projects->set_columns(
+        {report_column(u"projeh_code"_s, u"پروژه"_s, 70), report_column(u"projeh_name"_s, u"نام"_s, 200)});
+    field(u"پروژه"_s, projects);
     ++row;
-    field(u"خريدار"_s, picker(page, u"person_list"_s, u"list_file_person"_s));
+    field(u"خريدار"_s, person_picker(page, u"person_list"_s));
     ++row;
     for (const auto& [name, caption] : {std::pair{u"MIN_OUT"_s, u"ماهيت"_s}, {u"mtabag"_s, u"طبقه كالا"_s},
                                         {u"mgroup"_s, u"گروه كالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
@@ -138,7 +159,7 @@ void sale_book_screen::build_page1(QWidget* page) {
     row = first;
     field(u"نماينده فروش 1"_s, agent_picker(page, u"person_list_sale"_s), 2);
     ++row;
-    field(u"مركز فروش"_s, picker(page, u"center_list1"_s, u"list_center"_s), 2);
+    field(u"مركز فروش"_s, centre_picker(page, u"center_list1"_s), 2);
     ++row;
     field(u"نماينده فروش 2"_s, agent_picker(page, u"person_sale_list2"_s), 2);
     ++row;
@@ -148,7 +169,7 @@ void sale_book_screen::build_page1(QWidget* page) {
     ++row;
     field(u"اعتبار نماينده"_s, agent_picker(page, u"person_list_sale1"_s), 2);
     ++row;
-    field(u"اعتبار خريدار"_s, picker(page, u"person_list1"_s, u"list_file_person"_s), 2);
+    field(u"اعتبار خريدار"_s, person_picker(page, u"person_list1"_s), 2);
     row = std::max(row + 1, last);
     g->addLayout(ticks(page), row + 1, 0, 1, 4);
     g->setColumnStretch(1, 3);
@@ -177,7 +198,7 @@ void sale_book_screen::build_page2(QWidget* page) {
         field(caption, holder, label_name);
         return std::pair{d1, d2};
     };
-    field(u"مركز هزينه"_s, picker(page, u"center_list2"_s, u"list_center"_s));
+    field(u"مركز هزينه"_s, centre_picker(page, u"center_list2"_s));
     field(u"نوع تسويه"_s, text_list(page, u"mtasviyeh1"_s));
     field(u"ملاحظات"_s, line(page, u"mattach1"_s));
     field(u"شماره قرارداد"_s, text_list(page, u"gharar_list1"_s));

@@ -37,6 +37,10 @@ protected:
 private:
     void build_range_strip();
     void build_page1(QWidget* page);
+    // The person and centre lists, with the columns this book shows: serial, kind and name;
+    // centre code and name.
+    widgets::lookup_combo* person_picker(QWidget* page, const QString& name);
+    widgets::lookup_combo* centre_picker(QWidget* page, const QString& name);
     void build_page2(QWidget* page);
     void load();
     // Appends the next page of lines to the line grids, or every line not yet read.

@@ -1061,6 +1061,57 @@ TEST_P(report_screens_test, an_attribute_book_shows_its_first_lines_with_the_tot
 // The texts a printed page shows, by the control that drew them, in drawing order.
 using test_db::texts_of;
 
+// The sales and purchase books' item lists offer the active items that may be sold, or bought; the
+// sales book's lists show the code before the name, its person lists the serial, kind and name.
+TEST_P(report_screens_test, the_books_item_lists_offer_the_items_of_their_side_and_the_sales_book_shows_codes_first) {
+    book_test::fill_purchases(conn());
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1, active_kharid = 0 WHERE number = 'P1' "
+                               "AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 0, active_kharid = 1 WHERE number = 'P2' "
+                               "AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 0, active_sale = 1, active_kharid = 1 WHERE number = 'P3' "
+                               "AND company = 1"));
+    auto shown_columns = [](reports::report_frame* screen, const char* name) {
+        std::vector<std::pair<QString, QString>> shown;
+        auto* list = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        if (!list) return shown;
+        for (const widgets::grid_column& c : list->list().columns())
+            if (c.visible) shown.emplace_back(c.name, c.caption);
+        return shown;
+    };
+    using columns = std::vector<std::pair<QString, QString>>;
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sales book" : "purchase book");
+        reports::report_frame* screen = sale ? static_cast<reports::report_frame*>(new reports::sale_book_screen(s))
+                                             : new reports::kharid_book_screen(s);
+        screen->show();
+        const db::row_set& items = screen->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"))->rows();
+        ASSERT_EQ(items.record_count(), 1);
+        EXPECT_EQ(items.value_at(0, QStringLiteral("number")).toString(), sale ? QStringLiteral("P1") : QStringLiteral("P2"));
+        if (sale) {
+            EXPECT_EQ(shown_columns(screen, "part_list"),
+                      (columns{{QStringLiteral("number"), QStringLiteral("كد كالا")}, {QStringLiteral("name"), QStringLiteral("نام كالا")}}));
+            EXPECT_EQ(shown_columns(screen, "stock_list"),
+                      (columns{{QStringLiteral("serial"), QStringLiteral("كد انبار")}, {QStringLiteral("name"), QStringLiteral("نام انبار")}}));
+            EXPECT_EQ(shown_columns(screen, "projeh_list"),
+                      (columns{{QStringLiteral("projeh_code"), QStringLiteral("پروژه")}, {QStringLiteral("projeh_name"), QStringLiteral("نام")}}));
+            for (const char* centre : {"center_list1", "center_list2"})
+                EXPECT_EQ(shown_columns(screen, centre),
+                          (columns{{QStringLiteral("center_code"), QStringLiteral("مركز")}, {QStringLiteral("center_name"), QStringLiteral("نام")}}))
+                    << centre;
+            for (const char* person : {"person_list", "person_list1"})
+                EXPECT_EQ(shown_columns(screen, person),
+                          (columns{{QStringLiteral("serial"), QStringLiteral("سريال")}, {QStringLiteral("no_person"), QString()},
+                                   {QStringLiteral("name"), QStringLiteral("نام")}}))
+                    << person;
+            auto* part = screen->findChild<widgets::lookup_combo*>(QStringLiteral("part_list"));
+            ASSERT_TRUE(part->select_value(QStringLiteral("P1")));
+            EXPECT_EQ(part->currentText().trimmed(), items.value_at(0, QStringLiteral("name")).toString().trimmed());
+        }
+        screen->close();
+    }
+}
+
 // The attribute books' lists of classes, groups and attribute values take only their own entries:
 // a typed text no entry holds is refused on leaving the box and again at calculation. The item
 // list offers the active items that may be sold (bought, on the purchase books). The purchase
