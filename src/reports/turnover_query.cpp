@@ -86,8 +86,13 @@ query::grouped_read turnover_read(const db::dialect& d, int company, const turn_
     const QString item = item_level ? u"t"_s : u"p"_s;
     report_filter& on_item = item_level ? items : where;
     if (!f.stock.trimmed().isEmpty()) where.add(u"s.stock"_s, op::eq, f.stock.trimmed());
-    if (!f.tabag.trimmed().isEmpty()) on_item.add(item + u".tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
-    if (!f.group.trimmed().isEmpty()) on_item.add(item + u".band"_s, op::eq, sale ? f.group.trimmed() : f.group);
+    // The class and group are compared trimmed on the sales turnovers and on both attribute
+    // turnovers; as shown on the purchase turnovers and on both turnovers by expiry, production
+    // date and lot.
+    const bool by_batch = key == turn_key::part_expire || key == turn_key::part_tolid || key == turn_key::part_lot;
+    const bool trimmed = attributes || (sale && !by_batch);
+    if (!f.tabag.trimmed().isEmpty()) on_item.add(item + u".tabag"_s, op::eq, trimmed ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) on_item.add(item + u".band"_s, op::eq, trimmed ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) where.add(u"sr.part"_s, op::like, pattern);
     if (!f.mix.trimmed().isEmpty())

@@ -292,6 +292,37 @@ TEST_P(turnover_test, every_key_leaves_out_lines_of_unknown_items_and_keeps_the_
     }
 }
 
+// The class typed with a trailing blank: the sales turnovers and both attribute turnovers compare
+// it trimmed (and find the class), the purchase turnovers and both turnovers by expiry, production
+// date and lot as typed (and find none).
+TEST_P(turnover_test, the_class_is_compared_trimmed_or_as_typed_by_the_screen) {
+    using reports::report_side;
+    const struct {
+        report_side side;
+        turn_key key;
+        bool trimmed;
+    } cases[] = {{report_side::sale, turn_key::part, true},         {report_side::sale, turn_key::part_dish, true},
+                 {report_side::sale, turn_key::part_expire, false}, {report_side::sale, turn_key::part_lot, false},
+                 {report_side::kharid, turn_key::part, false},      {report_side::kharid, turn_key::part_dish, true},
+                 {report_side::kharid, turn_key::part_tolid, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.side)) + " " + std::to_string(int(c.key)));
+        turn_filters f = period();
+        f.side = c.side;
+        f.tabag = u"الف"_s;
+        const reports::turn_result exact = reports::run_turnover(conn(), 1, f, c.key);
+        ASSERT_GT(exact.rows.record_count(), 0);
+        f.tabag = u"الف "_s;
+        const reports::turn_result typed = reports::run_turnover(conn(), 1, f, c.key);
+        if (c.trimmed) {
+            EXPECT_EQ(typed.rows.record_count(), exact.rows.record_count());
+            EXPECT_EQ(typed.totals.amount, exact.totals.amount);
+        } else {
+            EXPECT_EQ(typed.rows.record_count(), 0);
+        }
+    }
+}
+
 // The item's keys over many invoices (each part of a read in parts meets P7; P8, an item of two
 // rows, is only on the first invoice and P9 only on the last): every line counts once under its
 // item, class and group, a line of an item of two rows twice.
