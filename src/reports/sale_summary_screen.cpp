@@ -91,7 +91,19 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     };
     if (sale) {
         combo(u"mtasviyeh"_s, u"روش تسويه"_s, 1, {u"1- نقد"_s, u"2- نسيه"_s});
-        combo(u"minp"_s, u"نوع الگو"_s, 2, {u"الگوي اول"_s, u"الگوي چهارم"_s, u"الگوي هفتم"_s});
+        // The invoice patterns, each with what it is for; the pattern's name is the filter.
+        widgets::lookup_combo* patterns = widgets::lookup_box(page, "minp");
+        patterns->set_columns({report_column(u"name"_s, u"الگوي صورتحساب"_s, 90),
+                               report_column(u"explain"_s, u"توضيحات"_s, 150)});
+        patterns->set_display_column(u"name"_s);
+        patterns->set_rows(db::row_set({u"name"_s, u"explain"_s},
+                                       {{u"الگوي اول"_s, u"فاکتور فروش عادي"_s},
+                                        {u"الگوي چهارم"_s, u"قرارداد پيمانکاري"_s},
+                                        {u"الگوي هفتم"_s, u"فاکتور فروش صادراتي"_s}}));
+        require_in_list(patterns, this, {}, invalid_text);
+        combos_.insert(u"minp"_s, patterns);
+        g->addWidget(new QLabel(u"نوع الگو"_s, page), 2, 2);
+        g->addWidget(patterns, 2, 3);
         combo(u"minty"_s, u"نوع"_s, 3, {u"نوع اول"_s, u"نوع دوم"_s});
         taxid_ = new QLineEdit(page);
         taxid_->setObjectName(u"mtaxid"_s);

@@ -551,6 +551,27 @@ TEST_P(report_screens_test, summary_person_list_shows_its_own_columns_and_holds_
         persons->setEditText(QString());
         EXPECT_EQ(screen->filters().person, QString());
         EXPECT_EQ(code->text(), QString());
+        if (side == report_side::sale) {
+            // The invoice patterns show each pattern with what it is for; the name is the filter.
+            auto* patterns = screen->findChild<widgets::lookup_combo*>(QStringLiteral("minp"));
+            ASSERT_NE(patterns, nullptr);
+            std::vector<std::pair<QString, QString>> heads;
+            for (const widgets::grid_column& c : patterns->list().columns())
+                if (c.visible) heads.emplace_back(c.name, c.caption);
+            EXPECT_EQ(heads, (std::vector<std::pair<QString, QString>>{
+                                 {QStringLiteral("name"), QStringLiteral("الگوي صورتحساب")},
+                                 {QStringLiteral("explain"), QStringLiteral("توضيحات")}}));
+            QStringList rows;
+            for (int i = 0; i < patterns->rows().record_count(); ++i)
+                rows << patterns->rows().text_at(i, QStringLiteral("name")) + u'/' +
+                            patterns->rows().text_at(i, QStringLiteral("explain"));
+            EXPECT_EQ(rows, (QStringList{QStringLiteral("الگوي اول/فاکتور فروش عادي"),
+                                         QStringLiteral("الگوي چهارم/قرارداد پيمانکاري"),
+                                         QStringLiteral("الگوي هفتم/فاکتور فروش صادراتي")}));
+            EXPECT_EQ(patterns->currentText(), QString());
+            ASSERT_TRUE(patterns->set_position(1));
+            EXPECT_EQ(screen->filters().inp, QStringLiteral("الگوي چهارم"));
+        }
         screen->close();
     }
 }
