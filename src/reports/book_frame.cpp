@@ -98,6 +98,17 @@ QComboBox* book_frame::text_list(QWidget* page, const QString& name, bool editab
     return c;
 }
 
+widgets::lookup_combo* book_frame::additions_list(QWidget* page) {
+    auto* p = widgets::lookup_box(page, u"add_menus_list"_s);
+    p->set_columns({report_column(u"num_add"_s, u"مبلغ"_s, 80), report_column(u"percent_add"_s, u"درصد"_s, 50),
+                    report_column(u"name"_s, u"نام"_s, 180), report_column(u"serial"_s, QString(), 0, {}, false)});
+    p->set_display_column(u"name"_s);
+    p->set_value_column(u"serial"_s);
+    require_in_list(p, this, {}, invalid_number_text());
+    texts_.insert(u"add_menus_list"_s, p);
+    return p;
+}
+
 void book_frame::add_period() {
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     check_date_on_leave(date1_, this);
@@ -255,12 +266,8 @@ void book_frame::fill(const QString& name, const QStringList& items) {
 
 void book_frame::fill_additions() {
     session_state& s = session();
-    QComboBox* adds = texts_.value(u"add_menus_list"_s);
-    adds->clear();
-    adds->addItem(QString());
-    const db::row_set kinds = addition_kinds(*s.conn, s.company);
-    for (int i = 0; i < kinds.record_count(); ++i)
-        adds->addItem(kinds.text_at(i, u"name"_s).trimmed(), kinds.value_at(i, u"serial"_s));
+    if (auto* adds = qobject_cast<widgets::lookup_combo*>(texts_.value(u"add_menus_list"_s)))
+        adds->set_rows(addition_kinds(*s.conn, s.company));
 }
 
 void book_frame::fill_item_lists() {
@@ -283,8 +290,10 @@ void book_frame::clear_choices(std::initializer_list<QString> pickers, std::init
 }
 
 QString book_frame::addition() const {
-    QComboBox* adds = texts_.value(u"add_menus_list"_s);
-    return adds->currentText().trimmed().isEmpty() ? QString() : adds->currentData().toString();
+    auto* adds = qobject_cast<widgets::lookup_combo*>(texts_.value(u"add_menus_list"_s));
+    if (!adds || adds->currentText().trimmed().isEmpty()) return {};
+    if (adds->position() < 0) throw refusal(invalid_number_text(), u"add_menus_list"_s);
+    return adds->value().toString().trimmed();
 }
 
 void book_frame::bind_lines(const db::row_set& lines) {

@@ -110,6 +110,9 @@ protected:
     // The agents' list: serial, kind and name, chosen by name.
     widgets::lookup_combo* agent_picker(QWidget* page, const QString& name);
     QComboBox* text_list(QWidget* page, const QString& name, bool editable = true);
+    // The addition and deduction kinds `add_menus_list`: amount, rate and name, chosen by name;
+    // the chosen kind's serial is the filter.
+    widgets::lookup_combo* additions_list(QWidget* page);
     // The "from"/"to" date boxes of the top row, checked when left.
     void add_period();
     // The tick boxes of the description in their grid, the pairs made exclusive.

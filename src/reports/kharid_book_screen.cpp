@@ -126,7 +126,7 @@ void kharid_book_screen::build_filters() {
     field(2, u"پروژه"_s, picker(page, u"projeh_list"_s, u"list_projeh"_s));
     ++row;
     field(0, u"ماهيت"_s, text_list(page, u"MIN_OUT"_s));
-    field(2, u"عوارض"_s, text_list(page, u"add_menus_list"_s, false));
+    field(2, u"عوارض"_s, additions_list(page));
     ++row;
     field(0, u"سند مالي"_s, line(page, u"mhasab"_s));
     field(2, u"رسيد انبار"_s, line(page, u"msanad_stock"_s));

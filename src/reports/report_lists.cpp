@@ -97,6 +97,18 @@ QStringList contract_numbers(db::connection& c, int company) {
                         {company}));
 }
 
+db::row_set final_contracts(db::connection& c, int company) {
+    if (!c.column_exists(u"gharar_sanad"_s, u"final"_s))
+        return db::row_set({u"number"_s, u"date"_s, u"person"_s, u"mozoh"_s, u"person_name"_s}, {});
+    return c.query(db::named(c,
+                             u"SELECT g.{number}, g.{date}, g.person, g.mozoh, "
+                             "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || "
+                             "COALESCE(p.laghab, '')) AS person_name FROM gharar_sanad g JOIN file_person p ON "
+                             "p.company = g.company AND p.serial = g.person WHERE g.company = ? AND "
+                             "g.{final} = '1' ORDER BY g.{number}"),
+                   {company});
+}
+
 QStringList tax_codes(db::connection& c, int company) {
     if (!c.column_exists(u"sale_book_radif"_s, u"code_arzesh"_s)) return {};
     const db::dialect& d = c.sql();

@@ -42,6 +42,9 @@ db::row_set addition_kinds(db::connection& c, int company);
 
 // The numbers of the company's final contracts, in number order.
 QStringList contract_numbers(db::connection& c, int company);
+// The company's final contracts whose party is one of its persons, by number as text: `number`,
+// `date`, `person`, `mozoh` (the subject) and `person_name` (the party's family, name and title).
+db::row_set final_contracts(db::connection& c, int company);
 
 // The distinct value-added-tax codes of the company's document lines.
 QStringList tax_codes(db::connection& c, int company);

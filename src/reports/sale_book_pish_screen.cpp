@@ -137,7 +137,8 @@ void sale_book_pish_screen::build_filters() {
     field(u"اعتبار خريدار"_s, picker(u"person_list1"_s, u"list_file_person"_s), left++, 0);
     for (const auto& [name, caption] :
          {std::pair{u"mtabag"_s, u"طبقه کالا"_s}, {u"mgroup"_s, u"گروه کالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
-        field(caption, text_list(page, name, name != u"add_menus_list"_s), left++, 0);
+        field(caption, name == u"add_menus_list"_s ? static_cast<QWidget*>(additions_list(page)) : text_list(page, name),
+              left++, 0);
     }
     const QString agents[] = {u"person_sale_list"_s, u"person_sale_list2"_s, u"person_sale_list3"_s,
                               u"person_sale_list4"_s};

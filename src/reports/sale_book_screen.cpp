@@ -150,7 +150,7 @@ void sale_book_screen::build_page1(QWidget* page) {
     ++row;
     for (const auto& [name, caption] : {std::pair{u"MIN_OUT"_s, u"ماهيت"_s}, {u"mtabag"_s, u"طبقه كالا"_s},
                                         {u"mgroup"_s, u"گروه كالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
-        field(caption, text_list(page, name, name != u"add_menus_list"_s));
+        field(caption, name == u"add_menus_list"_s ? static_cast<QWidget*>(additions_list(page)) : text_list(page, name));
         ++row;
     }
     field(u"توضيحات"_s, line(page, u"mdescription1"_s));
@@ -201,7 +201,13 @@ void sale_book_screen::build_page2(QWidget* page) {
     field(u"مركز هزينه"_s, centre_picker(page, u"center_list2"_s));
     field(u"نوع تسويه"_s, text_list(page, u"mtasviyeh1"_s));
     field(u"ملاحظات"_s, line(page, u"mattach1"_s));
-    field(u"شماره قرارداد"_s, text_list(page, u"gharar_list1"_s));
+    // The final contracts with their subject, party and date; the number is the filter.
+    widgets::lookup_combo* contracts = widgets::lookup_box(page, u"gharar_list1"_s);
+    contracts->set_columns({report_column(u"mozoh"_s, u"موضوع"_s, 160), report_column(u"person_name"_s, u"نام طرف قرارداد"_s, 160),
+                            report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"number"_s, u"شماره قرارداد"_s, 90)});
+    contracts->set_display_column(u"number"_s);
+    texts_.insert(u"gharar_list1"_s, contracts);
+    field(u"شماره قرارداد"_s, contracts);
     std::tie(pool1_, pool2_) = date_pair(u"تاريخ تسويه"_s, u"mdate_pool1"_s, u"mdate_pool2"_s);
     QComboBox* ins = text_list(page, u"Mins"_s);
     ins->setEditable(false);
@@ -230,7 +236,7 @@ void sale_book_screen::load() {
     fill_item_lists();
     fill(u"mtasviyeh1"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::settlement_kinds));
     fill(u"MIN_OUT"_s, issue_natures(*s.conn, s.company, u"فروش"_s));
-    fill(u"gharar_list1"_s, contract_numbers(*s.conn, s.company));
+    static_cast<widgets::lookup_combo*>(texts_.value(u"gharar_list1"_s))->set_rows(final_contracts(*s.conn, s.company));
     fill(u"mcode_arzesh"_s, tax_codes(*s.conn, s.company));
     boxes_.value(u"stock"_s)->setChecked(true);
 }

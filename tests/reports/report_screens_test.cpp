@@ -1133,6 +1133,61 @@ TEST_P(report_screens_test, the_books_item_lists_offer_the_items_of_their_side_a
     }
 }
 
+// The books' additions list shows each kind's amount, rate and name and hands on the chosen kind's
+// serial; the sales book's contract list shows the final contracts of the company's persons with
+// their subject, party and date, and its number is the filter.
+TEST_P(report_screens_test, the_books_additions_and_contract_lists_show_their_columns_and_hand_on_their_codes) {
+    if (!conn().table_exists(QStringLiteral("gharar_sanad")))
+        masterdata_test::create_tables(conn(), {QStringLiteral("gharar_sanad")});
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, num_add, percent_add, company) VALUES "
+                               "('4', 'حمل', 1500, 0, 1), ('7', 'بسته بندي', 0, 3, 1), ('8', 'ديگر', 0, 0, 2)"));
+    conn().exec(QStringLiteral("INSERT INTO gharar_sanad (number, final, person, mozoh, date, company) VALUES "
+                               "('12', 1, '1001', 'ساخت', '1403/01/05', 1), ('13', 0, '1001', 'نصب', '1403/01/06', 1), "
+                               "('14', 1, '9999', 'بي طرف', '1403/01/07', 1), ('11', 1, '1002', 'تعمير', '1403/01/08', 1)"));
+    auto visible = [](widgets::lookup_combo* list) {
+        std::vector<std::pair<QString, QString>> shown;
+        for (const widgets::grid_column& c : list->list().columns())
+            if (c.visible) shown.emplace_back(c.name, c.caption);
+        return shown;
+    };
+    using columns = std::vector<std::pair<QString, QString>>;
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sales book" : "purchase book");
+        reports::report_frame* screen = sale ? static_cast<reports::report_frame*>(new reports::sale_book_screen(s))
+                                             : new reports::kharid_book_screen(s);
+        screen->show();
+        auto* adds = screen->findChild<widgets::lookup_combo*>(QStringLiteral("add_menus_list"));
+        ASSERT_NE(adds, nullptr);
+        EXPECT_EQ(visible(adds), (columns{{QStringLiteral("num_add"), QStringLiteral("مبلغ")},
+                                          {QStringLiteral("percent_add"), QStringLiteral("درصد")},
+                                          {QStringLiteral("name"), QStringLiteral("نام")}}));
+        ASSERT_EQ(adds->rows().record_count(), 2);
+        ASSERT_TRUE(adds->select_value(QStringLiteral("7")));
+        EXPECT_EQ(adds->currentText().trimmed(), QStringLiteral("بسته بندي"));
+        if (sale) {
+            auto* book = static_cast<reports::sale_book_screen*>(screen);
+            EXPECT_EQ(book->filters().add_menu, QStringLiteral("7"));
+            auto* contracts = screen->findChild<widgets::lookup_combo*>(QStringLiteral("gharar_list1"));
+            ASSERT_NE(contracts, nullptr);
+            EXPECT_EQ(visible(contracts), (columns{{QStringLiteral("mozoh"), QStringLiteral("موضوع")},
+                                                   {QStringLiteral("person_name"), QStringLiteral("نام طرف قرارداد")},
+                                                   {QStringLiteral("date"), QStringLiteral("تاريخ")},
+                                                   {QStringLiteral("number"), QStringLiteral("شماره قرارداد")}}));
+            QStringList listed;
+            for (int i = 0; i < contracts->rows().record_count(); ++i)
+                listed << contracts->rows().text_at(i, QStringLiteral("number")) + u'/' +
+                              contracts->rows().text_at(i, QStringLiteral("person_name"));
+            EXPECT_EQ(listed, (QStringList{QStringLiteral("11/رضايي مينا"), QStringLiteral("12/احمدي علي")}));
+            ASSERT_TRUE(contracts->set_position(1));
+            EXPECT_EQ(book->filters().gharar, QStringLiteral("12"));
+        } else {
+            EXPECT_EQ(static_cast<reports::kharid_book_screen*>(screen)->filters().add_menu, QStringLiteral("7"));
+        }
+        adds->setEditText(QString());
+        screen->close();
+    }
+}
+
 // The attribute books' lists of classes, groups and attribute values take only their own entries:
 // a typed text no entry holds is refused on leaving the box and again at calculation. The item
 // list offers the active items that may be sold (bought, on the purchase books). The purchase
