@@ -158,6 +158,7 @@ void document_screen::fit_to_work_area(QSize wanted) {
 void document_screen::use_document_tabs(QTabWidget* tabs, QWidget* entry) {
     tabs_ = tabs;
     entry_ = entry;
+    use_entry_page(tabs, entry);
     connect(tabs, &QTabWidget::currentChanged, this, [this](int index) {
         if (index < 0) return;
         // While a new document is entered or nothing is shown, only the entry tab can be chosen.

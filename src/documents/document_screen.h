@@ -148,8 +148,6 @@ protected:
     bool navigate_own(const QString& button) override;
     void mode_changed() override;
     void changeEvent(QEvent* e) override;
-    // The pages of the main tab control beside the entry page (search, list, pictures).
-    QList<QWidget*> pages_beside_record() const override { return other_pages(tabs_, entry_); }
 
 private:
     void watch_grid(widgets::data_grid* grid);

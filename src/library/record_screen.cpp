@@ -545,21 +545,23 @@ bool record_screen::may_close_at_exit() {
     return may_close_with_edits(this);
 }
 
-QList<QWidget*> record_screen::pages_beside_record() const {
-    return other_pages(tabs_, entry_);
+void record_screen::use_entry_page(QTabWidget* tabs, QWidget* entry) {
+    main_tabs_ = tabs;
+    main_entry_ = entry;
 }
 
-QList<QWidget*> record_screen::other_pages(const QTabWidget* tabs, const QWidget* entry) {
+QList<QWidget*> record_screen::pages_beside_record() const {
     QList<QWidget*> pages;
-    if (!tabs || !entry) return pages;
-    for (int i = 0; i < tabs->count(); ++i)
-        if (tabs->widget(i) != entry) pages << tabs->widget(i);
+    if (!main_tabs_ || !main_entry_) return pages;
+    for (int i = 0; i < main_tabs_->count(); ++i)
+        if (main_tabs_->widget(i) != main_entry_) pages << main_tabs_->widget(i);
     return pages;
 }
 
 void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column) {
     tabs_ = tabs;
     entry_ = entry;
+    use_entry_page(tabs, entry);
     list_ = grid;
     list_code_column_ = std::move(code_column);
     grid->set_read_only(true);

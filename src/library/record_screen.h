@@ -250,11 +250,13 @@ protected:
     bool loading() const { return loading_; }
     // Runs after every change of mode (shown, empty, adding), once the buttons follow it.
     virtual void mode_changed() {}
-    // The pages of the screen's main tab control that do not hold the record (a search page, the
-    // list), whose boxes the save leaves unchecked: those beside the entry page of use_list_tab.
-    virtual QList<QWidget*> pages_beside_record() const;
-    // The pages of `tabs` but `entry` (none without either).
-    static QList<QWidget*> other_pages(const QTabWidget* tabs, const QWidget* entry);
+    // The screen's main tab control and the page that holds the record: the save checks the
+    // dates of that page (whichever of its own tabs is in front) and of what stands outside the
+    // tab control, never those of the other pages (a search page's range, the list). use_list_tab
+    // and the document frame's tabs name them; a screen with a search tab of its own calls this.
+    void use_entry_page(QTabWidget* tabs, QWidget* entry);
+    // The pages of the main tab control beside the entry page (none before use_entry_page).
+    QList<QWidget*> pages_beside_record() const;
     void focus_field(const QString& object_name);
     session_state& session() { return session_; }
 
@@ -331,6 +333,8 @@ private:
     QWidget* buttons_ = nullptr;
     QTabWidget* tabs_ = nullptr;
     QWidget* entry_ = nullptr;
+    QTabWidget* main_tabs_ = nullptr;  // see use_entry_page
+    QWidget* main_entry_ = nullptr;
     widgets::data_grid* list_ = nullptr;
     QString list_code_column_;
     gone_listed gone_listed_ = gone_listed::falls_back;

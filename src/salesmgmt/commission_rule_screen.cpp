@@ -222,6 +222,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     v->addWidget(record_buttons());
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
     tabs_ = tabs;
+    use_entry_page(tabs, entry);
 
     // The search tab: the rules that match its filters, and the lines of the one chosen.
     auto* find = new QWidget;

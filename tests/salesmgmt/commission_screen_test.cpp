@@ -219,6 +219,15 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1403/02/05"));
     screen.findChild<QPushButton*>(QStringLiteral("SSCommand1"))->click();
     EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1403/02/05"));
+
+    // A wrong date left in the search range is no part of the rule: the save goes on.
+    screen.show();
+    screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1403/13/40"));
+    screen.findChild<QLineEdit*>(QStringLiteral("mmoney1"))->setText(QStringLiteral("3"));
+    prompts.messages.clear();
+    screen.button("m_update")->click();
+    EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 1 AND money1 = 3")), 1);
 }
 
 TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {

@@ -105,6 +105,7 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     }
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات "));
+    use_entry_page(tabs_, entry);
 
     auto* find = new QWidget;
     auto* ff = new QFormLayout(find);
