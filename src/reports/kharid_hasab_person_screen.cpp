@@ -106,7 +106,10 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
          report_column(u"no_kharid_zavlin"_s, u"مرجوعي"_s, 60), report_column(u"year"_s, u"سال قبل"_s, 60),
          report_column(u"kharid_sanad"_s, u"سريال خريد"_s, 80)});
     account_look(g5, {}, {u"sum_res"_s, u"sum_pay"_s});
-    follow_rows(this, g1, [this] { show_invoices(); });
+    follow_rows(this, g1, [this] {
+        handed_since_ = false;  // the supplier chosen in the list comes before one named earlier
+        show_invoices();
+    });
     follow_rows(this, g2, [this] { show_invoice_details(); });
 
     auto* invoice = add_open_button(u"فاكتور خريد"_s);
@@ -120,7 +123,9 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
-    // The invoice and treasury buttons act on the tab in front: they stand in sight on every tab.
+    // The date and the supplier list stand above the tabs of the lower lists; the invoice and
+    // treasury buttons act on the tab in front: they stand in sight on every tab.
+    filters_above_tabs(1);
     buttons_under_tabs();
 
     guarded(this, u"load"_s, [this] {
@@ -148,9 +153,11 @@ report_frame::calc_job kharid_hasab_person_screen::prepare_calc() {
     session_state& s = session();
     std::optional<db::connection_params> next;
     if (!next_year_if_asked(this, s, new_year_->isChecked(), next)) return {};
-    // A new calculation comes back to the supplier selected in the list.
-    if (widgets::data_grid* g = grid(1); g->row_count() > 0 && g->current_row() >= 0)
+    // A new calculation comes back to the supplier selected in the list, or comes up on the one
+    // another screen named since.
+    if (widgets::data_grid* g = grid(1); !handed_since_ && g->row_count() > 0 && g->current_row() >= 0)
         handed_person_ = g->source().text_at(g->current_row(), u"person"_s).trimmed();
+    handed_since_ = false;
     const supplier_options o = options();
     const int company = s.company;
     const bool with_next = next.has_value();
@@ -187,6 +194,29 @@ void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> 
     show_invoices();
 }
 
+void kharid_hasab_person_screen::show_key(const QVariant& person) {
+    handed_person_ = person.toString().trimmed();
+    handed_since_ = true;
+}
+
+namespace {
+
+// The busy pointer while a lower list is read on the screen's thread; a calculation under way
+// keeps its own.
+struct lower_list_busy {
+    bool mine;
+    explicit lower_list_busy(bool running) : mine(!running) {
+        if (mine) begin_busy();
+    }
+    ~lower_list_busy() {
+        if (mine) end_busy();
+    }
+    lower_list_busy(const lower_list_busy&) = delete;
+    lower_list_busy& operator=(const lower_list_busy&) = delete;
+};
+
+}  // namespace
+
 void kharid_hasab_person_screen::filter_letter(const QString& letter) {
     if (!summary_ || summary_->rows.record_count() == 0) return;
     grid(1)->bind(rows_with_letter(summary_->rows, letter, true));
@@ -200,7 +230,10 @@ void kharid_hasab_person_screen::show_invoices() {
     }
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
+    const lower_list_busy busy(running());
     auto next = next_year();
+    // Each list comes in its saved layout.
+    reload_layout(2);
     grid(2)->bind(run_supplier_invoices(*s.conn, s.company, g->source().text_at(row, u"person"_s), options(),
                                         next.get()));
     if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
@@ -216,7 +249,10 @@ void kharid_hasab_person_screen::show_invoice_details() {
     }
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
+    const lower_list_busy busy(running());
     auto next = next_year();
+    reload_layout(4);
+    reload_layout(5);
     grid(4)->bind(run_supplier_returns(*s.conn, s.company, g->source().text_at(row, u"person"_s),
                                        g->source().text_at(row, u"factor"_s), options(), s.fiscal_year,
                                        next.get()));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "library/screen_registry.h"
 #include "reports/report_frame.h"
 #include "reports/supplier_account_query.h"
 
@@ -12,8 +13,8 @@ namespace reports {
 // The suppliers' accounts `kharid_hasab_person`: up to a date, every supplier with unsettled
 // purchase invoices and its purchases, deductions, returns, receipts, payments and balance, with
 // the company's totals; the chosen supplier's invoices, and the returns and the cash and cheque
-// items of the chosen invoice on the lower tabs, from which the documents open.
-class kharid_hasab_person_screen : public report_frame {
+// items of the chosen invoice on the tabs below it, from which the documents open.
+class kharid_hasab_person_screen : public report_frame, public keyed_screen {
     Q_OBJECT
 public:
     // `person`: the supplier the opener names, shown first.
@@ -27,6 +28,8 @@ public:
     QString open_invoice();
     QString open_treasury();
     QString open_person();
+    // Another screen names a supplier while this one is open: the next calculation comes up on it.
+    void show_key(const QVariant& person) override;
 
 protected:
     calc_job prepare_calc() override;
@@ -42,6 +45,7 @@ private:
     std::shared_ptr<supplier_summary> summary_;
     bool with_next_year_ = false;
     QString handed_person_;
+    bool handed_since_ = false;  // a supplier was named since the last calculation
 };
 
 void register_supplier_screens();

@@ -106,14 +106,13 @@ void ras_factor_screen::build() {
     require_in_list(agent_, this, {}, invalid_text);
     g->addWidget(new QLabel(u"نماينده"_s, page), 2, 0);
     g->addWidget(agent_, 2, 1);
+    // The settled-only and next-year boxes stand on the invoices' tab, under the invoices.
     if (sale()) {
-        only_ok_ = new QCheckBox(u"فقط فاکتورهاي تسويه شده"_s, page);
+        only_ok_ = new QCheckBox(u"فقط فاکتورهاي تسويه شده"_s);
         only_ok_->setObjectName(u"only_ok"_s);
-        g->addWidget(only_ok_, 3, 1);
     }
-    new_year_ = new QCheckBox(page);
+    new_year_ = new QCheckBox;
     new_year_->setObjectName(u"mnew_year"_s);
-    g->addWidget(new_year_, 4, 1);
     // Ticking or unticking the next year's box calculates at once.
     connect(new_year_, &QCheckBox::clicked, this, [this] { calculate(); });
 
@@ -147,8 +146,8 @@ void ras_factor_screen::build() {
     add_letter_list(g1, [this](const QString& letter) { filter_letter(letter); });
     QWidget* holder = g1->parentWidget();
     if (auto* v = qobject_cast<QVBoxLayout*>(holder->layout())) {
+        auto* line = new QHBoxLayout;
         if (sale()) {
-            auto* line = new QHBoxLayout;
             auto* zarib = new QLabel(u"0"_s, holder);
             zarib->setObjectName(u"sum_zarib"_s);
             zarib->setFrameShape(QFrame::Panel);
@@ -156,9 +155,12 @@ void ras_factor_screen::build() {
             zarib->setMinimumWidth(90);
             line->addWidget(new QLabel(u"معدل ضريب"_s, holder));
             line->addWidget(zarib);
-            line->addStretch();
-            v->addLayout(line);
+            line->addSpacing(20);
+            line->addWidget(only_ok_);
         }
+        line->addWidget(new_year_);
+        line->addStretch();
+        v->addLayout(line);
     }
     widgets::data_grid* g2 = add_grid(
         2, sale() ? u"ريز دريافتها و پرداختها"_s : u"ريز دريافتها"_s,
@@ -175,6 +177,8 @@ void ras_factor_screen::build() {
         if ((column == u"sum_pay"_s || column == u"sum_res"_s) && is_zero(g2->source().value_at(row, column)))
             look.text.clear();
     });
+    // The dates and pickers stand above the two tabs.
+    filters_above_tabs();
     connect(tabs(), &QTabWidget::tabBarClicked, this, [this](int) { guarded(this, u"SSTab1"_s, [this] { show_details(); }); });
 }
 

@@ -114,12 +114,12 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(filter_page_);
-    auto* tab = new QWidget;
-    auto* tab_layout = new QVBoxLayout(tab);
+    filter_tab_ = new QWidget;
+    auto* tab_layout = new QVBoxLayout(filter_tab_);
     tab_layout->setContentsMargins(0, 0, 0, 0);
     tab_layout->addWidget(scroll, 1);
     tab_layout->addLayout(buttons);
-    tabs_->addTab(tab, u"فيلتر "_s);
+    tabs_->addTab(filter_tab_, u"فيلتر "_s);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_);
     resize(1000, 640);
@@ -437,6 +437,16 @@ void report_frame::buttons_under_tabs() {
     holder->removeItem(buttons_);
     buttons_->setParent(nullptr);
     static_cast<QVBoxLayout*>(layout())->addLayout(buttons_);
+}
+
+void report_frame::filters_above_tabs(int stretch) {
+    const int at = tabs_->indexOf(filter_tab_);
+    if (at < 0) return;
+    tabs_->removeTab(at);
+    auto* v = static_cast<QVBoxLayout*>(layout());
+    v->insertWidget(0, filter_tab_, stretch);
+    v->setStretchFactor(tabs_, 1);
+    filter_tab_->show();
 }
 
 QPushButton* report_frame::add_open_button(const QString& caption) {

@@ -182,6 +182,12 @@ protected:
     // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
     // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
     void buttons_under_tabs();
+    // Takes the filter panel (with whatever stands on it) out of the tabs and puts it above them,
+    // so that the tabs hold the result pages alone, numbered from 0: for screens whose filter
+    // fields, or fields and first list, stand above their tabbed lists. `stretch`: the panel's
+    // share of the free height beside the tabs' 1 (0: its own height; a panel holding a list
+    // takes a share).
+    void filters_above_tabs(int stretch = 0);
 
     void showEvent(QShowEvent* e) override;
 
@@ -197,6 +203,7 @@ private:
     session_state& s_;
     QTabWidget* tabs_;
     QWidget* filter_page_;
+    QWidget* filter_tab_;  // the tab holding the filter panel and, at first, the buttons
     QGridLayout* filter_grid_;
     QPushButton* calc_;
     QPushButton* undo_;

@@ -216,6 +216,12 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
     EXPECT_EQ(screen->total_label(u"sum_factor"_s)->text(), u"2,002,200"_s);
     EXPECT_EQ(screen->findChild<QLabel*>(u"sum_zarib"_s)->text(), u"15.25"_s);
     EXPECT_EQ(screen->findChild<QCheckBox*>(u"mnew_year"_s)->text(), u"با اسناد سال مالي 1403"_s);
+    // The dates and pickers stand above the two tabs; the two boxes on the invoices' tab.
+    ASSERT_EQ(screen->tabs()->count(), 2);
+    EXPECT_EQ(screen->tabs()->tabText(0), u"راس فاکتورها"_s);
+    EXPECT_EQ(screen->tabs()->tabText(1), u"ريز دريافتها و پرداختها"_s);
+    for (const QString& box : {u"only_ok"_s, u"mnew_year"_s})
+        EXPECT_TRUE(screen->grid(1)->parentWidget()->isAncestorOf(screen->findChild<QCheckBox*>(box))) << box.toStdString();
     // Both printouts keep every column on the paper, and a delay of 0 days prints as 0.
     db::row_set printed = screen->grid(1)->source().clone();
     printed.move_first();
@@ -256,6 +262,11 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
     ASSERT_EQ(screen->grid(1)->row_count(), 2);
     EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"7,900"_s);
     EXPECT_EQ(screen->total_label(u"sum_pay"_s)->text(), u"3,400"_s);
+    // The date and the supplier list stand above the tabs, which hold the lower lists alone.
+    QStringList pages;
+    for (int i = 0; i < screen->tabs()->count(); ++i) pages << screen->tabs()->tabText(i);
+    EXPECT_EQ(pages, (QStringList{u"فاکتورهاي خريد "_s, u"فاکتورهاي مرجوعي"_s, u"دريافت و پرداخت"_s}));
+    EXPECT_TRUE(screen->grid(1)->isVisible());
     // The supplier handed over comes up first: 2002 and its one invoice, paid by one cheque.
     EXPECT_EQ(screen->grid(1)->current_row(), 1);
     ASSERT_EQ(screen->grid(2)->row_count(), 1);
@@ -282,6 +293,11 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
     EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"6,400"_s);
     ASSERT_GE(screen->grid(1)->current_row(), 0);
     EXPECT_EQ(screen->grid(1)->source().text_at(screen->grid(1)->current_row(), u"person"_s).trimmed(), chosen);
+    // Another screen naming a supplier while this one is open: the next calculation comes up on it.
+    screen->show_key(u"2002"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->current_row(), 1);
     // The printed list shows the notes caption only with the box ticked.
     reports::profit_print_texts t;
     t.with_sanad = false;
