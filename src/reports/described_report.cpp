@@ -12,6 +12,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -229,6 +230,13 @@ void described_report::fill_fields() {
                     break;
                 }
                 if (f.lookup.isEmpty()) break;  // the opening fills it
+                // A catalogue list shown in columns of the screen's own (already checked on leaving).
+                if (!f.list_columns.empty()) {
+                    bind_lookup(box, lists_, s, f.lookup, lookup_view{.columns = f.list_columns});
+                    names_on_f9(box, f.lookup);
+                    box->setCurrentIndex(-1);
+                    break;
+                }
                 bind_lookup(box, lists_, s, f.lookup);
                 names_on_f9(box, f.lookup);
                 box->setCurrentIndex(-1);

@@ -69,8 +69,9 @@ struct filter_field {
     int list_number = 0;
     QString initial{};
     date_opening dates = date_opening::none;
-    // A look-up filled at opening with `list_rows` in place of a catalogue list: its columns, the
-    // first one the value the query gets, the second the text shown and typed.
+    // A look-up filled at opening with `list_rows` in place of a catalogue list, or a catalogue
+    // list (`lookup`) shown in these columns rather than its own: the first one the value the
+    // query gets, the second the text shown and typed.
     std::vector<widgets::grid_column> list_columns{};
     std::function<db::row_set(db::connection&, int company)> list_rows{};
     QStringList choices{};

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/described_reports.h"
@@ -32,8 +34,19 @@ report_description forecast_control_screen::description() {
         {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 1, .initial = u"%"_s},
         {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 2, .list_number = 15},
         {.kind = filter_kind::coded_list, .name = u"mgroup"_s, .caption = u"گروه كالا"_s, .row = 3, .list_number = 16},
-        {.kind = filter_kind::lookup, .name = u"center_list"_s, .caption = u"مركز"_s, .row = 4, .lookup = u"list_center"_s},
-        {.kind = filter_kind::lookup, .name = u"projeh_list"_s, .caption = u"پروژه"_s, .row = 5, .lookup = u"list_projeh"_s},
+        // The centres and projects by code and name, chosen by name.
+        {.kind = filter_kind::lookup,
+         .name = u"center_list"_s,
+         .caption = u"مركز"_s,
+         .row = 4,
+         .lookup = u"list_center"_s,
+         .list_columns = {report_column(u"center_code"_s, u"مركز"_s, 70), report_column(u"center_name"_s, u"نام"_s, 200)}},
+        {.kind = filter_kind::lookup,
+         .name = u"projeh_list"_s,
+         .caption = u"پروژه"_s,
+         .row = 5,
+         .lookup = u"list_projeh"_s,
+         .list_columns = {report_column(u"projeh_code"_s, u"پروژه"_s, 70), report_column(u"projeh_name"_s, u"نام"_s, 200)}},
     };
     d.grids = {{.number = 1,
                 .tab = u"ليست اطلاعات"_s,
@@ -45,7 +58,8 @@ report_description forecast_control_screen::description() {
                             report_column(u"amount"_s, u"مبلغ خريد شده"_s, 130, a),
                             report_column(u"f_amount"_s, u"مصوب مبلغ خريد"_s, 130, a),
                             report_column(u"part"_s, u"کد کالا"_s, 110)},
-                // A remainder or a bought amount not above 0 in red; zero figures empty.
+                // A remainder or a bought amount not above 0 in red; zero figures empty, and an item
+                // code that reads as the number 0 too.
                 .look = [](widgets::data_grid* g) {
                     g->set_row_look([g](int r, const QString& column, widgets::cell_look& look) {
                         if (!g->bound() || r < 0 || r >= g->source().record_count()) return;
@@ -53,7 +67,7 @@ report_description forecast_control_screen::description() {
                         if ((column == u"mandeh_quantity"_s || column == u"amount"_s) && v.toString().toDouble() <= 0)
                             look.fore = QColor(255, 0, 0);
                         static const QStringList figures = {u"mandeh_quantity"_s, u"quantity"_s, u"f_quantity"_s,
-                                                            u"amount"_s, u"f_amount"_s};
+                                                            u"amount"_s, u"f_amount"_s, u"part"_s};
                         if (figures.contains(column) && is_zero(v)) look.text.clear();
                     });
                 }}};
@@ -146,7 +160,17 @@ report_description forecast_fee_screen::description() {
 }
 
 forecast_fee_screen::forecast_fee_screen(session_state& s, QWidget* parent)
-    : described_report(s, description(), parent) {}
+    : described_report(s, description(), parent) {
+    connect(grid(1), &QAbstractItemView::doubleClicked, this, [this] { guarded(this, u"SSDBGrid1"_s, [this] { name_item(); }); });
+}
+
+void forecast_fee_screen::name_item() {
+    widgets::data_grid* g = grid(1);
+    if (!g || g->row_count() == 0) return;
+    const int row = std::max(g->current_row(), 0);
+    active_prompts().message(this, g->text(row, u"name"_s));
+    active_prompts().message(this, g->source().text_at(row, u"name"_s));
+}
 
 QString forecast_fee_screen::open_item() {
     widgets::data_grid* g = grid(1);

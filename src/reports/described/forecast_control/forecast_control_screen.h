@@ -31,6 +31,9 @@ public:
     static report_description description();
     // SSCommand3: the item master on the current row's item.
     QString open_item();
+    // A double-click on the list names the current row's item, twice: as the grid shows it and
+    // as the listed row holds it.
+    void name_item();
 };
 
 }  // namespace reports
