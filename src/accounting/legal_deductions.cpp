@@ -340,14 +340,6 @@ std::vector<pick_entry> entries(db::connection& c, const QString& sql, int compa
 
 }  // namespace
 
-std::vector<pick_entry> deduction_buyers(db::connection& c, int company) {
-    return entries(c,
-                   QStringLiteral("SELECT p.serial AS code, %1 AS name FROM file_person p WHERE p.company = ? "
-                                  "ORDER BY p.family, p.name")
-                       .arg(QString::fromLatin1(person_name_sql)),
-                   company);
-}
-
 std::vector<pick_entry> deduction_agents(db::connection& c, int company, int kind) {
     if (kind == 2)
         return entries(c,

@@ -100,11 +100,10 @@ namespace accounting {
 // empty dates without any.
 std::pair<QString, QString> deduction_default_period(db::connection& c, int company, int kind = 1);
 
-// A buyer, sales agent or contract offered by the register's pick lists.
+// A sales agent or contract offered by the register's pick lists.
 struct pick_entry {
     QString code, name;
 };
-std::vector<pick_entry> deduction_buyers(db::connection& c, int company);
 // The sales agents (`sale_visitor`), or with kind 2 the purchase agents (`sale_agent` kind 2).
 std::vector<pick_entry> deduction_agents(db::connection& c, int company, int kind = 1);
 std::vector<pick_entry> deduction_contracts(db::connection& c, int company);

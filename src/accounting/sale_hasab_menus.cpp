@@ -6,14 +6,18 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "accounting/sale_sanad_generate.h"
+#include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -23,7 +27,9 @@
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "purchase/kharid_invoice_queries.h"
@@ -40,6 +46,8 @@ const char* const total_labels[] = {"sum_menus_menus", "sum_menus", "sum_pish", 
                                     "sum_amount"};
 
 const QString amount_format = QStringLiteral("###,###");
+
+const QString invalid_text = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
 
 QString number_text(core::money m) { return m.is_zero() ? QString() : QString::number(m.rials()); }
 
@@ -118,19 +126,48 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     serial2_ = widgets::text_box(this, "mserial2");
     factor1_ = widgets::text_box(this, "mfactor1");
     factor2_ = widgets::text_box(this, "mfactor2");
+    // Each "تا" button copies the from-value into the to-value.
+    auto* copy_date = widgets::push_button(this, "SSCommand1", QStringLiteral("تا"));
+    connect(copy_date, &QPushButton::clicked, this, [this] { date2_->set_date_text(date1_->date_text()); });
+    auto* copy_serial = widgets::push_button(this, "SSCommand3", QStringLiteral("تا"));
+    connect(copy_serial, &QPushButton::clicked, this, [this] { serial2_->setText(serial1_->text()); });
+    auto* copy_factor = widgets::push_button(this, "SSCommand13", QStringLiteral("تا"));
+    connect(copy_factor, &QPushButton::clicked, this, [this] { factor2_->setText(factor1_->text()); });
     f->addWidget(label(QStringLiteral("از تاريخ")), 0, 0);
     f->addWidget(date1_, 0, 1);
-    f->addWidget(label(QStringLiteral("تا")), 0, 2);
+    f->addWidget(copy_date, 0, 2);
     f->addWidget(date2_, 0, 3);
     f->addWidget(label(QStringLiteral("از سريال")), 1, 0);
     f->addWidget(serial1_, 1, 1);
-    f->addWidget(label(QStringLiteral("تا")), 1, 2);
+    f->addWidget(copy_serial, 1, 2);
     f->addWidget(serial2_, 1, 3);
     f->addWidget(label(QStringLiteral("از فاكتور")), 2, 0);
     f->addWidget(factor1_, 2, 1);
-    f->addWidget(label(QStringLiteral("تا")), 2, 2);
+    f->addWidget(copy_factor, 2, 2);
     f->addWidget(factor2_, 2, 3);
-    buyer_ = pick_list(this, "person_list");
+    buyer_ = new widgets::lookup_combo(this);
+    buyer_->setObjectName(n("person_list"));
+    buyer_->setMinimumWidth(160);
+    chosen_name_ = widgets::text_box(this, "Mperson", 0, true);
+    chosen_code_ = widgets::text_box(this, "mperson_code", 0, true);
+    chosen_kind_ = widgets::text_box(this, "mno_person", 0, true);
+    connect(buyer_, &widgets::lookup_combo::chosen, this, [this](int) {
+        chosen_name_->setText(buyer_->currentText().trimmed());
+        chosen_code_->setText(buyer_->value(n("serial")).toString().trimmed());
+        chosen_kind_->setText(buyer_->value(n("no_person")).toString().trimmed());
+    });
+    // A typed buyer passes only as the name last chosen, so the code filtered on is its own.
+    require_last_choice(
+        buyer_, this, [this] { return chosen_name_->text(); },
+        [this] {
+            chosen_code_->clear();
+            chosen_kind_->setText(n("0"));
+        },
+        [this] {
+            chosen_code_->setText(buyer_->value(n("serial")).toString().trimmed());
+            chosen_kind_->setText(buyer_->value(n("no_person")).toString().trimmed());
+        },
+        invalid_text);
     agent_ = pick_list(this, "person_sale_list");
     contract_ = pick_list(this, "gharar_list1");
     f->addWidget(label(purchase ? QStringLiteral("فروشنده") : QStringLiteral("خريدار")), 0, 4);
@@ -247,17 +284,26 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     for (int i = 1; i <= (receipts ? 3 : 5); ++i)
         grid_->set_key_filter(n(amount_columns[i]), [](QChar ch) { return ch.isDigit() || ch == u',' || ch == u'.'; });
     v->addWidget(grid_, 1);
-    auto* sums = new QHBoxLayout;
+    // The totals stand each under its column and follow it when it is moved or resized, or the
+    // grid scrolls.
+    strip_ = new QWidget(this);
+    strip_->setObjectName(n("totals"));
+    strip_->setFixedHeight(0);
     for (const char* name : total_labels) {
         if (receipts) break;  // the receipt record has no totals
-        auto* l = new QLabel(this);
+        auto* l = new QLabel(strip_);
         l->setObjectName(n(name));
-        l->setMinimumWidth(80);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         totals_.push_back(l);
-        sums->addWidget(l);
     }
-    sums->addStretch(1);
-    v->addLayout(sums);
+    v->addWidget(strip_);
+    QHeaderView* header = grid_->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { place_totals(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { place_totals(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { place_totals(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_totals(); });
 
     guarded(this, n("load"), [this] {
         const QString grd = widgets::grid_layout_file::find(
@@ -273,11 +319,22 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
         db::connection& c = *s_.conn;
         if (!receipts_ && !purchase_)
             for (const pick_entry& e : deduction_contracts(c, s_.company)) contract_->addItem(e.code, e.code);
-        for (const pick_entry& e : deduction_buyers(c, s_.company)) buyer_->addItem(e.name, e.code);
+        bind_lookup(buyer_, lists_, s_, n("list_file_person"),
+                    lookup_view{.columns = {widgets::make_column("serial", QStringLiteral("سريال"), 80),
+                                            widgets::make_column("no_person", QStringLiteral("no_person"), 60),
+                                            widgets::make_column("name", QStringLiteral("نام"), 220)}});
+        filter_by_words_on_f9(buyer_, n("name"));
+        buyer_->setCurrentIndex(-1);
         for (const pick_entry& e : deduction_agents(c, s_.company, purchase_ ? 2 : 1)) agent_->addItem(e.name, e.code);
-        for (QComboBox* b : {buyer_, agent_, contract_}) b->setCurrentIndex(-1);
+        for (QComboBox* b : {agent_, contract_}) b->setCurrentIndex(-1);
         set_default_period();
     });
+}
+
+sale_hasab_menus::~sale_hasab_menus() {
+    // The grid outlives the totals while the window is taken down: it no longer places them.
+    disconnect(grid_->horizontalHeader(), nullptr, this, nullptr);
+    disconnect(grid_->horizontalScrollBar(), nullptr, this, nullptr);
 }
 
 void sale_hasab_menus::set_default_period() {
@@ -294,7 +351,10 @@ void sale_hasab_menus::calculate() {
     f.serial2 = serial_of(serial2_);
     f.factor1 = factor1_->text();
     f.factor2 = factor2_->text();
-    f.person = chosen_code(buyer_);
+    // A buyer typed and not chosen is refused (leaving the box says so first).
+    const QString buyer = buyer_->currentText().trimmed();
+    if (!buyer.isEmpty() && buyer != chosen_name_->text().trimmed()) throw refusal(invalid_text, buyer_->objectName());
+    if (!buyer.isEmpty()) f.person = chosen_code_->text().trimmed();
     f.person_sale = chosen_code(agent_);
     f.gharar = chosen_code(contract_);
     f.pos = pos_->isChecked();
@@ -331,7 +391,20 @@ void sale_hasab_menus::calculate() {
     grid_->set_redraw(true);
     for (size_t i = 0; i < totals_.size(); ++i)
         totals_[i]->setText(widgets::format_number(QString::number(sums[i].rials()), QStringLiteral("###,###")));
+    place_totals();
     if (grid_->row_count() > 0) grid_->set_current(0, n("menus"));
+}
+
+void sale_hasab_menus::place_totals() {
+    if (totals_.empty()) return;
+    std::vector<std::pair<QString, QLabel*>> totals;
+    for (size_t i = 0; i < totals_.size(); ++i) totals.emplace_back(n(amount_columns[i]), totals_[i]);
+    widgets::place_under_columns(grid_, strip_, totals, widgets::common_totals_geometry(s_.zoom, totals));
+}
+
+void sale_hasab_menus::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    place_totals();
 }
 
 std::vector<deduction_row> sale_hasab_menus::typed_rows() const {
@@ -400,7 +473,12 @@ void sale_hasab_menus::clear() {
     set_default_period();
     for (QCheckBox* b : {hasab_, un_hasab_, with_, without_, pos_, nasab_}) b->setChecked(false);
     for (QCheckBox* b : signs_) b->setChecked(false);
-    for (QComboBox* b : {buyer_, agent_}) b->setCurrentIndex(-1);
+    buyer_->setCurrentIndex(-1);
+    buyer_->setEditText(QString());
+    chosen_name_->clear();
+    chosen_code_->clear();
+    chosen_kind_->setText(n("0"));
+    agent_->setCurrentIndex(-1);
     for (QLineEdit* e : {serial1_, serial2_, factor1_, factor2_}) e->clear();
 }
 

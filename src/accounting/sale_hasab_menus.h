@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "accounting/legal_deductions.h"
+#include "library/lookup_catalogue.h"
 #include "platform/db/row_set.h"
 
 class QCheckBox;
@@ -15,6 +16,7 @@ struct session_state;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace accounting {
@@ -29,6 +31,7 @@ namespace accounting {
 class sale_hasab_menus : public QWidget {
 public:
     explicit sale_hasab_menus(session_state& s, bool receipts = false, QWidget* parent = nullptr, bool purchase = false);
+    ~sale_hasab_menus() override;
 
     void calculate();
     void write_back();
@@ -44,6 +47,8 @@ public:
 private:
     void open_generator();
     void set_default_period();
+    void place_totals();
+    void showEvent(QShowEvent* e) override;
 
     session_state& s_;
     bool receipts_ = false;
@@ -52,11 +57,17 @@ private:
     std::vector<QCheckBox*> signs_;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     QLineEdit *serial1_ = nullptr, *serial2_ = nullptr, *factor1_ = nullptr, *factor2_ = nullptr;
-    QComboBox *buyer_ = nullptr, *agent_ = nullptr, *contract_ = nullptr;
+    // The buyer (supplier) chosen from a copy of the persons list: its name as chosen, code and
+    // kind are kept in the hidden `Mperson`, `mperson_code` and `mno_person`.
+    widgets::lookup_combo* buyer_ = nullptr;
+    QLineEdit *chosen_name_ = nullptr, *chosen_code_ = nullptr, *chosen_kind_ = nullptr;
+    lookup_lists lists_;
+    QComboBox *agent_ = nullptr, *contract_ = nullptr;
     QCheckBox *pos_ = nullptr, *nasab_ = nullptr, *hasab_ = nullptr, *un_hasab_ = nullptr, *with_ = nullptr,
               *without_ = nullptr;
     widgets::data_grid* grid_ = nullptr;
     std::vector<QLabel*> totals_;
+    QWidget* strip_ = nullptr;  // holds the totals, each under its column
 };
 
 struct generator_source;

@@ -24,6 +24,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "report_screen_test.h"
 #include "reports/layout_printing.h"
 #include "reports/profit_printing.h"
@@ -368,6 +369,72 @@ TEST_P(sale_sanad_generate_test, purchase_register_lists_writes_back_refuses_a_c
     EXPECT_FALSE(r->open_invoice());
     delete r;
     EXPECT_TRUE(p.errors.isEmpty());
+}
+
+// The suppliers' register picks the supplier from the persons list: of two suppliers of one name
+// the one chosen is the one filtered on, a name typed and not chosen is refused, and an emptied box
+// lists every supplier again. The totals stand under their columns and follow a widened one; the
+// "تا" buttons copy the from-values.
+TEST_P(sale_sanad_generate_test, purchase_register_filters_on_the_supplier_chosen_and_keeps_totals_under_columns) {
+    scripted_prompts p;
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_agent")});
+    for (const char* serial : {"30", "31"})
+        insert(conn(), QStringLiteral("file_person"),
+               {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QString::fromLatin1(serial)},
+                {QStringLiteral("family"), QStringLiteral("همنام")}, {QStringLiteral("no_person"), 2}});
+    add_document(conn(), 6, 2, 500, 500,
+                 {{QStringLiteral("factor"), QStringLiteral("P6")}, {QStringLiteral("date"), QStringLiteral("1402/06/01")},
+                  {QStringLiteral("person"), QStringLiteral("30")}});
+    add_document(conn(), 7, 2, 700, 700,
+                 {{QStringLiteral("factor"), QStringLiteral("P7")}, {QStringLiteral("date"), QStringLiteral("1402/06/01")},
+                  {QStringLiteral("person"), QStringLiteral("31")}, {QStringLiteral("car"), 70}});
+    auto* r = new accounting::sale_hasab_menus(s, false, nullptr, true);
+    r->resize(1400, 700);
+    r->show();
+    auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* box = r->findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    ASSERT_NE(box, nullptr);
+    int second = -1;
+    for (int i = 0; i < box->rows().record_count(); ++i)
+        if (box->rows().text_at(i, QStringLiteral("serial")).trimmed() == QStringLiteral("31")) second = i;
+    ASSERT_GE(second, 0);
+    box->set_position(second);
+    emit box->activated(second);
+    EXPECT_EQ(r->findChild<QLineEdit*>(QStringLiteral("mperson_code"))->text(), QStringLiteral("31"));
+    EXPECT_EQ(r->findChild<QLineEdit*>(QStringLiteral("mno_person"))->text(), QStringLiteral("2"));
+    click(r, "m_calc");
+    ASSERT_EQ(grid->row_count(), 1);
+    EXPECT_EQ(grid->text(0, QStringLiteral("serial")), QStringLiteral("7"));
+    // A name typed over the choice is refused and the list stays as it was.
+    box->setEditText(QStringLiteral("همنام ديگر"));
+    click(r, "m_calc");
+    ASSERT_FALSE(p.messages.isEmpty());
+    EXPECT_EQ(p.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_EQ(grid->row_count(), 1);
+    box->setEditText(QString());
+    EXPECT_TRUE(box->leave());
+    EXPECT_EQ(r->findChild<QLineEdit*>(QStringLiteral("mno_person"))->text(), QStringLiteral("0"));
+    r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1402/06/01"));
+    click(r, "SSCommand1");
+    EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/06/01"));
+    r->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("6"));
+    click(r, "SSCommand3");
+    EXPECT_EQ(r->findChild<QLineEdit*>(QStringLiteral("mserial2"))->text(), QStringLiteral("6"));
+    r->findChild<QLineEdit*>(QStringLiteral("mserial2"))->setText(QStringLiteral("7"));
+    r->findChild<QLineEdit*>(QStringLiteral("mfactor1"))->setText(QStringLiteral("P6"));
+    click(r, "SSCommand13");
+    EXPECT_EQ(r->findChild<QLineEdit*>(QStringLiteral("mfactor2"))->text(), QStringLiteral("P6"));
+    r->findChild<QLineEdit*>(QStringLiteral("mfactor2"))->setText(QStringLiteral("P7"));
+    click(r, "m_calc");
+    ASSERT_EQ(grid->row_count(), 2);
+    auto* car = r->findChild<QLabel*>(QStringLiteral("sum_car"));
+    EXPECT_EQ(car->text(), QStringLiteral("70"));
+    const int column = grid->column_index(QStringLiteral("car"));
+    const int before = car->width();
+    grid->setColumnWidth(column, grid->columnWidth(column) + 50);
+    EXPECT_EQ(car->width(), before + 50);
+    delete r;
+    EXPECT_TRUE(p.errors.isEmpty()) << p.errors.join(QStringLiteral(", ")).toStdString();
 }
 
 // The treasury tables with a cash receipt of 700 from buyer 10 into account 2 of 1402/05/10, not
