@@ -157,13 +157,13 @@ void cardex_part_screen::build_results() {
     }
     add_total(moves, u"amount"_s, u"sum_amount"_s);
     add_total(moves, u"quantity"_s, u"sum_quantity"_s);
-    // A return line reads like an invoice line (its figures without sign) and is drawn in red;
-    // a zero final amount or discount shows empty.
+    // A return line reads like an invoice line (its figures without sign); on the sales cardex it
+    // is drawn in red and a zero final amount or discount shows empty.
     const bool s = sale();
     moves->set_row_look([moves, s](int row, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = moves->source();
         if (!moves->bound() || row < 0 || row >= rows.record_count() || !rows.has_column(column)) return;
-        if (rows.value_at(row, u"quantity"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
+        if (s && rows.value_at(row, u"quantity"_s).toDouble() < 0) look.fore = QColor(255, 0, 0);
         static const QStringList unsigned_columns = {u"sum_mandeh"_s, u"sum_takhfif_row"_s, u"amount"_s, u"fee"_s,
                                                      u"quantity"_s};
         if (!unsigned_columns.contains(column)) return;

@@ -164,6 +164,40 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
 }
 
+// The purchase cardex lists the return line of P1 (kind 6, -1 x 900) without its sign and in the
+// grid's own colour; the sales cardex draws its return line red.
+TEST_P(turnover_screens_test, only_the_sales_cardex_draws_its_return_lines_red) {
+    book_test::fill_purchases(conn());
+    for (const report_side side : {report_side::kharid, report_side::sale}) {
+        SCOPED_TRACE(side == report_side::sale ? "sales" : "purchases");
+        auto* screen = new reports::cardex_part_screen(s, side, u"P1"_s);
+        screen->show();
+        if (screen->running()) {
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        }
+        set_year(screen);
+        auto* returns = screen->findChild<QCheckBox*>(side == report_side::sale ? u"by_pass"_s : u"mby_pass"_s);
+        ASSERT_NE(returns, nullptr);
+        returns->click();
+        if (screen->running()) {
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        } else {
+            ASSERT_TRUE(screen->calculate());
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        }
+        widgets::data_grid* moves = screen->grid(2);
+        ASSERT_GE(moves->row_count(), 1);
+        const QModelIndex quantity = moves->model()->index(0, moves->column_names().indexOf(u"quantity"_s));
+        EXPECT_EQ(quantity.data().toString(), u"1.0"_s);
+        const QVariant fore = quantity.data(Qt::ForegroundRole);
+        if (side == report_side::sale)
+            EXPECT_EQ(fore.value<QBrush>().color(), QColor(255, 0, 0));
+        else
+            EXPECT_TRUE(!fore.isValid() || fore.value<QBrush>().color() != QColor(255, 0, 0));
+        screen->close();
+    }
+}
+
 using test_db::texts_of;
 
 // Sales by buyer over the year: 1001 (invoice 1: 3 / 7000) and 1002 (invoice 2: 3.5 / 4800);
