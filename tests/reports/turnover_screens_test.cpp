@@ -396,6 +396,42 @@ TEST(turnover_breakdown_layouts, print_the_breakdown_under_the_name_beside_the_c
     }
 }
 
+// The six layouts' filter cells stand in columns: the dates, the item set and the warehouse on the
+// right, the class, group and code in the middle, each under the one before; no cell overlaps
+// another or the headings below.
+TEST(turnover_breakdown_layouts, print_the_filters_in_a_right_and_a_middle_column) {
+    for (const char* name : {"SALE_turn_PART_EXPIRE_REP", "SALE_turn_PART_tolid_REP", "SALE_turn_PART_lot_number_REP",
+                             "kharid_turn_part_expire_REP", "kharid_turn_part_tolid_REP",
+                             "kharid_turn_part_lot_number_REP"}) {
+        SCOPED_TRACE(name);
+        const report::loaded_layout loaded = report::load_layout(QString::fromLatin1(name), QString(), false);
+        auto box = [&](const char* control) {
+            const report::control* c = loaded.design.find_control(QString::fromLatin1(control));
+            return c ? QRect(c->left, c->top, c->width, c->height) : QRect();
+        };
+        const std::vector<std::vector<std::pair<const char*, const char*>>> columns = {
+            {{"Label21", "MDATE1"}, {"Label22", "MDATE2"}, {"Label27", "mpart_mix"}, {"Label23", "MSTOCK"}},
+            {{"Label24", "MTABAG"}, {"Label25", "MGROUP"}, {"Label26", "mnum_part"}}};
+        const int headings = box("Head1").top();
+        std::vector<int> lefts;
+        for (const auto& column : columns) {
+            int below = 0;
+            for (const auto& [label, value] : column) {
+                const QRect l = box(label), v = box(value);
+                ASSERT_FALSE(l.isNull() || v.isNull()) << label;
+                EXPECT_EQ(l.top(), v.top()) << label;
+                EXPECT_EQ(l.left(), box(column.front().first).left()) << label;
+                EXPECT_LE(v.right(), l.left()) << label;  // the value left of its caption
+                EXPECT_GE(l.top(), below) << label;
+                below = l.bottom() + 1;
+                EXPECT_LE(below, headings) << label;
+            }
+            lefts.push_back(box(column.front().second).left());
+        }
+        EXPECT_GT(lefts[0], box(columns[1].front().first).right());  // the right column beside the middle one
+    }
+}
+
 // A column resized on screen and not saved takes its saved width again at the next calculation
 // (and, on the tax analysis, at the clear).
 TEST_P(turnover_screens_test, item_turnover_and_purchase_tax_analysis_take_their_saved_layout_again) {
