@@ -175,10 +175,18 @@ double differing_share(const QImage& a, const QImage& b) {
 }
 
 QRectF place(const printed& p, const QString& name) {
+    // The frame of a bordered cell, else its text; a cell ruled on single edges only is the box
+    // its edges span.
     const report::recorded_item* it = nullptr;
-    for (const auto& i : p.items)
-        if (i.page == 1 && i.name == name && (!it || i.kind == report::item_kind::rectangle)) it = &i;
-    return it ? it->box : QRectF();
+    QRectF edges;
+    for (const auto& i : p.items) {
+        if (i.page != 1 || i.name != name) continue;
+        if (i.kind == report::item_kind::line)
+            edges = edges.isNull() ? i.box : edges.united(i.box);
+        else if (!it || i.kind == report::item_kind::rectangle)
+            it = &i;
+    }
+    return it ? it->box : edges;
 }
 
 }  // namespace print_test
