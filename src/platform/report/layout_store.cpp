@@ -33,6 +33,17 @@ QString resource_path(const QString& name) {
     return {};
 }
 
+// The name the built-in design is written under: that of its resource file, whose case may differ
+// from the name the layout is asked for; a design made in code takes the asked name.
+QString builtin_file_name(const QString& name) {
+    {
+        QMutexLocker g(&builtins().lock);
+        if (builtins().made.contains(name.toLower())) return name + QStringLiteral(".rpx");
+    }
+    const QString res = resource_path(name);
+    return res.isEmpty() ? name + QStringLiteral(".rpx") : QFileInfo(res).fileName();
+}
+
 }  // namespace
 
 void register_builtin_layout(const QString& name, std::function<layout()> make) {
@@ -103,7 +114,7 @@ loaded_layout load_layout(const QString& name, const QString& folder, bool write
     out.design = builtin_layout(name);
     if (write_missing && !folder.isEmpty() && QDir(folder).exists()) {
         // Writing the built-in design may fail harmlessly (read-only folder); printing goes on.
-        QString path = QDir(folder).filePath(name + QStringLiteral(".rpx"));
+        QString path = QDir(folder).filePath(builtin_file_name(name));
         try {
             save_layout_file(out.design, path);
             out.file = path;

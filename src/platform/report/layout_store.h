@@ -9,7 +9,8 @@
 // ":/layouts/<name>.rpx" (the printing area compiles them in) or a design registered in code.
 // A user's edited copy "<name>.rpx" in the print-layout folder replaces it; a copy that cannot be
 // read is left untouched and the built-in design is used with a message; when there is no copy,
-// the built-in design is written there so that the user can edit it later.
+// the built-in design is written there, under the name of its resource file, so that the user can
+// edit it later.
 namespace report {
 
 struct loaded_layout {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "platform/report/layout_store.h"
@@ -197,6 +198,13 @@ TEST_F(layout_store_test, built_in_designs_come_from_resources_by_name_in_any_ca
     EXPECT_EQ(title->text, QStringLiteral("صورتحساب"));
     EXPECT_TRUE(title->font.bold);
     EXPECT_TRUE(QFile::exists(file(QStringLiteral("resource_sample_REP.rpx"))));
+
+    // A missing copy is written under the built-in file's own name, whatever case it was asked in.
+    QTemporaryDir other;
+    ASSERT_TRUE(other.isValid());
+    const loaded_layout asked = load_layout(QStringLiteral("RESOURCE_SAMPLE_rep"), other.path());
+    EXPECT_EQ(QDir(other.path()).entryList(QDir::Files), QStringList{QStringLiteral("resource_sample_REP.rpx")});
+    EXPECT_EQ(QFileInfo(asked.file).fileName(), QStringLiteral("resource_sample_REP.rpx"));
 }
 
 TEST_F(layout_store_test, unknown_layout_is_an_error) {
