@@ -500,6 +500,8 @@ void register_proforma_list_forms() {
         f.logo = invoice_logo::none;
         f.title = proforma_title;
         f.line_capacity = euro_slots;
+        // The second layout leaves the lines on their first row when the pro-forma fits the page.
+        if (!with_discount) f.rest = {.short_goes_first = true};
         add_invoice_layout(std::move(f));
     }
     for (const bool with_seller : {true, false}) {

@@ -102,6 +102,10 @@ TEST(invoice_print_end_state, the_lines_stand_on_the_last_line_printed_and_the_a
         {"sale_sanad_pish_num13_REP", 12, false, 9},
         {"sale_sanad_pish_num17_REP", 4, false, 0},
         {"sale_sanad_pish_num17_REP", 7, false, 4},
+        // The second euro page of fifteen lines alike; its first layout rests on its last line.
+        {"sale_sanad_pish_num22_REP", 15, false, 0},
+        {"sale_sanad_pish_num22_REP", 18, true, 14},
+        {"sale_sanad_pish_num21_REP", 12, false, 11},
     };
     for (const auto& c : cases) {
         lines->clear_rows();
