@@ -1,6 +1,8 @@
 // The printed sales invoices: the registry's table, and each layout rendered to the recording
 // target with its places and texts (header, slots, totals, continuation pages).
+#include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <utility>
 #include <gtest/gtest.h>
@@ -536,4 +538,20 @@ TEST_P(invoice_print, a_buyer_without_a_person_row_prints_an_empty_name_over_the
         EXPECT_TRUE(p.text(1, QStringLiteral("mperson2")).isEmpty()) << layout;
     }
     current_session().layout_print_folder.clear();
+}
+
+// The payment instructions the built-in layouts carry stand for a firm's own; they must not send a
+// buyer's money to an account number nobody owns, so they leave the numbers for the office to fill.
+TEST(invoice_layout_files, built_in_payment_instructions_carry_no_account_or_card_number) {
+    const QRegularExpression account(QStringLiteral("(حساب(?: جاري)?|كارت|IR) ?\\d{6,}"));
+    int files = 0;
+    QDirIterator it(QStringLiteral(":/layouts"), {QStringLiteral("*.rpx")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        ++files;
+        EXPECT_FALSE(account.match(text).hasMatch()) << it.filePath().toStdString();
+    }
+    EXPECT_GT(files, 100);
 }
