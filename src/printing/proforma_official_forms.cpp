@@ -218,7 +218,7 @@ void register_proforma_official_forms() {
                 fill_official_page(r, j, page, code);
             };
             d.logo = invoice_logo::factor_file;
-            d.title = proforma_title;
+            d.title.clear();  // these pages give their preview no caption of their own
             // Thirty lines over the three pages: the print rules warn before a longer pro-forma,
             // so the pages declare no limit of their own.
             add_invoice_layout(std::move(d));

@@ -703,6 +703,7 @@ TEST_P(proforma_list_forms, the_official_sheets_keep_their_drawn_styles_and_colo
         const auto r = printing::render_invoice_layout(QString::fromLatin1(s.layout),
                                                        {sample_proforma(s.lines), q, current_session()});
         ASSERT_EQ(r.document.pages.size(), 1u);
+        EXPECT_TRUE(r.document.title.isEmpty());  // no preview caption of their own
         const auto items = report::record(r.document);
         auto text_of = [&](const char* name) -> const report::recorded_item* {
             for (const auto& it : items)
