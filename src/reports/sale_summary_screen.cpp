@@ -76,6 +76,15 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     person_code_ = widgets::text_box(page, "mperson_code", 0, true);
     person_name_ = widgets::text_box(page, "mperson_name", 0, true);
     connect(person, &widgets::lookup_combo::chosen, this, [this] { hold_person(); });
+    // Only the name last chosen passes, so the serial filtered on belongs to the name shown
+    // wherever the list stands meanwhile.
+    require_last_choice(
+        person, this, [this] { return person_name_->text(); },
+        [this] {
+            person_code_->clear();
+            person_name_->clear();
+        },
+        {}, invalid_text);
     widgets::lookup_combo* agent =
         picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : u"نماينده خريد"_s, 2, QString());
     agent->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
@@ -249,14 +258,23 @@ void sale_summary_screen::hold_person() const {
     person_name_->setText(held ? p->value(u"name"_s).toString().trimmed() : QString());
 }
 
+QString sale_summary_screen::person_code() const {
+    const QString shown = pickers_.value(u"person_list"_s)->currentText().trimmed();
+    if (shown.isEmpty()) {
+        person_code_->clear();
+        person_name_->clear();
+        return {};
+    }
+    if (shown != person_name_->text().trimmed()) throw refusal(invalid_text, u"person_list"_s);
+    return person_code_->text().trimmed();
+}
+
 summary_filters sale_summary_screen::filters() const {
     summary_filters f;
     f.side = side_;
     f.date_from = date1_->date_text();
     f.date_to = date2_->date_text();
-    code_of(u"person_list"_s);  // refuses a text that names no listed person
-    hold_person();
-    f.person = person_code_->text();
+    f.person = person_code();
     f.agent = code_of(u"person_list_sale"_s);
     f.stock = code_of(u"stock_list"_s);
     auto b = [&](const QString& n) { return boxes_.value(n)->isChecked(); };

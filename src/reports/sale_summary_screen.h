@@ -42,6 +42,7 @@ private:
     QString code_of(const QString& picker) const;
     // Writes the chosen person's serial and name into `mperson_code` and `mperson_name`.
     void hold_person() const;
+    QString person_code() const;  // the serial last chosen in `person_list`, empty for all
 
     report_side side_;
     lookup_lists lists_;

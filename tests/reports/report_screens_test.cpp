@@ -548,6 +548,18 @@ TEST_P(report_screens_test, summary_person_list_shows_its_own_columns_and_holds_
         EXPECT_EQ(name->text(), persons->currentText().trimmed());
         EXPECT_FALSE(name->text().isEmpty());
         EXPECT_EQ(screen->filters().person, QStringLiteral("1002"));
+        // The list moving to the other person without a choice changes neither the serial nor
+        // the name that passes; the other person's name typed is refused.
+        const QString chosen = persons->currentText().trimmed();
+        ASSERT_TRUE(persons->select_value(QStringLiteral("1001")));
+        const QString other = persons->currentText().trimmed();
+        persons->setEditText(chosen);
+        EXPECT_EQ(screen->filters().person, QStringLiteral("1002"));
+        EXPECT_TRUE(persons->leave());
+        persons->setEditText(other);
+        prompts.messages.clear();
+        EXPECT_FALSE(persons->leave());
+        EXPECT_EQ(prompts.messages.size(), 1);
         persons->setEditText(QString());
         EXPECT_EQ(screen->filters().person, QString());
         EXPECT_EQ(code->text(), QString());
