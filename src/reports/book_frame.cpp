@@ -79,6 +79,27 @@ widgets::lookup_combo* book_frame::picker(QWidget* page, const QString& name, co
     return p;
 }
 
+void book_frame::hold_last_choice(QWidget* page, widgets::lookup_combo* picker, const QString& stem) {
+    QLineEdit* code = widgets::text_box(page, stem + u"_code"_s, 0, true);
+    QLineEdit* name = widgets::text_box(page, stem + u"_name"_s, 0, true);
+    lines_.insert(code->objectName(), code);
+    lines_.insert(name->objectName(), name);
+    connect(picker, &widgets::lookup_combo::chosen, this, [picker, code, name] {
+        if (picker->position() < 0) return;
+        code->setText(picker->value().toString().trimmed());
+        name->setText(db::value_text(picker->value(picker->display_column())).trimmed());
+    });
+    require_last_choice(picker, this, [name] { return name->text(); }, {}, {}, invalid_number_text());
+}
+
+QString book_frame::chosen_code(const QString& picker, const QString& stem) const {
+    widgets::lookup_combo* p = pickers_.value(picker);
+    const QString shown = p ? p->currentText().trimmed() : QString();
+    if (shown.isEmpty()) return {};
+    if (shown != text(stem + u"_name"_s).trimmed()) throw refusal(invalid_number_text(), picker);
+    return text(stem + u"_code"_s).trimmed();
+}
+
 widgets::lookup_combo* book_frame::agent_picker(QWidget* page, const QString& name) {
     auto* p = widgets::lookup_box(page, name);
     p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),

@@ -107,6 +107,11 @@ protected:
     // `only_marked`, the list offers only the rows whose column of that name holds 1.
     widgets::lookup_combo* picker(QWidget* page, const QString& name, const QString& kind,
                                   const QString& only_marked = {});
+    // The picker holds the row last chosen in two hidden boxes, `stem` + "_code" and `stem` +
+    // "_name"; a typed text passes only when it is that name. chosen_code() gives the held code,
+    // empty while the picker is blank.
+    void hold_last_choice(QWidget* page, widgets::lookup_combo* picker, const QString& stem);
+    QString chosen_code(const QString& picker, const QString& stem) const;
     // The agents' list: serial, kind and name, chosen by name.
     widgets::lookup_combo* agent_picker(QWidget* page, const QString& name);
     QComboBox* text_list(QWidget* page, const QString& name, bool editable = true);
@@ -162,8 +167,12 @@ protected:
         f.amount_from = text(QStringLiteral("mamount1"));
         f.amount_to = text(QStringLiteral("mamount2"));
         f.part_pattern = text(d_.part_box);
-        f.part = code_of(QStringLiteral("part_list"));
-        f.person = code_of(QStringLiteral("person_list"));
+        // A list that holds its last choice gives the code held; the others their current row's.
+        const auto code = [this](const QString& list, const QString& stem) {
+            return lines_.contains(stem + QStringLiteral("_name")) ? chosen_code(list, stem) : code_of(list);
+        };
+        f.part = code(QStringLiteral("part_list"), QStringLiteral("mpart"));
+        f.person = code(QStringLiteral("person_list"), QStringLiteral("mperson"));
     }
     // The marks the sales and purchase books share: cancelled or not, without stock slip or
     // voucher, official or not, with or without value added or tax number.

@@ -111,10 +111,14 @@ void kharid_book_screen::build_filters() {
     ++row;
     pair(0, u"از في"_s, u"mfee1"_s, u"mfee2"_s);
     // The item list offers the active items that may be bought.
-    field(2, u"نام كالا"_s, picker(page, u"part_list"_s, u"list_part"_s, u"for_purchase"_s));
+    widgets::lookup_combo* items = picker(page, u"part_list"_s, u"list_part"_s, u"for_purchase"_s);
+    hold_last_choice(page, items, u"mpart"_s);
+    field(2, u"نام كالا"_s, items);
     ++row;
     pair(0, u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s);
-    field(2, u"فروشنده"_s, picker(page, u"person_list"_s, u"list_file_person"_s));
+    widgets::lookup_combo* sellers = picker(page, u"person_list"_s, u"list_file_person"_s);
+    hold_last_choice(page, sellers, u"mperson"_s);
+    field(2, u"فروشنده"_s, sellers);
     ++row;
     field(0, u"نماينده"_s, agent_picker(page, u"person_list_sale"_s));
     field(2, u"انبار كالا"_s, picker(page, u"stock_list"_s, u"list_stock"_s));

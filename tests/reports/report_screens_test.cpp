@@ -1145,6 +1145,47 @@ TEST_P(report_screens_test, the_books_item_lists_offer_the_items_of_their_side_a
     }
 }
 
+// The purchase book's item and seller lists hold the row last chosen in their hidden boxes: the
+// list standing on another row meanwhile changes no code filtered on, and another name typed is
+// refused.
+TEST_P(report_screens_test, purchase_book_item_and_seller_lists_hold_the_last_choice) {
+    book_test::fill_purchases(conn());
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE company = 1"));
+    auto* screen = new reports::kharid_book_screen(s);
+    screen->show();
+    for (const auto& [list, stem, chosen, other] :
+         {std::tuple{"part_list", "mpart", "P1", "P3"}, std::tuple{"person_list", "mperson", "1002", "1001"}}) {
+        SCOPED_TRACE(list);
+        auto* p = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+        ASSERT_NE(p, nullptr);
+        auto* code = screen->findChild<QLineEdit*>(QString::fromLatin1(stem) + QStringLiteral("_code"));
+        auto* name = screen->findChild<QLineEdit*>(QString::fromLatin1(stem) + QStringLiteral("_name"));
+        ASSERT_TRUE(code && name);
+        EXPECT_FALSE(code->isVisible() || name->isVisible());
+        ASSERT_TRUE(p->select_value(QString::fromLatin1(chosen)));
+        emit p->chosen(p->position());
+        const QString chosen_name = p->currentText().trimmed();
+        EXPECT_EQ(code->text(), QString::fromLatin1(chosen));
+        EXPECT_EQ(name->text(), chosen_name);
+        ASSERT_TRUE(p->select_value(QString::fromLatin1(other)));
+        const QString other_name = p->currentText().trimmed();
+        p->setEditText(chosen_name);
+        const reports::kharid_book_filters f = screen->filters();
+        EXPECT_EQ(QString::fromLatin1(list) == QStringLiteral("part_list") ? f.part : f.person, QString::fromLatin1(chosen));
+        EXPECT_TRUE(p->leave());
+        p->setEditText(other_name);
+        prompts.messages.clear();
+        EXPECT_FALSE(p->leave());
+        EXPECT_EQ(prompts.messages.size(), 1);
+        p->setEditText(QString());
+        EXPECT_TRUE(p->leave());
+    }
+    const reports::kharid_book_filters f = screen->filters();
+    EXPECT_EQ(f.part, QString());
+    EXPECT_EQ(f.person, QString());
+    screen->close();
+}
+
 // The books' additions list shows each kind's amount, rate and name and hands on the chosen kind's
 // serial; the sales book's contract list shows the final contracts of the company's persons with
 // their subject, party and date, and its number is the filter.
