@@ -9,7 +9,7 @@
 // order and with the filter they have, one line per item with a running row number.
 namespace masterdata {
 
-// The built-in design of the layout: the layout file STOCK_PART1_REP.rpx of the printed layouts
+// The built-in design of the layout: the layout file stock_part1_rep.rpx of the printed layouts
 // (src/printing/layouts), compiled in as a resource.
 report::layout stock_part1_rep_layout();
 

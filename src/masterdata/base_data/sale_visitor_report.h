@@ -9,7 +9,7 @@
 // saved, one line per person with a running row number, the code and the name.
 namespace masterdata::base_data {
 
-// The built-in design: the layout file SALE_VISITOR_REP.rpx of the printed layouts
+// The built-in design: the layout file sale_visitor_rep.rpx of the printed layouts
 // (src/printing/layouts), compiled in as a resource.
 report::layout sale_visitor_rep_layout();
 
