@@ -92,18 +92,23 @@ std::vector<grid_layout>& grid_layout_list() {
              u"person_name"_s});
         add({u"SALE_TURN_CENTER_REP"_s, u"SALE_TURN_CENTER"_s, 1, u"sale_turn_center"_s, {}, placed,
              u"center_name"_s});
-        // Monthly comparisons: each half-year layout is picked by the screen's half-year box.
-        add({u"SALE_scale_month_REP"_s, {}, 1, u"sale_scale_month"_s, {}, first_months, u"name"_s});
-        add({u"SALE_scale_month1_REP"_s, {}, 1, u"sale_scale_month"_s, {}, second_months, u"name"_s});
-        add({u"SALE_scale_month_CENTER_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, first_months,
+        // Monthly comparisons: each half-year layout is picked by the screen's half-year box; the
+        // item code pattern prints as typed.
+        auto monthly = [&](grid_layout g) {
+            g.pattern_as_typed = true;
+            add(std::move(g));
+        };
+        monthly({u"SALE_scale_month_REP"_s, {}, 1, u"sale_scale_month"_s, {}, first_months, u"name"_s});
+        monthly({u"SALE_scale_month1_REP"_s, {}, 1, u"sale_scale_month"_s, {}, second_months, u"name"_s});
+        monthly({u"SALE_scale_month_CENTER_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, first_months,
              u"center_name"_s});
-        add({u"SALE_scale_MONTH_CENTER1_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, second_months,
+        monthly({u"SALE_scale_MONTH_CENTER1_REP"_s, {}, 1, u"sale_scale_month_center"_s, {}, second_months,
              u"center_name"_s});
-        add({u"kharid_scale_month_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, first_months, u"name"_s});
-        add({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
+        monthly({u"kharid_scale_month_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, first_months, u"name"_s});
+        monthly({u"kharid_scale_month1_REP"_s, {}, 1, u"kharid_scale_month"_s, {}, second_months, u"name"_s});
         // The buyers' layout prints amounts only: those of the first six months take their format
         // row by row, the other six print whole.
-        add({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {},
+        monthly({u"SALE_scale_month_person_REP"_s, u"SALE_SCALE_MONTH_PERSON"_s, 1, u"sale_scale_month_person"_s, {},
              first_months, u"person_name"_s});
         // The posting control lists of final sales and purchase invoices.
         add({u"sale_sanad_hasab_REP"_s, u"SALE_SANAD_HASAB"_s, 1, u"sale_sanad_hasab"_s, {}, {}, {}});
@@ -197,7 +202,10 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
         };
         set(u"MDATE1"_s, date_text(screen, u"mdate1"_s));
         set(u"MDATE2"_s, date_text(screen, u"mdate2"_s));
-        set(u"mnum_part"_s, control_text(screen, u"mnum_part"_s));
+        if (auto* pattern = screen->findChild<QLineEdit*>(u"mnum_part"_s); pattern && l.pattern_as_typed)
+            set(u"mnum_part"_s, pattern->text());
+        else
+            set(u"mnum_part"_s, control_text(screen, u"mnum_part"_s));
         set(u"MSTOCK"_s, control_text(screen, u"stock_list"_s, u"كليه انبارها"_s));
         set(u"MTABAG"_s, control_text(screen, u"mtabag"_s, u"بدون طبقه بندي"_s));
         set(u"MGROUP"_s, control_text(screen, u"mgroup"_s, u"بدون گروه بندي"_s));

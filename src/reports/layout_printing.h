@@ -32,6 +32,8 @@ struct grid_layout {
     // The grid that must hold a row before the layout prints; 0: the printed grid. A contract's
     // report prints its header when the contract has no line in the period.
     int shown_by = 0;
+    // The item code pattern prints as typed, blanks and all, instead of trimmed.
+    bool pattern_as_typed = false;
 };
 
 // The layouts of these screens, as declared to the print machinery, with those the described

@@ -183,6 +183,9 @@ struct report_description {
     bool clear_button = true;  // m_undo: clears the fields back to their opening values
     int stretch_column = -1;   // the filter grid's column that takes the spare width; -1: none
     bool calculate_at_opening = false;
+    // Each calculation gives the grids their saved layouts again; false: the columns stay as the
+    // user placed them.
+    bool layouts_at_each_run = true;
     // What the report reads on its own besides its fields when the calculation starts (a list it
     // holds, the session's year), into the values the query gets.
     std::function<void(const described_report&, report_values&)> more_values{};

@@ -405,8 +405,10 @@ bool report_frame::calculate() {
         else if (show)
             ok = guarded(this, u"m_calc"_s, [this, show] {
                 // Each calculation shows its rows in the grids' saved layouts: columns moved or
-                // resized and not saved go back to their saved places.
-                for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) reload_layout(it.key());
+                // resized and not saved go back to their saved places (unless the screen keeps
+                // them as placed).
+                if (layouts_at_run_)
+                    for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) reload_layout(it.key());
                 show();
             });
         finish(ok);

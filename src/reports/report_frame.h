@@ -169,6 +169,9 @@ protected:
     // Grid `number` takes its saved layout again, when it has one: columns moved or resized on
     // screen and not saved go back to their saved places.
     void reload_layout(int number);
+    // A calculation leaves the grids' columns as the user placed them, instead of giving every
+    // grid its saved layout again before it shows the new rows.
+    void keep_layouts_at_run() { layouts_at_run_ = false; }
     // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
     // names holding the words typed. Other lists are left as they are.
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
@@ -220,6 +223,7 @@ private:
     // query runs, it gets the focus back afterwards instead of leaving it on the next button.
     bool calc_had_focus_ = false;
     bool layouts_loaded_ = false;
+    bool layouts_at_run_ = true;  // each calculation gives the grids their saved layouts again
 };
 
 }  // namespace reports

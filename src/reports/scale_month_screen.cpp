@@ -26,6 +26,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/report_lists.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -59,6 +60,8 @@ kind_names names_of(scale_month_kind k) {
 
 scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, QWidget* parent)
     : report_frame(s, names_of(kind).name, names_of(kind).caption, parent), kind_(kind) {
+    // A run refreshes the rows only: the columns stay as the user placed them.
+    keep_layouts_at_run();
     const bool sale = kind_ != scale_month_kind::kharid_item;
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
@@ -137,6 +140,8 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
         ++k;
     }
     g->addLayout(checks, row++, 0, 1, 2);
+    // With or only the returns: ticking one clears the other.
+    exclusive_pair(boxes_.value(u"mby_pass"_s), boxes_.value(u"mby_pass_only"_s));
     if (halves()) {
         // Exactly one half-year is ticked; switching shows the other half without a query.
         connect(boxes_.value(u"month_first"_s), &QCheckBox::toggled, this, [this](bool on) {

@@ -515,6 +515,43 @@ TEST_P(turnover_screens_test, centre_month_comparison_charts_the_current_row) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// The item comparison: its two returns boxes clear each other, a run leaves the columns where the
+// user moved them, and the print shows the code pattern as typed beside the class and group
+// captions of its header.
+TEST_P(turnover_screens_test, item_month_comparison_keeps_moved_columns_and_prints_the_pattern_as_typed) {
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    auto* screen = new reports::scale_month_screen(s, reports::scale_month_kind::sale_item);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    auto* with_returns = screen->findChild<QCheckBox*>(u"mby_pass"_s);
+    auto* only_returns = screen->findChild<QCheckBox*>(u"mby_pass_only"_s);
+    ASSERT_TRUE(with_returns && only_returns);
+    with_returns->setChecked(true);
+    only_returns->setChecked(true);
+    EXPECT_FALSE(with_returns->isChecked());
+    with_returns->setChecked(true);
+    EXPECT_FALSE(only_returns->isChecked());
+    with_returns->setChecked(false);
+
+    ASSERT_TRUE(QFile::exists(QDir(s.layout_report_folder).filePath(u"sale_scale_month.grd"_s)));
+    screen->grid(1)->move_column(u"name"_s, 0);
+    screen->findChild<QLineEdit*>(u"mnum_part"_s)->setText(u" P% "_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 3);
+    EXPECT_EQ(screen->grid(1)->visual_order().value(0), u"name"_s);
+
+    const reports::grid_layout* layout = nullptr;
+    for (const reports::grid_layout& l : reports::report_grid_layouts())
+        if (l.layout == u"SALE_scale_month_REP"_s) layout = &l;
+    ASSERT_NE(layout, nullptr);
+    const report::report_document doc = reports::render_grid_layout(screen, *layout);
+    EXPECT_EQ(texts_of(doc, u"mnum_part"_s), QStringList{u" P% "_s});
+    EXPECT_EQ(texts_of(doc, u"Label22"_s), QStringList{u":گروه كالا"_s});
+    EXPECT_EQ(texts_of(doc, u"Label21"_s), QStringList{u":طبقه كالا "_s});
+    screen->close();
+}
+
 // The buyers' monthly comparison prints an amount of the first six months with its fraction, and a
 // whole one without a point, and sums those months with their fractions: buyer 1001 has 7,000 in
 // month 1, buyer 1002 4,800.5 in month 2.

@@ -5,6 +5,7 @@
 
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "reports/best_sellers_query.h"
 #include "reports/described_reports.h"
 #include "reports/report_screen_parts.h"
@@ -37,6 +38,7 @@ report_description sale_best_screen::description(kind k) {
               .before = parts ? u"بهترين مشتريها"_s : u"فروش كالا با واحدهاي فرعي"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
+    d.layouts_at_each_run = false;
     d.filters = {
         period_field(),
         {.kind = filter_kind::text, .name = u"number"_s, .caption = u"تعداد"_s, .row = 1, .initial = u"10"_s, .leading = true},
@@ -77,7 +79,11 @@ report_description sale_best_screen::description(kind k) {
 }
 
 sale_best_screen::sale_best_screen(session_state& s, kind k, QWidget* parent)
-    : described_report(s, description(k), parent) {}
+    : described_report(s, description(k), parent) {
+    // The rankings take their date texts as typed: the boxes keep only their mask.
+    for (widgets::jalali_date_edit* d : findChildren<widgets::jalali_date_edit*>())
+        d->set_check(widgets::jalali_date_edit::check::none);
+}
 
 int sale_best_screen::count(const QString& typed) {
     QString t = typed;

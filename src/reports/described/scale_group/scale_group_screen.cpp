@@ -36,6 +36,7 @@ report_description scale_group_screen::description(bool by_centre) {
               .before = by_centre ? u"مقايسه فروش ماهيانه مراكز"_s : u"مقايسه فروش مراكز"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
+    d.layouts_at_each_run = false;
     d.filters.push_back(period_field());
     int row = 1;
     if (!by_centre) {
