@@ -213,15 +213,17 @@ void sale_sood_screen::build_results() {
     profit_look(g, u"sum_sood"_s, empty_zero);
     if (key_ == profit_key::factor || key_ == profit_key::person || key_ == profit_key::agent) add_letters();
     if (!has_invoice_tab()) return;
-    std::vector<widgets::grid_column> list = {report_column(u"sum_sood"_s, u"مبلغ سود"_s, 110, a),
-                                              report_column(u"sum_amount"_s, u"قيمت تمام شده"_s, 110, a),
-                                              report_column(u"sum_factor"_s, u"مبلغ فاكتور"_s, 110, a)};
+    // The province, city and centre screens write the invoice captions with the Persian kaf.
+    const bool place = key_ == profit_key::ostan || key_ == profit_key::city || key_ == profit_key::center;
+    std::vector<widgets::grid_column> list = {
+        report_column(u"sum_sood"_s, u"مبلغ سود"_s, 110, a), report_column(u"sum_amount"_s, u"قيمت تمام شده"_s, 110, a),
+        report_column(u"sum_factor"_s, place ? u"مبلغ فاکتور"_s : u"مبلغ فاكتور"_s, 110, a)};
     if (key_ != profit_key::agent) list.push_back(report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 200));
     list.push_back(
         report_column(u"person_name"_s,
                       key_ == profit_key::person || key_ == profit_key::agent ? u"خريدار"_s : u"نام خريدار"_s, 200));
     list.push_back(report_column(u"date"_s, u"تاريخ"_s, 85));
-    list.push_back(report_column(u"factor"_s, u"فاكتور"_s, 80));
+    list.push_back(report_column(u"factor"_s, place ? u"فاکتور"_s : u"فاكتور"_s, 80));
     widgets::data_grid* g2 = add_grid(2, key_ == profit_key::city ? u"ريز فاكتور "_s : u"ريز فاكتور"_s, std::move(list));
     profit_look(g2, u"sum_sood"_s, {u"sum_sood"_s, u"sum_amount"_s});
     connect(tabs(), &QTabWidget::currentChanged, this, [this, g2](int index) {
