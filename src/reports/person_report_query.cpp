@@ -179,7 +179,17 @@ report_filter analysis_where(const db::dialect& d, int company, const person_ana
         w.add_fixed(u"s.company = ? AND s.no_sanad IN (?, ?) AND %1 AND sr.%2 >= ? AND sr.%2 <= ?"_s.arg(
                         final_documents, d.quote(u"date"_s)),
                     {company, invoice_kind(f.side), return_kind(f.side), f.from, f.to});
-    if (!f.stock.trimmed().isEmpty()) w.add_fixed(u"TRIM(s.stock) = ?"_s, {f.stock.trimmed()});
+    if (!f.stock.trimmed().isEmpty()) {
+        if (f.side == report_side::kharid) {
+            // The purchase side compares the warehouse codes as numbers: "05" is warehouse 5 (the
+            // leading zeros go on both sides; a code that is no number matches no warehouse).
+            QString code = f.stock.trimmed();
+            while (code.startsWith(u'0')) code.remove(0, 1);
+            w.add_fixed(u"LTRIM(TRIM(s.stock), '0') = ?"_s, {code});
+        } else {
+            w.add_fixed(u"TRIM(s.stock) = ?"_s, {f.stock.trimmed()});
+        }
+    }
     if (!f.tabag.trimmed().isEmpty()) w.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
     if (!f.group.trimmed().isEmpty()) w.add(u"p.band"_s, op::eq, f.group.trimmed());
     const QString pattern = f.part_pattern.trimmed();

@@ -9,11 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
+#include "library/report_setup_rules.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -308,6 +310,8 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
             box->setEditText(QString());
         }
     });
+    steps_held_ = sale;
+    connect(this, &report_frame::calculated, this, [this] { steps_held_ = false; });
     calculate();
 }
 
@@ -332,19 +336,27 @@ person_analysis_filters person_analysis_screen::filters() const {
 report_frame::calc_job person_analysis_screen::prepare_calc() {
     const person_analysis_filters f = filters();
     const int company = session().company;
-    return drill_down(
-        this, [f, company](db::connection& c) { return person_analysis_persons(c, company, f); }, u"person_name"_s,
-        [this] { show_items(); }, &persons_);
+    auto out = std::make_shared<db::row_set>();
+    return {[f, company, out](db::connection& c) { *out = person_analysis_persons(c, company, f); },
+            [this, out] {
+                persons_ = *out;
+                // The letter chosen before the run still narrows the new rows.
+                grid(1)->bind(rows_with_letter(persons_, letter_, true));
+                if (grid(1)->row_count() == 0) return;
+                grid(1)->set_current(0, u"person_name"_s);
+                show_items();
+            }};
 }
 
 void person_analysis_screen::filter_letter(const QString& letter) {
+    letter_ = letter;
     if (persons_.record_count() == 0) return;
     grid(1)->bind(rows_with_letter(persons_, letter, true));
 }
 
 void person_analysis_screen::show_items() {
     widgets::data_grid* g = grid(1);
-    if (g->row_count() == 0) return;
+    if (steps_held_ || g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
     grid(2)->bind(person_analysis_items(*s.conn, s.company, filters(), g->source().text_at(row, u"person"_s)));
@@ -433,6 +445,8 @@ person_item_screen::person_item_screen(session_state& s, report_side side, QWidg
             box->setEditText(QString());
         }
     });
+    steps_held_ = sale;
+    connect(this, &report_frame::calculated, this, [this] { steps_held_ = false; });
     calculate();
 }
 
@@ -465,7 +479,7 @@ void person_item_screen::filter_letter(const QString& letter) {
 
 void person_item_screen::show_persons() {
     widgets::data_grid* g = grid(1);
-    if (g->row_count() == 0) return;
+    if (steps_held_ || g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
     persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().text_at(row, u"number"_s));
@@ -505,6 +519,7 @@ void print_person_items(QWidget* w, const QString& layout, report_side side) {
         profit_print_texts t;
         t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
         t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
+        t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, screen->objectName()) : QString());
         const int row = std::max(items->current_row(), 0);
         auto item = [&](const QString& c) { return items->source().text_at(row, c).trimmed(); };
         if (side == report_side::sale) {
@@ -532,6 +547,7 @@ void print_person_analysis(QWidget* w, const QString& layout, report_side side) 
         profit_print_texts t;
         t.from = screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->date_text();
         t.to = screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->date_text();
+        t.title = u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, screen->objectName()) : QString());
         const int row = std::max(persons->current_row(), 0);
         QString name = persons->source().text_at(row, u"person_name"_s);
         if (side == report_side::sale) name = name.trimmed();

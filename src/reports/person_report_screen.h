@@ -70,6 +70,10 @@ private:
     QCheckBox *only_agent_ = nullptr, *by_pass_ = nullptr, *by_pass_only_ = nullptr;
     lookup_lists lists_;
     db::row_set persons_;
+    QString letter_;  // the index letter chosen, kept in force across runs
+    // The sales screen's run made at opening lists the persons alone: the item breakdown waits
+    // for a move or the next run.
+    bool steps_held_ = false;
 };
 
 // The itemised person report, `sale_person_gardesh_tafsili` and `kharid_person_gardesh_tafsili`:
@@ -101,6 +105,9 @@ private:
     QComboBox *tabag_ = nullptr, *group_ = nullptr;
     QCheckBox *by_pass_ = nullptr, *only_agent_ = nullptr;
     db::row_set persons_;
+    // The sales screen's run made at opening lists the items alone: the persons and lines wait
+    // for a move or the next run.
+    bool steps_held_ = false;
 };
 
 void register_person_report_screens();

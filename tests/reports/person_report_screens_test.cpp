@@ -127,6 +127,13 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         widgets::data_grid *g1 = screen->grid(1), *g2 = screen->grid(2);
         EXPECT_EQ(column(g1, u"quantity"_s), u"4,7"_s);
         EXPECT_EQ(column(g2, u"fee"_s), u"366.67,400"_s);
+        // A letter chosen before a run narrows the new rows too.
+        screen->filter_letter(u"ر"_s);
+        ASSERT_TRUE(screen->calculate());
+        wait_run(screen);
+        EXPECT_EQ(column(g1, u"person"_s), u"1002"_s);
+        screen->filter_letter(u"همه"_s);
+        EXPECT_EQ(column(g1, u"person"_s), u"1001,1002"_s);
         EXPECT_TRUE(shown(g2, 0, u"takhfif"_s).isEmpty());
         g1->set_current(1, u"person_name"_s);
         EXPECT_EQ(column(g2, u"part"_s), u"P3"_s);
@@ -143,7 +150,11 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         only->setChecked(true);
         EXPECT_FALSE(with->isChecked());
         only->setChecked(false);
-        // The layout prints the current person's items, the person in the header, the sums.
+        // The layout prints the current person's items, the person in the header, the sums,
+        // under the company's title of the report.
+        masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+        conn().exec(u"INSERT INTO tittle_report (company, name1, name2, name3) VALUES (1, ?, ?, ?)"_s,
+                    {u"sale_person_gardesh_tahlil"_s, u"تحليل فروش"_s, u"تحليلي فروش"_s});
         const QString layout = reports::person_analysis_screen::layout_name(side);
         ASSERT_TRUE(print_layouts::show(layout, screen));
         report::report_preview* preview = test_db::open_preview(layout);
@@ -151,6 +162,7 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         if (prompts.last_error) try { std::rethrow_exception(prompts.last_error); } catch (const std::exception& e) { why = e.what(); }
         ASSERT_NE(preview, nullptr) << why << prompts.errors.join(u'|').toStdString() << prompts.messages.join(u'|').toStdString();
         const QStringList drawn = test_db::drawn_texts(preview->document());
+        EXPECT_TRUE(drawn.contains(u" گزارش تحليلي فروش"_s)) << drawn.join(u'|').toStdString();
         EXPECT_TRUE(drawn.contains(u"احمدي علي"_s));
         EXPECT_TRUE(drawn.contains(u"كليه انبارها"_s));
         EXPECT_TRUE(drawn.contains(u"366.67"_s));
@@ -159,6 +171,33 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         EXPECT_EQ(drawn.count(u"766.67"_s), 2);  // the average prices summed like the rest
         preview->close();
         screen->close();
+    }
+}
+
+// The sales screens' run made at opening fills their first list alone: what stands below it
+// follows from a move or the next run. The purchase screens fill everything at once.
+TEST_P(person_report_screens_test, the_sales_opening_run_fills_the_first_list_alone) {
+    for (report_side side : {report_side::sale, report_side::kharid}) {
+        SCOPED_TRACE(side == report_side::sale ? "sale" : "kharid");
+        const bool sale = side == report_side::sale;
+        auto* analysis = new reports::person_analysis_screen(s, side);
+        analysis->show();
+        ASSERT_EQ(wait_run(analysis), std::optional<bool>(true));
+        ASSERT_GT(analysis->grid(1)->row_count(), 0);
+        EXPECT_EQ(analysis->grid(2)->row_count() > 0, !sale);
+        auto* items = new reports::person_item_screen(s, side);
+        items->show();
+        ASSERT_EQ(wait_run(items), std::optional<bool>(true));
+        ASSERT_GT(items->grid(1)->row_count(), 0);
+        EXPECT_EQ(items->grid(2)->row_count() > 0, !sale);
+        if (sale) {
+            ASSERT_TRUE(items->calculate());
+            wait_run(items);
+            EXPECT_GT(items->grid(2)->row_count(), 0);
+            EXPECT_GT(items->lines_grid()->row_count(), 0);
+        }
+        analysis->close();
+        items->close();
     }
 }
 
@@ -178,11 +217,15 @@ TEST_P(person_report_screens_test, the_itemised_lists_follow_the_item_and_person
         EXPECT_FALSE(before.isEmpty()) << list;
         EXPECT_EQ(after.toStdString(), before.toStdString()) << list;
     }
+    // The title row reads the company's title of the report.
+    conn().exec(u"INSERT INTO tittle_report (company, name1, name2, name3) VALUES (1, ?, ?, ?)"_s,
+                {u"sale_person_gardesh_tafsili"_s, u"فروش تفصيلي"_s, QString()});
     const QString layout = reports::person_item_screen::layout_name(report_side::sale);
     ASSERT_TRUE(print_layouts::show(layout, screen));
     report::report_preview* preview = test_db::open_preview(layout);
     ASSERT_NE(preview, nullptr);
     const QStringList drawn = test_db::drawn_texts(preview->document());
+    EXPECT_TRUE(drawn.contains(u" گزارش فروش تفصيلي"_s)) << drawn.join(u'|').toStdString();
     EXPECT_TRUE(drawn.contains(u"P3"_s));
     EXPECT_TRUE(drawn.contains(u"بدون طبقه بندي"_s));
     EXPECT_EQ(drawn.count(u"700"_s), 3);  // the row, the page sum and the running sum
