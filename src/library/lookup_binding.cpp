@@ -214,8 +214,9 @@ void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen) {
     });
 }
 
-void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column, const QString& message) {
-    box->set_leave_check([box, screen, column, message] {
+void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column, const QString& message,
+                     bool quiet) {
+    box->set_leave_check([box, screen, column, message, quiet] {
         const QString col = column.isEmpty() ? box->display_column() : column;
         const QString typed = box->currentText().trimmed();
         if (typed.isEmpty()) return true;
@@ -238,7 +239,7 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
                 return true;
             }
         }
-        active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
+        if (!quiet) active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
         return false;
     });
 }

@@ -56,10 +56,11 @@ void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen);
 
 // The check on leaving the box: a typed text must be the `column` (default: the display column)
 // of the row the list stands on (chosen, or moved to by typing); any other text, even another
-// entry's, shows the message (default not_in_list_text()) and keeps the focus. A blank box
-// passes; a text the screen put there (a record shown) makes its first entry current.
+// entry's, shows the message (default not_in_list_text()) and keeps the focus; `quiet`: keeps the
+// focus without a message. A blank box passes; a text the screen put there (a record shown) makes
+// its first entry current.
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column = {},
-                     const QString& message = {});
+                     const QString& message = {}, bool quiet = false);
 // The same for a plain editable combo box: the typed text must be an item, which becomes current.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
 // Stricter, for a plain editable combo box whose typed text must be the item the list stands on

@@ -345,7 +345,9 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
         fill_item_lists(st, panel_.tabag, panel_.group);
         bind_lookup(projeh_, lists_, st, u"list_projeh"_s);
         projeh_->setCurrentIndex(-1);
-        require_in_list(projeh_, this, {}, invalid_text);
+        // The sales detail names a wrong project; the purchase detail and the analytic reports
+        // keep the focus on it without a word.
+        require_in_list(projeh_, this, {}, invalid_text, analytic_ || side_ != report_side::sale);
     });
     calculate();
 }

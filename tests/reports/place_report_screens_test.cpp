@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include <QApplication>
 #include <QBrush>
@@ -20,6 +21,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/place_report_screen.h"
 #include "reports/report_screens.h"
 #include "report_screen_test.h"
@@ -218,6 +220,27 @@ TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and
     run(detail);
     detail->grid(1)->set_current(1, u"number"_s);
     EXPECT_EQ(column(detail->grid(2), u"serial"_s), u"10"_s);
+}
+
+// A project the list does not hold keeps the focus on every contract report; only the sales
+// detail says so.
+TEST_P(place_report_screens_test, a_wrong_project_is_named_only_on_the_sales_contract_detail) {
+    for (const auto& [side, analytic, named] : {std::tuple{report_side::sale, false, true}, {report_side::kharid, false, false},
+                                                {report_side::sale, true, false}, {report_side::kharid, true, false}}) {
+        SCOPED_TRACE(reports::contract_report_screen::screen_name(side, analytic).toStdString());
+        auto* screen = new reports::contract_report_screen(s, side, analytic);
+        screen->show();
+        wait_run(screen);
+        auto* projeh = screen->findChild<widgets::lookup_combo*>(u"projeh_list"_s);
+        ASSERT_NE(projeh, nullptr);
+        prompts.messages.clear();
+        projeh->setEditText(u"پروژه اي كه نيست"_s);
+        EXPECT_FALSE(projeh->leave());
+        EXPECT_EQ(prompts.messages.size(), named ? 1 : 0);
+        projeh->setEditText(QString());
+        EXPECT_TRUE(projeh->leave());
+        screen->close();
+    }
 }
 
 // A contract's report prints once the contract list holds a row, its lines in the period or not:
