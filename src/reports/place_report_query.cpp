@@ -682,14 +682,17 @@ qint64 whole_number_or_zero(const QString& text) {
 db::row_set projeh_vigeh_projects(db::connection& c, int company, const projeh_vigeh_filters& f) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
-    // The projects: named by a line of a final document whose header is dated in the period.
+    // The projects: named by a line of a final document whose header is dated in the period. A
+    // period with an empty date (the bare mask) at either end lists none.
+    auto blank = [](QString t) { return t.remove(u'/').trimmed().isEmpty(); };
+    const int whole_period = blank(f.from) || blank(f.to) ? 0 : 1;
     const db::row_set projects = c.query(
         u"SELECT j.projeh_code, TRIM(COALESCE(j.projeh_name, '')) AS projeh_name FROM projeh j WHERE j.company = ? AND "
-        "EXISTS (SELECT 1 FROM sale_book_radif sr JOIN sale_book s ON s.company = sr.company AND s.serial = sr.serial "
+        "1 = ? AND EXISTS (SELECT 1 FROM sale_book_radif sr JOIN sale_book s ON s.company = sr.company AND s.serial = sr.serial "
         "AND s.no_sanad = sr.no_sanad WHERE sr.company = j.company AND sr.projeh = j.projeh_code AND sr.projeh <> '' "
         "AND sr.projeh <> '0' AND s.final = 1 AND s.%1 >= ? AND s.%1 <= ? %2) ORDER BY j.projeh_code"_s.arg(
             date, f.with_cancelled ? QString() : u"AND (s.batel = 0 OR s.batel IS NULL)"_s),
-        {company, f.from, f.to});
+        {company, whole_period, f.from, f.to});
     // Their figures: every line of the project dated in the period, whatever its document's state.
     const db::row_set lines = c.query(
         u"SELECT TRIM(sr.projeh) AS projeh, sr.no_sanad, sr.amount, sr.dish, sr.dish_serial FROM sale_book_radif sr "

@@ -312,6 +312,9 @@ TEST_P(place_report_test, the_special_project_report_sets_sales_purchases_freigh
     EXPECT_EQ(shown(reports::projeh_vigeh_projects(conn(), 1, f)),
               u"PR1 700 100 1000 0 250 30 -680; PR2 0 0 0 200 0 0 200; PR3 1200 0 0 0 0 0 1200"_s);
     f.with_cancelled = false;
+    // A period with an empty date at either end lists no project.
+    for (const auto& [from, to] : {std::pair{u"    /  /  "_s, u"1403/03/31"_s}, {u"1403/01/01"_s, u"    /  /  "_s}})
+        EXPECT_EQ(reports::projeh_vigeh_projects(conn(), 1, {from, to, false}).record_count(), 0) << from.toStdString();
     // PR1's invoices: net of the discounts, with what was received or paid against each.
     const db::row_set sales = reports::projeh_vigeh_invoices(conn(), 1, report_side::sale, u"PR1"_s, f);
     EXPECT_EQ(table(sales, {u"serial"_s, u"factor"_s, u"person_name"_s}), u"1 101 احمدي علي"_s);
