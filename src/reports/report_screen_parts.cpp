@@ -83,6 +83,11 @@ void rerun_on_single_row_click(report_frame* screen, widgets::data_grid* g, std:
     });
 }
 
+std::vector<widgets::grid_column> warehouse_list_columns() {
+    return {report_column(QStringLiteral("serial"), QStringLiteral("كد انبار"), 60, {}, false),
+            report_column(QStringLiteral("name"), QStringLiteral("نام انبار"), 180)};
+}
+
 void exclusive_pair(QCheckBox* a, QCheckBox* b) {
     QObject::connect(a, &QCheckBox::toggled, b, [b](bool on) {
         if (on) b->setChecked(false);

@@ -54,6 +54,8 @@ void rerun_on_single_row_click(report_frame* screen, widgets::data_grid* g, std:
 
 // At most one of the two boxes is ticked: ticking one unticks the other.
 void exclusive_pair(QCheckBox* a, QCheckBox* b);
+// The warehouse list of the grouped turnovers: the code (the value, hidden) and the name shown.
+std::vector<widgets::grid_column> warehouse_list_columns();
 
 // A range box left-aligned while it has the focus and right-aligned once left.
 void align_while_editing(QLineEdit* box);

@@ -10,6 +10,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -78,7 +79,9 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
     if (person) {
         stock_ = new widgets::lookup_combo(page);
         stock_->setObjectName(u"stock_list"_s);
-        guarded(this, u"load"_s, [&] { bind_lookup(stock_, lists_, session(), u"list_stock"_s); });
+        guarded(this, u"load"_s, [&] {
+            bind_lookup(stock_, lists_, session(), u"list_stock"_s, lookup_view{.columns = warehouse_list_columns()});
+        });
         stock_->setCurrentIndex(-1);
         require_in_list(stock_, this, {}, invalid_text);
         field(sale() ? u"انبار"_s : u"انبار كالا"_s, stock_);
@@ -267,8 +270,7 @@ void turn_place_screen::show_result(std::shared_ptr<place_result> r) {
         total_label(u"sum_add_amount"_s)->setStyleSheet(u"color: blue;"_s);
         total_label(u"sum_menus_amount"_s)->setStyleSheet(u"color: red;"_s);
     }
-    // A new run shows every person again.
-    if (widgets::data_grid* letters = grid(3)) letters->set_current(0, u"letter"_s);
+    // A new run shows every person again; the letter list stays on the letter last chosen.
 }
 
 void turn_place_screen::filter_letter(const QString& letter) {

@@ -242,6 +242,14 @@ TEST_P(turnover_screens_test, buyer_turnover_filters_by_letter_and_prints_the_ro
     EXPECT_EQ(texts_of(doc, u"GrandSum4"_s), QStringList{u"4,800"_s});
     EXPECT_EQ(texts_of(doc, u"MDATE1"_s), QStringList{u"1403/01/01"_s});
     EXPECT_EQ(texts_of(doc, u"MSTOCK"_s), QStringList{u"كليه انبارها"_s});
+    // A new run shows every buyer again; the letter list stays on the letter chosen.
+    widgets::data_grid* letters = screen->grid(3);
+    ASSERT_NE(letters, nullptr);
+    letters->set_current(2, u"letter"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(letters->current_row(), 2);
     screen->close();
 }
 

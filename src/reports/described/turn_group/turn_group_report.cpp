@@ -33,7 +33,12 @@ report_description turn_group_report(report_side side, turn_key key) {
         d.filters.push_back(
             {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = row++, .list_number = 15});
     d.filters.push_back(
-        {.kind = filter_kind::lookup, .name = u"stock_list"_s, .caption = u"انبار"_s, .row = row++, .lookup = u"list_stock"_s});
+        {.kind = filter_kind::lookup,
+         .name = u"stock_list"_s,
+         .caption = u"انبار"_s,
+         .row = row++,
+         .lookup = u"list_stock"_s,
+         .list_columns = warehouse_list_columns()});
     if (sale)
         d.filters.push_back(
             {.kind = filter_kind::check, .name = u"with_takhfif"_s, .caption = u"با مبلغ تخفيف"_s, .row = row, .column = 1});
