@@ -11,6 +11,7 @@
 #include "library/print_layouts.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/report/layout_store.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/report_fonts.h"
 #include "printing/invoice_layouts.h"
@@ -747,4 +748,34 @@ ZAVLIN_BOTH_BACKENDS(proforma_list_forms);
 TEST(proforma_list_prints, the_print_command_knows_every_built_format) {
     printing::register_proforma_prints();
     for (const form_case& f : cases()) EXPECT_TRUE(print_layouts::has(QString::fromLatin1(f.layout))) << f.layout;
+}
+
+// The client variants of the five-slot pro-forma are the five-slot page with a few boxes of their
+// own: every other box keeps its place, size and output format.
+TEST(proforma_list_prints, the_client_variants_keep_the_five_slot_pages_boxes_but_their_own) {
+    const report::layout base = report::builtin_layout(QStringLiteral("sale_sanad_pish_num17_REP"));
+    EXPECT_EQ(base.page.print_width, 16380);
+    const struct {
+        const char* layout;
+        int print_width;
+        QStringList own;  // the boxes the variant draws its own way
+    } variants[] = {
+        {"sale_sanad_pish_num18_REP", 16320, {"Label67", "Image1", "Shape2", "Label60", "sum_name"}},
+        {"sale_sanad_pish_num19_REP", 16320,
+         {"Label67", "Image1", "MFACTOR", "MDATE", "Label41", "Label17", "Label60", "sum_name"}},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.layout);
+        const report::layout l = report::builtin_layout(QString::fromLatin1(v.layout));
+        EXPECT_EQ(l.page.print_width, v.print_width);
+        for (const report::section& s : base.sections)
+            for (const report::control& c : s.controls) {
+                if (v.own.contains(c.name, Qt::CaseInsensitive)) continue;
+                const report::control* o = l.find_control(c.name);
+                ASSERT_TRUE(o) << c.name.toStdString();
+                EXPECT_EQ(QRect(o->left, o->top, o->width, o->height), QRect(c.left, c.top, c.width, c.height))
+                    << c.name.toStdString();
+                EXPECT_EQ(o->format, c.format) << c.name.toStdString();
+            }
+    }
 }
