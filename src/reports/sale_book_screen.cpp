@@ -97,10 +97,11 @@ void sale_book_screen::build_range_strip() {
     lines_.insert(u"mfactor2"_s, f2);
 }
 
-widgets::lookup_combo* sale_book_screen::person_picker(QWidget* page, const QString& name) {
+widgets::lookup_combo* sale_book_screen::person_picker(QWidget* page, const QString& name, const QString& stem) {
     widgets::lookup_combo* p = picker(page, name, u"list_file_person"_s);
     p->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
                     report_column(u"name"_s, u"نام"_s, 220)});
+    hold_last_choice(page, p, stem);
     return p;
 }
 
@@ -135,6 +136,7 @@ void sale_book_screen::build_page1(QWidget* page) {
     // The item list offers the active items that may be sold; the lists show the code first.
     widgets::lookup_combo* items = picker(page, u"part_list"_s, u"list_part"_s, u"for_sale"_s);
     items->set_columns({report_column(u"number"_s, u"كد كالا"_s, 100), report_column(u"name"_s, u"نام كالا"_s, 220)});
+    hold_last_choice(page, items, u"mpart"_s);
     field(u"نام كالا"_s, items);
     ++row;
     widgets::lookup_combo* stocks = picker(page, u"stock_list"_s, u"list_stock"_s);
@@ -146,7 +148,7 @@ void sale_book_screen::build_page1(QWidget* page) {
         {report_column(u"projeh_code"_s, u"پروژه"_s, 70), report_column(u"projeh_name"_s, u"نام"_s, 200)});
     field(u"پروژه"_s, projects);
     ++row;
-    field(u"خريدار"_s, person_picker(page, u"person_list"_s));
+    field(u"خريدار"_s, person_picker(page, u"person_list"_s, u"mperson"_s));
     ++row;
     for (const auto& [name, caption] : {std::pair{u"MIN_OUT"_s, u"ماهيت"_s}, {u"mtabag"_s, u"طبقه كالا"_s},
                                         {u"mgroup"_s, u"گروه كالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
@@ -169,7 +171,7 @@ void sale_book_screen::build_page1(QWidget* page) {
     ++row;
     field(u"اعتبار نماينده"_s, agent_picker(page, u"person_list_sale1"_s), 2);
     ++row;
-    field(u"اعتبار خريدار"_s, person_picker(page, u"person_list1"_s), 2);
+    field(u"اعتبار خريدار"_s, person_picker(page, u"person_list1"_s, u"mperson1"_s), 2);
     row = std::max(row + 1, last);
     g->addLayout(ticks(page), row + 1, 0, 1, 4);
     g->setColumnStretch(1, 3);
@@ -250,7 +252,7 @@ sale_book_filters sale_book_screen::filters() const {
     f.agent2 = code_of(u"person_sale_list2"_s);
     f.agent3 = code_of(u"person_sale_list3"_s);
     f.agent4 = code_of(u"person_sale_list4"_s);
-    f.credit_person = code_of(u"person_list1"_s);
+    f.credit_person = chosen_code(u"person_list1"_s, u"mperson1"_s);
     f.credit_agent = code_of(u"person_list_sale1"_s);
     f.stock = code_of(u"stock_list"_s);
     f.center = code_of(u"center_list1"_s);

@@ -38,8 +38,8 @@ private:
     void build_range_strip();
     void build_page1(QWidget* page);
     // The person and centre lists, with the columns this book shows: serial, kind and name;
-    // centre code and name.
-    widgets::lookup_combo* person_picker(QWidget* page, const QString& name);
+    // centre code and name. A person list holds its last choice in `stem`_code and `stem`_name.
+    widgets::lookup_combo* person_picker(QWidget* page, const QString& name, const QString& stem);
     widgets::lookup_combo* centre_picker(QWidget* page, const QString& name);
     void build_page2(QWidget* page);
     void load();

@@ -1145,45 +1145,57 @@ TEST_P(report_screens_test, the_books_item_lists_offer_the_items_of_their_side_a
     }
 }
 
-// The purchase book's item and seller lists hold the row last chosen in their hidden boxes: the
-// list standing on another row meanwhile changes no code filtered on, and another name typed is
+// The books' item and person lists hold the row last chosen in their hidden boxes: the list
+// standing on another row meanwhile changes no code filtered on, and another name typed is
 // refused.
-TEST_P(report_screens_test, purchase_book_item_and_seller_lists_hold_the_last_choice) {
+TEST_P(report_screens_test, the_books_item_and_person_lists_hold_the_last_choice) {
     book_test::fill_purchases(conn());
-    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_kharid = 1 WHERE company = 1"));
-    auto* screen = new reports::kharid_book_screen(s);
-    screen->show();
-    for (const auto& [list, stem, chosen, other] :
-         {std::tuple{"part_list", "mpart", "P1", "P3"}, std::tuple{"person_list", "mperson", "1002", "1001"}}) {
-        SCOPED_TRACE(list);
-        auto* p = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
-        ASSERT_NE(p, nullptr);
-        auto* code = screen->findChild<QLineEdit*>(QString::fromLatin1(stem) + QStringLiteral("_code"));
-        auto* name = screen->findChild<QLineEdit*>(QString::fromLatin1(stem) + QStringLiteral("_name"));
-        ASSERT_TRUE(code && name);
-        EXPECT_FALSE(code->isVisible() || name->isVisible());
-        ASSERT_TRUE(p->select_value(QString::fromLatin1(chosen)));
-        emit p->chosen(p->position());
-        const QString chosen_name = p->currentText().trimmed();
-        EXPECT_EQ(code->text(), QString::fromLatin1(chosen));
-        EXPECT_EQ(name->text(), chosen_name);
-        ASSERT_TRUE(p->select_value(QString::fromLatin1(other)));
-        const QString other_name = p->currentText().trimmed();
-        p->setEditText(chosen_name);
-        const reports::kharid_book_filters f = screen->filters();
-        EXPECT_EQ(QString::fromLatin1(list) == QStringLiteral("part_list") ? f.part : f.person, QString::fromLatin1(chosen));
-        EXPECT_TRUE(p->leave());
-        p->setEditText(other_name);
-        prompts.messages.clear();
-        EXPECT_FALSE(p->leave());
-        EXPECT_EQ(prompts.messages.size(), 1);
-        p->setEditText(QString());
-        EXPECT_TRUE(p->leave());
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1, active_kharid = 1 WHERE company = 1"));
+    for (const bool sale : {true, false}) {
+        SCOPED_TRACE(sale ? "sales book" : "purchase book");
+        reports::report_frame* screen = sale ? static_cast<reports::report_frame*>(new reports::sale_book_screen(s))
+                                             : new reports::kharid_book_screen(s);
+        screen->show();
+        // The code each list gives the book's filters.
+        auto filtered = [&](const QString& list) {
+            if (sale) {
+                const reports::sale_book_filters f = static_cast<reports::sale_book_screen*>(screen)->filters();
+                return list == QStringLiteral("part_list") ? f.part : list == QStringLiteral("person_list") ? f.person : f.credit_person;
+            }
+            const reports::kharid_book_filters f = static_cast<reports::kharid_book_screen*>(screen)->filters();
+            return list == QStringLiteral("part_list") ? f.part : f.person;
+        };
+        std::vector<std::tuple<const char*, const char*, const char*, const char*>> lists = {
+            {"part_list", "mpart", "P1", "P3"}, {"person_list", "mperson", "1002", "1001"}};
+        if (sale) lists.emplace_back("person_list1", "mperson1", "1001", "1002");
+        for (const auto& [list, stem, chosen, other] : lists) {
+            SCOPED_TRACE(list);
+            auto* p = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(list));
+            ASSERT_NE(p, nullptr);
+            auto* code = screen->findChild<QLineEdit*>(QString::fromLatin1(stem) + QStringLiteral("_code"));
+            auto* name = screen->findChild<QLineEdit*>(QString::fromLatin1(stem) + QStringLiteral("_name"));
+            ASSERT_TRUE(code && name);
+            EXPECT_FALSE(code->isVisible() || name->isVisible());
+            ASSERT_TRUE(p->select_value(QString::fromLatin1(chosen)));
+            emit p->chosen(p->position());
+            const QString chosen_name = p->currentText().trimmed();
+            EXPECT_EQ(code->text(), QString::fromLatin1(chosen));
+            EXPECT_EQ(name->text(), chosen_name);
+            ASSERT_TRUE(p->select_value(QString::fromLatin1(other)));
+            const QString other_name = p->currentText().trimmed();
+            p->setEditText(chosen_name);
+            EXPECT_EQ(filtered(QString::fromLatin1(list)), QString::fromLatin1(chosen));
+            EXPECT_TRUE(p->leave());
+            p->setEditText(other_name);
+            prompts.messages.clear();
+            EXPECT_FALSE(p->leave());
+            EXPECT_EQ(prompts.messages.size(), 1);
+            p->setEditText(QString());
+            EXPECT_TRUE(p->leave());
+            EXPECT_EQ(filtered(QString::fromLatin1(list)), QString());
+        }
+        screen->close();
     }
-    const reports::kharid_book_filters f = screen->filters();
-    EXPECT_EQ(f.part, QString());
-    EXPECT_EQ(f.person, QString());
-    screen->close();
 }
 
 // The books' additions list shows each kind's amount, rate and name and hands on the chosen kind's
