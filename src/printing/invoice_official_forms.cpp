@@ -92,7 +92,7 @@ void fill_form25_page(report::report_run& r, const invoice_print_job& job, int p
         },
         [&](int k) { blank_official_slot(r, k); });
     fill_official_invoice_fields(r, job);
-    fill_official_buyer(r, job, buyer_id::shenaseh);
+    fill_official_buyer(r, job, buyer_id::shenaseh, missing_buyer_name::as_stored);
     if (!last) {
         official_printed_sums(r);
         return;
@@ -147,7 +147,7 @@ void fill_form22(report::report_run& r, const invoice_print_job& job) {
     const char* totals[5] = {"sum1", "sum_takhfif1", "sum_col1", "sum_arzesh1", "sum_col_col1"};
     for (int i = 0; i < 5; ++i) set_text(r, s(totals[i]), whole(sums[i]));
     fill_official_invoice_fields(r, job);
-    fill_official_buyer(r, job, buyer_id::sabat);
+    fill_official_buyer(r, job, buyer_id::sabat, missing_buyer_name::as_stored);
 }
 
 // Forms 26 and 27 print the amount before discount as amount + discount, and subtract only the
@@ -194,14 +194,14 @@ void fill_form26(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("doctor"), inv.num_barnameh.trimmed());
     set_text(r, s("amal"), inv.num_distribute.trimmed());
     set_text(r, s("stand"), inv.name_driver.trimmed());
-    fill_official_buyer(r, job, buyer_id::sabat);
+    fill_official_buyer(r, job, buyer_id::sabat, missing_buyer_name::as_stored);
 }
 
 void fill_form27(report::report_run& r, const invoice_print_job& job) {
     fill_official_seller(r, job);
     fill_share_slots(r, job, false);
     fill_official_invoice_fields(r, job);
-    fill_official_buyer(r, job, buyer_id::sabat);
+    fill_official_buyer(r, job, buyer_id::sabat, missing_buyer_name::as_stored);
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ void fill_official_seller(report::report_run& r, const invoice_print_job& job) {
     set_text(r, s("mtel1"), row.tel);
 }
 
-void fill_official_buyer(report::report_run& r, const invoice_print_job& job, buyer_id id) {
+void fill_official_buyer(report::report_run& r, const invoice_print_job& job, buyer_id id, missing_buyer_name missing) {
     const QString code = job.data.invoice.person.trimmed();
     const auto p = code.isEmpty() ? std::nullopt : job.queries.buyer(code);
     const buyer_row row = p.value_or(buyer_row{});
@@ -268,7 +268,10 @@ void fill_official_buyer(report::report_run& r, const invoice_print_job& job, bu
     set_text(r, s("mcity2"), row.city);
     set_text(r, s("mcityastan2"), QString());
     set_text(r, s("msabat2"), id == buyer_id::shenaseh ? row.shenaseh : row.sabat);
-    set_text(r, s("mperson2"), p ? buyer_name(*p) : QString());
+    if (p)
+        set_text(r, s("mperson2"), buyer_name(*p));
+    else if (missing == missing_buyer_name::empty)
+        set_text(r, s("mperson2"), QString());
     set_text(r, s("mtel2"), code.isEmpty() ? QString() : job.queries.first_tel(code));
 }
 

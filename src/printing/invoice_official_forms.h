@@ -29,7 +29,11 @@ void official_printed_sums(report::report_run& r, official_names n = {});
 void fill_official_seller(report::report_run& r, invoice_print_job const& job);
 // The buyer block; `msabat2` shows the person's national identifier or registration number.
 enum class buyer_id { shenaseh, sabat };
-void fill_official_buyer(report::report_run& r, const invoice_print_job& job, buyer_id id);
+// Without a person row for the buyer code the name is written empty, or left as the layout
+// stores it (the official forms 22 and 25 to 27).
+enum class missing_buyer_name { empty, as_stored };
+void fill_official_buyer(report::report_run& r, const invoice_print_job& job, buyer_id id,
+                         missing_buyer_name missing = missing_buyer_name::empty);
 // `MFACTOR`, `MDATE` and `attach`.
 void fill_official_invoice_fields(report::report_run& r, const invoice_print_job& job);
 

@@ -91,12 +91,8 @@ sale_variant_chooser::sale_variant_chooser(variant s, std::function<int()> line_
     v->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &sale_variant_chooser::confirm);
     connect(cancel, &QPushButton::clicked, this, &sale_variant_chooser::cancel);
-}
-
-// Centred across the screen (shifted left by half the zoom's growth), a quarter of the free
-// height down.
-void sale_variant_chooser::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
+    // Centred across the screen (shifted left by half the zoom's growth), a quarter of the free
+    // height down; show_form keeps this placement when it enlarges the dialog.
     place_centred(this, 4);
 }
 

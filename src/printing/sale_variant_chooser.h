@@ -5,7 +5,6 @@
 #include <functional>
 
 class QRadioButton;
-class QShowEvent;
 
 namespace printing {
 
@@ -26,9 +25,6 @@ public:
     sale_variant_chooser(variant s, std::function<int()> line_count, QWidget* parent = nullptr);
 
     static const std::vector<variant>& all();
-
-protected:
-    void showEvent(QShowEvent* e) override;
 
 private:
     void confirm();

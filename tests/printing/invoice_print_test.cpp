@@ -513,13 +513,17 @@ TEST_P(invoice_print, each_layout_gives_its_preview_the_caption_of_its_form) {
 }
 
 // A buyer code without a person row empties the buyer's name, as it does the buyer's other
-// boxes: a user's layout that stores a text in the name box does not print it.
+// boxes: a user's layout that stores a text in the name box does not print it, except on the
+// official forms that leave the name as stored.
 TEST_P(invoice_print, a_buyer_without_a_person_row_prints_an_empty_name_over_the_layouts_text) {
     QTemporaryDir folder;
     current_session().layout_print_folder = folder.path();
     auto d = print_test::sample_invoice(1);
     d.invoice.person = QStringLiteral("9999");
-    for (const char* layout : {"sale_sanad_num31_REP", "sale_sanad_num61_REP", "sale_sanad_num56_REP"}) {
+    // The official forms 22 and 25 to 27 leave the name as the layout stores it.
+    for (const auto& [layout, kept] : {std::pair{"sale_sanad_num31_REP", false}, std::pair{"sale_sanad_num61_REP", false},
+                                       std::pair{"sale_sanad_num56_REP", false}, std::pair{"sale_sanad_num25_REP", true},
+                                       std::pair{"sale_sanad_num22_REP", true}}) {
         const QString name = QString::fromLatin1(layout);
         render(name, d);  // writes the built-in design into the folder
         const QString file = folder.filePath(name + QStringLiteral(".rpx"));
@@ -534,6 +538,10 @@ TEST_P(invoice_print, a_buyer_without_a_person_row_prints_an_empty_name_over_the
         f.write(xml.toUtf8());
         f.close();
         const printed p = render(name, d);
+        if (kept) {
+            EXPECT_EQ(p.text(1, QStringLiteral("mperson2")), QStringLiteral("نام خريدار")) << layout;
+            continue;
+        }
         for (const auto& it : p.items) EXPECT_NE(it.text, QStringLiteral("نام خريدار")) << layout;
         EXPECT_TRUE(p.text(1, QStringLiteral("mperson2")).isEmpty()) << layout;
     }

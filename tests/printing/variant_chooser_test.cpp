@@ -2,12 +2,16 @@
 // that have one, and a fresh start at the first option every time.
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <tuple>
 #include <utility>
 
 #include "library/scripted_prompts.h"
+#include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/screen_registry.h"
 #include "printing/invoice_print_screens.h"
 #include "printing/sale_variant_chooser.h"
@@ -143,4 +147,25 @@ TEST(variant_chooser, confirm_and_cancel_are_picture_buttons) {
             EXPECT_EQ(b->toolTip(), QString::fromUtf8(tip)) << name;
         }
     }
+}
+
+// Shown enlarged by the zoom factor, the chooser stands centred across the screen's free area by
+// its enlarged width, and a quarter of the room its designed height leaves down.
+TEST(variant_chooser, an_enlarged_chooser_is_centred_by_its_shown_size) {
+    current_session().zoom = 25;
+    sale_variant_chooser d(variant_named(QStringLiteral("sale_quvan_report")), [] { return 1; });
+    const QSize designed = d.sizeHint().expandedTo(d.minimumSize());  // before show_form enlarges it
+    QRect shown;
+    QTimer::singleShot(50, &d, [&] {
+        shown = d.frameGeometry().isValid() ? d.geometry() : QRect();
+        d.reject();
+    });
+    show_form(&d);
+    current_session().zoom = 0;
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_GT(shown.width(), designed.width());
+    const QRect a = d.screen()->availableGeometry();
+    EXPECT_NEAR(shown.x(), a.x() + (a.width() - shown.width()) / 2, 2);
+    // Its designed height is the shown one without the zoom's growth.
+    EXPECT_NEAR(shown.y(), a.y() + (a.height() - shown.height() * 100 / 125) / 4, 2);
 }
