@@ -222,9 +222,9 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     g->addWidget(field("mname"), 0, 3, 1, 3);
     g->addWidget(field("mno1"), 1, 0);
     g->addWidget(field("mno2"), 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("درصد"), entry), 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("در صد"), entry), 1, 2);
     g->addWidget(field("mpercent_add"), 1, 3);
-    g->addWidget(new QLabel(QStringLiteral("مبلغ"), entry), 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("مبلغ ثابت"), entry), 1, 4);
     g->addWidget(field("mnum_add"), 1, 5);
     g->addWidget(field("marzesh"), 2, 0);
     g->addWidget(field("mtakhfif"), 2, 1);
@@ -259,10 +259,8 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     rg->addWidget(tax_return_.moein, 1, 1);
     rg->addWidget(tax_return_.taf, 1, 2);
     v->addWidget(returns);
-    auto* remark = new QHBoxLayout;
-    remark->addWidget(new QLabel(QStringLiteral("توضيحات"), entry));
-    remark->addWidget(field("mattach"), 1);
-    v->addLayout(remark);
+    // The remarks are read and written with the item but not shown here.
+    field("mattach")->setVisible(false);
     v->addStretch();
     v->addWidget(record_buttons());
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));

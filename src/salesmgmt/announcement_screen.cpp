@@ -312,8 +312,8 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
     pattern_->setText(QStringLiteral("%"));
     mix_ = new widgets::lookup_combo(box);
     mix_->setObjectName(QStringLiteral("part_mix_list"));
-    mix_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 60),
-                       document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 200)});
+    mix_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("كد"), {}, 60),
+                       document_column(QStringLiteral("name"), QStringLiteral("نام مجموع كالا"), {}, 200)});
     mix_->set_display_column(QStringLiteral("name"));
     mix_->set_value_column(QStringLiteral("serial"));
     mix_->set_rows(store_.item_mixes());
@@ -348,7 +348,6 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
     });
     connect(clear, &QPushButton::clicked, this, [this] {
         grid_->clear_rows();
-        grid_->add_row(QStringList(grid_->column_count(), QString()));
         mark_dirty();
     });
     connect(copy_row, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("SSCommand1"), [this] { copy_row_to_all(); }); });
@@ -418,8 +417,7 @@ void announcement_screen::empty_file() {
         show_person(agent_, agent_code_, {});
         batel_->setChecked(false);
         fori_->setChecked(false);
-        if (onvan_) onvan_->setEditText(QString());
-        if (tasviyeh_) tasviyeh_->setEditText(QString());
+        // The sales title and settlement kind keep their last texts.
         fingerprint_ = {};
     });
 }
@@ -501,6 +499,7 @@ announcement announcement_screen::on_screen() const {
         l.date1 = cell("date1");
         l.date2 = cell("date2");
         l.nobat = cell("nobat");
+        l.row = r + 1;
         // A row the grid added past the last one and left empty is no row.
         bool blank = true;
         for (const QString& t : {l.part, l.fee, l.darsad, l.quantity1, l.quantity2, l.money1, l.money2, l.date1,

@@ -113,16 +113,17 @@ std::optional<announcement_fault> check_announcement(announcement_kind k, const 
         return announcement_fault{QStringLiteral(" تاريخ وارد نشده است .... "), QStringLiteral("MDATE"), -1};
     for (int i = 0; i < int(a.lines.size()); ++i) {
         const announcement_line& l = a.lines[std::size_t(i)];
+        const int at = l.row > 0 ? l.row - 1 : i;
         auto fault = [&](const QString& text) {
-            return announcement_fault{row_fault_head + QString::number(i + 1) + QLatin1Char('\r') + text,
-                                      QStringLiteral("SSDBGrid1"), i};
+            return announcement_fault{row_fault_head + QString::number(at + 1) + QLatin1Char('\r') + text,
+                                      QStringLiteral("SSDBGrid1"), at};
         };
         // The date check names its own fault; it is shown without the row's heading.
         auto date_fault = [&](const QString& d) -> std::optional<announcement_fault> {
             if (blank_date(d)) return std::nullopt;
             const QString e = jalali_date_error(d.trimmed());
             if (e.isEmpty()) return std::nullopt;
-            return announcement_fault{e, QStringLiteral("SSDBGrid1"), i};
+            return announcement_fault{e, QStringLiteral("SSDBGrid1"), at};
         };
         const auto fee = number_of(l.fee);
         if (is_discount(k)) {
@@ -309,7 +310,7 @@ void announcement_store::insert_rows(const announcement& a, qint64 serial) {
         if (l.part.trimmed().isEmpty()) continue;
         db::binds b{company_,
                     serial,
-                    qint64(i + 1),
+                    qint64(l.row > 0 ? l.row : int(i) + 1),
                     text_value(a.date),
                     text_value(a.person.trimmed()),
                     text_value(a.person_sale.trimmed()),

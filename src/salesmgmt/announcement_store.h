@@ -41,6 +41,7 @@ struct announcement_line {
     QString money1, money2;        // discount only: purchase-amount window
     QString date1, date2;
     QString nobat;                 // discount only: purchase turn
+    int row = 0;                   // its row in the editor's grid from 1 (blank rows counted); 0: its place here
 };
 
 struct announcement {

@@ -1,7 +1,6 @@
 #include "salesmgmt/target_screens.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -163,14 +162,18 @@ void totals_under(widgets::data_grid* grid, QWidget* page, QVBoxLayout* v, int n
 const QString picker_labels[] = {QString(), QStringLiteral("مرکز فروش"), QStringLiteral("نماينده فروش"),
                                  QStringLiteral("مدير فروش")};
 
-// Builds the four scope tabs with their three period tabs; `page` fills tab n's page.
+// Builds the four scope tabs with their three period tabs; `page` fills tab n's page. `front`
+// names the period tab each scope opens on (year when none is given).
 void build_tabs(QWidget* screen, session_state& s, std::array<target_tab_controls, 12>& tabs,
                 const std::function<void(int, QWidget*, QVBoxLayout*, QGridLayout*)>& page,
-                const QString* captions = scope_captions) {
+                const QString* captions = scope_captions, const std::array<int, 4>& front = {0, 0, 0, 0}) {
     auto* outer = new QVBoxLayout(screen);
     auto* scopes = new QTabWidget(screen);
     scopes->setObjectName(QStringLiteral("SSTab1"));
-    const db::row_set lists[] = {db::row_set(), target_centres(*s.conn, s.company), target_agents(*s.conn, s.company),
+    // The centres are the program's shared centre list.
+    lookup_lists shared;
+    const db::row_set lists[] = {db::row_set(), shared.rows(*s.conn, s.company, QStringLiteral("list_center")),
+                                 target_agents(*s.conn, s.company),
                                  target_managers(*s.conn, s.company)};
     for (int sc = 0; sc < 4; ++sc) {
         auto* periods = new QTabWidget;
@@ -199,6 +202,7 @@ void build_tabs(QWidget* screen, session_state& s, std::array<target_tab_control
             page(n, w, v, head);
             periods->addTab(w, period_captions[p]);
         }
+        periods->setCurrentIndex(front[std::size_t(sc)]);
         scopes->addTab(periods, captions[sc]);
     }
     outer->addWidget(scopes);
@@ -287,7 +291,7 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         if (c.picker)
             connect(c.picker, &widgets::lookup_combo::chosen, this,
                     [this, n] { guarded(this, tabs_[std::size_t(n - 1)].picker->objectName(), [&] { load_targets(n); }); });
-    });
+    }, scope_captions, {0, 2, 2, 1});  // the centre and agent scopes open on their quarters, the managers on a month
     // A period tab brought to the front loads when its grid is empty.
     for (int sc = 0; sc < 4; ++sc) {
         auto* periods = findChild<QTabWidget*>(n_name("SSTab", sc + 2));
@@ -423,8 +427,8 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
         if (t.period == 0) {
             c.to_date =
                 checked_date_box(w, n_name("mdate", (n - 1) / 3 + 1).toLatin1().constData(), date_check::on_leave);
-            const QDate today = QDate::currentDate();
-            c.to_date->set_date_text(jalali_date_text(gregorian_to_jalali(today.year(), today.month(), today.day())));
+            // Today as the session read it from the server's clock.
+            c.to_date->set_date_text(s_.today);
             head->addWidget(new QLabel(QStringLiteral("تا تاريخ"), w), 1, 0);
             head->addWidget(c.to_date, 1, 1);
         }

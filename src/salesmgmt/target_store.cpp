@@ -151,8 +151,8 @@ void save_targets(db::connection& c, int company, const rights_guard& rights, co
 }
 
 db::row_set target_agents(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT v.person, trim(coalesce(f.family, '') || ' ' || coalesce(f.name, '') || ' ' ||"
-                                  " coalesce(f.laghab, '')) AS person_name FROM sale_visitor v JOIN file_person f ON"
+    return c.query(QStringLiteral("SELECT v.person, coalesce(f.family, '') || ' ' || coalesce(f.name, '') || ' ' ||"
+                                  " coalesce(f.laghab, '') AS person_name FROM sale_visitor v JOIN file_person f ON"
                                   " f.serial = v.person AND f.company = ? WHERE v.company = ? ORDER BY v.person"),
                    {company, company});
 }
@@ -160,11 +160,6 @@ db::row_set target_agents(db::connection& c, int company) {
 db::row_set target_managers(db::connection& c, int company) {
     return c.query(QStringLiteral("SELECT DISTINCT name AS person_name FROM file_collection WHERE company = ?"
                                   " ORDER BY name"),
-                   {company});
-}
-
-db::row_set target_centres(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT center_code, center_name FROM center WHERE company = ? ORDER BY center_code"),
                    {company});
 }
 

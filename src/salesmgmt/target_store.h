@@ -61,10 +61,9 @@ void save_targets(db::connection& c, int company, const rights_guard& rights, co
                   const activity_user& u);
 
 // The pickers' lists: agents (`person`, `person_name`), managers (`person_name`, the person
-// groups' names), centres (`center_code`, `center_name`).
+// groups' names).
 db::row_set target_agents(db::connection& c, int company);
 db::row_set target_managers(db::connection& c, int company);
-db::row_set target_centres(db::connection& c, int company);
 
 // The control of targets against final sales invoices.
 // Period windows of the fiscal year `year` (dates compared as text, both ends included): a month

@@ -101,6 +101,24 @@ TEST_P(announcement_screen_test, opens_on_the_last_refuses_faulty_rows_and_saves
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 3")), 0);
 }
 
+// Each line keeps the number of its grid row: a blank row left between two lines still counts.
+TEST_P(announcement_screen_test, lines_are_numbered_by_their_grid_rows) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    widgets::data_grid* grid = screen.rows_grid();
+    screen.button("m_append")->click();
+    grid->add_row(QStringList(grid->column_count(), QString()));
+    grid->add_row({QStringLiteral("P1"), QStringLiteral("پيچ"), QStringLiteral("900"), QString(), QString(), QString(),
+                   QString()});
+    screen.button("m_update")->click();
+    ASSERT_EQ(screen.shown_serial(), 3) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"),
+                                     QStringLiteral("serial = 3 AND part = 'P2' AND radif = 1")),
+              1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"),
+                                     QStringLiteral("serial = 3 AND part = 'P1' AND radif = 3")),
+              1);
+}
+
 TEST_P(announcement_screen_test, a_save_over_another_users_change_asks_first) {
     salesmgmt::announcement_screen screen(session, announcement_kind::price);
     screen.rows_grid()->set_text(0, QStringLiteral("fee"), QStringLiteral("350"));

@@ -221,6 +221,37 @@ TEST_P(target_screen_test, scope_pickers_drop_down_columns_at_their_designed_wid
     }
 }
 
+// The targets screen opens the company on its year, the centres and agents on their quarters
+// and the managers on a month.
+TEST_P(target_screen_test, targets_open_each_scope_on_its_own_period_tab) {
+    salesmgmt::sales_target_screen targets(s);
+    const int front[] = {0, 2, 2, 1};
+    for (int sc = 0; sc < 4; ++sc) {
+        auto* periods = targets.findChild<QTabWidget*>(QStringLiteral("SSTab%1").arg(sc + 2));
+        ASSERT_NE(periods, nullptr) << sc;
+        EXPECT_EQ(periods->currentIndex(), front[sc]) << sc;
+    }
+}
+
+// The centre pickers list the shared centres by name; the dates up to which the scopes are
+// controlled start on the session's today.
+TEST_P(target_screen_test, control_lists_centres_by_name_and_starts_on_the_sessions_today) {
+    conn().exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '1', 'شيراز'),"
+                               " (1, '2', 'اصفهان')"));
+    s.today = QStringLiteral("1390/05/05");
+    salesmgmt::target_control_screen control(s);
+    widgets::lookup_combo* picker = control.tab(4).picker;
+    db::row_set& rows = picker->rows();
+    QStringList codes;
+    for (rows.move_first(); !rows.eof(); rows.move_next()) codes << rows.text(QStringLiteral("center_code")).trimmed();
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    for (const char* name : {"mdate1", "mdate2", "mdate3", "mdate4"}) {
+        auto* d = control.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name));
+        ASSERT_NE(d, nullptr) << name;
+        EXPECT_EQ(d->date_text(), QStringLiteral("1390/05/05")) << name;
+    }
+}
+
 TEST_P(target_screen_test, control_tab_compares_with_sales) {
     {
         salesmgmt::sales_target_screen targets(s);
