@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
@@ -89,6 +90,13 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     increase_->setChecked(true);
     decrease_ = new QRadioButton(QStringLiteral("كاهش"), this);
     decrease_->setObjectName(QStringLiteral("adding2"));
+    // A click on the checked decrease turns the change back into an increase.
+    auto was_checked = std::make_shared<bool>(false);
+    connect(decrease_, &QRadioButton::pressed, this, [this, was_checked] { *was_checked = decrease_->isChecked(); });
+    connect(decrease_, &QRadioButton::clicked, this, [this, was_checked] {
+        if (*was_checked) increase_->setChecked(true);
+        *was_checked = false;
+    });
     percent_ = widgets::text_box(this, "PERCENT", 3);
     money_ = widgets::text_box(this, "MONEY", 9);
     filter_number_keys(percent_, key_filter_kind::number);

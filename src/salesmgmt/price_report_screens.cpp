@@ -67,6 +67,17 @@ QString report_title(const session_state& s, const QString& code) {
     return u" گزارش "_s + (s.conn ? get_report_title(*s.conn, s.company, code) : QString());
 }
 
+// The printed report's tag, shown as the preview's caption: the report title and its twin's side.
+QString printed_tag(const session_state& s, const QString& code, bool sale) {
+    return u" گزارش چاپي "_s + (s.conn ? get_report_title(*s.conn, s.company, code) : QString()) +
+           (sale ? u" & فروش "_s : u" & خريد "_s);
+}
+
+report::report_document tagged(report::report_document doc, const QString& tag) {
+    doc.title = tag;
+    return doc;
+}
+
 void show_preview(QWidget* screen, const QString& layout, report::report_document doc, const QString& message) {
     auto* preview = new report::report_preview(std::move(doc));
     if (!message.isEmpty()) active_prompts().notice(screen, message);
@@ -219,7 +230,7 @@ report::report_document price_list_document(price_list_screen& screen, QString* 
     };
     run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
     run.hooks.format = fill_page_number;
-    return run.render();
+    return tagged(run.render(), printed_tag(s, screen.objectName(), sale));
 }
 
 // ---- fee control ----
@@ -295,7 +306,7 @@ report::report_document fee_control_document(fee_control_screen& screen, QString
         }
     };
     run.hooks.format = fill_page_number;
-    return run.render();
+    return tagged(run.render(), printed_tag(s, u"sale_bojeh_scale"_s, true));
 }
 
 // ---- additions and deductions ----
@@ -465,7 +476,7 @@ report::report_document add_menu_document(add_menu_report_screen& screen, QStrin
     };
     run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
     run.hooks.format = fill_page_number;
-    return run.render();
+    return tagged(run.render(), printed_tag(s, sale ? u"sale_pay_add_menus"_s : u"KHARID_pay_add_menus"_s, sale));
 }
 
 namespace {

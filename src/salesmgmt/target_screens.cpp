@@ -32,6 +32,7 @@
 #include "platform/report/report_preview.h"
 #include "platform/report/report_run.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -251,8 +252,13 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         // A target may be negative: the cells take a minus sign.
         for (const char* col : {"quantity", "fee", "amount"})
             c.grid->set_key_filter(QString::fromLatin1(col), [](QChar ch) { return number_key(ch) || ch == u'-'; });
-        attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
-                               QStringLiteral("part"), QStringLiteral("part_name"));
+        const documents::item_drop_downs items =
+            attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
+                                   QStringLiteral("part"), QStringLiteral("part_name"), {.names_by_name = true});
+        // Both item lists show the code and the name alone, at their designed widths.
+        for (widgets::grid_drop_down* list : {items.by_number, items.by_name})
+            list->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 2646 / 15),
+                               document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 5292 / 15)});
         // The totals stand right under the grid, the buttons under them.
         totals_under(c.grid, w, v, n, s_.zoom, {{"sum_quantity", "quantity"}, {"sum_amount", "amount"}});
         // The buttons keep their captions whole.

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <gtest/gtest.h>
 
@@ -237,6 +238,15 @@ TEST_P(announcement_screen_test, bulk_price_change_lists_then_changes_the_listed
     conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
                                " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'C2', 'رضايي', 'حسن', '', 1, 1)"));
     salesmgmt::price_adding_screen screen(session);
+    // A click on the checked decrease checks the increase again; the two are never both clear.
+    auto* up = screen.findChild<QRadioButton*>(QStringLiteral("adding1"));
+    auto* down = screen.findChild<QRadioButton*>(QStringLiteral("adding2"));
+    ASSERT_TRUE(up && down);
+    down->click();
+    EXPECT_TRUE(down->isChecked());
+    down->click();
+    EXPECT_TRUE(up->isChecked());
+    EXPECT_FALSE(down->isChecked());
     // F9 in the buyer box narrows its list to the names holding the words typed.
     auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
     ASSERT_NE(buyer, nullptr);

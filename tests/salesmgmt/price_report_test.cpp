@@ -303,6 +303,7 @@ TEST_P(price_report_test, add_menu_screen_lists_a_long_list_a_page_at_a_time) {
     // The print reads the others first and prints every invoice.
     const report::report_document doc = salesmgmt::add_menu_document(*screen);
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")).size(), 509);
+    EXPECT_EQ(doc.title, QStringLiteral(" گزارش چاپي  & فروش "));
     EXPECT_EQ(list->row_count(), 509);
     EXPECT_FALSE(list->has_rest());
     db::row_set shown = list->source().clone();
@@ -331,6 +332,8 @@ TEST_P(price_report_test, price_list_screen_blanks_zero_prices_and_prints_the_fi
     EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("3,000")});
+    // The preview is tagged with the printed report's title and the sales side.
+    EXPECT_EQ(doc.title, QStringLiteral(" گزارش چاپي  & فروش "));
     screen->close();
     s.conn = nullptr;
 }
@@ -459,6 +462,7 @@ TEST_P(price_report_test, fee_control_averages_per_month_beside_the_yearly_targe
     EXPECT_EQ(texts_of(doc, QStringLiteral("mpart_mix")), QStringList{QStringLiteral("بدون مجموع كالا")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("Month2")).first(), QStringLiteral("200"));
     EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum12")), QStringList{QStringLiteral("400")});
+    EXPECT_EQ(doc.title, QStringLiteral(" گزارش چاپي  & فروش "));
     screen->close();
     s.conn = nullptr;
 }

@@ -21,6 +21,7 @@
 #include "library/session_state.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/marketing_screen.h"
@@ -230,6 +231,33 @@ TEST_P(target_screen_test, targets_open_each_scope_on_its_own_period_tab) {
         auto* periods = targets.findChild<QTabWidget*>(QStringLiteral("SSTab%1").arg(sc + 2));
         ASSERT_NE(periods, nullptr) << sc;
         EXPECT_EQ(periods->currentIndex(), front[sc]) << sc;
+    }
+}
+
+// The target grids' item lists show the code and the name alone; the name list is in name order.
+TEST_P(target_screen_test, target_item_lists_show_code_and_name_the_names_in_their_order) {
+    masterdata_test::add_item(conn(), QStringLiteral("A2"), QStringLiteral("آچار"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    salesmgmt::sales_target_screen targets(s);
+    for (const char* name : {"SSDBDropDown1", "SSDBDropDown2"}) {
+        auto* list = targets.findChild<widgets::grid_drop_down*>(QString::fromLatin1(name));
+        ASSERT_NE(list, nullptr) << name;
+        emit list->opened();
+        const widgets::grid_column* code = list->list().column(QStringLiteral("number"));
+        const widgets::grid_column* item = list->list().column(QStringLiteral("name"));
+        ASSERT_TRUE(code && item) << name;
+        EXPECT_EQ(code->caption, QStringLiteral("كد كالا"));
+        EXPECT_EQ(item->caption, QStringLiteral("نام كالا"));
+        EXPECT_EQ(code->width, 2646 / 15);
+        EXPECT_EQ(item->width, 5292 / 15);
+        for (const char* other : {"tabag", "band", "unit"})
+            EXPECT_EQ(list->list().column(QString::fromLatin1(other)), nullptr) << name << other;
+        QStringList codes;
+        for (list->rows().move_first(); !list->rows().eof(); list->rows().move_next())
+            codes << list->rows().text(QStringLiteral("number")).trimmed();
+        EXPECT_EQ(codes, std::string(name) == "SSDBDropDown1" ? (QStringList{QStringLiteral("A1"), QStringLiteral("A2")})
+                                                             : (QStringList{QStringLiteral("A2"), QStringLiteral("A1")}))
+            << name;
     }
 }
 
