@@ -349,18 +349,25 @@ db::row_set porsant_scale_managers(db::connection& c, int company, const commiss
 }
 
 commission_totals commission_report_totals(const db::row_set& rows) {
-    commission_totals t;
+    // The amounts are added as stored (cents included) and only the sums are rounded to whole
+    // rials for display, so fractions of many rows are not lost one by one.
+    __int128 porsant = 0;
+    __int128 amount = 0;
     QSet<qint64> counted;
     for (int i = 0; i < rows.record_count(); ++i) {
-        t.porsant += rows.value_at(i, QStringLiteral("porsant")).toLongLong();
+        qint64 v = 0;
+        if (core::detail::fixed_from_db(rows.value_at(i, QStringLiteral("porsant")), 2, core::rounding::half_even, v))
+            porsant += v;
         const qint64 serial = rows.value_at(i, QStringLiteral("serial")).toLongLong();
         if (counted.contains(serial)) continue;
         counted.insert(serial);
-        qint64 amount = 0;
-        core::detail::fixed_from_db(rows.value_at(i, QStringLiteral("sum_amount")), 0, core::rounding::half_even,
-                                    amount);
-        t.amount += amount;
+        v = 0;
+        if (core::detail::fixed_from_db(rows.value_at(i, QStringLiteral("sum_amount")), 2, core::rounding::half_even, v))
+            amount += v;
     }
+    commission_totals t;
+    core::detail::divide_rounded(porsant, 100, core::rounding::half_away, t.porsant);
+    core::detail::divide_rounded(amount, 100, core::rounding::half_away, t.amount);
     return t;
 }
 

@@ -213,3 +213,17 @@ TEST_P(commission_report_test, comparisons_per_centre_agent_and_manager) {
 ZAVLIN_BOTH_BACKENDS(commission_report_test);
 
 }  // namespace
+
+TEST(commission_report_totals, sums_the_stored_amounts_before_rounding_them) {
+    // Three invoices of 1,000.50 (as a numeric(15,2) column holds them) and one listed twice
+    // for two agent slots: the sales total is 3,001.50 shown as 3,002, not three rounded rows.
+    const db::row_set rows(QStringList{QStringLiteral("serial"), QStringLiteral("porsant"),
+                                       QStringLiteral("sum_amount")},
+                           {{1, QStringLiteral("10.50"), QStringLiteral("1000.50")},
+                            {2, QStringLiteral("10.50"), QStringLiteral("1000.50")},
+                            {2, QVariant(), QStringLiteral("1000.50")},
+                            {3, 7, QStringLiteral("1000.50")}});
+    const salesmgmt::commission_totals t = salesmgmt::commission_report_totals(rows);
+    EXPECT_EQ(t.amount, 3002);
+    EXPECT_EQ(t.porsant, 28);
+}
