@@ -318,6 +318,10 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
     mix_->set_value_column(QStringLiteral("serial"));
     mix_->set_rows(store_.item_mixes());
     mix_->setCurrentIndex(-1);
+    // A class, group or mix typed must be the entry its list stands on.
+    require_current_item(tabag_, this);
+    require_current_item(band_, this);
+    require_in_list(mix_, this, QStringLiteral("name"));
     g->addWidget(new QLabel(QStringLiteral("طبقه كالا"), box), 0, 0);
     g->addWidget(tabag_, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("گروه كالا"), box), 0, 2);

@@ -329,8 +329,6 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
         guarded(this, u"load"_s, [&] { bind_lookup(stock_, lists_, session(), u"list_stock"_s); });
         stock_->setCurrentIndex(-1);
         require_in_list(stock_, this);
-        // Another warehouse lists the invoices of the chosen item again.
-        connect(stock_, &QComboBox::currentIndexChanged, this, [this] { guarded(this, u"stock_list"_s, [this] { show_invoices(); }); });
         g->addWidget(l, 1, 0);
         g->addWidget(stock_, 1, 1);
     }

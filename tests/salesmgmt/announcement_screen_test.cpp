@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -217,6 +218,24 @@ TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_ar
     screen.button("m_append")->click();
     EXPECT_EQ(screen.rows_grid()->row_count(), 1);  // a first row to type into
     screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/04/01"));
+    // A class or a mix typed that is not in its list is refused on leaving.
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    auto* tabag = screen.findChild<QComboBox*>(QStringLiteral("mtabag"));
+    ASSERT_TRUE(tabag && tabag->lineEdit());
+    tabag->setEditText(QStringLiteral("ناموجود"));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(tabag->lineEdit(), &out);
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_EQ(said.messages.back(), invalid);
+    tabag->setEditText(QString());
+    said.messages.clear();
+    auto* mix = screen.findChild<widgets::lookup_combo*>(QStringLiteral("part_mix_list"));
+    ASSERT_NE(mix, nullptr);
+    mix->setEditText(QStringLiteral("ناموجود"));
+    EXPECT_FALSE(mix->leave());
+    EXPECT_EQ(said.messages, QStringList{invalid});
+    mix->setEditText(QString());
+    EXPECT_TRUE(mix->leave());
     screen.fill_rows_from_filters();
     widgets::data_grid* grid = screen.rows_grid();
     ASSERT_EQ(grid->row_count(), 2);  // P3 is not for sale
