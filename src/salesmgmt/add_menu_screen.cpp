@@ -17,7 +17,9 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/number_fields.h"
 #include "salesmgmt/screen_parts.h"
 #include "schema/table_declaration.h"
 
@@ -215,6 +217,12 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
     for (const char* name : {"mpercent_add", "mnum_add", "mzarib24", "mzarib36"})
         filter_number_keys(entry->findChild<QLineEdit*>(QString::fromLatin1(name)), key_filter_kind::number);
+    // The fixed amount is typed plain in up to 9 digits at the left and shown grouped in up to 11
+    // at the right; the percentage is typed at the left and shown at the right.
+    auto* amounts = new widgets::number_fields(this);
+    amounts->add(entry->findChild<QLineEdit*>(QStringLiteral("mnum_add")),
+                 {QStringLiteral("######"), 9, QStringLiteral("###,###"), 11, 0});
+    widgets::align_left_while_focused(entry->findChild<QLineEdit*>(QStringLiteral("mpercent_add")));
 
     g->addWidget(new QLabel(QStringLiteral("كد"), entry), 0, 0);
     g->addWidget(field("mserial"), 0, 1);

@@ -4,6 +4,9 @@
 // percentage and amount kept), and the delete with its activity rows on both sides.
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -182,6 +185,24 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     // A stored item that another user deleted is not written again in place.
     m.serial = QStringLiteral("005");
     EXPECT_FALSE(store.save_existing(m, {1, QStringLiteral("كاربر")}));
+
+    // The fixed amount is typed plain in up to 9 characters and shown grouped in up to 11.
+    auto* amount = field<QLineEdit>(screen, "mnum_add");
+    amount->setText(QStringLiteral("1,234,567"));
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(amount, &in);
+    EXPECT_EQ(amount->text(), QStringLiteral("1234567"));
+    EXPECT_EQ(amount->maxLength(), 9);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(amount, &out);
+    EXPECT_EQ(amount->text(), QStringLiteral("1,234,567"));
+    EXPECT_EQ(amount->maxLength(), 11);
+    // The captions of the percentage and the amount; the remarks box is not shown.
+    QStringList captions;
+    for (const QLabel* l : screen.findChildren<QLabel*>()) captions << l->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("در صد")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("مبلغ ثابت")));
+    EXPECT_FALSE(field<QLineEdit>(screen, "mattach")->isVisibleTo(&screen));
 }
 
 ZAVLIN_BOTH_BACKENDS(add_menu_test);
