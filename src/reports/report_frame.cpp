@@ -114,6 +114,7 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(filter_page_);
+    filter_scroll_ = scroll;
     filter_tab_ = new QWidget;
     auto* tab_layout = new QVBoxLayout(filter_tab_);
     tab_layout->setContentsMargins(0, 0, 0, 0);
@@ -350,6 +351,8 @@ void report_frame::reload_layout(int number) {
 void report_frame::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!layouts_loaded_) guarded(this, u"load"_s, [this] { load_layouts(); });
+    // The fields above the tabs stay whole beside the lists, in the sizes the zoom gave them.
+    if (panel_fits_) filter_scroll_->setMinimumHeight(filter_page_->sizeHint().height() + 2 * filter_scroll_->frameWidth());
     for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
 }
 
@@ -449,6 +452,7 @@ void report_frame::filters_above_tabs(int stretch) {
     v->insertWidget(0, filter_tab_, stretch);
     v->setStretchFactor(tabs_, 1);
     filter_tab_->show();
+    panel_fits_ = stretch == 0;
 }
 
 QPushButton* report_frame::add_open_button(const QString& caption) {

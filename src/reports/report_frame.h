@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 struct session_state;
 
@@ -207,6 +208,8 @@ private:
     QTabWidget* tabs_;
     QWidget* filter_page_;
     QWidget* filter_tab_;  // the tab holding the filter panel and, at first, the buttons
+    QScrollArea* filter_scroll_;  // the panel's scroll area
+    bool panel_fits_ = false;  // above the tabs, the panel is as high as its fields need
     QGridLayout* filter_grid_;
     QPushButton* calc_;
     QPushButton* undo_;

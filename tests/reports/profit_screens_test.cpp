@@ -222,6 +222,9 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
     EXPECT_EQ(screen->tabs()->tabText(1), u"ريز دريافتها و پرداختها"_s);
     for (const QString& box : {u"only_ok"_s, u"mnew_year"_s})
         EXPECT_TRUE(screen->grid(1)->parentWidget()->isAncestorOf(screen->findChild<QCheckBox*>(box))) << box.toStdString();
+    // The fields above the tabs stand whole, the last one too.
+    auto* agent = screen->findChild<QWidget*>(u"person_sale_list"_s);
+    EXPECT_EQ(agent->visibleRegion().boundingRect().height(), agent->height());
     // Both printouts keep every column on the paper, and a delay of 0 days prints as 0.
     db::row_set printed = screen->grid(1)->source().clone();
     printed.move_first();
