@@ -21,6 +21,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -168,6 +169,9 @@ QWidget* announcement_screen::build_header(QWidget* page) {
         tasviyeh_ = coded_box(box, "mtasviyeh", c, 110, session().company, true);
         require_in_list(onvan_, this);
         require_in_list(tasviyeh_, this);
+        // The title and the settlement kind are chosen from their lists only: typed characters are dropped.
+        widgets::drop_typed_keys(onvan_);
+        widgets::drop_typed_keys(tasviyeh_);
         g->addWidget(new QLabel(QStringLiteral("عنوان فروش"), box), 2, 0);
         g->addWidget(onvan_, 2, 1);
         g->addWidget(new QLabel(QStringLiteral("نوع تسويه"), box), 2, 3);

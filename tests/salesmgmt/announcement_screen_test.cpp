@@ -103,6 +103,19 @@ TEST_P(announcement_screen_test, opens_on_the_last_refuses_faulty_rows_and_saves
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price"), QStringLiteral("serial = 3")), 0);
 }
 
+// The sales title and settlement kind take no typed characters.
+TEST_P(announcement_screen_test, title_and_settlement_take_no_typed_characters) {
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    for (const char* name : {"monvan", "mtasviyeh"}) {
+        auto* box = screen.findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr) << name;
+        box->setEditText(QString());
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QCoreApplication::sendEvent(box, &key);
+        EXPECT_EQ(box->currentText(), QString()) << name;
+    }
+}
+
 // Each line keeps the number of its grid row: a blank row left between two lines still counts.
 TEST_P(announcement_screen_test, lines_are_numbered_by_their_grid_rows) {
     salesmgmt::announcement_screen screen(session, announcement_kind::price);
