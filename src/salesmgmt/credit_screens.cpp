@@ -490,7 +490,8 @@ credit_control_screen::credit_control_screen(session_state& s, QWidget* parent) 
 
 std::vector<credit_control_row> credit_control_screen::on_grid() const {
     std::vector<credit_control_row> rows;
-    for (int r = 0; r < grid_->row_count(); ++r)
+    // The blank last row is where a new line is typed, not a line.
+    for (int r = 0; r < grid_->held_row_count(); ++r)
         rows.push_back({grid_->text(r, QStringLiteral("carbar")).trimmed(), grid_->text(r, QStringLiteral("person")).trimmed(),
                         grid_->text(r, QStringLiteral("person_sale")).trimmed(),
                         grid_->text(r, QStringLiteral("person_name")).trimmed(),
@@ -506,14 +507,7 @@ void credit_control_screen::delete_rows() {
 }
 
 void credit_control_screen::save() {
-    std::vector<credit_control_row> rows = on_grid();
-    // A line added and left empty is not an assignment.
-    rows.erase(std::remove_if(rows.begin(), rows.end(),
-                              [](const credit_control_row& r) {
-                                  return r.carbar.isEmpty() && r.person.isEmpty() && r.person_sale.isEmpty() &&
-                                         r.person_name.isEmpty() && r.person_sale_name.isEmpty();
-                              }),
-               rows.end());
+    const std::vector<credit_control_row> rows = on_grid();
     if (const auto fault = check_credit_control(rows)) {
         grid_->set_current(fault->row, QStringLiteral("carbar"));
         active_prompts().message(this, fault->message);

@@ -539,6 +539,15 @@ TEST_P(announcement_screen_test, credit_control_is_saved_whole_and_checked_line_
     // The save replaces the company's set (radif 0) and leaves the other company's rows; a user
     // who may not change sales data is refused and nothing changes.
     grid->set_text(2, QStringLiteral("carbar"), QStringLiteral("رضا"));
+    // A wholly blank line among them is refused like any line naming nobody; the blank last row,
+    // where a new line is typed, is no line.
+    grid->insert_row(1);
+    button(screen, "Command1")->click();
+    EXPECT_EQ(said.messages.back(), QStringLiteral("نام خريدار و يا نام بازارياب بايد وارد شود ."));
+    EXPECT_EQ(grid->current_row(), 1);
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_control_atabar"), QStringLiteral("radif = 3")), 1);
+    grid->remove_row(1);
+    grid->add_row(QStringList(grid->column_count(), QString()));
     const QSet<QString> granted = session.rights;
     session.rights.clear();
     button(screen, "Command1")->click();
