@@ -193,16 +193,18 @@ const screen_description<band_table_record>& band_table_fields() {
     return d;
 }
 
-// A band: from and to (rials or units) and the percentage, kept to two decimals as the column
-// stores it; a cell that holds no number is refused on the grid.
+// A band: from and to (rials or units) rounded to whole numbers and the percentage to two
+// decimals, as the columns store them; a cell that holds no number is refused on the grid.
 const line_description<commission_band>& band_lines() {
     using L = commission_band;
     const auto amount = [](qint64 L::*m) {
         return std::pair{std::function<QString(const L&)>([m](const L& b) { return amount_text(b.*m); }),
                          std::function<void(L&, const QString&)>([m](L& b, const QString& t) {
-                             const auto v = core::money::parse(t.trimmed());
-                             if (!v) throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
-                             b.*m = v->rials();
+                             // A fraction is rounded to the whole number the column keeps.
+                             qint64 v = 0;
+                             if (!core::detail::parse_fixed(t.trimmed(), 0, core::rounding::half_even, v, true))
+                                 throw refusal(invalid_text, QStringLiteral("SSDBGrid2"));
+                             b.*m = v;
                          })};
     };
     static const auto d = [&] {

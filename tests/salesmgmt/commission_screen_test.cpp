@@ -158,7 +158,8 @@ TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the
     ASSERT_FALSE(prompts.messages.isEmpty());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" درصد نبايد از 99.99 بزرگتر باشد "));
     bands->set_text(0, QStringLiteral("darsad"), QStringLiteral("1.5"));
-    bands->add_row({QStringLiteral("10,000,000"), QStringLiteral("50,000,000"), QStringLiteral("2")});
+    // A bound with a fraction is kept rounded to the whole number the column holds.
+    bands->add_row({QStringLiteral("10,000,000"), QStringLiteral("50,000,000.6"), QStringLiteral("2")});
     screen.button("m_update")->click();
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
     EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
@@ -166,7 +167,7 @@ TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the
     ASSERT_TRUE(t);
     ASSERT_EQ(t->bands.size(), 2u);
     EXPECT_EQ(t->bands[0].darsad, 150);
-    EXPECT_EQ(t->bands[1].money2, 50000000);
+    EXPECT_EQ(t->bands[1].money2, 50000001);
     EXPECT_EQ(t->no, 1);
 }
 
