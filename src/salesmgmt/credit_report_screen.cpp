@@ -94,8 +94,9 @@ reports::report_frame::calc_job buyer_credit_screen::prepare_calc() {
     const int company = session().company;
     auto out = std::make_shared<db::row_set>();
     return {[a, b, company, out](db::connection& c) { *out = buyer_credit_rows(c, company, a, b); },
-            [this, out] {
+            [this, out, a, b] {
                 rows_ = *out;
+                calculated_ = {a, b};
                 grid(1)->bind(rows_);
                 // A new calculation shows every buyer again.
                 grid(3)->set_current(0, u"letter"_s);
@@ -103,6 +104,14 @@ reports::report_frame::calc_job buyer_credit_screen::prepare_calc() {
 }
 
 void buyer_credit_screen::filter_letter(const QString& letter) {
+    // "همه" reads the buyers again over the period of the last calculation, so what others saved
+    // since shows too.
+    if (letter == u"همه"_s && calculated_) {
+        session_state& s = session();
+        rows_ = buyer_credit_rows(*s.conn, s.company, calculated_->first, calculated_->second);
+        grid(1)->bind(rows_);
+        return;
+    }
     grid(1)->bind(rows_with_letter(rows_, letter, true));
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "platform/db/row_set.h"
 #include "reports/report_frame.h"
 
@@ -36,6 +39,8 @@ private:
     int date_report_ = 1;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     db::row_set rows_;
+    // The period of the last calculation.
+    std::optional<std::pair<QString, QString>> calculated_;
 };
 
 report::report_document buyer_credit_document(buyer_credit_screen& screen, QString* message = nullptr);

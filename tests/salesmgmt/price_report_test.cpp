@@ -398,8 +398,11 @@ TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
     const report::report_document doc = salesmgmt::buyer_credit_document(*screen);
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field3")), QStringList{QStringLiteral("كريمي علي")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("MDATE1")), QStringList{QStringLiteral("1403/02/01")});
+    // "همه" reads the buyers again over the calculated period: a ceiling raised since shows.
+    conn().exec(QStringLiteral("UPDATE file_person SET atabar = 500000 WHERE serial = '11'"));
     screen->filter_letter(QStringLiteral("همه"));
-    EXPECT_GE(list->row_count(), 2);
+    ASSERT_EQ(list->row_count(), 2);
+    EXPECT_EQ(list->source().value_at(1, QStringLiteral("atabar")).toLongLong(), 500000);
     // Without the right to natural persons the person button opens nothing.
     s.rights.clear();
     EXPECT_EQ(screen->open_person(), QString());
