@@ -32,7 +32,6 @@ message_view::message_view(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     auto* play = new QPushButton(QStringLiteral("پخش صدا"), this);
     play->setObjectName(QStringLiteral("play"));
-    play->setEnabled(false);  // no voice note travels with these messages
     auto* close = new QPushButton(QStringLiteral("خروج / انصراف"), this);
     close->setObjectName(QStringLiteral("ansaraf"));
     buttons->addWidget(play);

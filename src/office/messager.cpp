@@ -36,15 +36,15 @@ QString u(const char* s) {
 
 }  // namespace
 
-void check_message_path(const QString& path, const QString& focus) {
+void check_message_path(const QString& path, const QString& focus, bool trailing_dots) {
     const QString p = path.trimmed();
     if (p.isEmpty()) return;
     const QFileInfo info(p);
     if (info.isFile()) return;
     const bool folder_with_files = info.isDir() && !QDir(p).entryList(QDir::Files).isEmpty();
     if (folder_with_files && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
-        throw refusal(u(" لطفا فايلي را مشخص نماييد .... "), focus);
-    throw refusal(u(" مسير بطور صحيح مشخص نشده است .... "), focus);
+        throw refusal(trailing_dots ? u(" لطفا فايلي را مشخص نماييد .... ") : u(" لطفا فايلي را مشخص نماييد "), focus);
+    throw refusal(trailing_dots ? u(" مسير بطور صحيح مشخص نشده است .... ") : u(" مسير بطور صحيح مشخص نشده است "), focus);
 }
 
 messager::messager(QWidget* parent) : QWidget(parent) {

@@ -35,7 +35,8 @@ private:
 };
 
 // The check of the file path of a message or a request: nothing for a blank path; otherwise
-// refuses a path that names no file, and a folder named with its trailing separator.
-void check_message_path(const QString& path, const QString& focus);
+// refuses a path that names no file, and a folder named with its trailing separator. The request
+// sheet's attachments say it without the trailing dots the message form and documents use.
+void check_message_path(const QString& path, const QString& focus, bool trailing_dots = true);
 
 }  // namespace office

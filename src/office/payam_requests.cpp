@@ -271,17 +271,22 @@ void payam::build_requests(QWidget* page) {
             };
             require_in_list(by_number, QStringLiteral("number"), this, fill_item(by_number), clear_cell("part_name"));
             require_in_list(by_name, QStringLiteral("name"), this, fill_item(by_name), clear_cell("part"));
-            auto code_list = [&](const char* name, const char* code, const char* text, const std::vector<QStringList>& values) {
+            auto code_list = [&](const char* name, const char* code, const char* text, const char* caption,
+                                 const std::vector<QStringList>& values) {
                 auto* l = new widgets::grid_drop_down(lines);
                 l->setObjectName(QString::fromLatin1(name));
-                l->set_columns({widgets::make_column(code, "كد", 60), widgets::make_column(text, "نام", 160)});
+                l->set_columns({widgets::make_column(code, "كد", 60), widgets::make_column(text, caption, 160)});
                 l->set_value_column(QString::fromLatin1(code));
                 l->set_rows(rows_of({QString::fromLatin1(code), QString::fromLatin1(text)}, values));
                 require_in_list(l, QString::fromLatin1(code), this);
+                // "0" stands for no centre or project and is taken without a look in the list.
+                l->set_validate([listed = l->validation()](const QString& typed) {
+                    return QString(typed).remove(QLatin1Char(' ')) == QLatin1String("0") || listed(typed);
+                });
                 return l;
             };
-            lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", centre_rows));
-            lines->attach_drop_down(QStringLiteral("projeh"), code_list("projeh_DropDown", "projeh_code", "projeh_name", project_rows));
+            lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", "نام مركز", centre_rows));
+            lines->attach_drop_down(QStringLiteral("projeh"), code_list("projeh_DropDown", "projeh_code", "projeh_name", "نام پروژه", project_rows));
             f->addRow(lines);
             f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request", 1000));
         }
@@ -479,7 +484,7 @@ void payam::send_request() {
         for (int r = 0; r < files_->row_count(); ++r) {
             const QString path = files_->text(r, QStringLiteral("path")).trimmed();
             if (path.isEmpty()) continue;
-            if (k == request_kind::general) check_message_path(path, QStringLiteral("SSDBGrid6"));
+            if (k == request_kind::general) check_message_path(path, QStringLiteral("SSDBGrid6"), false);
             files.push_back(read_attachment(path, subject_->currentText().trimmed()));
         }
         const QString ask = confirmation_text(panel, current_session().user_name);

@@ -198,10 +198,18 @@ void payam::save_phone_book() {
 void payam::build_settings(QWidget* page) {
     auto* v = new QVBoxLayout(page);
     auto* f = new QFormLayout;
-    for (auto [name, caption] : {std::pair{"mvahead", "واحد سازماني"}, std::pair{"mlogin_name", "نام كامپيوتر"},
-                                 std::pair{"mperson", "شماره پرسنلي"}, std::pair{"memail", "آدرس ايميل"},
-                                 std::pair{"mmobile", "شماره موبايل"}, std::pair{"mattach11", "توضيحات"}}) {
-        auto* e = widgets::read_only_box(page, name);
+    // The profile's own data may be edited on the tab but only the alarm and the substitute are saved.
+    struct shown_box {
+        const char* name;
+        const char* caption;
+        int length;
+    };
+    for (auto [name, caption, length] : {shown_box{"mvahead", "واحد سازماني", 50}, shown_box{"mlogin_name", "نام كامپيوتر", 50},
+                                         shown_box{"mperson", "شماره پرسنلي", 100}, shown_box{"memail", "آدرس ايميل", 100},
+                                         shown_box{"mmobile", "شماره موبايل", 100}, shown_box{"mattach11", "توضيحات", 1000}}) {
+        auto* e = new QLineEdit(page);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setMaxLength(length);
         f->addRow(u(caption), e);
     }
     // The substitute: a user of the company picked by name, shown with his code; empty for none.
@@ -237,7 +245,7 @@ void payam::build_settings(QWidget* page) {
     period->addWidget(new QLabel(u("دقيقه"), page));
     f->addRow(u("فاصله زماني ارسال آلارم"), period);
     v->addLayout(f);
-    // The referral-visibility switches are set by the administrator; this tab only shows them.
+    // The referral-visibility switches can be ticked here, but only the administrator's setting is kept.
     auto* views = new QGroupBox(u("امکان رويت ساير ارجاعات وجود داشته باشد"), page);
     views->setObjectName(QStringLiteral("referral_views"));
     auto* vg = new QGridLayout(views);
@@ -247,7 +255,6 @@ void payam::build_settings(QWidget* page) {
                                  std::pair{"MARJA_BAYGAN", "بايگاني و آرشيو"}, std::pair{"MARJA_CAR", "مديريت گردش کار"},
                                  std::pair{"MARJA_FAX", "مديريت Fax"}, std::pair{"MARJA_EMAIL", "مديريت Email"}}) {
         auto* b = widgets::check_box(views, name, u(caption));
-        b->setEnabled(false);
         vg->addWidget(b, at / 4, at % 4);
         referral_views_.push_back(b);
         ++at;

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
@@ -128,10 +129,22 @@ void referral_dialog::done(int r) {
 bool referral_dialog::chk_sanad() {
     return guarded(this, QStringLiteral("chk_sanad"), [this] {
         const auto rows = grid_->rows();
-        if (mode_ == mode::report)
-            check_report_referral(date_->text(), subject_->currentText(), text_->toPlainText(), rows);
-        else
-            check_referral(date_->text(), subject_->currentText(), rows);
+        try {
+            if (mode_ == mode::report)
+                check_report_referral(date_->text(), subject_->currentText(), text_->toPlainText(), rows);
+            else
+                check_referral(date_->text(), subject_->currentText(), rows);
+        } catch (const refusal& r) {
+            // A row without a recipient: the grid stays on it.
+            if (r.focus().isEmpty())
+                for (size_t i = 0; i < rows.size(); ++i)
+                    if (rows[i].recipient.trimmed().isEmpty()) {
+                        grid_->set_current(int(i), QStringLiteral("arja"));
+                        break;
+                    }
+            throw;
+        }
+        if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("arja"));
     });
 }
 

@@ -40,6 +40,7 @@
 #include "office/referral_grid.h"
 #include "office_fixture.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
@@ -246,6 +247,13 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_TRUE((*quantity_keys)(QLatin1Char('7')) && (*quantity_keys)(QLatin1Char('.')));
     EXPECT_FALSE((*quantity_keys)(QLatin1Char('a')));
     EXPECT_EQ(lines->key_filter(lines->column_index(QStringLiteral("description"))), nullptr);
+    // A centre or project of "0" is no centre and passes the cell; an unknown code does not.
+    for (const char* name : {"center_DropDown", "projeh_DropDown"}) {
+        auto* codes = lines->findChild<widgets::grid_drop_down*>(QString::fromLatin1(name));
+        ASSERT_NE(codes, nullptr) << name;
+        EXPECT_TRUE(codes->validate(QStringLiteral(" 0 "))) << name;
+        EXPECT_FALSE(codes->validate(QStringLiteral("ZZ9"))) << name;
+    }
     lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
     field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
     cartable.request_grid()->add_picked({receiver}, true);
@@ -427,10 +435,28 @@ TEST_P(office_screen_test, f9_in_the_subject_box_narrows_its_list_to_the_typed_t
     }
 }
 
-TEST_P(office_screen_test, the_settings_tab_shows_the_users_referral_views_and_lets_none_be_changed) {
+TEST_P(office_screen_test, the_referral_check_stays_on_a_row_without_recipient_and_else_goes_to_the_first_row) {
+    cartable_link::pending_document() = {24, 512};
+    office::referral_dialog d(office::referral_dialog::mode::document);
+    field<QComboBox>(d, "mmozoh")->setCurrentText(u("بررسي فاکتور"));
+    auto* grid = d.grid();
+    grid->add_row({QString(), receiver, QString()});
+    grid->add_row({QString(), QStringLiteral("  "), QString()});
+    grid->add_row({QString(), receiver, QString()});
+    grid->set_current(2, QStringLiteral("arja"));
+    EXPECT_FALSE(d.chk_sanad());
+    EXPECT_EQ(said.messages.last(), u(" گيرنده مشخص نشده است "));
+    EXPECT_EQ(grid->current_row(), 1);
+    grid->set_text(1, QStringLiteral("arja"), receiver);
+    grid->set_current(2, QStringLiteral("arja"));
+    EXPECT_TRUE(d.chk_sanad());
+    EXPECT_EQ(grid->current_row(), 0);
+}
+
+TEST_P(office_screen_test, the_settings_tab_shows_the_profile_and_a_save_keeps_only_the_alarm_and_substitute) {
     conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh = 1, arja_nameh_in = 0, arja_nameh_out = 1, arja_nameh_int = 0,"
-                               " arja_baygan = 1, arja_car = 0, arja_fax = 0, arja_email = 1 WHERE name = ?"),
-                {sender});
+                               " arja_baygan = 1, arja_car = 0, arja_fax = 0, arja_email = 1, vahead = ?, email = ? WHERE name = ?"),
+                {u("مالي"), QStringLiteral("a@b.c"), sender});
     office::payam cartable;
     for (const auto& [name, on] : {std::pair{"MARJA_nameh", true}, std::pair{"MARJA_NAMEH_IN", false},
                                    std::pair{"MARJA_NAMEH_OUT", true}, std::pair{"MARJA_NAMEH_INT", false},
@@ -440,8 +466,23 @@ TEST_P(office_screen_test, the_settings_tab_shows_the_users_referral_views_and_l
         auto* b = field<QCheckBox>(cartable, name);
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->isChecked(), on);
-        EXPECT_FALSE(b->isEnabled());
+        EXPECT_TRUE(b->isEnabled());
+        b->setChecked(!on);
     }
+    auto* unit = field(cartable, "mvahead");
+    EXPECT_EQ(unit->text(), u("مالي"));
+    EXPECT_FALSE(unit->isReadOnly());
+    unit->setText(u("فروش"));
+    field(cartable, "memail")->setText(QStringLiteral("x@y.z"));
+    cartable.save_settings();
+    QSqlQuery q = conn().exec(QStringLiteral("SELECT arja_nameh, arja_nameh_in, arja_email, vahead, email FROM dabir_adari WHERE name = ?"),
+                              {sender});
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toInt(), 0);
+    EXPECT_EQ(q.value(2).toInt(), 1);
+    EXPECT_EQ(q.value(3).toString().trimmed(), u("مالي"));
+    EXPECT_EQ(q.value(4).toString().trimmed(), QStringLiteral("a@b.c"));
 }
 
 TEST_P(office_screen_test, the_substitute_picker_lists_the_users_by_name_and_code_and_shows_the_stored_one) {
@@ -684,5 +725,34 @@ TEST_P(office_screen_test, the_settings_keep_the_period_as_typed_and_the_general
 }
 
 ZAVLIN_BOTH_BACKENDS(office_screen_test);
+
+// The message form and the personal documents end their path refusals with dots; the request
+// sheet's attachments say the same without them.
+TEST(message_path, the_request_sheet_refuses_a_bad_path_without_the_trailing_dots) {
+    QTemporaryDir dir;
+    QFile(dir.filePath(QStringLiteral("a.txt"))).open(QIODevice::WriteOnly);
+    const QString missing = dir.filePath(QStringLiteral("missing.txt"));
+    const QString folder = dir.path() + QLatin1Char('/');
+    const struct {
+        QString path;
+        bool dots;
+        const char* message;
+    } cases[] = {
+        {missing, true, " مسير بطور صحيح مشخص نشده است .... "},
+        {missing, false, " مسير بطور صحيح مشخص نشده است "},
+        {folder, true, " لطفا فايلي را مشخص نماييد .... "},
+        {folder, false, " لطفا فايلي را مشخص نماييد "},
+        {dir.filePath(QStringLiteral("a.txt")), false, ""},
+    };
+    for (const auto& c : cases) {
+        QString said;
+        try {
+            office::check_message_path(c.path, QStringLiteral("SSDBGrid6"), c.dots);
+        } catch (const refusal& r) {
+            said = r.message();
+        }
+        EXPECT_EQ(said, u(c.message)) << c.path.toStdString() << c.dots;
+    }
+}
 
 }  // namespace
