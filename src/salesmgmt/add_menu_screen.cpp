@@ -12,6 +12,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/show_form.h"
@@ -320,10 +321,29 @@ add_menu_screen::account_row add_menu_screen::account_pair(QWidget* entry, QWidg
     account_row r;
     r.caption = new QLabel(parent);
     r.moein = entry->findChild<widgets::lookup_combo*>(QString::fromLatin1(moein));
-    bind_lookup(r.moein, lookups_, session(), QStringLiteral("list_hasab_moein"));
+    // The ledger accounts by number, with whether they take a detail account as yes or no; the
+    // detail accounts by name.
+    const auto col = [](const char* name, const QString& caption, int width, bool shown = true) {
+        widgets::grid_column c{QString::fromLatin1(name), caption};
+        c.width = width;
+        c.visible = shown;
+        return c;
+    };
+    bind_lookup(r.moein, lookups_, session(), QStringLiteral("list_hasab_moein"),
+                lookup_view{.columns = {col("number", QStringLiteral("معين"), 90),
+                                        col("name", QStringLiteral("نام حساب"), 200),
+                                        col("taf_ok", QStringLiteral("تفصيلي پذير"), 80),
+                                        col("active", QString(), 0, false)}});
+    r.moein->list().set_look_hook([](int, const QString& column, widgets::cell_look& look) {
+        if (column == u"taf_ok") look.text = look.text.trimmed() == u"1" ? QStringLiteral("بله") : QStringLiteral("خير");
+    });
     require_in_list(r.moein, this, {}, invalid_value);
     r.taf = entry->findChild<widgets::lookup_combo*>(QString::fromLatin1(taf));
-    bind_lookup(r.taf, lookups_, session(), QStringLiteral("list_hasab_taf"));
+    bind_lookup(r.taf, lookups_, session(), QStringLiteral("list_hasab_taf"),
+                lookup_view{.columns = {col("number", QStringLiteral("تفصيلي"), 90),
+                                        col("name", QStringLiteral("نام حساب"), 200),
+                                        col("active", QString(), 0, false)},
+                            .order_by = QStringLiteral("name")});
     require_in_list(r.taf, this, {}, invalid_value);
     for (widgets::lookup_combo* b : {r.moein, r.taf}) b->setMinimumWidth(160);
     return r;

@@ -203,6 +203,23 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     EXPECT_TRUE(captions.contains(QStringLiteral("در صد")));
     EXPECT_TRUE(captions.contains(QStringLiteral("مبلغ ثابت")));
     EXPECT_FALSE(field<QLineEdit>(screen, "mattach")->isVisibleTo(&screen));
+
+    // The ledger list says whether an account takes a detail account; the detail list is by name.
+    c.exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES"
+                          " ('90000', 'ي آخر', 5, 0, 1, 1)"));
+    salesmgmt::add_menu_screen fresh(session);
+    auto* ledger = field<widgets::lookup_combo>(fresh, "moein_list");
+    auto* detail = field<widgets::lookup_combo>(fresh, "taf_list");
+    ASSERT_TRUE(ledger && detail);
+    EXPECT_EQ(ledger->list().column(QStringLiteral("number"))->caption, QStringLiteral("معين"));
+    EXPECT_EQ(detail->list().column(QStringLiteral("number"))->caption, QStringLiteral("تفصيلي"));
+    QStringList yes_no;
+    for (int i = 0; i < ledger->list().rowCount(); ++i)
+        yes_no << ledger->list().shown_text(i, ledger->rows().column_index(QStringLiteral("taf_ok")));
+    EXPECT_EQ(yes_no, (QStringList{QStringLiteral("بله"), QStringLiteral("خير")}));
+    QStringList details;
+    for (int i = 0; i < detail->list().rowCount(); ++i) details << detail->rows().text_at(i, detail->rows().column_index(QStringLiteral("number"))).trimmed();
+    EXPECT_EQ(details, (QStringList{QStringLiteral("90001"), QStringLiteral("90000")}));
 }
 
 ZAVLIN_BOTH_BACKENDS(add_menu_test);
