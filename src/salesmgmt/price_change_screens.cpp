@@ -22,6 +22,7 @@
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -101,6 +102,8 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     money_ = widgets::text_box(this, "MONEY", 9);
     filter_number_keys(percent_, key_filter_kind::number);
     filter_number_keys(money_, key_filter_kind::number);
+    widgets::align_left_while_focused(percent_);
+    widgets::align_left_while_focused(money_);
 
     int row = 0;
     auto pair = [&](const QString& caption, QWidget* w, int col) {

@@ -114,6 +114,15 @@ TEST_P(announcement_screen_test, title_and_settlement_take_no_typed_characters) 
         QCoreApplication::sendEvent(box, &key);
         EXPECT_EQ(box->currentText(), QString()) << name;
     }
+    // The buyers' lists show the code captioned as a serial and the name, the person's kind hidden.
+    for (const char* name : {"person_list", "person_list1"}) {
+        auto* buyer = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        ASSERT_NE(buyer, nullptr) << name;
+        EXPECT_EQ(buyer->list().column(QStringLiteral("serial"))->caption, QStringLiteral("سريال"));
+        EXPECT_EQ(buyer->list().column(QStringLiteral("name"))->caption, QStringLiteral("نام"));
+        EXPECT_FALSE(buyer->list().column(QStringLiteral("no_person"))->visible);
+        EXPECT_EQ(buyer->list().column(QStringLiteral("char_name")), nullptr);
+    }
 }
 
 // Each line keeps the number of its grid row: a blank row left between two lines still counts.
