@@ -63,6 +63,9 @@ TEST(predefined_report_titles, codes_carry_the_titles_their_printouts_are_headed
         {"stock_limit_stk", "نقطه سفارش"},
         {"stock_min_stk", "حداقل موجودي"},
         {"stock_max_stk", "حداكثر موجودي"},
+        {"sale_porsant_scale_center", "مقايسه پورسانت مراكز فروش"},
+        {"sale_porsant_person_scale", "مقايسه پورسانت نماينده هاي فروش"},
+        {"sale_porsant_person_collection", "مقايسه پورسانت مديران فروش"},
     };
     for (const auto& [code, title] : expected) {
         SCOPED_TRACE(code);
