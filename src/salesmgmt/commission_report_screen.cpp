@@ -1,5 +1,7 @@
 #include "salesmgmt/commission_report_screen.h"
 
+#include "platform/core/money.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -276,7 +278,15 @@ report::report_document commission_report_document(commission_report_screen& scr
         if (k == commission_report_screen::kind::center) r.ctl(u"center_name"_s).text = chosen;
         if (k == commission_report_screen::kind::person) r.ctl(u"agent_name"_s).text = chosen;
     };
-    run.hooks.fetch = [](report::report_run& r) { r.ctl(u"radif"_s).text = QString::number(r.record_number()); };
+    run.hooks.fetch = [k](report::report_run& r) {
+        r.ctl(u"radif"_s).text = QString::number(r.record_number());
+        // An invoice of no amount takes nothing back: its row prints "0", where the pattern
+        // leaves a zero blank.
+        if (k != commission_report_screen::kind::returns || !r.record()) return;
+        qint64 amount = 0;
+        core::detail::fixed_from_db(r.record()->value(u"sum_amount"_s), 2, core::rounding::half_even, amount);
+        if (amount == 0) r.ctl(u"by_pass_return"_s).text = u"0"_s;
+    };
     run.hooks.format = fill_page_number;
     return run.render();
 }

@@ -92,6 +92,21 @@ TEST_P(commission_screen_test, the_kaf_keeps_both_kafs_and_the_serial_shows) {
     }
 }
 
+TEST_P(commission_screen_test, the_return_print_shows_no_commission_taken_back_of_an_invoice_without_amount) {
+    invoice(3, QStringLiteral("10"), 0, 1000, 0);
+    conn().exec(QStringLiteral("UPDATE sale_book SET by_pass_amount = 100000"));
+    auto* screen = new salesmgmt::commission_report_screen(s, ::kind::returns);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    const report::report_document doc =
+        salesmgmt::commission_report_document(*screen, QStringLiteral("SALE_porsant_return_REP"));
+    // 100,000 of 1,000,000 takes back 2,000; of 800,000, 19,000 × 1/8 = 2,375; of nothing, "0".
+    EXPECT_EQ(texts_of(doc, QStringLiteral("by_pass_return")),
+              (QStringList{QStringLiteral("2,000"), QStringLiteral("2,375"), QStringLiteral("0")}));
+    screen->close();
+}
+
 TEST_P(commission_screen_test, per_invoice_totals_letters_and_print) {
     auto* screen = new salesmgmt::commission_report_screen(s, kind::factor);
     screen->show();
