@@ -23,6 +23,7 @@
 #include "office/office_kinds.h"
 #include "office/referral_grid.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 
@@ -221,6 +222,7 @@ void payam::build_lists() {
     answered_sender_ = widgets::choice_combo(answered_page, "list_carbar", users, true);
     answered_sender_->setEditable(true);
     answered_kind_ = widgets::choice_combo(answered_page, "no_payam", kind_filter_texts(), true);
+    widgets::drop_typed_keys(answered_kind_);
     dates_[0] = new widgets::jalali_date_edit(answered_page);
     dates_[0]->setObjectName(QStringLiteral("mdate1"));
     dates_[1] = new widgets::jalali_date_edit(answered_page);
@@ -253,6 +255,7 @@ void payam::build_lists() {
     sent_recipient_ = widgets::choice_combo(sent_page, "list_carbar1", users, true);
     sent_recipient_->setEditable(true);
     sent_kind_ = widgets::choice_combo(sent_page, "no_payam1", kind_filter_texts(), true);
+    widgets::drop_typed_keys(sent_kind_);
     dates_[2] = new widgets::jalali_date_edit(sent_page);
     dates_[2]->setObjectName(QStringLiteral("mdate3"));
     dates_[3] = new widgets::jalali_date_edit(sent_page);

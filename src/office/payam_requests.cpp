@@ -39,6 +39,7 @@
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 
@@ -53,6 +54,8 @@ QString u(const char* s) {
 QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable = false) {
     QComboBox* c = widgets::choice_combo(parent, name, items, true);
     c->setEditable(editable);
+    // A list that takes no typing changes only by its drop-down and arrow keys.
+    if (!editable) widgets::drop_typed_keys(c);
     return c;
 }
 

@@ -453,6 +453,21 @@ TEST_P(office_screen_test, the_referral_check_stays_on_a_row_without_recipient_a
     EXPECT_EQ(grid->current_row(), 0);
 }
 
+TEST_P(office_screen_test, the_kind_lists_change_only_by_choosing_never_by_a_typed_letter) {
+    office::payam cartable;
+    for (const char* name : {"no_payam", "no_payam1", "mmor"}) {
+        SCOPED_TRACE(name);
+        auto* box = field<QComboBox>(cartable, name);
+        ASSERT_NE(box, nullptr);
+        ASSERT_GE(box->count(), 2);
+        box->setCurrentIndex(0);
+        const QString letter = box->itemText(box->count() - 1).left(1);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+        QCoreApplication::sendEvent(box, &key);
+        EXPECT_EQ(box->currentIndex(), 0);
+    }
+}
+
 TEST_P(office_screen_test, the_settings_tab_shows_the_profile_and_a_save_keeps_only_the_alarm_and_substitute) {
     conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh = 1, arja_nameh_in = 0, arja_nameh_out = 1, arja_nameh_int = 0,"
                                " arja_baygan = 1, arja_car = 0, arja_fax = 0, arja_email = 1, vahead = ?, email = ? WHERE name = ?"),
