@@ -363,7 +363,10 @@ QWidget* announcement_screen::build_filters(QWidget* page) {
         mix_->setEditText(QString());
     });
     connect(clear, &QPushButton::clicked, this, [this] {
+        // The emptied grid keeps one blank line to type into: the grid adds lines only on moving
+        // on from its last one.
         grid_->clear_rows();
+        grid_->add_row(QStringList(grid_->column_count(), QString()));
         mark_dirty();
     });
     connect(copy_row, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("SSCommand1"), [this] { copy_row_to_all(); }); });
