@@ -78,7 +78,9 @@ void export_command::run(const QString& entry) {
         host_.prompts().notice(notice_no_grid());
         return;
     }
-    if (!is_grid_entry(entry) && !report_window) {
+    // The send to the office automation asks first and then, outside a report preview, does nothing.
+    const bool send_to_automation = entry == u"Send To Auto"_s;
+    if (!is_grid_entry(entry) && !report_window && !send_to_automation) {
         host_.prompts().notice(notice_no_report());
         return;
     }
@@ -97,7 +99,7 @@ void export_command::run(const QString& entry) {
     if (entry == u"XML"_s) return xml(screen, destination, export_folder);
     // The printed-report exports (HTML, text, TIFF, saved reports, sending to the office
     // automation) act on a report's preview window.
-    if (host_.export_report(entry, screen, destination)) return;
+    if (host_.export_report(entry, screen, destination) || send_to_automation) return;
     host_.prompts().notice(u" اين خروجي هنوز آماده نشده است "_s);
 }
 

@@ -564,6 +564,24 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     EXPECT_TRUE(prompts->notices.last().contains(QStringLiteral("محلي براي انتقال")));
 }
 
+// The send of a report to the office automation asks first; a window that is no report
+// preview then gets no notice at all.
+TEST_F(main_window_test, sending_to_the_automation_asks_first_and_ignores_a_window_that_is_no_report) {
+    current_session().export_folder = home.filePath("export_place");
+    widgets::data_grid* g = open_grid(0);
+    g->setFocus();
+    const auto notices = prompts->notices.size();
+    const auto asked = prompts->questions.size();
+    prompts->confirms = {false};
+    window->export_entry(QStringLiteral("Send To Auto"));
+    EXPECT_EQ(prompts->questions.size(), asked + 1);
+    g->setFocus();
+    prompts->confirms = {true};
+    window->export_entry(QStringLiteral("Send To Auto"));
+    EXPECT_EQ(prompts->questions.size(), asked + 2);
+    EXPECT_EQ(prompts->notices.size(), notices) << prompts->notices.join(" | ").toStdString();
+}
+
 TEST_F(main_window_test, print_dispatch_by_screen_name) {
     QStringList shown;
     window->set_layout_opener([&](const QString& layout, QWidget*) {
