@@ -479,7 +479,10 @@ void commission_rule_screen::begin_new() {
     empty_file();
     date_->set_date_text(date);
     lines_->fill(lines);
-    agent_->setFocus();
+    if (second())
+        date_->setFocus();
+    else
+        agent_->setFocus();
 }
 
 std::optional<QString> commission_rule_screen::save_record() {
@@ -579,15 +582,16 @@ void commission_rule_screen::search() {
 void commission_rule_screen::clear_search() {
     search_agent_->setCurrentIndex(-1);
     search_agent_->setEditText(QString());
-    for (QComboBox* b : {search_no_, search_matrix_})
-        if (b) b->setCurrentIndex(0);
-    search_serial1_->clear();
-    search_serial2_->clear();
-    search_date1_->clear_date();
-    search_date2_->clear_date();
+    // The level and the date range stay for the next search.
+    if (search_matrix_) search_matrix_->setCurrentIndex(0);
+    if (search_ravesh_) search_ravesh_->setCurrentIndex(-1);
+    search_serial1_->setText(QStringLiteral("0"));
+    search_serial2_->setText(QStringLiteral("0"));
     search_batel_->setChecked(false);
     rules_->bind(db::row_set());
     rule_lines_->clear_rows();
+    use_saved_layout(rules_, layout_base_ + QStringLiteral("3.grd"));
+    use_saved_layout(rule_lines_, layout_base_ + QStringLiteral("2.grd"));
 }
 
 void commission_rule_screen::show_chosen_lines() {

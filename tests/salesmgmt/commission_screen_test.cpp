@@ -462,13 +462,21 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
         ASSERT_EQ(screen.rules_grid()->row_count(), 1);
         EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("1"));
         if (second) {
+            // Clearing the search keeps the date range and the level; the serials read "0".
             screen.clear_search();
-            screen.findChild<QComboBox*>(QStringLiteral("mno1"))->setCurrentIndex(1);
+            auto* to = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"));
+            EXPECT_EQ(to->date_text(), QStringLiteral("1403/01/15"));
+            EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial1"))->text(), QStringLiteral("0"));
+            to->clear_date();
+            auto* level = screen.findChild<QComboBox*>(QStringLiteral("mno1"));
+            level->setCurrentIndex(1);
             screen.search();
             ASSERT_EQ(screen.rules_grid()->row_count(), 1);
             EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("2"));
             screen.clear_search();
-            screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/15"));
+            EXPECT_EQ(level->currentIndex(), 1);
+            level->setCurrentIndex(0);
+            to->set_date_text(QStringLiteral("1403/01/15"));
             screen.search();
         }
 
