@@ -390,6 +390,7 @@ agent_credit_analysis_screen::agent_credit_analysis_screen(session_state& s, QWi
     auto* final = new QCheckBox(u"با اسناد غير قطعي"_s, filter_page());
     final->setObjectName(u"mfinal"_s);
     final->setChecked(true);
+    new focus_passer(final);
     g->addWidget(final, 0, 2);
     widgets::data_grid* agents =
         add_grid(6, QString(),

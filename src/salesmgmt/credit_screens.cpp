@@ -370,12 +370,16 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     auto* buttons = new QHBoxLayout;
     auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
     auto* ok = widgets::push_button(this, "SSCommand3", QStringLiteral("تاييد اعتبار"));
+    auto* document = widgets::push_button(this, "m_sanad", QStringLiteral("سند"));
     buttons->addWidget(calc);
     buttons->addWidget(ok);
+    buttons->addWidget(document);
     buttons->addStretch();
     v->addLayout(buttons);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_calc"), [this] { list(); }); });
     connect(ok, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("SSCommand3"), [this] { approve(); }); });
+    connect(document, &QPushButton::clicked, this,
+            [this] { guarded(this, QStringLiteral("m_sanad"), [this] { open_document(); }); });
     resize(1150, 650);
 }
 
@@ -401,6 +405,23 @@ void credit_approval_screen::list() {
                         QString::number(r.no_sanad)});
     grid_->set_redraw(true);
     if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("person_atabar_name"));
+}
+
+QString credit_approval_screen::open_document() {
+    const int r = grid_->current_row();
+    if (grid_->row_count() == 0 || r < 0) return {};
+    const qint64 serial = grid_->text(r, QStringLiteral("serial")).trimmed().toLongLong();
+    const int kind = grid_->text(r, QStringLiteral("no_sanad")).trimmed().toInt();
+    if (kind == 1 && s_.has_right(QStringLiteral("MENU_SALE_SANAD")))
+        return reports::open_report_screen(this, QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"), serial)
+                   ? QStringLiteral("sale_sanad")
+                   : QString();
+    if (kind == 3 && s_.has_right(QStringLiteral("MENU_SALE_PISH")))
+        return reports::open_report_screen(this, QStringLiteral("sale_sanad_pish"), QStringLiteral("پيش فاكتور فروش"),
+                                           serial)
+                   ? QStringLiteral("sale_sanad_pish")
+                   : QString();
+    return {};
 }
 
 void credit_approval_screen::approve() {

@@ -64,6 +64,8 @@ public:
 
     void list();
     void approve();
+    // The m_sanad button: opens the current row's invoice or pro-forma. Returns the screen.
+    QString open_document();
     widgets::data_grid* rows_grid() const { return grid_; }
 
 private:
