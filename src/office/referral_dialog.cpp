@@ -15,6 +15,7 @@
 
 #include "library/refusal.h"
 #include "library/show_form.h"
+#include "library/list_refresh.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -100,6 +101,12 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
         subject_->addItem(QString());
         subject_->addItems(store.standard_texts(2));
         subject_->setCurrentIndex(0);
+    });
+    // Subjects defined while the dialog is open are offered when the list next drops down.
+    refill_on_drop_down(subject_, current_session(), list_desc_stamp(), [](QComboBox* box) {
+        box->clear();
+        box->addItem(QString());
+        box->addItems(office_store(office_context::from(current_session())).standard_texts(2));
     });
     require_in_list(subject_, this);
     filter_items_on_f9(subject_);

@@ -12,7 +12,7 @@ void prepare(db::connection& c) {
             QStringLiteral("dabir_adari_sanad"), QStringLiteral("dabir_auto_car"), QStringLiteral("dabir_auto_payam"),
             QStringLiteral("dabir_arja"), QStringLiteral("dabir_copy"), QStringLiteral("dabir_arja_int"),
             QStringLiteral("dabir_copy_int"), QStringLiteral("dabir_setup"), QStringLiteral("data_public"),
-            QStringLiteral("list_desc"), QStringLiteral("list_group"), QStringLiteral("carbar"),
+            QStringLiteral("list_desc"), QStringLiteral("tables_status"), QStringLiteral("list_group"), QStringLiteral("carbar"),
             QStringLiteral("person_person"), QStringLiteral("person_mor_request"), QStringLiteral("person_mar_request"),
             QStringLiteral("person_mos_request"), QStringLiteral("person_vam_request"),
             QStringLiteral("person_money_request"), QStringLiteral("person_carbar_control"),

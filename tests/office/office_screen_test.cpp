@@ -27,6 +27,8 @@
 #include "accounting/voucher_store.h"
 #include "library/cartable_link.h"
 #include "library/document_referral.h"
+#include "library/list_refresh.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
@@ -466,6 +468,21 @@ TEST_P(office_screen_test, the_kind_lists_change_only_by_choosing_never_by_a_typ
         QCoreApplication::sendEvent(box, &key);
         EXPECT_EQ(box->currentIndex(), 0);
     }
+}
+
+TEST_P(office_screen_test, the_referral_subjects_defined_while_the_dialog_is_open_are_offered_on_the_next_drop_down) {
+    cartable_link::pending_document() = {24, 512};
+    office::referral_dialog d(office::referral_dialog::mode::document);
+    auto* subject = field<QComboBox>(d, "mmozoh");
+    ASSERT_NE(subject, nullptr);
+    const int before = subject->count();
+    conn().exec(QStringLiteral("INSERT INTO list_desc (code, \"explain\", company, radif) VALUES (2, ?, 1, 3)"), {u("جلسه هيئت مديره")});
+    update_tables_status(conn(), list_desc_stamp(), 1);
+    QKeyEvent f4(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier);
+    QApplication::sendEvent(subject->lineEdit(), &f4);
+    subject->hidePopup();
+    EXPECT_EQ(subject->count(), before + 1);
+    EXPECT_GE(subject->findText(u("جلسه هيئت مديره")), 0);
 }
 
 TEST_P(office_screen_test, the_settings_tab_shows_the_profile_and_a_save_keeps_only_the_alarm_and_substitute) {
