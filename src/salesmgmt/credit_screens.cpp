@@ -180,6 +180,7 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
             [this] { guarded(this, QStringLiteral("SSCommand2"), [this] { copy_cell_to_column(); }); });
     connect(copy_row, &QPushButton::clicked, this,
             [this] { guarded(this, QStringLiteral("SSCommand7"), [this] { copy_row_to_all(); }); });
+    use_saved_layout(s_, grid_, QStringLiteral("sale_atabar.grd"));
     resize(1100, 650);
 }
 
@@ -279,6 +280,7 @@ void credit_register_screen::copy_row_to_all() {
 
 void credit_register_screen::clear() {
     grid_->clear_rows();
+    use_saved_layout(s_, grid_, QStringLiteral("sale_atabar.grd"));
     read_.clear();
     real_->setChecked(false);
     unreal_->setChecked(false);
@@ -380,6 +382,7 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     connect(ok, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("SSCommand3"), [this] { approve(); }); });
     connect(document, &QPushButton::clicked, this,
             [this] { guarded(this, QStringLiteral("m_sanad"), [this] { open_document(); }); });
+    use_saved_layout(s_, grid_, QStringLiteral("sale_atabar_set.grd"));
     resize(1150, 650);
 }
 

@@ -4,6 +4,9 @@
 // The bulk and raw-material price changes and the credit approval on their screens.
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -469,6 +472,23 @@ TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_tit
     f9();
     EXPECT_EQ(by_name->rows().record_count(), all);
     EXPECT_EQ(by_code->rows().record_count(), all);
+}
+
+// The register and the approval keep their grids' layouts in the user's layout folder: the
+// designed one is written there when the user has none.
+TEST_P(announcement_screen_test, credit_register_and_approval_keep_their_grid_layouts) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_book"), QStringLiteral("sale_setup"),
+                                            QStringLiteral("sale_control_atabar")});
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    session.layout_report_folder = dir.path();
+    {
+        salesmgmt::credit_register_screen register_screen(session);
+        salesmgmt::credit_approval_screen approval(session);
+    }
+    session.layout_report_folder.clear();
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("sale_atabar.grd"))));
+    EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("sale_atabar_set.grd"))));
 }
 
 // The register's person button hands the row's person to its master screen only under the
