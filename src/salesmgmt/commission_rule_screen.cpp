@@ -127,12 +127,14 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     lines_ = new widgets::data_grid(entry);
     lines_->setObjectName(QStringLiteral("SSDBGrid1"));
     const QString amounts = QStringLiteral("###,###,###");
+    // The dates are typed into their mask.
+    const QString dates = QStringLiteral("####/##/##");
     if (second())
         lines_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
                              document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 200),
                              document_column(QStringLiteral("darsad"), QStringLiteral("درصد"), QStringLiteral("##.##"), 60),
-                             document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90),
-                             document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90),
+                             document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), dates, 90),
+                             document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), dates, 90),
                              document_column(QStringLiteral("money1"), QStringLiteral("قيمت پايه"), amounts, 110),
                              document_column(QStringLiteral("tasviyeh"), QStringLiteral("نحوه تسويه"), {}, 120)});
     else
@@ -144,8 +146,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                          document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), amounts, 80),
                          document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ"), amounts, 100),
                          document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"), amounts, 100),
-                         document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90),
-                         document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90)});
+                         document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), dates, 90),
+                         document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), dates, 90)});
     lines_->set_allow_add_new(true);
     lines_->set_allow_delete(true);
     for (const QString& col : lines_->column_names())
