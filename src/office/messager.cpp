@@ -71,6 +71,8 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     users_list_->set_value_column(QStringLiteral("name"));
     grid_->attach_drop_down(QStringLiteral("user_name"), users_list_);
     require_in_list(users_list_, QStringLiteral("name"), this);
+    // A recipient is only picked: typed characters are dropped.
+    grid_->set_key_filter(QStringLiteral("user_name"), [](QChar) { return false; });
     // The list keeps an empty row at its end: a recipient is picked into it from the drop-down,
     // one at a time, and the Delete key removes the rows chosen by their header.
     connect(grid_, &widgets::data_grid::after_column_update, this, [this](int, const QString&) { keep_blank_row(); });

@@ -283,6 +283,10 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
         // One recipient goes into the empty row the list keeps; removing it brings the row back.
         auto* recipients = field<widgets::data_grid>(m, "SSDBGrid1");
         ASSERT_EQ(recipients->row_count(), 1);
+        // The recipient cell takes no typed character: a name is picked from its list.
+        const auto* typed = recipients->key_filter(recipients->column_index(QStringLiteral("user_name")));
+        ASSERT_NE(typed, nullptr);
+        EXPECT_FALSE((*typed)(QLatin1Char('a')) || (*typed)(QChar(0x0639)));
         recipients->remove_row(0);
         QCoreApplication::processEvents();
         ASSERT_EQ(recipients->row_count(), 1);
