@@ -113,18 +113,23 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     case kind::person: {
         const bool center = k == kind::center;
         widgets::data_grid* list =
-            center ? add_grid(1, QString(), {reports::report_column(u"center_name"_s, u"مراكز فروش"_s, 260)})
-                   : add_grid(1, QString(), {reports::report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 260)});
+            center ? add_grid(1, QString(), {reports::report_column(u"center_name"_s, u"مراكز فروش"_s, px(7276))})
+                   : add_grid(1, QString(), {reports::report_column(u"person_sale_name"_s, u"نماينده فروش"_s, px(7276))});
         std::vector<widgets::grid_column> detail = {
-            reports::report_column(u"porsant"_s, center ? u"مبلغ کل پورسانت"_s : u"مبلغ پورسانت"_s, 110, amount_format),
-            reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, 120, amount_format),
-            reports::report_column(u"stock_name"_s, u"انبار"_s, 120),
-            reports::report_column(u"person_name"_s, u"نام خريدار"_s, 200)};
-        if (!center) {
-            detail.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, 80));
-            detail.push_back(reports::report_column(u"factor"_s, u"فاكتور"_s, 70));
+            reports::report_column(u"porsant"_s, center ? u"مبلغ کل پورسانت"_s : u"مبلغ پورسانت"_s, px(2646), amount_format),
+            reports::report_column(u"sum_amount"_s, u"مبلغ فاكتور"_s, px(2646), amount_format),
+            reports::report_column(u"stock_name"_s, u"انبار"_s, px(3519)),
+            reports::report_column(u"person_name"_s, u"نام خريدار"_s, px(3519))};
+        if (center) {
+            detail.push_back(centred(u"date"_s, u"تاريخ"_s, 2011));
+            detail.push_back(centred(u"factor"_s, u"فاكتور"_s, 2064));
+            detail.push_back(centred(u"serial"_s, u"سريال"_s, 1773));
+        } else {
+            detail.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, px(2011)));
+            detail.push_back(reports::report_column(u"factor"_s, u"فاكتور"_s, px(2064)));
+            // The agent's invoices show no serial; it stays for the open-invoice button.
+            detail.push_back(reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false));
         }
-        detail.push_back(reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false));
         report = add_grid(2, invoices_tab, std::move(detail));
         connect(list, &widgets::data_grid::row_column_changed, this,
                 [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_detail(); }); });
