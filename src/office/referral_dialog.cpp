@@ -108,7 +108,8 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
         box->addItem(QString());
         box->addItems(office_store(office_context::from(current_session())).standard_texts(2));
     });
-    require_in_list(subject_, this);
+    // A subject is picked from the list: a typed text passes only as the entry last picked.
+    require_current_item(subject_, this);
     filter_items_on_f9(subject_);
     connect(pick, &QPushButton::clicked, this, [this] { transfer(pick_recipients(this)); });
     connect(ok, &QPushButton::clicked, this, [this] { send(); });

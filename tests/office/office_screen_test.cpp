@@ -489,6 +489,27 @@ TEST_P(office_screen_test, the_referral_subjects_defined_while_the_dialog_is_ope
     EXPECT_GE(subject->findText(u("جلسه هيئت مديره")), 0);
 }
 
+TEST_P(office_screen_test, the_referral_subject_passes_only_as_the_entry_last_picked) {
+    cartable_link::pending_document() = {24, 512};
+    office::referral_dialog d(office::referral_dialog::mode::document);
+    auto* subject = field<QComboBox>(d, "mmozoh");
+    ASSERT_NE(subject, nullptr);
+    const int picked = subject->findText(u("گزارش ماهانه"));
+    ASSERT_GT(picked, 0);
+    auto leave = [subject] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(subject->lineEdit(), &out);
+    };
+    subject->setCurrentIndex(0);
+    subject->setEditText(u("گزارش ماهانه"));
+    const auto shown = said.messages.size();
+    leave();
+    EXPECT_EQ(said.messages.size(), shown + 1);
+    subject->setCurrentIndex(picked);
+    leave();
+    EXPECT_EQ(said.messages.size(), shown + 1);
+}
+
 TEST_P(office_screen_test, the_settings_tab_shows_the_profile_and_a_save_keeps_only_the_alarm_and_substitute) {
     conn().exec(QStringLiteral("UPDATE dabir_adari SET arja_nameh = 1, arja_nameh_in = 0, arja_nameh_out = 1, arja_nameh_int = 0,"
                                " arja_baygan = 1, arja_car = 0, arja_fax = 0, arja_email = 1, vahead = ?, email = ? WHERE name = ?"),
