@@ -59,7 +59,9 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
     auto* v = new QVBoxLayout(this);
     auto* g = new QGridLayout;
     from_ = checked_date_box(this, "text3", date_check::on_leave);
-    to_ = checked_date_box(this, "text4", date_check::on_leave);
+    // The to-date is not checked on leaving: the run compares the dates.
+    to_ = widgets::date_box(this, "text4");
+    to_->set_check(widgets::jalali_date_edit::check::none);
     method_ = new QComboBox(this);
     method_->setObjectName(QStringLiteral("mno"));
     method_->addItems({QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});

@@ -259,6 +259,9 @@ TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
     auto* to = screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("text4"));
     EXPECT_EQ(from->date_text(), QStringLiteral("    /  /  "));
     EXPECT_EQ(to->date_text(), QStringLiteral("1403/02/01"));
+    // The from-date is checked on leaving; the to-date is left to the run's comparison.
+    EXPECT_EQ(from->date_check(), widgets::jalali_date_edit::check::on_leave);
+    EXPECT_EQ(to->date_check(), widgets::jalali_date_edit::check::none);
     from->set_date_text(QStringLiteral("1403/03/01"));
     EXPECT_FALSE(screen.run());
     EXPECT_EQ(prompts.messages.last(),
