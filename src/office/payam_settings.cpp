@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -261,12 +260,14 @@ void payam::build_settings(QWidget* page) {
     }
     v->addWidget(views);
     auto* lists = new QHBoxLayout;
-    auto* units = new QListWidget(page);
+    auto* units = new widgets::data_grid(page);
     units->setObjectName(QStringLiteral("list_vahead"));
-    units->setToolTip(u("واحد سازماني - محدويت ارسال ارجاع"));
-    auto* kinds = new QListWidget(page);
+    units->set_columns({widgets::make_column("vahead", "واحد سازماني - محدويت ارسال ارجاع", 260)});
+    units->set_read_only(true);
+    auto* kinds = new widgets::data_grid(page);
     kinds->setObjectName(QStringLiteral("list_sanad"));
-    kinds->setToolTip(u("محدوديت دريافت اسناد"));
+    kinds->set_columns({widgets::make_column("sanad", "محدوديت دريافت اسناد", 260)});
+    kinds->set_read_only(true);
     lists->addWidget(units);
     lists->addWidget(kinds);
     v->addLayout(lists, 1);
@@ -280,8 +281,10 @@ void payam::fill_profile() {
     auto set = [this](const char* name, const QString& text) {
         if (auto* e = findChild<QLineEdit*>(QString::fromLatin1(name))) e->setText(text);
     };
-    if (auto* l = findChild<QListWidget*>(QStringLiteral("list_vahead"))) l->addItems(store_.own_units());
-    if (auto* l = findChild<QListWidget*>(QStringLiteral("list_sanad"))) l->addItems(store_.receivable_kinds());
+    if (auto* l = findChild<widgets::data_grid*>(QStringLiteral("list_vahead")))
+        for (const QString& unit : store_.own_units()) l->add_row({unit});
+    if (auto* l = findChild<widgets::data_grid*>(QStringLiteral("list_sanad")))
+        for (const QString& kind : store_.receivable_kinds()) l->add_row({kind});
     if (!profile_) return;
     const automation_profile& p = *profile_;
     set("mvahead", p.vahead);

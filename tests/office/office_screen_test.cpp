@@ -526,6 +526,13 @@ TEST_P(office_screen_test, the_settings_tab_shows_the_profile_and_a_save_keeps_o
         EXPECT_TRUE(b->isEnabled());
         b->setChecked(!on);
     }
+    // The user's units and the kinds he receives are one-column grids under their captions.
+    for (const auto& [name, caption] : {std::pair{"list_vahead", "واحد سازماني - محدويت ارسال ارجاع"},
+                                        std::pair{"list_sanad", "محدوديت دريافت اسناد"}}) {
+        auto* list = field<widgets::data_grid>(cartable, name);
+        ASSERT_NE(list, nullptr) << name;
+        EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), u(caption)) << name;
+    }
     auto* unit = field(cartable, "mvahead");
     EXPECT_EQ(unit->text(), u("مالي"));
     EXPECT_FALSE(unit->isReadOnly());
