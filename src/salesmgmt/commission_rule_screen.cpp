@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,38 @@
 #include "salesmgmt/screen_parts.h"
 
 namespace salesmgmt {
+
+namespace {
+
+// The rule's amount or percentage: "###,###.0#" (grouped, one to two decimals) while the box is
+// left, "######.0#" (plain) while it is typed into. Text that holds no number stays as typed.
+QString money_text(const QString& text, bool grouped) {
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    qint64 v = 0;
+    if (t.isEmpty() || !core::detail::parse_fixed(t, 2, core::rounding::half_even, v, true)) return text;
+    QString out = core::detail::format_fixed(v, 2, 2, grouped);
+    if (out.endsWith(QLatin1Char('0'))) out.chop(1);
+    // The pattern has no digit place before the point that must show: a zero whole part drops.
+    if (out.startsWith(QStringLiteral("0."))) out.remove(0, 1);
+    if (out.startsWith(QStringLiteral("-0."))) out.remove(1, 1);
+    return out;
+}
+
+class money_focus_format : public QObject {
+public:
+    explicit money_focus_format(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == box_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+            box_->setText(money_text(box_->text(), e->type() == QEvent::FocusOut));
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
+}  // namespace
 
 // The commission rules of the first and second methods.
 
@@ -78,6 +111,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     ravesh_->addItem(QString());
     money_ = widgets::text_box(entry, "mmoney1", 12);
     filter_number_keys(money_, key_filter_kind::number);
+    new money_focus_format(money_);
     matrix_ = new QComboBox(entry);
     matrix_->setObjectName(QStringLiteral("mmatrix"));
     matrix_->addItem(QString(), 0);
@@ -441,7 +475,7 @@ void commission_rule_screen::copy_to_mem() {
     date_->set_date_text(r.date);
     no_->setCurrentIndex(no_->findText(r.no));
     ravesh_->setCurrentIndex(ravesh_->findText(r.ravesh));
-    money_->setText(r.money1);
+    money_->setText(money_text(r.money1, !money_->hasFocus()));
     matrix_->setCurrentIndex(std::max(0, matrix_->findData(r.matrix.toLongLong())));
     tasviyeh_->setCurrentIndex(tasviyeh_->findText(r.tasviyeh));
     attach_->setText(r.attach);

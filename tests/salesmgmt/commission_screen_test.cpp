@@ -20,6 +20,8 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_rules.h"
@@ -198,7 +200,18 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     screen.findChild<QComboBox*>(QStringLiteral("mNO"))->setCurrentIndex(4);
     screen.findChild<QComboBox*>(QStringLiteral("mravesh"))->setCurrentIndex(0);
     screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/01/01"));
-    screen.findChild<QLineEdit*>(QStringLiteral("mmoney1"))->setText(QStringLiteral("2.5"));
+    auto* money = screen.findChild<QLineEdit*>(QStringLiteral("mmoney1"));
+    // Grouped with one or two decimals when left, plain while typed into.
+    for (const auto& [typed, in, out] : {std::tuple{"1234567", "1234567.0", "1,234,567.0"},
+                                         std::tuple{"1,500.25", "1500.25", "1,500.25"}, std::tuple{"0.5", ".5", ".5"}}) {
+        money->setText(QString::fromLatin1(typed));
+        QFocusEvent focus_in(QEvent::FocusIn), focus_out(QEvent::FocusOut);
+        QCoreApplication::sendEvent(money, &focus_in);
+        EXPECT_EQ(money->text(), QString::fromLatin1(in)) << typed;
+        QCoreApplication::sendEvent(money, &focus_out);
+        EXPECT_EQ(money->text(), QString::fromLatin1(out)) << typed;
+    }
+    money->setText(QStringLiteral("2.5"));
     screen.button("m_update")->click();
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "));
     auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
