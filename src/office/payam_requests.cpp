@@ -280,6 +280,8 @@ void payam::build_requests(QWidget* page) {
                 l->setObjectName(QString::fromLatin1(name));
                 l->set_columns({widgets::make_column(code, "كد", 60), widgets::make_column(text, caption, 160)});
                 l->set_value_column(QString::fromLatin1(code));
+                // Typing goes to the first code that holds the typed text.
+                l->set_search_mode(widgets::lookup_combo::search_mode::contains);
                 l->set_rows(rows_of({QString::fromLatin1(code), QString::fromLatin1(text)}, values));
                 require_in_list(l, QString::fromLatin1(code), this);
                 // "0" stands for no centre or project and is taken without a look in the list.

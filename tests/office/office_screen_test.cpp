@@ -255,6 +255,7 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
         ASSERT_NE(codes, nullptr) << name;
         EXPECT_TRUE(codes->validate(QStringLiteral(" 0 "))) << name;
         EXPECT_FALSE(codes->validate(QStringLiteral("ZZ9"))) << name;
+        EXPECT_EQ(codes->search_mode(), widgets::lookup_combo::search_mode::contains) << name;
     }
     lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
     field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
