@@ -100,7 +100,7 @@ void fill_form25_page(report::report_run& r, const invoice_print_job& job, int p
     const addition_sums add = sum_additions(inv);
     const QString total_format = QStringLiteral("###,###,###");
     set_text(r, s("sum_arzesh1"), report::format_value(QString::number(add.taxes), total_format));
-    set_text(r, s("sum_col_col1"), d.sum_final.format(true));
+    set_text(r, s("sum_col_col1"), whole(d.sum_final.rials()));
     const qint64 shown_discount = d.sum_takhfif.rials();
     if (page == 0) {
         set_text(r, s("sum1"), whole(sum_amount));
@@ -316,11 +316,12 @@ void screen_totals(report::report_run& r, const invoice_print_job& job) {
     for (const sales::sale_invoice_line& l : d.invoice.lines) shares += l.sample1.rials();
     for (const sales::sale_invoice_addition& a : d.invoice.additions)
         if (a.arzesh == 1) taxes += a.amount.rials();
-    set_text(r, s("sum1"), d.sum_amount.format(true));
+    // The screen's total labels, which show nothing for 0.
+    set_text(r, s("sum1"), whole(d.sum_amount.rials()));
     set_text(r, s("sum_takhfif1"), whole(d.sum_takhfif.rials() + shares));
     set_text(r, s("sum_col1"), whole(d.sum_amount.rials() - d.sum_takhfif.rials() - shares));
     set_text(r, s("sum_arzesh1"), whole(taxes));
-    set_text(r, s("sum_col_col1"), d.sum_final.format(true));
+    set_text(r, s("sum_col_col1"), whole(d.sum_final.rials()));
 }
 
 void register_official_forms() {

@@ -779,3 +779,13 @@ TEST(proforma_list_prints, the_client_variants_keep_the_five_slot_pages_boxes_bu
             }
     }
 }
+
+// A pro-forma whose totals are 0 prints its totals boxes as the screen's labels show them: nothing.
+TEST_P(proforma_list_forms, zero_screen_totals_print_as_the_screens_empty_labels) {
+    printing::invoice_print_data d = sample_proforma(1);
+    d.sum_amount = core::money();
+    d.sum_final = core::money();
+    const auto p = render(QStringLiteral("sale_sanad_pish_num13_REP"), d);
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum1")).isEmpty());
+    EXPECT_TRUE(p.text(1, QStringLiteral("sum_col_col1")).isEmpty());
+}
