@@ -291,7 +291,14 @@ void payam::build_requests(QWidget* page) {
                 return l;
             };
             lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", "نام مركز", centre_rows));
-            lines->attach_drop_down(QStringLiteral("projeh"), code_list("projeh_DropDown", "projeh_code", "projeh_name", "نام پروژه", project_rows));
+            widgets::grid_drop_down* projects = code_list("projeh_DropDown", "projeh_code", "projeh_name", "نام پروژه", project_rows);
+            lines->attach_drop_down(QStringLiteral("projeh"), projects);
+            // Projects defined while the cartable is open are offered when the list next opens.
+            refill_on_drop_down(projects, current_session(), QStringLiteral("projeh"), [this, projects] {
+                std::vector<QStringList> rows;
+                for (const auto& p : store_.projects()) rows.push_back({p.first, p.second});
+                projects->set_rows(rows_of({QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}, rows));
+            });
             f->addRow(lines);
             f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request", 1000));
         }

@@ -257,6 +257,10 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
         EXPECT_FALSE(codes->validate(QStringLiteral("ZZ9"))) << name;
         EXPECT_EQ(codes->search_mode(), widgets::lookup_combo::search_mode::contains) << name;
     }
+    // A project defined while the cartable is open is taken once its stamp moved.
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name) VALUES ('P77', ?)"), {u("پروژه نو")});
+    update_tables_status(conn(), QStringLiteral("projeh"), 1);
+    EXPECT_TRUE(lines->findChild<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"))->validate(QStringLiteral("P77")));
     lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
     field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
     cartable.request_grid()->add_picked({receiver}, true);
