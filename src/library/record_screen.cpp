@@ -26,6 +26,7 @@
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/lookup_combo.h"
@@ -70,18 +71,30 @@ record_screen::record_screen(session_state& session, QString update_right, QStri
     buttons_ = new QWidget(this);
     auto* row = new QHBoxLayout(buttons_);
     row->setContentsMargins(0, 0, 0, 0);
-    // Pictures come from the main window's image list; the tips name the buttons.
-    row->addWidget(make_button("m_first", QStringLiteral("اولين")));
-    row->addWidget(make_button("m_pre", QStringLiteral("قبلي")));
-    row->addWidget(make_button("m_next", QStringLiteral("بعدي")));
-    row->addWidget(make_button("m_last", QStringLiteral("آخرين")));
+    // The record buttons show the pictures of the main window's record list, their second look
+    // while disabled, and tips in place of captions; the clear and exit buttons keep captions.
+    using widgets::list_picture;
+    auto record_button = [this](const char* name, const QString& tip, int number) {
+        QPushButton* b = make_button(name, tip);
+        b->setText(QString());
+        b->setAccessibleName(tip);
+        widgets::show_list_picture(b, list_picture{"MAIN_IMAGELIST", number}, list_picture{"MAIN_IMAGELIST", number + 9});
+        b->setIconSize(QSize(24, 24));
+        return b;
+    };
+    row->addWidget(record_button("m_first", QStringLiteral("اولين"), 1));
+    row->addWidget(record_button("m_pre", QStringLiteral("قبلي"), 3));
+    row->addWidget(record_button("m_next", QStringLiteral("بعدي"), 2));
+    row->addWidget(record_button("m_last", QStringLiteral("آخرين"), 4));
     row->addSpacing(12);
-    row->addWidget(make_button("m_append", QStringLiteral("جديد")));
-    row->addWidget(make_button("m_update", QStringLiteral("ذخيره")));
-    row->addWidget(make_button("m_delete", QStringLiteral("حذف")));
-    row->addWidget(make_button("m_cancel", QStringLiteral("برگشت")));
+    row->addWidget(record_button("m_append", QStringLiteral("جديد"), 8));
+    row->addWidget(record_button("m_update", QStringLiteral("ذخيره"), 7));
+    row->addWidget(record_button("m_delete", QStringLiteral("حذف"), 5));
+    row->addWidget(record_button("m_cancel", QStringLiteral("برگشت"), 6));
     row->addWidget(make_button("m_undo", QStringLiteral("پاك كن")));
+    widgets::show_list_picture(button("m_undo"), list_picture{"ImageList1", 7});
     row->addWidget(make_button("m_exit", QStringLiteral("خروج")));
+    widgets::show_list_picture(button("m_exit"), list_picture{"MAIN_IMAGELIST", 19});
     button("m_undo")->hide();  // screens that use it show it where they need it
     show_exit_button(false);
     connect(button("m_first"), &QPushButton::clicked, this, [this] { on_first(); });

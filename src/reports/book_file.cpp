@@ -73,6 +73,10 @@ book_description read_book_description(const QString& text, const QString& sourc
             // button NAME CAPTION RIGHT REFUSAL STOCKTAKING NEEDS_ROWS SCREEN SCREEN_CAPTION
             l.expect_words(9);
             d.buttons.push_back({w[1], w[2], {w[3], w[4], l.whole(5) != 0, l.whole(6) != 0, w[7], w[8]}, {}});
+        } else if (key == u"picture") {
+            // picture BUTTON LIST NUMBER
+            l.expect_words(4);
+            d.pictures.push_back({w[1], w[2].toLatin1(), l.whole(3)});
         } else if (key == u"grid") {
             l.expect_words(3);
             d.grids.push_back({.number = l.whole(1), .tab = w[2]});

@@ -195,6 +195,8 @@ void book_frame::build(const std::function<void()>& load) {
     add_open_button(d_.open_caption);
     if (!d_.filter_tab.isEmpty()) tabs()->setTabText(0, d_.filter_tab);
     for (const report_button& b : d_.buttons) add_hand_over_button(b.name, b.caption, b.hand_over);
+    for (const book_description::button_picture& p : d_.pictures)
+        show_picture(p.button, {p.list.constData(), p.number});
     // The saved layouts first: the opening then shows its columns on top of them.
     guarded(this, u"load"_s, [this, &load] {
         load_layouts();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <initializer_list>
@@ -85,6 +86,13 @@ struct book_description {
     std::vector<setup_caption> setup_captions{};
     QString part_box{};  // the item-code pattern box: "%" at opening and after the clear
     std::vector<book_total> totals{};
+    // The numbered pictures of the buttons (calculate, clear and the others by name).
+    struct button_picture {
+        QString button;
+        QByteArray list;
+        int number = 0;
+    };
+    std::vector<button_picture> pictures{};
 };
 
 // The frame of the invoice books: the fields by name, their makers, the grids, buttons and

@@ -72,11 +72,11 @@ described_report::described_report(session_state& s, report_description d, QWidg
     }
     for (const report_button& b : d_.buttons) {
         if (b.document)
-            add_button(b.name, b.caption, [this] { open_document(); });
+            add_button(b.name, b.caption, [this] { open_document(); }, b.picture);
         else if (b.action)
-            add_button(b.name, b.caption, [this, action = b.action] { action(*this); });
+            add_button(b.name, b.caption, [this, action = b.action] { action(*this); }, b.picture);
         else
-            add_hand_over_button(b.name, b.caption, b.hand_over);
+            add_hand_over_button(b.name, b.caption, b.hand_over, b.picture);
     }
     if (d_.built) d_.built(*this);
     guarded(this, u"load"_s, [this] {

@@ -162,6 +162,7 @@ struct report_button {
     report_frame::hand_over hand_over{};
     std::function<void(described_report&)> action{};
     bool document = false;  // opens the document of grid 1's current row
+    widgets::list_picture picture{};  // the numbered picture it shows beside its caption
 };
 
 // The report's leaf in the launcher of its side: the caption is also the report's identity for

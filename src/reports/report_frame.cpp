@@ -96,6 +96,8 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     calc_->setObjectName(u"m_calc"_s);
     undo_ = new QPushButton(u"پاك كن"_s);
     undo_->setObjectName(u"m_undo"_s);
+    widgets::show_list_picture(calc_, {"ImageList1", 6});
+    widgets::show_list_picture(undo_, {"ImageList1", 7});
     progress_ = new QProgressBar;
     progress_->setObjectName(u"progress"_s);
     progress_->setRange(0, 0);  // a run's length is not known in advance: a moving bar
@@ -455,24 +457,32 @@ void report_frame::filters_above_tabs(int stretch) {
     panel_fits_ = stretch == 0;
 }
 
-QPushButton* report_frame::add_open_button(const QString& caption) {
+QPushButton* report_frame::add_open_button(const QString& caption, widgets::list_picture picture) {
     auto* b = new QPushButton(caption);
     b->setObjectName(u"m_sanad"_s);
+    if (picture) widgets::show_list_picture(b, picture);
     buttons_->insertWidget(2, b);
     connect(b, &QPushButton::clicked, this, [this] { open_chosen(); });
     return b;
 }
 
-QPushButton* report_frame::add_hand_over_button(const QString& name, const QString& caption, hand_over h) {
-    return add_button(name, caption, [this, h] { run_hand_over(h); });
+QPushButton* report_frame::add_hand_over_button(const QString& name, const QString& caption, hand_over h,
+                                               widgets::list_picture picture) {
+    return add_button(name, caption, [this, h] { run_hand_over(h); }, picture);
 }
 
-QPushButton* report_frame::add_button(const QString& name, const QString& caption, std::function<void()> action) {
+QPushButton* report_frame::add_button(const QString& name, const QString& caption, std::function<void()> action,
+                                      widgets::list_picture picture) {
     auto* b = new QPushButton(caption);
     b->setObjectName(name);
+    if (picture) widgets::show_list_picture(b, picture);
     buttons_->insertWidget(buttons_->count() - 2, b);
     connect(b, &QPushButton::clicked, this, [this, name, action] { guarded(this, name, action); });
     return b;
+}
+
+void report_frame::show_picture(const QString& button, widgets::list_picture picture) {
+    if (auto* b = findChild<QPushButton*>(button)) widgets::show_list_picture(b, picture);
 }
 
 QString report_frame::run_hand_over(const hand_over& h) {

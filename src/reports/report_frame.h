@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/grid_column.h"
 #include "shell/toolbar_screen.h"
 
@@ -129,12 +130,17 @@ protected:
     QGridLayout* filter_grid() const { return filter_grid_; }
     QPushButton* calc_button() const { return calc_; }
     QPushButton* clear_button() const { return undo_; }
-    // Adds the open-document button m_sanad with its caption beside calculate and clear.
-    QPushButton* add_open_button(const QString& caption);
+    // Adds the open-document button m_sanad with its caption (and picture) beside calculate and
+    // clear. Calculate and clear show the general list's pictures 6 and 7.
+    QPushButton* add_open_button(const QString& caption, widgets::list_picture picture = {});
     // Adds a hand-over button beside the others.
-    QPushButton* add_hand_over_button(const QString& name, const QString& caption, hand_over h);
+    QPushButton* add_hand_over_button(const QString& name, const QString& caption, hand_over h,
+                                      widgets::list_picture picture = {});
     // Adds a button beside the others whose action runs guarded under its name.
-    QPushButton* add_button(const QString& name, const QString& caption, std::function<void()> action);
+    QPushButton* add_button(const QString& name, const QString& caption, std::function<void()> action,
+                            widgets::list_picture picture = {});
+    // Puts the numbered picture on the frame's button of that name (beside its caption).
+    void show_picture(const QString& button, widgets::list_picture picture);
     // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
     // (tab caption empty) under the filter fields.
     widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);

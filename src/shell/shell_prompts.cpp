@@ -9,6 +9,7 @@
 #include <QFontDialog>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include "library/show_form.h"
 #include "library/search_dialogs.h"
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 #include "shell/screen_registry.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -111,14 +113,17 @@ void dialog_prompts::run_comment(QWidget* screen, const QString& dialog) {
     auto* text = new QLineEdit(comment ? comment->text() : QString(), &d);
     text->setObjectName(u"Text1"_s);
     lay->addWidget(text);
-    auto* ok = new QPushButton(u"تاييد"_s, &d);
-    ok->setObjectName(u"ok"_s);
-    auto* cancel = new QPushButton(u"انصراف"_s, &d);
-    cancel->setObjectName(u"anseraf"_s);
+    // Two picture buttons: the confirm and cancel pictures of the dialogs' list.
+    auto* ok = widgets::list_button(&d, "ok", {"ok", 1}, QString(), u"تاييد"_s);
+    auto* cancel = widgets::list_button(&d, "anseraf", {"ok", 2}, QString(), u"انصراف"_s);
     QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
-    lay->addWidget(ok);
-    lay->addWidget(cancel);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    lay->addLayout(row);
     // Centred across the screen, a quarter down the free height; the pro-forma book's and the
     // person lists' dialogs stand centred down it.
     static const QSet<QString> centred_down = {u"sale_pish_comment"_s, u"file_real_comment"_s, u"file_unreal_comment"_s};
