@@ -82,7 +82,7 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
     });
     letters_ = add_letter_list(g1, [this](const QString&) { apply_letter(); });
     letters_->set_current(0, u"letter"_s);
-    auto* person = add_open_button(u"اشخاص"_s);
+    auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

@@ -25,6 +25,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/grid_totals.h"
@@ -216,15 +217,19 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
     v->addLayout(f);
 
     auto* buttons = new QHBoxLayout;
-    const std::pair<const char*, QString> captions[] = {{"m_calc", QStringLiteral("محاسبه")},
-                                                        {"m_update", QStringLiteral("ثبت کسورات قانوني")},
-                                                        {"m_undo", QStringLiteral("پاك كن")},
-                                                        {"m_sanad", purchase ? QStringLiteral("فاکتور خريد")
-                                                                             : QStringLiteral("فاکتور فروش")},
-                                                        {"m_hasab", QStringLiteral("سند حسابداري")}};
-    for (const auto& [name, caption] : captions) {
+    // Each with its caption and the numbered picture of the main window's general list.
+    const struct {
+        const char* name;
+        QString caption;
+        int picture;
+    } captions[] = {{"m_calc", QStringLiteral("محاسبه"), 6},
+                    {"m_update", QStringLiteral("ثبت کسورات قانوني"), 21},
+                    {"m_undo", QStringLiteral("پاك كن"), 7},
+                    {"m_sanad", purchase ? QStringLiteral("فاکتور خريد") : QStringLiteral("فاکتور فروش"), purchase ? 13 : 12},
+                    {"m_hasab", QStringLiteral("سند حسابداري"), 9}};
+    for (const auto& [name, caption, picture] : captions) {
         if (receipts && n(name) == n("m_hasab")) continue;
-        auto* b = widgets::push_button(this, name, caption);
+        auto* b = widgets::list_button(this, name, {"ImageList1", picture}, caption);
         // The write-back checks the right again; the button only tells the user beforehand.
         if (n(name) == n("m_update"))
             b->setEnabled(s_.has_right(purchase ? n("MENU_KHARID_UPDATEABLE") : n("MENU_SALE_UPDATEABLE")));

@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QEventLoop>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
@@ -510,6 +512,9 @@ void show_form(QWidget* screen, form_kind kind) {
     watch_escape(screen);
     // Editable drop-downs keep what the user typed (no entry is completed into the box).
     for (QComboBox* box : screen->findChildren<QComboBox*>()) widgets::exact_typing(box);
+    // Every screen's help button shows the help picture of the main window's toolbar list.
+    for (QPushButton* b : screen->findChildren<QPushButton*>(QStringLiteral("help")))
+        if (b->icon().isNull()) widgets::show_list_picture(b, {"main_icon", 15});
     if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
         screen->setWindowTitle(default_caption());
     const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));

@@ -79,13 +79,11 @@ sale_variant_chooser::sale_variant_chooser(variant s, std::function<int()> line_
     options_.front()->setChecked(true);
     v->addWidget(frame);
     auto* buttons = new QHBoxLayout;
-    // Picture buttons without captions; their words are the tip and the accessible name.
-    auto* ok = widgets::picture_button(this, "ok", widgets::picture::confirm, QString(), QStringLiteral("تاييد"));
-    ok->setAccessibleName(ok->toolTip());
+    // Picture buttons without captions: the dialogs' confirm and cancel pictures; their words are
+    // the tip and the accessible name.
+    auto* ok = widgets::list_button(this, "ok", {"ok", 1}, QString(), QStringLiteral("تاييد"));
     ok->setDefault(true);
-    auto* cancel =
-        widgets::picture_button(this, "anseraf", widgets::picture::cancel, QString(), QStringLiteral("انصراف"));
-    cancel->setAccessibleName(cancel->toolTip());
+    auto* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, QString(), QStringLiteral("انصراف"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     v->addLayout(buttons);

@@ -59,7 +59,7 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
     : report_frame(s, kind.screen, kind.caption, parent), kind_(kind) {
     build_filters();
     build_grid();
-    add_open_button(is_sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    add_open_button(is_sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", is_sale() ? 12 : 13});
     guarded(this, u"load"_s, [this] {
         load_layouts();
         load();

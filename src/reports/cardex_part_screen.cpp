@@ -48,10 +48,10 @@ cardex_part_screen::cardex_part_screen(session_state& s, report_side side, const
     build_filters();
     build_results();
     clear_button()->hide();
-    QPushButton* doc = add_open_button(sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    QPushButton* doc = add_open_button(sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", sale() ? 12 : 13});
     disconnect(doc, &QPushButton::clicked, nullptr, nullptr);
     connect(doc, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_line_document(); }); });
-    QPushButton* twin = add_open_button(sale() ? u"كاردكس خريد كالا"_s : u"كاردكس فروش كالا"_s);
+    QPushButton* twin = add_open_button(sale() ? u"كاردكس خريد كالا"_s : u"كاردكس فروش كالا"_s, {"ImageList1", 18});
     twin->setObjectName(u"m_cardex"_s);
     disconnect(twin, &QPushButton::clicked, nullptr, nullptr);
     connect(twin, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_twin(); }); });

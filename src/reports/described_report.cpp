@@ -20,6 +20,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -60,6 +61,12 @@ described_report::described_report(session_state& s, report_description d, QWidg
             exclusive_pair(static_cast<QCheckBox*>(fields_.value(f.name)),
                            static_cast<QCheckBox*>(fields_.value(f.exclusive_with)));
     if (d_.stretch_column >= 0) filter_grid()->setColumnStretch(d_.stretch_column, 1);
+    if (!d_.picture.name.isEmpty()) {
+        // Beyond the fields' last column, at the top: the fields keep their places.
+        QGridLayout* g = filter_grid();
+        g->addWidget(widgets::list_label(filter_page(), d_.picture.name, d_.picture.shows, 48), 0, g->columnCount(), 2,
+                     1, Qt::AlignTop | Qt::AlignLeft);
+    }
     for (const report_grid& g : d_.grids) {
         widgets::data_grid* grid = add_grid(g.number, g.tab, g.columns);
         for (const report_total& t : g.totals) add_total(grid, t.column, t.label);

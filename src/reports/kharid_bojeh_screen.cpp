@@ -25,6 +25,7 @@
 #include "masterdata/stock_part_queries.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/named_controls.h"
@@ -89,16 +90,18 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     }
     under->addWidget(strip_);
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const QString& name, const QString& caption) {
-        auto* b = widgets::push_button(page, name, caption);
+    // The row buttons with their captions and pictures; save and close are picture buttons, their
+    // words in their tips.
+    auto button = [&](const QString& name, const QString& caption, widgets::list_picture picture, const QString& tip) {
+        auto* b = widgets::list_button(page, name, picture, caption, tip);
         buttons->addWidget(b);
         return b;
     };
-    QPushButton* insert = button(u"insert_row"_s, u"درج رديف"_s);
-    QPushButton* remove = button(u"del_row"_s, u"حذف رديف"_s);
+    QPushButton* insert = button(u"insert_row"_s, u"درج رديف"_s, {"ImageList1", 5}, {});
+    QPushButton* remove = button(u"del_row"_s, u"حذف رديف"_s, {"ImageList1", 4}, {});
     buttons->addStretch();
-    ok_ = button(u"ok"_s, u"ذخيره"_s);
-    close_ = button(u"anseraf"_s, u"انصراف"_s);
+    ok_ = button(u"ok"_s, {}, {"ok", 1}, u"ذخيره"_s);
+    close_ = button(u"anseraf"_s, {}, {"ok", 2}, u"انصراف"_s);
     v->addLayout(buttons);
     // Wide enough for every column, so that the totals stand in sight under theirs.
     resize(1140, 560);

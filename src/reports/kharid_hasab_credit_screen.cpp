@@ -66,7 +66,7 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
         if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
     });
     add_letter_list(g, [this](const QString& letter) { filter_letter(letter); });
-    auto* person = add_open_button(u"اشخاص"_s);
+    auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

@@ -112,14 +112,14 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     });
     follow_rows(this, g2, [this] { show_invoice_details(); });
 
-    auto* invoice = add_open_button(u"فاكتور خريد"_s);
+    auto* invoice = add_open_button(u"فاكتور خريد"_s, {"ImageList1", 13});
     disconnect(invoice, &QPushButton::clicked, nullptr, nullptr);
     connect(invoice, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
-    auto* treasury = add_open_button(u"اسناد دريافت و پرداخت"_s);
+    auto* treasury = add_open_button(u"اسناد دريافت و پرداخت"_s, {"ImageList1", 19});
     treasury->setObjectName(u"m_sanad_nagad"_s);
     disconnect(treasury, &QPushButton::clicked, nullptr, nullptr);
     connect(treasury, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad_nagad"_s, [this] { open_treasury(); }); });
-    auto* person = add_open_button(u"اشخاص"_s);
+    auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

@@ -134,8 +134,8 @@ person_detail_screen::person_detail_screen(session_state& s, report_side side, Q
     }
     follow_rows(this, g1, [this] { show_documents(); });
     follow_rows(this, g2, [this] { show_lines(); });
-    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"سند"_s), u"m_sanad"_s, [this] { open_sanad(); });
-    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"سند"_s, {"ImageList1", sale ? 12 : 13}), u"m_sanad"_s, [this] { open_sanad(); });
+    own_button(this, add_open_button(u"اشخاص"_s, {"ImageList1", 14}), u"m_person"_s, [this] { open_person(); });
 
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -294,7 +294,7 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
                 look.text.clear();
         });
     follow_rows(this, g1, [this] { show_items(); });
-    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+    own_button(this, add_open_button(u"اشخاص"_s, {"ImageList1", 14}), u"m_person"_s, [this] { open_person(); });
 
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -432,8 +432,8 @@ person_item_screen::person_item_screen(session_state& s, report_side side, QWidg
     add_grid(sale ? 4 : 3, QString(), std::move(lines));
     follow_rows(this, g1, [this] { show_persons(); });
     follow_rows(this, g2, [this] { show_lines(); });
-    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s, [this] { open_sanad(); });
-    own_button(this, add_open_button(u"اشخاص"_s), u"m_person"_s, [this] { open_person(); });
+    own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", sale ? 12 : 13}), u"m_sanad"_s, [this] { open_sanad(); });
+    own_button(this, add_open_button(u"اشخاص"_s, {"ImageList1", 14}), u"m_person"_s, [this] { open_person(); });
 
     guarded(this, u"load"_s, [this] {
         load_layouts();

@@ -204,7 +204,7 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
     if (analytic) sign_look(detail, QString(), {u"amount"_s, u"fee"_s, u"quantity"_s});
     follow_rows(this, list, [this] { show_detail(); });
     if (!analytic)
-        own_button(this, add_open_button(side == report_side::sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s,
+        own_button(this, add_open_button(side == report_side::sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", side == report_side::sale ? 12 : 13}), u"m_sanad"_s,
                    [this] { open_sanad(); });
 
     guarded(this, u"load"_s, [this] {
@@ -319,7 +319,7 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
     if (!analytic) {
         widgets::data_grid* lines = add_grid(2, QString(), line_columns(side, sale, sale));
         if (sale) sign_look(lines, QString(), {u"sum_takhfif_row"_s});
-        own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s), u"m_sanad"_s, [this] { open_sanad(); });
+        own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", sale ? 12 : 13}), u"m_sanad"_s, [this] { open_sanad(); });
     } else {
         // The delivered items, the contract's lines and their difference on the tabs of SSTab1.
         const QString delivered = sale ? u"فروش رفته"_s : u"خريد شده"_s;
@@ -412,8 +412,8 @@ projeh_vigeh_screen::projeh_vigeh_screen(session_state& s, QWidget* parent)
     widgets::data_grid* purchases =
         add_grid(3, QString(), invoice_columns(u"مبلغ پرداختي"_s, u"مبلغ خريد"_s, u"نام فروشنده"_s));
     into_tabs(page, filter_grid(), new QTabWidget(page), {{sales, u"فاکتور هاي فروش"_s}, {purchases, u"فاکتورهاي خريد"_s}});
-    own_button(this, add_open_button(u"فاكتور فروش"_s), u"m_sanad"_s, [this] { open_sale(); });
-    own_button(this, add_open_button(u"فاكتور خريد"_s), u"mm_sanad"_s, [this] { open_kharid(); });
+    own_button(this, add_open_button(u"فاكتور فروش"_s, {"ImageList1", 12}), u"m_sanad"_s, [this] { open_sale(); });
+    own_button(this, add_open_button(u"فاكتور خريد"_s, {"ImageList1", 13}), u"mm_sanad"_s, [this] { open_kharid(); });
 
     guarded(this, u"load"_s, [this] {
         load_layouts();

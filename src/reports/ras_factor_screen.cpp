@@ -47,8 +47,8 @@ ras_factor_screen::ras_factor_screen(session_state& s, report_side side, QWidget
     build();
     clear_button()->hide();
     // m_sanad opens the current invoice (its kind is in the row).
-    add_open_button(sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
-    auto* person = add_open_button(u"اشخاص"_s);
+    add_open_button(sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", 12});
+    auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

@@ -182,6 +182,12 @@ struct report_description {
     std::vector<report_grid> grids{};
     std::vector<report_button> buttons{};
     bool clear_button = true;  // m_undo: clears the fields back to their opening values
+    // The screen's own picture (its object name and the numbered picture) beside the filter
+    // fields; it has no action. No name: none.
+    struct own_picture {
+        QString name{};
+        widgets::list_picture shows{};
+    } picture{};
     int stretch_column = -1;   // the filter grid's column that takes the spare width; -1: none
     bool calculate_at_opening = false;
     // Each calculation gives the grids their saved layouts again; false: the columns stay as the

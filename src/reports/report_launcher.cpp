@@ -12,6 +12,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/tree_widget.h"
 #include "reports/report_rights_store.h"
@@ -79,6 +80,8 @@ report_launcher::report_launcher(session_state& s, report_side side, QWidget* pa
     update->setObjectName(u"m_update"_s);
     auto* remove = new QPushButton(u"حذف گزارشات انتخابي"_s, page2);
     remove->setObjectName(u"m_delete"_s);
+    widgets::show_list_picture(update, {"MAIN_IMAGELIST", 7});
+    widgets::show_list_picture(remove, {"MAIN_IMAGELIST", 5});
     auto* v = new QVBoxLayout(page2);
     v->addWidget(list_);
     v->addWidget(favourites_, 1);

@@ -298,7 +298,7 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         // The per-buyer grid's layout file is written only by the user's save.
         grid(3)->setProperty("layout saved only", true);
     }
-    add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s);
+    add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s, {"ImageList1", purchase ? 13 : 12});
     guarded(this, u"load"_s, [this, side] {
         session_state& s = session();
         date_report_ = read_date_report(*s.conn, s.company, side);

@@ -90,17 +90,17 @@ sale_sood_screen::sale_sood_screen(session_state& s, profit_key key, QWidget* pa
     build_results();
     clear_button()->hide();
     if (key_ == profit_key::part) {
-        auto* cardex = add_open_button(u"كاردكس كالا"_s);
+        auto* cardex = add_open_button(u"كاردكس كالا"_s, {"ImageList1", 18});
         cardex->setObjectName(u"m_cardex"_s);
         disconnect(cardex, &QPushButton::clicked, nullptr, nullptr);
         connect(cardex, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_cardex(); }); });
     } else {
-        auto* sanad = add_open_button(u"فاكتور فروش"_s);
+        auto* sanad = add_open_button(u"فاكتور فروش"_s, {"ImageList1", 12});
         disconnect(sanad, &QPushButton::clicked, nullptr, nullptr);
         connect(sanad, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
     }
     if (key_ == profit_key::person || key_ == profit_key::agent) {
-        auto* person = add_open_button(u"اشخاص"_s);
+        auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
         person->setObjectName(u"m_person"_s);
         disconnect(person, &QPushButton::clicked, nullptr, nullptr);
         connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

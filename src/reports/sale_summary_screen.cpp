@@ -199,7 +199,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     // On the sales side a document whose final total is negative as stored is drawn in red
     // across the row; on the purchase side only the final total is coloured: red, without its
     // sign, when it is stored negative, blue otherwise.
-    add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
+    add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", sale ? 12 : 13});
     const int own_kind = sale ? 1 : 2;
     docs->set_row_look([docs, amount_columns, own_kind, sale](int row, const QString& column, widgets::cell_look& look) {
         const db::row_set& rows = docs->source();

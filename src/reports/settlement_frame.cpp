@@ -83,17 +83,17 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
         if (grid1->text(row, u"money_check"_s).trimmed().startsWith(u'-')) look.fore = QColor(255, 0, 0);
         if (column == u"money"_s) look.text = grid1->text(row, u"money"_s).trimmed() == u"1"_s ? u"✔"_s : QString();
     });
-    auto button = [this](const QString& name, const QString& caption, auto act) {
-        QPushButton* b = add_open_button(caption);
+    auto button = [this](const QString& name, const QString& caption, auto act, widgets::list_picture picture = {}) {
+        QPushButton* b = add_open_button(caption, picture);
         b->setObjectName(name);
         disconnect(b, &QPushButton::clicked, nullptr, nullptr);
         connect(b, &QPushButton::clicked, this, [this, name, act] { guarded(this, name, [&] { act(); }); });
         return b;
     };
-    button(u"m_update"_s, u"ذخيره "_s, [this] { save(); });
+    button(u"m_update"_s, u"ذخيره "_s, [this] { save(); }, {"ImageList1", 21});
     button(u"SSCommand2"_s, u"کپي"_s, [this] { copy_mark(); })
         ->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
-    button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); });
+    button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); }, {"ImageList1", 35});
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

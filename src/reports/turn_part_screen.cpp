@@ -85,13 +85,13 @@ turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part
     // The purchase screen by expiry date, production date and lot has the item button in place of
     // the cardex button; the attribute screens have no item button.
     if (sale() || !breakdown_) {
-        auto* cardex = add_open_button(sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s);
+        auto* cardex = add_open_button(sale() ? u"كاردكس فروش كالا"_s : u"كاردكس خريد كالا"_s, {"ImageList1", 18});
         cardex->setObjectName(u"m_cardex"_s);
         disconnect(cardex, &QPushButton::clicked, nullptr, nullptr);
         connect(cardex, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_cardex(); }); });
     }
     if (!sale() && !attribute_) {
-        auto* item = add_open_button(u"تعريف كالا"_s);
+        auto* item = add_open_button(u"تعريف كالا"_s, {"ImageList1", 16});
         item->setObjectName(u"SSCommand3"_s);
         disconnect(item, &QPushButton::clicked, nullptr, nullptr);
         connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });

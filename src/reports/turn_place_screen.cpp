@@ -190,7 +190,7 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
             if (r >= 0) filter_letter(letters->source().text_at(r, u"letter"_s));
         });
         if (!sale()) {
-            auto* button = add_open_button(u"اشخاص"_s);
+            auto* button = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
             button->setObjectName(u"m_person"_s);
             disconnect(button, nullptr, nullptr, nullptr);
             connect(button, &QPushButton::clicked, this,

@@ -32,6 +32,7 @@
 #include "session/company_change.h"
 #include "shell/report/save_report.h"
 #include "treasury/treasury_final_dialog.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -948,6 +949,108 @@ TEST_P(frame_rules_test, a_letter_typed_into_a_list_grid_keeps_the_row_as_each_s
         EXPECT_EQ(g->current_row(), 0) << at;
         delete screen.data();
     }
+}
+
+// The numbered pictures of the main window's image lists on the frames' buttons, as each screen
+// describes them: the record and document frames' eight record buttons (pictures only, their
+// words in the tips), the report frame's calculate and clear buttons and each report's own, the
+// books' buttons, the picture buttons of the save and close, a report's own picture and the help
+// button that show_form dresses. Every picture a listed screen names is one the lists hold.
+TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_describes_them) {
+    struct row {
+        const char* screen;
+        const char* control;
+        const char* list;
+        int number;
+    };
+    const row rows[] = {
+        {"sale_price", "m_first", "MAIN_IMAGELIST", 1},
+        {"sale_price", "m_next", "MAIN_IMAGELIST", 2},
+        {"sale_price", "m_pre", "MAIN_IMAGELIST", 3},
+        {"sale_price", "m_last", "MAIN_IMAGELIST", 4},
+        {"sale_price", "m_delete", "MAIN_IMAGELIST", 5},
+        {"sale_price", "m_cancel", "MAIN_IMAGELIST", 6},
+        {"sale_price", "m_update", "MAIN_IMAGELIST", 7},
+        {"sale_price", "m_append", "MAIN_IMAGELIST", 8},
+        {"sale_sanad", "m_update", "MAIN_IMAGELIST", 7},
+        {"sale_sanad", "m_exit", "MAIN_IMAGELIST", 19},
+        {"sale_report", "m_update", "MAIN_IMAGELIST", 7},
+        {"sale_report", "m_delete", "MAIN_IMAGELIST", 5},
+        {"sale_book", "m_calc", "ImageList1", 6},
+        {"sale_book", "m_undo", "ImageList1", 7},
+        {"sale_book", "m_sanad", "ImageList1", 12},
+        {"sale_book", "m_hasab", "ImageList1", 9},
+        {"sale_book", "m_haval", "stock", 2},
+        {"kharid_book", "m_sanad", "ImageList1", 13},
+        {"kharid_book", "m_resead", "stock", 2},
+        {"sale_detail_sanad", "m_sanad", "ImageList1", 12},
+        {"sale_turn_part", "m_cardex", "ImageList1", 18},
+        {"kharid_turn_part", "SSCommand3", "ImageList1", 16},
+        {"kharid_cardex_part", "m_sanad", "ImageList1", 13},
+        {"sale_cardex_part", "m_cardex", "ImageList1", 18},
+        {"sale_best_Part", "Image1", "tasvir", 44},
+        {"kharid_hasab_person", "m_calc", "ImageList1", 6},
+        {"kharid_hasab_person", "m_person", "ImageList1", 14},
+        {"kharid_hasab_person", "m_sanad", "ImageList1", 13},
+        {"kharid_hasab_person", "m_sanad_nagad", "ImageList1", 19},
+        {"sale_ras_factor", "m_person", "ImageList1", 14},
+        {"kharid_hasab_factor", "m_person", "ImageList1", 14},
+        {"kharid_hasab_money_ok", "m_update", "ImageList1", 21},
+        {"kharid_hasab_money_ok", "m_select", "ImageList1", 35},
+        {"kharid_hasab_credit", "m_person", "ImageList1", 14},
+        {"kharid_hasab_credit_dollar", "m_person", "ImageList1", 14},
+        {"kharid_hasab_menus", "m_update", "ImageList1", 21},
+        {"kharid_hasab_menus", "m_sanad", "ImageList1", 13},
+        {"kharid_bojeh", "ok", "ok", 1},
+        {"kharid_bojeh", "anseraf", "ok", 2},
+        {"kharid_bojeh", "insert_row", "ImageList1", 5},
+        {"kharid_bojeh", "del_row", "ImageList1", 4},
+        {"kharid_moghayer", "m_request", "ImageList1", 17},
+    };
+    auto image = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
+    QString open_name;
+    QPointer<QWidget> screen;
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        const std::string at = std::string(r.screen) + " " + r.control;
+        if (name != open_name) {
+            delete screen.data();
+            screen = screen_registry::has(name) ? screen_registry::create(name) : screen_registry::create_on(name, QString());
+            ASSERT_NE(screen.data(), nullptr) << at;
+            open_name = name;
+            show_form(screen);
+            QApplication::processEvents();
+            // Every picture the screen names is one the lists hold.
+            for (QAbstractButton* b : screen->findChildren<QAbstractButton*>()) {
+                const widgets::shown_picture p = widgets::shown_list_picture(b);
+                if (p.list.isEmpty()) continue;
+                const QByteArray list = p.list.toLatin1();
+                EXPECT_NE(widgets::find_listed({list.constData(), p.number}), nullptr)
+                    << r.screen << " " << b->objectName().toStdString() << " names " << list.constData() << " "
+                    << p.number;
+                EXPECT_FALSE(b->icon().isNull()) << r.screen << " " << b->objectName().toStdString();
+            }
+        }
+        const QString control = QString::fromLatin1(r.control);
+        const QIcon expected = widgets::list_icon({r.list, r.number});
+        if (auto* l = screen->findChild<QLabel*>(control)) {
+            EXPECT_EQ(l->pixmap().toImage(), expected.pixmap(l->pixmap().size()).toImage()) << at;
+            continue;
+        }
+        auto* b = screen->findChild<QAbstractButton*>(control);
+        ASSERT_NE(b, nullptr) << at;
+        EXPECT_EQ(widgets::shown_list_picture(b).list, QString::fromLatin1(r.list)) << at;
+        EXPECT_EQ(widgets::shown_list_picture(b).number, r.number) << at;
+        EXPECT_EQ(image(b->icon()), image(expected)) << at;
+        // The record buttons are pictures with their words in the tip; the others keep captions.
+        if (QString::fromLatin1(r.list) == QLatin1String("MAIN_IMAGELIST") && r.number <= 8 && name != QLatin1String("sale_report")) {
+            EXPECT_TRUE(b->text().isEmpty()) << at;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << at;
+            EXPECT_EQ(b->accessibleName(), b->toolTip()) << at;
+        }
+    }
+    if (screen) screen->close();
+    delete screen.data();
 }
 
 ZAVLIN_BOTH_BACKENDS(frame_rules_test);

@@ -26,6 +26,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
@@ -95,6 +96,27 @@ TEST_F(show_form_test, child_screens_are_shown_once_then_brought_forward) {
     });
     EXPECT_EQ(again, b.data());
     EXPECT_EQ(created, 0);
+}
+
+// A screen's help button shows the help picture of the main window's toolbar list beside its
+// caption; a help button that has a picture of its own keeps it.
+TEST_F(show_form_test, the_help_button_shows_the_help_picture) {
+    QPointer<QWidget> s = make_screen(QStringLiteral("with_help"));
+    auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), s);
+    help->setObjectName(QStringLiteral("help"));
+    auto* other = new QPushButton(QStringLiteral("ذخيره"), s);
+    other->setObjectName(QStringLiteral("m_update"));
+    show_form(s);
+    EXPECT_EQ(help->icon().pixmap(24, 24).toImage(), widgets::list_icon({"main_icon", 15}).pixmap(24, 24).toImage());
+    EXPECT_EQ(help->text(), QStringLiteral("راهنماي نرم افزار"));
+    EXPECT_TRUE(other->icon().isNull());
+
+    QPointer<QWidget> t = make_screen(QStringLiteral("own_help"));
+    auto* own = new QPushButton(t);
+    own->setObjectName(QStringLiteral("help"));
+    widgets::show_list_picture(own, {"ok", 1});
+    show_form(t);
+    EXPECT_EQ(widgets::shown_list_picture(own).list, QStringLiteral("ok"));
 }
 
 // Closing a screen brings back the one that was in front before it, as when a screen opened from

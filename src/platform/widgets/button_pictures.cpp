@@ -398,6 +398,7 @@ QPushButton* picture_button(QWidget* parent, QAnyStringView name, picture p, con
     b->setObjectName(name.toString());
     b->setIconSize(QSize(24, 24));
     b->setToolTip(tip.isEmpty() ? caption : tip);
+    if (caption.isEmpty()) b->setAccessibleName(b->toolTip());
     return b;
 }
 

@@ -104,6 +104,8 @@ void show_list_picture(QAbstractButton* button, list_picture p, list_picture sec
 // picture alone, `tip` carrying its words (its tool tip and its accessible name).
 QPushButton* list_button(QWidget* parent, QAnyStringView name, list_picture p, const QString& caption,
                          const QString& tip = {});
+// A numbered picture that only decorates a panel, `size` pixels square.
+QLabel* list_label(QWidget* parent, QAnyStringView name, list_picture p, int size = 32);
 // The list and number a button was given by show_list_picture; an empty list and 0 when none.
 struct shown_picture {
     QString list;

@@ -1,6 +1,7 @@
 #include "platform/widgets/button_pictures.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLatin1StringView>
 #include <QPushButton>
 #include <QVariant>
@@ -145,6 +146,18 @@ QPushButton* list_button(QWidget* parent, QAnyStringView name, list_picture p, c
     b->setToolTip(words);
     if (caption.isEmpty()) b->setAccessibleName(words);
     return b;
+}
+
+QLabel* list_label(QWidget* parent, QAnyStringView name, list_picture p, int size) {
+    const listed_picture* e = find_listed(p);
+    QLabel* l = picture_label(parent, name, e ? e->shows : picture::decoration, size);
+    if (e)
+        l->setPixmap(icon_of(*e).pixmap(size, size));
+    else
+        l->clear();
+    l->setProperty("image_list", QString::fromLatin1(p.list));
+    l->setProperty("image_number", p.number);
+    return l;
 }
 
 shown_picture shown_list_picture(const QAbstractButton* button) {

@@ -39,6 +39,7 @@ report_description sale_best_screen::description(kind k) {
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.layouts_at_each_run = false;
+    d.picture = {"Image1", {"tasvir", 44}};
     d.filters = {
         period_field(),
         {.kind = filter_kind::text, .name = u"number"_s, .caption = u"تعداد"_s, .row = 1, .initial = u"10"_s, .leading = true},

@@ -143,7 +143,8 @@ report_description forecast_fee_screen::description() {
     d.grids = {{.number = 1, .tab = u"ليست اطلاعات"_s, .columns = std::move(columns)}};
     d.buttons = {{.name = u"SSCommand3"_s, .caption = u"تعريف كالا"_s, .action = [](described_report& r) {
                       if (auto* screen = qobject_cast<forecast_fee_screen*>(&r)) screen->open_item();
-                  }}};
+                  },
+                  .picture = {"ImageList1", 16}}};
     d.query = [](db::connection& c, int company, const report_values& v) {
         forecast_fee_filters f;
         f.part_pattern = v.text(u"mnum_part"_s);

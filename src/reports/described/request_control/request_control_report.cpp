@@ -78,7 +78,8 @@ report_description request_control_report() {
                       const int row = std::max(g->current_row(), 0);
                       const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
                       open_report_screen(&r, u"kharid_request_ok"_s, u"تاييد درخواست خريد"_s, serial);
-                  }}};
+                  },
+                  .picture = {"ImageList1", 17}}};
     d.query = [](db::connection& c, int company, const report_values& v) {
         request_control_filters f;
         f.date1 = v.text(u"mdate1"_s);

@@ -141,9 +141,10 @@ report_description kharid_hasab_factor_screen::description(bool returns, next_ye
                   .action =
                       [](described_report& r) {
                           if (auto* screen = qobject_cast<kharid_hasab_factor_screen*>(&r)) screen->open_person();
-                      }},
-                 returns ? report_button{.name = u"m_sanad"_s, .caption = u"مرجوعي خريد"_s, .action = open_return}
-                         : report_button{.name = u"m_sanad"_s, .caption = u"فاكتور خريد"_s, .document = true}};
+                      },
+                  .picture = {"ImageList1", 14}},
+                 returns ? report_button{.name = u"m_sanad"_s, .caption = u"مرجوعي خريد"_s, .action = open_return, .picture = {"ImageList1", 13}}
+                         : report_button{.name = u"m_sanad"_s, .caption = u"فاكتور خريد"_s, .document = true, .picture = {"ImageList1", 13}}};
     // A tick runs the report again.
     d.built = [returns](described_report& r) {
         for (const QString& name : {u"only_ok"_s, u"with_sanad"_s, returns ? u"only_old_year"_s : u"mnew_year"_s})
