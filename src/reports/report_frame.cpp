@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
@@ -103,10 +104,28 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     progress_->setRange(0, 0);  // a run's length is not known in advance: a moving bar
     progress_->setTextVisible(false);
     progress_->setVisible(false);
+    stop_ = new QPushButton(u"انصراف"_s);
+    stop_->setObjectName(u"m_stop"_s);
+    stop_->setVisible(false);
+    slow_ = new QTimer(this);
+    slow_->setSingleShot(true);
+    slow_->setInterval(slow_after_ms);
+    connect(slow_, &QTimer::timeout, this, [this] {
+        if (!running_) return;
+        progress_->setVisible(true);
+        stop_->setVisible(true);
+    });
+    stopping_ = new QTimer(this);
+    stopping_->setInterval(50);
+    connect(stopping_, &QTimer::timeout, this, [this] {
+        if (run_ && !run_->ended()) run_->stop->stop();
+        else stopping_->stop();
+    });
     buttons_ = buttons;
     buttons->addWidget(calc_);
     buttons->addWidget(undo_);
     buttons->addWidget(progress_, 1);
+    buttons->addWidget(stop_);
     buttons->addStretch();
     page->addStretch();
     // The filter panel scrolls rather than squeezing its fields when the window is small; the
@@ -128,6 +147,7 @@ report_frame::report_frame(session_state& s, const QString& name, const QString&
     resize(1000, 640);
     connect(calc_, &QPushButton::clicked, this, [this] { calculate(); });
     connect(undo_, &QPushButton::clicked, this, [this] { clear(); });
+    connect(stop_, &QPushButton::clicked, this, [this] { stop_calculation(); });
 }
 
 report_frame::~report_frame() {
@@ -365,7 +385,7 @@ bool report_frame::calculate() {
     running_ = true;
     calc_had_focus_ = calc_->hasFocus();
     calc_->setEnabled(false);
-    progress_->setVisible(true);
+    slow_->start();
     begin_busy();
     // The query runs on a connection of its own in a worker thread, so the window keeps
     // painting and answering while it works; the connection never leaves that thread. The screen
@@ -404,7 +424,7 @@ bool report_frame::calculate() {
         end_busy();
         bool ok = !*failure;
         if (run->stop->stopped())
-            ok = false;  // cancelled as the application ends: nothing to tell
+            ok = false;  // stopped by the user or as the application ends: nothing to tell
         else if (!ok)
             active_prompts().error(this, *failure, objectName() + u".m_calc"_s);
         else if (show)
@@ -422,6 +442,15 @@ bool report_frame::calculate() {
     return true;
 }
 
+void report_frame::stop_calculation() {
+    if (!running_ || !run_) return;
+    stop_->setEnabled(false);
+    // The work may run several statements: each is stopped until the thread has ended, without
+    // holding the window while it does.
+    run_->stop->stop();
+    stopping_->start();
+}
+
 void report_frame::end_calculations() {
     std::vector<std::shared_ptr<calc_run>> runs;
     runs.swap(started_runs());
@@ -433,7 +462,11 @@ void report_frame::finish(bool ok) {
     calc_->setEnabled(true);
     if (calc_had_focus_ && isVisible()) calc_->setFocus(Qt::OtherFocusReason);
     calc_had_focus_ = false;
+    slow_->stop();
+    stopping_->stop();
     progress_->setVisible(false);
+    stop_->setVisible(false);
+    stop_->setEnabled(true);
     for (widgets::data_grid* g : std::as_const(grids_)) place_totals(g);
     emit calculated(ok);
 }

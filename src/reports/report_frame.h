@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QTimer;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
@@ -81,6 +82,12 @@ public:
     // already running, or the filters were refused.
     bool calculate();
     bool running() const { return running_; }
+    // A calculation that has run this long shows its moving bar and the stop button (m_stop)
+    // beside the calculate button; a quicker one shows only the busy pointer.
+    static constexpr int slow_after_ms = 1000;
+    // The stop button: cancels the calculation under way, which then ends without a word and
+    // leaves the grids as they were. Nothing happens when none runs.
+    void stop_calculation();
     // Stops every calculation still running, of every screen, and waits until each has ended
     // (a statement under way is cancelled, so this is quick). Runs as the application ends,
     // before the database drivers go; a screen taken down does the same for its own.
@@ -221,6 +228,9 @@ private:
     QPushButton* undo_;
     QHBoxLayout* buttons_ = nullptr;
     QProgressBar* progress_;
+    QPushButton* stop_;
+    QTimer* slow_;  // shows the bar and the stop button once a run has lasted a moment
+    QTimer* stopping_;  // repeats a stop until the stopped run's thread has ended
     QHash<int, widgets::data_grid*> grids_;
 
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
@@ -43,9 +45,12 @@ protected:
                     }
                     at->store(read_whole);
                 },
-                [] {}};
+                [shown = shown_] { *shown = true; }};
     }
     void clear_filters() override {}
+
+public:
+    std::shared_ptr<bool> shown_ = std::make_shared<bool>(false);
 
 private:
     std::shared_ptr<std::atomic<int>> at_;
@@ -117,6 +122,43 @@ TEST_P(report_frame_test, the_application_ending_cancels_every_running_calculati
     EXPECT_TRUE(one->calculate());  // a screen calculates again afterwards
     delete one;
     delete other;
+}
+
+TEST_P(report_frame_test, a_long_calculation_shows_its_stop_button_which_cancels_it_without_a_word) {
+    auto at = std::make_shared<std::atomic<int>>(not_begun);
+    slow_report screen(s, at);
+    auto* stop = screen.findChild<QPushButton*>(QStringLiteral("m_stop"));
+    auto* calc = screen.findChild<QPushButton*>(QStringLiteral("m_calc"));
+    auto* bar = screen.findChild<QProgressBar*>(QStringLiteral("progress"));
+    ASSERT_TRUE(stop && calc && bar);
+    EXPECT_EQ(stop->text(), QStringLiteral("انصراف"));
+    screen.show();
+    ASSERT_TRUE(screen.calculate());
+    // A run that has just begun shows only the busy pointer.
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    ASSERT_TRUE(wait_reading(*at));
+    QElapsedTimer waited;
+    waited.start();
+    while (!stop->isVisible() && waited.elapsed() < 20000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(stop->isVisible());
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(calc->isEnabled());
+    stop->click();
+    EXPECT_EQ(wait_run(&screen), std::optional<bool>(false));
+    EXPECT_EQ(at->load(), read_failed);
+    EXPECT_FALSE(*screen.shown_);  // the grids stay as they were
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_TRUE(calc->isEnabled());
+    // The next calculation can be stopped again.
+    at->store(not_begun);
+    ASSERT_TRUE(screen.calculate());
+    ASSERT_TRUE(wait_reading(*at));
+    screen.stop_calculation();
+    EXPECT_EQ(wait_run(&screen), std::optional<bool>(false));
+    EXPECT_EQ(at->load(), read_failed);
 }
 
 ZAVLIN_BOTH_BACKENDS(report_frame_test);
