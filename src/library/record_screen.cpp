@@ -535,7 +535,8 @@ void record_screen::on_delete() {
     if (!can_delete() || mode_ != screen_mode::shown || stored_code_.trimmed().isEmpty()) return;
     guarded(QStringLiteral("m_delete"), [this] {
         if (chk_exist()) {
-            active_prompts().message(this, cannot_delete_text());
+            // A use whose kind names no message stops the delete without a word.
+            if (const QString why = cannot_delete_text(); !why.trimmed().isEmpty()) active_prompts().message(this, why);
             return;
         }
         refuse_delete();

@@ -101,7 +101,7 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     bind_lines(grid_, member_lines(side), &cost_group::members);
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
-    list_->set_columns({widgets::make_column(side.code_column, side.code_words, 100),
+    list_->set_columns({widgets::make_column(side.code_column, QStringLiteral("كد"), 100),
                         widgets::make_column(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
     list_->set_value_column(side.code_column);
     grid_->attach_drop_down(QStringLiteral("code"), list_);
@@ -120,9 +120,10 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     del_row->setObjectName(QStringLiteral("del_row"));
     connect(all, &QPushButton::clicked, this, [this] { all_members(); });
     connect(del_row, &QPushButton::clicked, this, [this] {
-        const int row = grid_->current_row();
-        if (row >= 0 && prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")))
-            grid_->remove_row(row);
+        if (!prompts().yes_no(this, QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد "))) return;
+        // Every line chosen whole goes; the current cell alone chooses none.
+        const QList<int> rows = grid_->chosen_rows();
+        for (auto r = rows.crbegin(); r != rows.crend(); ++r) grid_->remove_row(*r);
     });
     auto* tools = new QHBoxLayout;
     tools->addWidget(all);

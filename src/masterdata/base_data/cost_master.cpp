@@ -198,8 +198,10 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         new QPushButton(center ? QStringLiteral("کد مرکز 5 رقمي گردد") : QStringLiteral("کد پروژه 5 رقمي گردد"), entry);
     widen_->setObjectName(QStringLiteral("SSCommand3"));
 
-    form->addRow(side.code_words, code);
-    form->addRow(QStringLiteral("نام %1").arg(side.word), name);
+    // The centre screen's two labels end in a blank, the project screen's do not.
+    const QString blank = side.kind == cost_kind::center ? QStringLiteral(" ") : QString();
+    form->addRow(side.code_words + blank, code);
+    form->addRow(QStringLiteral("نام %1").arg(side.word) + blank, name);
     auto row = [&](QComboBox* box, QPushButton* b) {
         auto* w = new QWidget(entry);
         auto* h = new QHBoxLayout(w);
@@ -208,8 +210,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         h->addWidget(b);
         return w;
     };
-    form->addRow(QStringLiteral("طبقه"), row(tabag, tabag_list));
-    form->addRow(QStringLiteral("گروه"), row(group, group_list));
+    form->addRow(QStringLiteral("طبقه بندي"), row(tabag, tabag_list));
+    form->addRow(QStringLiteral("گروه بندي"), row(group, group_list));
     QList<QWidget*> accounts;
     if (center) {
         // The sales and sales-returns accounts, each a ledger and a detail account taken from the
@@ -255,10 +257,10 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid1"));
     list_->set_read_only(true);
-    list_->set_columns({widgets::make_column(QStringLiteral("code"), side.code_words, 100),
+    list_->set_columns({widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه بندي"), 100),
+                        widgets::make_column(QStringLiteral("group"), QStringLiteral("گروه بندي"), 100),
                         widgets::make_column(QStringLiteral("name"), QStringLiteral("نام %1").arg(side.word), 200),
-                        widgets::make_column(QStringLiteral("tabag"), QStringLiteral("طبقه"), 100),
-                        widgets::make_column(QStringLiteral("group"), QStringLiteral("گروه"), 100)});
+                        widgets::make_column(QStringLiteral("code"), QStringLiteral("كد"), 100)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات "));
     use_saved_layout(list_, side.table + QStringLiteral(".grd"));
 
@@ -331,7 +333,7 @@ void cost_master::refresh_list() {
     int current = -1;
     for (const cost_record& r : store_.list()) {
         if (r.code == stored_code()) current = list_->row_count();
-        list_->add_row({r.code, r.name, r.tabag, r.group});
+        list_->add_row({r.tabag, r.group, r.name, r.code});
     }
     if (current >= 0) list_->set_current(current, QStringLiteral("code"));
 }

@@ -35,12 +35,12 @@ const screen_description<person_group>& group_fields() {
 const line_description<group_member>& member_lines() {
     using L = group_member;
     static const auto d = line_description<L>(QStringLiteral("file_collection"), schema::declared_text_length)
-                              .text(QStringLiteral("person"), QStringLiteral("كد شخص"), &L::person,
+                              .text(QStringLiteral("person"), QStringLiteral("سريال"), &L::person,
                                     {.column = QStringLiteral("person")})
                               .text(QStringLiteral("name"), QStringLiteral("نام شخص"), &L::name,
                                     {.width = 220, .read_only = true})
-                              .number(QStringLiteral("no_person"), QStringLiteral("نوع"), &L::no_person,
-                                      {.width = 50, .read_only = true});
+                              .number(QStringLiteral("no_person"), QString(), &L::no_person,
+                                      {.width = 50, .read_only = true, .visible = false});
     return d;
 }
 
@@ -110,8 +110,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);
-    list_->set_columns({widgets::make_column("serial", QStringLiteral("كد"), 80),
-                        widgets::make_column("name", QStringLiteral("نام مجموع اشخاص"), 240)});
+    list_->set_columns({widgets::make_column("name", QStringLiteral("نام مجموعه"), 240),
+                        widgets::make_column("serial", QStringLiteral("كد مجموعه"), 80)});
     tabs_->addTab(list_, QStringLiteral("ليست اطلاعات"));
     bind_lines([this](const person_group& g) { member_lines().show(members_, g.members); },
                [this](person_group& g) { g.members = read_members(); }, [this] { members_->clear_rows(); });
@@ -148,7 +148,7 @@ void file_collection::fill_list() {
     int current = -1;
     for (const auto& [serial, name] : store_->groups()) {
         if (QString::number(serial) == stored_code()) current = list_->row_count();
-        list_->add_row({QString::number(serial), name});
+        list_->add_row({name, QString::number(serial)});
     }
     if (list_->row_count() > 0) list_->set_current(current >= 0 ? current : 0, QStringLiteral("serial"));
 }

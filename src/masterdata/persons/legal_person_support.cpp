@@ -56,7 +56,10 @@ QString legal_person_support::export_numbers_xml(const std::vector<number_row>& 
     const db::row_set set({QStringLiteral("subject"), QStringLiteral("person_name"), QStringLiteral("fax")},
                           std::move(data));
     const QString date = server_now_jalali(c()).left(10).remove(QLatin1Char('/'));
-    const QString name = date + QTime::currentTime().toString(QStringLiteral("HHmm")) + QStringLiteral(".xml");
+    // "fax_file", the date as eight digits, "_", the hour, "_", the minute (no leading zeros).
+    const QTime now = QTime::currentTime();
+    const QString name = QStringLiteral("fax_file") + date + QLatin1Char('_') + QString::number(now.hour()) +
+                         QLatin1Char('_') + QString::number(now.minute()) + QStringLiteral(".xml");
     const QString path = QDir(export_folder).filePath(name);
     if (QFile::exists(path)) QFile::remove(path);
     QString error;

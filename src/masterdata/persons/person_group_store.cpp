@@ -36,7 +36,7 @@ std::vector<std::pair<int, QString>> person_group_store::groups() {
 
 std::optional<person_group> person_group_store::load(int serial) {
     db::row_set r = c().query(db::named(c(),
-                                        u"SELECT g.{serial}, g.{name}, g.{attach}, g.{person}, g.{no_person}, "
+                                        u"SELECT g.{serial}, g.{name}, g.{attach}, g.{person}, p.{no_person}, "
                                         "p.{family}, p.{name} AS pname, p.{laghab} FROM {file_collection} g "
                                         "LEFT JOIN {file_person} p ON p.{company} = g.{company} AND p.{serial} = "
                                         "g.{person} WHERE g.{company} = ? AND g.{serial} = ? ORDER BY g.{radif}"),

@@ -138,13 +138,18 @@ void person_screen::show_signatures() {
     show_image(img_edit2_, signatures_[1], true);
 }
 
-void person_screen::show_picture() {
-    img_edit3_->clear();
-    staged_picture_.clear();
+int person_screen::show_picture_counter() {
     const int total = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
     if (picture_number_ > total) picture_number_ = total;
     picture_situation_->setText(
         total ? QString::number(picture_number_) + QStringLiteral(" از ") + QString::number(total) : QString());
+    return total;
+}
+
+void person_screen::show_picture() {
+    img_edit3_->clear();
+    staged_picture_.clear();
+    show_picture_counter();
     if (picture_number_ <= 0) return;
     if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), picture_number_)) {
         staged_picture_ = *bytes;
@@ -179,6 +184,8 @@ void person_screen::picture_save() {
             else
                 picture_number_ = pictures_.add(stored_code(), image);
         } else {
+            // Nothing stored: the counter is counted again, the picture shown stays.
+            show_picture_counter();
             return;
         }
         show_picture();
@@ -191,9 +198,11 @@ void person_screen::picture_delete() {
     guarded(QStringLiteral("picture_delete"), [this] {
         if (!prompts().yes_no(this, delete_picture)) return;
         pictures_.remove(stored_code(), picture_number_);
-        if (picture_number_ > 1) --picture_number_;
+        // The picture that now carries the deleted one's number is shown, or the new last one
+        // (show_picture brings the number within the pictures left).
         show_picture();
         if (pictures_.count(stored_code()) == 0) picture_situation_->setText(QStringLiteral(" 0 , 0 "));
+        prompts().notice(this, text::deleted);
     });
 }
 

@@ -147,6 +147,8 @@ private:
     // Moves the result list's current row to the person with this code.
     void point_list_at(const QString& code);
     void show_picture();
+    // Counts the gallery again and shows "n از m" (the number kept within the count); returns m.
+    int show_picture_counter();
     void show_signatures();
     void fit_in_work_area();
 

@@ -806,6 +806,23 @@ TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_g
     EXPECT_EQ(screen.members()->column(QStringLiteral("code")).max_length, 5);
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND LENGTH(attach) = 1000"), 2);
+
+    // "حذف رديف" removes every line chosen whole, after its question; the current cell chooses none.
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('003', 'z', 1)"));
+    cost_group_screen again(s_, center_side());
+    widgets::data_grid* g = again.members();
+    again.all_members();
+    ASSERT_EQ(g->row_count(), 3);
+    g->set_current(1, QStringLiteral("code"));
+    prompts_.answers = {true};
+    click(again, "del_row");
+    EXPECT_EQ(g->row_count(), 3);
+    for (int r : {0, 2})
+        g->selectionModel()->select(g->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    prompts_.answers = {true};
+    click(again, "del_row");
+    ASSERT_EQ(g->row_count(), 1);
+    EXPECT_EQ(g->text(0, QStringLiteral("code")), QStringLiteral("002"));
 }
 
 TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
 #include <vector>
 
@@ -195,6 +197,19 @@ TEST_P(person_attachments_test, deleting_a_number_from_every_person_needs_the_de
     EXPECT_EQ(read[1].place, QStringLiteral("دفتر"));
     EXPECT_EQ(read[2].number, QStringLiteral("333"));
     EXPECT_TRUE(read[0].place.isEmpty());
+
+    // The XML list of the distinct numbers is named fax_file, the server date, "_", the hour, "_",
+    // the minute.
+    QTemporaryDir out;
+    ASSERT_TRUE(out.isValid());
+    const QString notice = tools.export_numbers_xml(read, out.path());
+    const QStringList written = QDir(out.path()).entryList(QDir::Files);
+    ASSERT_EQ(written.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^fax_file1[34][0-9]{6}_([0-9]|1[0-9]|2[0-3])_([0-9]|[1-5][0-9])\\.xml$"))
+                    .match(written[0])
+                    .hasMatch())
+        << written[0].toStdString();
+    EXPECT_TRUE(notice.contains(written[0].toUpper())) << notice.toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "masterdata/persons/person_screens.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -31,6 +33,7 @@
 #include "masterdata/persons/file_setup.h"
 #include "masterdata/persons/file_unreal_rename_code.h"
 #include "masterdata/persons/person_list_report.h"
+#include "masterdata/persons/person_pictures_store.h"
 #include "masterdata/persons/person_screen.h"
 #include "persons_fixture.h"
 #include "platform/report/layout_store.h"
@@ -106,6 +109,56 @@ TEST_P(person_screens_test, running_an_empty_attachment_row_says_nothing_is_stor
     click(screen, "run");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
     EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ")});
+}
+
+// The gallery after a delete shows the picture that now carries the deleted one's number (or the
+// new last one) and says " حذف شد "; two refused save questions store nothing.
+TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_next_one) {
+    file_real screen(session);
+    click(screen, "m_append");
+    field(screen, "mname")->setText(QStringLiteral("علي"));
+    field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
+    click(screen, "m_update");
+    ASSERT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
+    const QString code = screen.stored_code();
+    person_pictures_store pictures(master_context::from(session), person_kind::natural);
+    const QList<QColor> colours{Qt::red, Qt::green, Qt::blue};
+    for (const QColor& c : colours) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(c);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "BMP");
+        pictures.add(code, bytes);
+    }
+    click(screen, "m_last");  // read again: the gallery stands on its first picture
+    auto* area = field<QLabel>(screen, "ImgEdit3");
+    auto* counter = field<QLabel>(screen, "picture_situation");
+    const auto shown = [area] { return area->pixmap().isNull() ? QColor() : QColor(area->pixmap().toImage().pixel(2, 2)); };
+    click(screen, "picture_next");
+    EXPECT_EQ(counter->text(), QStringLiteral("2 از 3"));
+    EXPECT_EQ(shown(), QColor(Qt::green));
+
+    said.notices.clear();
+    click(screen, "picture_delete");  // the middle one
+    EXPECT_EQ(counter->text(), QStringLiteral("2 از 2"));
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" حذف شد ")});
+    click(screen, "picture_pre");
+    click(screen, "picture_delete");  // the first one
+    EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
+    EXPECT_EQ(shown(), QColor(Qt::blue));
+
+    said.answers = {false, false};
+    click(screen, "picture_save");
+    EXPECT_EQ(pictures.count(code), 1);
+    EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
+    click(screen, "picture_delete");
+    EXPECT_EQ(counter->text(), QStringLiteral(" 0 , 0 "));
+    EXPECT_TRUE(area->pixmap().isNull());
+    EXPECT_EQ(pictures.count(code), 0);
+    EXPECT_TRUE(said.errors.isEmpty());
 }
 
 // Every typed cell of the phones, indicators, items and attachments grids is held to the length
@@ -190,6 +243,14 @@ TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_whe
     click(screen, "m_delete");
     EXPECT_TRUE(said.messages.last().contains(QStringLiteral("سريال فروش شماره 5")));
     EXPECT_EQ(count(conn(), "file_person"), 2);
+    // A use of a kind that names no message stops the delete without a word: no empty box.
+    conn().exec("UPDATE \"sale_book\" SET \"no_sanad\" = 9 WHERE \"serial\" = 5");
+    const qsizetype shown = said.messages.size(), asked = said.questions.size();
+    click(screen, "m_delete");
+    EXPECT_EQ(said.messages.size(), shown) << said.messages.last().toStdString();
+    EXPECT_EQ(said.questions.size(), asked);
+    EXPECT_EQ(count(conn(), "file_person"), 2);
+    conn().exec("UPDATE \"sale_book\" SET \"no_sanad\" = 1 WHERE \"serial\" = 5");
 
     // Search by city, then give the result an agent: only a listed sales agent is taken.
     masterdata_test::create_tables(conn(), {"sale_visitor"});
