@@ -44,7 +44,7 @@ void write_viewing_row(db::connection& c, const reply_actor& who, const referred
                      u"INSERT INTO {dabir_carbar_control} ({datetime}, {serial}, {name}, {amal}, "
                      "{attach}, {company}) VALUES (?, ?, ?, ?, ?, ?)"),
            {server_now_jalali(c), who.user_serial, text(who.user_name), QStringLiteral("رويت"),
-            words + audit_number(context.sanad) + QStringLiteral(" ارجاع شده از ") + context.faras.trimmed(),
+            words + (kind.viewing_blank_led ? audit_number(context.sanad) : QString::number(context.sanad)) + QStringLiteral(" ارجاع شده از ") + context.faras.trimmed(),
             who.company});
 }
 

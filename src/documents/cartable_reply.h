@@ -42,6 +42,8 @@ struct referred_kind {
     // Whether the usage-log row of an answer writes the serial after a blank of its own (as most
     // kinds do) or straight after `words`.
     bool audit_blank_led = true;
+    // The same for the usage-log row of a viewing.
+    bool viewing_blank_led = true;
 
     QString audit_serial(qint64 serial) const;
 };

@@ -25,6 +25,7 @@
 #include "library/user_prompts.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -119,7 +120,7 @@ sale_return_old::sale_return_old(session_state& session, qint64 open_serial, boo
     tabs->addTab(build_search_tab(), QStringLiteral(" جستجو "));
     tabs->addTab(build_list_tab(), QStringLiteral("ليست اطلاعات "));
     picture_page_ = build_picture_tab();
-    tabs->addTab(picture_page_, QStringLiteral(" تصوير "));
+    tabs->addTab(picture_page_, QStringLiteral(" تصوير  "));
     use_document_tabs(tabs, entry_page_);
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(tabs);
@@ -255,8 +256,15 @@ void sale_return_old::empty_file() {
             set_total(n(t), {});
     });
     if (discount_frame_) discount_frame_->hide();
+    show_finality(false);
     loaded_ = {};
     totals_ = {};
+}
+
+void sale_return_old::show_finality(bool final) {
+    // The finality button shows whether the return is final: picture 2 of the shared list for a
+    // final one, picture 3 otherwise (and for an empty screen).
+    if (QPushButton* b = button("final")) widgets::show_list_picture(b, {"ImageList1", final ? 2 : 3});
 }
 
 void sale_return_old::find_by(QLineEdit* f) {
@@ -355,6 +363,7 @@ bool sale_return_old::load_serial(qint64 serial) {
         show_referrals(referrals_, loaded_.referrals);
         box("msanad_stock")->setText(d.sanad_stock == 0 ? QString() : QString::number(d.sanad_stock));
         box("MHASAB")->setText(d.hasab == 0 ? QString() : QString::number(d.hasab));
+        show_finality(d.final != 0);
         show_lines(d);
         show_additions(d);
     });

@@ -54,6 +54,8 @@ public:
 
     bool chk_sanad() override { return true; }  // the checks run on the return read back (save_record)
     void empty_file() override;
+    // The finality button's picture for a final return or another.
+    void show_finality(bool final);
     void copy_to_mem() override {}
     bool chk_exist() override { return false; }  // the store's delete names its own refusals
 

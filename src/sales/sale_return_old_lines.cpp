@@ -94,7 +94,7 @@ const line_description<sale_invoice_line>& sale_return_lines() {
         c.text("dish", QStringLiteral("نوع ظرف"), &L::dish, 80);
         c.text("dish_serial", QStringLiteral("سريال ظرف"), &L::dish_serial, 80);
         c.text("description", QStringLiteral("توضيحات"), &L::description, 240);
-        c.hidden("quantity_first", [](const L& l) { return plain(l.quantity); });
+        c.hidden("quantity_first", [](const L& l) { return plain(l.quantity_first); });
         c.hidden("dish_serial_first", [](const L& l) { return l.dish_serial; });
         c.hidden("part_first", [](const L& l) { return l.part; });
         // The unit serials of the line, one ";" list per column; the screen fills them.

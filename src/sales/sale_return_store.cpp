@@ -137,8 +137,8 @@ int letter_kind(const QString& word) {
 // The screen shows a return's quantities, amounts and currency positive.
 void to_screen_signs(sale_invoice& doc) {
     for (sale_invoice_line& l : doc.lines) {
+        l.quantity_first = l.quantity;  // as stored: the line's quantity as loaded
         l.quantity = -l.quantity;
-        l.quantity_first = l.quantity;
         l.amount = -l.amount;
         l.dollar = -l.dollar;
         l.sum_mandeh = -l.sum_mandeh;

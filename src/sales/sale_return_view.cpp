@@ -19,8 +19,12 @@ namespace {
 
 // How the cartable and the answer name a sales return.
 documents::referred_kind return_referral() {
-    return {25, QStringLiteral("مرجوع فروش"), QStringLiteral("فاکتور مرجوعي فروش به شماره سريال "),
-            QStringLiteral("مرجوع فروش به شماره سريال ")};
+    documents::referred_kind k{25, QStringLiteral("مرجوع فروش"), QStringLiteral("فاکتور مرجوعي فروش به شماره سريال "),
+                               QStringLiteral("مرجوع فروش به شماره سريال ")};
+    // Both usage-log rows write the serial straight after their words.
+    k.audit_blank_led = false;
+    k.viewing_blank_led = false;
+    return k;
 }
 
 QString n(const char* s) {
@@ -38,7 +42,13 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     inner->addTab(reply, QStringLiteral("تاييد سند"));
     connect(reply, &documents::cartable_reply_panel::done, this, &QWidget::close);
     reply->attach_to(shown() ? shown_serial() : 0);
-    QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4"))};
+    // The finality button only shows whether the return is final: it stays enabled, does nothing
+    // and takes no focus.
+    auto* finality = findChild<QPushButton*>(n("final"));
+    disconnect(finality, &QPushButton::clicked, nullptr, nullptr);
+    finality->setFocusPolicy(Qt::NoFocus);
+    QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4")),
+                         finality};
     // The two marks are stored at once by a user who may change sales documents.
     for (const char* name : {"mpos", "mnasab"}) {
         auto* mark = findChild<QCheckBox*>(n(name));

@@ -446,6 +446,10 @@ TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(lines->row_count(), 2);
     EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("3000"));
+    // The hidden loaded quantity keeps the stored sign; the shown one is turned.
+    EXPECT_EQ(lines->text(1, QStringLiteral("quantity_first")), u'-' + lines->text(1, QStringLiteral("quantity")));
+    auto* outer = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    EXPECT_EQ(outer->tabText(outer->count() - 1), QStringLiteral(" تصوير  "));
     EXPECT_EQ(view.totals().sum_amount.rials(), 5000);
     EXPECT_EQ(view.totals().sum_final.rials(), 5000 + 450);
     // A line's figures can be typed over and are worked out with the totals; the item is not, and
@@ -621,7 +625,8 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
               "mdate_pool", "Label45", "MIN_OUT", "mpos", "mnasab", "SSDBGrid_auto", "label_auto", "m_save", "mpasokh",
               "ok", "not_ok", "SSCommand1", "SSCommand4", "msanad_stock", "MHASAB", "sum_amount", "sum_final"})
             EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
-        EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,mnasab,mpos,not_ok,ok"));
+        EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,final,mnasab,mpos,not_ok,ok"));
+        view.findChild<QPushButton*>(QStringLiteral("final"))->click();  // shows the state only
         test_db::click_forced(view, {"m_update", "m_delete", "m_append", "m_cancel", "picture_save", "picture_delete",
                                      "mcontrol_red", "mcontrol_green", "mbatel"});
         EXPECT_FALSE(view.has_unsaved_edits());
@@ -724,6 +729,9 @@ TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_wri
                                    "(5, 7) AND serial = 1"),
                     {final ? 1 : 0});
         sales::sale_return_old screen(session, 1);
+        // The finality button shows the return's state: picture 2 when final, 3 otherwise.
+        EXPECT_EQ(screen.findChild<QPushButton*>(QStringLiteral("final"))->property("image_number").toInt(),
+                  final ? 2 : 3);
         for (const auto& [name, typed, column] :
              {std::tuple{"MHASAB", "12", "hasab"}, std::tuple{"msanad_stock", "34", "sanad_stock"}}) {
             box(screen, name)->setText(QString::fromLatin1(typed));
@@ -736,4 +744,41 @@ TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_wri
         EXPECT_EQ(stored("hasab"), final ? QStringLiteral("99") : QStringLiteral("0"));
         EXPECT_TRUE(said.messages.empty()) << said.messages.join(u'|').toStdString();
     }
+}
+
+// Opened from the cartable on its referral, the review records the viewing and sends the answer
+// with the return's serial right after the words that name it.
+TEST_P(sale_return_old_test, the_review_logs_its_viewing_and_answer_with_the_serial_after_the_words) {
+    for (const char* t : {"dabir_carbar_control", "dabir_inbox", "dabir_auto_arja", "dabir_adari"})
+        if (!conn().table_exists(QString::fromLatin1(t))) masterdata_test::create_tables(conn(), {QString::fromLatin1(t)});
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, no, pasokh, girandeh, faras, mozoh) "
+                               "VALUES (5, 1, 1, '25', '', 'كاربر', 'فرستنده', 'بررسي')"));
+    conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, faras, pasokh, ok) "
+                               "VALUES (25, 1, 5, 1, 'كاربر', 'فرستنده', '', 0)"));
+    cartable_link::item referral;
+    referral.inbox = 5;
+    referral.document = 1;
+    referral.kind = 25;
+    referral.kind_text = QStringLiteral("مرجوع فروش");
+    referral.subject = QStringLiteral("بررسي");
+    referral.sender = QStringLiteral("فرستنده");
+    referral.answerable = true;
+    // The cartable is open to take the answer.
+    std::pair<qint64, QString> marked;
+    cartable_link::set_answer_listener([&](qint64 inbox, const QString& answer) { marked = {inbox, answer}; });
+    sales::sale_return_view view(session, 1, referral);
+    ASSERT_TRUE(view.shown());
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("رويت"), QStringLiteral(" مرجوع فروش به شماره سريال 1 ارجاع شده از فرستنده")}),
+              1);
+    view.findChild<QCheckBox*>(QStringLiteral("ok"))->click();
+    view.findChild<QPushButton*>(QStringLiteral("m_save"))->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = ? AND attach = ?"),
+                    {QStringLiteral("پاسخ"),
+                     QStringLiteral(" فاکتور مرجوعي فروش به شماره سريال 1 ارسال شده از فرستنده")}),
+              1)
+        << (said.errors + said.messages).join(u'|').toStdString();
+    EXPECT_EQ(marked.first, 5);
+    cartable_link::set_answer_listener({});
 }
