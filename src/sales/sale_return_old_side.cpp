@@ -102,7 +102,8 @@ void sale_return_old::connect_links() {
     for (const char* name : {"MHASAB", "msanad_stock"}) {
         QLineEdit* link = box(name);
         connect(link, &QLineEdit::editingFinished, this, [this, link] {
-            if (read_only_mode() || mode() != screen_mode::shown || loaded_.ret.document.final != 1) return;
+            if ((read_only_mode() && !review_) || mode() != screen_mode::shown || loaded_.ret.document.final != 1)
+                return;
             guarded(link->objectName(), [&] {
                 sale_invoice& d = loaded_.ret.document;
                 const qint64 typed = link->text().trimmed().isEmpty() ? 0 : fields::take_units(link, 0);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -49,6 +50,10 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     finality->setFocusPolicy(Qt::NoFocus);
     QList<QWidget*> kept{reply, findChild<QPushButton*>(n("SSCommand1")), findChild<QPushButton*>(n("SSCommand4")),
                          finality};
+    // The voucher and receipt numbers of a final return are written as each box is left, by a
+    // user who may change the linked numbers.
+    if (this->session().has_right(n("MENU_SALE_ARTABAT_UPDATEABLE")))
+        for (const char* link : {"MHASAB", "msanad_stock"}) kept << findChild<QLineEdit*>(n(link));
     // The two marks are stored at once by a user who may change sales documents.
     for (const char* name : {"mpos", "mnasab"}) {
         auto* mark = findChild<QCheckBox*>(n(name));
@@ -61,9 +66,13 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     for (const QString& c : lines->column_names())
         if (!QStringList{n("quantity"), n("carton"), n("fee"), n("amount"), n("takhfif")}.contains(c))
             lines->set_column_locked(c, true);
+    // The line discount stays hidden: the review has no lump-discount panel that fills it.
+    lines->set_column_visible(n("takhfif"), false);
     lines->set_allow_add_new(false);
     lines->set_allow_delete(false);
     use_review_mode(kept, {lines});
+    for (QWidget* w : kept)
+        if (auto* link = qobject_cast<QLineEdit*>(w)) link->setReadOnly(false);
     // The review names the return's account by what it is: the buyer's trade debtors.
     findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
 }

@@ -439,13 +439,27 @@ TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     QCoreApplication::sendEvent(prepayment, &out);
     EXPECT_EQ(prepayment->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(prepayment->maxLength(), 15);
-    // The voucher and receipt numbers are shown locked, whatever the user's rights.
-    for (const char* linked : {"MHASAB", "msanad_stock"}) EXPECT_TRUE(box(view, linked)->isReadOnly()) << linked;
+    // The voucher and receipt numbers take typing for a user who may change them; a return that
+    // is not final writes nothing when they are left.
+    for (const char* linked : {"MHASAB", "msanad_stock"}) {
+        EXPECT_FALSE(box(view, linked)->isReadOnly()) << linked;
+        box(view, linked)->setText(QStringLiteral("77"));
+        emit box(view, linked)->editingFinished();
+        EXPECT_FALSE(box(view, linked)->isReadOnly()) << linked;
+    }
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT hasab FROM sale_book WHERE serial = 1 AND no_sanad = 5")).toLongLong(), 0);
+    session.rights.remove(QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE"));
+    {
+        sales::sale_return_view without(session, 1);
+        for (const char* linked : {"MHASAB", "msanad_stock"}) EXPECT_TRUE(box(without, linked)->isReadOnly()) << linked;
+    }
+    session.rights << QStringLiteral("MENU_SALE_ARTABAT_UPDATEABLE");
     EXPECT_EQ(box(view, "mserial")->text(), QStringLiteral("1"));
     EXPECT_TRUE(view.findChild<QCheckBox*>(QStringLiteral("old_year"))->isChecked());
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     ASSERT_EQ(lines->row_count(), 2);
     EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("3000"));
+    EXPECT_TRUE(lines->isColumnHidden(lines->column_index(QStringLiteral("takhfif"))));
     // The hidden loaded quantity keeps the stored sign; the shown one is turned.
     EXPECT_EQ(lines->text(1, QStringLiteral("quantity_first")), u'-' + lines->text(1, QStringLiteral("quantity")));
     auto* outer = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
@@ -743,6 +757,11 @@ TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_wri
         emit box(screen, "MHASAB")->editingFinished();
         EXPECT_EQ(stored("hasab"), final ? QStringLiteral("99") : QStringLiteral("0"));
         EXPECT_TRUE(said.messages.empty()) << said.messages.join(u'|').toStdString();
+        // The review writes them back the same way.
+        sales::sale_return_view view(session, 1);
+        box(view, "msanad_stock")->setText(QStringLiteral("56"));
+        emit box(view, "msanad_stock")->editingFinished();
+        EXPECT_EQ(stored("sanad_stock"), final ? QStringLiteral("56") : QStringLiteral("0"));
     }
 }
 
