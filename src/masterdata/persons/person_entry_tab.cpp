@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSet>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -123,10 +124,36 @@ person_list_box* person_screen::pick_combo(const char* name) {
     return c;
 }
 
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The legal-person screen's search fields that take any entry of their list, and of those the
+// ones whose list stays as it was when the coded list comes back empty.
+bool legal_search_field(const QString& name) {
+    static const QSet<QString> fields{u"m_laghab"_s, u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s, u"m_city"_s,
+                                      u"m_ostan"_s,  u"m_bakhsh"_s, u"mmantageh1"_s, u"mnahiyeh1"_s,
+                                      u"person_sale_list1"_s};
+    return fields.contains(name);
+}
+bool keeps_list_when_none(const QString& name) {
+    static const QSet<QString> fields{u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s, u"m_city"_s, u"m_ostan"_s,
+                                      u"m_bakhsh"_s};
+    return fields.contains(name);
+}
+
+}  // namespace
+
 void person_screen::fill_list(QComboBox* box, int list_kind) {
-    const QString kept = box->currentText();
     const std::vector<coded_list_entry> entries =
         file_list_group(*store_.context().conn, list_kind, store_.context().company);
+    // With no entry: the legal screen's search lists keep the entries they had; the region and
+    // district search lists are emptied with their text; every other list is emptied and keeps
+    // the text.
+    const QString name = box->objectName();
+    if (entries.empty() && !natural() && keeps_list_when_none(name)) return;
+    const bool drops_text = entries.empty() && (name == u"mmantageh1"_s || name == u"mnahiyeh1"_s);
+    const QString kept = drops_text ? QString() : box->currentText();
     box->blockSignals(true);
     box->clear();
     for (const coded_list_entry& e : entries) box->addItem(e.explain.trimmed());
@@ -186,7 +213,15 @@ void person_screen::fill_agents() {
 
 bool person_screen::list_entry_ok(QComboBox* box) const {
     const QString typed = box->currentText().trimmed();
-    return typed.isEmpty() || typed == chosen_.value(box).trimmed();
+    if (typed.isEmpty()) return true;
+    // The legal screen's search fields keep no chosen text: an entry of their list passes,
+    // chosen or typed in full.
+    if (!natural() && legal_search_field(box->objectName())) {
+        for (int i = 0; i < box->count(); ++i)
+            if (box->itemText(i).trimmed() == typed) return true;
+        return false;
+    }
+    return typed == chosen_.value(box).trimmed();
 }
 
 void person_screen::set_chosen(QComboBox* box, const QString& text) {

@@ -146,6 +146,8 @@ private:
     person_filter read_filter() const;
     // Moves the result list's current row to the person with this code.
     void point_list_at(const QString& code);
+    // The search's item list `part_list`: the company's active items by name.
+    QWidget* build_part_list(QWidget* page);
     void show_picture();
     // Counts the gallery again and shows "n از m" (the number kept within the count); returns m.
     int show_picture_counter();
@@ -176,6 +178,8 @@ private:
     widgets::number_fields* numbers_ = nullptr;
     widgets::jalali_date_edit *mdate_ = nullptr, *matabar_date_ = nullptr, *mdate1_ = nullptr, *mdate2_ = nullptr;
     widgets::grid_drop_down *item_codes_ = nullptr, *item_names_ = nullptr;  // the priced items' lists
+    // The search's item: the name and the code of the item last chosen from `part_list`.
+    QString mpart_name_, mpart_code_;
     widgets::data_grid *phones_ = nullptr, *indicators_ = nullptr, *items_ = nullptr, *members_ = nullptr,
                        *attachments_grid_ = nullptr, *list_ = nullptr, *history_ = nullptr;
     widgets::grid_drop_down *places_ = nullptr, *indicator_kinds_ = nullptr, *posts_ = nullptr;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
 #include "library/record_screen.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/persons/person_screen.h"
@@ -15,6 +16,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 
 namespace masterdata::persons {
@@ -79,13 +81,14 @@ QWidget* person_screen::build_search_tab() {
                                                                     {"m_fax1", "فاكس مستقيم"},
                                                                     {"m_fax2", ""},
                                                                     {"m_tel", "شماره تلفن"},
-                                                                    {"m_shenaseh", "کد ملي"},
-                                                                    {"mpart_code", "محصول"}}) {
+                                                                    {"m_shenaseh", "کد ملي"}}) {
         QString label = QString::fromUtf8(caption);
-        if (!natural() && QLatin1String(name) == QLatin1String("m_fax1")) label = QStringLiteral("فاكس م");
+        if (!natural() && (QLatin1String(name) == QLatin1String("m_fax1") || QLatin1String(name) == QLatin1String("m_fax2")))
+            label = QStringLiteral("فاكس م");
         if (!natural() && QLatin1String(name) == QLatin1String("m_shenaseh")) label = QStringLiteral("شناسه ملي");
         f.add(label, line(name));
     }
+    f.add(QStringLiteral("محصول"), build_part_list(page));
     auto* agent = new person_list_box(page);
     agent->setObjectName(QStringLiteral("person_sale_list1"));
     agent->setEditable(true);
@@ -137,8 +140,12 @@ QWidget* person_screen::build_search_tab() {
         {{"ONLY_MOBILE", "موبايل دارد"}, {"notONLY_MOBILE", "موبايل ندارند"}},
         {{"m_unactive", "اشخاص فعال"}, {"m_active", "اشخاص غير فعال"}}};
     for (const auto& p : pairs) {
-        auto* a = new QCheckBox(QString::fromUtf8(p[0].second), page);
-        auto* b = new QCheckBox(QString::fromUtf8(p[1].second), page);
+        // The natural-person screen's captions keep their blanks; the legal-person screen's have none.
+        const auto caption = [this](const char* c) {
+            return natural() ? QString::fromUtf8(c) : QString::fromUtf8(c).trimmed();
+        };
+        auto* a = new QCheckBox(caption(p[0].second), page);
+        auto* b = new QCheckBox(caption(p[1].second), page);
         a->setObjectName(QString::fromLatin1(p[0].first));
         b->setObjectName(QString::fromLatin1(p[1].first));
         checks_.insert(a->objectName(), a);
@@ -177,6 +184,8 @@ QWidget* person_screen::build_search_tab() {
                 if (c->isEditable()) c->setEditText(QString());
                 set_chosen(c, QString());
             }
+        mpart_name_.clear();
+        mpart_code_.clear();
         mdate1_->clear_date();
         mdate2_->clear_date();
         // The list takes back the layout saved for it, with the indicator columns as the
@@ -205,6 +214,34 @@ QWidget* person_screen::build_search_tab() {
         indicator_kinds_->set_rows(db::row_set({QStringLiteral("explain")}, std::move(rows)));
     });
     return page;
+}
+
+QWidget* person_screen::build_part_list(QWidget* page) {
+    widgets::lookup_combo* items = widgets::lookup_box(page, "part_list", 200);
+    items->set_columns({widgets::make_column(QStringLiteral("number"), QStringLiteral("كد كالا"), 100),
+                        widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 220)});
+    items->set_display_column(QStringLiteral("name"));
+    items->set_value_column(QStringLiteral("number"));
+    combos_.insert(items->objectName(), items);
+    guarded(QStringLiteral("load"), [this, items] {
+        items->set_rows(active_items(*store_.context().conn, store_.context().company, true));
+    });
+    const auto take = [this, items] {
+        if (items->position() < 0) return;
+        mpart_name_ = db::value_text(items->value(QStringLiteral("name"))).trimmed();
+        mpart_code_ = db::value_text(items->value(QStringLiteral("number"))).trimmed();
+    };
+    connect(items, &widgets::lookup_combo::chosen, this, take);
+    // A typed text passes only as the name last chosen, so the code searched for is that item's.
+    require_last_choice(
+        items, this, [this] { return mpart_name_; },
+        [this] {
+            mpart_name_.clear();
+            mpart_code_.clear();
+        },
+        take, text::list_entry_invalid());
+    filter_by_words_on_f9(items, QStringLiteral("name"));
+    return items;
 }
 
 person_filter person_screen::read_filter() const {
@@ -241,7 +278,7 @@ person_filter person_screen::read_filter() const {
     f.has_mobile = state("ONLY_MOBILE", "notONLY_MOBILE");
     f.active = state("m_unactive", "m_active");
     f.tel = text("m_tel");
-    f.part = text("mpart_code");
+    if (!text("part_list").isEmpty()) f.part = mpart_code_.trimmed();
     QComboBox* groups = combos_.value(QStringLiteral("file_mix_list"));
     if (groups->currentIndex() >= 0 && !groups->currentText().trimmed().isEmpty())
         f.group = groups->currentData().toString();

@@ -42,6 +42,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "library/find_file.h"
 #include "library/print_layouts.h"
 #include "library/show_form.h"
@@ -158,6 +159,44 @@ TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_nex
     EXPECT_EQ(counter->text(), QStringLiteral(" 0 , 0 "));
     EXPECT_TRUE(area->pixmap().isNull());
     EXPECT_EQ(pictures.count(code), 0);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
+// around it too); no list takes a text that is none of its entries. A list whose coded list has
+// become empty: the legal
+// search lists keep their entries, the region and district lists drop their text, the others
+// are emptied and keep the text.
+TEST_P(person_screens_test, search_lists_check_and_refill_as_each_screen_does) {
+    masterdata_test::add_list_entry(conn(), 104, "1", QStringLiteral("شمال"));
+    file_real natural(session);
+    file_unreal legal(session);
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    const auto leave = [&](person_screen& screen, const char* name, const QString& typed) {
+        auto* box = field<QComboBox>(screen, name);
+        box->setEditText(typed);
+        said.messages.clear();
+        emit box->lineEdit()->editingFinished();
+        return said.messages.isEmpty();
+    };
+    EXPECT_TRUE(leave(legal, "m_city", QStringLiteral("تهران")));
+    EXPECT_TRUE(leave(legal, "mmantageh1", QStringLiteral(" شمال ")));
+    EXPECT_FALSE(leave(legal, "m_city", QStringLiteral("تهرا")));
+    EXPECT_EQ(said.messages, QStringList{invalid});
+    EXPECT_FALSE(leave(natural, "m_city", QStringLiteral("تهرا")));
+
+    conn().exec(QStringLiteral("DELETE FROM list_group"));
+    const auto open = [&](person_screen& screen, const char* name, const QString& typed) {
+        auto* box = field<person_list_box>(screen, name);
+        box->setEditText(typed);
+        box->before_open();
+        return std::pair{box->count(), box->currentText()};
+    };
+    EXPECT_EQ(open(legal, "m_city", QStringLiteral("تهران")), std::pair(1, QStringLiteral("تهران")));
+    EXPECT_EQ(open(natural, "m_city", QStringLiteral("تهران")), std::pair(0, QStringLiteral("تهران")));
+    EXPECT_EQ(open(legal, "mcity", QStringLiteral("تهران")), std::pair(0, QStringLiteral("تهران")));
+    EXPECT_EQ(open(legal, "mmantageh1", QStringLiteral("شمال")), std::pair(0, QString()));
+    EXPECT_EQ(open(natural, "mmantageh1", QStringLiteral("شمال")), std::pair(0, QString()));
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
@@ -759,6 +798,32 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     // The price is shown with its thousands, as typed and as read back.
     EXPECT_EQ(items->model()->index(0, items->column_index(QStringLiteral("fee"))).data(Qt::DisplayRole).toString(),
               QStringLiteral("1,250,000"));
+
+    // The search's item is chosen by name from the same active items; the code chosen is searched.
+    auto* part_list = field<widgets::lookup_combo>(screen, "part_list");
+    ASSERT_EQ(part_list->rows().record_count(), 2);
+    auto* found = field<widgets::data_grid>(screen, "SSDBGrid3");
+    const auto search_for = [&](const QString& name) {
+        const int at = part_list->search(name);
+        ASSERT_GE(at, 0) << name.toStdString();
+        part_list->set_position(at);
+        emit part_list->chosen(at);
+        click(screen, "m_calc");
+    };
+    search_for(QStringLiteral("پيچ"));
+    ASSERT_EQ(found->row_count(), 1);
+    EXPECT_EQ(found->text(0, QStringLiteral("serial")), QStringLiteral("00001"));
+    search_for(QStringLiteral("مهره"));
+    EXPECT_EQ(found->row_count(), 0);
+    // Another item's name typed over the one chosen is refused on leaving; emptied, any item goes.
+    said.messages.clear();
+    part_list->setEditText(QStringLiteral("پيچ"));
+    EXPECT_FALSE(part_list->leave());
+    EXPECT_EQ(said.messages, QStringList{invalid});
+    part_list->setEditText(QString());
+    EXPECT_TRUE(part_list->leave());
+    click(screen, "m_calc");
+    EXPECT_EQ(found->row_count(), 1);
 }
 
 TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
