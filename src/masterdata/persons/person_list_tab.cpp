@@ -146,8 +146,7 @@ QWidget* person_screen::build_list_tab() {
     QPushButton* fax = widgets::push_button(page, "winfax", QStringLiteral("ارسال فکس"));
     QPushButton* sms = widgets::push_button(page, "sms", QStringLiteral("ارسال پيام کوتاه"));
     QPushButton* mail = widgets::push_button(page, "outlook", QStringLiteral("ارسال ايميل"));
-    QPushButton* print = widgets::push_button(page, "print", QStringLiteral("چاپ"));
-    for (QPushButton* b : {to_group, fax, sms, mail, print}) sends->addWidget(b);
+    for (QPushButton* b : {to_group, fax, sms, mail}) sends->addWidget(b);
     sends->addStretch(1);
     v->addLayout(sends);
 
@@ -156,7 +155,6 @@ QWidget* person_screen::build_list_tab() {
     connect(fax, &QPushButton::clicked, this, [this] { send_to(channel::fax); });
     connect(sms, &QPushButton::clicked, this, [this] { send_to(channel::sms); });
     connect(mail, &QPushButton::clicked, this, [this] { send_to(channel::email); });
-    connect(print, &QPushButton::clicked, this, [this] { print_list(); });
     return page;
 }
 
@@ -265,25 +263,6 @@ void person_screen::print_layout(const QString& layout) {
         auto* preview = new report::report_preview(std::move(p.document));
         preview->setAttribute(Qt::WA_DeleteOnClose);
         show_form(preview);
-    });
-}
-
-void person_screen::print_list() {
-    if (list_->row_count() == 0) return;
-    guarded(QStringLiteral("print"), [this] {
-        print_choices c;
-        const auto on = [this](const char* n) {
-            return checks_.value(QStringLiteral("print_") + QString::fromLatin1(n))->isChecked();
-        };
-        c.tabag = on("tabag");
-        c.city = on("city");
-        c.post = on("post");
-        c.memail = on("memail");
-        c.label = on("label");
-        c.tel = on("tel");
-        c.desc = on("desc");
-        c.address = on("address");
-        for (const QString& layout : layouts_to_print(kind(), c)) print_layout(layout);
     });
 }
 

@@ -53,8 +53,8 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
         agents_ = sales_agents(*store_.context().conn, store_.context().company);
     });
     tabs_->addTab(build_entry_tab(), natural() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
-    tabs_->addTab(build_search_tab(), QStringLiteral(" جستجو "));
-    tabs_->addTab(build_list_tab(), natural() ? QStringLiteral("ليست اطلاعات ") : QStringLiteral(" ليست اطلاعات "));
+    tabs_->addTab(build_search_tab(), natural() ? QStringLiteral("جستجو") : QStringLiteral(" جستجو "));
+    tabs_->addTab(build_list_tab(), natural() ? QStringLiteral("ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
     tabs_->addTab(build_picture_tab(), natural() ? QStringLiteral("تصوير") : QStringLiteral("تصوير "));
     connect_tabs();
 

@@ -60,8 +60,6 @@ public:
     void search();
     // The result rows the list shows, in its order: the toolbar's filter and sort apply.
     db::row_set shown_rows() const;
-    // Prints the result list with the print choices of the list tab.
-    void print_list();
     // Prints the shown rows on one printed list layout, with the comment.
     void print_layout(const QString& layout);
     // Hands the listed persons with an address for the channel to its send screen.

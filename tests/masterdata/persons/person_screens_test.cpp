@@ -460,6 +460,8 @@ TEST_P(person_screens_test, tabs_captions_and_esc_as_the_screens_show_them) {
         auto* outer = field<QTabWidget>(*screen, "SSTab1");
         ASSERT_EQ(outer->count(), 4);
         EXPECT_TRUE(outer->tabText(3).startsWith(QStringLiteral("تصوير")));
+        EXPECT_EQ(outer->tabText(1), n ? QStringLiteral("جستجو") : QStringLiteral(" جستجو "));
+        EXPECT_EQ(outer->tabText(2), n ? QStringLiteral("ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
         EXPECT_EQ(field<QPushButton>(*screen, "m_person")->text(),
                   n ? QStringLiteral("اشخاص حقوقي") : QStringLiteral("اشخاص حقيقي"));
         EXPECT_EQ(field<QCheckBox>(*screen, "mkharej")->text(),
