@@ -184,8 +184,10 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     QPushButton* scan = widgets::push_button(picture, "mscanner", QStringLiteral("اسكنر"));
     QPushButton* save = widgets::push_button(picture, "picture_save", QStringLiteral("ذخيره تصوير"));
     QPushButton* del = widgets::push_button(picture, "picture_delete", QStringLiteral("حذف تصوير"));
+    QPushButton* zoom = widgets::push_button(picture, "mzoom", QStringLiteral("بزرگ نمايي"));
     QPushButton* clear = widgets::push_button(picture, "mclear", QStringLiteral("پاك كن"));
-    for (QPushButton* b : {pre, next, choose, scan, save, del, clear}) pb->addWidget(b);
+    QPushButton* print = widgets::push_button(picture, "mprint", QStringLiteral("چاپ"));
+    for (QPushButton* b : {pre, next, choose, scan, save, del, zoom, clear, print}) pb->addWidget(b);
     pv->addLayout(pb);
     tabs_->addTab(picture, QStringLiteral("تصوير  "));
     connect(pre, &QPushButton::clicked, this, [this] { previous_picture(); });
@@ -193,12 +195,18 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), picture_file_filter());
         // A file that cannot be taken in ends the step silently.
-        if (!path.isEmpty() && view_->load_file(path)) view_bytes_ = view_->stored_bytes();
+        if (path.isEmpty()) return;
+        view_->set_fit(false);
+        if (view_->load_file(path)) view_bytes_ = view_->stored_bytes();
     });
     connect(scan, &QPushButton::clicked, this,
             [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(save, &QPushButton::clicked, this, [this] { store_picture(); });
     connect(del, &QPushButton::clicked, this, [this] { delete_picture(); });
+    connect(zoom, &QPushButton::clicked, this, [this] {
+        if (view_->is_displayed()) view_->set_fit(true);
+    });
+    connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, view_); });
     connect(clear, &QPushButton::clicked, this, [this] {
         view_->clear();
         view_bytes_.clear();
@@ -269,6 +277,8 @@ void archive_screen::show_picture(int radif) {
     guarded(QStringLiteral("ImgEdit1"), [this, radif] {
         const auto bytes = pictures_.picture(shown_serial(), radif);
         if (!bytes) return;
+        // A picture shows at its own size until "بزرگ نمايي" fits it to the view.
+        view_->set_fit(false);
         view_->set_bytes(*bytes);
         view_bytes_ = *bytes;
         picture_radif_ = radif;
@@ -305,21 +315,25 @@ void archive_screen::store_picture() {
     if (shown_serial() == 0 || !can_update()) return;
     const bool as_new = prompts().yes_no(
         this, QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق به عنوان تصوير جديد كليد تاييد را بزنيد "));
+    bool removed = false;
     const bool ok = guarded(QStringLiteral("picture_save"), [&] {
         // The pictures of the document loaded, wherever another user's delete has moved it.
         const int serial = serial_now();
         if (as_new) {
             if (!view_bytes_.isEmpty()) picture_radif_ = pictures_.add(serial, view_bytes_);
         } else if (view_bytes_.isEmpty()) {
-            // An empty view stored in place removes the picture last shown.
+            // An empty view stored in place removes the picture last shown; the picture that now
+            // carries its number (or the new last one) is shown next.
             if (picture_radif_ > 0) pictures_.remove(serial, picture_radif_);
             picture_radif_ = std::max(0, picture_radif_ - 1);
+            removed = true;
         } else if (picture_radif_ > 0) {
             pictures_.replace(serial, picture_radif_, view_bytes_);
         } else {
             picture_radif_ = pictures_.add(serial, view_bytes_);
         }
     });
+    if (ok && removed) next_picture();
     if (ok) prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
 

@@ -23,6 +23,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/picture_panel.h"
 #include "shell/screen_registry.h"
 
 namespace masterdata::persons {

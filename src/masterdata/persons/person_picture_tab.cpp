@@ -7,10 +7,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPixmap>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
@@ -35,22 +33,18 @@ const QString save_over =
     QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
 const QString delete_picture = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
 
-QLabel* image_area(QWidget* parent, const char* name) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setMinimumSize(240, 180);
-    l->setFrameShape(QFrame::Box);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
+widgets::picture_panel* image_area(QWidget* parent, const char* name) {
+    auto* area = new widgets::picture_panel(parent);
+    area->setObjectName(QString::fromLatin1(name));
+    area->setMinimumSize(240, 180);
+    return area;
 }
 
-void show_image(QLabel* area, const QByteArray& bytes, bool fit) {
-    QPixmap pm;
-    if (bytes.isEmpty() || !pm.loadFromData(bytes)) {
-        area->clear();
-        return;
-    }
-    area->setPixmap(fit ? pm.scaled(area->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation) : pm);
+// Shows stored or chosen bytes, fitted to the area or at their own size; bytes that hold no
+// picture leave the area empty.
+void show_image(widgets::picture_panel* area, const QByteArray& bytes, bool fit) {
+    area->set_fit(fit);
+    if (bytes.isEmpty() || !area->set_bytes(bytes)) area->clear();
 }
 
 }  // namespace
@@ -75,17 +69,18 @@ QWidget* person_screen::build_signatures() {
         QPushButton* find = widgets::push_button(page, name("mfind").constData(), QStringLiteral("انتخاب"));
         QPushButton* zoom = widgets::push_button(page, name("mzoom").constData(), QStringLiteral("بزرگ نمايي"));
         QPushButton* clear = widgets::push_button(page, name("mclear").constData(), QStringLiteral("پاك كن"));
-        for (QPushButton* b : {scan, find, zoom, clear}) row->addWidget(b);
+        QPushButton* print = widgets::push_button(page, name("mprint").constData(), QStringLiteral("چاپ"));
+        for (QPushButton* b : {scan, find, zoom, clear, print}) row->addWidget(b);
         grid->addLayout(row, 1, slot - 1);
-        QLabel* area = slot == 1 ? img_edit1_ : img_edit2_;
+        widgets::picture_panel* area = slot == 1 ? img_edit1_ : img_edit2_;
+        connect(print, &QPushButton::clicked, this, [this, area] { print_shown_picture(this, area); });
         // No scanner is reachable from this program: the scan says so.
         connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
         connect(find, &QPushButton::clicked, this, [this, slot, read_image] {
             const QByteArray image = read_image();
             if (!image.isEmpty()) set_signature(slot, image);
         });
-        connect(zoom, &QPushButton::clicked, this,
-                [this, slot, area] { show_image(area, signatures_[slot - 1], true); });
+        connect(zoom, &QPushButton::clicked, this, [area] { area->set_fit(true); });
         connect(clear, &QPushButton::clicked, this, [this, slot] { set_signature(slot, {}); });
     }
     grid->setRowStretch(0, 1);
@@ -110,7 +105,9 @@ QWidget* person_screen::build_picture_tab() {
     QPushButton* pre = widgets::push_button(page, "picture_pre", QStringLiteral("تصوير قبلي"));
     QPushButton* next = widgets::push_button(page, "picture_next", QStringLiteral("تصوير بعدي"));
     QPushButton* del = widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير"));
-    for (QPushButton* b : {scan, find, zoom, clear, save, pre, next, del}) row->addWidget(b);
+    QPushButton* print = widgets::push_button(page, "mprint2", QStringLiteral("چاپ"));
+    for (QPushButton* b : {scan, find, zoom, clear, print, save, pre, next, del}) row->addWidget(b);
+    connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_); });
     v->addLayout(row);
     connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
     connect(find, &QPushButton::clicked, this, [this] {
@@ -121,7 +118,7 @@ QWidget* person_screen::build_picture_tab() {
         staged_picture_ = *bytes;
         show_image(img_edit3_, staged_picture_, false);
     });
-    connect(zoom, &QPushButton::clicked, this, [this] { show_image(img_edit3_, staged_picture_, true); });
+    connect(zoom, &QPushButton::clicked, this, [this] { img_edit3_->set_fit(true); });
     connect(clear, &QPushButton::clicked, this, [this] {
         staged_picture_.clear();
         img_edit3_->clear();

@@ -23,6 +23,7 @@ class number_fields;
 class data_grid;
 class grid_drop_down;
 class jalali_date_edit;
+class picture_panel;
 }  // namespace widgets
 
 namespace masterdata::persons {
@@ -182,7 +183,8 @@ private:
                        *attachments_grid_ = nullptr, *list_ = nullptr, *history_ = nullptr;
     widgets::grid_drop_down *places_ = nullptr, *indicator_kinds_ = nullptr, *posts_ = nullptr;
     QLineEdit* comment_ = nullptr;
-    QLabel *img_edit1_ = nullptr, *img_edit2_ = nullptr, *img_edit3_ = nullptr, *picture_situation_ = nullptr;
+    widgets::picture_panel *img_edit1_ = nullptr, *img_edit2_ = nullptr, *img_edit3_ = nullptr;
+    QLabel* picture_situation_ = nullptr;
 };
 
 // The natural-person screen.

@@ -40,6 +40,7 @@
 #include "platform/io/secret_box.h"
 #include "platform/report/recording_target.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/picture_panel.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
 #include "shell/screen_registry.h"
@@ -367,6 +368,30 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     ASSERT_TRUE(stored.startsWith("BM"));
     EXPECT_EQ(QImage::fromData(stored).format(), QImage::Format_Indexed8);
 
+    prompts_.answers = {true};
+    screen.delete_picture();
+    EXPECT_EQ(count(conn(), "pictures"), 0);
+
+    // An empty view stored in place removes the picture shown; the one that took its number shows.
+    for (const QColor c : {QColor(Qt::red), QColor(Qt::green)}) {
+        image.fill(c);
+        screen.set_view(image);
+        prompts_.answers = {true};
+        screen.store_picture();
+    }
+    click(screen, "picture_pre");
+    ASSERT_EQ(screen.picture_radif(), 1);
+    click(screen, "mclear");
+    prompts_.answers = {false};  // in place
+    screen.store_picture();
+    EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 1"), 1);
+    EXPECT_EQ(screen.picture_radif(), 1);
+    auto* view = field<widgets::picture_panel>(screen, "ImgEdit1");
+    ASSERT_TRUE(view->is_displayed());
+    EXPECT_EQ(QColor(view->image().pixel(1, 1)).green(), 255);
+    EXPECT_FALSE(view->fit()) << "a stored picture shows at its own size";
+    click(screen, "mzoom");
+    EXPECT_TRUE(view->fit());
     prompts_.answers = {true};
     screen.delete_picture();
     EXPECT_EQ(count(conn(), "pictures"), 0);

@@ -43,6 +43,7 @@
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "library/find_file.h"
 #include "library/print_layouts.h"
 #include "library/show_form.h"
@@ -134,12 +135,16 @@ TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_nex
         pictures.add(code, bytes);
     }
     click(screen, "m_last");  // read again: the gallery stands on its first picture
-    auto* area = field<QLabel>(screen, "ImgEdit3");
+    auto* area = field<widgets::picture_panel>(screen, "ImgEdit3");
     auto* counter = field<QLabel>(screen, "picture_situation");
-    const auto shown = [area] { return area->pixmap().isNull() ? QColor() : QColor(area->pixmap().toImage().pixel(2, 2)); };
+    const auto shown = [area] { return area->is_displayed() ? QColor(area->image().pixel(2, 2)) : QColor(); };
     click(screen, "picture_next");
     EXPECT_EQ(counter->text(), QStringLiteral("2 از 3"));
     EXPECT_EQ(shown(), QColor(Qt::green));
+    // Printing the shown picture asks first; a no prints nothing.
+    said.answers = {false};
+    click(screen, "mprint2");
+    EXPECT_EQ(said.questions.last(), QStringLiteral("آيا شما مطمئن هستيد ؟ "));
 
     said.notices.clear();
     click(screen, "picture_delete");  // the middle one
@@ -157,7 +162,7 @@ TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_nex
     EXPECT_EQ(counter->text(), QStringLiteral("1 از 1"));
     click(screen, "picture_delete");
     EXPECT_EQ(counter->text(), QStringLiteral(" 0 , 0 "));
-    EXPECT_TRUE(area->pixmap().isNull());
+    EXPECT_FALSE(area->is_displayed());
     EXPECT_EQ(pictures.count(code), 0);
     EXPECT_TRUE(said.errors.isEmpty());
 }
