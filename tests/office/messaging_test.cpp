@@ -164,10 +164,11 @@ TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_comp
     s.carbar1 = u("کاربر");
     s.password1 = QStringLiteral("secret-99");
     s.select_sms = u("اينترنت - Persian");
-    // The company's account is an administrator's to change: a clerk's save changes nothing.
-    EXPECT_THROW(save_sms_settings(conn(), 1, s, key, false), refusal);
+    // The settings are written for a user who may send messages; anyone else's save changes nothing.
+    const rights_guard sender_right({QStringLiteral("MENU_AMKAN_SMS")});
+    EXPECT_THROW(save_sms_settings(conn(), 1, s, key, rights_guard({QStringLiteral("MENU_AMKAN_EMAIL")})), refusal);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), QString());
-    save_sms_settings(conn(), 1, s, key, true);
+    save_sms_settings(conn(), 1, s, key, sender_right);
     const QString stored = conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString();
     EXPECT_TRUE(io::is_sealed(stored));
     EXPECT_FALSE(stored.contains(QStringLiteral("secret")));
@@ -180,11 +181,11 @@ TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_comp
     // A save with the box left empty (a clerk closing the screen, another client with another
     // key) keeps the stored password as it is.
     back.subject = u("نمونه");
-    save_sms_settings(conn(), 1, back, QByteArray(), false);
+    save_sms_settings(conn(), 1, back, QByteArray(), sender_right);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
     // A new password that cannot be protected (no valid key) is refused, never stored empty.
     back.password1 = QStringLiteral("new-pw");
-    EXPECT_THROW(save_sms_settings(conn(), 1, back, QByteArray(), true), refusal);
+    EXPECT_THROW(save_sms_settings(conn(), 1, back, QByteArray(), sender_right), refusal);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
     // Another installation's key does not open it: a refusal, not an empty password sent on.
     QTemporaryDir other_keys;
@@ -299,9 +300,11 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
     s.display_name = QStringLiteral("   ");
     s.file_attach1 = QStringLiteral("/home/clerk/price-list.pdf");
     s.file_attach2 = QStringLiteral("  /home/clerk/terms.txt ");
-    EXPECT_THROW(save_company_mail_settings(conn(), 1, s, key, false), refusal) << "an administrator's change";
+    const rights_guard mail_right({QStringLiteral("MENU_AMKAN_EMAIL")});
+    EXPECT_THROW(save_company_mail_settings(conn(), 1, s, key, rights_guard({QStringLiteral("MENU_AMKAN_SMS")})), refusal)
+        << "only a user who may send mail";
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_address FROM mail_setup")).toString(), QString());
-    save_company_mail_settings(conn(), 1, s, key, true);
+    save_company_mail_settings(conn(), 1, s, key, mail_right);
     const QString sealed = conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString();
     EXPECT_TRUE(io::is_sealed(sealed));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT display_name FROM mail_setup")).toString(), QString());
@@ -314,8 +317,25 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
     EXPECT_TRUE(shown.pass_word.isEmpty());
     EXPECT_TRUE(shown.password_stored);
     EXPECT_EQ(refusal_of([&] { check_mail_account(shown); }), QString());
-    save_company_mail_settings(conn(), 1, shown, QByteArray(), true);
+    save_company_mail_settings(conn(), 1, shown, QByteArray(), mail_right);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString(), sealed);
+    // The stored password never goes on to another server or login: changing either without
+    // typing the password again is refused and the row stays as it was.
+    for (const auto& [server, user] : {std::pair{"smtp.elsewhere.test", "office"}, std::pair{"smtp.example.test", "other"}}) {
+        mail_settings moved = shown;
+        moved.mail_server = QString::fromLatin1(server);
+        moved.user_name = QString::fromLatin1(user);
+        EXPECT_EQ(refusal_of([&] { save_company_mail_settings(conn(), 1, moved, QByteArray(), mail_right); }),
+                  u(" رمز عبور وارد نشده است .... ذخيره امكان پذير نيست |mpass_word"))
+            << server << " " << user;
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_server FROM mail_setup")).toString(), QStringLiteral("smtp.example.test"));
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT user_name FROM mail_setup")).toString(), QStringLiteral("office"));
+    }
+    mail_settings moved = shown;
+    moved.mail_server = QStringLiteral(" smtp.example.test ");  // the same server, blanks aside
+    moved.subject = u("قيمت");
+    save_company_mail_settings(conn(), 1, moved, QByteArray(), mail_right);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT subject FROM mail_setup")).toString(), u("قيمت"));
     EXPECT_EQ(load_mail_settings(conn(), 1, 7).file_attach2, QStringLiteral("/home/clerk/terms.txt"));
     EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
 

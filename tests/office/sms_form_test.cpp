@@ -23,10 +23,12 @@
 #include "library/session_state.h"
 #include "masterdata/persons/person_recipients.h"
 #include "shell/recipient_list.h"
+#include "office/messaging/account_rights.h"
 #include "office/messaging/email_form.h"
 #include "office/messaging/fax_form.h"
 #include "office/messaging/recipient_file.h"
 #include "office/messaging/sms_form.h"
+#include "office/messaging/sms_store.h"
 #include <QImage>
 #include <QTextEdit>
 #include "platform/io/secret_box.h"
@@ -167,7 +169,6 @@ TEST_P(sms_form_test, a_recipient_list_is_chosen_in_the_programs_xml_file_dialog
 }
 
 TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
-    current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
     {
         auto* f = new office::sms_form;
         field<QComboBox>(*f, "mselect_sms")->setCurrentText(u("اينترنت - Persian"));
@@ -189,17 +190,17 @@ TEST_P(sms_form_test, settings_are_kept_at_close_with_the_password_protected) {
         EXPECT_EQ(field<QComboBox>(again, "mselect_sms")->currentText(), u("اينترنت - Persian"));
     }
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
-    // A clerk without the administrator's right cannot change the account: the close is
-    // refused with its message and the screen stays open with what he typed.
-    current_session().rights = {QStringLiteral("MENU_AMKAN_SMS")};
+    // Any user who may send messages keeps his change of the account at the close, as an
+    // administrator would.
     auto* clerk = new office::sms_form;
     clerk->show();
-    field(*clerk, "vittahdxu2")->setText(QStringLiteral("guess"));
-    EXPECT_FALSE(clerk->close());
-    EXPECT_EQ(said.messages.value(0), u(" تغيير حساب پيامک شركت فقط براي مدير سيستم امكان پذير است "));
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(), stored);
-    field(*clerk, "vittahdxu2")->clear();
+    field(*clerk, "mcarbar1")->setText(u("کاربر دوم"));
+    field(*clerk, "vittahdxu2")->setText(QStringLiteral("pw-456"));
     EXPECT_TRUE(clerk->close());  // the screen deletes itself once closed
+    EXPECT_TRUE(said.messages.isEmpty());
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT carbar1 FROM sms_setup WHERE company = 1")).toString(), u("کاربر دوم"));
+    EXPECT_EQ(office::sms_account_password(conn(), 1, office::installation_key(database().folder())),
+              QStringLiteral("pw-456"));
 }
 
 TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
@@ -285,39 +286,24 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
     f.send();
     EXPECT_EQ(said.notices.last(), u(" اشکالي در ارسال فکس وجود دارد "));
     EXPECT_EQ(QDir(outbox).entryList(QDir::Files).size(), 2) << "only the first fax and its list stay";
-    // The sender settings are the company's: a clerk's closing keeps nothing, and he is told so
-    // (and may stay); a clerk who changed nothing closes without a question; an administrator's
-    // closing keeps what he typed.
-    const QString stored = conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString();
-    const QString only_administrator =
-        u(" تغيير تنظيمات فکس شركت فقط براي مدير سيستم امكان پذير است .... تغييرات ذخيره نميشود ، صفحه بسته شود ؟ ");
+    // Every closing by a user who may send faxes keeps the four boxes, trimmed, without a
+    // question; the next opening shows them. Only the fax right writes them.
+    current_session().rights.insert(QStringLiteral("MENU_AMKAN_FAX"));
     {
         office::fax_form other;
         other.show();
-        field(other, "mssl")->setText(QStringLiteral("7"));
+        field(other, "mssl")->setText(QStringLiteral(" 7 "));
         said.questions.clear();
-        said.answers = {false};
         other.close();
-        EXPECT_EQ(said.questions, QStringList{only_administrator});
-        EXPECT_TRUE(other.isVisible()) << "the clerk chose to stay";
-        said.answers = {true};
-        other.close();
+        EXPECT_TRUE(said.questions.isEmpty());
         EXPECT_FALSE(other.isVisible());
     }
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), stored);
-    {
-        office::fax_form untouched;
-        untouched.show();
-        said.questions.clear();
-        untouched.close();
-        EXPECT_TRUE(said.questions.isEmpty());
-        EXPECT_FALSE(untouched.isVisible());
-    }
-    EXPECT_THROW(office::save_fax_settings(conn(), 1, rights_guard({QStringLiteral("MENU_AMKAN_FAX")}), {}), refusal);
-    current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), QStringLiteral("7"));
+    EXPECT_EQ(office::fax_form().findChild<QLineEdit*>(QStringLiteral("mssl"))->text(), QStringLiteral("7"));
+    EXPECT_THROW(office::save_fax_settings(conn(), 1, rights_guard({QStringLiteral("MENU_AMKAN_SMS")}), {}), refusal);
     f.close();
-    current_session().rights.remove(QStringLiteral("MENU_AMKAN_CARBAR"));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT mail_port FROM fax_setup WHERE company = 1")).toString(), QStringLiteral("9"));
+    current_session().rights.remove(QStringLiteral("MENU_AMKAN_FAX"));
 }
 
 // An attachment is chosen in the system's file dialog as every file is: at the folder of the last
@@ -377,13 +363,13 @@ TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists
     field(f, "mmail_port")->setMaxLength(6);
     field(f, "mmail_port")->setText(QString::number(server.port()));
     field<QTextEdit>(f, "mbody")->setPlainText(u("متن"));
-    // Mail goes only through the stored account: what the boxes hold counts once saved, and the
-    // company's account is saved by an administrator.
+    // Mail goes only through the stored account: what the boxes hold counts once saved, by a
+    // user who may send mail.
     f.send();
     EXPECT_EQ(said.messages.value(1), u(" آدرس ايميل فرستنده وارد نشده است .... ذخيره امكان پذير نيست "));
     f.save_settings(false);
-    EXPECT_EQ(said.messages.value(2), u(" تغيير حساب ايميل شركت فقط براي مدير سيستم امكان پذير است "));
-    current_session().rights.insert(QStringLiteral("MENU_AMKAN_CARBAR"));
+    EXPECT_EQ(said.messages.value(2), u(" امکان دسترسي نداريد "));
+    current_session().rights.insert(QStringLiteral("MENU_AMKAN_EMAIL"));
     f.save_settings(false);
     EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
     EXPECT_EQ(field(f, "mpass_word")->text(), QString()) << "the saved password is not shown again";

@@ -274,7 +274,7 @@ void email_form::save_settings(bool personal) {
         if (personal)
             save_personal_mail_settings(*ss.conn, ss.company, ss.user_serial, s, key);
         else
-            save_company_mail_settings(*ss.conn, ss.company, s, key, is_administrator(ss));
+            save_company_mail_settings(*ss.conn, ss.company, s, key, rights_guard::of(ss));
         fill(load_mail_settings(*ss.conn, ss.company, ss.user_serial));
         active_prompts().notice(this, u(" ذخيره انجام گرديد "));
     });

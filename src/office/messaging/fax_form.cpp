@@ -27,7 +27,6 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
-#include "office/messaging/account_rights.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -272,7 +271,6 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
             server_->setText(f.mail_address);
             code_->setText(f.mail_port);
             document_->setText(f.file_attach1);
-            loaded_settings_ = shown_settings();
             loaded_ = true;
         }
         std::vector<std::pair<QString, QString>> handed;  // (name, number)
@@ -384,24 +382,8 @@ fax_settings fax_form::shown_settings() const {
 
 void fax_form::closeEvent(QCloseEvent* e) {
     session_state& s = current_session();
-    if (s.conn && loaded_ && !is_administrator(s)) {
-        // The sender settings are the company's and only an administrator keeps a change: anyone
-        // else is told so, and may stay on the screen rather than lose what he typed unknowingly.
-        const fax_settings now = shown_settings();
-        const bool changed = now.display_name != loaded_settings_.display_name ||
-                             now.mail_address != loaded_settings_.mail_address ||
-                             now.mail_port != loaded_settings_.mail_port ||
-                             now.file_attach1 != loaded_settings_.file_attach1;
-        if (changed && !active_prompts().yes_no(this, u(" تغيير تنظيمات فکس شركت فقط براي مدير سيستم امكان پذير است "
-                                                        ".... تغييرات ذخيره نميشود ، صفحه بسته شود ؟ "))) {
-            e->ignore();
-            return;
-        }
-        e->accept();
-        return;
-    }
     guarded(this, QStringLiteral("close"), [&s, this] {
-        if (!s.conn || !loaded_) return;
+        if (!s.conn || !loaded_ || !s.has_right(QStringLiteral("MENU_AMKAN_FAX"))) return;
         save_fax_settings(*s.conn, s.company, rights_guard::of(s), shown_settings());
     });
     e->accept();

@@ -56,7 +56,6 @@ private:
     widgets::jalali_date_edit* to_ = nullptr;
     QComboBox* log_user_ = nullptr;
     bool loaded_ = false;
-    fax_settings loaded_settings_;  // as read at opening, to tell a clerk's unsaved change at close
 };
 
 }  // namespace office

@@ -32,7 +32,7 @@ fax_settings load_fax_settings(db::connection& c, int company) {
 }
 
 void save_fax_settings(db::connection& c, int company, const rights_guard& rights, const fax_settings& s) {
-    rights.require_any({QStringLiteral("MENU_AMKAN_CARBAR"), QStringLiteral("MENU_AMKAN_UPDATEABLE")});
+    rights.require(QStringLiteral("MENU_AMKAN_FAX"), QStringLiteral(" امکان دسترسي نداريد "));
     c.exec(QStringLiteral("UPDATE fax_setup SET display_name = ?, mail_address = ?, mail_port = ?, file_attach1 = ?, "
                           "subject = '', body = '' WHERE company = ?"),
            {QStringLiteral("%1").arg(s.display_name.trimmed().left(100)), QStringLiteral("%1").arg(s.mail_address.trimmed().left(100)),

@@ -24,8 +24,8 @@ struct fax_settings {
     QString file_attach1;  // the document to send
 };
 fax_settings load_fax_settings(db::connection& c, int company);
-// The company's fax sender settings are changed by an administrator only (`MENU_AMKAN_CARBAR` or
-// `MENU_AMKAN_UPDATEABLE`); refusal otherwise.
+// The company's fax sender settings, written at the screen's close by a user who may send faxes
+// (`MENU_AMKAN_FAX`); refusal otherwise.
 void save_fax_settings(db::connection& c, int company, const rights_guard& rights, const fax_settings& s);
 
 struct fax_recipient {

@@ -120,10 +120,18 @@ mail_settings mail_account(db::connection& c, int company, int user_serial, cons
 }
 
 void save_company_mail_settings(db::connection& c, int company, const mail_settings& s, const QByteArray& key,
-                                bool administrator) {
-    if (!administrator)
-        throw refusal(u(" تغيير حساب ايميل شركت فقط براي مدير سيستم امكان پذير است "), QStringLiteral("mmail_address"));
+                                const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_AMKAN_EMAIL"), u(" امکان دسترسي نداريد "));
     const QString typed = s.pass_word.trimmed();
+    if (typed.isEmpty()) {
+        // The stored password goes on only to the server and the login it was given for.
+        const db::row_set kept = c.query(QStringLiteral("SELECT mail_server, user_name, pass_word FROM mail_setup WHERE company = ?"),
+                                         {company});
+        const bool has_password = !kept.empty() && !kept.text(QStringLiteral("pass_word")).trimmed().isEmpty();
+        if (has_password && (kept.text(QStringLiteral("mail_server")).trimmed() != stored(s.mail_server) ||
+                             kept.text(QStringLiteral("user_name")).trimmed() != stored(s.user_name)))
+            throw refusal(u(" رمز عبور وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("mpass_word"));
+    }
     const QString sealed = typed.isEmpty() ? QString() : sealed_password(typed, key);
     db::transaction t(c);
     c.exec(QStringLiteral("UPDATE mail_setup SET display_name = ?, user_name = ?, mail_server = ?, mail_address = ?, "

@@ -37,11 +37,12 @@ mail_settings load_mail_settings(db::connection& c, int company, int user_serial
 // The same account with its stored password opened, for a send only. Throws refusal when the
 // password does not open under the key.
 mail_settings mail_account(db::connection& c, int company, int user_serial, const QByteArray& key);
-// The company's account is changed by an administrator only; the company's row never keeps
-// attachment paths (they name files on one client). A password that cannot be protected is
-// refused, never stored empty.
+// The company's account, saved by a user who may send mail (throws refusal otherwise). The
+// stored password stays only while the server and the login stay: a change of either needs the
+// password typed again, so the stored one never reaches a server it was not given for. A
+// password that cannot be protected is refused, never stored empty.
 void save_company_mail_settings(db::connection& c, int company, const mail_settings& s, const QByteArray& key,
-                                bool administrator);
+                                const rights_guard& rights);
 void save_personal_mail_settings(db::connection& c, int company, int user_serial, const mail_settings& s,
                                  const QByteArray& key);
 void delete_personal_mail_settings(db::connection& c, int company, int user_serial);

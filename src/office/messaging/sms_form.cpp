@@ -434,7 +434,8 @@ void sms_form::delete_log() {
 
 void sms_form::save_settings() {
     session_state& s = current_session();
-    if (!s.conn || !loaded_) return;
+    // A user who may not send messages keeps nothing of the screen (and is not kept on it).
+    if (!s.conn || !loaded_ || !s.has_right(QStringLiteral("MENU_AMKAN_SMS"))) return;
     sms_settings st;
     st.mode = mode_->currentText().trimmed();
     st.protocol = protocol_->currentText().trimmed();
@@ -448,13 +449,13 @@ void sms_form::save_settings() {
     // The key is read only for a new password, so that a client without the company's key can
     // still keep the other settings.
     const QByteArray key = st.password1.isEmpty() ? QByteArray() : installation_key(s.program_folder);
-    save_sms_settings(*s.conn, s.company, st, key, is_administrator(s));
+    save_sms_settings(*s.conn, s.company, st, key, rights_guard::of(s));
     password_->clear();
 }
 
 void sms_form::closeEvent(QCloseEvent* e) {
-    // A refused save (a new password that cannot be protected, an account change without the
-    // right) keeps the screen open, so that nothing typed is lost without a word.
+    // A refused save (a new password that cannot be protected, a user without the right to
+    // send messages) keeps the screen open, so that nothing typed is lost without a word.
     if (!guarded(this, QStringLiteral("close"), [this] { save_settings(); })) {
         e->ignore();
         return;

@@ -55,13 +55,9 @@ QString sms_account_password(db::connection& c, int company, const QByteArray& k
 }
 
 void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key,
-                       bool administrator) {
+                       const rights_guard& rights) {
+    rights.require(QStringLiteral("MENU_AMKAN_SMS"), QStringLiteral(" امکان دسترسي نداريد "));
     const QString typed = s.password1.trimmed();
-    const QVariant kept_user = c.scalar(QStringLiteral("SELECT carbar1 FROM sms_setup WHERE company = ?"), {company});
-    const bool account_changes = !typed.isEmpty() || kept_user.toString().trimmed() != s.carbar1.trimmed();
-    if (account_changes && !administrator)
-        throw refusal(QStringLiteral(" تغيير حساب پيامک شركت فقط براي مدير سيستم امكان پذير است "),
-                      QStringLiteral("mcarbar1"));
     QString sealed;
     if (!typed.isEmpty()) {
         try {

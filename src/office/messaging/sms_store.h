@@ -33,12 +33,12 @@ sms_settings load_sms_settings(db::connection& c, int company);
 // The stored web-service password in clear, opened only for a send (an older clear value as it
 // stands). Throws refusal when it does not open under the key.
 QString sms_account_password(db::connection& c, int company, const QByteArray& key);
-// Writes the boxes into the company's row; a typed password is protected under the key, an
-// empty one leaves the stored password alone. The web-service account (user and password) is
-// the company's: changing it needs an administrator, and a refusal leaves the row as it was.
-// A password that cannot be protected is refused, never stored empty.
+// Writes the boxes into the company's row, for a user who may send messages (throws refusal
+// otherwise, and nothing is written); a typed password is protected under the key, an empty one
+// leaves the stored password alone. A password that cannot be protected is refused, never
+// stored empty.
 void save_sms_settings(db::connection& c, int company, const sms_settings& s, const QByteArray& key,
-                       bool administrator);
+                       const rights_guard& rights);
 
 // The log rows of the company whose date (the first ten characters of `datetime`) lies between
 // the two dates, both included; of one user when `user_serial` is not 0. Ordered by `datetime`.
