@@ -373,12 +373,35 @@ TEST_P(sms_form_test, the_mail_screen_sends_to_the_handed_over_persons_and_lists
     f.save_settings(false);
     EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
     EXPECT_EQ(field(f, "mpass_word")->text(), QString()) << "the saved password is not shown again";
+    // A slot filled from the stored settings (or typed) is not attached: only a file picked
+    // while the screen is open goes with the mail.
+    const QString price_list = QDir(database().folder()).filePath(QStringLiteral("price-list.txt"));
+    {
+        QFile out(price_list);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("prices");
+    }
+    field(f, "mfile_attach2")->setText(price_list);
     f.send();
     EXPECT_EQ(said.notices.value(1), u(" ارسال گرديد "));
     EXPECT_TRUE(QFile::exists(QDir(inbox.path()).filePath(QStringLiteral("1.eml"))));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT file_attachments FROM mail_carbar_control")).toString(), QString());
+    on_next_modal([&](QWidget* w) {
+        if (auto* d = qobject_cast<QFileDialog*>(w)) {
+            d->selectFile(price_list);
+            QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        }
+    }, 3000);
+    f.findChild<QPushButton*>(QStringLiteral("mfind3"))->click();
+    f.send();
+    EXPECT_EQ(said.notices.value(2), u(" ارسال گرديد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT file_attachments FROM mail_carbar_control ORDER BY send_request_date DESC, "
+                                           "file_attachments DESC"))
+                  .toString(),
+              QStringLiteral("price-list.txt"));
     field<QCheckBox>(f, "msent")->click();
     f.show_list();
-    EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 1);
+    EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 2);
 }
 
 ZAVLIN_BOTH_BACKENDS(sms_form_test);

@@ -258,6 +258,7 @@ void email_form::pick_attachment(int slot) {
     const QString path = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
     if (path.isEmpty()) return;
     attach_[slot]->setText(path);
+    picked_[slot] = QFileInfo(path).fileName();
 }
 
 void email_form::add_recipient(const QString& email, const QString& name, const QString& radif) {
@@ -300,8 +301,8 @@ void email_form::send() {
     r.subject = subject_->text();
     r.body = body_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     r.text_format = format_[0]->isChecked();
-    for (QLineEdit* a : attach_)
-        if (!a->text().trimmed().isEmpty()) r.attachments << a->text().trimmed();
+    for (int i = 0; i < 3; ++i)
+        if (!picked_[i].isEmpty()) r.attachments << attach_[i]->text().trimmed();
     bool sent = false;
     bool tried = false;
     guarded(this, QStringLiteral("m_calc"), [&] {

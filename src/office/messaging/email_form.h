@@ -50,6 +50,9 @@ private:
     QLineEdit* subject_ = nullptr;
     QTextEdit* body_ = nullptr;
     QLineEdit* attach_[3] = {};
+    // The name of the file last chosen with each slot's picker while the screen is open: only such
+    // a slot is attached at a send, never one filled from the stored settings alone.
+    QString picked_[3];
     QCheckBox* format_[2] = {};
     QCheckBox* field_[3] = {};
     QLineEdit* field_text_[3] = {};
