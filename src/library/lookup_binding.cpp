@@ -142,10 +142,17 @@ namespace {
 // Lives as a child of the box it filters; watches the box and its line edit for F9.
 class word_filter : public QObject {
 public:
-    word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false, bool drops_down = true)
-        : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text), drops_down_(drops_down) {
+    word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false, bool drops_down = true,
+                std::function<void()> reread = {})
+        : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text), drops_down_(drops_down),
+          reread_(std::move(reread)) {
         box->installEventFilter(this);
         if (box->lineEdit()) box->lineEdit()->installEventFilter(this);
+        if (reread_)
+            connect(box, &widgets::lookup_combo::opened, this, [this] {
+                // The list drops down after a narrowing with the rows just read and narrowed.
+                if (!narrowing_) reread_();
+            });
         connect(box, &widgets::lookup_combo::closed, this, [this] {
             if (!filtered_) return;
             filtered_ = false;
@@ -161,6 +168,7 @@ protected:
         if (e->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(e)->key() != Qt::Key_F9) return false;
         const QString shown = box_->currentText();
         QString typed = shown.trimmed();
+        if (reread_) reread_();
         if (typed.isEmpty())
             box_->rows().clear_filter();
         else if (whole_text_)
@@ -172,7 +180,9 @@ protected:
         box_->refresh();
         box_->setEditText(shown);
         if (!drops_down_) return false;  // the key goes on to the box
+        narrowing_ = true;
         box_->showPopup();
+        narrowing_ = false;
         return true;
     }
 
@@ -182,6 +192,8 @@ private:
     bool whole_text_;  // the typed text as one piece, not word by word
     bool drops_down_;  // the list drops down at once with the rows left
     bool filtered_ = false;
+    std::function<void()> reread_;  // reads the list again at each opening and before each narrowing
+    bool narrowing_ = false;        // the list drops down with the rows of a narrowing
 };
 
 }  // namespace
@@ -201,6 +213,10 @@ void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const
 
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bool drops_down) {
     new word_filter(box, column, false, drops_down);
+}
+
+void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, std::function<void()> reread) {
+    new word_filter(box, column, false, true, std::move(reread));
 }
 
 void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column, true); }

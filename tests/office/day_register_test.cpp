@@ -4,6 +4,7 @@
 // month change leaves no day that the emptied grid could be saved over.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "office/secretary/caller_id_log.h"
+#include "office/secretary/caller_id_screen.h"
 #include "office/secretary/day_register.h"
 #include "office/secretary/phone_book.h"
 #include "office/secretary/phone_book_screen.h"
@@ -24,6 +26,7 @@
 #include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
 
 using namespace office;
@@ -311,6 +314,26 @@ TEST_P(day_register_test, caller_id_calls_are_filtered_matched_to_persons_and_nu
     caller_id_filter p = f;
     p.person = QStringLiteral("P1");
     EXPECT_EQ(caller_id_calls(conn(), 1, p).record_count(), 3) << "the copied number now finds its calls";
+}
+
+// The copy panel's person list reads the persons again before each F9 filter, so that a person
+// defined while the log is open can be found and chosen.
+TEST_P(day_register_test, the_caller_id_copy_list_finds_a_person_added_while_the_log_is_open) {
+    sign_in();
+    caller_id_screen screen;
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, no_person, company) VALUES "
+                               "('P9', ?, '', '', 1, 1)"),
+                {u("کاظمي")});
+    auto* box = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
+    ASSERT_NE(box, nullptr);
+    box->setEditText(u("کاظمي"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(box->lineEdit(), &f9);
+    ASSERT_EQ(box->rows().record_count(), 1);
+    EXPECT_EQ(box->rows().value_at(0, QStringLiteral("serial")).toString(), QStringLiteral("P9"));
+    EXPECT_EQ(box->currentText(), u("کاظمي")) << "the typed text stays";
+    box->hidePopup();
+    EXPECT_EQ(box->rows().record_count(), 2) << "closing the list shows every person again, the new one too";
 }
 
 TEST_P(day_register_test, the_phone_book_lists_filters_and_shows_a_person_whole) {

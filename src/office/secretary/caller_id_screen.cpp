@@ -47,7 +47,8 @@ struct busy {
 
 }  // namespace
 
-widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown) {
+widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown,
+                                                    bool reread_on_f9) {
     auto* box = widgets::lookup_box(parent, name);
     box->set_columns({widgets::make_column("name", "نام", 220), widgets::make_column("serial", "سريال", 70),
                       widgets::make_column("no_person", "", 30, false)});
@@ -55,7 +56,10 @@ widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char*
     box->set_rows(person_rows());
     box->setCurrentIndex(-1);
     box->setEditText(QString());
-    filter_by_words_on_f9(box, QStringLiteral("name"));
+    if (reread_on_f9)
+        filter_by_words_on_f9(box, QStringLiteral("name"), [box] { box->set_rows(person_rows()); });
+    else
+        filter_by_words_on_f9(box, QStringLiteral("name"));
     connect(box, &widgets::lookup_combo::chosen, this, [box, code, shown](int pos) {
         code->setText(box->rows().value_at(pos, QStringLiteral("serial")).toString().trimmed());
         shown->setText(box->rows().value_at(pos, QStringLiteral("name")).toString().trimmed());
@@ -128,7 +132,9 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     copy_code_ = widgets::read_only_box(panel_, "mperson_code1");
     copy_name_ = widgets::text_box(panel_, "mperson_name1");
     copy_name_->setVisible(false);
-    copy_person_ = person_box(panel_, "person_list1", copy_code_, copy_name_);
+    // Persons added meanwhile can be chosen: this list is read again at each opening and before
+    // each F9 filter.
+    copy_person_ = person_box(panel_, "person_list1", copy_code_, copy_name_, true);
     ph->addWidget(new QLabel(u("شخص"), panel_));
     ph->addWidget(copy_person_, 1);
     ph->addWidget(copy_code_);
@@ -151,7 +157,6 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     connect(undo, &QPushButton::clicked, this, [this] { clear(); });
     connect(copy, &QPushButton::clicked, this, [this] { start_copy(); });
     connect(copy_person_, &widgets::lookup_combo::left, this, [this] { finish_copy(); });
-    connect(copy_person_, &widgets::lookup_combo::opened, this, [this] { copy_person_->set_rows(person_rows()); });
 
     guarded(this, QStringLiteral("load"), [this] {
         session_state& s = current_session();

@@ -31,7 +31,8 @@ public:
 
 private:
     void reset_dates();
-    widgets::lookup_combo* person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown);
+    widgets::lookup_combo* person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown,
+                                      bool reread_on_f9 = false);
 
     widgets::jalali_date_edit* from_ = nullptr;
     widgets::jalali_date_edit* to_ = nullptr;
