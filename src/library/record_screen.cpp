@@ -279,6 +279,10 @@ void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, con
     if (QFileInfo::exists(path)) grid->load_layout(path);
 }
 
+void keep_no_saved_layout(widgets::data_grid* grid) {
+    if (grid) grid->setProperty("screen layout", true);
+}
+
 bool has_screen_layout(const widgets::data_grid* grid) {
     return grid && grid->property("screen layout").toBool();
 }
@@ -304,11 +308,14 @@ void set_activation_row_heights(QWidget* screen, int zoom, const QStringList& gr
     const int twips = zoom == 25 ? 250 : zoom == 50 || zoom == 75 ? 300 : 0;
     if (twips == 0) return;
     for (const QString& name : grids)
-        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>(name)) {
-            const int height = twips * g->logicalDpiY() / 1440;
-            g->verticalHeader()->setMinimumSectionSize(std::min(height, g->verticalHeader()->minimumSectionSize()));
-            g->verticalHeader()->setDefaultSectionSize(height);
-        }
+        for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>(name)) set_row_height_twips(g, twips);
+}
+
+void set_row_height_twips(widgets::data_grid* grid, int twips) {
+    if (!grid || twips <= 0) return;
+    const int height = twips * grid->logicalDpiY() / 1440;
+    grid->verticalHeader()->setMinimumSectionSize(std::min(height, grid->verticalHeader()->minimumSectionSize()));
+    grid->verticalHeader()->setDefaultSectionSize(height);
 }
 
 void record_screen::watch(QWidget* field) {

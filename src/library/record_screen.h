@@ -63,6 +63,9 @@ void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, con
 // then leaves the grid as the screen made it, so that what the screen set after the layout (the
 // settings' hidden columns, its own captions) stays.
 bool has_screen_layout(const widgets::data_grid* grid);
+// A grid that keeps no saved layout at all: the main window neither reads nor writes a layout file
+// for it.
+void keep_no_saved_layout(widgets::data_grid* grid);
 
 class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT
@@ -356,3 +359,5 @@ bool may_drop_shown_edits(QWidget* screen);
 // and 300 twips at 50 or 75; other factors leave them as they are. Screens call it on each
 // activation.
 void set_activation_row_heights(QWidget* screen, int zoom, const QStringList& grids);
+// The rows of `grid` `twips` high (its default row height).
+void set_row_height_twips(widgets::data_grid* grid, int twips);

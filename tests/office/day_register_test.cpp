@@ -243,6 +243,9 @@ TEST_P(day_register_test, opened_in_the_work_area_a_register_starts_on_today_wit
     QApplication::processEvents();
     EXPECT_EQ(screen->label_text(), u("15 مهر"));
     EXPECT_EQ(screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->row_count(), 1);
+    // Activated, the calendar's rows are 330 twips high (370 at the zoom factor 25).
+    auto* calendar = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_EQ(calendar->rowHeight(0), 330 * calendar->logicalDpiY() / 1440);
     main.area->closeAllSubWindows();
     current_session().conn = nullptr;
 }

@@ -168,6 +168,7 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     rv->addLayout(choices);
     archive_ = new widgets::data_grid(reports);
     archive_->setObjectName(QStringLiteral("SSDBGrid2"));
+    archive_->set_shows_position(true);  // the main window's record boxes follow its row
     std::vector<widgets::grid_column> cols;
     for (const char* c : {"send_request_date", "sent_date", "sent_status", "recipients", "copy_recipients",
                           "blind_copy_recipients", "subject", "body", "body_format", "file_attachments"})

@@ -142,6 +142,7 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     v->addWidget(panel_);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    grid_->set_shows_position(true);  // the main window's record boxes follow its row
     grid_->set_columns(
         {widgets::make_column("attach", "توضيح", 200), widgets::make_column("delay_minute1", "مدت دقيقه", 70),
          widgets::make_column("delay_second1", "مدت ثانيه", 70), widgets::make_column("delay", "مدت", 60, false),

@@ -14,6 +14,7 @@
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/lookup_stamp_queries.h"
+#include "library/record_screen.h"
 #include "library/show_form.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
@@ -86,7 +87,8 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     std::vector<widgets::grid_column> cols{
         widgets::make_column(QStringLiteral("person_name"), QString::fromUtf8(info.name_caption), 220)
             .with_max_length(50),
-        widgets::make_column(QStringLiteral("time"), QStringLiteral("ساعت"), 60).with_max_length(5)};
+        notes ? widgets::make_column(QStringLiteral("time"), QStringLiteral("ساعت"), 60).with_entry_mask(QStringLiteral("##.##"))
+              : widgets::make_column(QStringLiteral("time"), QStringLiteral("ساعت"), 60).with_max_length(5)};
     if (!notes) {
         cols.push_back(widgets::make_column(QStringLiteral("result"), QStringLiteral("موضوع"), 140));
         cols.push_back(widgets::make_column(QStringLiteral("PROJEH"), QStringLiteral("پروژه"), 70));
@@ -99,8 +101,11 @@ day_register_screen::day_register_screen(const register_screen_info& info, QWidg
     entries_->set_allow_delete(true);
     entries_->set_enter_as_tab(true);
     entries_->set_shows_position(!notes);
-    // The daily notes take their time as digits around a point (09.30).
-    if (notes) entries_->set_key_filter(QStringLiteral("time"), [](QChar ch) { return ch.isDigit() || ch == QLatin1Char('.'); });
+    // The daily notes take their time into the shape "##.##" (09.30), and keep no grid layout.
+    if (notes) {
+        keep_no_saved_layout(calendar_);
+        keep_no_saved_layout(entries_);
+    }
     v->addWidget(entries_, 1);
 
     persons_ = new widgets::grid_drop_down(this);
@@ -308,9 +313,17 @@ void day_register_screen::choose_day(int day) {
 }
 
 void day_register_screen::changeEvent(QEvent* e) {
-    if (screen_activated(this, e) && !activated_) {
-        choose_day(today_);
-        calendar_->setFocus();
+    if (screen_activated(this, e)) {
+        // The registers' calendar rows are 370 twips high at the zoom factor 25, else 330 (the
+        // daily notes keep the grid's own).
+        if (info_.kind != register_kind::notes) {
+            set_row_height_twips(calendar_, current_session().zoom == 25 ? 370 : 330);
+            fit_calendar();
+        }
+        if (!activated_) {
+            choose_day(today_);
+            calendar_->setFocus();
+        }
     }
     QWidget::changeEvent(e);
 }

@@ -25,6 +25,9 @@ struct grid_column {
     cell_alignment alignment = cell_alignment::leading;
     int max_length = 0;  // characters a typed cell takes at most; 0: no limit
     bool button = false;  // the cell's entry carries a button (data_grid::cell_button_pressed)
+    // The shape a cell is typed into, such as "##.##": a digit at each "#", the other characters
+    // standing; empty: the format's shape for a date or a time format, else none.
+    QString entry_mask{};
 
     // The same column with one thing changed, so that a column is made in one expression:
     //   make_column("debit", caption, 100).with_format(u"###,###"_s).read_only()
@@ -46,6 +49,11 @@ struct grid_column {
     grid_column with_max_length(int characters) const {
         grid_column c = *this;
         c.max_length = characters;
+        return c;
+    }
+    grid_column with_entry_mask(const QString& shape) const {
+        grid_column c = *this;
+        c.entry_mask = shape;
         return c;
     }
     grid_column with_button(bool on = true) const {

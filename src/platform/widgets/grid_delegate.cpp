@@ -56,13 +56,13 @@ bool needs_left_to_right(const QString& t) {
 
 // A column format of digit places and separators such as "####/##/##" (a date) or "##:##" is the
 // cell's entry mask: the Qt input mask that takes a digit at each "#", or empty for other formats.
-QString entry_mask_of(const QString& format) {
-    if (!format.contains(u'/') && !format.contains(u':')) return QString();
+QString entry_mask_of(const QString& format, bool with_point = false) {
+    if (!with_point && !format.contains(u'/') && !format.contains(u':')) return QString();
     QString mask;
     for (QChar c : format) {
         if (c == u'#')
             mask += u'0';
-        else if (c == u'/' || c == u':' || c == u'-')
+        else if (c == u'/' || c == u':' || c == u'-' || (with_point && c == u'.'))
             mask += c;
         else
             return QString();
@@ -174,7 +174,9 @@ QWidget* grid_delegate::createEditor(QWidget* parent, const QStyleOptionViewItem
         auto* edit = new QLineEdit(parent);
         edit->setFrame(false);
         edit->setAlignment(to_qt(column.alignment));
-        if (const QString mask = entry_mask_of(column.format); !mask.isEmpty()) {
+        const QString mask =
+            column.entry_mask.isEmpty() ? entry_mask_of(column.format) : entry_mask_of(column.entry_mask, true);
+        if (!mask.isEmpty()) {
             // Dates and times read left to right whatever the screen's direction.
             edit->setInputMask(mask);
             edit->setLayoutDirection(Qt::LeftToRight);

@@ -530,6 +530,35 @@ TEST(widgets_data_grid_rows, a_date_cell_is_typed_into_its_mask) {
     EXPECT_TRUE(plain->inputMask().isEmpty());
 }
 
+// A column given its own entry shape (a time "##.##") is typed into it, point and all, without
+// becoming a number column; a cell left blank stays empty.
+TEST(widgets_data_grid_rows, a_cell_with_an_entry_shape_is_typed_into_it) {
+    data_grid g;
+    g.set_columns({col(QStringLiteral("time"), QStringLiteral("ساعت"), 60).with_entry_mask(QStringLiteral("##.##"))});
+    g.add_row({QString()});
+    g.show();
+    const struct {
+        QString typed;
+        const char* stored;
+    } cases[] = {{QStringLiteral("0930"), "09.30"}, {QStringLiteral("9.3"), "9.3"}, {QStringLiteral("12a45"), "12.45"},
+                 {QString(), ""}};
+    for (const auto& c : cases) {
+        g.set_current(0, QStringLiteral("time"));
+        g.edit(g.currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(g.indexWidget(g.currentIndex()));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->inputMask(), QStringLiteral("00.00"));
+        editor->clear();
+        editor->setCursorPosition(0);
+        type_text(editor, c.typed);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &enter);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(g.text(0, QStringLiteral("time")), QString::fromUtf8(c.stored)) << qPrintable(c.typed);
+    }
+}
+
 TEST(widgets_data_grid_rows, a_typed_cell_takes_no_more_than_its_columns_length) {
     data_grid g;
     auto columns = std::vector<grid_column>{col(QStringLiteral("part"), QStringLiteral("كد كالا"), 80),
