@@ -402,6 +402,20 @@ TEST_P(day_register_test, the_phone_book_lists_filters_and_shows_a_person_whole)
         EXPECT_EQ(shown->cursorPosition(), 0);
         list->set_current(p2, QStringLiteral("name"));
         EXPECT_EQ(shown->text(), QString());
+        // The staff's title and form of address offer their suggested values.
+        auto* staff = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+        ASSERT_NE(staff, nullptr);
+        const struct {
+            const char* column;
+            QStringList values;
+        } suggested[] = {{"laghab", {u("مهندس"), u("دكتر")}}, {"sex", {u("آقاي"), u("خانم")}}};
+        for (const auto& c : suggested) {
+            widgets::grid_drop_down* d = staff->drop_down(staff->column_index(QString::fromLatin1(c.column)));
+            ASSERT_NE(d, nullptr) << c.column;
+            QStringList values;
+            for (int r = 0; r < d->rows().record_count(); ++r) values << d->rows().value_at(r, 0).toString();
+            EXPECT_EQ(values, c.values) << c.column;
+        }
     }
     s.conn = nullptr;
 }

@@ -16,7 +16,9 @@
 #include "masterdata/coded_list_queries.h"
 #include "office/secretary/phone_book.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/named_controls.h"
 
 namespace office {
@@ -111,6 +113,18 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
                          widgets::make_column("name", "نام", 90), widgets::make_column("laghab", "لقب", 60),
                          widgets::make_column("sex", "عنوان", 50)});
     staff_->set_read_only(true);
+    // The title and the form of address carry their suggested values.
+    for (const auto& [column, values] : {std::pair{"laghab", QStringList{QStringLiteral("مهندس"), QStringLiteral("دكتر")}},
+                                         std::pair{"sex", QStringList{QStringLiteral("آقاي"), QStringLiteral("خانم")}}}) {
+        auto* suggested = new widgets::grid_drop_down(staff_);
+        suggested->setObjectName(QStringLiteral("%1_DropDown").arg(QLatin1StringView(column)));
+        suggested->set_columns({widgets::make_column("value", QString(), 80)});
+        std::vector<QVector<QVariant>> rows;
+        for (const QString& v : values) rows.push_back({v});
+        suggested->set_rows(db::row_set({QStringLiteral("value")}, std::move(rows)));
+        suggested->set_value_column(QStringLiteral("value"));
+        staff_->attach_drop_down(QString::fromLatin1(column), suggested);
+    }
     right->addWidget(staff_, 1);
     h->addLayout(right, 1);
 
