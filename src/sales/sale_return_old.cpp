@@ -207,6 +207,13 @@ void sale_return_old::apply_rights() {
 
 void sale_return_old::mode_changed() {
     documents::document_screen::mode_changed();
+    if (!review_) {
+        // With no return shown the header takes no input until New.
+        const bool empty = mode() == screen_mode::empty;
+        set_fields_enabled(!empty);
+        for (const char* list : {"person_list", "person_sale_list", "stock_list", "center_list", "moein_list", "MIN_OUT"})
+            if (auto* w = findChild<QWidget*>(n(list))) w->setEnabled(!empty);
+    }
     apply_rights();
 }
 

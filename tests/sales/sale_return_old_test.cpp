@@ -364,6 +364,13 @@ TEST_P(sale_return_old_test, an_empty_screen_shows_zero_totals_and_the_buyers_ki
         sales::sale_return_old empty(session);
         EXPECT_EQ(empty.mode(), record_screen::screen_mode::empty);
         EXPECT_EQ(totals(empty), none);
+        // The header takes no input until New.
+        for (const char* name : {"MDATE", "mserial", "mfactor", "person_list", "stock_list", "Mattach", "MIN_OUT",
+                                 "MPISH_PAR", "mrasmi", "mcontrol_red"})
+            EXPECT_FALSE(empty.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
+        empty.button("m_append")->click();
+        for (const char* name : {"MDATE", "mfactor", "person_list", "stock_list", "Mattach", "MIN_OUT", "mrasmi"})
+            EXPECT_TRUE(empty.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled()) << name;
     }
 
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
