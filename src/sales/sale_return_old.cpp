@@ -391,9 +391,22 @@ void sale_return_old::tab_shown(int index) {
 }
 
 void sale_return_old::begin_new() {
+    // The buyer, the agent, the warehouse, the centre and the nature of the return shown before
+    // stay as the new return's defaults.
+    const char* const kept_boxes[] = {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
+                                      "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"};
+    const char* const kept_lists[] = {"person_list", "person_sale_list", "stock_list", "center_list"};
+    QStringList boxes, lists;
+    for (const char* b : kept_boxes) boxes << box(b)->text();
+    for (const char* l : kept_lists) lists << pick(l)->currentText();
+    const QString nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
     empty_file();
-    quietly([this] {
+    quietly([&] {
+        for (int i = 0; i < int(std::size(kept_boxes)); ++i) box(kept_boxes[i])->setText(boxes[i]);
+        for (int i = 0; i < int(std::size(kept_lists)); ++i) pick(kept_lists[i])->setCurrentText(lists[i]);
+        show_nature(nature);
         date_->set_date_text(session().today);
+        box("MPISH_PAR")->setText(QStringLiteral("0"));
         // A first empty line to type the returned goods in, by hand or copied from an invoice.
         lines_->add_row(QStringList(lines_->column_count(), QString()));
         additions_->add_row(QStringList(additions_->column_count(), QString()));

@@ -283,8 +283,11 @@ TEST_P(sale_return_old_test, the_agent_and_supplementary_fields_are_stored_and_s
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT person_sale FROM sale_book WHERE no_sanad = 7")).toString().trimmed(),
               QStringLiteral("2001"));
 
+    // New keeps the agent of the return shown before as its default, and the prepayment shows 0.
     screen.button("m_append")->click();
-    EXPECT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->currentText().isEmpty());
+    EXPECT_FALSE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->currentText().isEmpty());
+    EXPECT_EQ(box(screen, "mperson_code_sale")->text(), QStringLiteral("2001"));
+    EXPECT_EQ(box(screen, "MPISH_PAR")->text(), QStringLiteral("0"));
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, faras, mahal, zaman_arja, "
                                "pasokh, ok) VALUES (25, 1, 1, 1, 'الف', 'ب', '1403/05/01', 'بله', 1), "
                                "(24, 1, 2, 1, 'الف', 'ت', '1403/05/02', '', 0)"));
@@ -393,7 +396,7 @@ TEST_P(sale_return_old_test, an_empty_screen_shows_zero_totals_and_the_buyers_ki
 
     screen.button("m_append")->click();
     EXPECT_EQ(totals(screen), none);
-    EXPECT_NE(box(screen, "mno_person")->text(), QStringLiteral("2"));
+    EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("2"));  // the buyer shown before stays
     choose(screen, "person_list", QStringLiteral("نمونه خريدار"));
     EXPECT_EQ(box(screen, "mno_person")->text(), QStringLiteral("2"));
     // A buyer of the natural kind opens the natural persons' file.
