@@ -211,6 +211,22 @@ void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const
     }
 }
 
+void narrow_by_text(widgets::grid_drop_down* list, const QString& column, const QString& typed) {
+    const QString piece = typed.trimmed();
+    try {
+        if (piece.isEmpty()) {
+            list->rows().clear_filter();
+        } else {
+            db::filter f;
+            f.conditions.push_back(db::condition{column, db::condition::op::like, u'%' + piece + u'%'});
+            list->rows().apply_filter(f);
+        }
+        list->reset();
+    } catch (...) {
+        // a text the filter cannot take leaves the list as it was
+    }
+}
+
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bool drops_down) {
     new word_filter(box, column, false, drops_down);
 }

@@ -1328,8 +1328,8 @@ void delete_rule(db::connection& c, int company, const documents::document_ident
 }
 
 db::row_set rule_agents(db::connection& c, int company) {
-    return c.query(QStringLiteral("SELECT f.serial, f.no_person, trim(coalesce(f.family, '') || ' ' || coalesce(f.name,"
-                                  " '') || ' ' || coalesce(f.laghab, '')) AS name FROM sale_visitor v JOIN file_person f"
+    return c.query(QStringLiteral("SELECT f.serial, f.no_person, trim(trim(coalesce(f.family, '')) || ' ' ||"
+                                  " trim(coalesce(f.name, '')) || ' ' || trim(coalesce(f.laghab, ''))) AS name FROM sale_visitor v JOIN file_person f"
                                   " ON f.company = v.company AND f.serial = v.person WHERE v.company = ? AND"
                                   " v.no_sanad = 1 ORDER BY f.family, f.name, f.laghab"),
                    {company});

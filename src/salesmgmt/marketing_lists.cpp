@@ -20,6 +20,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/widgets_style.h"
 #include "platform/core/money.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
@@ -114,7 +115,12 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
         projeh_ = new widgets::lookup_combo(page);
         projeh_->setObjectName(u"projeh_list"_s);
         projeh_->setMinimumWidth(200);
-        guarded(this, u"load"_s, [&] { bind_lookup(projeh_, lists_, session(), u"list_projeh"_s); });
+        // Every project of the company, a finished one too: contacts of any project are listed.
+        projeh_->set_columns({reports::report_column(u"projeh_code"_s, u"پروژه"_s, 70),
+                              reports::report_column(u"projeh_name"_s, u"نام"_s, 200)});
+        projeh_->set_display_column(u"projeh_name"_s);
+        projeh_->set_value_column(u"projeh_code"_s);
+        guarded(this, u"load"_s, [&] { projeh_->set_rows(marketing_projects(*session().conn, session().company)); });
         projeh_->setCurrentIndex(-1);
         require_in_list(projeh_, this);
         field(u"پروژه"_s, projeh_);
@@ -229,15 +235,16 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
         results_ = reports::coded_list(*session().conn, session().company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
     });
     while (results_.size() < 5) results_ << QString();
-    // Narrower than designed, so that the nine counts and their totals fit the window.
-    const int w = 80;
+    // The monthly grid's counts stand at their designed width; the per-marketer grid's are
+    // narrower, so that the nine counts and the marketer's name fit the window.
+    const int w = monthly ? widgets::widgets_style::twips_to_pixels(1773, this) : 80;
     std::vector<widgets::grid_column> columns = {
         reports::report_column(u"sale"_s, u"فاكتور فروش"_s, w),
         reports::report_column(u"pish"_s, u"پيش فاكتور فروش"_s, w),
         reports::report_column(u"request"_s, monthly ? u"درخواست خريد مشتري"_s : u"درخواست خريد"_s, w)};
     for (int k = 5; k >= 1; --k) columns.push_back(reports::report_column(u"col%1"_s.arg(k), results_[k - 1], w));
     columns.push_back(reports::report_column(u"col_tel"_s, u"جمع تماس"_s, w));
-    columns.push_back(monthly ? reports::report_column(u"month"_s, u"ماه"_s, 120)
+    columns.push_back(monthly ? reports::report_column(u"month"_s, u"ماه"_s, widgets::widgets_style::twips_to_pixels(3466, this))
                               : reports::report_column(u"person_name"_s, u"نام نماينده فروش"_s, 200));
     widgets::data_grid* grid = add_grid(1, QString(), std::move(columns));
     for (const QString& c : total_columns) add_total(grid, c, total_name(c));

@@ -30,7 +30,6 @@ protected:
 
 private:
     marketing_list kind_;
-    lookup_lists lists_;
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr, *date3_ = nullptr, *date4_ = nullptr;
     widgets::lookup_combo* agent_ = nullptr;
     widgets::lookup_combo* projeh_ = nullptr;

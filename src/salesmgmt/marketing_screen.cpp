@@ -1,9 +1,10 @@
 #include "salesmgmt/marketing_screen.h"
 
-#include <QDate>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,15 +12,25 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/input_checks.h"
 #include "library/jalali_calendar.h"
+#include "library/list_refresh.h"
+#include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "masterdata/coded_list_queries.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/widgets_style.h"
+#include "reports/report_lists.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/marketing_dialogs.h"
 #include "salesmgmt/screen_parts.h"
@@ -29,12 +40,22 @@ namespace salesmgmt {
 
 namespace {
 
+using documents::document_column;
+
 const QStringList weekdays{QStringLiteral("شنبه"),     QStringLiteral("يكشنبه"),   QStringLiteral("دوشنبه"),
                            QStringLiteral("سه شنبه"),  QStringLiteral("چهارشنبه"), QStringLiteral("پنجشنبه"),
                            QStringLiteral("جمعه")};
 
 QString week_column(int column) {
     return QStringLiteral("w%1").arg(6 - column);  // the columns hold weeks 6 down to 1
+}
+
+const QString date_mask = QStringLiteral("####/##/##");
+
+// Today's month and day (characters 6 to 10 of the session's Solar Hijri date): the diary
+// opens on them in the fiscal year, whatever year the server's clock is in.
+int today_part(const QString& today, int at) {
+    return today.size() >= 10 ? today.mid(at, 2).toInt() : 0;
 }
 
 }  // namespace
@@ -45,7 +66,6 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     set_closes_on_escape(this, false);
     setWindowTitle(QStringLiteral("فرم اطلاعات بازاريابي & فروش"));
     setLayoutDirection(Qt::RightToLeft);
-    using documents::document_column;
     auto* outer = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("SSTab1"));
@@ -64,9 +84,6 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     auto* next = widgets::push_button(entry, "Command2", QStringLiteral(">"));
     label_ = new QLabel(entry);
     label_->setObjectName(QStringLiteral("Label1"));
-    QFont bold = label_->font();
-    bold.setBold(true);
-    label_->setFont(bold);
     month_row->addWidget(previous);
     month_row->addWidget(label_, 1, Qt::AlignCenter);
     month_row->addWidget(next);
@@ -85,40 +102,109 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     v->addWidget(calendar_);
     contacts_ = new widgets::data_grid(entry);
     contacts_->setObjectName(QStringLiteral("SSDBGrid2"));
-    contacts_->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام مشتري"), {}, 200),
-                            document_column(QStringLiteral("time"), QStringLiteral("زمان"), {}, 60),
-                            document_column(QStringLiteral("result"), QStringLiteral("نتيجه"), {}, 120),
-                            document_column(QStringLiteral("date_next"), QStringLiteral("تماس بعدي"), {}, 90),
-                            document_column(QStringLiteral("projeh"), QStringLiteral("پروژه"), {}, 70),
-                            document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 260),
-                            document_column(QStringLiteral("person"), QString(), {}, 60, false),
-                            document_column(QStringLiteral("no_person"), QString(), {}, 60, false)});
+    // The cells take no more than the table's columns hold, so that a save never fails on a
+    // line typed too long.
+    contacts_->set_columns(
+        {document_column(QStringLiteral("person_name"), QStringLiteral("نام مشتري"), {}, 200).with_max_length(150),
+         document_column(QStringLiteral("time"), QStringLiteral("زمان"), {}, 60).with_max_length(5),
+         document_column(QStringLiteral("result"), QStringLiteral("نتيجه"), {}, 120).with_max_length(20),
+         document_column(QStringLiteral("date_next"), QStringLiteral("تماس بعدي"), date_mask, 90),
+         document_column(QStringLiteral("projeh"), QStringLiteral("پروژه"), {}, 70).with_max_length(5),
+         document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 260).with_max_length(200),
+         document_column(QStringLiteral("person"), QString(), {}, 60, false),
+         document_column(QStringLiteral("no_person"), QString(), {}, 60, false)});
+    // The next follow-up is stored as typed into its mask.
+    contacts_->set_date_check(QStringLiteral("date_next"), false);
     contacts_->set_allow_add_new(true);
     contacts_->set_allow_delete(true);
     contacts_->set_enter_as_tab(true);
+    contacts_->set_shows_position(true);
     v->addWidget(contacts_, 1);
+
+    // The customer cell takes a name of the marketer's customers; F9 narrows the list to the
+    // names holding the line's text, and the list shows every customer again once it closes.
+    persons_ = new widgets::grid_drop_down(this);
+    persons_->setObjectName(QStringLiteral("LIST_PERSON"));
+    persons_->set_columns({document_column(QStringLiteral("name"), QStringLiteral("نام شخص"), {}, 220),
+                           document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                           document_column(QStringLiteral("no_person"), QString(), {}, 30, false)});
+    persons_->set_value_column(QStringLiteral("name"));
+    contacts_->attach_drop_down(QStringLiteral("person_name"), persons_);
+    require_in_list(persons_, QStringLiteral("name"), this);
+    connect(persons_, &widgets::grid_drop_down::closed, this, [this] {
+        persons_->rows().clear_filter();
+        persons_->reset();
+    });
+    connect(contacts_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F9) narrow_customers();
+    });
+    results_ = new widgets::grid_drop_down(this);
+    results_->setObjectName(QStringLiteral("result_DropDown"));
+    results_->set_columns({document_column(QStringLiteral("explain"), QStringLiteral("نتيجه"), {}, 200)});
+    results_->set_value_column(QStringLiteral("explain"));
+    contacts_->attach_drop_down(QStringLiteral("result"), results_);
+    // The project cell: empty or "0" passes; any other code must be one of the company's projects.
+    projects_ = new widgets::grid_drop_down(this);
+    projects_->setObjectName(QStringLiteral("projeh_DropDown"));
+    projects_->set_columns({document_column(QStringLiteral("projeh_code"), QStringLiteral("كد"), {}, 70),
+                            document_column(QStringLiteral("projeh_name"), QStringLiteral("نام پروژه"), {}, 200)});
+    projects_->set_value_column(QStringLiteral("projeh_code"));
+    projects_->set_search_mode(widgets::lookup_combo::search_mode::contains);
+    contacts_->attach_drop_down(QStringLiteral("projeh"), projects_);
+    projects_->set_validate([this](const QString& typed) {
+        const QString code = typed.trimmed();
+        if (code.isEmpty() || code == QStringLiteral("0")) return true;
+        if (projects_->find_equal(QStringLiteral("projeh_code"), code)) return true;
+        projects_->set_position(projects_->rows().empty() ? -1 : 0);
+        active_prompts().message(this, not_in_list_text());
+        return false;
+    });
+    refill_on_drop_down(projects_, s_, QStringLiteral("projeh"), [this] { load_projects(); });
+
     auto* buttons = new QHBoxLayout;
     auto* update = widgets::push_button(entry, "m_update", QStringLiteral("ذخيره"));
     auto* today = widgets::push_button(entry, "SSCommand1", QStringLiteral("پيگيريهاي امروز"));
     auto* history = widgets::push_button(entry, "SSCommand4", QStringLiteral("اطلاعات سوابق مشتري"));
+    // The current line's customer's earlier contacts with this marketer, read as the list opens.
+    person_info_ = new widgets::lookup_combo(entry);
+    person_info_->setObjectName(QStringLiteral("person_info"));
+    person_info_->set_columns({document_column(QStringLiteral("attach"), QStringLiteral("توضيحات"), {}, 220),
+                               document_column(QStringLiteral("result"), QStringLiteral("نتيجه"), {}, 120),
+                               document_column(QStringLiteral("date_next"), QStringLiteral("تماس بعدي"), {}, 85),
+                               document_column(QStringLiteral("time"), QStringLiteral("زمان"), {}, 60),
+                               document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 85)});
+    person_info_->set_display_column(QStringLiteral("date"));
+    person_info_->setMinimumWidth(160);
+    connect(person_info_, &widgets::lookup_combo::opened, this, [this] { show_earlier_contacts(); });
     buttons->addWidget(update);
     buttons->addWidget(today);
     buttons->addWidget(history);
+    buttons->addWidget(new QLabel(QStringLiteral("اطلاعات سوابق مشتري"), entry));
+    buttons->addWidget(person_info_);
     buttons->addStretch();
     v->addLayout(buttons);
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    tabs->addTab(build_search_tab(), QStringLiteral("جستجو "));
 
     auto* list_page = new QWidget;
     auto* lv = new QVBoxLayout(list_page);
     customers_ = new widgets::data_grid(list_page);
     customers_->setObjectName(QStringLiteral("SSDBGrid3"));
-    customers_->set_columns({document_column(QStringLiteral("tel"), QStringLiteral("تلفن"), {}, 220),
-                             document_column(QStringLiteral("mobile"), QStringLiteral("موبايل"), {}, 100),
-                             document_column(QStringLiteral("address"), QStringLiteral("آدرس"), {}, 220),
-                             document_column(QStringLiteral("city"), QStringLiteral("شهر"), {}, 80),
-                             document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 200),
-                             document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70)});
+    auto column = [](const char* name, const QString& caption, int width) {
+        return document_column(QString::fromLatin1(name), caption, {}, width);
+    };
+    customers_->set_columns({column("tel", QStringLiteral("تلفن"), 220), column("mobile", QStringLiteral("موبايل"), 100),
+                             column("internet", QStringLiteral("سايت"), 120), column("e_mail", QStringLiteral("e_mail"), 120),
+                             column("address", QStringLiteral("آدرس"), 220),
+                             column("post_code", QStringLiteral("كد پستي"), 90),
+                             column("nahiyeh", QStringLiteral("ناحيه"), 80), column("mantageh", QStringLiteral("منطقه"), 80),
+                             column("city", QStringLiteral("شهر"), 80), column("ostan", QStringLiteral("استان"), 80),
+                             column("artabat", QStringLiteral("ارتباط"), 80), column("bakhsh", QStringLiteral("بخش"), 80),
+                             column("faliat", QStringLiteral("فعاليت"), 80), column("tabag", QStringLiteral("طبقه"), 80),
+                             column("family", QStringLiteral("نام"), 160), column("laghab", QStringLiteral("عنوان"), 80),
+                             column("serial", QStringLiteral("سريال"), 70)});
     customers_->set_read_only(true);
+    customers_->set_shows_position(true);
     lv->addWidget(customers_);
     tabs->addTab(list_page, QStringLiteral("ليست شرکتها"));
     outer->addWidget(tabs);
@@ -143,19 +229,154 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
         const int column = calendar_->column_index(calendar_->current_column());
         if (row >= 0 && column >= 0) choose_cell(row, column);
     });
+    const int month = today_part(s_.today, 5);
+    today_ = today_part(s_.today, 8);
+    day_ = std::make_unique<diary_day>(s_.fiscal_year, month >= 1 && month <= 12 ? month : 1);
     guarded(this, QStringLiteral("load"), [&] {
-        const QDate today = QDate::currentDate();
-        const jalali_date j = gregorian_to_jalali(today.year(), today.month(), today.day());
-        today_ = j.day;
-        first_day_ = first_day_of_year(*s_.conn);
-        day_ = std::make_unique<diary_day>(s_.fiscal_year, j.month);
+        db::connection& c = *s_.conn;
+        use_saved_layout(s_, contacts_, QStringLiteral("sale_bazar1.grd"));
+        use_saved_layout(s_, customers_, QStringLiteral("sale_bazar2.grd"));
+        use_saved_layout(s_, found_, QStringLiteral("sale_bazar4.grd"));
+        const auto [first, last] = marketing_date_range(c, s_.company);
+        const bool none = last.trimmed().isEmpty();
+        date1_->set_date_text(none ? empty_jalali_date : first);
+        date2_->set_date_text(none ? empty_jalali_date : last);
+        load_projects();
+        std::vector<QVector<QVariant>> texts;
+        for (const QString& t : reports::coded_list(c, s_.company, masterdata::coded_list_kind::marketing_results)) {
+            texts.push_back({t.trimmed()});
+            result_filter_->addItem(t.trimmed());
+        }
+        results_->set_rows(db::row_set({QStringLiteral("explain")}, std::move(texts)));
+        result_filter_->setCurrentIndex(-1);
+        result_filter_->setEditText(QString());
+        first_day_ = first_day_of_year(c);
         set_month();
-        marketer_ = marketer_of(*s_.conn, s_.company, s_.user_name);
+        marketer_ = marketer_of(c, s_.company, s_.user_name);
         marketer_name->setText(marketer_.name);
         user_name->setText(s_.user_name);
-        customers_->bind(marketer_customers(*s_.conn, s_.company, marketer_.code));
+        customers_->bind(marketer_customers(c, s_.company, marketer_.code));
+        take_saved_grid_layout(s_.layout_report_folder, customers_, QStringLiteral("sale_bazar2.grd"));
+        persons_->set_rows(marketer_customer_names(c, s_.company, marketer_.code));
     });
-    if (!day_) day_ = std::make_unique<diary_day>(s_.fiscal_year, 1);
+}
+
+QWidget* marketing_screen::build_search_tab() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* g = new QGridLayout;
+    date1_ = checked_date_box(page, "mdate1", date_check::on_leave);
+    date2_ = checked_date_box(page, "mdate2", date_check::on_leave);
+    date3_ = checked_date_box(page, "mdate3", date_check::on_leave);
+    date4_ = checked_date_box(page, "mdate4", date_check::on_leave);
+    date3_->set_date_text(empty_jalali_date);
+    date4_->set_date_text(empty_jalali_date);
+    auto range = [&](int row, const QString& caption, widgets::jalali_date_edit* from, const char* copy_name,
+                     widgets::jalali_date_edit* to) {
+        auto* copy = widgets::push_button(page, copy_name, QStringLiteral("تا"));
+        connect(copy, &QPushButton::clicked, this, [from, to] { to->set_date_text(from->date_text()); });
+        g->addWidget(new QLabel(caption, page), row, 0);
+        auto* box = new QHBoxLayout;
+        box->addWidget(from);
+        box->addWidget(copy);
+        box->addWidget(to);
+        box->addStretch();
+        g->addLayout(box, row, 1);
+    };
+    range(0, QStringLiteral("از تاريخ"), date1_, "SSCommand2", date2_);
+    range(1, QStringLiteral("تماس بعدي"), date3_, "SSCommand3", date4_);
+    customer_filter_ = widgets::text_box(page, "mperson_name1");
+    attach_filter_ = widgets::text_box(page, "mattach");
+    result_filter_ = new QComboBox(page);
+    result_filter_->setObjectName(QStringLiteral("result_list"));
+    result_filter_->setEditable(true);
+    result_filter_->setMinimumWidth(200);
+    project_filter_ = new widgets::lookup_combo(page);
+    project_filter_->setObjectName(QStringLiteral("projeh_list"));
+    project_filter_->set_columns({document_column(QStringLiteral("projeh_code"), QStringLiteral("پروژه"), {}, 70),
+                                  document_column(QStringLiteral("projeh_name"), QStringLiteral("نام"), {}, 200)});
+    project_filter_->set_display_column(QStringLiteral("projeh_name"));
+    project_filter_->set_value_column(QStringLiteral("projeh_code"));
+    project_filter_->setMinimumWidth(200);
+    require_in_list(project_filter_, this);
+    int row = 2;
+    for (auto [caption, w] : {std::pair<QString, QWidget*>{QStringLiteral("نام مشتري"), customer_filter_},
+                              {QStringLiteral("توضيحات"), attach_filter_},
+                              {QStringLiteral("نتيجه"), result_filter_},
+                              {QStringLiteral("پروژه"), project_filter_}}) {
+        g->addWidget(new QLabel(caption, page), row, 0);
+        g->addWidget(w, row++, 1);
+    }
+    auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
+    connect(calc, &QPushButton::clicked, this, [this] { search(); });
+    g->addWidget(calc, row, 0);
+    g->setColumnStretch(2, 1);
+    v->addLayout(g);
+    found_ = new widgets::data_grid(page);
+    found_->setObjectName(QStringLiteral("SSDBGrid5"));
+    found_->set_columns({document_column(QStringLiteral("attach"), QStringLiteral("توضيح"), {}, 220),
+                         document_column(QStringLiteral("person_name"), QStringLiteral("نام مشتري"), {}, 200),
+                         document_column(QStringLiteral("f_person"), QStringLiteral("نام نماينده فروش"), {}, 180),
+                         document_column(QStringLiteral("result"), QStringLiteral("نتيجه"), {}, 130),
+                         document_column(QStringLiteral("date_next"), QStringLiteral("تماس بعدي"), {}, 85),
+                         document_column(QStringLiteral("time"), QStringLiteral("ساعت"), {}, 60),
+                         document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 85)});
+    found_->set_read_only(true);
+    found_->set_shows_position(true);
+    v->addWidget(found_, 1);
+    return page;
+}
+
+void marketing_screen::load_projects() {
+    const db::row_set projects = marketing_projects(*s_.conn, s_.company);
+    projects_->set_rows(projects);
+    project_filter_->set_rows(projects);
+    project_filter_->setCurrentIndex(-1);
+}
+
+void marketing_screen::show_earlier_contacts() {
+    guarded(this, QStringLiteral("person_info"), [&] {
+        const int r = contacts_->current_row();
+        const QString customer =
+            r >= 0 && r < contacts_->row_count() ? contacts_->text(r, QStringLiteral("person_name")).trimmed() : QString();
+        person_info_->set_rows(earlier_contacts(*s_.conn, s_.company, marketer_.code, customer));
+    });
+}
+
+void marketing_screen::narrow_customers() {
+    const int row = contacts_->current_row();
+    if (row < 0 || row >= contacts_->row_count()) return;
+    narrow_by_text(persons_, QStringLiteral("name"), contacts_->text(row, QStringLiteral("person_name")));
+}
+
+bool marketing_screen::search() {
+    bool done = false;
+    guarded(this, QStringLiteral("m_calc"), [&] {
+        marketing_list_filters f;
+        f.kind = marketing_list::book;
+        f.date1 = date1_->date_text();
+        f.date2 = date2_->date_text();
+        f.date3 = date3_->date_text();
+        f.date4 = date4_->date_text();
+        f.agent = marketer_.code;
+        f.own_marketer = true;
+        f.customer = customer_filter_->text();
+        f.attach = attach_filter_->text();
+        f.result = result_filter_->currentText();
+        // The project filter's text must be the name of the project it stands on.
+        const QString project = project_filter_->currentText().trimmed();
+        if (!project.isEmpty()) {
+            if (project_filter_->position() < 0 ||
+                project_filter_->value(QStringLiteral("projeh_name")).toString().trimmed() != project)
+                throw refusal(not_in_list_text(), QStringLiteral("projeh_list"));
+            f.projeh = project_filter_->value().toString().trimmed();
+        }
+        db::row_set rows = marketing_list_rows(*s_.conn, s_.company, f);
+        found_->bind(std::move(rows));
+        take_saved_grid_layout(s_.layout_report_folder, found_, QStringLiteral("sale_bazar4.grd"));
+        done = true;
+    });
+    return done;
 }
 
 QString marketing_screen::month_label() const {
@@ -175,10 +396,18 @@ void marketing_screen::set_month() {
 }
 
 void marketing_screen::changeEvent(QEvent* e) {
-    // Each activation: saving the day needs the right to change sales data.
-    if (screen_activated(this, e))
+    if (screen_activated(this, e)) {
+        // Each activation: the calendar's rows at the zoom's height, the label bold, and saving
+        // the day only for a user who may change sales data.
+        const int height = widgets::widgets_style::twips_to_pixels(s_.zoom == 25 ? 370 : 330, calendar_);
+        calendar_->verticalHeader()->setMinimumSectionSize(std::min(height, calendar_->verticalHeader()->minimumSectionSize()));
+        calendar_->verticalHeader()->setDefaultSectionSize(height);
+        QFont bold = label_->font();
+        bold.setBold(true);
+        label_->setFont(bold);
         if (auto* update = findChild<QPushButton*>(QStringLiteral("m_update")))
             update->setEnabled(s_.has_right(QStringLiteral("MENU_SALE_UPDATEABLE")));
+    }
     if (screen_activated(this, e) && !activated_) {
         // The first activation puts the calendar on today without reading the day.
         for (int r = 0; r < calendar_->row_count(); ++r)
@@ -188,6 +417,7 @@ void marketing_screen::changeEvent(QEvent* e) {
                     r = calendar_->row_count();
                     break;
                 }
+        calendar_->setFocus();
         activated_ = true;
     }
     QWidget::changeEvent(e);
@@ -219,9 +449,7 @@ void marketing_screen::step_month(int step) {
 
 QString marketing_screen::selected_day() const {
     if (const auto date = day_->date()) return *date;
-    const QDate today = QDate::currentDate();
-    const jalali_date j = gregorian_to_jalali(today.year(), today.month(), today.day());
-    return jalali_date_text({s_.fiscal_year, j.month, j.day});
+    return jalali_date_text({s_.fiscal_year, day_->month(), today_ >= 1 ? today_ : 1});
 }
 
 void marketing_screen::add_customers(const QStringList& customers) {

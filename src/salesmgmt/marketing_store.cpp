@@ -44,6 +44,21 @@ QString full_name_sql(const QString& alias) {
         .arg(alias);
 }
 
+// The name as the lists and analyses show a marketer: the three parts as stored, joined by
+// single blanks.
+QString joined_name_sql(const QString& alias) {
+    return QStringLiteral("coalesce(%1.family, '') || ' ' || coalesce(%1.name, '') || ' ' || coalesce(%1.laghab, '')")
+        .arg(alias);
+}
+
+// The person columns the customers list shows or a saved layout may add (the pictures left out).
+const char* const customer_columns =
+    "f.serial, f.date, f.name, f.family, f.laghab, f.address, f.city, f.ostan, f.attach, f.tabag, f.faliat, f.bakhsh,"
+    " f.shoghol, f.artabat, f.economy, f.post_code, f.e_mail, f.internet, f.seller, f.active, f.buyer, f.no_person,"
+    " f.atabar, f.atabar2, f.atabar3, f.atabar4, f.atabar5, f.atabar_date, f.seller_person, f.buyer_person, f.sayer,"
+    " f.sex, f.hasab, f.sabat, f.company, f.char_name, f.fax1, f.fax2, f.mobile, f.shenaseh, f.fax3, f.nahiyeh,"
+    " f.mantageh, f.person_sale, f.matrix, f.kharej, f.dollat";
+
 }  // namespace
 
 int month_first_weekday(int first_day_year, int month) {
@@ -155,11 +170,31 @@ db::row_set marketer_customers(db::connection& c, int company, const QString& ma
             .arg(first ? QString() : QStringLiteral("' , ' ||"))
             .arg(radif);
     };
-    return c.query(QStringLiteral("SELECT f.serial, %1 AS name, f.no_person, f.char_name, f.mobile, f.address, f.city,"
-                                  " %2 || %3 || %4 || %5 AS tel FROM file_person f WHERE f.company = ? AND"
-                                  " f.person_sale = ? ORDER BY 2")
-                       .arg(full_name_sql(QStringLiteral("f")), tel(0, true), tel(1, false), tel(2, false), tel(3, false)),
+    return c.query(QStringLiteral("SELECT %1, %2 || %3 || %4 || %5 AS tel FROM file_person f WHERE f.company = ? AND"
+                                  " f.person_sale = ? ORDER BY %6")
+                       .arg(QString::fromLatin1(customer_columns), tel(0, true), tel(1, false), tel(2, false),
+                            tel(3, false), full_name_sql(QStringLiteral("f"))),
                    {company, text(marketer)});
+}
+
+db::row_set marketer_customer_names(db::connection& c, int company, const QString& marketer) {
+    return c.query(QStringLiteral("SELECT %1 AS name, f.serial, f.no_person, f.char_name FROM file_person f WHERE"
+                                  " f.company = ? AND f.person_sale = ? ORDER BY 1")
+                       .arg(full_name_sql(QStringLiteral("f"))),
+                   {company, text(marketer)});
+}
+
+db::row_set marketing_projects(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT projeh_code, projeh_name FROM projeh WHERE company = ? ORDER BY projeh_name"),
+                   {company});
+}
+
+db::row_set earlier_contacts(db::connection& c, int company, const QString& marketer, const QString& customer) {
+    const auto& d = c.sql();
+    return c.query(QStringLiteral("SELECT attach, result, date_next, %1 AS time, %2 AS date FROM monshi_rozaneh WHERE"
+                                  " no_sanad = 5 AND company = ? AND person_name = ? AND person = ? ORDER BY %2, %1")
+                       .arg(d.quote(QStringLiteral("time")), d.quote(QStringLiteral("date"))),
+                   {company, text(customer), text(marketer)});
 }
 
 db::row_set customer_history(db::connection& c, int company, const QString& customer) {
@@ -199,7 +234,7 @@ db::row_set marketing_list_rows(db::connection& c, int company, const marketing_
         b.push_back(v);
     };
     auto given = [](const QString& box) { return !box.trimmed().isEmpty() && box.trimmed() != QStringLiteral("/  /"); };
-    if (!f.agent.trimmed().isEmpty()) add(QStringLiteral("m.person = ?"), f.agent.trimmed());
+    if (f.own_marketer || !f.agent.trimmed().isEmpty()) add(QStringLiteral("m.person = ?"), text(f.agent));
     switch (f.kind) {
     case marketing_list::paygir: {
         if (given(f.date3)) add(QStringLiteral("m.%1 >= ?").arg(date), f.date3);
@@ -260,7 +295,7 @@ db::row_set marketing_list_rows(db::connection& c, int company, const marketing_
     return c.query(QStringLiteral("SELECT m.attach, m.person_name, (SELECT %1 FROM file_person f WHERE f.company ="
                                   " m.company AND f.serial = m.person) AS f_person, m.result, m.date_next, m.%2 AS time,"
                                   " m.%3 AS date, m.person, m.projeh FROM monshi_rozaneh m WHERE %4 ORDER BY m.%3, m.%2")
-                       .arg(full_name_sql(QStringLiteral("f")), time, date, where.join(QStringLiteral(" AND "))),
+                       .arg(joined_name_sql(QStringLiteral("f")), time, date, where.join(QStringLiteral(" AND "))),
                    b);
 }
 
@@ -312,7 +347,7 @@ db::row_set marketer_performance(db::connection& c, int company, const QString& 
                        " company = ? AND no_sanad = 3 AND %1 >= ? AND %1 <= ? GROUP BY person_sale) p ON p.person_sale ="
                        " g.person LEFT JOIN (SELECT person_sale, COUNT(*) AS n FROM sale_request WHERE company = ? AND"
                        " %1 >= ? AND %1 <= ? GROUP BY person_sale) r ON r.person_sale = g.person ORDER BY g.person")
-            .arg(date, counts, full_name_sql(QStringLiteral("f"))),
+            .arg(date, counts, joined_name_sql(QStringLiteral("f"))),
         b);
 }
 

@@ -71,9 +71,17 @@ std::vector<marketing_contact> diary_contacts(db::connection& c, int company, co
 void save_diary_day(db::connection& c, int company, const rights_guard& rights, const QString& marketer,
                     const QString& date, const std::vector<marketing_contact>& lines, const activity_user& u);
 
-// The marketer's customers: `serial`, `name` (full name), `no_person`, `char_name`, and `tel`,
-// the first four telephone rows joined, by name.
+// The marketer's customers (the persons whose sales agent the marketer is): their person columns
+// (the pictures left out) and `tel`, the first four telephone rows joined, by full name.
 db::row_set marketer_customers(db::connection& c, int company, const QString& marketer);
+// The customer picker's list of the same persons: `name` (the full name, each part trimmed,
+// joined by single blanks, the whole trimmed), `serial`, `no_person`, `char_name`, by name.
+db::row_set marketer_customer_names(db::connection& c, int company, const QString& marketer);
+// Every project of the company: `projeh_code`, `projeh_name`, by name.
+db::row_set marketing_projects(db::connection& c, int company);
+// The marketer's contacts with the customer of exactly that name, by date and time: `attach`,
+// `result`, `date_next`, `time`, `date`.
+db::row_set earlier_contacts(db::connection& c, int company, const QString& marketer, const QString& customer);
 // Every marketer's contacts with the customers whose stored name contains `customer` (a part of
 // the name matches), by date and time: `attach`, `date_next`, `result`, `time`, `date`,
 // `person_name`. An empty customer text lists nothing.
@@ -89,11 +97,12 @@ struct marketing_list_filters {
     QString date1, date2;       // the contact-date window (book)
     QString date3, date4;       // contact dates (not done follow-ups) or next-contact dates
     QString agent;              // the marketer's person code; empty: every marketer
+    bool own_marketer = false;  // the agent applies even when empty (one marketer's own search)
     bool late = false;          // not done follow-ups: a later contact clears the entry too
     QString customer, attach, result, projeh;  // book only
 };
 // The contact rows of the list (`no_sanad` 5 of the company) with `f_person`, the marketer's
-// name, ordered by date and time. An empty date box puts no bound, except the book's contact
+// name (the parts as stored, joined by single blanks), ordered by date and time. An empty date box puts no bound, except the book's contact
 // window, which always applies.
 db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f);
 // The first and last contact dates of the company; empty without contacts.

@@ -119,6 +119,8 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     record_screen_texts texts;
     texts.delete_question = u" سند بطور كامل حذف ميگردد ..... ادامه "_s;
     texts.cannot_delete.clear();
+    // A route deleted says nothing further: the route that took its number shows.
+    texts.deleted.clear();
     set_texts(texts);
     db::connection& c = *s.conn;
     using documents::document_column;

@@ -118,12 +118,27 @@ TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
 
     const db::row_set customers = marketer_customers(conn(), 1, m.code);
     ASSERT_EQ(customers.record_count(), 1);
-    EXPECT_EQ(customers.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مشتري اول"));
+    EXPECT_EQ(customers.value_at(0, QStringLiteral("family")).toString(), QStringLiteral("مشتري"));
+    // The customer picker lists the same persons by their full name.
+    const db::row_set names = marketer_customer_names(conn(), 1, m.code);
+    ASSERT_EQ(names.record_count(), 1);
+    EXPECT_EQ(names.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مشتري اول"));
+    EXPECT_EQ(names.value_at(0, QStringLiteral("serial")).toString(), QStringLiteral("7"));
     EXPECT_EQ(customers.value_at(0, QStringLiteral("tel")).toString(), QStringLiteral("دفتر 021-1 , همراه 0912"));
     // A customer's history covers every marketer and matches a part of the name.
     EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري اول")).record_count(), 1);
     EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري")).record_count(), 2);
     EXPECT_EQ(customer_history(conn(), 1, QStringLiteral("مشتري_اول")).record_count(), 0) << "_ is not a wildcard";
+    // The earlier contacts of the contact line: this marketer's with exactly that customer.
+    struct {
+        const char* marketer;
+        QString customer;
+        int rows;
+    } const earlier[] = {{"101", QStringLiteral(" مشتري اول "), 1}, {"102", QStringLiteral("مشتري اول"), 0},
+                         {"101", QStringLiteral("مشتري"), 0}, {"102", QStringLiteral("مشتري ديگر"), 1}};
+    for (const auto& e : earlier)
+        EXPECT_EQ(earlier_contacts(conn(), 1, QString::fromLatin1(e.marketer), e.customer).record_count(), e.rows)
+            << e.marketer << ' ' << e.customer.toStdString();
 }
 
 ZAVLIN_BOTH_BACKENDS(marketing_store_test);

@@ -12,11 +12,13 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../library/work_area.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/jalali_calendar.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/report/report_page.h"
@@ -46,7 +48,8 @@ protected:
                      QStringLiteral("center"), QStringLiteral("sale_visitor"), QStringLiteral("file_person"),
                      QStringLiteral("monshi_rozaneh"), QStringLiteral("sale_control_bazar"), QStringLiteral("tittle_report"),
                      QStringLiteral("file_person_tel"), QStringLiteral("sale_carbar_control"),
-                     QStringLiteral("main_setup"), QStringLiteral("tables_status")});
+                     QStringLiteral("main_setup"), QStringLiteral("tables_status"), QStringLiteral("projeh"),
+                     QStringLiteral("list_group")});
         masterdata_test::add_item(conn(), QStringLiteral("A1"), QStringLiteral("پيچ"));
         conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
         conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, person_sale,"
@@ -62,6 +65,7 @@ protected:
     }
     void TearDown() override {
         s.conn = nullptr;
+        s.today.clear();
         backend_test::TearDown();
     }
     session_state& s = current_session();
@@ -348,6 +352,152 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     screen.choose_cell(0, 6);
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+}
+
+// The marketer 101 of the user, two of its customers and another marketer's, a project and the
+// marketing results.
+void diary_data(db::connection& c) {
+    c.exec(QStringLiteral("INSERT INTO sale_control_bazar (carbar, person, company, active, bazar) VALUES"
+                          " ('مريم', '101', 1, 0, 'دارد')"));
+    c.exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, person_sale) VALUES"
+                          " (1, '7', 'شركت', 'الف', '', 2, '101'), (1, '8', 'شركت', 'ب', '', 2, '101'),"
+                          " (1, '9', 'غريبه', '', '', 2, '102')"));
+    c.exec(QStringLiteral("INSERT INTO projeh (company, projeh_code, projeh_name) VALUES (1, 'P1', 'پروژه يك')"));
+    c.exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES"
+                          " (70, '1', '1', 'موفق', 1), (70, '2', '2', 'ناموفق', 1)"));
+}
+
+TEST_P(target_screen_test, diary_lines_take_only_the_marketers_customers_and_the_companys_projects) {
+    diary_data(conn());
+    const QString not_listed = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    salesmgmt::marketing_screen screen(s);
+    widgets::data_grid* lines = screen.contacts();
+    widgets::grid_drop_down* customers = lines->drop_down(lines->column_index(QStringLiteral("person_name")));
+    ASSERT_NE(customers, nullptr) << "the customer cell has its picker";
+    EXPECT_EQ(customers->rows().record_count(), 2);
+    struct {
+        QString typed;
+        bool taken;
+    } const names[] = {{QStringLiteral("شركت الف"), true}, {QString(), true}, {QStringLiteral("غريبه"), false},
+                       {QStringLiteral("شركت"), false}};
+    for (const auto& n : names) {
+        prompts.messages.clear();
+        EXPECT_EQ(customers->validate(n.typed), n.taken) << n.typed.toStdString();
+        EXPECT_EQ(prompts.messages.value(0), n.taken ? QString() : not_listed) << n.typed.toStdString();
+    }
+    // F9 narrows the list to the names holding the line's customer text; an empty text, or the
+    // list closing, shows every customer again.
+    lines->add_row({QStringLiteral("ب")});
+    lines->set_current(0, QStringLiteral("person_name"));
+    screen.narrow_customers();
+    EXPECT_EQ(customers->rows().record_count(), 1);
+    emit customers->closed();
+    EXPECT_EQ(customers->rows().record_count(), 2);
+
+    widgets::grid_drop_down* projects = lines->drop_down(lines->column_index(QStringLiteral("projeh")));
+    ASSERT_NE(projects, nullptr) << "the project cell has its picker";
+    struct {
+        QString typed;
+        bool taken;
+    } const codes[] = {{QStringLiteral("P1"), true}, {QStringLiteral("0"), true}, {QString(), true},
+                       {QStringLiteral("P9"), false}};
+    for (const auto& c : codes) {
+        prompts.messages.clear();
+        EXPECT_EQ(projects->validate(c.typed), c.taken) << c.typed.toStdString();
+        EXPECT_EQ(prompts.messages.value(0), c.taken ? QString() : not_listed) << c.typed.toStdString();
+    }
+    // A project defined while the diary is open is taken once its stamp moved.
+    conn().exec(QStringLiteral("INSERT INTO projeh (company, projeh_code, projeh_name) VALUES (1, 'P9', 'پروژه نه')"));
+    update_tables_status(conn(), QStringLiteral("projeh"), 1);
+    EXPECT_TRUE(projects->validate(QStringLiteral("P9")));
+
+    // The result cell offers the marketing results; the next follow-up is typed into a date mask.
+    widgets::grid_drop_down* results = lines->drop_down(lines->column_index(QStringLiteral("result")));
+    ASSERT_NE(results, nullptr);
+    QStringList offered;
+    for (int i = 0; i < results->rows().record_count(); ++i)
+        offered << results->rows().value_at(i, QStringLiteral("explain")).toString();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("موفق"), QStringLiteral("ناموفق")}));
+    EXPECT_EQ(lines->column(QStringLiteral("date_next")).format, QStringLiteral("####/##/##"));
+
+    // The customers tab names a customer by the family name, beside the telephones.
+    widgets::data_grid* list = screen.customers();
+    ASSERT_EQ(list->row_count(), 2);
+    EXPECT_EQ(list->column(QStringLiteral("family")).caption, QStringLiteral("نام"));
+    EXPECT_EQ(list->text(1, QStringLiteral("family")), QStringLiteral("شركت"));
+    EXPECT_EQ(list->text(1, QStringLiteral("serial")), QStringLiteral("8"));
+}
+
+TEST_P(target_screen_test, diary_search_lists_the_marketers_own_contacts_under_its_filters) {
+    diary_data(conn());
+    conn().exec(QStringLiteral(
+        "INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result, date_next, projeh,"
+        " attach) VALUES (5, '1403/01/02', '09:00', 1, '101', 'شركت الف', 'موفق', '1403/01/10', 'P1', 'قيمت'),"
+        " (5, '1403/01/05', '10:00', 1, '101', 'شركت ب', 'ناموفق', '    /  /  ', '', 'تماس دوباره'),"
+        " (5, '1403/01/01', '11:00', 1, '102', 'شركت الف', 'موفق', '1403/01/10', 'P1', 'قيمت'),"
+        " (5, '1403/01/06', '12:00', 1, '', 'بي نام', '', '    /  /  ', '', ''),"
+        " (1, '1403/01/03', '08:00', 1, '101', 'شركت الف', '', '    /  /  ', '', '')"));
+    auto search = [](salesmgmt::marketing_screen& screen, const std::function<void(QWidget&)>& set) {
+        QWidget& w = screen;
+        set(w);
+        QStringList found;
+        if (!screen.search()) return QStringList{QStringLiteral("refused")};
+        for (int r = 0; r < screen.found()->row_count(); ++r)
+            found << screen.found()->text(r, QStringLiteral("date")) + QLatin1Char(' ') +
+                         screen.found()->text(r, QStringLiteral("person_name"));
+        return found;
+    };
+    auto box = [](QWidget& w, const char* name) { return w.findChild<QLineEdit*>(QString::fromLatin1(name)); };
+    auto date = [](QWidget& w, const char* name) {
+        return w.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name));
+    };
+    const QString first = QStringLiteral("1403/01/02 شركت الف"), second = QStringLiteral("1403/01/05 شركت ب");
+    struct search_case {
+        const char* what;
+        std::function<void(QWidget&)> set;
+        QStringList found;
+    };
+    const std::vector<search_case> cases = {
+        {"the whole range, every marketer's dates", [](QWidget&) {}, {first, second}},
+        {"a part of the customer's name", [&](QWidget& w) { box(w, "mperson_name1")->setText(QStringLiteral(" الف ")); }, {first}},
+        {"a part of the description", [&](QWidget& w) { box(w, "mattach")->setText(QStringLiteral("دوباره")); }, {second}},
+        {"the result", [](QWidget& w) { w.findChild<QComboBox*>(QStringLiteral("result_list"))->setEditText(QStringLiteral("موفق")); }, {first}},
+        {"a next contact from a day", [&](QWidget& w) { date(w, "mdate3")->set_date_text(QStringLiteral("1403/01/09")); }, {first}},
+        {"a next contact up to a day", [&](QWidget& w) { date(w, "mdate4")->set_date_text(QStringLiteral("1403/01/09")); }, {second}},
+        {"the project", [](QWidget& w) { w.findChild<widgets::lookup_combo*>(QStringLiteral("projeh_list"))->set_position(0); }, {first}},
+        {"an empty to-date finds nothing", [&](QWidget& w) { date(w, "mdate2")->set_date_text(empty_jalali_date); }, {}},
+        {"a project text that names none",
+         [](QWidget& w) { w.findChild<widgets::lookup_combo*>(QStringLiteral("projeh_list"))->setEditText(QStringLiteral("ساختمان")); },
+         {QStringLiteral("refused")}},
+    };
+    for (const search_case& c : cases) {
+        salesmgmt::marketing_screen screen(s);
+        // The contact dates open on the first and last contact of every marketer.
+        EXPECT_EQ(date(screen, "mdate1")->date_text(), QStringLiteral("1403/01/01"));
+        EXPECT_EQ(date(screen, "mdate2")->date_text(), QStringLiteral("1403/01/06"));
+        EXPECT_EQ(search(screen, c.set), c.found) << c.what;
+    }
+    // A user with no marketer finds only the contacts stored without one.
+    s.user_name = QStringLiteral("ديگري");
+    salesmgmt::marketing_screen nobody(s);
+    EXPECT_EQ(search(nobody, [](QWidget&) {}), QStringList{QStringLiteral("1403/01/06 بي نام")});
+}
+
+TEST_P(target_screen_test, diary_shows_the_lines_customers_earlier_contacts_with_this_marketer) {
+    diary_data(conn());
+    conn().exec(QStringLiteral(
+        "INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result, date_next, attach)"
+        " VALUES (5, '1403/01/02', '09:00', 1, '101', 'شركت الف', 'موفق', '1403/01/10', 'اول'),"
+        " (5, '1403/01/01', '11:00', 1, '102', 'شركت الف', 'موفق', '1403/01/10', 'ديگري'),"
+        " (5, '1403/01/03', '09:00', 1, '101', 'شركت الف بزرگ', '', '    /  /  ', 'نام ديگر')"));
+    salesmgmt::marketing_screen screen(s);
+    screen.contacts()->add_row({QStringLiteral("شركت الف")});
+    screen.contacts()->set_current(0, QStringLiteral("time"));
+    emit screen.person_info()->opened();
+    db::row_set& earlier = screen.person_info()->rows();
+    ASSERT_EQ(earlier.record_count(), 1);
+    EXPECT_EQ(earlier.value_at(0, QStringLiteral("attach")).toString(), QStringLiteral("اول"));
+    EXPECT_EQ(earlier.value_at(0, QStringLiteral("date")).toString(), QStringLiteral("1403/01/02"));
 }
 
 TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
@@ -747,14 +897,18 @@ TEST_P(target_screen_test, opened_in_the_work_area_the_diary_starts_on_today_and
     work_area main;
     ASSERT_TRUE(main.active());
 
+    // Today is the session's, read from the server's clock, whatever the client's clock says.
+    s.today = QStringLiteral("1399/03/17");
     auto* diary = new salesmgmt::marketing_screen(s);
     show_form(diary);
     QApplication::processEvents();
     widgets::data_grid* cal = diary->calendar();
-    const QDate now = QDate::currentDate();
-    const int today = gregorian_to_jalali(now.year(), now.month(), now.day()).day;
+    const int today = 17;
     ASSERT_GE(cal->current_row(), 0);
     EXPECT_EQ(cal->text(cal->current_row(), cal->current_column()).toInt(), today);
+    EXPECT_EQ(diary->month_label(), QStringLiteral("خرداد"));
+    EXPECT_EQ(diary->selected_day(), QStringLiteral("1403/03/17")) << "today's month and day in the fiscal year";
+    EXPECT_EQ(diary->contacts()->row_count(), 0) << "the first selection reads no day";
     // A day clicked in the calendar is read.
     const int other = today == 5 ? 6 : 5;
     for (int r = 0; r < cal->row_count(); ++r)
