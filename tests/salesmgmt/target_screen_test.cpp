@@ -26,6 +26,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/marketing_dialogs.h"
+#include "salesmgmt/marketing_lists.h"
 #include "salesmgmt/marketing_screen.h"
 #include "salesmgmt/announcement_store.h"
 #include "salesmgmt/marketing_store.h"
@@ -477,10 +478,32 @@ TEST_P(target_screen_test, diary_search_lists_the_marketers_own_contacts_under_i
         EXPECT_EQ(date(screen, "mdate2")->date_text(), QStringLiteral("1403/01/06"));
         EXPECT_EQ(search(screen, c.set), c.found) << c.what;
     }
+    {
+        // The marketer's name: the parts as stored, joined by single blanks.
+        conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                                   " (1, '101', 'بازارياب', 'علي', '', 1)"));
+        salesmgmt::marketing_screen screen(s);
+        ASSERT_TRUE(screen.search());
+        EXPECT_EQ(screen.found()->text(0, QStringLiteral("f_person")), QStringLiteral("بازارياب علي "));
+    }
     // A user with no marketer finds only the contacts stored without one.
     s.user_name = QStringLiteral("ديگري");
     salesmgmt::marketing_screen nobody(s);
     EXPECT_EQ(search(nobody, [](QWidget&) {}), QStringList{QStringLiteral("1403/01/06 بي نام")});
+}
+
+TEST_P(target_screen_test, marketing_book_offers_every_project_of_the_company) {
+    diary_data(conn());
+    // Projects are restricted to the active ones elsewhere; the book lists contacts of any.
+    masterdata_test::create_tables(conn(), {QStringLiteral("projeh_setup")});
+    conn().exec(QStringLiteral("INSERT INTO projeh_setup (company, active) VALUES (1, 1)"));
+    conn().exec(QStringLiteral("UPDATE projeh SET active = 0"));
+    salesmgmt::marketing_list_screen book(s, salesmgmt::marketing_list::book);
+    auto* projects = book.findChild<widgets::lookup_combo*>(QStringLiteral("projeh_list"));
+    ASSERT_NE(projects, nullptr);
+    ASSERT_EQ(projects->rows().record_count(), 1);
+    EXPECT_EQ(projects->rows().value_at(0, QStringLiteral("projeh_code")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(projects->display_column(), QStringLiteral("projeh_name"));
 }
 
 TEST_P(target_screen_test, diary_shows_the_lines_customers_earlier_contacts_with_this_marketer) {
@@ -782,6 +805,12 @@ TEST_P(target_screen_test, routes_save_their_regions_renumber_on_delete_and_list
                                      QStringLiteral("amal = 'حذف' AND attach = ?"),
                                      {QStringLiteral(" تعريف مسير بازاريابي به شماره 2")}),
               1);
+    // Deleted on the screen, the last route goes without a notice: the route before it shows.
+    prompts.notices.clear();
+    screen.button("m_last")->click();
+    screen.button("m_delete")->click();
+    EXPECT_EQ(salesmgmt::last_route_serial(conn(), 1), 1);
+    EXPECT_TRUE(prompts.notices.isEmpty()) << prompts.notices.join(u'|').toStdString();
 }
 
 // The agent box takes only the agent last chosen or shown: the name of another listed agent typed
@@ -812,6 +841,12 @@ TEST_P(target_screen_test, a_route_takes_only_the_agent_chosen) {
         EXPECT_EQ(agent->leave(), taken) << typed.toStdString();
         EXPECT_EQ(prompts.messages, taken ? QStringList{} : QStringList{invalid}) << typed.toStdString();
     }
+    // An agent stored with blanks around the parts of the name is listed by the trimmed parts.
+    conn().exec(QStringLiteral("UPDATE file_person SET family = ' احمدي ', name = ' علي ' WHERE serial = '101'"));
+    salesmgmt::route_screen later(s);
+    const db::row_set& agents = later.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->rows();
+    ASSERT_EQ(agents.record_count(), 2);
+    EXPECT_EQ(agents.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("احمدي علي"));
 }
 
 TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
