@@ -346,7 +346,16 @@ void marketing_screen::show_earlier_contacts() {
 void marketing_screen::narrow_customers() {
     const int row = contacts_->current_row();
     if (row < 0 || row >= contacts_->row_count()) return;
-    narrow_by_text(persons_, QStringLiteral("name"), contacts_->text(row, QStringLiteral("person_name")));
+    // The text being typed in the customer cell, or the cell's text when it is not in edit.
+    const QModelIndex at = contacts_->currentIndex();
+    auto* editor = qobject_cast<widgets::lookup_combo*>(contacts_->indexWidget(at));
+    const bool typing = editor && contacts_->column_name(at.column()) == QStringLiteral("person_name");
+    const QString typed = typing ? editor->currentText() : contacts_->text(row, QStringLiteral("person_name"));
+    narrow_by_text(persons_, QStringLiteral("name"), typed);
+    if (typing) {
+        editor->setEditText(typed);
+        editor->showPopup();
+    }
 }
 
 bool marketing_screen::search() {
@@ -439,6 +448,8 @@ void marketing_screen::show_day() {
     if (!date) return;
     for (const marketing_contact& c : diary_contacts(*s_.conn, s_.company, marketer_.code, *date))
         contacts_->add_row({c.person_name, c.time, c.result, c.date_next, c.projeh, c.attach, marketer_.code, QString()});
+    // A day without contacts offers an empty line to type the first one into.
+    if (contacts_->row_count() == 0) contacts_->add_row(QStringList());
 }
 
 void marketing_screen::step_month(int step) {
@@ -453,6 +464,9 @@ QString marketing_screen::selected_day() const {
 }
 
 void marketing_screen::add_customers(const QStringList& customers) {
+    // The customers carried back take the place of an empty last line.
+    if (!customers.isEmpty() && contacts_->row_count() > contacts_->held_row_count())
+        contacts_->remove_row(contacts_->row_count() - 1);
     for (const QString& c : customers)
         contacts_->add_row({c, QString(), QString(), QString(), QString(), QString(), marketer_.code, QString()});
 }

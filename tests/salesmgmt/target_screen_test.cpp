@@ -353,6 +353,18 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     screen.choose_cell(0, 6);
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا يك تاريخ معتبر انتخاب نماييد .... ثبت امكان پذير نيست "));
+    // A day without contacts offers one empty line, and the contact typed into it is saved.
+    for (int r = 0; r < cal->row_count(); ++r)
+        for (int c = 0; c < 6; ++c)
+            if (cal->text(r, QStringLiteral("w%1").arg(6 - c)).toInt() == 6) row = r, column = c;
+    screen.choose_cell(row, column);
+    ASSERT_EQ(screen.contacts()->row_count(), 1);
+    EXPECT_EQ(screen.contacts()->held_row_count(), 0);
+    screen.contacts()->set_text(0, QStringLiteral("person_name"), QStringLiteral("مشتري دوم"));
+    ASSERT_TRUE(screen.save());
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("monshi_rozaneh"),
+                                     QStringLiteral("date = '1403/02/06' AND person_name = ?"), {QStringLiteral("مشتري دوم")}),
+              1);
 }
 
 // The marketer 101 of the user, two of its customers and another marketer's, a project and the
