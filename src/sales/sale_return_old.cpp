@@ -388,6 +388,28 @@ void sale_return_old::tab_shown(int index) {
         return;
     }
     if (index == 0 && !review_) show_chosen(results_);
+    if (index == 2 && !review_ && results_ && results_->row_count() > 0) stand_list_on_shown();
+}
+
+void sale_return_old::stand_list_on_shown() {
+    // The list stands on the return shown: searched backwards from its current row when that
+    // row's serial is greater (the first row when none is found), forwards otherwise (the last).
+    const qint64 target = box("mserial")->text().trimmed().toLongLong();
+    const auto serial_at = [this](int row) { return results_->text(row, n("serial")).trimmed().toLongLong(); };
+    const int rows = results_->row_count();
+    const int from = std::clamp(results_->current_row(), 0, rows - 1);
+    int at = -1;
+    if (serial_at(from) > target) {
+        for (int r = from; r >= 0 && at < 0; --r)
+            if (serial_at(r) == target) at = r;
+        if (at < 0) at = 0;
+    } else {
+        for (int r = from; r < rows && at < 0; ++r)
+            if (serial_at(r) == target) at = r;
+        if (at < 0) at = rows - 1;
+    }
+    results_->set_current(at, results_->current_column().isEmpty() ? n("serial") : results_->current_column());
+    results_->setFocus();
 }
 
 void sale_return_old::begin_new() {

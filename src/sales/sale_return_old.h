@@ -143,6 +143,7 @@ private:
     // sale_return_old_search.cpp
     QWidget* build_search_tab();
     QWidget* build_list_tab();
+    void stand_list_on_shown();
     return_search_filters read_search_filters();
     void run_search();
     void search_again();

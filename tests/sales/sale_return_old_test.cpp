@@ -143,6 +143,16 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     EXPECT_EQ(results->row_count(), 2);
+    // The list tab stands its list on the return shown.
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    for (const qint64 shown : {1, 2}) {
+        tabs->setCurrentIndex(0);
+        screen.show_serial(shown);
+        tabs->setCurrentIndex(2);
+        ASSERT_GE(results->current_row(), 0);
+        EXPECT_EQ(results->text(results->current_row(), QStringLiteral("serial")), QString::number(shown));
+    }
+    tabs->setCurrentIndex(0);
     screen.findChild<QCheckBox*>(QStringLiteral("mby_pass_old"))->click();
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     ASSERT_EQ(results->row_count(), 1);
