@@ -268,7 +268,7 @@ login_service::user_result login_service::user_step(const QString& typed_name, c
                     messages::disabled_user().trimmed());
         return r;
     }
-    set_up_session(conn, *user, user->company, true);
+    set_up_session(conn, *user, user->company, session_move::login);
     // The server step ran before the company was known; the corrections of the active company
     // run now. A failure keeps the login at the user step with the schema's message, and the
     // next press tries again.
@@ -292,8 +292,8 @@ login_service::user_result login_service::user_step(const QString& typed_name, c
     return r;
 }
 
-void login_service::set_up_session(db::connection& conn, const found_user& user, int company,
-                                   bool read_company_details) {
+void login_service::set_up_session(db::connection& conn, const found_user& user, int company, session_move move) {
+    const bool read_company_details = move != session_move::year_change;
     state_.company = company;
     state_.user_serial = user.serial;
     state_.user_name = user.name;
@@ -319,16 +319,11 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
         ctx_.company_arm.clear();
         state_.company_logo.clear();
     }
-    ctx_.alarm_time = 0;
-    if (conn.table_exists(QStringLiteral("dabir_adari"))) {
-        const QVariant t = conn.scalar(
-            conn.sql().limit(
-                QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?)"), 1),
-            {company, user.name});
-        ctx_.alarm_time = t.toInt();
-    }
+    if (move != session_move::year_change)
+        ctx_.alarm_time =
+            user_store::inbox_alarm_period(conn, company, user.name, move == session_move::company_change);
     ctx_.alarm_ticks = 1;
-    make_folders(user.serial, true);
+    make_folders(user.serial, move == session_move::login);
     ctx_.lookups.bind(conn, company, state_.lookup_stamps);
     state_.rights = user_store::rights_of(conn, user.serial, company);
 }

@@ -76,9 +76,16 @@ public:
     user_result user_step(const QString& typed_name, const QString& typed_password, int company,
                           const QString& keyboard_result);
 
+    // What moves the session: the login, a change of company, a change of fiscal year.
+    enum class session_move { login, company_change, year_change };
+
     // Fills the session from a found user of `company`, creates his folders, binds the shared
-    // lists and loads his rights (by his serial, after the password has been verified).
-    void set_up_session(db::connection& conn, const found_user& user, int company, bool read_company_details);
+    // lists and loads his rights (by his serial, after the password has been verified). The login
+    // and the company change read the company's description lines and logo; the year change keeps
+    // them. Only the login makes the office-automation folders. The login takes the user's alarm
+    // period as stored, the company change only an alarm that is set; the year change reads its
+    // alarm before the session moves and sets it itself.
+    void set_up_session(db::connection& conn, const found_user& user, int company, session_move move);
 
     // The per-user folders (created when missing); `with_automation` also makes the four
     // office-automation folders.

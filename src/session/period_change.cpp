@@ -90,7 +90,7 @@ period_change::result period_change::change_company(int company, const QString& 
         state_.conn = ctx_.conn.get();
     }
     db::connection& now = *ctx_.conn;
-    login_.set_up_session(now, *user, company, true);
+    login_.set_up_session(now, *user, company, login_service::session_move::company_change);
     write_audit(now, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
                 QStringLiteral(" تغيير شركت فعال از ") + old_name.trimmed() + QStringLiteral(" به شركت ") +
                     company_text.trimmed());
@@ -204,21 +204,15 @@ period_change::result period_change::change_year(const QString& year_text, int c
     }
     // The session moves: the new connection becomes the session's, its schema is brought up to
     // date, and the user's fields, folders, lists and rights are read from the new year.
+    // The alarm is the one set in the company and the year still active.
+    const int alarm = user_store::inbox_alarm_period(*ctx_.conn, state_.company, user->name, true);
     const schema_outcome schema = run_schema_sequence(*next, schema_caller::year_change, company);
     state_.conn = nullptr;
     ctx_.conn = std::move(next);
     state_.conn = ctx_.conn.get();
     state_.fiscal_year = year;
-    login_.set_up_session(*ctx_.conn, *user, company, false);
-    if (ctx_.conn->table_exists(QStringLiteral("dabir_adari"))) {
-        const QVariant t = ctx_.conn->scalar(
-            ctx_.conn->sql().limit(
-                QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?
-                                                     AND "alarm_time" <> 0 AND ("alarm_all" = 1 OR "alarm_fori" = 1))"),
-                1),
-            {company, user->name});
-        ctx_.alarm_time = t.toInt();
-    }
+    login_.set_up_session(*ctx_.conn, *user, company, login_service::session_move::year_change);
+    ctx_.alarm_time = alarm;
     ctx_.replication_on = schema.replication_on;
     write_audit(*ctx_.conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
                 QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") +

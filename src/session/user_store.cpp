@@ -127,6 +127,13 @@ QSet<QString> rights_of(db::connection& conn, int serial, int company) {
 bool has_companies(db::connection& conn) {
     return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "company")")).toLongLong() > 0;
 }
+int inbox_alarm_period(db::connection& conn, int company, const QString& name, bool switched_on_only) {
+    if (!conn.table_exists(QStringLiteral("dabir_adari"))) return 0;
+    QString sql = QStringLiteral(R"(SELECT "alarm_time" FROM "dabir_adari" WHERE "company" = ? AND "name" = ?)");
+    if (switched_on_only) sql += QStringLiteral(R"( AND "alarm_time" <> 0 AND ("alarm_all" = 1 OR "alarm_fori" = 1))");
+    return conn.scalar(conn.sql().limit(sql, 1), {company, name}).toInt();
+}
+
 bool has_users(db::connection& conn) {
     return conn.scalar(QStringLiteral(R"(SELECT COUNT(*) FROM "carbar")")).toLongLong() > 0;
 }

@@ -88,6 +88,9 @@ std::optional<found_user> find_signed_in(db::connection& conn, int company, cons
 void store_password(db::connection& conn, int serial, const QString& stored);
 // The right names (upper case) a user holds in a company.
 QSet<QString> rights_of(db::connection& conn, int serial, int company);
+// The period of a user's inbox alarm in a company, 0 without an alarm row. `switched_on_only`
+// takes only a row whose alarm is set (a period other than 0, and all or urgent messages).
+int inbox_alarm_period(db::connection& conn, int company, const QString& name, bool switched_on_only);
 // Whether the database holds any company / any user.
 bool has_companies(db::connection& conn);
 bool has_users(db::connection& conn);

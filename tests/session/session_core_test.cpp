@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <functional>
 #include <QRandomGenerator>
@@ -640,6 +641,71 @@ TEST_P(session_login_flow, company_change_limits_tries_and_moves_the_session) {
     for (int i = 0; i < 2; ++i)
         EXPECT_FALSE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
     EXPECT_TRUE(again.change_company(a, QStringLiteral("الف"), QStringLiteral("0")).close_dialog);
+}
+
+// The login takes the stored alarm period; a change of company takes only an alarm that is set
+// (all or urgent messages), and a change of year reads it in the company and year it leaves.
+TEST_P(session_login_flow, the_inbox_alarm_is_taken_as_stored_at_login_and_only_when_set_at_a_change) {
+    connect();
+    const int a = add_company(QStringLiteral("الف"));
+    const int b = add_company(QStringLiteral("ب"));
+    add_user(QStringLiteral("علي"), QStringLiteral("1111111111"), a, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    add_user(QStringLiteral("علي"), QStringLiteral("2222222222"), b, {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+    const auto alarm_row = [](db::connection& c, int company, int period, int all, int urgent) {
+        c.exec(QStringLiteral(R"(INSERT INTO "dabir_adari" ("company", "name", "alarm_time", "alarm_all", "alarm_fori")
+                                 VALUES (?, ?, ?, ?, ?))"),
+               {company, QStringLiteral("علي"), period, all, urgent});
+    };
+    alarm_row(*ctx.conn, a, 5, 0, 0);
+    alarm_row(*ctx.conn, b, 7, 0, 0);
+    ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
+              login_service::user_result::outcome::logged_in);
+    EXPECT_EQ(ctx.alarm_time, 5);
+    struct step {
+        int company;
+        const char* password;
+        const char* before;  // run on company b's alarm row before the change
+        int alarm;
+    };
+    const step steps[] = {
+        {b, "2222222222", nullptr, 0},  // a period, but neither kind of message alarms
+        {a, "1111111111", nullptr, 0},
+        {b, "2222222222", R"(UPDATE "dabir_adari" SET "alarm_fori" = 1 WHERE "company" = ?)", 7},
+        {a, "1111111111", nullptr, 0},
+        {b, "2222222222", R"(UPDATE "dabir_adari" SET "alarm_time" = 0, "alarm_all" = 1 WHERE "company" = ?)", 0},
+    };
+    for (const step& st : steps) {
+        if (st.before) ctx.conn->exec(QString::fromUtf8(st.before), {b});
+        period_change change(*service, state, ctx);
+        ASSERT_TRUE(change.change_company(st.company, QStringLiteral("x"), QString::fromLatin1(st.password)).done);
+        EXPECT_EQ(ctx.alarm_time, st.alarm) << "company " << st.company;
+    }
+    ctx.conn->exec(QStringLiteral(R"(UPDATE "dabir_adari" SET "alarm_time" = 9, "alarm_all" = 1 WHERE "company" = ?)"),
+                   {b});
+
+    // The year change: the alarm set in the year left, and no office-automation folder made.
+    const int next_year = year->add_year();
+    {
+        auto other = db::connection::open(ctx.server.for_year(next_year));
+        run_schema_sequence(*other, schema_caller::year_change);
+        company_record c;
+        c.serial = b;
+        c.name = QStringLiteral("ب");
+        company_store::save(*other, c, true, {}, session_test::administration_rights());
+        user_input in = new_user(QStringLiteral("علي"), QStringLiteral("7777777777"), b,
+                                 {{QStringLiteral("x"), QStringLiteral("menu_stock")}});
+        in.record.serial = 1;
+        user_store::save(*other, in, {}, session_test::administration_rights());
+        alarm_row(*other, b, 4, 1, 1);
+    }
+    const QString automation = QDir(year->program_folder()).filePath(QStringLiteral("automation"));
+    QDir(automation).removeRecursively();
+    period_change change(*service, state, ctx);
+    const auto moved = change.change_year(QString::number(next_year), b, QStringLiteral("ب"),
+                                          QStringLiteral("7777777777"), QStringLiteral("ب"), year->year_text());
+    ASSERT_TRUE(moved.done) << moved.message.toStdString() << moved.notices.join(u'|').toStdString();
+    EXPECT_EQ(ctx.alarm_time, 9);
+    EXPECT_FALSE(QFileInfo::exists(automation));
 }
 
 TEST_P(session_login_flow, fiscal_year_change_checks_the_user_in_the_new_year_before_moving) {
