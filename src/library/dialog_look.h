@@ -52,8 +52,8 @@ inline QFrame* make_panel(QWidget* parent, QLabel*& label, QToolButton*& icon, c
     return panel;
 }
 
-// Settings made each time the dialog is shown, after the scaling: white bold label on a pale
-// green window, the text starting on the second line. The dialog comes on top and takes the
+// Settings made each time the dialog is shown, after the scaling: white bold label of 8 points
+// (whatever the zoom made of it) on a pale green window, the text starting on the second line. The dialog comes on top and takes the
 // keyboard, so that Enter answers it.
 inline void activate(QDialog* d, QLabel* label, bool& done) {
     d->raise();
@@ -69,7 +69,7 @@ inline void activate(QDialog* d, QLabel* label, bool& done) {
     label->setAutoFillBackground(true);
     QFont f = label->font();
     f.setBold(true);
-    f.setPointSize(qMax(8, f.pointSize()));
+    f.setPointSize(8);
     label->setFont(f);
     if (!done) {
         label->setText(QLatin1Char('\n') + label->text());

@@ -25,10 +25,12 @@ QString active_only(db::connection& c, const char* setup, int company) {
     return setup_restricts(c, setup, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
 }
 
+// The accounts of one level: the ledger accounts in number order, the detail accounts by name.
 db::row_set accounts(db::connection& c, int company, int level) {
     return c.query(db::named(c,
                              u"SELECT {number}, {name}, {taf_ok}, {debit} - {credit} AS {mandeh}, {active} FROM "
-                             u"{hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? ORDER BY {number}"),
+                             u"{hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? ORDER BY %1")
+                       .arg(q(c, level == 5 ? "name" : "number")),
                    {company, level});
 }
 

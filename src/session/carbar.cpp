@@ -158,9 +158,8 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     v0->addLayout(form);
     auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
     help->setObjectName(QStringLiteral("help"));
-    help->setToolTip(QStringLiteral("راهنماي نرم افزار"));
     help->setAutoDefault(false);
     auto* commands = new QHBoxLayout;
     commands->addWidget(SSCommand1);
@@ -422,6 +421,9 @@ void carbar::set_fields_enabled(bool on) {
 
 void carbar::begin_new() {
     clear_marks();
+    // Each rights list starts from its first page.
+    SSTab2->setCurrentIndex(0);
+    SSTab3->setCurrentIndex(0);
     mserial->setText(QStringLiteral("0"));
     mname->setEditText(QString());
     Mpass_word->clear();

@@ -164,9 +164,9 @@ serial_record_frame::hooks company::hooks() {
         company_store::remove(*state_.conn, frame_->shown(), actor(), write_rights());
         fill_grid();
     };
-    h.delete_question = QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه");
+    h.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
     h.saved_notice = QStringLiteral("ذخيره شد");
-    h.deleted_notice = QStringLiteral("حذف شد");
+    h.deleted_notice = QStringLiteral(" حذف شد ");
     return h;
 }
 

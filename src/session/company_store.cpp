@@ -64,7 +64,7 @@ std::optional<int> one(db::connection& conn, const QString& sql, const db::binds
 }  // namespace
 
 QString name_missing_message() {
-    return QStringLiteral("نام شركت وارد نشده است ....");
+    return QStringLiteral(" نام شركت وارد نشده است .... ");
 }
 QString name_repeated_message() {
     return QStringLiteral("نام شرکت قبلا ثبت شده است") + QStringLiteral("\n\n") +

@@ -38,17 +38,9 @@ const QString& notice_no_report() {
 
 }  // namespace
 
-const std::vector<export_entry_caption>& export_entries() {
-    static const std::vector<export_entry_caption> entries = {
-        {u"Excel"_s, u"فايل اکسل"_s},
-        {u"HTML"_s, u"صفحه وب"_s},
-        {u"Text"_s, u"فايل متني"_s},
-        {u"TIFF"_s, u"فايل تصويري"_s},
-        {u"XML"_s, u"فايل تبادل اطلاعات"_s},
-        {u"Save Report"_s, u"ذخيره گزارش"_s},
-        {u"Load Report"_s, u"گزارشهاي ذخيره شده"_s},
-        {u"Send To Auto"_s, u"ارسال به اتوماسيون اداري"_s},
-    };
+const QStringList& export_entries() {
+    static const QStringList entries = {u"Excel"_s,       u"HTML"_s,        u"Text"_s,        u"TIFF"_s,
+                                        u"XML"_s,         u"Save Report"_s, u"Load Report"_s, u"Send To Auto"_s};
     return entries;
 }
 

@@ -7,13 +7,9 @@
 class main_window_host;
 class QWidget;
 
-// The toolbar's export list: each entry's key (as the dispatcher knows it) and the Persian
-// caption the list shows.
-struct export_entry_caption {
-    QString key;
-    QString caption;
-};
-const std::vector<export_entry_caption>& export_entries();
+// The toolbar's export list, in its order: each entry as the list shows it and the dispatcher
+// knows it.
+const QStringList& export_entries();
 
 // A path shown inside a Persian sentence: kept left to right as one piece, so that the
 // right-to-left display does not move its slashes and dots to the other end.

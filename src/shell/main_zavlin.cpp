@@ -275,7 +275,7 @@ void main_zavlin::ensure_ui() {
     build_menus();
     build_toolbar();
     // The list shows Persian captions; each entry keeps the dispatcher's key as its data.
-    for (const export_entry_caption& e : export_entries()) export_list_->addItem(e.caption, e.key);
+    for (const QString& e : export_entries()) export_list_->addItem(e, e);
     export_list_->setCurrentIndex(-1);
     auto* year = qobject_cast<QLineEdit*>(controls_.value(u"active_year"_s));
     year->setText(the_session().fiscal_year > 0 ? QString::number(the_session().fiscal_year) : u"80"_s);

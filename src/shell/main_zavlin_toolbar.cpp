@@ -172,7 +172,7 @@ const std::vector<button_text> button_texts = {
     {u"sortdown", u"سورت معكوس", QStyle::SP_ArrowDown},
     {u"sortup", u"سورت مستقيم", QStyle::SP_ArrowUp},
     {u"sum", u"جمع ستون", QStyle::SP_CommandLink},
-    {u"replication", u"همسان سازي اطلاعات", QStyle::SP_BrowserReload},
+    {u"replication", u"Replication", QStyle::SP_BrowserReload},
     {u"sms", u"ارسال پيام کوتاه", QStyle::SP_MessageBoxQuestion},
     {u"email", u"ارسال ايميل", QStyle::SP_DirHomeIcon},
     {u"fax", u"ارسال فکس", QStyle::SP_DriveNetIcon},

@@ -72,6 +72,26 @@ TEST(dialogs, message_dialog_lines_start_on_the_second_line) {
     EXPECT_TRUE(drawn & Qt::AlignRight);  // Persian text starts at the right edge
 }
 
+// The label is set to bold 8 points after the scaling, whatever the zoom enlarged it to.
+TEST(dialogs, the_dialog_label_is_bold_eight_points_at_every_zoom) {
+    const int kept = current_session().zoom;
+    for (const int zoom : {0, 12, 25, 50, 75}) {
+        current_session().zoom = zoom;
+        for (const bool question : {false, true}) {
+            QFont font;
+            on_next_modal([&](QWidget* w) {
+                font = w->findChild<QLabel*>(QStringLiteral("label"))->font();
+                click(w, question ? "anseraf" : "ansaraf");
+            });
+            if (question) ask_yesno_big(QStringLiteral("?"));
+            else show_msg(QStringLiteral("?"));
+            EXPECT_EQ(font.pointSize(), 8) << "zoom " << zoom << (question ? " question" : " message");
+            EXPECT_TRUE(font.bold()) << "zoom " << zoom;
+        }
+    }
+    current_session().zoom = kept;
+}
+
 TEST(dialogs, a_second_notice_while_one_is_open_only_beeps) {
     bool second_returned = false;
     QString text;

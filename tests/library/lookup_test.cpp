@@ -284,6 +284,29 @@ TEST_P(lookup_db_test, a_ledger_account_takes_detail_accounts_or_not_or_is_missi
     EXPECT_EQ(lists.rows(conn(), 1, QStringLiteral("list_hasab_moein")).record_count(), 2);
 }
 
+TEST_P(lookup_db_test, ledger_accounts_are_listed_by_number_and_detail_accounts_by_name) {
+    const struct {
+        const char* number;
+        const char* name;
+        int level;
+    } accounts[] = {{"1101", "ب", ledger_level},   {"1102", "الف", ledger_level},
+                    {"110101", "ج", detail_level}, {"110102", "آ", detail_level},
+                    {"110103", "ب", detail_level}};
+    for (const auto& a : accounts)
+        conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company) "
+                                   "VALUES (?, ?, ?, 1, 1)"),
+                    {QString::fromUtf8(a.number), QString::fromUtf8(a.name), a.level});
+    const auto numbers = [this](const char* kind) {
+        lookup_lists lists;
+        const db::row_set& rows = lists.rows(conn(), 1, QString::fromLatin1(kind));
+        QStringList out;
+        for (int i = 0; i < rows.record_count(); ++i) out << rows.value_at(i, QStringLiteral("number")).toString().trimmed();
+        return out;
+    };
+    EXPECT_EQ(numbers("list_hasab_moein"), (QStringList{"1101", "1102"}));
+    EXPECT_EQ(numbers("list_hasab_taf"), (QStringList{"110102", "110103", "110101"}));
+}
+
 TEST_P(lookup_db_test, a_header_box_follows_its_kind_and_refuses_a_value_not_in_the_list) {
     lookup_lists lists;
     QWidget screen;

@@ -836,7 +836,7 @@ TEST_P(session_login_flow, a_company_in_use_is_named_by_the_exact_text_of_the_ar
         ctx.conn->exec(QStringLiteral(R"(DELETE FROM "%1")").arg(t));
     }
     EXPECT_EQ(company_store::usage_message(*ctx.conn, a), QString());
-    EXPECT_EQ(company_store::name_missing_message(), QStringLiteral("نام شركت وارد نشده است ...."));
+    EXPECT_EQ(company_store::name_missing_message(), QStringLiteral(" نام شركت وارد نشده است .... "));
 }
 
 TEST_P(session_login_flow, company_groups_keep_dense_codes_and_block_deleting_a_member) {

@@ -393,6 +393,13 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     u.swap(1);
     EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_tolid1")), 32));
     EXPECT_TRUE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_auto")), 0));
+    // A new user starts unmarked, both rights lists on their first page.
+    tabs->setCurrentIndex(5);
+    child<QTabWidget>(&u, "SSTab3")->setCurrentIndex(4);
+    u.m_append();
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(child<QTabWidget>(&u, "SSTab3")->currentIndex(), 0);
+    EXPECT_FALSE(carbar::marked(u.grid(QStringLiteral("SSDBGrid_auto")), 0));
 }
 
 TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_deleted_one_is_saved_anew) {
@@ -554,7 +561,7 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
     prompts_.said.clear();
     prompts_.answer = true;
     again.m_delete();
-    EXPECT_TRUE(prompts_.said.contains(QStringLiteral("حذف شد"))) << prompts_.said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts_.said.contains(QStringLiteral(" حذف شد "))) << prompts_.said.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_gives_way_to_the_next) {
@@ -605,7 +612,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     groups.m_delete();  // the third group moves down into number 2 and is shown, without a notice
     EXPECT_EQ(groups.shown_code(), 2);
     EXPECT_EQ(child<QLineEdit>(&groups, "mname")->text(), QStringLiteral("سه"));
-    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("سند بطور كامل حذف ميگردد ..... ادامه")});
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ")});
 
     // Another user deletes group 1 while "سه" (2) is shown; "چهار" was saved after it. The
     // edit goes to "سه", now number 1, and "چهار", now number 2, keeps its own rows.
@@ -651,7 +658,7 @@ TEST_P(session_login_dialog, company_groups_page_by_number_and_a_deleted_group_g
     grid->selectAll();
     prompts_.said.clear();
     groups.del_row();
-    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral("انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد")});
+    EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" انتخاب شده ها حذف ميگردند ..... آيا شما مطمئن هستيد ")});
     prompts_.said.clear();
     groups.m_update();
     EXPECT_EQ(prompts_.said, QStringList{QStringLiteral(" شركت وارد نشده است .... ثبت امكان پذير نيست ")});
