@@ -145,7 +145,7 @@ TEST(screen_checks, captions_that_are_empty_or_latin_are_found) {
     command->setText(QStringLiteral("Command1"));
     v->addWidget(command);
     auto* tip = new QPushButton(QStringLiteral("تکرار"));
-    tip->setToolTip(QStringLiteral("Replication"));
+    tip->setToolTip(QStringLiteral("Synchronize"));
     v->addWidget(tip);
     v->addWidget(new QPushButton);  // neither text nor picture
     auto* grid = new QTableWidget(1, 1);
@@ -154,7 +154,7 @@ TEST(screen_checks, captions_that_are_empty_or_latin_are_found) {
     // A list of the program's own words (not editable) is checked entry by entry; the stored
     // method names FIFO and LIFO stay as they are stored.
     auto* list = new QComboBox;
-    list->addItems({QStringLiteral("ميانگين"), QStringLiteral("FIFO"), QStringLiteral("LIFO"), QStringLiteral("Excel")});
+    list->addItems({QStringLiteral("ميانگين"), QStringLiteral("FIFO"), QStringLiteral("LIFO"), QStringLiteral("Average")});
     v->addWidget(list);
     auto* typed = new QComboBox;
     typed->setEditable(true);
