@@ -170,7 +170,9 @@ void person_screen::connect_tabs() {
                 const QString code = list_->text(list_->current_row(), QStringLiteral("serial")).trimmed();
                 if (code != stored_code()) show_or_empty(code);
             }
-            if (i == 2) point_list_at(stored_code());
+            // The list stands on the person shown; one it does not hold leaves it on its first
+            // row (the current row's code above the shown one) or its last row.
+            if (i == 2) stand_on_shown(list_, QStringLiteral("serial"), unlisted_shown::last_when_below);
         });
     });
 }

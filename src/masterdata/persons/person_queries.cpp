@@ -270,6 +270,15 @@ std::vector<person_pick> list_file_person(db::connection& c, int company, bool a
     return out;
 }
 
+std::optional<QString> person_display_name(db::connection& c, int company, const QString& code) {
+    const db::row_set r = c.query(db::named(c,
+                                            u"SELECT {family}, {name}, {laghab} FROM {file_person} WHERE {company} = ? "
+                                            "AND {serial} = ?"),
+                                  {company, code.trimmed()});
+    if (r.empty()) return std::nullopt;
+    return display_name(r.value_at(0, 0).toString(), r.value_at(0, 1).toString(), r.value_at(0, 2).toString());
+}
+
 std::vector<person_pick> sales_agents(db::connection& c, int company) {
     std::vector<person_pick> out;
     if (!c.table_exists(QStringLiteral("sale_visitor"))) return out;

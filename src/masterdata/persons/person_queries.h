@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "masterdata/persons/person_record.h"
@@ -60,6 +61,10 @@ struct person_pick {
 };
 // The persons of the company ordered by display name; only active ones when `active_only`.
 std::vector<person_pick> list_file_person(db::connection& c, int company, bool active_only);
+
+// The display name (family name, first name and title) of the company's person with this code;
+// nothing when there is none.
+std::optional<QString> person_display_name(db::connection& c, int company, const QString& code);
 
 // The sales agents of the company: persons listed as sales visitors (`sale_visitor` of kind 1),
 // by display name. Empty when the company keeps no visitor list.

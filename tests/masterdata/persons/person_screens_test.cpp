@@ -205,6 +205,65 @@ TEST_P(person_screens_test, search_lists_check_and_refill_as_each_screen_does) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// The agent of a shown person: a listed agent and a person no longer listed as one show by
+// name, a code of no person as it is; a save keeps the stored code in each case.
+TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("8", QStringLiteral("رضا"), QStringLiteral("قبلي")), std::nullopt);
+    n.save(persons_test::person("9", QStringLiteral("علي"), QStringLiteral("ويزيتور")), std::nullopt);
+    conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
+    const struct {
+        const char* code;
+        const char* agent;
+        QString shown;
+    } cases[] = {{"1", "00009", QStringLiteral("ويزيتور علي")},
+                 {"2", "00008", QStringLiteral("قبلي رضا")},
+                 {"3", "00077", QStringLiteral("00077")}};
+    for (const auto& c : cases) {
+        person_record r = persons_test::person(c.code, QStringLiteral("الف"), QStringLiteral("ب"));
+        r.person_sale = QString::fromLatin1(c.agent);
+        n.save(r, std::nullopt);
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        file_real screen(session, nullptr, QStringLiteral("0000") + QString::fromLatin1(c.code));
+        ASSERT_EQ(screen.stored_code(), QStringLiteral("0000") + QString::fromLatin1(c.code));
+        EXPECT_EQ(field<QComboBox>(screen, "person_sale_list")->currentText(), c.shown);
+        field(screen, "mattach")->setText(QStringLiteral("ويرايش"));
+        click(screen, "m_update");
+        EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = ? AND \"attach\" = ?",
+                        {QString::fromLatin1(c.agent), QStringLiteral("ويرايش")}),
+                  1);
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
+// The list tab stands on the person shown; one the list does not hold leaves it on its last row
+// when the current row's code is below the shown one, else on its first row.
+TEST_P(person_screens_test, the_list_tab_stands_on_the_shown_person_or_the_end_toward_it) {
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    for (const char* code : {"1", "3", "4", "5"}) {
+        person_record r = persons_test::person(code, QStringLiteral("الف"), QStringLiteral("ب"));
+        if (QByteArray(code) != "4") r.city = QStringLiteral("تهران");
+        n.save(r, std::nullopt);
+    }
+    file_real screen(session, nullptr, QStringLiteral("00004"));
+    choose(screen, "m_city", QStringLiteral("تهران"));
+    click(screen, "m_calc");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(list->row_count(), 3);
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    for (const auto& [from, to] : {std::pair{0, 2}, std::pair{2, 0}}) {
+        tabs->setCurrentIndex(1);
+        list->set_current(from, QStringLiteral("serial"));
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(list->current_row(), to) << from;
+        EXPECT_EQ(screen.stored_code(), QStringLiteral("00004"));
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // Every typed cell of the phones, indicators, items and attachments grids is held to the length
 // of the column it is stored in (the server refuses the whole save of a longer one).
 TEST_P(person_screens_test, grid_cells_take_no_more_than_their_stored_columns_hold) {
