@@ -17,6 +17,7 @@
 #include "library/session_state.h"
 #include "masterdata/base_data/screen_openers.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::base_data {
 
@@ -32,6 +33,9 @@ settings_screen::settings_screen(session_state& s, const description& d, QWidget
     command1_->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
     command2->setObjectName(QStringLiteral("Command2"));
+    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    widgets::show_list_picture(command1_, {"ok", 1});
+    widgets::show_list_picture(command2, {"ok", 2});
     connect(command1_, &QPushButton::clicked, this, [this] { save(); });
     connect(command2, &QPushButton::clicked, this, &QWidget::close);
     bottom_ = new QHBoxLayout;

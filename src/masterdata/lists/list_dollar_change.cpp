@@ -17,6 +17,7 @@
 #include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::lists {
 
@@ -62,6 +63,9 @@ list_dollar_change::list_dollar_change(session_state& s, QWidget* parent) : QWid
     command1_->setObjectName(QStringLiteral("Command1"));
     command2_ = new QPushButton(QStringLiteral("خروج"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
+    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    widgets::show_list_picture(command1_, {"ok", 1});
+    widgets::show_list_picture(command2_, {"ok", 2});
     help_ = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
     help_->setObjectName(QStringLiteral("help"));
     auto* buttons = new QHBoxLayout;

@@ -19,6 +19,7 @@
 #include "library/show_form.h"
 #include "masterdata/lists/list_editor_store.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::lists {
 
@@ -63,6 +64,9 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
     command2_ = new QPushButton(this);
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->setText(QStringLiteral("خروج"));
+    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    widgets::show_list_picture(command1_, {"ok", 1});
+    widgets::show_list_picture(command2_, {"ok", 2});
     connect(command1_, &QPushButton::clicked, this, [this] {
         if (save()) emit finished();
     });

@@ -16,6 +16,7 @@
 #include "masterdata/lists/list_editor_rules.h"
 #include "masterdata/lists/stock_in_out_store.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::lists {
 
@@ -49,6 +50,9 @@ list_in_out::list_in_out(session_state& s, QWidget* parent) : QWidget(parent), s
     command1_->setObjectName(QStringLiteral("Command1"));
     command2_ = new QPushButton(QStringLiteral("خروج"), this);
     command2_->setObjectName(QStringLiteral("Command2"));
+    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    widgets::show_list_picture(command1_, {"ok", 1});
+    widgets::show_list_picture(command2_, {"ok", 2});
 
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(only_input_);

@@ -15,6 +15,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "library/input_checks.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::persons {
 
@@ -53,6 +54,8 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
     QPushButton* update = widgets::push_button(this, "update", QStringLiteral("ذخيره بصورت XML"));
+    widgets::show_list_picture(calc, {"ImageList1", 6});
+    widgets::show_list_picture(update, {"ImageList1", 21});
     buttons->addWidget(calc);
     buttons->addWidget(update);
     form->addRow(buttons);
@@ -138,6 +141,8 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     QPushButton* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
     QPushButton* update = widgets::push_button(this, "update", QStringLiteral("ذخيره بصورت سند"));
+    widgets::show_list_picture(calc, {"ImageList1", 6});
+    widgets::show_list_picture(update, {"ImageList1", 21});
     buttons->addWidget(calc);
     buttons->addWidget(update);
     form->addRow(buttons);

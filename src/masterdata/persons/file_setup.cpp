@@ -12,6 +12,7 @@
 #include "platform/widgets/named_controls.h"
 #include "shell/screen_registry.h"
 #include "library/input_checks.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::persons {
 
@@ -57,6 +58,8 @@ file_setup::file_setup(session_state& s, QWidget* parent)
     }
     form->addRow(buttons);
     connect(mserial_width_, &QLineEdit::editingFinished, this, [this] { leave_width(); });
+    widgets::show_list_picture(ok, {"ok", 1});
+    widgets::show_list_picture(cancel, {"ok", 2});
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     try {

@@ -14,6 +14,8 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_catalogue.h"
 #include "library/show_form.h"
+#include "library/help_system.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace masterdata::persons {
 
@@ -77,9 +79,25 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     ok->setObjectName(QStringLiteral("Command1"));
     auto* cancel = new QPushButton(QStringLiteral("انصراف"), this);
     cancel->setObjectName(QStringLiteral("Command2"));
+    auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
+    help->setObjectName(QStringLiteral("help"));
+    widgets::show_list_picture(ok, {"ok", 1});
+    widgets::show_list_picture(cancel, {"ok", 2});
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
+    buttons->addWidget(help);
     form->addRow(buttons);
+    connect(help, &QPushButton::clicked, this, [this] {
+        try {
+            session_.help_caption = QStringLiteral("تغيير كد و نام اشخاص & اشخاص تجاري");
+            session_.help_name = QStringLiteral("file_unreal_rename_code");
+            auto* h = new help_system(this, session_.conn);
+            h->setAttribute(Qt::WA_DeleteOnClose);
+            show_form(h);
+        } catch (...) {
+            prompts().error(this, std::current_exception(), QStringLiteral("help"));
+        }
+    });
 
     connect(code_file_, &QCheckBox::clicked, this, [this](bool on) { name_file_->setChecked(!on); });
     connect(name_file_, &QCheckBox::clicked, this, [this](bool on) { code_file_->setChecked(!on); });
