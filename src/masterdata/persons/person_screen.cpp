@@ -155,6 +155,11 @@ std::optional<QString> person_screen::next_code(const QString& after) {
     return store_.next_code(after);
 }
 
+std::optional<QString> person_screen::code_after_delete(const QString& deleted) {
+    if (list_->row_count() > 0 || !natural()) return master_data_screen::code_after_delete(deleted);
+    return store_.last_code();
+}
+
 std::optional<QString> person_screen::previous_code(const QString& before) {
     const int rows = list_->row_count();
     if (rows > 0) {

@@ -95,7 +95,15 @@ protected:
     std::optional<QString> save_record() override;
     void delete_record() override;
     QString cannot_delete_text() const override { return last_use_; }
-    QString delete_question_text() const override { return text::delete_question; }
+    // The legal-person screen asks without the leading blank and closes a delete without a notice.
+    QString delete_question_text() const override {
+        return natural() ? text::delete_question : text::delete_question.trimmed();
+    }
+    QString deleted_text() const override { return natural() ? text::deleted : QString(); }
+    // After a delete: the next listed person while the result list has rows; otherwise the
+    // natural-person screen shows the person with the highest code, the legal-person screen the
+    // next one after the deleted code (else the highest).
+    std::optional<QString> code_after_delete(const QString& deleted) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
     // With no person on the screen its particulars take nothing (the code box stays open).

@@ -264,6 +264,33 @@ TEST_P(person_screens_test, the_list_tab_stands_on_the_shown_person_or_the_end_t
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// A delete without a result list: the natural screen shows the person with the highest code and
+// says " حذف شد "; the legal screen asks without the leading blank, shows the next person and
+// says nothing.
+TEST_P(person_screens_test, a_delete_shows_the_person_each_screen_names) {
+    for (const person_kind k : {person_kind::natural, person_kind::legal}) {
+        const bool n = k == person_kind::natural;
+        SCOPED_TRACE(n ? "natural" : "legal");
+        conn().exec("DELETE FROM \"file_person\"");
+        person_store store(persons_test::context(conn()), k);
+        for (const char* code : {"1", "2", "3"})
+            store.save(persons_test::person(code, n ? QStringLiteral("الف") : QString(), QStringLiteral("ب"), k),
+                       std::nullopt);
+        std::unique_ptr<person_screen> screen(n ? static_cast<person_screen*>(new file_real(session, nullptr, "00001"))
+                                                : new file_unreal(session, nullptr, "00001"));
+        ASSERT_EQ(screen->stored_code(), QStringLiteral("00001"));
+        said.questions.clear();
+        said.notices.clear();
+        said.answers = {true};
+        click(*screen, "m_delete");
+        EXPECT_EQ(said.questions, QStringList{n ? QStringLiteral(" اطلاعات بطور كامل حذف ميگردد ..... ادامه")
+                                                : QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه")});
+        EXPECT_EQ(screen->stored_code(), n ? QStringLiteral("00003") : QStringLiteral("00002"));
+        EXPECT_EQ(said.notices, n ? QStringList{QStringLiteral(" حذف شد ")} : QStringList{});
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // Every typed cell of the phones, indicators, items and attachments grids is held to the length
 // of the column it is stored in (the server refuses the whole save of a longer one).
 TEST_P(person_screens_test, grid_cells_take_no_more_than_their_stored_columns_hold) {
