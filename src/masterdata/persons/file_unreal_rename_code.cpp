@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_settings_store.h"
 #include "masterdata/screen_prompts.h"
 #include "library/input_checks.h"
@@ -43,7 +44,16 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
         larger.setPointSizeF(larger.pointSizeF() + 2);
         l->setMinimumHeight(2 * QFontMetrics(larger).lineSpacing() + 4);
     }
-    file_list_ = new QComboBox(this);
+    // The list is read again from the database each time it drops down.
+    auto* list = new person_list_box(this);
+    list->before_open = [this] {
+        try {
+            refresh_persons(true);
+        } catch (...) {
+            prompts().error(this, std::current_exception(), QStringLiteral("file_list"));
+        }
+    };
+    file_list_ = list;
     file_list_->setObjectName(QStringLiteral("file_list"));
     file_list_->setEditable(true);
     file_old_ = new QLineEdit(this);
@@ -119,13 +129,24 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
     }
 }
 
-void file_unreal_rename_code::refresh_persons() {
+void file_unreal_rename_code::refresh_persons(bool keep_choice) {
     const person_settings p = person_settings_store(master_context::from(session_)).read();
+    const QString chosen = keep_choice && chosen_ >= 0 ? persons_[size_t(chosen_)].serial : QString();
+    const QString typed = file_list_->currentText();
     persons_ = list_file_person(*session_.conn, session_.company, p.active_only);
+    file_list_->blockSignals(true);
     file_list_->clear();
     for (const person_pick& e : persons_) file_list_->addItem(e.name);
     file_list_->setCurrentIndex(-1);
     chosen_ = -1;
+    // A re-read before the list drops down keeps the person chosen and the text typed.
+    if (keep_choice) {
+        for (size_t i = 0; i < persons_.size(); ++i)
+            if (!chosen.isEmpty() && persons_[i].serial == chosen) chosen_ = int(i);
+        file_list_->setCurrentIndex(chosen_);
+        file_list_->setEditText(typed);
+    }
+    file_list_->blockSignals(false);
 }
 
 void file_unreal_rename_code::choose(int index) {

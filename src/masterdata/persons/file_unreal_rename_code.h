@@ -23,7 +23,7 @@ public:
     void change();           // `Command1`
 
 private:
-    void refresh_persons();
+    void refresh_persons(bool keep_choice = false);
 
     session_state& session_;
     person_rename_store store_;

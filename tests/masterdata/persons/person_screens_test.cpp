@@ -934,6 +934,12 @@ TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
     const QString first = entry(QStringLiteral("رضايي")), second = entry(QStringLiteral("احمدي"));
     choose(dialog, "file_list", first);
     EXPECT_EQ(field(dialog, "file_old")->text(), "00001");
+    // A person another user adds meanwhile is listed when the list drops down; the choice stays.
+    n.save(persons_test::person("3", QStringLiteral("مريم"), QStringLiteral("تازه")), std::nullopt);
+    ASSERT_EQ(list->count(), 2);
+    static_cast<person_list_box*>(list)->before_open();
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentText(), first);
     field(dialog, "mfile")->setText("00009");
     // Another person's name typed over the chosen one, or a name of nobody, changes nothing.
     for (const QString& typed : {second, QStringLiteral("كسي ديگر")}) {
