@@ -152,6 +152,7 @@ file_person_import::file_person_import(session_state& s, QWidget* parent)
         file_path_->setText(f);
     });
     connect(calc, &QPushButton::clicked, this, [this] { preview(); });
+    connect(grid_, &widgets::data_grid::row_column_changed, this, [this] { show_position(); });
     connect(update, &QPushButton::clicked, this, [this] { import(); });
 }
 
@@ -162,12 +163,20 @@ void file_person_import::preview() {
         grid_->clear_rows();
         preview_ = exchange_.read(file_path_->text());
         grid_->fill(preview_.persons());
+        // As the export grid: the saved layout once the grid has the persons' columns (the first
+        // preview saves the present one), and the record boxes on the current row.
+        use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("file_person_import.grd"));
+        show_position();
     } catch (const refusal& e) {
         prompts().message(this, e.message());
         file_path_->setFocus();
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("m_calc"));
     }
+}
+
+void file_person_import::show_position() {
+    if (grid_->row_count() > 0) show_record_position(grid_->row_count(), std::max(0, grid_->current_row()));
 }
 
 void file_person_import::import() {

@@ -47,6 +47,9 @@ public:
     void import();   // `update`
 
 private:
+    // The main window's record boxes show the grid's current row and its number of rows.
+    void show_position();
+
     session_state& session_;
     person_exchange exchange_;
     exchange_set preview_;

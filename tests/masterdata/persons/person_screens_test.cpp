@@ -823,11 +823,19 @@ TEST_P(person_screens_test, settings_and_exchange_screens) {
     EXPECT_TRUE(said.notices.last().contains(QStringLiteral(" ذخيره شدند ")));
 
     session.company = 2;
+    // The import grid keeps its layout file as the export grid does and shows its current row.
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
+    int count_shown = -1;
+    set_record_position_writer([&](int count, int) { count_shown = count; });
     file_person_import in(session);
     click(in, "update");
     EXPECT_EQ(said.messages.last(), QStringLiteral(" بايد يكي از مشخصه ها انتخاب گردد ....  "));
     field(in, "file_path")->setText("  " + folder + " ");
     click(in, "m_calc");
+    EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QStringLiteral("file_person_import.grd"))));
+    EXPECT_EQ(count_shown, 1);
+    set_record_position_writer({});
     field<QRadioButton>(in, "SSOption1")->setChecked(true);
     click(in, "update");
     EXPECT_EQ(count(conn(), "file_person", "\"company\" = 2"), 1);
