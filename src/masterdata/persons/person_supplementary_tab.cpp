@@ -311,13 +311,15 @@ QWidget* person_screen::build_supplementary() {
     if (!natural()) {
         members_ = new widgets::data_grid;
         members_->setObjectName(QStringLiteral("SSDBGrid1"));
-        members_->set_columns({widgets::make_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), 70),
-                               widgets::make_column(QStringLiteral("laghab"), QStringLiteral("لقب"), 80),
-                               widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 110),
-                               widgets::make_column(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 130),
-                               widgets::make_column(QStringLiteral("samat"), QStringLiteral("سمت"), 110),
-                               widgets::make_column(QStringLiteral("inner"), QStringLiteral("داخلي"), 70),
-                               widgets::make_column(QStringLiteral("number"), QStringLiteral("شماره"), 130)});
+        // Each cell takes as many characters as the contact's column is designed for.
+        members_->set_columns(
+            {widgets::make_column(QStringLiteral("onvan"), QStringLiteral("عنوان"), 70).with_max_length(5),
+             widgets::make_column(QStringLiteral("laghab"), QStringLiteral("لقب"), 80).with_max_length(20),
+             widgets::make_column(QStringLiteral("name"), QStringLiteral("نام"), 110).with_max_length(20),
+             widgets::make_column(QStringLiteral("family"), QStringLiteral("نام خانوادگي"), 130).with_max_length(20),
+             widgets::make_column(QStringLiteral("samat"), QStringLiteral("سمت"), 110).with_max_length(20),
+             widgets::make_column(QStringLiteral("inner"), QStringLiteral("داخلي"), 70).with_max_length(5),
+             widgets::make_column(QStringLiteral("number"), QStringLiteral("شماره"), 130).with_max_length(50)});
         members_->set_allow_add_new(true);
         members_->set_allow_delete(true);
         // The extension takes digits only ("#####").

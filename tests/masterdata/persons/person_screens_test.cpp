@@ -302,6 +302,12 @@ TEST_P(person_screens_test, grid_cells_take_no_more_than_their_stored_columns_ho
                    {"SSDBGrid_shakhes", "desc", 50}, {"SSDBGrid_part", "part", 20}, {"SSDBGrid_part", "part_name", 40},
                    {"SSDBGrid_part", "fee", 12},  {"SSDBGrid_part", "desc", 100}, {"SSDBGrid10", "path", 1000},
                    {"SSDBGrid10", "desc", 1000}};
+    // The legal screen's contact persons, as their grid is designed.
+    const struct {
+        const char* column;
+        int length;
+    } contacts[] = {{"onvan", 5},  {"laghab", 20}, {"name", 20}, {"family", 20},
+                    {"samat", 20}, {"inner", 5},   {"number", 50}};
     file_real natural(session);
     file_unreal legal(session);
     for (person_screen* screen : std::initializer_list<person_screen*>{&natural, &legal})
@@ -314,6 +320,10 @@ TEST_P(person_screens_test, grid_cells_take_no_more_than_their_stored_columns_ho
             ASSERT_NE(g, nullptr) << grid.toStdString();
             EXPECT_EQ(g->column(QString::fromLatin1(c.column)).max_length, c.length) << c.grid << " " << c.column;
         }
+    auto* members = legal.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(members, nullptr);
+    for (const auto& c : contacts)
+        EXPECT_EQ(members->column(QString::fromLatin1(c.column)).max_length, c.length) << c.column;
 }
 
 TEST_P(person_screens_test, a_natural_person_is_entered_saved_found_and_kept_when_in_use) {
