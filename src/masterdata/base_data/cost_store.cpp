@@ -96,7 +96,7 @@ int cost_store::code_width() {
     return highest.isNull() || highest.toString().trimmed().size() == 3 ? 3 : 5;
 }
 
-QString cost_store::check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name) {
+std::optional<refusal> cost_store::check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name) {
     db::connection& c = ctx_.c();
     const QString code = r.code.trimmed();
     const QString name = r.name.trimmed();
@@ -106,14 +106,18 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
         for (const auto& [taf, moein] : {std::pair{r.taf1, r.moein1}, std::pair{r.taf2, r.moein2}}) {
             if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
             if (ledger_takes_detail(c, ctx_.company, moein.trimmed()) != true)
-                return QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد ");
+                return refusal(QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد "),
+                               moein == r.moein1 ? QStringLiteral("moein_list1") : QStringLiteral("moein_list2"));
         }
     }
     const bool center = side_.kind == cost_kind::center;
+    const QString code_box = QStringLiteral("M%1_code").arg(side_.table), name_box = QStringLiteral("M%1_name").arg(side_.table);
     if (code.isEmpty() || code == QStringLiteral("000"))
-        return center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . ");
+        return refusal(center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
+                       code_box);
     if (name.isEmpty())
-        return center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . ");
+        return refusal(center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . "),
+                       name_box);
     auto taken = [&](const QString& column, const QString& value) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
                             .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, column)),
@@ -123,12 +127,14 @@ QString cost_store::check_save(const cost_record& r, bool adding, const QString&
     // A code is stored padded to the company's width, so "5" is taken when "005" is.
     const QString stored = padded_code(code);
     if ((adding || stored != padded_code(old_code.trimmed())) && taken(side_.code_column, stored))
-        return center ? QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
-                      : QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
+        return refusal(center ? QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
+                              : QStringLiteral(" كد پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد "),
+                       code_box);
     if ((adding || name != old_name.trimmed()) && taken(side_.name_column, name))
-        return center ? QStringLiteral(" نام مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
-                      : QStringLiteral(" نام پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد ");
-    return {};
+        return refusal(center ? QStringLiteral(" نام مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد ")
+                              : QStringLiteral(" نام پروژه قبلا ثبت شده است .... لطفا تصحيح بفرماييد "),
+                       name_box);
+    return std::nullopt;
 }
 
 QString cost_store::padded_code(const QString& typed) {
@@ -142,8 +148,7 @@ QString cost_store::padded_code(const QString& typed) {
 QString cost_store::save(cost_record r, bool adding, const QString& old_code, const QString& old_name) {
     ctx_.rights.require(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     db::connection& c = ctx_.c();
-    const QString refusal = check_save(r, adding, old_code, old_name);
-    if (!refusal.isEmpty()) throw master_refusal(refusal);
+    if (const std::optional<refusal> refused = check_save(r, adding, old_code, old_name)) throw *refused;
     const QString code = padded_code(r.code);
     const bool has_active = c.column_exists(side_.table, QStringLiteral("active"));
 

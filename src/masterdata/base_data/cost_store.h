@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "masterdata/base_data/cost_side.h"
+#include "library/refusal.h"
 #include "masterdata/master_context.h"
 
 namespace masterdata::base_data {
@@ -43,7 +44,7 @@ public:
 
     // The save checks in their order; the message of the first that fails, or the empty text.
     // `old_code` and `old_name` are those of the stored record (empty when adding).
-    QString check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name);
+    std::optional<refusal> check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name);
 
     // Saves the record: a new one is inserted, an edited one updated in place (only the columns
     // the screen owns, so columns other programs of the suite keep stay as they are). The code

@@ -253,6 +253,7 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
         ADD_FAILURE() << "duplicate padded code accepted";
     } catch (const master_refusal& e) {
         EXPECT_EQ(e.message(), QStringLiteral(" كد مركز قبلا ثبت شده است .... لطفا تصحيح بفرماييد "));
+        EXPECT_EQ(e.focus(), QStringLiteral("Mcenter_code"));
     }
     EXPECT_EQ(count(conn(), "center", "center_code = '001'"), 1);
     // Without the base-data right the store writes nothing, whatever the screen shows.
@@ -273,6 +274,7 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
         ADD_FAILURE() << "duplicate name accepted";
     } catch (const master_refusal& e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("قبلا ثبت شده است")));
+        EXPECT_EQ(e.focus(), QStringLiteral("Mcenter_name"));
     }
     n.name = QStringLiteral("فروش");
     // A sales ledger account given with a detail account must take detail accounts.
@@ -281,7 +283,12 @@ TEST_P(base_data_test, centre_save_updates_in_place_and_delete_is_refused_while_
         QStringLiteral("INSERT INTO hasab_hasab (number, level_hasab, taf_ok, company) VALUES ('7001', 4, 0, 1)"));
     n.moein1 = QStringLiteral("7001");
     n.taf1 = QStringLiteral("50001");
-    EXPECT_THROW(store.save(n, true), master_refusal);
+    try {
+        store.save(n, true);
+        ADD_FAILURE() << "a ledger account without detail accounts accepted";
+    } catch (const master_refusal& e) {
+        EXPECT_EQ(e.focus(), QStringLiteral("moein_list1"));
+    }
     n.moein1.clear();
     n.taf1.clear();
     EXPECT_EQ(store.save(n, true), QStringLiteral("002"));
