@@ -19,6 +19,8 @@ file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), sessi
     tree_ = new QTreeWidget(this);
     tree_->setObjectName(QStringLiteral("TreeView1"));
     tree_->setHeaderHidden(true);
+    // Each leaf stands 25 pixels high.
+    tree_->setStyleSheet(QStringLiteral("QTreeView::item { height: 25px; }"));
     auto* root = new QTreeWidgetItem(tree_, {QStringLiteral("اطلاعات پايه")});
     for (const base_entry& e : base_entries()) new QTreeWidgetItem(root, {e.caption});
     tree_->expandAll();

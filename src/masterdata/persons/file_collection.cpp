@@ -107,6 +107,8 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     form->addRow(members_);
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    // The members grid takes the user's saved layout, or saves its own.
+    use_saved_layout(members_, QStringLiteral("file_collection.grd"));
     list_ = new widgets::data_grid;
     list_->setObjectName(QStringLiteral("SSDBGrid2"));
     list_->set_read_only(true);

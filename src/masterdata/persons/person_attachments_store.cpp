@@ -47,7 +47,11 @@ std::optional<refusal> person_attachments_store::save(const QString& code, int r
     if (p.isEmpty()) return refusal(QStringLiteral(" مسير مشخص نشده است ....  "));
     const QFileInfo info(p);
     if (!info.exists()) return refusal(QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
-    if (info.isDir()) return refusal(QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+    // A folder is no file: one that holds files asks for one of them, an empty one is a wrong path.
+    if (info.isDir())
+        return refusal(QDir(p).entryList(QDir::Files | QDir::Hidden).isEmpty()
+                           ? QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  ")
+                           : QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
     QFile f(p);
     if (!f.open(QIODevice::ReadOnly))
         return refusal(QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));

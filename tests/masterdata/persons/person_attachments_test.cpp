@@ -51,6 +51,9 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
               QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
     EXPECT_EQ(natural.save("00012", 0, database().folder(), "")->message(),
               QStringLiteral("  لطفا فايلي را مشخص نماييد ....  "));
+    QTemporaryDir empty;
+    EXPECT_EQ(natural.save("00012", 0, empty.path(), "")->message(),
+              QStringLiteral("  مسير بطور صحيح مشخص نشده است ....  "));
 
     EXPECT_FALSE(natural.save("00012", 0, " " + pdf + " ", " قرارداد "));
     EXPECT_FALSE(natural.save("00012", 1, pdf, "دوم"));

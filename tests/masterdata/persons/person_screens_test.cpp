@@ -1204,7 +1204,12 @@ TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_who
     n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
     n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("کريمي")), std::nullopt);
     session.rights = {QStringLiteral("MENU_FILE_UPDATEABLE"), QStringLiteral("MENU_FILE_DELETEABLE")};
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
     file_collection screen(session);
+    // The members grid keeps its layout in file_collection.grd; the kind column stays hidden.
+    EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QStringLiteral("file_collection.grd"))));
+    EXPECT_FALSE(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->column(QStringLiteral("no_person")).visible);
     screen.button("m_append")->click();
     screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(QStringLiteral("مشتريان"));
     auto* remark = screen.findChild<QPlainTextEdit*>(QStringLiteral("mattach"));
