@@ -307,6 +307,17 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
         fill_list_box(tabag, tabag_kind);
         fill_list_box(group, group_kind);
         show_or_empty(last_code());
+        // The code box holds as many characters as the company's codes are wide.
+        findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table))->setMaxLength(store_.code_width());
+    });
+    // Leaving the code box pads a shorter code with zeros to the width; blanks go.
+    auto* code_box = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table));
+    connect(code_box, &QLineEdit::editingFinished, this, [this, code_box] {
+        if (code_box->isReadOnly() || code_box->text().trimmed().isEmpty()) return;
+        guarded(QStringLiteral("M%1_code").arg(side_.table), [this, code_box] {
+            const QString padded = store_.padded_code(code_box->text());
+            if (padded != code_box->text()) code_box->setText(padded);
+        });
     });
 }
 

@@ -230,7 +230,7 @@ void person_screen::store_as_group() {
                             QStringLiteral("\r\r") + QStringLiteral("ادامه ......");
         if (!prompts().yes_no(this, question)) return;
         person_group_store(master_context::from(session())).store_list_as_group(listed, kind());
-        prompts().notice(this, text::saved);
+        prompts().notice(this, saved_text());
     });
 }
 

@@ -100,6 +100,9 @@ protected:
         return natural() ? text::delete_question : text::delete_question.trimmed();
     }
     QString deleted_text() const override { return natural() ? text::deleted : QString(); }
+    // The legal-person screen's notices after a save of the person and of a person group stand
+    // without blanks.
+    QString saved_text() const override { return natural() ? text::saved : text::saved.trimmed(); }
     // After a delete: the next listed person while the result list has rows; otherwise the
     // natural-person screen shows the person with the highest code, the legal-person screen the
     // next one after the deleted code (else the highest).

@@ -120,9 +120,17 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     ASSERT_FALSE(prompts_.messages.isEmpty());
     EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" كد مركز وارد نشده است . "));
     field<QLineEdit>(screen, "Mcenter_code")->setText(QStringLiteral("7"));
+    // Leaving the code box pads the code to the width.
+    emit field<QLineEdit>(screen, "Mcenter_code")->editingFinished();
+    EXPECT_EQ(field<QLineEdit>(screen, "Mcenter_code")->text(), QStringLiteral("007"));
     field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("فروشگاه"));
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center", "center_code = '007'"), 1);
+    // A screen opened on the company's centres holds its code box to their width.
+    {
+        cost_master again(s_, center_side());
+        EXPECT_EQ(field<QLineEdit>(again, "Mcenter_code")->maxLength(), 3);
+    }
     EXPECT_EQ(screen.stored_code(), QStringLiteral("007"));
 
     conn().exec(QStringLiteral("INSERT INTO sale_request_radif (center, company, serial) VALUES ('007', 1, 31)"));

@@ -264,6 +264,7 @@ TEST_P(person_screens_test, the_list_tab_stands_on_the_shown_person_or_the_end_t
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// A save says " ذخيره شد " on the natural screen, "ذخيره شد" on the legal one.
 // A delete without a result list: the natural screen shows the person with the highest code and
 // says " حذف شد "; the legal screen asks without the leading blank, shows the next person and
 // says nothing.
@@ -287,6 +288,10 @@ TEST_P(person_screens_test, a_delete_shows_the_person_each_screen_names) {
                                                 : QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه")});
         EXPECT_EQ(screen->stored_code(), n ? QStringLiteral("00003") : QStringLiteral("00002"));
         EXPECT_EQ(said.notices, n ? QStringList{QStringLiteral(" حذف شد ")} : QStringList{});
+        // The save's notice: with its blanks on the natural screen, without on the legal one.
+        said.notices.clear();
+        click(*screen, "m_update");
+        EXPECT_EQ(said.notices, QStringList{n ? QStringLiteral(" ذخيره شد ") : QStringLiteral("ذخيره شد")});
     }
     EXPECT_TRUE(said.errors.isEmpty());
 }
