@@ -1,6 +1,7 @@
 // The search tab of the person screens: the filter fields, their lists and checks, and the
 // search that fills the result list.
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -114,11 +115,16 @@ QWidget* person_screen::build_search_tab() {
     f.add(QStringLiteral("تا"), mdate2_);
     QPushButton* date_copy = widgets::push_button(page, "SSCommand12", QStringLiteral("تا"));
     f.add(QString(), date_copy);
-    QComboBox* indicator1 = pick_combo("mshakhes1");
+    // The indicator kinds drop down twice as wide as their boxes.
+    for (const char* name : {"mshakhes1", "mshakhes2"}) {
+        person_list_box* kinds = pick_combo(name);
+        kinds->before_open = [kinds] { kinds->view()->setMinimumWidth(2 * kinds->width()); };
+    }
+    QComboBox* indicator1 = combos_.value(QStringLiteral("mshakhes1"));
     f.add(QStringLiteral("شاخص"), indicator1);
     f.add(QStringLiteral("از"), line("m_shakhes1"));
     f.add(QStringLiteral("تا"), line("m_shakhes2"));
-    QComboBox* indicator2 = pick_combo("mshakhes2");
+    QComboBox* indicator2 = combos_.value(QStringLiteral("mshakhes2"));
     f.add(QStringLiteral("شاخص"), indicator2);
     f.add(QStringLiteral("از"), line("m_shakhes3"));
     f.add(QStringLiteral("تا"), line("m_shakhes4"));

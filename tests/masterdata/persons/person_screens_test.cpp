@@ -3,6 +3,7 @@
 
 #include "masterdata/persons/person_screens.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -189,6 +190,11 @@ TEST_P(person_screens_test, search_lists_check_and_refill_as_each_screen_does) {
     EXPECT_FALSE(leave(legal, "m_city", QStringLiteral("تهرا")));
     EXPECT_EQ(said.messages, QStringList{invalid});
     EXPECT_FALSE(leave(natural, "m_city", QStringLiteral("تهرا")));
+    // The indicator kinds drop down twice as wide as their box.
+    auto* kinds = field<person_list_box>(natural, "mshakhes1");
+    kinds->resize(120, kinds->height());
+    kinds->before_open();
+    EXPECT_EQ(kinds->view()->minimumWidth(), 240);
 
     conn().exec(QStringLiteral("DELETE FROM list_group"));
     const auto open = [&](person_screen& screen, const char* name, const QString& typed) {
