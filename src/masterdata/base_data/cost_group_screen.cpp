@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
 #include "library/screen_description.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/master_refusal.h"
@@ -111,8 +112,14 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
         grid_->set_text(row, QStringLiteral("code"), list_->rows().value_at(position, 1).toString().trimmed());
         grid_->set_text(row, QStringLiteral("name"), list_->rows().value_at(position, 0).toString().trimmed());
     });
-    connect(grid_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
-        if (column == QStringLiteral("code")) validate_code(row);
+    // A typed code must be a listed one: it then takes the list's code and name; any other code
+    // is refused with the invalid-entry message and keeps the user in the cell.
+    require_in_list(list_, side.code_column, this, [this, side](int position) {
+        const int row = grid_->current_row();
+        if (row < 0 || position < 0) return;
+        const db::row_set& listed = list_->rows();
+        grid_->set_text(row, QStringLiteral("code"), listed.value_at(position, side.code_column).toString().trimmed());
+        grid_->set_text(row, QStringLiteral("name"), listed.value_at(position, side.name_column).toString().trimmed());
     });
     auto* all = new QPushButton(center ? QStringLiteral("کليه مراکز") : QStringLiteral("کليه پروِژه ها"), this);
     all->setObjectName(QStringLiteral("calc_amount"));
@@ -140,19 +147,6 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
         list_->set_rows(cost_pick_list(ctx_.c(), side_.kind == cost_kind::projeh, ctx_.company));
         show_or_empty(last_code());
     });
-}
-
-void cost_group_screen::validate_code(int row) {
-    const QString typed = grid_->text(row, QStringLiteral("code")).trimmed();
-    if (typed.isEmpty()) return;
-    const db::row_set& rows = list_->rows();
-    for (int i = 0; i < rows.record_count(); ++i) {
-        if (rows.value_at(i, 1).toString().trimmed() == typed) {
-            grid_->set_text(row, QStringLiteral("name"), rows.value_at(i, 0).toString().trimmed());
-            return;
-        }
-    }
-    prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
 }
 
 void cost_group_screen::all_members() {

@@ -28,7 +28,6 @@ protected:
     void begin_new() override;
 
 private:
-    void validate_code(int row);
 
     const cost_side& side_;
     master_context ctx_;

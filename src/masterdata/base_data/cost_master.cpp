@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/wait_cursor.h"
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "masterdata/base_data/account_field.h"
@@ -380,7 +381,10 @@ void cost_master::widen() {
     if (!session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"))) return;
     if (!prompts().yes_no_big(this, widening_text(side_))) return;
     if (!prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
-    const bool done = guarded(QStringLiteral("SSCommand3"), [this] { widen_codes(ctx_, side_); });
+    const bool done = guarded(QStringLiteral("SSCommand3"), [this] {
+        const wait_cursor busy;
+        widen_codes(ctx_, side_);
+    });
     if (!done) return;
     prompts().notice(this, side_.kind == cost_kind::center
                                ? QStringLiteral("تبديل سه رقم کد مرکز به پنج رقم انجام شد")

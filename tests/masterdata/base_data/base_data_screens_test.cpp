@@ -840,6 +840,18 @@ TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_g
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND LENGTH(attach) = 1000"), 2);
 
+    // A typed member code must be a listed centre: it takes the centre's name; another is refused
+    // with the invalid-entry message (the cell stays in edit).
+    auto* centres = screen.findChild<widgets::grid_drop_down*>();
+    ASSERT_NE(centres, nullptr);
+    screen.members()->set_current(0, QStringLiteral("code"));
+    prompts_.messages.clear();
+    EXPECT_FALSE(centres->validate(QStringLiteral("009")));
+    EXPECT_EQ(prompts_.messages,
+              QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+    EXPECT_TRUE(centres->validate(QStringLiteral(" 002 ")));
+    EXPECT_EQ(screen.members()->text(0, QStringLiteral("name")), QStringLiteral("y"));
+
     // "حذف رديف" removes every line chosen whole, after its question; the current cell chooses none.
     conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('003', 'z', 1)"));
     cost_group_screen again(s_, center_side());
