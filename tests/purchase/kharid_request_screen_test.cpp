@@ -757,14 +757,7 @@ TEST_P(kharid_request_screen_test, a_referred_request_is_approved_from_the_carta
                           "(5, 23, 1, 40, 'مدير', 'خريدار', '')"));
     c.exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh, faras) VALUES "
                           "(40, 5, '23', 1, 'خريدار', 'مدير')"));
-    cartable_link::item item;
-    item.inbox = 40;
-    item.document = 5;
-    item.kind = 23;
-    item.kind_text = QStringLiteral("درخواست خريد");
-    item.subject = QStringLiteral("بررسي");
-    item.sender = QStringLiteral("مدير");
-    item.answerable = true;
+    const cartable_link::item item = test_db::referral_to_answer(23, 40, 5, QStringLiteral("درخواست خريد"), QStringLiteral("مدير"));
     // Without the cartable item the review cannot answer.
     purchase::kharid_request_view plain(session, 5);
     EXPECT_FALSE(plain.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());

@@ -178,14 +178,7 @@ TEST_P(kharid_review_test, the_referral_is_answered_back_to_its_sender) {
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company) VALUES (22, 1, 70, 1)"));
     conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, faras, mozoh, girandeh) VALUES "
                                "(70, 1, '22', 1, 'فرستنده', 'بررسي', 'گيرنده')"));
-    cartable_link::item item;
-    item.kind = 22;
-    item.inbox = 70;
-    item.document = 1;
-    item.kind_text = QStringLiteral("مرجوع خريد");
-    item.subject = QStringLiteral("بررسي");
-    item.sender = QStringLiteral("فرستنده");
-    item.answerable = true;
+    const cartable_link::item item = test_db::referral_to_answer(22, 70, 1, QStringLiteral("مرجوع خريد"));
     // The cartable the referral came from stays open to take the answer.
     cartable_link::set_answer_listener([](qint64, const QString&) {});
     purchase::kharid_return_view view(current_session(), 1, item);

@@ -795,14 +795,7 @@ TEST_P(sale_return_old_test, the_review_logs_its_viewing_and_answer_with_the_ser
                                "VALUES (5, 1, 1, '25', '', 'كاربر', 'فرستنده', 'بررسي')"));
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (no, daftar_num, inbox, company, mahal, faras, pasokh, ok) "
                                "VALUES (25, 1, 5, 1, 'كاربر', 'فرستنده', '', 0)"));
-    cartable_link::item referral;
-    referral.inbox = 5;
-    referral.document = 1;
-    referral.kind = 25;
-    referral.kind_text = QStringLiteral("مرجوع فروش");
-    referral.subject = QStringLiteral("بررسي");
-    referral.sender = QStringLiteral("فرستنده");
-    referral.answerable = true;
+    const cartable_link::item referral = test_db::referral_to_answer(25, 5, 1, QStringLiteral("مرجوع فروش"));
     // The cartable is open to take the answer.
     std::pair<qint64, QString> marked;
     cartable_link::set_answer_listener([&](qint64 inbox, const QString& answer) { marked = {inbox, answer}; });

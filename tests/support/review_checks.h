@@ -11,7 +11,24 @@
 #include <QWidget>
 #include <initializer_list>
 
+#include "library/cartable_link.h"
+
 namespace test_db {
+
+// The cartable row a review is opened from to answer it: the referral `inbox` of `kind` about
+// `document`, with the subject "بررسي", sent by `sender`.
+inline cartable_link::item referral_to_answer(int kind, qint64 inbox, qint64 document, const QString& kind_text,
+                                              const QString& sender = QStringLiteral("فرستنده")) {
+    cartable_link::item item;
+    item.kind = kind;
+    item.inbox = inbox;
+    item.document = document;
+    item.kind_text = kind_text;
+    item.subject = QStringLiteral("بررسي");
+    item.sender = sender;
+    item.answerable = true;
+    return item;
+}
 
 // The object names of everything on `screen`, in lower case (designs name some controls with
 // other letter cases than the screens they follow).
