@@ -1,5 +1,6 @@
 #include "salesmgmt/marketing_screen.h"
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
@@ -131,9 +133,14 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     persons_->set_value_column(QStringLiteral("name"));
     contacts_->attach_drop_down(QStringLiteral("person_name"), persons_);
     require_in_list(persons_, QStringLiteral("name"), this);
-    connect(persons_, &widgets::grid_drop_down::closed, this, [this] {
-        persons_->rows().clear_filter();
-        persons_->reset();
+    // Once the cell's entry has closed (the customer chosen and taken into the cell), a narrowed
+    // list shows every customer again.
+    connect(contacts_->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] {
+        if (!customers_narrowed_) return;
+        QTimer::singleShot(0, this, [this] {
+            customers_narrowed_ = false;
+            narrow_by_text(persons_, QStringLiteral("name"), QString());
+        });
     });
     connect(contacts_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
         if (key == Qt::Key_F9) narrow_customers();
@@ -229,6 +236,11 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
         const int column = calendar_->column_index(calendar_->current_column());
         if (row >= 0 && column >= 0) choose_cell(row, column);
     });
+    // A click on the current cell reads its day too when it was not read yet (today's cell,
+    // put there when the screen opened); a day read already keeps the lines typed since.
+    connect(calendar_, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
+        if (activated_ && at.isValid() && at != read_cell_) choose_cell(at.row(), at.column());
+    });
     const int month = today_part(s_.today, 5);
     today_ = today_part(s_.today, 8);
     day_ = std::make_unique<diary_day>(s_.fiscal_year, month >= 1 && month <= 12 ? month : 1);
@@ -310,8 +322,11 @@ QWidget* marketing_screen::build_search_tab() {
     auto* calc = widgets::push_button(page, "m_calc", QStringLiteral("محاسبه"));
     connect(calc, &QPushButton::clicked, this, [this] { search(); });
     g->addWidget(calc, row, 0);
-    g->setColumnStretch(2, 1);
-    v->addLayout(g);
+    // The filters take the width they need; the rest of the line stays empty.
+    auto* filters = new QHBoxLayout;
+    filters->addLayout(g);
+    filters->addStretch(1);
+    v->addLayout(filters);
     found_ = new widgets::data_grid(page);
     found_->setObjectName(QStringLiteral("SSDBGrid5"));
     found_->set_columns({document_column(QStringLiteral("attach"), QStringLiteral("توضيح"), {}, 220),
@@ -352,6 +367,7 @@ void marketing_screen::narrow_customers() {
     const bool typing = editor && contacts_->column_name(at.column()) == QStringLiteral("person_name");
     const QString typed = typing ? editor->currentText() : contacts_->text(row, QStringLiteral("person_name"));
     narrow_by_text(persons_, QStringLiteral("name"), typed);
+    customers_narrowed_ = !typed.trimmed().isEmpty();
     if (typing) {
         editor->setEditText(typed);
         editor->showPopup();
@@ -393,6 +409,7 @@ QString marketing_screen::month_label() const {
 }
 
 void marketing_screen::set_month() {
+    read_cell_ = QPersistentModelIndex();
     const std::array<int, 42> cells = month_cells(first_day_, day_->month());
     calendar_->clear_rows();
     for (int d = 0; d < 7; ++d) {
@@ -438,6 +455,7 @@ void marketing_screen::choose_cell(int row, int column) {
         day_->choose(day);
         const QString month = target_months()[day_->month() - 1];
         label_->setText(day > 0 ? QString::number(day) + QLatin1Char(' ') + month : month);
+        read_cell_ = calendar_->model()->index(row, column);
         show_day();
     });
 }
@@ -455,6 +473,7 @@ void marketing_screen::show_day() {
 void marketing_screen::step_month(int step) {
     // The grid belongs to the day of the month left: it is emptied and the day forgotten with it.
     contacts_->clear_rows();
+    read_cell_ = QPersistentModelIndex();
     if (day_->step_month(step)) set_month();
 }
 

@@ -5,6 +5,7 @@
 // contacts and the marketer's customers with their telephones. The day that a save writes is
 // diary_day's: a change of month empties the grid and forgets the day.
 
+#include <QPersistentModelIndex>
 #include <QWidget>
 #include <memory>
 
@@ -40,8 +41,8 @@ public:
     // `m_calc` of the search tab: the marketer's contacts under the filters; false when a filter
     // was refused.
     bool search();
-    // F9 in the contact grid: the customer list narrowed to the names holding the current
-    // line's customer text (all of them for an empty one).
+    // F9 in the contact grid: the customer list narrowed to the names holding the customer text
+    // being typed, or the line's (all of them for an empty one), until the cell's entry closes.
     void narrow_customers();
     // Appends one contact line per customer (the follow-ups carried back).
     void add_customers(const QStringList& customers);
@@ -74,6 +75,8 @@ private:
     int today_ = 1;
     std::unique_ptr<diary_day> day_;
     bool activated_ = false;
+    bool customers_narrowed_ = false;  // F9 narrowed the customer list
+    QPersistentModelIndex read_cell_;  // the calendar cell whose day the contact grid holds
     widgets::data_grid* calendar_ = nullptr;
     widgets::data_grid* contacts_ = nullptr;
     widgets::data_grid* customers_ = nullptr;

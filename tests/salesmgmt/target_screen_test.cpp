@@ -398,13 +398,20 @@ TEST_P(target_screen_test, diary_lines_take_only_the_marketers_customers_and_the
         EXPECT_EQ(customers->validate(n.typed), n.taken) << n.typed.toStdString();
         EXPECT_EQ(prompts.messages.value(0), n.taken ? QString() : not_listed) << n.typed.toStdString();
     }
-    // F9 narrows the list to the names holding the line's customer text; an empty text, or the
-    // list closing, shows every customer again.
+    // F9 narrows the list to the names holding the line's customer text; once the cell's entry
+    // closes, or F9 on an empty cell, every customer shows again.
     lines->add_row({QStringLiteral("ب")});
     lines->set_current(0, QStringLiteral("person_name"));
     screen.narrow_customers();
     EXPECT_EQ(customers->rows().record_count(), 1);
-    emit customers->closed();
+    lines->set_text(0, QStringLiteral("person_name"), QString());
+    screen.narrow_customers();
+    EXPECT_EQ(customers->rows().record_count(), 2);
+    lines->set_text(0, QStringLiteral("person_name"), QStringLiteral("الف"));
+    screen.narrow_customers();
+    EXPECT_EQ(customers->rows().record_count(), 1);
+    emit lines->itemDelegate()->closeEditor(nullptr);
+    QApplication::processEvents();
     EXPECT_EQ(customers->rows().record_count(), 2);
 
     widgets::grid_drop_down* projects = lines->drop_down(lines->column_index(QStringLiteral("projeh")));
@@ -956,6 +963,12 @@ TEST_P(target_screen_test, opened_in_the_work_area_the_diary_starts_on_today_and
     EXPECT_EQ(diary->month_label(), QStringLiteral("خرداد"));
     EXPECT_EQ(diary->selected_day(), QStringLiteral("1403/03/17")) << "today's month and day in the fiscal year";
     EXPECT_EQ(diary->contacts()->row_count(), 0) << "the first selection reads no day";
+    // A click on today's cell reads the day.
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name) VALUES"
+                               " (5, '1403/03/17', '09:00', 1, '', 'مشتري امروز')"));
+    emit cal->clicked(cal->currentIndex());
+    ASSERT_EQ(diary->contacts()->row_count(), 1);
+    EXPECT_EQ(diary->contacts()->text(0, QStringLiteral("person_name")), QStringLiteral("مشتري امروز"));
     // A day clicked in the calendar is read.
     const int other = today == 5 ? 6 : 5;
     for (int r = 0; r < cal->row_count(); ++r)
