@@ -166,7 +166,8 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
         active_prompts().message(this, not_in_list_text());
         return false;
     });
-    refill_on_drop_down(projects_, s_, QStringLiteral("projeh"), [this] { load_projects(); });
+    // Read again for the cell only: the search's project filter keeps its choice.
+    refill_on_drop_down(projects_, s_, QStringLiteral("projeh"), [this] { load_projects(false); });
 
     auto* buttons = new QHBoxLayout;
     auto* update = widgets::push_button(entry, "m_update", QStringLiteral("ذخيره"));
@@ -253,7 +254,7 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
         const bool none = last.trimmed().isEmpty();
         date1_->set_date_text(none ? empty_jalali_date : first);
         date2_->set_date_text(none ? empty_jalali_date : last);
-        load_projects();
+        load_projects(true);
         std::vector<QVector<QVariant>> texts;
         for (const QString& t : reports::coded_list(c, s_.company, masterdata::coded_list_kind::marketing_results)) {
             texts.push_back({t.trimmed()});
@@ -342,9 +343,10 @@ QWidget* marketing_screen::build_search_tab() {
     return page;
 }
 
-void marketing_screen::load_projects() {
+void marketing_screen::load_projects(bool with_filter) {
     const db::row_set projects = marketing_projects(*s_.conn, s_.company);
     projects_->set_rows(projects);
+    if (!with_filter) return;
     project_filter_->set_rows(projects);
     project_filter_->setCurrentIndex(-1);
 }

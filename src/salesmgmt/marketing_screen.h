@@ -66,7 +66,9 @@ private:
     void set_month();
     void show_day();
     QWidget* build_search_tab();
-    void load_projects();
+    // The company's projects into the project cell's list, and into the search's project filter
+    // when `with_filter`.
+    void load_projects(bool with_filter);
     void show_earlier_contacts();
 
     session_state& s_;

@@ -426,10 +426,14 @@ TEST_P(target_screen_test, diary_lines_take_only_the_marketers_customers_and_the
         EXPECT_EQ(projects->validate(c.typed), c.taken) << c.typed.toStdString();
         EXPECT_EQ(prompts.messages.value(0), c.taken ? QString() : not_listed) << c.typed.toStdString();
     }
-    // A project defined while the diary is open is taken once its stamp moved.
+    // A project defined while the diary is open is taken once its stamp moved; the search's
+    // project filter keeps its choice meanwhile.
+    auto* filter = screen.findChild<widgets::lookup_combo*>(QStringLiteral("projeh_list"));
+    ASSERT_TRUE(filter->set_position(0));
     conn().exec(QStringLiteral("INSERT INTO projeh (company, projeh_code, projeh_name) VALUES (1, 'P9', 'پروژه نه')"));
     update_tables_status(conn(), QStringLiteral("projeh"), 1);
     EXPECT_TRUE(projects->validate(QStringLiteral("P9")));
+    EXPECT_EQ(filter->currentText(), QStringLiteral("پروژه يك"));
 
     // The result cell offers the marketing results; the next follow-up is typed into a date mask.
     widgets::grid_drop_down* results = lines->drop_down(lines->column_index(QStringLiteral("result")));
