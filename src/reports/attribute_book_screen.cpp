@@ -428,6 +428,16 @@ void attribute_book_screen::build_grid() {
             if (column == u"sum_takhfif_row"_s && is_zero(g->source().value_at(row, column))) look.text.clear();
         });
     }
+    if (kind_.facet == book_facet::serial) {
+        // The serial books show a right-aligned cell without the blanks around its text.
+        g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
+            if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+            const widgets::cell_alignment right = g->layoutDirection() == Qt::RightToLeft
+                                                      ? widgets::cell_alignment::leading
+                                                      : widgets::cell_alignment::trailing;
+            if (g->column(column).alignment == right) look.text = look.text.trimmed();
+        });
+    }
     if (kind_.facet == book_facet::dollar) {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"dollar"_s, u"sum_dollar"_s);

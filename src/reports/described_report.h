@@ -3,6 +3,7 @@
 #include <QHash>
 
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 
 #include "library/lookup_catalogue.h"
@@ -27,6 +28,8 @@ public:
     QWidget* field(const QString& name) const { return fields_.value(name); }
     // The printed filters' header controls and their texts, as the panel now holds them.
     std::vector<std::pair<QString, QString>> printed_texts() const;
+    // The filter grid the fields stand on, for a description's own placing (`built`).
+    QGridLayout* fields_grid() const { return filter_grid(); }
     // The rows of grid `number` as the last run gave them, before any sort or filter.
     db::row_set run_rows(int number) const { return shown_rows_.value(number); }
 

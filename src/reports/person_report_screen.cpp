@@ -13,6 +13,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/print_layouts.h"
 #include "library/refusal.h"
 #include "library/report_setup_rules.h"
@@ -301,7 +302,10 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
         session_state& st = session();
         pattern_->setText(u"%"_s);
         default_dates(st, side_, date1_, date2_);
-        bind_lookup(stock_, lists_, st, u"list_stock"_s);
+        // The code, then the name; the box shows the name.
+        bind_lookup(stock_, lists_, st, u"list_stock"_s,
+                    lookup_view{.columns = {report_column(u"serial"_s, u"كد انبار"_s, 60),
+                                            report_column(u"name"_s, u"نام انبار"_s, 180)}});
         stock_->setCurrentIndex(-1);
         require_in_list(stock_, this, {}, invalid_text);
         for (auto [box, kind] : {std::pair{tabag_, 15}, {group_, 16}}) {

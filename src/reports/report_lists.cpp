@@ -8,14 +8,15 @@ using namespace Qt::StringLiterals;
 namespace reports {
 
 db::row_set agents(db::connection& c, int company, report_side side) {
+    return agents(c, company, side, side == report_side::sale);
+}
+
+db::row_set agents(db::connection& c, int company, report_side side, bool trimmed) {
     const QString table = side == report_side::sale ? u"sale_visitor"_s : u"sale_agent"_s;
     if (!c.table_exists(table) || !c.table_exists(u"file_person"_s))
         return db::row_set({u"no_person"_s, u"serial"_s, u"name"_s}, {});
     const db::dialect& d = c.sql();
     const db::quoter q(d);
-    // The sales agents' names join their trimmed parts; the purchase agents' join the parts as
-    // stored (the list shows each name without its outer blanks).
-    const bool trimmed = side == report_side::sale;
     auto t = [&](const QString& n) {
         return (trimmed ? u"TRIM(COALESCE(f.%1, ''))"_s : u"COALESCE(f.%1, '')"_s).arg(q(n));
     };

@@ -19,8 +19,11 @@ namespace reports {
 // The side's agents (`sale_visitor` rows with `no_sanad` 1 for sales, `sale_agent` rows with
 // `no_sanad` 2 for purchase) with their
 // person rows: `no_person`, `serial`, `name` (family, name and title joined by single spaces),
-// ordered by family, name and title.
+// ordered by family, name and title. The sales agents' names join the trimmed parts, the
+// purchase agents' the parts as stored, unless `trimmed_parts` says otherwise; the whole name is
+// trimmed in both.
 db::row_set agents(db::connection& c, int company, report_side side);
+db::row_set agents(db::connection& c, int company, report_side side, bool trimmed_parts);
 
 // The texts of coded list `kind` of the company, trimmed, in their order.
 QStringList coded_list(db::connection& c, int company, int kind);

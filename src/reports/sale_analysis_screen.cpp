@@ -299,10 +299,13 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         grid(3)->setProperty("layout saved only", true);
     }
     add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s, {"ImageList1", purchase ? 13 : 12});
+    // The filters and buttons stand above the result tabs, which hold the grids alone.
+    filters_above_tabs();
     guarded(this, u"load"_s, [this, side] {
         session_state& s = session();
         date_report_ = read_date_report(*s.conn, s.company, side);
-        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side));
+        // Every analysis names its agents by their trimmed name parts.
+        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side, true));
         if (natures_) {
             natures_->addItems(issue_natures(*s.conn, s.company, u"خريد"_s, 1));
             natures_->setCurrentIndex(-1);

@@ -13,6 +13,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -105,6 +106,8 @@ sale_sood_screen::sale_sood_screen(session_state& s, profit_key key, QWidget* pa
         disconnect(person, &QPushButton::clicked, nullptr, nullptr);
         connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
     }
+    // The summary and its invoices are tabs 0 and 1, under the filters.
+    if (has_invoice_tab()) filters_above_tabs();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
@@ -342,6 +345,14 @@ sale_sood_month_screen::sale_sood_month_screen(session_state& s, QWidget* parent
             look.fore = is_negative(g->source().value_at(row, u"col1"_s)) ? QColor(255, 0, 0) : QColor(0, 0, 255);
         if (column != u"col4"_s && is_zero(g->source().value_at(row, column))) look.text.clear();
     });
+    set_row_height_twips(g, 374);
+    // The row-count caption and its box stand on the form as designed; nothing fills them.
+    auto* count_caption = new QLabel(u"تعداد رديف"_s, filter_page());
+    count_caption->setObjectName(u"Label2"_s);
+    auto* count = new QLabel(u"radif"_s, filter_page());
+    count->setObjectName(u"rec_count"_s);
+    filter_grid()->addWidget(count_caption, 0, 0);
+    filter_grid()->addWidget(count, 0, 1);
     guarded(this, u"load"_s, [this] { load_layouts(); });
     calculate();
 }

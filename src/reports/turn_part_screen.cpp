@@ -99,10 +99,9 @@ turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part
     if (breakdown_) {
         // Each breakdown tab is calculated, and its item opened, while it is in front: the
         // buttons stand under the tabs, in sight on each of them.
+        // The filters stand above the three tabs, which hold the breakdown grids alone.
         buttons_under_tabs();
-        connect(tabs(), &QTabWidget::currentChanged, this, [this](int tab) {
-            if (tab >= 1 && tab <= 3) last_tab_ = tab;
-        });
+        filters_above_tabs();
     }
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -323,9 +322,8 @@ turn_filters turn_part_screen::filters() const {
 
 int turn_part_screen::result_tab() const {
     if (!breakdown_) return 1;
-    // The filter page is tab 0.
-    const int tab = tabs()->currentIndex();
-    return tab >= 1 && tab <= 3 ? tab : last_tab_;
+    // Tab k (from 0) holds grid k + 1.
+    return std::clamp(tabs()->currentIndex() + 1, 1, 3);
 }
 
 const turn_result* turn_part_screen::result_of(int tab) const {

@@ -46,9 +46,10 @@ public:
     QString open_cardex();
     // The purchase screen's item-definition button.
     QString open_item();
-    // The result tab the next computation fills (1 to 3 on the breakdown screens, else 1): the
-    // one in front, or, while the filter tab is, the one last in front.
+    // The grid the next computation fills (on the breakdown screens 1 to 3, the grid of the tab
+    // in front; else 1).
     int result_tab() const;
+    // The last result of grid `tab` (1 to 3).
     const turn_result* result_of(int tab) const;
 
 protected:
@@ -68,7 +69,6 @@ private:
     report_side side_;
     bool breakdown_ = false;
     bool attribute_ = false;
-    int last_tab_ = 1;  // the breakdown tab last in front
     QComboBox *dish_ = nullptr, *dish_serial_ = nullptr;
     QHash<QString, QLineEdit*> ranges_;  // the breakdown screens' lot and date ranges
     lookup_lists lists_;

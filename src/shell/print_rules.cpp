@@ -516,7 +516,6 @@ struct per_tab {
     const char* grids[3];
     const char* layouts[3];
     bool higher_as_last;  // tabs above 2 take the tab-1 layout (customer request book)
-    int first = 0;        // the tab of the first grid; a filter page before it prints the first
 };
 
 const std::map<QString, per_tab>& per_tab_screens() {
@@ -537,11 +536,11 @@ const std::map<QString, per_tab>& per_tab_screens() {
         {u"SALE_TURN_PART_EXPIRE"_s,
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid3"},
           {"SALE_turn_PART_EXPIRE_REP", "SALE_turn_PART_tolid_REP", "SALE_turn_PART_lot_number_REP"},
-          false, 1}},
+          false}},
         {u"KHARID_TURN_PART_EXPIRE"_s,
          {{"SSDBGrid1", "SSDBGrid2", "SSDBGrid3"},
           {"kharid_turn_part_expire_REP", "kharid_turn_part_tolid_REP", "kharid_turn_part_lot_number_REP"},
-          false, 1}},
+          false}},
     };
     return m;
 }
@@ -645,7 +644,6 @@ bool apply(print_screen& s, print_host& h) {
     if (const auto it = per_tab_screens().find(u); it != per_tab_screens().end()) {
         int tab = s.tab_index();
         if (tab > 2 && it->second.higher_as_last) tab = 1;
-        if (it->second.first > 0) tab = std::max(tab - it->second.first, 0);
         if (tab < 0 || tab > 2) return true;
         if (s.grid_rows(QString::fromLatin1(it->second.grids[tab])) >= 1)
             h.show_layout(QString::fromLatin1(it->second.layouts[tab]));

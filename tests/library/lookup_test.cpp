@@ -248,6 +248,18 @@ protected:
     scripted_prompts prompts_;
 };
 
+// The warehouse list shows each name without the blanks around it.
+TEST_P(lookup_db_test, the_warehouse_list_shows_its_names_trimmed) {
+    add_stock(QStringLiteral("002"), QStringLiteral("  انبار  فرعي "), 1);
+    lookup_lists lists;
+    const db::row_set& rows = lists.rows(conn(), 1, QStringLiteral("list_stock"));
+    QStringList names;
+    for (int i = 0; i < rows.record_count(); ++i)
+        if (rows.value_at(i, QStringLiteral("serial")).toString().trimmed() == QStringLiteral("002"))
+            names << rows.value_at(i, QStringLiteral("name")).toString();
+    EXPECT_EQ(names, QStringList{QStringLiteral("انبار  فرعي")});
+}
+
 TEST_P(lookup_db_test, lists_are_read_again_only_when_their_stamp_moves_or_the_company_changes) {
     lookup_lists lists;
     EXPECT_EQ(lists.rows(conn(), 1, QStringLiteral("list_stock")).record_count(), 1);

@@ -321,6 +321,10 @@ TEST_P(doc_summary_test, agent_lists_name_the_sales_agents_trimmed_and_the_purch
     ASSERT_EQ(kharid.record_count(), 1);
     EXPECT_EQ(kharid.value_at(0, u"serial"_s).toString(), u"1003"_s);
     EXPECT_EQ(kharid.value_at(0, u"name"_s).toString(), u"كريمي   رضا"_s);
+    // The purchase tax analysis names them by the trimmed parts.
+    const db::row_set joined = reports::agents(conn(), 1, reports::report_side::kharid, true);
+    ASSERT_EQ(joined.record_count(), 1);
+    EXPECT_EQ(joined.value_at(0, u"name"_s).toString(), u"كريمي رضا"_s);
 }
 
 ZAVLIN_BOTH_BACKENDS(doc_summary_test);

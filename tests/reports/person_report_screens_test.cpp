@@ -22,6 +22,7 @@
 #include "platform/db/connection.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "reports/kharid_bojeh_screen.h"
@@ -118,6 +119,12 @@ TEST_P(person_report_screens_test, the_purchase_detail_has_no_additions_and_list
 TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_prints_its_items_with_sums) {
     for (report_side side : {report_side::sale, report_side::kharid}) {
         auto* screen = open<reports::person_analysis_screen>(side);
+        // The warehouse list shows the code, then the name.
+        std::vector<std::pair<QString, QString>> shown;
+        for (const widgets::grid_column& c : screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->list().columns())
+            if (c.visible) shown.emplace_back(c.name, c.caption);
+        EXPECT_EQ(shown,
+                  (std::vector<std::pair<QString, QString>>{{u"serial"_s, u"كد انبار"_s}, {u"name"_s, u"نام انبار"_s}}));
         if (side == report_side::kharid) {
             EXPECT_EQ(column(screen->grid(1), u"amount"_s), u"5000"_s);
             EXPECT_EQ(column(screen->grid(2), u"fee"_s), u"500"_s);

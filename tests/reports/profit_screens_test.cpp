@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 
@@ -80,7 +81,11 @@ TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_a
     auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::person);
     ASSERT_EQ(screen->grid(1)->row_count(), 3);
     screen->grid(1)->set_current(0, u"person_name"_s);  // buyer 1001
-    screen->tabs()->setCurrentIndex(2);
+    // The filters stand above the two tabs: the summary (0) and the invoices (1).
+    ASSERT_EQ(screen->tabs()->count(), 2);
+    EXPECT_EQ(screen->tabs()->tabText(0), u"گزارش كلي "_s);
+    EXPECT_EQ(screen->tabs()->tabText(1), u"ريز فاكتور"_s);
+    screen->tabs()->setCurrentIndex(1);
     ASSERT_EQ(screen->grid(2)->row_count(), 3);  // invoices 1, 2 and the by-pass invoice 9
     EXPECT_EQ(screen->grid(2)->source().value_at(2, u"serial"_s).toLongLong(), 9);
     EXPECT_EQ(screen->open_person(), QString());
@@ -103,7 +108,7 @@ TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_a
 TEST_P(profit_screens_test, until_a_row_is_chosen_the_first_row_is_the_current_one) {
     auto* screen = open_for_year<reports::sale_sood_screen>(profit_key::person);
     ASSERT_EQ(screen->grid(1)->current_row(), -1);
-    screen->tabs()->setCurrentIndex(2);
+    screen->tabs()->setCurrentIndex(1);
     ASSERT_EQ(screen->grid(2)->row_count(), 3);
     s.rights.insert(u"MENU_SALE_SANAD"_s);
     keyed_stub invoices(u"sale_sanad"_s);
@@ -142,11 +147,27 @@ TEST_P(profit_screens_test, monthly_profit_fills_twelve_months_and_prints_them_o
     auto* screen = open_for_year<reports::sale_sood_month_screen>();
     ASSERT_EQ(screen->grid(1)->row_count(), 12);
     EXPECT_EQ(screen->grid(1)->source().value_at(6, u"col1"_s).toString(), u"-332"_s);
+    // Rows 374 twips high; the row-count caption and its box stand as designed, never filled.
+    EXPECT_EQ(screen->grid(1)->verticalHeader()->defaultSectionSize(), 374 * screen->grid(1)->logicalDpiY() / 1440);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"Label2"_s)->text(), u"تعداد رديف"_s);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"rec_count"_s)->text(), u"radif"_s);
     const reports::printed_profit p = reports::print_profit_months(screen->grid(1)->source(), {}, s);
     ASSERT_EQ(p.document.pages.size(), 1u);
     const QStringList drawn = texts(p.document);
     EXPECT_TRUE(drawn.contains(u"5,103"_s));  // the year's sales
     EXPECT_TRUE(drawn.contains(u"-16.6"_s));
+    // The month rows follow the heading 295 twips down and each other 360 apart; the total row
+    // follows the last month.
+    auto top_of = [&p](const QString& name) {
+        for (const report::page_item& i : p.document.pages.front().items)
+            if (i.name == name) return i.box.top();
+        return -1.0;
+    };
+    const double heading = top_of(u"Head1"_s);
+    ASSERT_GE(heading, 0);
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_NEAR(top_of(u"month_name%1"_s.arg(m)) - heading, 295 + 360 * (m - 1), 1) << m;
+    EXPECT_NEAR(top_of(u"sum_caption"_s) - heading, 7290 - 2675, 1);
     // It keeps the portrait page of its design whatever the company's general settings say.
     conn().exec(u"INSERT INTO printer_driver (company, report_name, printer_no_form, printer_no_paper, "
                 "printer_topmargin, printer_bottommargin, printer_leftmargin, printer_rightmargin, printer_height, "

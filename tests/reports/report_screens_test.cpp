@@ -657,6 +657,38 @@ TEST_P(report_screens_test, analysis_person_list_holds_the_last_chosen_person) {
     }
 }
 
+// The analyses' filters and buttons stand above the tabs, which hold the result grids alone
+// from tab 0, grid k + 1 on tab k.
+TEST_P(report_screens_test, analysis_tabs_hold_the_result_grids_alone) {
+    using kind = reports::sale_analysis_screen::kind;
+    const std::vector<std::pair<kind, QStringList>> cases = {
+        {kind::vat,
+         {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("خريدار"), QStringLiteral("مرجوعي فاکتور"),
+          QStringLiteral("مرجوعي کالا"), QStringLiteral("مرجوعي خريدار")}},
+        {kind::kharid_vat, {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("فروشنده")}},
+        {kind::discount, {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("خريدار")}},
+    };
+    for (const auto& [k, captions] : cases) {
+        auto* screen = new reports::sale_analysis_screen(s, k);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        QStringList shown;
+        for (int i = 0; i < screen->tabs()->count(); ++i) {
+            shown << screen->tabs()->tabText(i);
+            EXPECT_EQ(screen->tabs()->widget(i), screen->grid(i + 1)->parentWidget()) << i;
+        }
+        EXPECT_EQ(shown, captions);
+        screen->tabs()->setCurrentIndex(int(captions.size()) - 1);
+        for (const char* name : {"mdate1", "person_list", "m_calc", "m_sanad"}) {
+            auto* w = screen->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(w, nullptr) << name;
+            EXPECT_TRUE(w->isVisible()) << name;
+            EXPECT_FALSE(screen->tabs()->isAncestorOf(w)) << name;
+        }
+        screen->close();
+    }
+}
+
 // The purchase tax analysis offers the receipt natures that begin with "خريد", none chosen at
 // first (every nature) and again after clearing; typing does not move the choice.
 TEST_P(report_screens_test, purchase_analysis_offers_the_purchase_natures_with_none_chosen) {
@@ -987,6 +1019,36 @@ TEST_P(report_screens_test, an_attribute_book_grid_shows_the_book_s_own_columns)
                   QString::fromLatin1(book) != QStringLiteral("sale_book_serial"));
         delete screen;
     }
+}
+
+// The serial books show a right-aligned cell without the blanks around its text; a column aligned
+// otherwise keeps them.
+TEST_P(report_screens_test, a_serial_book_trims_its_right_aligned_cells) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "company) VALUES (2, 1, '702', '1403/02/16', 1, '1002', '1', '01', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+                               "sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) VALUES "
+                               "(2, 1, 1, '1403/02/16', 'P1', 1, 10, 10, 0, 10, 0, '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, serial_out, company) "
+                               "VALUES (2, 1, 'P1', '  A7  ', ' B7 ', 1)"));
+    auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_serial")));
+    screen->show();
+    widgets::data_grid* g = screen->grid(1);
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    g->set_column_alignment(QStringLiteral("serial_out"), widgets::cell_alignment::centre);
+    int row = -1;
+    for (int i = 0; i < g->row_count(); ++i)
+        if (g->source().text_at(i, QStringLiteral("serial_in")).contains(QStringLiteral("A7"))) row = i;
+    ASSERT_GE(row, 0);
+    const auto shown = [g, row](const char* column) {
+        return g->model()->index(row, g->column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString();
+    };
+    EXPECT_EQ(shown("serial_in"), QStringLiteral("A7"));
+    EXPECT_EQ(shown("serial_out"), QStringLiteral(" B7 "));
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    delete screen;
 }
 
 // The sales attribute book draws a return's line in red with its quantity below zero and a zero

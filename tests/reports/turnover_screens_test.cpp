@@ -266,7 +266,7 @@ TEST_P(turnover_screens_test, the_column_beside_the_code_is_trimmed_and_the_name
         auto* screen = new reports::turn_part_screen(s, report_side::sale, kind);
         screen->show();
         set_year(screen);
-        screen->tabs()->setCurrentIndex(1);
+        screen->tabs()->setCurrentIndex(screen->tabs()->indexOf(screen->grid(1)->parentWidget()));
         ASSERT_TRUE(screen->calculate());
         ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
         widgets::data_grid* g = screen->grid(1);
@@ -321,7 +321,7 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
     auto* screen = new reports::turn_part_screen(s, report_side::kharid, turn_part_kind::breakdown);
     screen->show();
     set_year(screen);
-    screen->tabs()->setCurrentIndex(1);
+    screen->tabs()->setCurrentIndex(0);
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_GT(screen->grid(1)->row_count(), 0);
@@ -354,24 +354,25 @@ TEST_P(turnover_screens_test, each_item_turnover_screen_has_its_own_buttons) {
         ASSERT_TRUE(screen->calculate());
         ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     };
-    calculate_tab(2);
+    // Tabs 0, 1 and 2 hold the expiry-date, production-date and lot grids.
+    calculate_tab(1);
     ASSERT_GT(screen->grid(2)->row_count(), 0);
     EXPECT_EQ(screen->open_cardex(), QString());
-    calculate_tab(1);
-    screen->tabs()->setCurrentIndex(3);
+    calculate_tab(0);
+    screen->tabs()->setCurrentIndex(2);
     EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
     // A calculated grid with no row chosen hands over its first row's item.
-    screen->tabs()->setCurrentIndex(2);
+    screen->tabs()->setCurrentIndex(1);
     EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
     screen->grid(2)->set_current(0, u"part"_s);
     EXPECT_EQ(screen->open_cardex(), u"sale_cardex_part"_s);
     EXPECT_EQ(handed, (QStringList{QString(), u"P1"_s, u"P1"_s}));
-    // The buttons stand in sight on each tab, and with the filter tab in front the tab last in
-    // front is calculated.
-    screen->tabs()->setCurrentIndex(3);
+    // The filters and the buttons stand in sight above and under every tab.
+    screen->tabs()->setCurrentIndex(2);
     EXPECT_TRUE(screen->findChild<QPushButton*>(u"m_calc"_s)->isVisible());
+    EXPECT_TRUE(screen->findChild<QWidget*>(u"mexpire_date1"_s)->isVisible());
     EXPECT_EQ(screen->grid(3)->row_count(), 0);
-    calculate_tab(0);
+    calculate_tab(2);
     EXPECT_GT(screen->grid(3)->row_count(), 0);
     screen->close();
     screen_registry::remove(u"sale_cardex_part"_s);

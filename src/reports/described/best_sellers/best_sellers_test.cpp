@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "library/print_layouts.h"
 #include "masterdata/masterdata_fixture.h"
+#include "platform/report/layout_store.h"
 #include "platform/report/report_preview.h"
 #include "platform/widgets/data_grid.h"
 #include "reports/profit_printing.h"
@@ -56,6 +58,37 @@ TEST_P(sale_best_test, the_printed_ranking_keeps_its_order_whatever_the_grid_sho
     EXPECT_EQ(test_db::texts_of(preview->document(), u"part"_s), ranked);
     EXPECT_EQ(test_db::texts_of(preview->document(), u"radif"_s), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
     preview->close();
+}
+
+// The stock values at sale prices: the date and the code on the filter panel, the class and the
+// group on a panel of their own; the last-price screen has its extra caption "تا تاريخ"; the
+// printout's footer carries the page total of the values alone.
+TEST_P(sale_best_test, the_stock_value_screens_keep_their_panels_captions_and_footer) {
+    for (const bool last_price : {false, true}) {
+        SCOPED_TRACE(last_price);
+        auto* screen = new reports::described_report(s, reports::sale_inv_stock_report(last_price));
+        screen->show();
+        wait_run(screen);
+        auto* second = screen->findChild<QWidget*>(u"SSPanel2"_s);
+        ASSERT_NE(second, nullptr);
+        for (const char* name : {"mtabag", "mgroup", "mtabag_caption", "mgroup_caption"})
+            EXPECT_TRUE(second->isAncestorOf(screen->findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+        for (const char* name : {"mdate1", "mnum_part"})
+            EXPECT_FALSE(second->isAncestorOf(screen->findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+        auto* extra = screen->findChild<QLabel*>(u"Label13"_s);
+        EXPECT_EQ(extra != nullptr, last_price);
+        if (extra) {
+            EXPECT_EQ(extra->text(), u"تا تاريخ"_s);
+        }
+        const report::layout l =
+            report::builtin_layout(last_price ? u"sale_inv_stock_LAST_price_rep"_s : u"sale_inv_stock_price_rep"_s);
+        const report::section* footer = l.first_section(report::section_kind::page_footer);
+        ASSERT_NE(footer, nullptr);
+        ASSERT_EQ(footer->controls.size(), 1u);
+        EXPECT_EQ(footer->controls.front().data_field, u"amount"_s);
+        EXPECT_EQ(footer->controls.front().summary, report::summary_kind::page);
+        screen->close();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(sale_best_test);

@@ -1,5 +1,8 @@
 #include "reports/described/best_sellers/sale_best_screen.h"
 
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <cmath>
 
@@ -7,6 +10,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/best_sellers_query.h"
+#include "reports/described_report.h"
 #include "reports/described_reports.h"
 #include "reports/report_screen_parts.h"
 #include "library/input_checks.h"
@@ -136,6 +140,30 @@ report_description sale_inv_stock_report(bool last_price) {
         r.grids.emplace_back(1, s.rows);
         r.totals.push_back({u"sum_amount"_s, s.total, u"###,###"_s});
         return r;
+    };
+    d.built = [last_price](described_report& r) {
+        QGridLayout* g = r.fields_grid();
+        QWidget* page = r.field(u"mdate1"_s)->parentWidget();
+        // The class and group stand on a panel of their own under the date and the code.
+        auto* panel = new QFrame(page);
+        panel->setObjectName(u"SSPanel2"_s);
+        auto* inner = new QGridLayout(panel);
+        inner->setContentsMargins(0, 0, 0, 0);
+        int row = 0;
+        for (const QString& name : {u"mtabag"_s, u"mgroup"_s}) {
+            QWidget* caption = page->findChild<QWidget*>(name + u"_caption"_s);
+            QWidget* field = r.field(name);
+            g->removeWidget(caption);
+            g->removeWidget(field);
+            inner->addWidget(caption, row, 0);
+            inner->addWidget(field, row++, 1);
+        }
+        g->addWidget(panel, 2, 0, 2, 2);
+        if (last_price) {
+            auto* l = new QLabel(u"تا تاريخ"_s, page);
+            l->setObjectName(u"Label13"_s);
+            g->addWidget(l, 0, 2);
+        }
     };
     d.layout = last_price ? u"sale_inv_stock_LAST_price_REP"_s : u"sale_inv_stock_price_REP"_s;
     return d;

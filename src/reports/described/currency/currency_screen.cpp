@@ -1,5 +1,6 @@
 #include "reports/described/currency/currency_screen.h"
 
+#include <array>
 #include <stdexcept>
 
 #include "library/session_state.h"
@@ -20,24 +21,27 @@ struct member {
     const char16_t* layout;  // empty: none
     const char16_t* leaf;    // the launcher leaf's caption
     const char16_t* before;  // the caption of the leaf it stands before
+    // The designed widths in twips of the grid's five columns: rial amount, currency amount,
+    // currency kind, name and code.
+    std::array<int, 5> widths;
 };
 
 const std::vector<member>& members() {
     static const std::vector<member> m = {
         {currency_key::part, report_side::sale, u"sale_part_dollar", u"گزارش فروش ارزي بريز كالاها & فروش",
-         u"SALE_part_dollar_REP", u"گزارش فروشهاي ارزي بريز كالاها", u"گزارش فروشهاي ارزي بريز مراكز فروش"},
+         u"SALE_part_dollar_REP", u"گزارش فروشهاي ارزي بريز كالاها", u"گزارش فروشهاي ارزي بريز مراكز فروش", {2831, 2858, 1773, 6376, 3254}},
         {currency_key::header_center, report_side::sale, u"sale_center_dollar", u"گزارش فروش ارزي مراكز فروش & فروش",
-         u"SALE_CENTER_dollar_REP", u"گزارش فروشهاي ارزي بريز مراكز فروش", u"گزارش فروشهاي ارزي بريز خريداران"},
+         u"SALE_CENTER_dollar_REP", u"گزارش فروشهاي ارزي بريز مراكز فروش", u"گزارش فروشهاي ارزي بريز خريداران", {2831, 2910, 1852, 6297, 1984}},
         {currency_key::person, report_side::sale, u"sale_person_dollar", u"گزارش فروش ارزي بريز خريداران & فروش",
-         u"SALE_PERSON_dollar_REP", u"گزارش فروشهاي ارزي بريز خريداران", u"ليست بدهکاران ارزي"},
+         u"SALE_PERSON_dollar_REP", u"گزارش فروشهاي ارزي بريز خريداران", u"ليست بدهکاران ارزي", {2831, 2858, 1773, 6562, 1984}},
         {currency_key::part, report_side::kharid, u"kharid_part_dollar", u"گزارش خريد ارزي بريز كالاها & خريد",
-         u"kharid_part_dollar_REP", u"گزارش خريدهاي ارزي بريز كالا", u"گزارش خريدهاي ارزي براي پروژه ها"},
+         u"kharid_part_dollar_REP", u"گزارش خريدهاي ارزي بريز كالا", u"گزارش خريدهاي ارزي براي پروژه ها", {2831, 2858, 1773, 6509, 3069}},
         {currency_key::line_center, report_side::kharid, u"kharid_center_dollar", u"گزارش خريد ارزي براي مراكز & خريد",
-         u"", u"گزارش خريدهاي ارزي براي مراكز", u"گزارش خريدهاي ارزي بريز فروشندگان"},
+         u"", u"گزارش خريدهاي ارزي براي مراكز", u"گزارش خريدهاي ارزي بريز فروشندگان", {2831, 2910, 1852, 6297, 2143}},
         {currency_key::projeh, report_side::kharid, u"kharid_projeh_dollar", u"گزارش خريد ارزي براي پروژه ها & خريد",
-         u"", u"گزارش خريدهاي ارزي براي پروژه ها", u"گزارش خريدهاي ارزي براي مراكز"},
+         u"", u"گزارش خريدهاي ارزي براي پروژه ها", u"گزارش خريدهاي ارزي براي مراكز", {2831, 2858, 1773, 6588, 1984}},
         {currency_key::person, report_side::kharid, u"kharid_person_dollar", u"گزارش خريد ارزي بريز فروشندگان & خريد",
-         u"kharid_PERSON_dollar_REP", u"گزارش خريدهاي ارزي بريز فروشندگان", u"ليست بستانکاران ارزي"},
+         u"kharid_PERSON_dollar_REP", u"گزارش خريدهاي ارزي بريز فروشندگان", u"ليست بستانکاران ارزي", {2831, 2858, 1773, 6588, 1984}},
     };
     return m;
 }
@@ -80,30 +84,31 @@ report_description currency_screen::description(currency_key key, report_side si
          .exclusive_with = u"mby_pass_only"_s},
         {.kind = filter_kind::check, .name = u"mby_pass_only"_s, .caption = u"فقط مرجوعي"_s, .row = 2, .in_line = true},
     };
+    const auto w = [&m](int i) { return from_twips(m.widths[size_t(i)]); };
     std::vector<widgets::grid_column> columns = {
-        report_column(u"amount"_s, sale ? u"مبلغ فروش ريالي"_s : u"مبلغ خريد ريالي"_s, 190, u"###,###"_s),
-        report_column(u"dollar"_s, sale ? u"مبلغ فروش ارزي"_s : u"مبلغ خريد ارزي"_s, 190, u"###,###.##"_s),
-        report_column(u"no_dollar"_s, u"نوع ارز"_s, 120)};
+        report_column(u"amount"_s, sale ? u"مبلغ فروش ريالي"_s : u"مبلغ خريد ريالي"_s, w(0), u"###,###"_s),
+        report_column(u"dollar"_s, sale ? u"مبلغ فروش ارزي"_s : u"مبلغ خريد ارزي"_s, w(1), u"###,###.##"_s),
+        report_column(u"no_dollar"_s, u"نوع ارز"_s, w(2))};
     switch (key) {
     case currency_key::part:
-        columns.push_back(report_column(u"part_name"_s, u"نام كالا"_s, 420));
-        columns.push_back(report_column(u"part"_s, u"كد كالا"_s, 200));
+        columns.push_back(report_column(u"part_name"_s, u"نام كالا"_s, w(3)));
+        columns.push_back(report_column(u"part"_s, u"كد كالا"_s, w(4)));
         break;
     case currency_key::header_center:
-        columns.push_back(report_column(u"center_name"_s, u"نام مرکز فروش"_s, 420));
-        columns.push_back(report_column(u"center"_s, u"کد مرکز فروش"_s, 130));
+        columns.push_back(report_column(u"center_name"_s, u"نام مرکز فروش"_s, w(3)));
+        columns.push_back(report_column(u"center"_s, u"کد مرکز فروش"_s, w(4)));
         break;
     case currency_key::line_center:
-        columns.push_back(report_column(u"center_name"_s, u"نام مركز"_s, 420));
-        columns.push_back(report_column(u"center"_s, u"كد مركز"_s, 140));
+        columns.push_back(report_column(u"center_name"_s, u"نام مركز"_s, w(3)));
+        columns.push_back(report_column(u"center"_s, u"كد مركز"_s, w(4)));
         break;
     case currency_key::projeh:
-        columns.push_back(report_column(u"projeh_name"_s, u"نام پروژه"_s, 430));
-        columns.push_back(report_column(u"projeh"_s, u"كد پروژه"_s, 130));
+        columns.push_back(report_column(u"projeh_name"_s, u"نام پروژه"_s, w(3)));
+        columns.push_back(report_column(u"projeh"_s, u"كد پروژه"_s, w(4)));
         break;
     case currency_key::person:
-        columns.push_back(report_column(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, 430));
-        columns.push_back(report_column(u"person"_s, sale ? u"كد خريدار"_s : u"كد فروشنده"_s, 130));
+        columns.push_back(report_column(u"person_name"_s, sale ? u"نام خريدار"_s : u"نام فروشنده"_s, w(3)));
+        columns.push_back(report_column(u"person"_s, sale ? u"كد خريدار"_s : u"كد فروشنده"_s, w(4)));
         break;
     }
     const QString amount_total = key == currency_key::header_center ? u"SUM_AMOUNT"_s : u"sum_amount"_s;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <array>
 
 #include "library/print_layouts.h"
 #include "masterdata/masterdata_fixture.h"
@@ -66,6 +67,34 @@ TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_p
     // The centre and project purchase screens have no layout.
     EXPECT_TRUE(reports::currency_screen::layout_name(currency_key::projeh, report_side::kharid).isEmpty());
     EXPECT_TRUE(reports::currency_screen::layout_name(currency_key::line_center, report_side::kharid).isEmpty());
+}
+
+// Each breakdown's grid columns are as wide as designed: the twips of its five columns (rial
+// amount, currency amount, currency kind, name, code) at 15 twips to the pixel.
+TEST(currency_columns, the_grid_columns_take_their_designed_widths) {
+    using reports::currency_key;
+    struct row {
+        currency_key key;
+        report_side side;
+        std::array<int, 5> twips;
+    };
+    const row rows[] = {
+        {currency_key::part, report_side::sale, {2831, 2858, 1773, 6376, 3254}},
+        {currency_key::part, report_side::kharid, {2831, 2858, 1773, 6509, 3069}},
+        {currency_key::header_center, report_side::sale, {2831, 2910, 1852, 6297, 1984}},
+        {currency_key::line_center, report_side::kharid, {2831, 2910, 1852, 6297, 2143}},
+        {currency_key::projeh, report_side::kharid, {2831, 2858, 1773, 6588, 1984}},
+        {currency_key::person, report_side::sale, {2831, 2858, 1773, 6562, 1984}},
+        {currency_key::person, report_side::kharid, {2831, 2858, 1773, 6588, 1984}},
+    };
+    for (const row& r : rows) {
+        const reports::report_description d = reports::currency_screen::description(r.key, r.side);
+        SCOPED_TRACE(d.name.toStdString());
+        ASSERT_EQ(d.grids.size(), 1u);
+        const auto& columns = d.grids.front().columns;
+        ASSERT_EQ(columns.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) EXPECT_EQ(columns[i].width, r.twips[i] / 15) << columns[i].name.toStdString();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(currency_screens_test);

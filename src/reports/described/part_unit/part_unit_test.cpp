@@ -13,6 +13,7 @@
 #include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "report_screen_test.h"
 #include "reports/book_fixture.h"
@@ -189,6 +190,11 @@ TEST_P(part_unit_test, the_screen_shows_a_returned_row_red_without_its_sign_and_
     }
     EXPECT_EQ(cell(1, u"part_name"_s, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
     EXPECT_NE(cell(0, u"part_name"_s, Qt::ForegroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    // The warehouse list shows the code, then the name.
+    std::vector<std::pair<QString, QString>> shown;
+    for (const widgets::grid_column& c : screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->list().columns())
+        if (c.visible) shown.emplace_back(c.name, c.caption);
+    EXPECT_EQ(shown, (std::vector<std::pair<QString, QString>>{{u"serial"_s, u"كد انبار"_s}, {u"name"_s, u"نام انبار"_s}}));
     screen->close();
 }
 
