@@ -190,8 +190,11 @@ report_filter analysis_where(const db::dialect& d, int company, const person_ana
             w.add_fixed(u"TRIM(s.stock) = ?"_s, {f.stock.trimmed()});
         }
     }
-    if (!f.tabag.trimmed().isEmpty()) w.add(u"p.tabag"_s, op::eq, f.tabag.trimmed());
-    if (!f.group.trimmed().isEmpty()) w.add(u"p.band"_s, op::eq, f.group.trimmed());
+    // The sales screen compares the trimmed class and group, the purchase screen the texts as
+    // typed.
+    const bool sale = f.side == report_side::sale;
+    if (!f.tabag.trimmed().isEmpty()) w.add(u"p.tabag"_s, op::eq, sale ? f.tabag.trimmed() : f.tabag);
+    if (!f.group.trimmed().isEmpty()) w.add(u"p.band"_s, op::eq, sale ? f.group.trimmed() : f.group);
     const QString pattern = f.part_pattern.trimmed();
     if (!pattern.isEmpty() && pattern != u"%"_s) w.add(u"sr.part"_s, op::like, pattern);
     // SQLite keeps the widened line quantity (and money) as decimal text; it is compared as a number.

@@ -230,6 +230,8 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
       side_(side) {
     const bool sale = side == report_side::sale;
     clear_button()->hide();
+    // A run refreshes the rows under the columns as the user placed them.
+    keep_layouts_at_run();
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     auto [d1, d2] = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
@@ -363,6 +365,11 @@ void person_analysis_screen::show_items() {
     if (steps_held_ || g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
+    // The person's items are read under the busy pointer.
+    begin_busy();
+    struct busy_end {
+        ~busy_end() { end_busy(); }
+    } done;
     grid(2)->bind(person_analysis_items(*s.conn, s.company, filters(), g->source().text_at(row, u"person"_s)));
 }
 

@@ -117,13 +117,14 @@ TEST_P(person_report_screens_test, the_purchase_detail_has_no_additions_and_list
 }
 
 TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_prints_its_items_with_sums) {
+    s.layout_report_folder = QDir(database().folder()).filePath(u"grd"_s);
     for (report_side side : {report_side::sale, report_side::kharid}) {
         auto* screen = open<reports::person_analysis_screen>(side);
         // The warehouse list shows the code, then the name.
-        std::vector<std::pair<QString, QString>> shown;
+        std::vector<std::pair<QString, QString>> warehouse_columns;
         for (const widgets::grid_column& c : screen->findChild<widgets::lookup_combo*>(u"stock_list"_s)->list().columns())
-            if (c.visible) shown.emplace_back(c.name, c.caption);
-        EXPECT_EQ(shown,
+            if (c.visible) warehouse_columns.emplace_back(c.name, c.caption);
+        EXPECT_EQ(warehouse_columns,
                   (std::vector<std::pair<QString, QString>>{{u"serial"_s, u"كد انبار"_s}, {u"name"_s, u"نام انبار"_s}}));
         if (side == report_side::kharid) {
             EXPECT_EQ(column(screen->grid(1), u"amount"_s), u"5000"_s);
@@ -134,10 +135,16 @@ TEST_P(person_report_screens_test, the_analysis_breaks_the_person_down_and_print
         widgets::data_grid *g1 = screen->grid(1), *g2 = screen->grid(2);
         EXPECT_EQ(column(g1, u"quantity"_s), u"4,7"_s);
         EXPECT_EQ(column(g2, u"fee"_s), u"366.67,400"_s);
-        // A letter chosen before a run narrows the new rows too.
+        // A run keeps the columns where the user placed them; a letter chosen before it narrows
+        // the new rows too.
+        const QStringList placed = g1->visual_order();
+        g1->move_column(placed.last(), 0);
+        const QStringList moved = g1->visual_order();
+        ASSERT_NE(moved, placed);
         screen->filter_letter(u"ر"_s);
         ASSERT_TRUE(screen->calculate());
         wait_run(screen);
+        EXPECT_EQ(g1->visual_order(), moved);
         EXPECT_EQ(column(g1, u"person"_s), u"1002"_s);
         screen->filter_letter(u"همه"_s);
         EXPECT_EQ(column(g1, u"person"_s), u"1001,1002"_s);

@@ -2,6 +2,8 @@
 // on both back-ends.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "person_report_fixture.h"
 #include "platform/db/connection.h"
 #include "reports/currency_query.h"
@@ -231,6 +233,18 @@ TEST_P(person_report_test, the_analysis_sums_each_persons_lines_under_the_filter
     EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, analysis()),
                     {u"person"_s, u"person_name"_s, u"no_person"_s, u"char_name"_s}),
               u"1001 احمدي علي 1 ا; 1002 رضايي علي 2 ر"_s);
+    // The sales screen compares the class trimmed, the purchase screen as typed.
+    conn().exec(u"UPDATE stock_part SET tabag = 'ب' WHERE number = 'P1'"_s);
+    for (const auto& [side, typed, persons] :
+         {std::tuple{report_side::sale, u" ب "_s, u"1001 3 1100"_s}, std::tuple{report_side::kharid, u"ب"_s, u"2001 10 5000"_s},
+          std::tuple{report_side::kharid, u"ب "_s, QString()}}) {
+        reports::person_analysis_filters f = analysis();
+        f.side = side;
+        f.tabag = typed;
+        EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, f), {u"person"_s, u"quantity"_s, u"amount"_s}), persons)
+            << typed.toStdString();
+    }
+    conn().exec(u"UPDATE stock_part SET tabag = '' WHERE number = 'P1'"_s);
     // An invoice without a cancellation mark counts; the cancelled invoice 4 still does not.
     conn().exec(u"UPDATE sale_book SET batel = NULL WHERE no_sanad = 1 AND serial IN (2, 3)"_s);
     EXPECT_EQ(table(reports::person_analysis_persons(conn(), 1, analysis()), {u"person"_s, u"quantity"_s, u"amount"_s}),

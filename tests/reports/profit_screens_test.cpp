@@ -2,6 +2,7 @@
 // profit_fixture.h: rows, totals and their colours, the letter filter, the invoice tab, the
 // buttons' rights and the printed layouts.
 #include <array>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -101,6 +102,22 @@ TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_a
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 1);
     EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"600"_s);
+}
+
+// The province and city screens keep a layout file of their summary grid alone; the centre
+// screen one of its invoice list as well.
+TEST_P(profit_screens_test, the_place_screens_keep_the_layout_files_of_their_own_grids) {
+    s.layout_report_folder = QDir(database().folder()).filePath(u"grd_places"_s);
+    for (const auto& [key, name, list_file] : {std::tuple{profit_key::ostan, u"sale_sood_ostan"_s, false},
+                                               std::tuple{profit_key::city, u"sale_sood_city"_s, false},
+                                               std::tuple{profit_key::center, u"sale_sood_center"_s, true}}) {
+        SCOPED_TRACE(name.toStdString());
+        auto* screen = open_for_year<reports::sale_sood_screen>(key);
+        const QDir folder(s.layout_report_folder);
+        EXPECT_TRUE(folder.exists(name + u".grd"_s));
+        EXPECT_EQ(folder.exists(name + u"1.grd"_s), list_file);
+        screen->close();
+    }
 }
 
 // A run leaves no row chosen; the first row stands for the chosen one, as on the other report

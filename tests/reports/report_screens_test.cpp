@@ -1024,11 +1024,8 @@ TEST_P(report_screens_test, an_attribute_book_grid_shows_the_book_s_own_columns)
 // The serial books show a right-aligned cell without the blanks around its text; a column aligned
 // otherwise keeps them.
 TEST_P(report_screens_test, a_serial_book_trims_its_right_aligned_cells) {
-    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
-                               "company) VALUES (2, 1, '702', '1403/02/16', 1, '1002', '1', '01', 1)"));
-    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
-                               "sum_takhfif_row, sum_mandeh, sum_arzesh_row, description, company) VALUES "
-                               "(2, 1, 1, '1403/02/16', 'P1', 1, 10, 10, 0, 10, 0, '', 1)"));
+    // A unit serial of the fixture's invoice 2 (item P1), stored with blanks.
+    book_test::create_serial_table(conn());
     conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, serial_out, company) "
                                "VALUES (2, 1, 'P1', '  A7  ', ' B7 ', 1)"));
     auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_serial")));
