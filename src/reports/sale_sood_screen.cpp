@@ -355,6 +355,9 @@ sale_sood_month_screen::sale_sood_month_screen(session_state& s, QWidget* parent
     count->setObjectName(u"rec_count"_s);
     filter_grid()->addWidget(count_caption, 0, 0);
     filter_grid()->addWidget(count, 0, 1);
+    filter_grid()->setColumnStretch(2, 1);
+    // The screen has no filters: the captions and the calculate button stand above the months.
+    filters_above_tabs();
     guarded(this, u"load"_s, [this] { load_layouts(); });
     calculate();
 }

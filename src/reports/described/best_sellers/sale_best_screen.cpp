@@ -149,6 +149,7 @@ report_description sale_inv_stock_report(bool last_price) {
         panel->setObjectName(u"SSPanel2"_s);
         auto* inner = new QGridLayout(panel);
         inner->setContentsMargins(0, 0, 0, 0);
+        inner->setColumnStretch(1, 1);  // the boxes take the width, as on the panel above
         int row = 0;
         for (const QString& name : {u"mtabag"_s, u"mgroup"_s}) {
             QWidget* caption = page->findChild<QWidget*>(name + u"_caption"_s);
