@@ -283,6 +283,13 @@ void keep_no_saved_layout(widgets::data_grid* grid) {
     if (grid) grid->setProperty("screen layout", true);
 }
 
+void write_missing_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
+    if (folder.isEmpty() || !grid) return;
+    const QString path = QDir(folder).filePath(file);
+    if (QFileInfo::exists(path) || !QDir().mkpath(folder)) return;
+    grid->save_layout(path);
+}
+
 bool has_screen_layout(const widgets::data_grid* grid) {
     return grid && grid->property("screen layout").toBool();
 }

@@ -59,6 +59,9 @@ void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, cons
 // The same for a grid that only reads a saved layout: taken from `file` when it exists, nothing
 // written when it does not.
 void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
+// For a grid whose designed layout is the user's starting file but is never read back: writes the
+// layout to `file` in `folder` when no such file is there; an existing file stays as it is.
+void write_missing_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
 // Whether the screen itself gave `grid` its saved layout (use_saved_grid_layout): the main window
 // then leaves the grid as the screen made it, so that what the screen set after the layout (the
 // settings' hidden columns, its own captions) stays.

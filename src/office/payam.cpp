@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 #include "library/cartable_link.h"
 #include "library/jalali_calendar.h"
@@ -22,6 +23,7 @@
 #include "office/message_view.h"
 #include "office/office_kinds.h"
 #include "office/referral_grid.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -159,7 +161,22 @@ payam::payam(QWidget* parent) : QWidget(parent), store_(office_context::from(cur
     auto* settings = new QWidget(tabs_);
     build_settings(settings);
     tabs_->addTab(settings, u("تنظيمات اعمال شده"));
-    for (int i = 0; i < tabs_->count(); ++i) tabs_->setTabToolTip(i, tabs_->tabText(i));
+    // The tabs show pictures; each tab's name is its tool tip, and the strip's while it is current.
+    const widgets::picture tab_pictures[] = {widgets::picture::stored,  widgets::picture::final_document,
+                                             widgets::picture::moved,   widgets::picture::person,
+                                             widgets::picture::request, widgets::picture::ledger,
+                                             widgets::picture::remark,  widgets::picture::folder,
+                                             widgets::picture::search};
+    for (int i = 0; i < tabs_->count(); ++i) {
+        tabs_->setTabToolTip(i, tabs_->tabText(i));
+        if (i < int(std::size(tab_pictures))) tabs_->setTabIcon(i, widgets::picture_of(tab_pictures[i]));
+        tabs_->setTabText(i, QString());
+    }
+    tabs_->setToolTip(tabs_->tabToolTip(tabs_->currentIndex()));
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        tabs_->setTabText(i, QString());
+        tabs_->setToolTip(tabs_->tabToolTip(i));
+    });
     connect(tabs_->tabBar(), &QTabBar::tabBarDoubleClicked, this, [this](int i) { refresh(i); });
     // An answer given in a review screen opened from here marks its row.
     cartable_link::set_answer_listener([this](qint64 inbox, const QString& answer) { mark_answered(inbox, answer); });
@@ -324,8 +341,10 @@ void payam::load() {
 void payam::fill_row_list(widgets::data_grid* grid, const std::vector<inbox_row>& rows) {
     grid->set_redraw(false);
     grid->clear_rows();
+    // Contracts are named in the user's own received list only; the substitute list shows the code.
+    const bool received = grid == received_;
     for (const inbox_row& r : rows)
-        grid->add_row({QString::number(r.serial), kind_display(r.no, true), r.sent_time, r.olaviat, r.faras, r.aghdam,
+        grid->add_row({QString::number(r.serial), kind_display(r.no, received), r.sent_time, r.olaviat, r.faras, r.aghdam,
                        r.mozoh, QString(), QString::number(r.radif), QString::number(r.sanad), r.pasokh, r.status,
                        r.pasokh2});
     grid->set_redraw(true);

@@ -42,6 +42,7 @@
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/number_fields.h"
 
 namespace office {
 
@@ -197,7 +198,11 @@ void payam::build_requests(QWidget* page) {
     {  // 5 money
         QFormLayout* f = panel(u("درخواست وجه"));
         QWidget* w = f->parentWidget();
-        f->addRow(u("مبلغ درخواستي"), amount(w, "mmoney", 15, 2));
+        // The amount is edited bare and shown grouped and rounded to whole rials once left, so
+        // that the request text quotes the amount the request stores.
+        QLineEdit* money = widgets::text_box(w, "mmoney");
+        (new widgets::number_fields(w))->add(money, widgets::number_fields::whole());
+        f->addRow(u("مبلغ درخواستي"), money);
         for (auto [name, caption, items] : {std::tuple{"mcenter", "مرکز", centres}, std::tuple{"mprojeh", "پروژه", projects},
                                             std::tuple{"mgharar", "قرارداد", contracts}}) {
             QComboBox* c = combo(w, name, items, true);

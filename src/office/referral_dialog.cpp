@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/list_refresh.h"
@@ -77,6 +78,8 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
     grid_ = new referral_grid(false, page);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     v->addWidget(grid_, 1);
+    // The grid's designed layout is the user's starting layout file; the dialog never reads it.
+    write_missing_grid_layout(current_session().layout_report_folder, grid_, objectName() + QStringLiteral(".grd"));
 
     auto* buttons = new QHBoxLayout;
     auto* pick = new QPushButton(QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات"), this);
@@ -110,11 +113,25 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
     });
     // A subject is picked from the list: a typed text passes only as the entry last picked.
     require_current_item(subject_, this);
-    filter_items_on_f9(subject_);
+    // In the report's dialog a narrowed subject list stays narrowed once closed, until it opens again.
+    filter_items_on_f9(subject_, report ? f9_narrowing::until_next_opening : f9_narrowing::until_closed);
     connect(pick, &QPushButton::clicked, this, [this] { transfer(pick_recipients(this)); });
     connect(ok, &QPushButton::clicked, this, [this] { send(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     resize(640, report ? 520 : 420);
+}
+
+void referral_dialog::changeEvent(QEvent* e) {
+    // Each time the dialog becomes active its grid takes black text on light blue, in rows 300
+    // twips high.
+    if (screen_activated(this, e)) {
+        QPalette p = grid_->palette();
+        p.setColor(QPalette::Base, QColor(192, 192, 255));
+        p.setColor(QPalette::Text, Qt::black);
+        grid_->setPalette(p);
+        set_row_height_twips(grid_, 300);
+    }
+    QDialog::changeEvent(e);
 }
 
 referral_dialog::~referral_dialog() {

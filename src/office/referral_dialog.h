@@ -37,6 +37,7 @@ public:
 
 protected:
     void done(int r) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     mode mode_;

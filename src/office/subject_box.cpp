@@ -25,19 +25,26 @@ void show_rows(QListView* rows, const QString& text) {
 // nothing of it.
 class f9_filter : public QObject {
 public:
-    f9_filter(QObject* owner, QComboBox* box, QListView* rows)
-        : QObject(owner), box_(box), rows_(rows), popup_(rows ? rows->window() : nullptr) {}
+    f9_filter(QObject* owner, QComboBox* box, QListView* rows, f9_narrowing lasts)
+        : QObject(owner), box_(box), rows_(rows), popup_(rows ? rows->window() : nullptr), lasts_(lasts) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == popup_ && e->type() == QEvent::Hide) {
-            show_rows(rows_, {});  // the list opens whole the next time
+        if (watched == popup_) {
+            // The list opens whole the next time: cleared as it closes, or as it opens again
+            // other than by F9.
+            const QEvent::Type clears = lasts_ == f9_narrowing::until_closed ? QEvent::Hide : QEvent::Show;
+            if (e->type() == clears && !narrowing_) show_rows(rows_, {});
             return false;
         }
-        if (watched != popup_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F9 && box_) {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F9 && box_) {
             const QString typed = box_->currentText();
             show_rows(rows_, typed.trimmed());
-            if (!typed.trimmed().isEmpty()) box_->showPopup();
+            if (!typed.trimmed().isEmpty()) {
+                narrowing_ = true;
+                box_->showPopup();
+                narrowing_ = false;
+            }
             box_->setEditText(typed);
             return true;
         }
@@ -48,14 +55,16 @@ private:
     QPointer<QComboBox> box_;
     QPointer<QListView> rows_;
     QPointer<QWidget> popup_;
+    f9_narrowing lasts_;
+    bool narrowing_ = false;
 };
 
 }  // namespace
 
-void filter_items_on_f9(QComboBox* box) {
+void filter_items_on_f9(QComboBox* box, f9_narrowing lasts) {
     if (!box || !box->lineEdit()) return;
     auto* rows = qobject_cast<QListView*>(box->view());
-    auto* filter = new f9_filter(box->lineEdit(), box, rows);
+    auto* filter = new f9_filter(box->lineEdit(), box, rows, lasts);
     box->lineEdit()->installEventFilter(filter);
     if (rows) rows->window()->installEventFilter(filter);
 }

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -790,6 +792,155 @@ TEST_P(office_screen_test, the_settings_keep_the_period_as_typed_and_the_general
         auto* t = field<QTextEdit>(cartable, box);
         t->setPlainText(QString(1200, QLatin1Char('x')));
         EXPECT_EQ(t->toPlainText().size(), most) << box;
+    }
+}
+
+// A contract (kind 30) is named in the user's own received list only; the substitute's list, the
+// same rows for the user he stands in for, shows the code. Kind 8 has no name anywhere.
+TEST_P(office_screen_test, only_the_received_list_names_a_contract_and_kind_8_shows_its_code) {
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {sender, receiver});
+    for (const QString& to : {sender, receiver}) {
+        office_test::add_inbox(conn(), to == sender ? 1 : 3, QStringLiteral("1403/05/01"), to, receiver, QStringLiteral("30"));
+        office_test::add_inbox(conn(), to == sender ? 2 : 4, QStringLiteral("1403/05/02"), to, receiver, QStringLiteral("8"));
+    }
+    office::payam cartable;
+    auto kinds = [](const widgets::data_grid* g) {
+        QStringList out;
+        for (int r = 0; r < g->row_count(); ++r) out << g->text(r, QStringLiteral("no"));
+        return out;
+    };
+    EXPECT_EQ(kinds(cartable.received()), (QStringList{u("قراردادها"), QStringLiteral("8")}));
+    EXPECT_EQ(kinds(cartable.substitute()), (QStringList{QStringLiteral("30"), QStringLiteral("8")}));
+}
+
+// The cartable's tabs show pictures; a tab's name is its tool tip and the strip's while it is current.
+TEST_P(office_screen_test, the_cartable_tabs_show_pictures_with_their_names_as_tips) {
+    office::payam cartable;
+    QTabWidget* tabs = cartable.tabs();
+    const char* names[] = {"پيامهاي رسيده", "پيامهاي قديمي پاسخ داده شده", "پيامهاي ارسالي", " شخص جايگزين",
+                           "برگه درخواست", "دفتر تلفن", "دفتر يادداشت", "اسناد شخصي", "تنظيمات اعمال شده"};
+    ASSERT_EQ(tabs->count(), int(std::size(names)));
+    for (int i = 0; i < tabs->count(); ++i) {
+        EXPECT_EQ(tabs->tabToolTip(i), u(names[i])) << i;
+        EXPECT_FALSE(tabs->tabIcon(i).isNull()) << i;
+        EXPECT_TRUE(tabs->tabText(i).isEmpty()) << i;
+    }
+    tabs->setCurrentIndex(5);
+    EXPECT_EQ(tabs->toolTip(), u("دفتر تلفن"));
+}
+
+// The amount of a money request is edited bare and shown grouped and rounded once left, so that
+// the request text quotes the amount stored.
+TEST_P(office_screen_test, the_money_amount_is_shown_rounded_and_grouped_once_left_and_the_text_quotes_it) {
+    office::payam cartable;
+    cartable.request_tabs()->setCurrentIndex(5);
+    QLineEdit* money = field(cartable, "mmoney");
+    ASSERT_NE(money, nullptr);
+    auto focus = [money](QEvent::Type t) {
+        QFocusEvent e(t, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(money, &e);
+    };
+    const struct {
+        const char* typed;
+        const char* left;
+    } cases[] = {{"2500", "2,500"}, {"12.6", "13"}, {"1,250,000", "1,250,000"}, {"0", ""}};
+    for (const auto& c : cases) {
+        focus(QEvent::FocusIn);
+        money->setText(QString::fromLatin1(c.typed));
+        focus(QEvent::FocusOut);
+        EXPECT_EQ(money->text(), QString::fromLatin1(c.left)) << c.typed;
+        EXPECT_EQ(money->maxLength(), 15) << c.typed;
+        EXPECT_TRUE(money->alignment() & Qt::AlignRight) << c.typed;
+    }
+    // Entered again, the box holds the bare number, aligned left, at most 12 characters.
+    money->setText(QStringLiteral("2,500"));
+    focus(QEvent::FocusIn);
+    EXPECT_EQ(money->text(), QStringLiteral("2500"));
+    EXPECT_TRUE(money->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(money->maxLength(), 12);
+    money->setText(QStringLiteral("12.6"));
+    focus(QEvent::FocusOut);
+
+    field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
+    cartable.request_grid()->add_picked({receiver}, true);
+    cartable.send_request();
+    ASSERT_EQ(said.notices.last(), u(" ارسال شد "));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT money FROM person_money_request")).toLongLong(), 13);
+    const QString text = conn().scalar(QStringLiteral("SELECT \"attach\" FROM dabir_auto_car")).toString();
+    EXPECT_TRUE(text.contains(u(" درخواست مبلغ 13 "))) << text.toStdString();
+}
+
+// Each referral dialog writes its grid's layout as the user's file when he has none, whatever the
+// zoom, and leaves a file he has as it is; active, its grid shows black on light blue.
+TEST_P(office_screen_test, the_referral_dialogs_write_their_grid_layout_only_when_missing) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session_state& s = current_session();
+    const QString before = s.layout_report_folder;
+    const int zoom = s.zoom;
+    s.layout_report_folder = folder.path();
+    s.zoom = 0;
+    for (const auto mode : {office::referral_dialog::mode::document, office::referral_dialog::mode::report}) {
+        const QString file = QDir(folder.path())
+                                 .filePath(mode == office::referral_dialog::mode::report ? QStringLiteral("dabir_auto_car_report.grd")
+                                                                                         : QStringLiteral("dabir_auto_sanad.grd"));
+        {
+            cartable_link::pending_document() = {24, 512};
+            office::referral_dialog d(mode);
+        }
+        ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+        QFile mine(file);
+        ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+        mine.write("the user's own layout");
+        mine.close();
+        {
+            cartable_link::pending_document() = {24, 512};
+            office::referral_dialog d(mode);
+        }
+        ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+        EXPECT_EQ(mine.readAll(), QByteArray("the user's own layout")) << file.toStdString();
+    }
+    s.layout_report_folder = before;
+    s.zoom = zoom;
+
+    cartable_link::pending_document() = {24, 512};
+    office::referral_dialog d(office::referral_dialog::mode::document);
+    QEvent activation(QEvent::ActivationChange);
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    QCoreApplication::processEvents();
+    QCoreApplication::sendEvent(&d, &activation);
+    EXPECT_EQ(d.grid()->palette().color(QPalette::Base), QColor(192, 192, 255));
+    EXPECT_EQ(d.grid()->palette().color(QPalette::Text), QColor(Qt::black));
+    EXPECT_EQ(d.grid()->verticalHeader()->defaultSectionSize(), 300 * d.grid()->logicalDpiY() / 1440);
+}
+
+// The report's dialog keeps an F9 narrowing of its subjects when the list closes; the list opens
+// whole again the next time. The document's dialog shows every subject as soon as it closes.
+TEST_P(office_screen_test, the_report_referral_keeps_its_subject_narrowing_until_the_list_opens_again) {
+    for (const auto mode : {office::referral_dialog::mode::report, office::referral_dialog::mode::document}) {
+        const bool report = mode == office::referral_dialog::mode::report;
+        SCOPED_TRACE(report);
+        office::referral_dialog d(mode);
+        auto* subject = field<QComboBox>(d, "mmozoh");
+        auto* rows = qobject_cast<QListView*>(subject->view());
+        ASSERT_NE(rows, nullptr);
+        auto shown = [&] {
+            int n = 0;
+            for (int i = 0; i < subject->count(); ++i)
+                if (!rows->isRowHidden(i) && !subject->itemText(i).isEmpty()) ++n;
+            return n;
+        };
+        subject->setEditText(u("ماهانه"));
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(subject->lineEdit(), &f9);
+        EXPECT_EQ(shown(), 1);
+        subject->hidePopup();
+        EXPECT_EQ(shown(), report ? 1 : 2);
+        subject->showPopup();
+        EXPECT_EQ(shown(), 2);
+        subject->hidePopup();
     }
 }
 
