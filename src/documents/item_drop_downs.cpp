@@ -68,6 +68,7 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
     require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column), {},
                     refused(code_column));
 
+    if (rules.f9 == item_drop_down_rules::narrowing::none) return d;
     d.narrowed_names = rules.shares_names_with && rules.shares_names_with->narrowed_names
                            ? rules.shares_names_with->narrowed_names
                            : std::make_shared<std::vector<widgets::grid_drop_down*>>();

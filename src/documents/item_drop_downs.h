@@ -35,8 +35,8 @@ struct item_drop_downs {
 // How a grid's item drop-downs narrow and refuse, where a screen's rules are not the common ones.
 struct item_drop_down_rules {
     // F9 keeps the items whose name holds each of the first three words of the row's name, or
-    // (one_piece) the whole name as one piece.
-    enum class narrowing { words, one_piece };
+    // (one_piece) the whole name as one piece; with `none` F9 narrows nothing.
+    enum class narrowing { words, one_piece, none };
     narrowing f9 = narrowing::words;
     // F9 narrows the code list too: both drop-downs stand on one list of items.
     bool narrows_codes = false;

@@ -602,6 +602,10 @@ void record_screen::use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data
                 guarded(QStringLiteral("list"), [this] { show_chosen_row(list_, list_code_column_); });
             chosen_in_list_ = false;
         } else if (page && (page == list_ || page->isAncestorOf(list_))) {
+            if (entry_kept_while_adding_ && mode_ == screen_mode::adding) {
+                tabs_->setCurrentWidget(entry_);
+                return;
+            }
             chosen_in_list_ = true;
             guarded(QStringLiteral("list"), [this] { refresh_list(); });
         }

@@ -272,6 +272,9 @@ protected:
     // entry page, and on a double click on a row, the record of the list's current row is
     // shown (asking first when edits would be dropped).
     void use_list_tab(QTabWidget* tabs, QWidget* entry, widgets::data_grid* grid, QString code_column);
+    // With `kept` on, a click on the list tab while a new record is entered selects the entry tab
+    // again and nothing else happens; otherwise (the default) the list shows.
+    void keep_entry_tab_while_adding(bool kept) { entry_kept_while_adding_ = kept; }
 
     // A grid with a saved layout: takes it from `file` in the user's report-layout folder when the
     // file exists, otherwise writes its own layout there. A saved layout that lacks one of the
@@ -348,6 +351,7 @@ private:
     after_delete after_delete_confined_ = after_delete::same_code;
     bool result_codes_as_text_ = false;
     bool chosen_in_list_ = false;  // the list was shown since the entry page was
+    bool entry_kept_while_adding_ = false;
     widgets::data_grid* results_ = nullptr;
     QString results_code_column_;
     std::function<void()> rerun_results_;

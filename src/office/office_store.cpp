@@ -476,10 +476,15 @@ std::vector<std::pair<QString, QString>> office_store::projects() {
     return out;
 }
 
-QStringList office_store::contracts() {
-    return texts(ctx_.conn->exec(
-        db::named(*ctx_.conn, u"SELECT number FROM gharar_sanad WHERE company = ? AND {final} = '1' ORDER BY number"),
-        {ctx_.company}));
+db::row_set office_store::contracts() {
+    return ctx_.conn->query(
+        db::named(*ctx_.conn,
+                  u"SELECT TRIM(g.{number}) AS {number}, g.{date}, g.{person}, TRIM(g.{mozoh}) AS {mozoh}, "
+                  "TRIM(TRIM(COALESCE(p.{family}, '')) || ' ' || TRIM(COALESCE(p.{name}, '')) || ' ' || "
+                  "TRIM(COALESCE(p.{laghab}, ''))) AS person_name FROM {gharar_sanad} g LEFT JOIN {file_person} p ON "
+                  "p.{company} = g.{company} AND p.{serial} = g.{person} WHERE g.{company} = ? AND g.{final} = '1' "
+                  "ORDER BY g.{number}"),
+        {ctx_.company});
 }
 
 std::vector<QStringList> office_store::stock_items() {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/db/row_set.h"
+
 struct session_state;
 
 namespace db {
@@ -167,7 +169,9 @@ public:
     // Centres, projects and contracts of the money request: code and text.
     std::vector<std::pair<QString, QString>> centres();
     std::vector<std::pair<QString, QString>> projects();
-    QStringList contracts();
+    // The final contracts by number: number, date, person, mozoh and the party's name
+    // (person_name: family, name and title joined by single blanks).
+    db::row_set contracts();
     // The company's active stock items (number, name, unit), by number.
     std::vector<QStringList> stock_items();
     // The company's notice-board text.

@@ -36,11 +36,13 @@
 #include "office/subject_box.h"
 #include "office/text_limit.h"
 #include "platform/db/row_set.h"
+#include "platform/db/value_text.h"
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/number_fields.h"
 
@@ -79,6 +81,27 @@ widgets::amount_edit* amount(QWidget* parent, const char* name, int max, int dec
     return e;
 }
 
+// The columns of the contract lists: subject, party, date and number.
+std::vector<widgets::grid_column> contract_columns() {
+    return {widgets::make_column("mozoh", "موضوع قرارداد", 200), widgets::make_column("person_name", "طرف قرارداد", 160),
+            widgets::make_column("date", "تاريخ", 80), widgets::make_column("number", "شماره", 80)};
+}
+
+// The code of the entry a list box shows: the value of the row it stands on when its text is that
+// row's, else of the first row of that text; empty for an empty box.
+QString chosen_code(const widgets::lookup_combo* box) {
+    if (!box) return {};
+    const QString shown = box->currentText().trimmed();
+    if (shown.isEmpty()) return {};
+    if (box->position() >= 0 && db::value_text(box->value(box->display_column())).trimmed() == shown)
+        return db::value_text(box->value()).trimmed();
+    const db::row_set& rows = const_cast<widgets::lookup_combo*>(box)->rows();
+    const int at = rows.column_index(box->display_column()), code = rows.column_index(box->value_column());
+    for (int r = 0; r < rows.record_count(); ++r)
+        if (rows.text_at(r, at).trimmed() == shown) return rows.text_at(r, code).trimmed();
+    return {};
+}
+
 // The kind of each tab of `SSTab2`, in tab order.
 const request_kind tab_kinds[] = {request_kind::leave,   request_kind::advance, request_kind::loan,
                                   request_kind::general, request_kind::mission, request_kind::money,
@@ -101,7 +124,9 @@ void payam::build_requests(QWidget* page) {
     request_tabs_ = new QTabWidget(page);
     request_tabs_->setObjectName(QStringLiteral("SSTab2"));
     v->addWidget(request_tabs_);
-    QStringList mission_kinds, advance_kinds, loan_kinds, subjects, actions, centres, projects, contracts;
+    QStringList mission_kinds, advance_kinds, loan_kinds, subjects, actions;
+    std::vector<QStringList> centres, projects;
+    db::row_set contracts;
     std::vector<recipient> recipients;
     guarded(this, QStringLiteral("load"), [&] {
         mission_kinds = store_.mission_kinds();
@@ -110,8 +135,8 @@ void payam::build_requests(QWidget* page) {
         subjects = store_.standard_texts(2);
         actions = store_.standard_texts(5);
         recipients = store_.recipients();
-        for (const auto& c : store_.centres()) centres << c.second;
-        for (const auto& p : store_.projects()) projects << p.second;
+        for (const auto& c : store_.centres()) centres.push_back({c.first, c.second});
+        for (const auto& p : store_.projects()) projects.push_back({p.first, p.second});
         contracts = store_.contracts();
     });
     auto panel = [this](const QString& caption) {
@@ -203,13 +228,27 @@ void payam::build_requests(QWidget* page) {
         QLineEdit* money = widgets::text_box(w, "mmoney");
         (new widgets::number_fields(w))->add(money, widgets::number_fields::whole());
         f->addRow(u("مبلغ درخواستي"), money);
-        for (auto [name, caption, items] : {std::tuple{"mcenter", "مرکز", centres}, std::tuple{"mprojeh", "پروژه", projects},
-                                            std::tuple{"mgharar", "قرارداد", contracts}}) {
-            QComboBox* c = combo(w, name, items, true);
-            f->addRow(u(caption), c);
+        // The centre, the project and the contract are picked from lists that show their codes
+        // beside the names; the box shows the name (the contract's number).
+        auto list_box = [&](const char* name, db::row_set rows, std::vector<widgets::grid_column> columns,
+                            const char* shown, const char* value) {
+            auto* c = new widgets::lookup_combo(w);
+            c->setObjectName(QString::fromLatin1(name));
+            c->set_columns(std::move(columns));
+            c->set_rows(std::move(rows));
+            c->set_display_column(QString::fromLatin1(shown));
+            c->set_value_column(QString::fromLatin1(value));
             require_in_list(c, this);
-        }
-        f->addRow(u("شرح"), memo(w, "mattach_money", 600));
+            return c;
+        };
+        f->addRow(u("مرکز"), list_box("mcenter", rows_of({QStringLiteral("center_code"), QStringLiteral("center_name")}, centres),
+                                      {widgets::make_column("center_code", "مركز", 60), widgets::make_column("center_name", "نام", 200)},
+                                      "center_name", "center_code"));
+        f->addRow(u("پروژه"), list_box("mprojeh", rows_of({QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}, projects),
+                                       {widgets::make_column("projeh_code", "پروژه", 60), widgets::make_column("projeh_name", "نام", 200)},
+                                       "projeh_name", "projeh_code"));
+        f->addRow(u("قرارداد"), list_box("mgharar", contracts, contract_columns(), "number", "number"));
+        f->addRow(memo(w, "mattach_money", 600));
     }
     // The durations, amounts and instalments take digits, Backspace, the comma and the point only.
     for (const char* name : {"mday", "mclock", "mday_mar", "mclock_mar", "mminute_mar", "mmoney_mos", "mmoney_vam",
@@ -298,6 +337,13 @@ void payam::build_requests(QWidget* page) {
             lines->attach_drop_down(QStringLiteral("center"), code_list("center_DropDown", "center_code", "center_name", "نام مركز", centre_rows));
             widgets::grid_drop_down* projects = code_list("projeh_DropDown", "projeh_code", "projeh_name", "نام پروژه", project_rows);
             lines->attach_drop_down(QStringLiteral("projeh"), projects);
+            // A contract is picked from the final contracts or typed: the send checks it.
+            auto* contract_list = new widgets::grid_drop_down(lines);
+            contract_list->setObjectName(QStringLiteral("gharar_DropDown"));
+            contract_list->set_columns(contract_columns());
+            contract_list->set_value_column(QStringLiteral("number"));
+            contract_list->set_rows(contracts);
+            lines->attach_drop_down(QStringLiteral("gharar"), contract_list);
             // Projects defined while the cartable is open are offered when the list next opens.
             refill_on_drop_down(projects, current_session(), QStringLiteral("projeh"), [this, projects] {
                 std::vector<QStringList> rows;
@@ -430,10 +476,8 @@ request_panel payam::read_panel(request_kind k) const {
         p.project_name = text(QStringLiteral("mprojeh"));
         p.contract = text(QStringLiteral("mgharar"));
         p.description = text(QStringLiteral("mattach_money"));
-        for (const auto& c : const_cast<office_store&>(store_).centres())
-            if (c.second == p.centre_name.trimmed() && !p.centre_name.trimmed().isEmpty()) p.centre_code = c.first;
-        for (const auto& c : const_cast<office_store&>(store_).projects())
-            if (c.second == p.project_name.trimmed() && !p.project_name.trimmed().isEmpty()) p.project_code = c.first;
+        p.centre_code = chosen_code(findChild<widgets::lookup_combo*>(QStringLiteral("mcenter")));
+        p.project_code = chosen_code(findChild<widgets::lookup_combo*>(QStringLiteral("mprojeh")));
         break;
     }
     }
@@ -448,6 +492,11 @@ void payam::clear_panel(request_kind k) {
         if (!e->isReadOnly() && !qobject_cast<widgets::masked_edit*>(e)) e->clear();
     for (auto* d : w->findChildren<widgets::jalali_date_edit*>()) d->clear_date();
     for (auto* c : w->findChildren<QComboBox*>()) {
+        if (auto* l = qobject_cast<widgets::lookup_combo*>(c)) {
+            l->refresh();  // stands on no row
+            l->setEditText(QString());
+            continue;
+        }
         c->setCurrentIndex(0);
         if (c->isEditable()) c->setEditText(QString());
     }

@@ -297,7 +297,7 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     bind_lines(bands_, band_lines(), &band_table_record::bands);
     bands_->set_allow_add_new(true);
     bands_->set_allow_delete(true);
-    for (const char* c : {"money1", "money2", "darsad"}) bands_->set_key_filter(QString::fromLatin1(c), number_key);
+    // The bands take any typed text; the save refuses a cell that holds no number.
     v->addWidget(bands_, 1);
     auto* remark = new QHBoxLayout;
     remark->addWidget(new QLabel(QStringLiteral("ملاحظات"), entry));
@@ -315,6 +315,11 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
     outer->addWidget(tabs);
     use_list_tab(tabs, entry, list, QStringLiteral("serial"));
+    // A new table is entered on the entry tab: the list tab does not open meanwhile.
+    keep_entry_tab_while_adding(true);
+    // This screen's give-up button says "انصراف".
+    button("m_cancel")->setToolTip(QStringLiteral("انصراف"));
+    button("m_cancel")->setAccessibleName(QStringLiteral("انصراف"));
 
     // Ticking one kind unticks the other and renames the bound columns.
     connect(static_cast<QCheckBox*>(field("mno1")), &QCheckBox::toggled, this, [this](bool on) {
@@ -366,6 +371,12 @@ void band_table_screen::empty_file() {
         quantity_kind->setChecked(quantity);
     }
     findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
+}
+
+void band_table_screen::mode_changed() {
+    band_table_frame::mode_changed();
+    for (const char* name : {"mserial", "mname", "MATTACH"})
+        if (auto* w = findChild<QWidget*>(QString::fromLatin1(name))) w->setEnabled(mode() != screen_mode::empty);
 }
 
 void register_commission_screens() {

@@ -52,6 +52,10 @@ public:
     void empty_file() override;
     widgets::data_grid* bands_grid() const { return bands_; }
 
+protected:
+    // No table shown: the code, the name and the remark take nothing until New.
+    void mode_changed() override;
+
 private:
     void set_kind(int no);
 

@@ -31,9 +31,11 @@
 #include "platform/report/number_format.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_run.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_totals.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "salesmgmt/announcement_store.h"
@@ -95,7 +97,8 @@ widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, 
     case target_scope::centre:
         p->setObjectName(n_name("SSDBGrid_center", k));
         p->set_columns({document_column(QStringLiteral("center_name"), QStringLiteral("نام"), {}, 4683 / 15),
-                        document_column(QStringLiteral("center_code"), QStringLiteral("مركز"), {}, 1058 / 15)});
+                        document_column(QStringLiteral("center_code"), QStringLiteral("مركز"), {}, 1058 / 15)
+                            .with_alignment(widgets::cell_alignment::centre)});
         p->set_rows(rows);
         p->set_display_column(QStringLiteral("center_name"));
         p->set_value_column(QStringLiteral("center_code"));
@@ -103,7 +106,8 @@ widgets::lookup_combo* scope_picker(QWidget* parent, target_scope scope, int k, 
     case target_scope::agent:
         p->setObjectName(n_name("SSDBGrid_person", k));
         p->set_columns({document_column(QStringLiteral("person_name"), QStringLiteral("نام"), {}, 4683 / 15),
-                        document_column(QStringLiteral("person"), QStringLiteral("سريال"), {}, 1773 / 15)});
+                        document_column(QStringLiteral("person"), QStringLiteral("سريال"), {}, 1773 / 15)
+                            .with_alignment(widgets::cell_alignment::centre)});
         p->set_rows(rows);
         p->set_display_column(QStringLiteral("person_name"));
         p->set_value_column(QStringLiteral("person"));
@@ -254,7 +258,8 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
             c.grid->set_key_filter(QString::fromLatin1(col), [](QChar ch) { return number_key(ch) || ch == u'-'; });
         const documents::item_drop_downs items =
             attach_item_drop_downs(this, c.grid, lookups_, s_, sellable_items_kind(), "SSDBDropDown1", "SSDBDropDown2",
-                                   QStringLiteral("part"), QStringLiteral("part_name"), {.names_by_name = true});
+                                   QStringLiteral("part"), QStringLiteral("part_name"),
+                                   {.f9 = documents::item_drop_down_rules::narrowing::none, .names_by_name = true});
         // Both item lists show the code and the name alone, at their designed widths.
         for (widgets::grid_drop_down* list : {items.by_number, items.by_name})
             list->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 2646 / 15),
@@ -440,6 +445,7 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
         }
         auto* calc = new QPushButton(QStringLiteral("محاسبه"), w);
         calc->setObjectName(n_name("m_calc", n));
+        widgets::show_list_picture(calc, {"ImageList1", 6});
         connect(calc, &QPushButton::clicked, this, [this, n] { calculate(n); });
         head->addWidget(calc, 0, 4);
         c.grid = new widgets::data_grid(w);
@@ -467,8 +473,11 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
                       {"amount_mandeh", "mandeh_amount"}, {"amount_percent", "percent_amount"}});
         // Choosing a month, a season or the tab's centre, agent or manager from its list
         // computes the tab again, as its button does.
-        if (c.period)
+        if (c.period) {
+            // A period is only chosen from its list: a typed letter or digit picks nothing.
+            widgets::drop_typed_keys(c.period);
             connect(c.period, &QComboBox::activated, this, [this, n](int) { calculate(n); });
+        }
         if (c.picker)
             connect(c.picker, &widgets::lookup_combo::chosen, this, [this, n](int) { calculate(n); });
     }, control_captions);

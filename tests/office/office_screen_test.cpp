@@ -46,6 +46,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/row_set_model.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "test_db.h"
 #include "treasury/cash/cash_store.h"
@@ -832,7 +833,42 @@ TEST_P(office_screen_test, the_cartable_tabs_show_pictures_with_their_names_as_t
 // The amount of a money request is edited bare and shown grouped and rounded once left, so that
 // the request text quotes the amount stored.
 TEST_P(office_screen_test, the_money_amount_is_shown_rounded_and_grouped_once_left_and_the_text_quotes_it) {
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', ?, 1)"), {u("تهران")});
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name) VALUES ('P9', ?)"), {u("برج")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, family, laghab, company) VALUES ('7', ?, ?, ?, 1)"),
+                {u("علي"), u("كريمي"), u("مهندس")});
+    for (const char* number : {"Q-6", "Q-5", "Q-7"})
+        conn().exec(QStringLiteral("INSERT INTO gharar_sanad (number, \"date\", person, mozoh, \"final\", company) "
+                                   "VALUES (?, '1403/01/10', '7', ?, ?, 1)"),
+                    {QString::fromLatin1(number), u("ساخت"), number == std::string("Q-7") ? QStringLiteral("0") : QStringLiteral("1")});
     office::payam cartable;
+    // The centre, project and contract lists show codes beside names; the contracts are the final
+    // ones by number with their party's name, in the panel and in the request lines alike.
+    auto columns = [](const widgets::row_set_model& m) {
+        QStringList out;
+        for (const widgets::grid_column& c : m.columns()) out << c.name + QLatin1Char(':') + c.caption;
+        return out;
+    };
+    auto* centre = field<widgets::lookup_combo>(cartable, "mcenter");
+    auto* project = field<widgets::lookup_combo>(cartable, "mprojeh");
+    auto* contract = field<widgets::lookup_combo>(cartable, "mgharar");
+    ASSERT_TRUE(centre && project && contract);
+    EXPECT_EQ(columns(centre->list()), (QStringList{u("center_code:مركز"), u("center_name:نام")}));
+    EXPECT_EQ(columns(project->list()), (QStringList{u("projeh_code:پروژه"), u("projeh_name:نام")}));
+    const QStringList contract_columns{u("mozoh:موضوع قرارداد"), u("person_name:طرف قرارداد"), u("date:تاريخ"), u("number:شماره")};
+    EXPECT_EQ(columns(contract->list()), contract_columns);
+    ASSERT_EQ(contract->rows().record_count(), 2);
+    EXPECT_EQ(contract->rows().text_at(0, contract->rows().column_index(QStringLiteral("number"))), QStringLiteral("Q-5"));
+    EXPECT_EQ(contract->rows().text_at(0, contract->rows().column_index(QStringLiteral("person_name"))), u("كريمي علي مهندس"));
+    auto* lines_contracts = cartable.findChild<widgets::grid_drop_down*>(QStringLiteral("gharar_DropDown"));
+    ASSERT_NE(lines_contracts, nullptr);
+    EXPECT_EQ(columns(lines_contracts->list()), contract_columns);
+    EXPECT_EQ(lines_contracts->rows().record_count(), 2);
+    centre->set_position(0);
+    project->set_position(0);
+    contract->set_position(0);
+    EXPECT_EQ(centre->currentText(), u("تهران"));
+    EXPECT_EQ(contract->currentText(), QStringLiteral("Q-5"));
     cartable.request_tabs()->setCurrentIndex(5);
     QLineEdit* money = field(cartable, "mmoney");
     ASSERT_NE(money, nullptr);
@@ -866,8 +902,14 @@ TEST_P(office_screen_test, the_money_amount_is_shown_rounded_and_grouped_once_le
     cartable.send_request();
     ASSERT_EQ(said.notices.last(), u(" ارسال شد "));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT money FROM person_money_request")).toLongLong(), 13);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT center || '/' || projeh || '/' || gharar FROM person_money_request")).toString(),
+              QStringLiteral("C1/P9/Q-5"));
     const QString text = conn().scalar(QStringLiteral("SELECT \"attach\" FROM dabir_auto_car")).toString();
     EXPECT_TRUE(text.contains(u(" درخواست مبلغ 13 "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(u(" نام مرکز : تهران"))) << text.toStdString();
+    // A sent request empties the panel: no list stands on a row.
+    EXPECT_TRUE(centre->currentText().isEmpty());
+    EXPECT_EQ(contract->position(), -1);
 }
 
 // Each referral dialog writes its grid's layout as the user's file when he has none, whatever the

@@ -188,6 +188,43 @@ TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the
     EXPECT_EQ(t->no, 1);
 }
 
+// With no table shown the code, name and remark take nothing until New; a new table is entered
+// on the entry tab (the list tab does not open meanwhile); the bands take any typed text and the
+// save refuses one that holds no number.
+TEST_P(commission_screen_test, band_table_editor_locks_its_fields_when_empty_and_keeps_the_entry_tab_while_new) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_carbar_control")});
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::band_table_screen screen(s);
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    auto enabled = [&](const char* name) { return screen.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(); };
+    for (const char* name : {"mserial", "mname", "MATTACH"}) EXPECT_FALSE(enabled(name)) << name;
+    EXPECT_TRUE(screen.bands_grid()->isEnabled());
+    EXPECT_EQ(screen.button("m_cancel")->toolTip(), QStringLiteral("انصراف"));
+    screen.button("m_append")->click();
+    for (const char* name : {"mserial", "mname", "MATTACH"}) EXPECT_TRUE(enabled(name)) << name;
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_TRUE(screen.adding());
+
+    screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(QStringLiteral("پلکاني"));
+    screen.findChild<QCheckBox*>(QStringLiteral("mno1"))->setChecked(true);
+    widgets::data_grid* bands = screen.bands_grid();
+    const auto* typed = bands->key_filter(bands->column_index(QStringLiteral("money1")));
+    EXPECT_TRUE(typed == nullptr || (*typed)(QLatin1Char('x')));
+    bands->add_row({QStringLiteral("0"), QStringLiteral("10x"), QStringLiteral("1")});
+    screen.button("m_update")->click();
+    EXPECT_EQ(prompts.messages.last(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    EXPECT_TRUE(screen.adding());
+    bands->set_text(0, QStringLiteral("money2"), QStringLiteral("100"));
+    screen.button("m_update")->click();
+    ASSERT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    // A table shown: the list tab opens as usual.
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+}
+
 TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
                                             QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_carbar_control"),

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,6 +23,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/report/report_page.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -264,6 +266,13 @@ TEST_P(target_screen_test, target_item_lists_show_code_and_name_the_names_in_the
                                                              : (QStringList{QStringLiteral("A2"), QStringLiteral("A1")}))
             << name;
     }
+    // F9 on a row narrows neither list.
+    widgets::data_grid* grid = targets.tab(1).grid;
+    grid->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), {}, {}, {}});
+    grid->set_current(0, QStringLiteral("part_name"));
+    emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
+    for (widgets::grid_drop_down* list : targets.findChildren<widgets::grid_drop_down*>())
+        EXPECT_EQ(list->rows().record_count(), 2) << list->objectName().toStdString();
 }
 
 // The centre pickers list the shared centres by name; the dates up to which the scopes are
@@ -282,6 +291,25 @@ TEST_P(target_screen_test, control_lists_centres_by_name_and_starts_on_the_sessi
         auto* d = control.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name));
         ASSERT_NE(d, nullptr) << name;
         EXPECT_EQ(d->date_text(), QStringLiteral("1390/05/05")) << name;
+    }
+    // A month or a quarter is only chosen from its list: a typed letter or digit picks nothing.
+    for (const int tab : {2, 3}) {
+        QComboBox* period = control.tab(tab).period;
+        ASSERT_NE(period, nullptr) << tab;
+        period->setCurrentIndex(0);
+        for (const QString& typed : {period->itemText(1).left(1), QStringLiteral("3")}) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QCoreApplication::sendEvent(period, &key);
+            EXPECT_EQ(period->currentIndex(), 0) << tab << typed.toStdString();
+        }
+    }
+    // Each tab's calculate button shows the calculate picture of the shared list.
+    for (int n = 1; n <= 12; ++n) {
+        auto* calc = control.findChild<QPushButton*>(QStringLiteral("m_calc%1").arg(n));
+        ASSERT_NE(calc, nullptr) << n;
+        const widgets::shown_picture shown = widgets::shown_list_picture(calc);
+        EXPECT_EQ(shown.list, QStringLiteral("ImageList1")) << n;
+        EXPECT_EQ(shown.number, 6) << n;
     }
 }
 
