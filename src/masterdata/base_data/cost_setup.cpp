@@ -175,7 +175,10 @@ bool cost_rename_code::run() {
     // The checks come before the question, so that the user is asked only about a change that can run.
     bool ok = guarded(this, objectName(), [&] {
         const QString refusal = check_change(*s_.conn, side_, s_.company, old_code, code_mode, value);
-        if (!refusal.isEmpty()) throw master_refusal(refusal);
+        // A refusal puts the focus where the missing or wrong entry is.
+        const QWidget* focus = old_code.isEmpty() ? static_cast<QWidget*>(list_)
+                                                  : code_mode ? static_cast<QWidget*>(new_code_) : new_name_;
+        if (!refusal.isEmpty()) throw master_refusal(refusal, focus->objectName());
         if (!with_final_->isChecked())
             if (const auto used = find_final_use(*s_.conn, side_, old_code, s_.company)) throw master_refusal(*used);
     });
