@@ -86,6 +86,7 @@ described_report::described_report(session_state& s, report_description d, QWidg
             add_hand_over_button(b.name, b.caption, b.hand_over, b.picture);
     }
     if (d_.built) d_.built(*this);
+    if (d_.filters_above) filters_above_tabs();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         fill_fields();

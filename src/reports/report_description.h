@@ -182,6 +182,9 @@ struct report_description {
     std::vector<report_grid> grids{};
     std::vector<report_button> buttons{};
     bool clear_button = true;  // m_undo: clears the fields back to their opening values
+    // The filter fields stand above the result grids (report_frame::filters_above_tabs), for a
+    // report whose window has no filter page.
+    bool filters_above = false;
     // The screen's own picture (its object name and the numbered picture) beside the filter
     // fields; it has no action. No name: none.
     struct own_picture {

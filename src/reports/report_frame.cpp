@@ -486,6 +486,8 @@ void report_frame::filters_above_tabs(int stretch) {
     auto* v = static_cast<QVBoxLayout*>(layout());
     v->insertWidget(0, filter_tab_, stretch);
     v->setStretchFactor(tabs_, 1);
+    // A single result page shows without a tab strip.
+    tabs_->setTabBarAutoHide(true);
     filter_tab_->show();
     panel_fits_ = stretch == 0;
 }

@@ -203,7 +203,7 @@ protected:
     // so that the tabs hold the result pages alone, numbered from 0: for screens whose filter
     // fields, or fields and first list, stand above their tabbed lists. `stretch`: the panel's
     // share of the free height beside the tabs' 1 (0: its own height; a panel holding a list
-    // takes a share).
+    // takes a share). A single result page then shows without its tab.
     void filters_above_tabs(int stretch = 0);
 
     void showEvent(QShowEvent* e) override;

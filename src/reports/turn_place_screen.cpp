@@ -198,6 +198,9 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
         }
     }
     clear_button()->hide();
+    // The warehouse and centre screens show their fields above the result; the person screens
+    // keep the letter list under the fields on a page of its own height.
+    if (!person) filters_above_tabs();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

@@ -110,6 +110,7 @@ report_description sale_inv_stock_report(bool last_price) {
               .caption = last_price ? u"ارزش انبار بر اساس آخرين قيمت فروش"_s : u"ارزش انبار بر اساس قيمت فروش"_s,
               .before = last_price ? QString() : u"ارزش انبار بر اساس آخرين قيمت فروش"_s};
     d.clear_button = false;
+    d.filters_above = true;
     d.calculate_at_opening = true;
     d.filters = {
         {.kind = filter_kind::date,

@@ -73,6 +73,7 @@ report_description currency_screen::description(currency_key key, report_side si
               .caption = QString::fromUtf16(m.leaf),
               .before = QString::fromUtf16(m.before)};
     d.clear_button = false;
+    d.filters_above = true;
     d.filters = {
         period_field(),
         {.kind = filter_kind::coded_list, .name = u"mNO_DOLLAR"_s, .caption = u"نوع ارز"_s, .row = 1, .list_number = 20},

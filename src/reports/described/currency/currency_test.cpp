@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
 #include <array>
 
 #include "library/print_layouts.h"
@@ -38,6 +40,10 @@ TEST_P(currency_screens_test, a_breakdown_opens_empty_runs_with_its_totals_and_p
     screen->show();
     EXPECT_FALSE(screen->running());  // no run at opening
     EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    // The fields stand above the result, which shows without a tab strip.
+    EXPECT_FALSE(screen->tabs()->tabBar()->isVisible());
+    EXPECT_FALSE(screen->tabs()->isAncestorOf(screen->findChild<QWidget*>(u"mdate1"_s)));
+    EXPECT_TRUE(screen->grid(1)->isVisible());
     screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
     screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/03/31"_s);
     ASSERT_TRUE(screen->calculate());

@@ -26,6 +26,7 @@ report_description part_unit_report(report_side side) {
               .caption = sale ? u"فروش كالا با واحدهاي فرعي"_s : u"خريد كالا با واحدهاي فرعي"_s,
               .before = u"ليست اسناد"_s};
     d.clear_button = false;
+    d.filters_above = true;
     d.filters = {
         {.kind = filter_kind::date,
          .name = u"mdate1"_s,

@@ -27,6 +27,7 @@ report_description turn_group_report(report_side side, turn_key key) {
               .caption = word + (by_tabag ? u" دوره اي طبقه بندي كالاها"_s : u" دوره اي گروه بندي كالاها"_s),
               .before = word + (by_tabag ? u" دوره اي گروه بندي كالاها"_s : u" دوره اي انبارها"_s)};
     d.clear_button = false;
+    d.filters_above = true;
     d.filters.push_back(period_field());
     int row = 1;
     if (!by_tabag)
