@@ -388,6 +388,10 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     screen.choose_cell(row, column);
     ASSERT_EQ(screen.contacts()->row_count(), 1);
     EXPECT_EQ(screen.contacts()->held_row_count(), 0);
+    // Customers carried back from the follow-ups take the empty line's place.
+    screen.add_customers({QStringLiteral("مشتري سوم")});
+    ASSERT_EQ(screen.contacts()->row_count(), 1);
+    EXPECT_EQ(screen.contacts()->text(0, QStringLiteral("person_name")), QStringLiteral("مشتري سوم"));
     screen.contacts()->set_text(0, QStringLiteral("person_name"), QStringLiteral("مشتري دوم"));
     ASSERT_TRUE(screen.save());
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("monshi_rozaneh"),
