@@ -97,13 +97,17 @@ QString success_text(const run_outcome& o) {
 QString failure_text(const run_outcome& o) {
     QString list;
     for (const QString& l : o.labels) list += QStringLiteral(" / ") + l;
-    QString text = QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") + QStringLiteral("\n\n") + list;
+    return QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") + QStringLiteral("\n\n") + list;
+}
+
+QString failure_reasons(const run_outcome& o) {
+    QStringList lines;
     for (const run_failure& f : o.failures) {
         QString where = f.label;
         if (!f.table.isEmpty()) where += QStringLiteral(" - ") + f.table;
-        text += QStringLiteral("\n\n") + where + QStringLiteral(" : ") + f.reason;
+        lines << where + QStringLiteral(" : ") + f.reason;
     }
-    return text;
+    return lines.join(QStringLiteral(" / "));
 }
 
 }  // namespace session::transfer

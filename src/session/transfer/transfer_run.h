@@ -76,9 +76,10 @@ std::vector<std::pair<const transfer_group*, const table_step*>> planned_steps(s
 run_outcome run_transfer(const run_request& r, const progress_fn& progress = {});
 
 // The closing message of a run: the notice after success (saying which protected values must be
-// typed again on the target), or the failure text with the groups that were not transferred and
-// why.
+// typed again on the target), or the failure text with the groups that were not transferred.
 QString success_text(const run_outcome& o);
 QString failure_text(const run_outcome& o);
+// Why each group failed (group - table : the database's message), for the error file.
+QString failure_reasons(const run_outcome& o);
 
 }  // namespace session::transfer

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "library/error_report.h"
 #include "library/help_system.h"
 #include "library/rights_guard.h"
 #include "library/screen_guard.h"
@@ -265,8 +266,11 @@ run_outcome transfer_screen::copy_with_progress(run_request r) {
     }
     if (o.ok)
         active_prompts().notice(this, success_text(o));
-    else
+    else {
+        // The database's reasons are kept in the error file; the message names the groups.
+        write_error_file(s_.program_folder, {0, QStringLiteral("ok"), failure_reasons(o)});
         active_prompts().message_big(this, failure_text(o));
+    }
     return o;
 }
 

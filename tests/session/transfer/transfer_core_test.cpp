@@ -268,8 +268,8 @@ TEST_P(transfer_run_test, a_failing_group_keeps_its_target_rows_and_the_other_gr
         EXPECT_EQ(snapshot(conn(), t, 2, left_out(t, true)), snapshot(conn(), t, 1, left_out(t, true))) << copied;
     }
     EXPECT_EQ(audit_rows(conn()), 1);
-    EXPECT_TRUE(failure_text(o).startsWith(QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد")));
-    EXPECT_TRUE(failure_text(o).contains(QStringLiteral("list_group")));
+    EXPECT_EQ(failure_text(o), QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") + QStringLiteral("\n\n / ") + base);
+    EXPECT_TRUE(failure_reasons(o).startsWith(base + QStringLiteral(" - list_group : ")));
 
     // Into a new fiscal year: a run whose every group fails writes nothing, and the year's
     // database created for it is removed again.
