@@ -4,6 +4,7 @@
 // item opened from the sent items is only shown; a payslip from the substitute's items is
 // marked seen and cannot be saved; the record button says when there is no microphone.
 
+#include <cstdlib>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -272,9 +273,9 @@ TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip
     EXPECT_EQ(said.notices.value(0), u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است "));
 }
 
-// A form enlarged past the screen (a high zoom factor) is fitted to the screen when it shows, so
-// that its save button stays in reach.
-TEST_P(detail_form_test, a_form_larger_than_the_screen_is_fitted_to_it_when_shown) {
+// A form shows centred across, 1200 twips from the top; one enlarged past the screen (a high
+// zoom factor) is fitted to the screen, so that its save button stays in reach.
+TEST_P(detail_form_test, a_form_is_placed_below_the_top_and_fitted_to_the_screen_when_shown) {
     auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
     ASSERT_TRUE(f);
     const QRect area = f->screen()->availableGeometry();
@@ -283,7 +284,17 @@ TEST_P(detail_form_test, a_form_larger_than_the_screen_is_fitted_to_it_when_show
     f->show();
     QApplication::processEvents();
     EXPECT_TRUE(area.contains(f->frameGeometry())) << f->frameGeometry().width() << "x" << f->frameGeometry().height();
-    f->close();
+    f.reset();
+    // A form that fits stands centred across, 1200 twips below the top of the free area.
+    auto small = open("dabir_auto_sanad_car", 5, 1, 1, 0);
+    ASSERT_TRUE(small);
+    small->resize(area.width() / 2, area.height() / 2);
+    small->show();
+    QApplication::processEvents();
+    const QRect placed = small->frameGeometry();
+    EXPECT_EQ(placed.top(), area.top() + 1200 * small->logicalDpiY() / 1440);
+    EXPECT_LE(std::abs(placed.center().x() - area.center().x()), 1);
+    small->close();
 }
 
 TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {

@@ -65,6 +65,7 @@ void detail_form::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     // At a high zoom factor the enlarged form can be larger than the screen: it is fitted to the
     // screen's free area and kept on it, so that its buttons stay in reach (its grids scroll).
+    // Its place: centred across, 1200 twips from the top, as far as the screen allows.
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect area = s->availableGeometry();
@@ -74,10 +75,13 @@ void detail_form::showEvent(QShowEvent* e) {
     if (frame.isNull()) frame = QSize(8, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 16);
     const QSize fitted = size().boundedTo(area.size() - frame);
     if (fitted != size()) resize(fitted);
-    const QRect outer = frameGeometry();
-    const int x = std::clamp(outer.x(), area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int y = std::clamp(outer.y(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    if (x != outer.x() || y != outer.y()) move(x, y);
+    // Centred across as enlarged, 1200 twips below the top of the free area.
+    const QSize outer = size() + frame;
+    const int left = area.left() + (area.width() - outer.width()) / 2;
+    const int top = area.top() + 1200 * logicalDpiY() / 1440;
+    const int x = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
+    const int y = std::clamp(top, area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+    move(x, y);
 }
 
 void detail_form::delete_note_files() {
