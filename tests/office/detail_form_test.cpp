@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@
 #include "office/office_screens.h"
 #include "office/payam.h"
 #include "office_fixture.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "test_db.h"
@@ -295,6 +297,54 @@ TEST_P(detail_form_test, a_form_is_placed_below_the_top_and_fitted_to_the_screen
     EXPECT_EQ(placed.top(), area.top() + 1200 * small->logicalDpiY() / 1440);
     EXPECT_LE(std::abs(placed.center().x() - area.center().x()), 1);
     small->close();
+}
+
+// The pictures come from the main window's image lists: the form's kind picture and its
+// buttons'; on the note pad the save, close and clear buttons carry only theirs, and the pointer
+// over the pad is a pencil whose tip is its hot spot.
+TEST_P(detail_form_test, the_form_and_the_note_pad_show_the_pictures_of_the_image_lists) {
+    auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
+    ASSERT_TRUE(f);
+    auto* kind = f->findChild<QLabel*>(QStringLiteral("image_nameh"));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_EQ(kind->property("image_list").toString(), QStringLiteral("automation"));
+    EXPECT_EQ(kind->property("image_number").toInt(), 7) << "a work request";
+    const struct {
+        const char* button;
+        const char* list;
+        int number;
+    } buttons[] = {{"m_update", "ImageList1", 21}, {"record", "record", 1}, {"signature", "record", 5},
+                   {"play", "record", 4},          {"signature_view", "record", 6}};
+    for (const auto& b : buttons) {
+        auto* button = f->findChild<QPushButton*>(QString::fromLatin1(b.button));
+        ASSERT_NE(button, nullptr) << b.button;
+        const widgets::shown_picture shown = widgets::shown_list_picture(button);
+        EXPECT_EQ(shown.list, QString::fromLatin1(b.list)) << b.button;
+        EXPECT_EQ(shown.number, b.number) << b.button;
+        EXPECT_FALSE(button->icon().isNull()) << b.button;
+    }
+
+    office::signature_pad pad;
+    const QCursor pointer = pad.area()->cursor();
+    EXPECT_EQ(pointer.hotSpot(), QPoint(11, 20));
+    EXPECT_EQ(pointer.pixmap().size(), QSize(32, 32));
+    const struct {
+        const char* button;
+        const char* list;
+        int number;
+        const char* hint;
+    } pad_buttons[] = {{"Command1", "ok", 1, "ذخيره"}, {"Command2", "ok", 2, "خروج"},
+                       {"SSCommand7", "ImageList1", 7, "پاک نمودن يادداشت"}};
+    for (const auto& b : pad_buttons) {
+        auto* button = pad.findChild<QPushButton*>(QString::fromLatin1(b.button));
+        ASSERT_NE(button, nullptr) << b.button;
+        EXPECT_TRUE(button->text().isEmpty()) << b.button << " carries only its picture";
+        EXPECT_EQ(button->toolTip(), u(b.hint)) << b.button;
+        EXPECT_EQ(widgets::shown_list_picture(button).list, QString::fromLatin1(b.list)) << b.button;
+        EXPECT_EQ(widgets::shown_list_picture(button).number, b.number) << b.button;
+    }
+    EXPECT_EQ(pad.findChild<QPushButton*>(QStringLiteral("SSCommand7"))->parentWidget()->objectName(),
+              QStringLiteral("SSFrame3"));
 }
 
 TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@
 #include "office/office_kinds.h"
 #include "office/referral_grid.h"
 #include "platform/db/row_set.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/named_controls.h"
@@ -41,6 +43,35 @@
 namespace office {
 
 using namespace detail_form_parts;
+
+namespace {
+
+// The kind picture of each form: its place in the main window's `automation` image list.
+int kind_picture(const QString& screen) {
+    static const std::pair<const char*, int> pictures[] = {
+        {"dabir_auto_sanad_nameh_int_arja", 5}, {"dabir_auto_sanad_nameh_int_copy", 5}, {"dabir_auto_sanad_nameh_in", 3},
+        {"dabir_auto_sanad_nameh_out", 4},      {"dabir_auto_sanad_nameh", 11},         {"dabir_auto_sanad_car", 7},
+        {"dabir_auto_sanad_baygan", 6},         {"dabir_auto_sanad_email", 8},          {"dabir_auto_sanad_fax", 9}};
+    for (const auto& [name, number] : pictures)
+        if (screen == QLatin1StringView(name)) return number;
+    return 0;
+}
+
+// The buttons' pictures, from the main window's image lists.
+void show_button_pictures(QWidget* form) {
+    static const std::pair<const char*, widgets::list_picture> pictures[] = {
+        {"m_update", {"ImageList1", 21}},    {"L_carbar", {"ImageList1", 30}},      {"record", {"record", 1}},
+        {"signature", {"record", 5}},        {"play", {"record", 4}},               {"signature_view", {"record", 6}},
+        {"mprint", {"scanner", 4}},          {"mzoom", {"scanner", 6}},             {"picture_save", {"MAIN_IMAGELIST", 7}},
+        {"picture_next", {"MAIN_IMAGELIST", 2}}, {"picture_pre", {"MAIN_IMAGELIST", 3}}};
+    for (const auto& [name, picture] : pictures)
+        if (auto* b = form->findChild<QAbstractButton*>(QLatin1StringView(name))) {
+            widgets::show_list_picture(b, picture);
+            b->setIconSize(QSize(24, 24));
+        }
+}
+
+}  // namespace
 
 widgets::data_grid* detail_form::file_grid(QWidget* parent, const char* name, bool answers) {
     auto* g = new widgets::data_grid(parent);
@@ -387,9 +418,13 @@ void detail_form::build() {
     answer_tab->setObjectName(QStringLiteral("SSTab2"));
     auto* answer_page = new QWidget(answer_tab);
     auto* av = new QVBoxLayout(answer_page);
-    auto* answer_caption = new QLabel(u("پاسخ گيرنده"), answer_page);
-    answer_caption->setObjectName(QStringLiteral("picture_pasokh"));
-    av->addWidget(answer_caption);
+    auto* caption_row = new QHBoxLayout;
+    if (const int kind = kind_picture(kind_.screen))
+        caption_row->addWidget(widgets::list_label(answer_page, "image_nameh", {"automation", kind}));
+    caption_row->addWidget(widgets::list_label(answer_page, "picture_pasokh", {"disk", 4}, 24));
+    caption_row->addWidget(new QLabel(u("پاسخ گيرنده"), answer_page));
+    caption_row->addStretch();
+    av->addLayout(caption_row);
     answer_ = new QPlainTextEdit(answer_page);
     answer_->setObjectName(QStringLiteral("mpasokh"));
     av->addWidget(answer_, 1);
@@ -450,6 +485,7 @@ void detail_form::build() {
         });
     }
     v->addLayout(bottom, 2);
+    show_button_pictures(this);
     resize(1200, 820);
 }
 

@@ -4,6 +4,7 @@
 #include <QAudioInput>
 #include <QAudioOutput>
 #include <QBuffer>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -18,6 +19,7 @@
 #include <QMediaRecorder>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -27,6 +29,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 
 namespace office {
@@ -239,10 +242,28 @@ void voice_recorder::save() {
 
 // --- the pad
 
+QCursor signature_area::pencil_cursor() {
+    // A 32 x 32 pencil slanting up to the right, its tip the hot spot at (11, 20).
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF tip(11, 20);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(240, 200, 60));
+    p.drawPolygon(QPolygonF({QPointF(15, 21), QPointF(27, 9), QPointF(23, 5), QPointF(11, 17)}));
+    p.setBrush(QColor(240, 210, 160));
+    p.drawPolygon(QPolygonF({QPointF(11, 17), QPointF(15, 21), tip}));
+    p.setBrush(QColor(230, 120, 140));
+    p.drawPolygon(QPolygonF({QPointF(27, 9), QPointF(29, 7), QPointF(25, 3), QPointF(23, 5)}));
+    p.end();
+    return QCursor(pm, int(tip.x()), int(tip.y()));
+}
+
 signature_area::signature_area(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("picSignature"));
     setFixedSize(pad_size());
-    setCursor(Qt::CrossCursor);
+    setCursor(pencil_cursor());
     clear();
 }
 
@@ -334,16 +355,19 @@ signature_pad::signature_pad(const QString& earlier, QWidget* parent) : QDialog(
     QPushButton* middle = width_button("SSCommand5", "II");
     QPushButton* thick = width_button("SSCommand4", "III");
     ph->addStretch();
-    auto* clear = new QPushButton(u("پاک نمودن يادداشت"), this);
-    clear->setObjectName(QStringLiteral("SSCommand7"));
-    clear->setToolTip(u("پاک نمودن يادداشت"));
-    auto* save_button = new QPushButton(u("ذخيره"), this);
-    save_button->setObjectName(QStringLiteral("Command1"));
-    auto* close_button = new QPushButton(u("خروج"), this);
-    close_button->setObjectName(QStringLiteral("Command2"));
+    // The clear button in a frame of its own; it, the save and the close button carry only their
+    // pictures (their words in the hint).
+    auto* clear_frame = new QFrame(this);
+    clear_frame->setObjectName(QStringLiteral("SSFrame3"));
+    clear_frame->setFrameShape(QFrame::StyledPanel);
+    auto* ch = new QHBoxLayout(clear_frame);
+    QPushButton* clear = widgets::list_button(clear_frame, "SSCommand7", {"ImageList1", 7}, QString(), u("پاک نمودن يادداشت"));
+    ch->addWidget(clear);
+    QPushButton* save_button = widgets::list_button(this, "Command1", {"ok", 1}, QString(), u("ذخيره"));
+    QPushButton* close_button = widgets::list_button(this, "Command2", {"ok", 2}, QString(), u("خروج"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pens, 1);
-    bottom->addWidget(clear);
+    bottom->addWidget(clear_frame);
     bottom->addWidget(save_button);
     bottom->addWidget(close_button);
     v->addLayout(bottom);

@@ -5,6 +5,7 @@
 // the viewer `sign_view`; and the playing of a stored voice note. The recorded and drawn files
 // lie in the folder `automation` of the program folder under a number that no file there has.
 
+#include <QCursor>
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -68,6 +69,8 @@ public:
     void set_pen_width(int w) { width_ = w; }
     const QImage& image() const { return image_; }
     static QSize pad_size() { return {541, 221}; }
+    // The pad's pointer: a 32 x 32 pencil whose tip, at (11, 20), is the hot spot.
+    static QCursor pencil_cursor();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -300,6 +300,54 @@ void draw_stock_slip(QPainter& p, qreal u) {
     p.restore();
 }
 
+// A microphone on its stand.
+void draw_microphone(QPainter& p, qreal u) {
+    p.setPen(QPen(QColor(60, 60, 70), 1.2 * u));
+    p.setBrush(QColor(120, 130, 150));
+    p.drawRoundedRect(QRectF(11 * u, 2 * u, 10 * u, 17 * u), 5 * u, 5 * u);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(60, 60, 70), 1.8 * u, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(7 * u, 8 * u, 18 * u, 16 * u), 180 * 16, 180 * 16);
+    p.drawLine(QPointF(16 * u, 24 * u), QPointF(16 * u, 29 * u));
+    p.drawLine(QPointF(10 * u, 29 * u), QPointF(22 * u, 29 * u));
+}
+
+// A pen writing a stroke.
+void draw_pen(QPainter& p, qreal u, const QColor& body) {
+    p.setPen(QPen(QColor(30, 80, 160), 1.4 * u, Qt::SolidLine, Qt::RoundCap));
+    QPainterPath stroke;
+    stroke.moveTo(3 * u, 28 * u);
+    stroke.cubicTo(8 * u, 22 * u, 10 * u, 30 * u, 15 * u, 25 * u);
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(stroke);
+    p.setPen(QPen(body.darker(150), 1 * u));
+    p.setBrush(body);
+    p.drawPolygon(QPolygonF({QPointF(24 * u, 2 * u), QPointF(30 * u, 8 * u), QPointF(12 * u, 26 * u), QPointF(6 * u, 20 * u)}));
+    p.setBrush(QColor(240, 210, 150));
+    p.drawPolygon(QPolygonF({QPointF(6 * u, 20 * u), QPointF(12 * u, 26 * u), QPointF(4 * u, 28 * u)}));
+}
+
+// An envelope.
+void draw_envelope(QPainter& p, qreal u, const QColor& accent) {
+    p.setPen(QPen(accent.darker(150), 1.2 * u));
+    p.setBrush(QColor(250, 245, 225));
+    p.drawRect(QRectF(3 * u, 8 * u, 26 * u, 18 * u));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(accent, 1.6 * u));
+    p.drawPolyline(QPolygonF({QPointF(3 * u, 8 * u), QPointF(16 * u, 18 * u), QPointF(29 * u, 8 * u)}));
+}
+
+// A sheet with an arrow coming in (from the right edge) or going out (to the left edge).
+void draw_letter_arrow(QPainter& p, qreal u, const QColor& accent, bool in) {
+    draw_sheet(p, u, accent, 8, 18);
+    p.setPen(QPen(accent.darker(120), 2.4 * u, Qt::SolidLine, Qt::RoundCap));
+    const qreal y = 22;
+    const QPointF from(in ? 31 * u : 14 * u, y * u), to(in ? 16 * u : 1 * u, y * u);
+    p.drawLine(from, to);
+    p.drawLine(to, QPointF(to.x() + 4 * u, (y - 4) * u));
+    p.drawLine(to, QPointF(to.x() + 4 * u, (y + 4) * u));
+}
+
 // A diamond of four shades: a screen's own picture.
 void draw_decoration(QPainter& p, qreal u) {
     const QPointF c(16 * u, 16 * u);
@@ -343,6 +391,53 @@ void draw(QPainter& p, int s, picture what) {
         case picture::scan: draw_scanner(p, u); return;
         case picture::copy_file: draw_copy(p, u); return;
         case picture::decoration: draw_decoration(p, u); return;
+        case picture::record_voice: draw_microphone(p, u); return;
+        case picture::signature: draw_pen(p, u, QColor(210, 70, 60)); return;
+        case picture::show_signature:
+            draw_sheet(p, u, QColor(120, 120, 120));
+            draw_pen(p, u, QColor(60, 150, 90));
+            return;
+        case picture::recipients:
+            p.save();
+            p.scale(0.7, 0.7);
+            draw_person(p, u);
+            p.translate(14 * u, 14 * u);
+            draw_person(p, u);
+            p.restore();
+            draw_mark(p, u, 24, 8, QColor(40, 150, 70), false);
+            return;
+        case picture::letter_internal: draw_sheet(p, u, QColor(40, 100, 200)); draw_mark(p, u, 23, 23, QColor(40, 100, 200), false); return;
+        case picture::letter_in: draw_letter_arrow(p, u, QColor(40, 150, 70), true); return;
+        case picture::letter_out: draw_letter_arrow(p, u, QColor(220, 120, 30), false); return;
+        case picture::letter_draft:
+            draw_sheet(p, u, QColor(150, 150, 150));
+            p.save();
+            p.translate(8 * u, 8 * u);
+            p.scale(0.75, 0.75);
+            draw_pen(p, u, QColor(230, 180, 40));
+            p.restore();
+            return;
+        case picture::archive:
+            p.setPen(QPen(QColor(110, 80, 40), 1.2 * u));
+            p.setBrush(QColor(190, 150, 90));
+            p.drawRect(QRectF(3 * u, 12 * u, 26 * u, 17 * u));
+            p.drawRect(QRectF(2 * u, 6 * u, 28 * u, 6 * u));
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(12 * u, 16 * u, 8 * u, 4 * u));
+            return;
+        case picture::workflow:
+            draw_sheet(p, u, QColor(130, 60, 170));
+            draw_mark(p, u, 23, 23, QColor(130, 60, 170), true);
+            return;
+        case picture::email: draw_envelope(p, u, QColor(200, 50, 50)); return;
+        case picture::fax:
+            draw_sheet(p, u, QColor(60, 60, 60), 9, 14);
+            p.setPen(QPen(QColor(60, 60, 70), 1.2 * u));
+            p.setBrush(QColor(150, 155, 165));
+            p.drawRoundedRect(QRectF(2 * u, 17 * u, 28 * u, 12 * u), 2 * u, 2 * u);
+            p.setBrush(QColor(40, 150, 70));
+            p.drawRect(QRectF(5 * u, 21 * u, 5 * u, 3 * u));
+            return;
         default: return;
     }
 }

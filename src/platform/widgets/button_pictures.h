@@ -68,6 +68,19 @@ enum class picture {
     zoom,
     copy_file,
     play,        // play a recorded sound
+    // The office-automation items and their notes.
+    record_voice,     // record a voice note
+    signature,        // draw a note by hand
+    show_signature,   // show the hand-drawn note
+    recipients,       // the picked recipients become referral rows
+    letter_internal,  // the kind pictures of the items: an internal letter
+    letter_in,        // an incoming letter
+    letter_out,       // an outgoing letter
+    letter_draft,     // a letter being drafted
+    archive,          // an archived item
+    workflow,         // a work request
+    email,            // an e-mail
+    fax,              // a fax
     decoration,  // a screen's own picture beside its heading, no action
 };
 

@@ -66,6 +66,12 @@ TEST(image_lists, the_numbered_pictures_show_what_the_screens_use_them_for) {
         {{"ImageList1", 21}, picture::save},           {{"ImageList1", 35}, picture::search},
         {{"ImageList1", 37}, picture::chart},          {{"scanner", 1}, picture::folder},
         {{"nagad", 5}, picture::locked},               {{"nagad", 6}, picture::unlocked},
+        {{"record", 1}, picture::record_voice},        {{"record", 5}, picture::signature},
+        {{"record", 6}, picture::show_signature},      {{"ImageList1", 30}, picture::recipients},
+        {{"automation", 3}, picture::letter_in},       {{"automation", 4}, picture::letter_out},
+        {{"automation", 5}, picture::letter_internal}, {{"automation", 6}, picture::archive},
+        {{"automation", 7}, picture::workflow},        {{"automation", 8}, picture::email},
+        {{"automation", 9}, picture::fax},             {{"automation", 11}, picture::letter_draft},
     };
     for (const row& r : rows) {
         const widgets::listed_picture* e = widgets::find_listed(r.at);
