@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/account_queries.h"
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
@@ -51,6 +52,9 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     grid_->set_column_locked(QStringLiteral("part_name"), true);
     grid_->set_column_locked(QStringLiteral("part"), true);
     grid_->set_enter_as_tab(true);
+    // The grid takes the user's saved layout of its side, or saves its own.
+    use_saved_grid_layout(s_.layout_report_folder, grid_,
+                          sale ? QStringLiteral("sale_part_factor.grd") : QStringLiteral("kharid_part_factor.grd"));
     // The account cells drop down the company's ledger and detail accounts.
     moein_list_ = new widgets::grid_drop_down(this);
     moein_list_->setObjectName(QStringLiteral("moein_DropDown1"));

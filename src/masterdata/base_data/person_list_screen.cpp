@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -65,6 +66,9 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
     grid_->set_enter_as_tab(kind.form != QStringLiteral("kharid_agent"));
+    // The grid takes the user's saved layout (sale_visitor.grd, kharid_agent.grd, sale_agent.grd), or
+    // saves its own.
+    use_saved_grid_layout(s_.layout_report_folder, grid_, kind.form + QStringLiteral(".grd"));
     persons_ = new widgets::grid_drop_down(this);
     persons_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام شخص"), 240),
                            widgets::make_column(QStringLiteral("serial"), QStringLiteral("كد شخص"), 100),

@@ -336,6 +336,20 @@ TEST_P(base_screens_test, seller_control_deletes_every_selected_row_after_asking
     EXPECT_EQ(users(), QStringList{QString()});
 }
 
+// The item accounts and the agent and visitor lists keep their grids' layouts in the user's
+// report-layout folder, one file per screen.
+TEST_P(base_screens_test, item_account_and_agent_grids_keep_their_layout_files) {
+    QTemporaryDir layouts;
+    s_.layout_report_folder = layouts.path();
+    { item_accounts_screen sale(s_, item_account_side::sale); }
+    { item_accounts_screen purchase(s_, item_account_side::kharid); }
+    for (const person_list_kind* k : {&sale_visitor_kind(), &kharid_agent_kind(), &sale_agent_kind()})
+        person_list_screen screen(s_, *k);
+    for (const char* file : {"sale_part_factor.grd", "kharid_part_factor.grd", "sale_visitor.grd", "kharid_agent.grd",
+                             "sale_agent.grd"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QString::fromLatin1(file)))) << file;
+}
+
 TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
     conn().exec(QStringLiteral(
                     "INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, ?, 1, 1)"),
