@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "library/show_form.h"
 #include "library/lookup_binding.h"
 #include "library/screen_description.h"
 #include "masterdata/base_data/base_queries.h"
@@ -136,17 +138,56 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     tools->addWidget(all);
     tools->addWidget(del_row);
     tools->addStretch();
-    auto* layout = new QVBoxLayout(this);
+    // Two tabs: the entry of a group and the list of the company's groups.
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    auto* entry = new QWidget;
+    auto* layout = new QVBoxLayout(entry);
     layout->addLayout(form);
     layout->addWidget(grid_, 1);
     layout->addLayout(tools);
     layout->addWidget(record_buttons());
+    tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
+    groups_ = new widgets::data_grid;
+    groups_->setObjectName(QStringLiteral("SSDBGrid2"));
+    groups_->set_read_only(true);
+    groups_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام مجموعه"), 240),
+                          widgets::make_column(QStringLiteral("serial"), QStringLiteral("كد مجموعه"), 80)});
+    tabs_->addTab(groups_, QStringLiteral("ليست اطلاعات"));
+    (new QVBoxLayout(this))->addWidget(tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) {
+        // A group being entered keeps the entry tab.
+        if (adding() && i != 0) {
+            tabs_->setCurrentIndex(0);
+            return;
+        }
+        guarded(QStringLiteral("SSTab1"), [this, i] {
+            if (i == 1) {
+                fill_groups();
+                return;
+            }
+            if (groups_->row_count() > 0) show_chosen_row(groups_, QStringLiteral("serial"));
+        });
+    });
+    connect(groups_, &widgets::data_grid::row_column_changed, this, [this] {
+        if (groups_->row_count() > 0) show_record_position(groups_->row_count(), std::max(0, groups_->current_row()));
+    });
     use_saved_layout(grid_, store_.table() + QStringLiteral(".grd"));
     watch_fields();
     guarded(QStringLiteral("load"), [this] {
         list_->set_rows(cost_pick_list(ctx_.c(), side_.kind == cost_kind::projeh, ctx_.company));
         show_or_empty(last_code());
     });
+}
+
+void cost_group_screen::fill_groups() {
+    groups_->clear_rows();
+    int current = -1;
+    for (const auto& [serial, name] : store_.groups()) {
+        if (QString::number(serial) == stored_code()) current = groups_->row_count();
+        groups_->add_row({name, QString::number(serial)});
+    }
+    if (groups_->row_count() > 0) groups_->set_current(current >= 0 ? current : 0, QStringLiteral("serial"));
 }
 
 void cost_group_screen::all_members() {
@@ -163,6 +204,7 @@ void cost_group_screen::empty_file() {
 }
 
 void cost_group_screen::begin_new() {
+    tabs_->setCurrentIndex(0);
     cost_group_frame::begin_new();
     findChild<QLineEdit*>(QStringLiteral("mserial"))->clear();
     grid_->add_row({QString(), QString()});

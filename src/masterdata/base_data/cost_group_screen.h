@@ -4,6 +4,8 @@
 #include "masterdata/base_data/cost_group_store.h"
 #include "masterdata/master_data_screen.h"
 
+class QTabWidget;
+
 namespace widgets {
 class data_grid;
 class grid_drop_down;
@@ -28,12 +30,16 @@ protected:
     void begin_new() override;
 
 private:
+    // The list tab: the company's groups, standing on the group shown.
+    void fill_groups();
 
     const cost_side& side_;
     master_context ctx_;
     cost_group_store store_;
     widgets::data_grid* grid_;
     widgets::grid_drop_down* list_;
+    QTabWidget* tabs_ = nullptr;
+    widgets::data_grid* groups_ = nullptr;
 };
 
 }  // namespace masterdata::base_data

@@ -50,6 +50,18 @@ int cost_group_store::last_serial() {
         .toInt();
 }
 
+std::vector<std::pair<int, QString>> cost_group_store::groups() {
+    db::connection& c = ctx_.c();
+    const db::row_set r = c.query(QStringLiteral("SELECT DISTINCT %1, %2 FROM %3 WHERE %4 = ? ORDER BY %1")
+                                      .arg(q(c, QStringLiteral("serial")), q(c, QStringLiteral("name")), q(c, table()),
+                                           q(c, QStringLiteral("company"))),
+                                  {ctx_.company});
+    std::vector<std::pair<int, QString>> out;
+    for (int i = 0; i < r.record_count(); ++i)
+        out.emplace_back(r.value_at(i, 0).toInt(), r.value_at(i, 1).toString().trimmed());
+    return out;
+}
+
 bool cost_group_store::vanished(int serial) {
     return last_serial() + 1 <= serial;
 }

@@ -32,6 +32,8 @@ public:
     std::optional<cost_group> load(int serial);
     int first_serial();  // 0 when none
     int last_serial();   // 0 when none
+    // The groups of the company, one line per number: its number and name, by number.
+    std::vector<std::pair<int, QString>> groups();
 
     // The save's checks (name, members, duplicate name) in order; the first failing message.
     QString check(const cost_group& g, bool adding, const QString& old_name);

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QKeyEvent>
 #include <memory>
@@ -853,6 +854,19 @@ TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_g
     EXPECT_EQ(screen.members()->column(QStringLiteral("code")).max_length, 5);
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND LENGTH(attach) = 1000"), 2);
+
+    // The list tab lists the groups, name first, standing on the group shown; back on the entry
+    // tab the group of the list's current row shows.
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* groups = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(tabs->count(), 2);
+    tabs->setCurrentIndex(1);
+    ASSERT_EQ(groups->row_count(), 1);
+    EXPECT_EQ(groups->column(QStringLiteral("name")).caption, QStringLiteral("نام مجموعه"));
+    EXPECT_EQ(groups->text(0, QStringLiteral("name")), QStringLiteral("همه"));
+    EXPECT_EQ(groups->current_row(), 0);
+    tabs->setCurrentIndex(0);
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
 
     // A typed member code must be a listed centre: it takes the centre's name; another is refused
     // with the invalid-entry message (the cell stays in edit).
