@@ -1,6 +1,6 @@
 #pragma once
 
-// What the mail and SMS screens ask before they touch the company's sender accounts.
+// The key the mail and SMS screens protect the accounts' passwords with.
 
 #include <QByteArray>
 #include <QString>
@@ -10,12 +10,6 @@
 #include "platform/io/secret_box.h"
 
 namespace office {
-
-// The company's mail and SMS accounts are changed by an administrator only (the users' or the
-// installation's administration right).
-inline bool is_administrator(const session_state& s) {
-    return s.has_right(QStringLiteral("MENU_AMKAN_CARBAR")) || s.has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE"));
-}
 
 // The installation's key for the account passwords; a key file that cannot be read or made is a
 // refusal with its message (the file is never replaced).
