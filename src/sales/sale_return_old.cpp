@@ -418,15 +418,18 @@ void sale_return_old::begin_new() {
     const char* const kept_boxes[] = {"Mperson", "mperson_code", "mno_person", "mperson_sale", "mperson_code_sale",
                                       "mno_person_sale", "mstock", "mstock_code", "mcenter", "mcenter_code"};
     const char* const kept_lists[] = {"person_list", "person_sale_list", "stock_list", "center_list"};
+    const bool keep = mode() == screen_mode::shown;
     QStringList boxes, lists;
     for (const char* b : kept_boxes) boxes << box(b)->text();
     for (const char* l : kept_lists) lists << pick(l)->currentText();
     const QString nature = findChild<QComboBox*>(n("MIN_OUT"))->currentText();
     empty_file();
     quietly([&] {
-        for (int i = 0; i < int(std::size(kept_boxes)); ++i) box(kept_boxes[i])->setText(boxes[i]);
-        for (int i = 0; i < int(std::size(kept_lists)); ++i) pick(kept_lists[i])->setCurrentText(lists[i]);
-        show_nature(nature);
+        if (keep) {
+            for (int i = 0; i < int(std::size(kept_boxes)); ++i) box(kept_boxes[i])->setText(boxes[i]);
+            for (int i = 0; i < int(std::size(kept_lists)); ++i) pick(kept_lists[i])->setCurrentText(lists[i]);
+            show_nature(nature);
+        }
         date_->set_date_text(session().today);
         box("MPISH_PAR")->setText(QStringLiteral("0"));
         // A first empty line to type the returned goods in, by hand or copied from an invoice.

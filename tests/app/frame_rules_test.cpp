@@ -506,7 +506,7 @@ TEST_P(frame_rules_test, empty_screen_boxes_show_zero_as_each_screen_is_set) {
         {"sale_return_old", "mperson_code", "0", ""},
         {"sale_return_old", "mno_person_sale", "0", ""},
         {"sale_return_old", "mstock_code", "0", ""},
-        {"sale_return_old", "MPISH_PAR", "0", ""},
+        {"sale_return_old", "MPISH_PAR", "0", "0"},
         {"sale_return_old", "Mattach", "", ""},
         {"sale_pos", "mserial", "0", nullptr},
         {"kharid_sanad", "mserial", "0", nullptr},
