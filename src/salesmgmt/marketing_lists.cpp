@@ -279,7 +279,10 @@ void marketing_analysis_screen::clear_filters() {
 
 reports::report_frame::calc_job marketing_analysis_screen::prepare_calc() {
     const int company = session().company;
-    const QStringList results = results_;
+    // Each result column counts the text its caption shows now: a saved layout may have put
+    // captions of its own on the columns since the results list was read.
+    QStringList results;
+    for (int k = 1; k <= 5; ++k) results << grid(1)->column(u"col%1"_s.arg(k)).caption.trimmed();
     const bool monthly = monthly_;
     const QString agent = monthly ? picked(agent_, u"person_list_sale"_s) : QString();
     const QString from = date1_ ? date1_->date_text() : QString(), to = date2_ ? date2_->date_text() : QString();

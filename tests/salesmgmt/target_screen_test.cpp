@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@
 #include "platform/widgets/lookup_combo.h"
 #include <QLineEdit>
 #include "salesmgmt/target_screens.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -765,6 +767,42 @@ TEST_P(target_screen_test, marketing_analyses_per_marketer_and_per_month) {
     EXPECT_EQ(months.value_at(11, QStringLiteral("col3")).toLongLong(), 1);  // an empty result column counts empty results
     EXPECT_EQ(salesmgmt::monthly_marketing(conn(), 1, QString(), results).value_at(1, QStringLiteral("col_tel")).toLongLong(),
               3);
+}
+
+// A result column counts the text its caption shows: once the results list has changed since the
+// grid's layout was saved, the saved captions stand on the columns and are the texts counted.
+TEST_P(target_screen_test, marketing_analysis_counts_the_result_each_column_shows) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    s.layout_report_folder = folder.path();
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_request")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES"
+                               " (1, '101', 'بازارياب', '', '', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO monshi_rozaneh (no_sanad, date, time, company, person, person_name, result)"
+                               " VALUES (5, '1403/02/01', '09:00', 1, '101', 'الف', 'خريد'),"
+                               " (5, '1403/02/02', '09:00', 1, '101', 'ب', 'خريد'),"
+                               " (5, '1403/02/03', '09:00', 1, '101', 'ج', 'پيگيري')"));
+    const auto set_results = [this](const QString& first, const QString& second) {
+        conn().exec(QStringLiteral("DELETE FROM list_group WHERE code = 70"));
+        conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company) VALUES ('1', ?, 70, 1),"
+                                   " ('2', ?, 70, 1)"),
+                    {first, second});
+    };
+    set_results(QStringLiteral("خريد"), QStringLiteral("پيگيري"));
+    delete new salesmgmt::marketing_analysis_screen(s, false);  // its first opening saves the layout
+    set_results(QStringLiteral("پيگيري"), QStringLiteral("خريد"));
+    auto* w = new salesmgmt::marketing_analysis_screen(s, false);
+    w->show();
+    ASSERT_TRUE(w->calculate());
+    ASSERT_EQ(test_db::wait_run(w), std::optional<bool>(true)) << prompts.errors.join(u'|').toStdString();
+    ASSERT_EQ(w->grid(1)->row_count(), 1);
+    for (const auto& [column, count] : {std::pair{"col1", 2}, std::pair{"col2", 1}}) {
+        const QString caption = w->grid(1)->column(QString::fromLatin1(column)).caption;
+        const QString want = count == 2 ? QStringLiteral("خريد") : QStringLiteral("پيگيري");
+        EXPECT_EQ(caption, want) << column;
+        EXPECT_EQ(w->grid(1)->source().value_at(0, QString::fromLatin1(column)).toLongLong(), count) << column;
+    }
+    delete w;
 }
 
 // Each marketer counts only the documents of his own agent code in the window, each kind in its
