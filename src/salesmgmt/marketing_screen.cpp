@@ -244,7 +244,7 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     });
     const int month = today_part(s_.today, 5);
     today_ = today_part(s_.today, 8);
-    day_ = std::make_unique<diary_day>(s_.fiscal_year, month >= 1 && month <= 12 ? month : 1);
+    day_ = std::make_unique<diary_day>(s_.fiscal_year, month >= 1 && month <= 12 ? month : 1, today_ >= 1 ? today_ : 1);
     guarded(this, QStringLiteral("load"), [&] {
         db::connection& c = *s_.conn;
         use_saved_layout(s_, contacts_, QStringLiteral("sale_bazar1.grd"));
@@ -473,15 +473,15 @@ void marketing_screen::show_day() {
 }
 
 void marketing_screen::step_month(int step) {
-    // The grid belongs to the day of the month left: it is emptied and the day forgotten with it.
+    // The grid belongs to the day of the month left: it is emptied and no day is left to save
+    // it over; the selected day the follow-up lists open on stays.
     contacts_->clear_rows();
     read_cell_ = QPersistentModelIndex();
     if (day_->step_month(step)) set_month();
 }
 
 QString marketing_screen::selected_day() const {
-    if (const auto date = day_->date()) return *date;
-    return jalali_date_text({s_.fiscal_year, day_->month(), today_ >= 1 ? today_ : 1});
+    return day_->selected();
 }
 
 void marketing_screen::add_customers(const QStringList& customers) {

@@ -84,16 +84,28 @@ bool diary_day::step_month(int step) {
     return true;
 }
 
+namespace {
+
+QString day_text(int year, int month, int day) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(std::max(day, 0), 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+diary_day::diary_day(int year, int month, int day)
+    : year_(year), month_(month), selected_(day_text(year, month, day)) {}
+
 void diary_day::choose(int day) {
     day_ = day;
+    selected_ = day_text(year_, month_, day);
 }
 
 std::optional<QString> diary_day::date() const {
     if (!day_ || *day_ <= 0) return std::nullopt;
-    return QStringLiteral("%1/%2/%3")
-        .arg(year_, 4, 10, QLatin1Char('0'))
-        .arg(month_, 2, 10, QLatin1Char('0'))
-        .arg(*day_, 2, 10, QLatin1Char('0'));
+    return day_text(year_, month_, *day_);
 }
 
 std::optional<QString> diary_day::save_refusal() const {

@@ -28,12 +28,14 @@ std::array<int, 42> month_cells(int first_day_year, int month);
 // The weekday of the month's first day.
 int month_first_weekday(int first_day_year, int month);
 
-// The day a save writes. Choosing a calendar cell sets it (a cell without a day leaves no valid
-// day); a change of month forgets it, so that the emptied contact grid can never be saved over
-// a day of the earlier month.
+// The day a save writes and the selected day the follow-up lists are opened on. Choosing a
+// calendar cell sets both (a cell without a day leaves no valid day to save); a change of month
+// forgets the day to save, so that the emptied contact grid can never be saved over a day of the
+// earlier month, but keeps the selected day.
 class diary_day {
 public:
-    diary_day(int year, int month) : year_(year), month_(month) {}
+    // Opens on `day` of `month` as the selected day, with no day chosen to save.
+    diary_day(int year, int month, int day = 1);
     int month() const { return month_; }
     // Steps the month back (-1) or forward (+1) within 1 to 12; true when it changed.
     bool step_month(int step);
@@ -44,10 +46,14 @@ public:
     std::optional<QString> date() const;
     // Why a save may not go ahead; nothing when it may.
     std::optional<QString> save_refusal() const;
+    // The selected day as yyyy/mm/dd: the last cell chosen (day 00 for a cell without one), else
+    // the opening day; a change of month leaves it as it was.
+    const QString& selected() const { return selected_; }
 
 private:
     int year_, month_;
     std::optional<int> day_;  // chosen in the month shown
+    QString selected_;
 };
 
 struct marketing_contact {

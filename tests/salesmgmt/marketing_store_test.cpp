@@ -43,12 +43,20 @@ TEST(marketing_diary, a_save_needs_a_day_chosen_in_the_month_shown) {
     d.choose(5);
     EXPECT_FALSE(d.save_refusal());
     EXPECT_EQ(d.date(), QStringLiteral("1403/02/05"));
-    // After a change of month the emptied grid must not be saved over 1403/02/05.
+    // After a change of month the emptied grid must not be saved over 1403/02/05, yet the
+    // selected day the follow-up lists open on is still 1403/02/05.
     EXPECT_TRUE(d.step_month(+1));
     EXPECT_EQ(d.save_refusal(), choose);
     EXPECT_FALSE(d.date());
+    EXPECT_EQ(d.selected(), QStringLiteral("1403/02/05"));
     d.choose(9);
     EXPECT_EQ(d.date(), QStringLiteral("1403/03/09"));
+    EXPECT_EQ(d.selected(), QStringLiteral("1403/03/09"));
+    // Opened on today, the 17th of Mehr: that is the selected day until a cell is chosen, also
+    // after the month is stepped.
+    diary_day opened(1403, 7, 17);
+    EXPECT_TRUE(opened.step_month(-1));
+    EXPECT_EQ(opened.selected(), QStringLiteral("1403/07/17"));
     diary_day first(1403, 1);
     EXPECT_FALSE(first.step_month(-1));  // no month before the first
     first.choose(3);

@@ -376,6 +376,7 @@ TEST_P(target_screen_test, diary_never_saves_an_emptied_grid_over_the_day_of_ano
     ASSERT_EQ(screen.contacts()->row_count(), 1);
     screen.step_month(+1);
     EXPECT_EQ(screen.contacts()->row_count(), 0);
+    EXPECT_EQ(screen.selected_day(), QStringLiteral("1403/01/05")) << "the follow-up lists still open on the day chosen";
     EXPECT_FALSE(screen.save());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" لطفا تاريخ را انتخاب نماييد .... ثبت امكان پذير نيست "));
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("monshi_rozaneh"), QStringLiteral("date = '1403/01/05'")), 1);
