@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
+#include <memory>
 
 #include "library/lookup_stamp_queries.h"
 #include "library/screen_guard.h"
@@ -46,6 +47,16 @@ db::row_set confined_rows(lookup_lists& lists, session_state& session, const QSt
     return db::row_set(rows.columns(), std::move(kept));
 }
 
+// Whether a list that holds the rows of reading `held` of the kind must take them again: the
+// stamp moved and the rows were read now, or another list of the same kind read them since.
+bool rows_outdated(lookup_lists& lists, session_state& session, const QString& kind, quint64& held) {
+    lists.refresh(*session.conn, session.company, kind);
+    const quint64 now = lists.reading(kind);
+    if (now == held) return false;
+    held = now;
+    return true;
+}
+
 }  // namespace
 
 void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state& session, const QString& kind,
@@ -55,10 +66,11 @@ void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state&
     box->set_display_column(k.display_column);
     box->set_value_column(k.value());
     if (session.conn) box->set_rows(confined_rows(lists, session, kind, column, only));
-    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind, column, only] {
+    auto held = std::make_shared<quint64>(lists.reading(kind));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind, column, only, held] {
         guarded(screen_of(box), QStringLiteral("lookup"), [&] {
             if (!session.conn) return;
-            if (lists.refresh(*session.conn, session.company, kind)) {
+            if (rows_outdated(lists, session, kind, *held)) {
                 const QString typed = box->currentText();
                 box->set_rows(confined_rows(lists, session, kind, column, only));
                 box->setEditText(typed);
@@ -72,9 +84,10 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
     list->set_columns(grid_columns(k));
     list->set_value_column(k.value());
     if (session.conn) list->set_rows(lists.rows(*session.conn, session.company, kind));
-    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, &lists, &session, kind] {
+    auto held = std::make_shared<quint64>(lists.reading(kind));
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, &lists, &session, kind, held] {
         guarded(nullptr, QStringLiteral("lookup"), [&] {
-            if (session.conn && lists.refresh(*session.conn, session.company, kind))
+            if (session.conn && rows_outdated(lists, session, kind, *held))
                 list->set_rows(lists.rows(*session.conn, session.company, kind));
         });
     });
@@ -113,9 +126,10 @@ void bind_lookup(widgets::lookup_combo* box, lookup_lists& lists, session_state&
     box->set_display_column(k.display_column);
     box->set_value_column(k.value());
     if (session.conn) box->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
-    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind, view] {
+    auto held = std::make_shared<quint64>(lists.reading(kind));
+    QObject::connect(box, &widgets::lookup_combo::opened, box, [box, &lists, &session, kind, view, held] {
         guarded(screen_of(box), QStringLiteral("lookup"), [&] {
-            if (!session.conn || !lists.refresh(*session.conn, session.company, kind)) return;
+            if (!session.conn || !rows_outdated(lists, session, kind, *held)) return;
             const QString typed = box->currentText();
             box->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
             box->setEditText(typed);
@@ -129,9 +143,10 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
     list->set_columns(view_columns(k, view));
     list->set_value_column(k.value());
     if (session.conn) list->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
-    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, &lists, &session, kind, view] {
+    auto held = std::make_shared<quint64>(lists.reading(kind));
+    QObject::connect(list, &widgets::grid_drop_down::opened, list, [list, &lists, &session, kind, view, held] {
         guarded(nullptr, QStringLiteral("lookup"), [&] {
-            if (session.conn && lists.refresh(*session.conn, session.company, kind))
+            if (session.conn && rows_outdated(lists, session, kind, *held))
                 list->set_rows(view_rows(lists.rows(*session.conn, session.company, kind), view));
         });
     });

@@ -188,7 +188,13 @@ bool lookup_lists::refresh(db::connection& c, int company, const QString& kind) 
     e.stamp = kept;
     e.company = company;
     e.loaded = true;
+    e.reading = ++readings_;
     return true;
+}
+
+quint64 lookup_lists::reading(const QString& kind) const {
+    const auto it = entries_.find(kind);
+    return it == entries_.end() ? 0 : it->second.reading;
 }
 
 const db::row_set& lookup_lists::rows(db::connection& c, int company, const QString& kind) {

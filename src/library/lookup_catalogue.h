@@ -76,6 +76,10 @@ public:
     const db::row_set& rows(db::connection& c, int company, const QString& kind);
     // Reads the stamp and, when it moved, the rows; true when the rows were read again.
     bool refresh(db::connection& c, int company, const QString& kind);
+    // Which reading of `kind` the rows are (0 before the first): a drop-down bound to the kind
+    // that holds the rows of an earlier reading takes them again, so that the lists of a screen
+    // that share one kind all follow the reading the first of them to open made.
+    quint64 reading(const QString& kind) const;
     // Drops every list (a company or year change).
     void forget() { entries_.clear(); }
 
@@ -87,9 +91,11 @@ private:
         QString stamp;
         int company = 0;
         bool loaded = false;
+        quint64 reading = 0;
     };
     const lookup_catalogue& catalogue_;
     std::map<QString, entry> entries_;
+    quint64 readings_ = 0;  // every reading of any kind, never reset
 };
 
 // The "value must be in the list" check: true when `value` (trimmed) equals the trimmed text of

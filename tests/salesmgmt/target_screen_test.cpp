@@ -20,6 +20,8 @@
 #include "../library/work_area.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/jalali_calendar.h"
+#include "library/lookup_catalogue.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
@@ -275,6 +277,34 @@ TEST_P(target_screen_test, target_item_lists_show_code_and_name_the_names_in_the
     emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
     for (widgets::grid_drop_down* list : targets.findChildren<widgets::grid_drop_down*>())
         EXPECT_EQ(list->rows().record_count(), 2) << list->objectName().toStdString();
+}
+
+// An item saved while the screen is open is read again by the first item list that opens, and
+// then every list of the twelve grids, by code and by name, takes it: none of them refuses it.
+TEST_P(target_screen_test, an_item_saved_meanwhile_reaches_every_item_list_once_one_opened) {
+    salesmgmt::sales_target_screen targets(s);
+    masterdata_test::add_item(conn(), QStringLiteral("A7"), QStringLiteral("سنجاق"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    update_tables_status(conn(), QStringLiteral("stock_part"), 1);
+    const auto codes = targets.findChildren<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    const auto names = targets.findChildren<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_EQ(codes.size(), 12);
+    ASSERT_EQ(names.size(), 12);
+    auto holds = [](widgets::grid_drop_down* list, const QString& column, const QString& value) {
+        return value_in_list(list->rows(), column, value, false);
+    };
+    EXPECT_FALSE(holds(codes.back(), QStringLiteral("number"), QStringLiteral("A7")));
+    emit codes.front()->opened();
+    EXPECT_TRUE(holds(codes.front(), QStringLiteral("number"), QStringLiteral("A7")));
+    // The other lists take the rows read when they open, or when a typed entry is checked.
+    for (widgets::grid_drop_down* list : codes) {
+        emit list->opened();
+        EXPECT_TRUE(holds(list, QStringLiteral("number"), QStringLiteral("A7")));
+    }
+    for (widgets::grid_drop_down* list : names) {
+        list->validate(QStringLiteral("سنجاق"));
+        EXPECT_TRUE(holds(list, QStringLiteral("name"), QStringLiteral("سنجاق")));
+    }
 }
 
 // The centre pickers list the shared centres by name; the dates up to which the scopes are
