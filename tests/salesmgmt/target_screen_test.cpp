@@ -230,6 +230,12 @@ TEST_P(target_screen_test, scope_pickers_drop_down_columns_at_their_designed_wid
         for (int v = 0; v < h->count(); ++v)
             if (!h->isSectionHidden(h->logicalIndex(v))) shown.push_back(h->sectionSize(h->logicalIndex(v)));
         EXPECT_EQ(shown, tab <= 6 ? centre : tab <= 9 ? agent : manager);
+        // The centre's code and the agent's serial stand centred in their columns.
+        if (tab <= 9) {
+            const widgets::grid_column* code = picker->list().column(tab <= 6 ? QStringLiteral("center_code") : QStringLiteral("person"));
+            ASSERT_NE(code, nullptr);
+            EXPECT_EQ(code->alignment, widgets::cell_alignment::centre);
+        }
     }
 }
 
