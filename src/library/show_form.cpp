@@ -368,8 +368,26 @@ private:
 
 QWidget* first_field(QWidget* screen);
 
+// A modal screen's grids that show their position write it into the main window's record
+// boxes as their current line or their lines change; the first of them at once.
+void follow_record_position(QWidget* screen) {
+    bool first = true;
+    for (widgets::data_grid* g : screen->findChildren<widgets::data_grid*>()) {
+        if (!g->shows_position()) continue;
+        if (!g->property("record_position_followed").toBool()) {
+            g->setProperty("record_position_followed", true);
+            const auto write = [g] { show_record_position(g->row_count(), g->current_row()); };
+            QObject::connect(g, &widgets::data_grid::row_column_changed, g, write);
+            QObject::connect(g, &widgets::data_grid::row_count_changed, g, write);
+        }
+        if (first) show_record_position(g->row_count(), g->current_row());
+        first = false;
+    }
+}
+
 void run_modally(QWidget* screen) {
     const int zoom = current_session().zoom;
+    follow_record_position(screen);
     if (auto* dialog = qobject_cast<QDialog*>(screen)) {
         if (zoom != 0) resize_form_controls(dialog);
         place_window(dialog, placement_of(dialog, true), zoom);

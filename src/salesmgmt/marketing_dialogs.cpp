@@ -14,8 +14,10 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "salesmgmt/announcement_store.h"
@@ -28,13 +30,14 @@ namespace salesmgmt {
 
 namespace {
 
-const QString ticked = u"✓"_s;
-
-// A read-only list that shows the chosen field of its current line in full under it.
+// A list that shows the chosen field of its current line in full under it, and its line's
+// number in the main window's record boxes. It opens centred both ways once enlarged.
 widgets::data_grid* list_with_label(QDialog* d, QLabel*& label, const QString& shown) {
+    set_placement(d, {2, true});
     auto* v = new QVBoxLayout(d);
     auto* g = new widgets::data_grid(d);
     g->setObjectName(u"SSDBGrid1"_s);
+    g->set_shows_position(true);
     v->addWidget(g, 1);
     label = new QLabel(d);
     label->setObjectName(u"attach"_s);
@@ -72,31 +75,29 @@ follow_up_dialog::follow_up_dialog(session_state& s, const QString& date, const 
                         document_column(u"result"_s, u"نتيجه"_s, {}, 160), document_column(u"time"_s, u"ساعت"_s, {}, 70),
                         document_column(u"date"_s, u"تاريخ"_s, {}, 90), document_column(u"zero"_s, QString(), {}, 30, false),
                         document_column(u"mark"_s, u"انتخاب"_s, {}, 60)});
-    list_->set_read_only(true);
-    // A double click or the space bar ticks a line.
-    connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) { toggle(i.row()); });
-    connect(list_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
-        if (key == Qt::Key_Space) toggle(list_->current_row());
-    });
+    // Only the `mark` check boxes take a tick; the rest of the list is read.
+    for (const QString& c : list_->column_names())
+        if (c != u"mark"_s) list_->set_column_locked(c, true);
+    widgets::show_as_check_box(list_, u"mark"_s);
     auto* move = new QPushButton(u"انتقال به فرم اطلاعات بازاريابي"_s, this);
     move->setObjectName(u"SSCommand1"_s);
     layout()->addWidget(move);
     connect(move, &QPushButton::clicked, this, &QDialog::accept);
     guarded(this, u"load"_s, [&] {
         fill(list_, follow_ups_due(*s.conn, s.company, date, marketer),
-             {u"attach"_s, u"person_name"_s, u"result"_s, u"time"_s, u"date"_s}, {u"0"_s, QString()});
+             {u"attach"_s, u"person_name"_s, u"result"_s, u"time"_s, u"date"_s}, {u"0"_s, widgets::flag_text(false)});
     });
 }
 
 void follow_up_dialog::toggle(int row) {
     if (row < 0 || row >= list_->row_count()) return;
-    list_->set_text(row, u"mark"_s, list_->text(row, u"mark"_s) == ticked ? QString() : ticked);
+    list_->set_text(row, u"mark"_s, widgets::flag_text(!widgets::flag_ticked(list_->text(row, u"mark"_s))));
 }
 
 QStringList follow_up_dialog::chosen() const {
     QStringList out;
     for (int r = 0; r < list_->row_count(); ++r)
-        if (list_->text(r, u"mark"_s) == ticked) out << list_->text(r, u"person_name"_s).trimmed();
+        if (widgets::flag_ticked(list_->text(r, u"mark"_s))) out << list_->text(r, u"person_name"_s).trimmed();
     return out;
 }
 

@@ -222,14 +222,15 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     connect(update, &QPushButton::clicked, this, [this] { save(); });
     connect(today, &QPushButton::clicked, this, [this] {
         follow_up_dialog list(s_, selected_day(), marketer_.code, this);
-        if (list.exec() == QDialog::Accepted) add_customers(list.chosen());
+        show_form(&list, 0);
+        if (list.result() == QDialog::Accepted) add_customers(list.chosen());
     });
     connect(history, &QPushButton::clicked, this, [this] {
         const int r = contacts_->current_row();
         const QString customer =
             r >= 0 && r < contacts_->row_count() ? contacts_->text(r, QStringLiteral("person_name")).trimmed() : QString();
         customer_history_dialog list(s_, customer, this);
-        list.exec();
+        show_form(&list, 0);
     });
     connect(calendar_, &widgets::data_grid::row_column_changed, this, [this] {
         if (!activated_) return;

@@ -475,13 +475,8 @@ QWidget* main_zavlin::open_screen(const QString& name, menu_kind kind, const QSt
     if (kind == menu_kind::dialog) {
         QPointer<QWidget> guard(w);
         if (auto* d = qobject_cast<QDialog*>(w)) d->setParent(this, d->windowFlags() | Qt::Dialog);
-        // A dialog's grid that shows its position writes it into the record boxes.
-        for (widgets::data_grid* g : w->findChildren<widgets::data_grid*>())
-            if (g->shows_position()) {
-                connect(g, &widgets::data_grid::row_column_changed, this,
-                        [this, g](int, const QString&) { set_record_position(g->row_count(), g->current_row()); });
-                connect(g, &widgets::data_grid::row_count_changed, this, [this, g] { position_after_rows(g); });
-            }
+        // show_form makes the dialog's grids that show their position write it into the record
+        // boxes.
         apply_grid_layouts(w);
         show_form(w, form_kind::dialog);
         if (guard) guard->deleteLater();

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -25,8 +26,10 @@
 #include "library/lookup_stamp_queries.h"
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -636,10 +639,33 @@ TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
 
     salesmgmt::follow_up_dialog today(s, QStringLiteral("1403/01/10"), QString());
     ASSERT_EQ(today.list()->row_count(), 2);
-    today.toggle(1);
+    // `mark` is the list's one check column: ticked in the cell, every other column only read.
+    EXPECT_EQ(widgets::check_box_columns(today.list()), QStringList{QStringLiteral("mark")});
+    const QModelIndex mark = today.list()->model()->index(1, today.list()->column_index(QStringLiteral("mark")));
+    EXPECT_TRUE(today.list()->model()->flags(mark) & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(today.list()->model()->setData(mark, Qt::Checked, Qt::CheckStateRole));
+    for (const QString& c : {QStringLiteral("person_name"), QStringLiteral("date")})
+        EXPECT_TRUE(today.list()->column(c).locked) << c.toStdString();
     today.toggle(0);
     today.toggle(0);
     EXPECT_EQ(today.chosen(), QStringList{QStringLiteral("شركت الف بزرگ")});
+    // Shown through show_form, each list writes its line's number into the main window's boxes.
+    for (QDialog* list : std::initializer_list<QDialog*>{
+             new salesmgmt::follow_up_dialog(s, QStringLiteral("1403/01/10"), QString()),
+             new salesmgmt::customer_history_dialog(s, QStringLiteral("شركت الف"))}) {
+        std::vector<std::pair<int, int>> boxes;
+        set_record_position_writer([&boxes](int count, int row) { boxes.emplace_back(count, row); });
+        auto* grid = list->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        QTimer::singleShot(0, list, [list, grid] {
+            grid->set_current(1, grid->column_name(1));
+            list->reject();
+        });
+        show_form(list, 0);
+        set_record_position_writer({});
+        EXPECT_EQ(boxes, (std::vector<std::pair<int, int>>{{2, 0}, {2, 1}})) << list->objectName().toStdString();
+        EXPECT_EQ(placement_of(list, true), (screen_placement{2, true})) << "centred both ways once enlarged";
+        delete list;
+    }
 
     salesmgmt::marketer_control_screen control(s);
     widgets::data_grid* g = control.grid();
