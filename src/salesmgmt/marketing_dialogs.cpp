@@ -17,6 +17,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -128,6 +129,8 @@ marketer_control_screen::marketer_control_screen(session_state& s, QWidget* pare
     setWindowTitle(u"كنترل بازارياب & فروش"_s);
     setLayoutDirection(Qt::RightToLeft);
     resize(1100, 500);
+    // Centred across, at the top edge.
+    set_placement(this, {0, false});
     using documents::document_column;
     auto* v = new QVBoxLayout(this);
     grid_ = new widgets::data_grid(this);
@@ -173,10 +176,8 @@ marketer_control_screen::marketer_control_screen(session_state& s, QWidget* pare
     auto* buttons = new QHBoxLayout;
     inactive_ = new QCheckBox(u" غير فعال گردد"_s, this);
     inactive_->setObjectName(u"mactive"_s);
-    auto* save_button = new QPushButton(u"ذخيره"_s, this);
-    save_button->setObjectName(u"Command1"_s);
-    auto* close_button = new QPushButton(u"خروج"_s, this);
-    close_button->setObjectName(u"Command2"_s);
+    auto* save_button = widgets::picture_button(this, "Command1", widgets::picture::save, QString(), u"ذخيره"_s);
+    auto* close_button = widgets::picture_button(this, "Command2", widgets::picture::exit, QString(), u"خروج"_s);
     auto* remove = new QPushButton(u"حذف رديف"_s, this);
     remove->setObjectName(u"del_row"_s);
     buttons->addWidget(inactive_);

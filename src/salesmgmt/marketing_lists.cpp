@@ -230,6 +230,7 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
         std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
         for (widgets::jalali_date_edit* d : {date1_, date2_})
             check_date_on_leave(d, this);
+        if (QPushButton* copy = findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand1"_s);
     }
     guarded(this, u"load"_s, [this] {
         results_ = reports::coded_list(*session().conn, session().company, masterdata::coded_list_kind::marketing_results).mid(0, 5);
@@ -248,6 +249,11 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
                               : reports::report_column(u"person_name"_s, u"نام نماينده فروش"_s, 200));
     widgets::data_grid* grid = add_grid(1, QString(), std::move(columns));
     for (const QString& c : total_columns) add_total(grid, c, total_name(c));
+    // The caption of the totals line, under the column beside the last total.
+    QLabel* sum = add_total(grid, monthly ? u"month"_s : u"person_name"_s, u"Label1"_s);
+    sum->setText(u"جمع"_s);
+    sum->setFrameShape(QFrame::NoFrame);
+    sum->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
     // Counts of 0 show empty.
     grid->set_row_look([](int, const QString& column, widgets::cell_look& look) {
         if (total_columns.contains(column) && look.text.trimmed() == u"0"_s) look.text.clear();

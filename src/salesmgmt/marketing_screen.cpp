@@ -26,6 +26,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -82,8 +83,8 @@ marketing_screen::marketing_screen(session_state& s, QWidget* parent) : QWidget(
     head->addWidget(user_name, 0, 3);
     v->addLayout(head);
     auto* month_row = new QHBoxLayout;
-    auto* previous = widgets::push_button(entry, "Command1", QStringLiteral("<"));
-    auto* next = widgets::push_button(entry, "Command2", QStringLiteral(">"));
+    auto* previous = widgets::picture_button(entry, "Command1", widgets::picture::previous, QString(), QStringLiteral("ماه قبل"));
+    auto* next = widgets::picture_button(entry, "Command2", widgets::picture::next, QString(), QStringLiteral("ماه بعد"));
     label_ = new QLabel(entry);
     label_->setObjectName(QStringLiteral("Label1"));
     month_row->addWidget(previous);

@@ -182,10 +182,14 @@ db::row_set marketer_customers(db::connection& c, int company, const QString& ma
             .arg(first ? QString() : QStringLiteral("' , ' ||"))
             .arg(radif);
     };
+    // Every column but the two pictures: the later columns only where the table has them.
+    QString columns = QString::fromLatin1(customer_columns);
+    for (const QString& later : {QStringLiteral("person"), QStringLiteral("tob"), QStringLiteral("nagsh")})
+        if (c.column_exists(QStringLiteral("file_person"), later)) columns += QStringLiteral(", f.") + later;
     return c.query(QStringLiteral("SELECT %1, %2 || %3 || %4 || %5 AS tel FROM file_person f WHERE f.company = ? AND"
                                   " f.person_sale = ? ORDER BY %6")
-                       .arg(QString::fromLatin1(customer_columns), tel(0, true), tel(1, false), tel(2, false),
-                            tel(3, false), full_name_sql(QStringLiteral("f"))),
+                       .arg(columns, tel(0, true), tel(1, false), tel(2, false), tel(3, false),
+                            full_name_sql(QStringLiteral("f"))),
                    {company, text(marketer)});
 }
 

@@ -126,6 +126,15 @@ TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
 
     const db::row_set customers = marketer_customers(conn(), 1, m.code);
     ASSERT_EQ(customers.record_count(), 1);
+    // Every column of the person is read but the two pictures (a saved layout may show any).
+    QStringList person_columns = conn().query(QStringLiteral("SELECT * FROM file_person WHERE 1 = 0")).columns();
+    person_columns.removeAll(QStringLiteral("photo1"));
+    person_columns.removeAll(QStringLiteral("photo2"));
+    QStringList read = customers.columns();
+    read.removeAll(QStringLiteral("tel"));
+    person_columns.sort();
+    read.sort();
+    EXPECT_EQ(read, person_columns);
     EXPECT_EQ(customers.value_at(0, QStringLiteral("family")).toString(), QStringLiteral("مشتري"));
     // The customer picker lists the same persons by their full name.
     const db::row_set names = marketer_customer_names(conn(), 1, m.code);

@@ -668,6 +668,17 @@ TEST_P(target_screen_test, follow_ups_history_and_marketer_control) {
     }
 
     salesmgmt::marketer_control_screen control(s);
+    EXPECT_EQ(placement_of(&control, true), (screen_placement{0, false})) << "centred across at the top edge";
+    // Picture buttons: save, close; and the diary's month steps.
+    salesmgmt::marketing_screen diary(s);
+    for (QWidget* screen : std::initializer_list<QWidget*>{&control, &diary})
+        for (const char* name : {"Command1", "Command2"}) {
+            auto* b = screen->findChild<QPushButton*>(QString::fromLatin1(name));
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_TRUE(b->text().isEmpty()) << name;
+            EXPECT_FALSE(b->icon().isNull()) << name;
+            EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+        }
     widgets::data_grid* g = control.grid();
     g->add_row({QStringLiteral("مريم"), QString(), QString(), QStringLiteral("دارد"), QStringLiteral("ندارد"),
                 QStringLiteral("ندارد"), QStringLiteral("دارد")});
@@ -856,6 +867,13 @@ TEST_P(target_screen_test, marketing_analysis_counts_the_result_each_column_show
     set_results(QStringLiteral("پيگيري"), QStringLiteral("خريد"));
     auto* w = new salesmgmt::marketing_analysis_screen(s, false);
     w->show();
+    // The from-date is copied into the to-date by `SSCommand1`; the totals stand beside "جمع".
+    auto* copy = w->findChild<QPushButton*>(QStringLiteral("SSCommand1"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->text(), QStringLiteral("تا"));
+    auto* sum = w->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(sum, nullptr);
+    EXPECT_EQ(sum->text(), QStringLiteral("جمع"));
     ASSERT_TRUE(w->calculate());
     ASSERT_EQ(test_db::wait_run(w), std::optional<bool>(true)) << prompts.errors.join(u'|').toStdString();
     ASSERT_EQ(w->grid(1)->row_count(), 1);
