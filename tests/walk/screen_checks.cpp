@@ -113,7 +113,8 @@ void add(std::vector<finding>& out, const QString& check, const QString& detail)
 // Latin letters (the web-shop choice, the audit grid's serial column, the default folders and
 // the remote-support download of the information screen, the item-name builder, the cash desk's
 // discount and payment keys, the point-of-sale mark, the file dialogs' type list, the main
-// window's export entries and replication tip); and paths of files and folders.
+// window's export entries and replication tip, the monthly profit's row-count box, which keeps
+// its design text); and paths of files and folders.
 bool system_latin_text(const QString& text) {
     static const QStringList words = {
         QStringLiteral("FIFO"),          QStringLiteral("LIFO"),         QStringLiteral("Web Service"),
@@ -136,7 +137,8 @@ bool system_latin_text(const QString& text) {
         QStringLiteral("body_format"), QStringLiteral("file_attachments"),
         // The main window's export list and its replication button's tip.
         QStringLiteral("Excel"), QStringLiteral("TIFF"), QStringLiteral("XML"), QStringLiteral("Save Report"),
-        QStringLiteral("Load Report"), QStringLiteral("Send To Auto"), QStringLiteral("Replication")};
+        QStringLiteral("Load Report"), QStringLiteral("Send To Auto"), QStringLiteral("Replication"),
+        QStringLiteral("radif")};
     const QString t = text.trimmed();
     const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
     return path || words.contains(t);
