@@ -5,13 +5,19 @@
 #include <QFormLayout>
 #include <QHash>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/screen_description.h"
+#include "library/show_form.h"
 #include "masterdata/persons/person_queries.h"
+#include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_settings_store.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/named_controls.h"
 #include "schema/table_declaration.h"
 
 namespace masterdata::persons {
@@ -105,6 +111,46 @@ file_collection::file_collection(session_state& s, std::shared_ptr<person_group_
     members_->set_allow_add_new(true);
     members_->set_allow_delete(true);
     form->addRow(members_);
+    // The code column drops down the persons (the active ones when the settings say so): a
+    // person chosen gives the line its code, name and kind.
+    persons_ = new widgets::grid_drop_down(this);
+    persons_->setObjectName(QStringLiteral("file_DropDown"));
+    persons_->set_columns({widgets::make_column(QStringLiteral("serial"), QStringLiteral("سريال"), 90),
+                           widgets::make_column(QStringLiteral("name"), QStringLiteral("نام شخص"), 220),
+                           widgets::make_column(QStringLiteral("no_person"), QString(), 20, false)});
+    persons_->set_value_column(QStringLiteral("serial"));
+    guarded(QStringLiteral("load"), [this] {
+        const bool active_only = person_settings_store(master_context::from(session())).read().active_only;
+        std::vector<QVector<QVariant>> rows;
+        for (const person_pick& p : list_file_person(*session().conn, session().company, active_only))
+            rows.push_back({p.serial, p.name.trimmed(), p.no_person});
+        persons_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name"), QStringLiteral("no_person")},
+                                       std::move(rows)));
+    });
+    members_->attach_drop_down(QStringLiteral("person"), persons_);
+    connect(persons_, &widgets::grid_drop_down::chosen, this, [this](int position) {
+        const int row = members_->current_row();
+        if (row < 0 || position < 0) return;
+        const db::row_set& listed = persons_->rows();
+        members_->set_text(row, QStringLiteral("person"), listed.value_at(position, QStringLiteral("serial")).toString());
+        members_->set_text(row, QStringLiteral("name"), listed.value_at(position, QStringLiteral("name")).toString());
+        members_->set_text(row, QStringLiteral("no_person"),
+                           listed.value_at(position, QStringLiteral("no_person")).toString());
+    });
+    // The person button opens the person of the current line on its own screen.
+    QPushButton* person = widgets::list_button(entry, "m_person", {"ImageList1", 14}, QString(), QStringLiteral("اشخاص"));
+    form->addRow(person);
+    connect(person, &QPushButton::clicked, this, [this] {
+        const int row = members_->current_row();
+        if (row < 0) return;
+        const QString code = members_->text(row, QStringLiteral("person")).trimmed();
+        if (code.isEmpty()) return;
+        guarded(QStringLiteral("m_person"), [this, code] {
+            const bool legal = person_store(master_context::from(session()), person_kind::legal).load(code).has_value();
+            show_form(legal ? static_cast<QWidget*>(new file_unreal(session(), nullptr, code))
+                            : new file_real(session(), nullptr, code));
+        });
+    });
     form->addRow(record_buttons());
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
     // The members grid takes the user's saved layout, or saves its own.

@@ -10,6 +10,7 @@ class QTabWidget;
 
 namespace widgets {
 class data_grid;
+class grid_drop_down;
 }
 
 namespace masterdata::persons {
@@ -36,6 +37,7 @@ private:
     std::shared_ptr<person_group_store> store_;
     QTabWidget* tabs_;
     widgets::data_grid *members_, *list_;
+    widgets::grid_drop_down* persons_ = nullptr;  // the person list of the code column
 };
 
 }  // namespace masterdata::persons

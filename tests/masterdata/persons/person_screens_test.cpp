@@ -1221,6 +1221,20 @@ TEST_P(person_screens_test, a_group_of_persons_is_saved_with_its_members_and_who
     // The members grid keeps its layout in file_collection.grd; the kind column stays hidden.
     EXPECT_TRUE(QFileInfo::exists(QDir(layouts.path()).filePath(QStringLiteral("file_collection.grd"))));
     EXPECT_FALSE(screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->column(QStringLiteral("no_person")).visible);
+    // The code column drops down the persons; a chosen one gives its code, name and kind.
+    auto* persons = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("file_DropDown"));
+    ASSERT_NE(persons, nullptr);
+    EXPECT_EQ(persons->rows().record_count(), 2);
+    screen.button("m_append")->click();
+    auto* chosen_into = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    chosen_into->add_row({});
+    chosen_into->set_current(chosen_into->row_count() - 1, QStringLiteral("person"));
+    emit persons->chosen(0);
+    EXPECT_EQ(chosen_into->text(chosen_into->row_count() - 1, QStringLiteral("person")),
+              persons->rows().value_at(0, QStringLiteral("serial")).toString());
+    EXPECT_FALSE(chosen_into->text(chosen_into->row_count() - 1, QStringLiteral("name")).isEmpty());
+    chosen_into->clear_rows();
+    screen.button("m_cancel")->click();
     screen.button("m_append")->click();
     screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(QStringLiteral("مشتريان"));
     auto* remark = screen.findChild<QPlainTextEdit*>(QStringLiteral("mattach"));
