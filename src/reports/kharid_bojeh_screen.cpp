@@ -29,6 +29,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/named_controls.h"
+#include "reports/book_input.h"
 #include "reports/profit_printing.h"
 #include "reports/purchase_forecast.h"
 #include "documents/line_lookups.h"
@@ -64,15 +65,21 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
     grid_ = new widgets::data_grid(page);
     grid_->setObjectName(u"SSDBGrid1"_s);
     grid_->set_columns(
-        {widgets::make_column(u"projeh"_s, u"پروژه"_s, 80), widgets::make_column(u"center"_s, u"مركز"_s, 80),
-         widgets::make_column(u"part"_s, u"كد كالا"_s, 140), widgets::make_column(u"part_name"_s, u"نام كالا"_s, 320),
-         widgets::make_column(u"quantity"_s, u"تعداد"_s, 120).with_format(u"###,###.##"_s),
-         widgets::make_column(u"fee"_s, u"في"_s, 140).with_format(u"###,###.##"_s),
-         widgets::make_column(u"amount"_s, u"مبلغ"_s, 160).with_format(u"###,###"_s)});
+        {widgets::make_column(u"projeh"_s, u"پروژه"_s, 80).with_max_length(5),
+         widgets::make_column(u"center"_s, u"مركز"_s, 80).with_max_length(5),
+         widgets::make_column(u"part"_s, u"كد كالا"_s, 140).with_max_length(20),
+         widgets::make_column(u"part_name"_s, u"نام كالا"_s, 320).with_max_length(40),
+         widgets::make_column(u"quantity"_s, u"تعداد"_s, 120).with_format(u"###,###.##"_s).with_max_length(12),
+         widgets::make_column(u"fee"_s, u"في"_s, 140).with_format(u"###,###.##"_s).with_max_length(12),
+         widgets::make_column(u"amount"_s, u"مبلغ"_s, 160).with_format(u"###,###"_s).with_max_length(12)});
     grid_->set_allow_add_new(true);
     grid_->set_enter_as_tab(true);
     grid_->set_shows_position(true);
-    grid_->set_key_filter(u"quantity"_s, [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; });
+    // The figures take digits and grouping commas; the quantity and the fee a decimal point too.
+    const auto decimal = [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; };
+    grid_->set_key_filter(u"quantity"_s, decimal);
+    grid_->set_key_filter(u"fee"_s, decimal);
+    grid_->set_key_filter(u"amount"_s, [](QChar c) { return c.isDigit() || c == u','; });
     // The totals are placed from the grid's bottom edge: the strip that holds them follows it
     // without spacing.
     auto* under = new QVBoxLayout;
@@ -234,6 +241,10 @@ bool kharid_bojeh_screen::save() {
             auto t = [&](const QString& c) { return QString(grid_->text(i, c)).remove(u','); };
             lines.push_back({t(u"projeh"_s), t(u"center"_s), t(u"part"_s), t(u"part_name"_s), t(u"quantity"_s),
                              t(u"fee"_s), t(u"amount"_s)});
+        }
+        if (const auto bad = first_unreadable_figure(lines)) {
+            grid_->set_current(bad->first, bad->second);
+            throw refusal(invalid_number_text(), u"SSDBGrid1"_s);
         }
         if (!save_forecast(*s_.conn, s_.company, rights_guard::of(s_), lines, s_.user_serial, s_.user_name, seen_)) {
             // Another user saved the forecast since it was read: replace it only when asked to.

@@ -1,6 +1,7 @@
 #include "reports/purchase_forecast.h"
 
 #include "library/jalali_calendar.h"
+#include "library/refusal.h"
 #include "library/rights_guard.h"
 #include "masterdata/base_data/list_fingerprint.h"
 #include "platform/core/exact_total.h"
@@ -29,6 +30,15 @@ __int128 number_of(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty() || !core::detail::parse_wide(t, scale, core::rounding::half_even, v, true)) return 0;
     return v;
+}
+
+// Whether a cell holds a number the forecast takes: empty, or digits with grouping commas and at
+// most one decimal point.
+bool readable(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(u',');
+    __int128 v = 0;
+    return t.isEmpty() || (!t.contains(u'-') && core::detail::parse_wide(t, scale, core::rounding::half_even, v, true));
 }
 
 QString exact(const QVariant& v) {
@@ -62,10 +72,23 @@ QString forecast_fingerprint(db::connection& c, int company) {
         {company});
 }
 
+std::optional<std::pair<int, QString>> first_unreadable_figure(const std::vector<forecast_line>& lines) {
+    for (int i = 0; i < int(lines.size()); ++i) {
+        const forecast_line& l = lines[size_t(i)];
+        if (l.part.trimmed().isEmpty() || l.part_name.trimmed().isEmpty()) continue;
+        for (const auto& [column, text] : {std::pair{u"quantity"_s, l.quantity}, std::pair{u"fee"_s, l.fee},
+                                           std::pair{u"amount"_s, l.amount}})
+            if (!readable(text)) return std::pair{i, column};
+    }
+    return std::nullopt;
+}
+
 std::optional<int> save_forecast(db::connection& c, int company, const rights_guard& rights,
                                  const std::vector<forecast_line>& lines, qint64 user_serial, const QString& user_name,
                                  const QString& seen) {
     rights.require(u"MENU_KHARID_UPDATEABLE"_s);
+    // A figure that is not a number is refused, never stored as 0.
+    if (const auto bad = first_unreadable_figure(lines)) throw refusal(invalid_number_text(), u"SSDBGrid1"_s);
     auto decimal = [](const QString& text) {
         return core::detail::format_fixed(number_of(text), scale, -1, false);
     };

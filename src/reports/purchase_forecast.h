@@ -29,9 +29,14 @@ db::row_set load_forecast(db::connection& c, int company);
 // A digest of the stored forecast rows, taken when the screen reads them.
 QString forecast_fingerprint(db::connection& c, int company);
 
+// The first line to be stored (by its index in `lines`) and its column ("quantity", "fee" or
+// "amount") whose figure is not a number; nothing when every figure reads (an empty one reads 0).
+std::optional<std::pair<int, QString>> first_unreadable_figure(const std::vector<forecast_line>& lines);
+
 // Replaces the stored forecast by `lines` in one transaction, skipping lines without an item code
 // or name, and logs the save in `bojeh_carbar_control`. A user without the right to change
-// purchase data is refused before anything is written. Nothing changes when a statement fails,
+// purchase data, or a figure that is not a number (`first_unreadable_figure`), is refused before
+// anything is written. Nothing changes when a statement fails,
 // nor when `seen` is given and the stored forecast no longer matches it (another user saved
 // meanwhile): then nothing is returned. Otherwise returns the number of lines stored.
 std::optional<int> save_forecast(db::connection& c, int company, const rights_guard& rights,

@@ -15,6 +15,7 @@
 #include "library/screen_registry.h"
 #include "purchase/kharid_invoice_queries.h"
 #include "library/session_state.h"
+#include "grid_typing.h"
 #include "keyed_stub.h"
 #include "library/show_form.h"
 #include "person_report_fixture.h"
@@ -319,6 +320,30 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     prompts.answers.push_back(true);
     EXPECT_TRUE(third->save());
     EXPECT_EQ(reports::load_forecast(conn(), 1).record_count(), 2);
+}
+
+TEST_P(forecast_screen_test, figure_cells_take_digits_up_to_their_length_and_a_letter_is_never_saved) {
+    s.rights.insert(u"MENU_KHARID_UPDATEABLE"_s);
+    auto* screen = new reports::kharid_bojeh_screen(s);
+    screen->show();
+    widgets::data_grid* g = screen->lines();
+    g->add_row({QString(), QString(), u"P1"_s, u"كالا P1"_s, QString(), QString(), QString()});
+    // typed keys, the cell's text after
+    const std::tuple<const char*, QString, QString> keyed[] = {
+        {"quantity", u"2x"_s, u"2"_s},
+        {"fee", u"1a2.5"_s, u"12.5"_s},
+        {"amount", u"3b0.5"_s, u"305"_s},
+        {"fee", u"1234567890123"_s, u"123456789012"_s},
+    };
+    for (const auto& [column, keys, text] : keyed)
+        EXPECT_EQ(test_db::key_in_cell(g, 0, column, keys), text) << column << " " << keys.toStdString();
+    // A letter that reached a cell all the same is refused at the save with the cell current.
+    g->set_text(0, u"fee"_s, u"12a"_s);
+    EXPECT_FALSE(screen->save());
+    EXPECT_EQ(prompts.messages.back(), u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
+    EXPECT_EQ(g->current_row(), 0);
+    EXPECT_EQ(g->column_name(g->currentIndex().column()), u"fee"_s);
+    EXPECT_EQ(reports::load_forecast(conn(), 1).record_count(), 0);
 }
 
 ZAVLIN_BOTH_BACKENDS(forecast_screen_test);

@@ -139,6 +139,36 @@ TEST_P(forecast_test, a_failed_save_changes_nothing) {
     EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
 }
 
+TEST_P(forecast_test, a_figure_that_is_not_a_number_is_refused_with_the_invalid_entry_message) {
+    reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
+    const int logged = masterdata_test::count(conn(), u"bojeh_carbar_control"_s);
+    // quantity, fee, amount of the second line; the column named in the refusal
+    const std::vector<std::tuple<QString, QString, QString, QString>> cases = {
+        {u"5"_s, u"12a"_s, u"60"_s, u"fee"_s},
+        {u"5"_s, u"abc"_s, u""_s, u"fee"_s},
+        {u"5"_s, u"1"_s, u"x5"_s, u"amount"_s},
+        {u"5"_s, u"1.2.3"_s, u"5"_s, u"fee"_s},
+        {u"-5"_s, u"1"_s, u"5"_s, u"quantity"_s},
+    };
+    for (const auto& [quantity, fee, amount, column] : cases) {
+        const std::vector<reports::forecast_line> lines = {{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"1"_s, u"1"_s, u"1"_s},
+                                                           {u""_s, u""_s, u"P3"_s, u"كالا P3"_s, quantity, fee, amount}};
+        EXPECT_EQ(reports::first_unreadable_figure(lines), (std::optional<std::pair<int, QString>>({1, column}))) << fee.toStdString();
+        try {
+            reports::save_forecast(conn(), 1, buyer, lines, 7, u"مدير"_s);
+            ADD_FAILURE() << "saved with " << quantity.toStdString() << " " << fee.toStdString() << " " << amount.toStdString();
+        } catch (const refusal& r) {
+            EXPECT_EQ(r.message(), u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s);
+        }
+        EXPECT_EQ(stored(), u"P1 كالا P1   2 10 20"_s);
+        EXPECT_EQ(masterdata_test::count(conn(), u"bojeh_carbar_control"_s), logged);
+    }
+    // Grouped and empty figures read, and a line without an item is not looked at.
+    EXPECT_EQ(reports::first_unreadable_figure({{u""_s, u""_s, u"P2"_s, u"كالا P2"_s, u"1,000.5"_s, u""_s, u"1,000"_s},
+                                                {u""_s, u""_s, u""_s, u""_s, u"x"_s, u"y"_s, u"z"_s}}),
+              std::nullopt);
+}
+
 TEST_P(forecast_test, a_save_over_a_forecast_another_user_changed_since_it_was_read_writes_nothing) {
     reports::save_forecast(conn(), 1, buyer, {{u""_s, u""_s, u"P1"_s, u"كالا P1"_s, u"2"_s, u"10"_s, u"20"_s}}, 7, u"مدير"_s);
     const QString seen = reports::forecast_fingerprint(conn(), 1);
