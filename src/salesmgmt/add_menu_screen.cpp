@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -241,8 +242,6 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     g->addWidget(field("mabna2"), 3, 2, 1, 2);
     g->addWidget(field("mabna_takhfif1"), 4, 0, 1, 2);
     g->addWidget(field("mabna_takhfif2"), 4, 2, 1, 2);
-    // The basis is fixed (the whole value, after the line discounts): its boxes stay out of sight.
-    for (const char* name : {"mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"}) field(name)->setVisible(false);
     v->addLayout(g);
 
     auto* accounts = new QGridLayout;
@@ -268,8 +267,10 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     rg->addWidget(tax_return_.moein, 1, 1);
     rg->addWidget(tax_return_.taf, 1, 2);
     v->addWidget(returns);
-    // The remarks are read and written with the item but not shown here.
-    field("mattach")->setVisible(false);
+    auto* remark = new QHBoxLayout;
+    remark->addWidget(new QLabel(QStringLiteral("توضيحات"), entry));
+    remark->addWidget(field("mattach"), 1);
+    v->addLayout(remark);
     v->addStretch();
     v->addWidget(record_buttons());
     tabs->addTab(entry, QStringLiteral("ورود اطلاعات"));

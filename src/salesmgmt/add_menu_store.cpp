@@ -1,7 +1,6 @@
 #include "salesmgmt/add_menu_store.h"
 
 #include "library/jalali_calendar.h"
-#include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
@@ -249,7 +248,6 @@ QString add_menu_store::save_new(const add_menu& m, const activity_user& u) {
     c_.exec(db::named(d, u"INSERT INTO %1 ({serial}, {company}, %2) VALUES (%3)")
                 .arg(d.quote(table), d.quote_list(written_columns), marks.join(QStringLiteral(", "))),
             b);
-    update_tables_status(c_, table, company_);
     log(u, QStringLiteral("درج"), code, m.name);
     t.commit();
     return code;
@@ -272,7 +270,6 @@ bool add_menu_store::save_existing(const add_menu& m, const activity_user& u) {
         t.rollback();
         return false;
     }
-    update_tables_status(c_, table, company_);
     log(u, QStringLiteral("بروزآوري"), m.serial.trimmed(), m.name);
     t.commit();
     return true;
@@ -285,7 +282,6 @@ void add_menu_store::remove(const QString& code, const QString& name, const acti
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")
                 .arg(d.quote(table), d.quote(QStringLiteral("company")), d.quote(QStringLiteral("serial"))),
             {company_, text_value(code.trimmed())});
-    update_tables_status(c_, table, company_);
     log(u, QStringLiteral("حذف"), code.trimmed(), name);
     t.commit();
 }

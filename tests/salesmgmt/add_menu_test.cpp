@@ -155,6 +155,8 @@ TEST_P(add_menu_test, items_are_numbered_checked_and_kept_when_documents_use_the
     EXPECT_EQ(masterdata_test::count(c, QStringLiteral("sale_carbar_control"), QStringLiteral("amal = ?"),
                                      {QStringLiteral("حذف")}),
               1);
+    // The saves and the delete leave the table stamps alone.
+    EXPECT_EQ(masterdata_test::count(c, QStringLiteral("tables_status")), 0);
 }
 
 TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
@@ -197,12 +199,14 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     QCoreApplication::sendEvent(amount, &out);
     EXPECT_EQ(amount->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(amount->maxLength(), 11);
-    // The captions of the percentage and the amount; the remarks box is not shown.
+    // The captions of the percentage and the amount; the remarks box and the four basis boxes
+    // are on the item tab, where a remark is typed.
     QStringList captions;
     for (const QLabel* l : screen.findChildren<QLabel*>()) captions << l->text();
     EXPECT_TRUE(captions.contains(QStringLiteral("در صد")));
     EXPECT_TRUE(captions.contains(QStringLiteral("مبلغ ثابت")));
-    EXPECT_FALSE(field<QLineEdit>(screen, "mattach")->isVisibleTo(&screen));
+    for (const char* name : {"mattach", "mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"})
+        EXPECT_TRUE(field<QWidget>(screen, name)->isVisibleTo(&screen)) << name;
 
     // The ledger list says whether an account takes a detail account; the detail list is by name.
     c.exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES"
