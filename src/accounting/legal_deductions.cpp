@@ -49,6 +49,9 @@ const char* const kosor_sum = "(s.menus + s.pish + s.maliat + s.bimeh + s.car)";
 }  // namespace
 
 std::vector<deduction_row> list_deductions(db::connection& c, int company, const deduction_filter& f) {
+    // A period with an empty date (the empty mask "    /  /  ") lists nothing.
+    auto blank = [](QString date) { return date.remove(QLatin1Char('/')).trimmed().isEmpty(); };
+    if (blank(f.date1) || blank(f.date2)) return {};
     const db::dialect& d = c.sql();
     const QString date = d.quote(QStringLiteral("date"));
     QString where = QStringLiteral("s.final = 1 AND s.no_sanad = ? AND s.company = ? AND s.%1 >= ? AND s.%1 <= ?").arg(date);

@@ -343,7 +343,7 @@ sale_hasab_menus::~sale_hasab_menus() {
 }
 
 void sale_hasab_menus::set_default_period() {
-    const auto [from, to] = deduction_default_period(*s_.conn, s_.company, purchase_ ? 2 : 1);
+    const auto [from, to] = deduction_default_period(*s_.conn, s_.company, purchase_ ? 0 : 1);
     date1_->set_date_text(from);
     date2_->set_date_text(to);
 }

@@ -320,8 +320,14 @@ TEST_P(sale_sanad_generate_test, purchase_register_lists_writes_back_refuses_a_c
     auto* r = new accounting::sale_hasab_menus(s, false, nullptr, true);
     r->show();
     EXPECT_EQ(r->objectName(), QStringLiteral("kharid_hasab_menus"));
-    EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/06/02"));
+    // It opens on the empty period, whatever invoices the company has; a calculation then lists
+    // nothing.
+    for (const char* box : {"mdate1", "mdate2"})
+        EXPECT_EQ(r->findChild<widgets::jalali_date_edit*>(QString::fromLatin1(box))->date_text(), QStringLiteral("    /  /  "));
+    click(r, "m_calc");
+    EXPECT_EQ(r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->row_count(), 0);
     r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1402/01/01"));
+    r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1402/06/02"));
     click(r, "m_calc");
     auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     // The sales invoices 1 and 2 and the draft purchase 5 are not listed.
@@ -391,6 +397,8 @@ TEST_P(sale_sanad_generate_test, purchase_register_filters_on_the_supplier_chose
     auto* r = new accounting::sale_hasab_menus(s, false, nullptr, true);
     r->resize(1400, 700);
     r->show();
+    r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1402/01/01"));
+    r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1402/12/29"));
     auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
     auto* box = r->findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
     ASSERT_NE(box, nullptr);

@@ -296,6 +296,17 @@ TEST_P(sales_vouchers_test, deductions_register_lists_a_years_invoices_once_in_s
     EXPECT_EQ(listed(), QStringLiteral("1:100,3:300,6:600,9:900,12:1200"));
     f.kind = 1;
     EXPECT_EQ(listed(), QStringLiteral("4:400"));
+    // A period with the empty date in either box lists nothing.
+    for (const auto& [from, to] : {std::pair{QStringLiteral("    /  /  "), QStringLiteral("1402/12/29")},
+                                   std::pair{QStringLiteral("1402/01/01"), QStringLiteral("    /  /  ")},
+                                   std::pair{QString(), QStringLiteral("1402/12/29")}}) {
+        f.date1 = from;
+        f.date2 = to;
+        for (const int kind : {1, 2}) {
+            f.kind = kind;
+            EXPECT_EQ(listed(), QString()) << from.toStdString() << " " << to.toStdString();
+        }
+    }
 }
 
 TEST_P(sales_vouchers_test, deductions_register_write_back_voucher_and_stamp) {
