@@ -268,6 +268,8 @@ void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* cod
 void announcement_screen::build_grid(QWidget* page) {
     const QString whole = QStringLiteral("###,###");
     const QString big = QStringLiteral("###,###,###");
+    // The validity dates are typed into the date mask; the save checks them.
+    const QString date = QStringLiteral("####/##/##");
     std::vector<widgets::grid_column> cols{document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
                                            document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 220)};
     if (is_discount()) {
@@ -277,21 +279,23 @@ void announcement_screen::build_grid(QWidget* page) {
         cols.push_back(document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), whole, 70));
         cols.push_back(document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ خريد"), big, 100));
         cols.push_back(document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ خريد"), big, 100));
-        cols.push_back(document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90));
-        cols.push_back(document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90));
+        cols.push_back(document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), date, 90));
+        cols.push_back(document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), date, 90));
         cols.push_back(document_column(QStringLiteral("nobat"), QStringLiteral("نوبت خريد"), {}, 80));
     } else {
         cols.push_back(document_column(QStringLiteral("fee"), QStringLiteral("في فروش"), big, 100));
-        cols.push_back(document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), {}, 90));
-        cols.push_back(document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), {}, 90));
+        cols.push_back(document_column(QStringLiteral("date1"), QStringLiteral("تاريخ شروع"), date, 90));
+        cols.push_back(document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), date, 90));
         cols.push_back(document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), whole, 70));
         cols.push_back(document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), whole, 70));
     }
     grid_ = make_grid(page, QStringLiteral("SSDBGrid1"), cols);
     for (const char* c : {"fee", "quantity1", "quantity2", "money1", "money2", "darsad"})
         if (grid_->column_index(QString::fromLatin1(c)) >= 0) grid_->set_key_filter(QString::fromLatin1(c), number_key);
-    for (const char* c : {"date1", "date2"})
+    for (const char* c : {"date1", "date2"}) {
         grid_->set_key_filter(QString::fromLatin1(c), [](QChar ch) { return ch.isDigit() || ch == u'/' || ch == u' '; });
+        grid_->set_date_check(QString::fromLatin1(c), false);
+    }
 
     // The item drop-downs: by number and by name, each filling the row's other cell.
     const item_drop_downs items =

@@ -19,6 +19,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -133,7 +134,7 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_columns({document_column(QStringLiteral("atabar5"), QStringLiteral("کنترل اعتبار در فاکتور و پيش فاکتور صورت نگيرد"), {}, 120),
                         document_column(QStringLiteral("atabar3"), QStringLiteral("جلوگيري از صدور سند در صورت نداشتن اعتبار"), {}, 120),
-                        document_column(QStringLiteral("date"), QStringLiteral("تاريخ شروع محاسبه اعتبار"), {}, 100),
+                        document_column(QStringLiteral("date"), QStringLiteral("تاريخ شروع محاسبه اعتبار"), QStringLiteral("####/##/##"), 100),
                         document_column(QStringLiteral("atabar2"), QStringLiteral("تمديد اعتبار با دريافت چکهاي مدت دار"), {}, 120),
                         document_column(QStringLiteral("atabar"), QStringLiteral("مبلغ اعتبار"), QStringLiteral("###,###"), 120),
                         document_column(QStringLiteral("person_name"), QStringLiteral("نام خريدار"), {}, 200),
@@ -156,19 +157,22 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     });
     grid_->set_key_filter(QStringLiteral("atabar"), [](QChar ch) { return ch.isDigit() || ch == u','; });
     grid_->set_key_filter(QStringLiteral("date"), [](QChar ch) { return ch.isDigit() || ch == u'/' || ch == u' '; });
+    // The start date is typed into the date mask; the save checks it.
+    grid_->set_date_check(QStringLiteral("date"), false);
     connect(visitor_, &QCheckBox::toggled, this,
             [this](bool on) { grid_->set_column_locked(QStringLiteral("atabar2"), on); });
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
-    auto* update = widgets::push_button(this, "m_update", QStringLiteral("ذخيره"));
-    auto* undo = widgets::push_button(this, "m_undo", QStringLiteral("پاك كن"));
+    // The search, save, clear and person buttons carry the pictures of the shared image list.
+    auto* calc = widgets::list_button(this, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
+    auto* update = widgets::list_button(this, "m_update", {"ImageList1", 21}, QStringLiteral("ذخيره"));
+    auto* undo = widgets::list_button(this, "m_undo", {"ImageList1", 7}, QStringLiteral("پاك كن"));
     auto* copy_col =
         widgets::push_button(this, "SSCommand2", QStringLiteral("کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"));
     auto* copy_row =
         widgets::push_button(this, "SSCommand7", QStringLiteral("کپي اطلاعات رديف جاري بر روي کليه رديفها"));
-    auto* person = widgets::push_button(this, "m_person", QStringLiteral("شخص خريدار"));
+    auto* person = widgets::list_button(this, "m_person", {"ImageList1", 14}, QStringLiteral("شخص خريدار"));
     for (QPushButton* b : {calc, update, undo, person, copy_col, copy_row}) buttons->addWidget(b);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_person"), [this] { open_person(); }); });
     buttons->addStretch();

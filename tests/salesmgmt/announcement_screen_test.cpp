@@ -28,6 +28,7 @@
 #include "salesmgmt/credit_screens.h"
 #include "salesmgmt/price_change_screens.h"
 #include "salesmgmt/raw_material_screens.h"
+#include "grid_typing.h"
 #include "keyed_stub.h"
 #include "test_db.h"
 
@@ -489,6 +490,24 @@ TEST_P(announcement_screen_test, credit_register_and_approval_keep_their_grid_la
     session.layout_report_folder.clear();
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("sale_atabar.grd"))));
     EXPECT_TRUE(QFileInfo::exists(QDir(dir.path()).filePath(QStringLiteral("sale_atabar_set.grd"))));
+}
+
+// The grids' date cells are typed into the date mask: the digits fall into their places and a
+// letter is dropped.
+TEST_P(announcement_screen_test, grid_dates_are_typed_into_the_date_mask) {
+    salesmgmt::announcement_screen discount(session, announcement_kind::discount);
+    salesmgmt::announcement_screen price(session, announcement_kind::price);
+    salesmgmt::credit_register_screen credit(session);
+    for (salesmgmt::announcement_screen* screen : {&discount, &price}) screen->button("m_append")->click();
+    const std::pair<widgets::data_grid*, const char*> cells[] = {{discount.rows_grid(), "date1"}, {discount.rows_grid(), "date2"},
+                                                                 {price.rows_grid(), "date1"},    {price.rows_grid(), "date2"},
+                                                                 {credit.rows_grid(), "date"}};
+    for (const auto& [grid, column] : cells) {
+        grid->window()->show();
+        if (grid->row_count() == 0) grid->add_row(QStringList(grid->column_count(), QString()));
+        EXPECT_EQ(test_db::key_in_cell(grid, 0, column, QStringLiteral("1403a0401")), QStringLiteral("1403/04/01"))
+            << grid->window()->objectName().toStdString() << " " << column;
+    }
 }
 
 // The register's person button hands the row's person to its master screen only under the
