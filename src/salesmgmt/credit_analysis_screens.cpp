@@ -1,5 +1,7 @@
 #include "salesmgmt/credit_analysis_screens.h"
 
+#include "reports/report_screen_parts.h"
+
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QColor>
@@ -403,9 +405,9 @@ agent_credit_analysis_screen::agent_credit_analysis_screen(session_state& s, QWi
     mark_credit_rows(agents, {u"sum_mandeh"_s, u"sum_factor"_s, u"atabar"_s});
     widgets::data_grid* buyers = add_grid(1, u"ليست خريداران"_s, credit_list_columns(true));
     mark_credit_rows(buyers, {u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res_check"_s, u"sum_res"_s, u"sum_factor"_s});
-    connect(agents, &widgets::data_grid::row_column_changed, this,
-            [this] { guarded(this, u"SSDBGrid6"_s, [this] { show_agent(); }); });
-    QPushButton* person = add_open_button(u"اشخاص"_s);
+    // The agent's statement follows the current row; a click on the only row runs it again.
+    reports::follow_rows(this, agents, [this] { show_agent(); });
+    QPushButton* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, nullptr, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

@@ -1,5 +1,7 @@
 #include "salesmgmt/price_report_screens.h"
 
+#include "reports/report_screen_parts.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
@@ -347,8 +349,8 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     colour_amounts(totals);
     colour_amounts(list);
     if (is_sale(twin)) add_total(list, u"amount"_s, u"sum_amount"_s);
-    connect(totals, &widgets::data_grid::row_column_changed, this,
-            [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_invoices(); }); });
+    // A row's invoices follow the current row; a click on the only row lists them again.
+    reports::follow_rows(this, totals, [this] { show_invoices(); });
     auto* open = add_open_button(is_sale(twin) ? u"فاكتور فروش"_s : u"فاكتور خريد"_s);
     disconnect(open, nullptr, nullptr, nullptr);
     connect(open, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });

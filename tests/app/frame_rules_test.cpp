@@ -1006,6 +1006,11 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
         {"kharid_bojeh", "insert_row", "ImageList1", 5},
         {"kharid_bojeh", "del_row", "ImageList1", 4},
         {"kharid_moghayer", "m_request", "ImageList1", 17},
+        {"sale_atabar", "m_calc", "ImageList1", 6},
+        {"sale_atabar", "m_update", "ImageList1", 21},
+        {"sale_atabar", "m_undo", "ImageList1", 7},
+        {"sale_atabar", "m_person", "ImageList1", 14},
+        {"sale_atabar_person_sale", "m_person", "ImageList1", 14},
     };
     auto image = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
     QString open_name;

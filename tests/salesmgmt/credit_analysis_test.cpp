@@ -194,6 +194,19 @@ TEST_P(credit_analysis_test, agent_screen_used_and_remaining_credit) {
     EXPECT_EQ(screen->grid(1)->source().value_at(0, QStringLiteral("sum_mandeh")).toLongLong(), 73700);
     EXPECT_EQ(agents->text(0, QStringLiteral("sum_factor")), QStringLiteral("26300"));
     EXPECT_EQ(agents->text(0, QStringLiteral("sum_mandeh")), QStringLiteral("473700"));
+    // A click on the current cell of a list of one row, which no move can reach, runs the agent's
+    // statement again.
+    QVector<QVariant> first;
+    QStringList names;
+    for (const char* c : {"sum_mandeh", "sum_factor", "atabar", "person_name", "person", "no_person"}) {
+        names << QString::fromLatin1(c);
+        first << agents->source().value_at(0, names.back());
+    }
+    agents->bind(db::row_set(names, {first}));
+    agents->set_current(0, QStringLiteral("person"));
+    screen->grid(1)->bind(db::row_set());
+    emit agents->clicked(agents->currentIndex());
+    EXPECT_EQ(screen->grid(1)->row_count(), 1);
     screen->close();
     s.conn = nullptr;
 }

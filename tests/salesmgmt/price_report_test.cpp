@@ -201,6 +201,19 @@ TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field6")), QStringList{QStringLiteral("500")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("500")});
+    // A click on the current cell of a list of one row, which no move can reach, lists its
+    // invoices again.
+    QVector<QVariant> second;
+    QStringList names;
+    for (const char* c : {"amount", "name", "serial"}) {
+        names << QString::fromLatin1(c);
+        second << totals->source().value_at(1, names.back());
+    }
+    totals->bind(db::row_set(names, {second}));
+    totals->set_current(0, QStringLiteral("amount"));
+    screen->grid(2)->bind(db::row_set());
+    emit totals->clicked(totals->currentIndex());
+    EXPECT_EQ(screen->grid(2)->row_count(), 1);
     screen->close();
     s.conn = nullptr;
 }
