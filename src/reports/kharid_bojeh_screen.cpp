@@ -27,6 +27,7 @@
 #include "platform/db/connection.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_totals.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
@@ -148,7 +149,18 @@ kharid_bojeh_screen::kharid_bojeh_screen(session_state& s, QWidget* parent) : QW
                                             {{u"number"_s, u"كد كالا"_s, 100}, {u"name"_s, u"نام كالا"_s, 220},
                                              {u"unit"_s, u"واحد کالا"_s, 60}},
                                             u"number"_s, u"number"_s});
-        documents::installed_line_lookups().attach_line_lists(this, grid_, lookups_, s_, u"kharid_part_list"_s, {});
+        const documents::line_lists lists =
+            documents::installed_line_lookups().attach_line_lists(this, grid_, lookups_, s_, u"kharid_part_list"_s, {});
+        // Each list shows its code and then its name, whatever else the shared kind holds.
+        auto show = [](widgets::grid_drop_down* list, const QString& code, const QString& caption, const QString& name,
+                       const QString& name_caption) {
+            if (list)
+                list->set_columns({widgets::make_column(code, caption, 90), widgets::make_column(name, name_caption, 220)});
+        };
+        show(lists.items_by_code, u"number"_s, u"كد كالا"_s, u"name"_s, u"نام كالا"_s);
+        show(lists.items_by_name, u"number"_s, u"كد كالا"_s, u"name"_s, u"نام كالا"_s);
+        show(lists.center, u"center_code"_s, u"كد"_s, u"center_name"_s, u"نام مركز"_s);
+        show(lists.projeh, u"projeh_code"_s, u"كد"_s, u"projeh_name"_s, u"نام پروژه"_s);
         swap();
     });
     // Saving needs the purchase-edit right; without it the forecast can be viewed and printed. A

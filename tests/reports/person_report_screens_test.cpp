@@ -267,6 +267,17 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     for (const QString& list : {u"SSDBDropDown1"_s, u"SSDBDropDown2"_s, u"center_DropDown"_s, u"projeh_DropDown"_s})
         EXPECT_NE(screen->findChild<widgets::grid_drop_down*>(list), nullptr) << list.toStdString();
     EXPECT_EQ(screen->findChild<widgets::grid_drop_down*>(u"gharar_DropDown"_s), nullptr);
+    // Each list shows the code and then the name.
+    const std::pair<QString, QStringList> shown[] = {{u"SSDBDropDown1"_s, {u"كد كالا"_s, u"نام كالا"_s}},
+                                                     {u"SSDBDropDown2"_s, {u"كد كالا"_s, u"نام كالا"_s}},
+                                                     {u"center_DropDown"_s, {u"كد"_s, u"نام مركز"_s}},
+                                                     {u"projeh_DropDown"_s, {u"كد"_s, u"نام پروژه"_s}}};
+    for (const auto& [list, captions] : shown) {
+        QStringList listed;
+        for (const widgets::grid_column& c : screen->findChild<widgets::grid_drop_down*>(list)->list().columns())
+            if (c.visible) listed << c.caption;
+        EXPECT_EQ(listed, captions) << list.toStdString();
+    }
     g->add_row({QString(), QString(), u"P1"_s, u"كالا P1"_s, QString(), QString(), QString()});
     g->add_row({QString(), QString(), u"P2"_s, u"كالا P2"_s, QString(), QString(), QString()});
     auto type = [&](int row, const QString& column, const QString& text) {
