@@ -330,8 +330,9 @@ std::pair<QString, QString> deduction_default_period(db::connection& c, int comp
 
 namespace {
 
+// The surname, first name and title, each trimmed, joined by single blanks.
 const char* const person_name_sql =
-    "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name, '') || ' ' || COALESCE(p.laghab, ''))";
+    "TRIM(TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')))";
 
 std::vector<pick_entry> entries(db::connection& c, const QString& sql, int company) {
     std::vector<pick_entry> out;

@@ -276,6 +276,8 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
         cols[2].caption = QStringLiteral("پيش پرداخت");
         cols[7].caption = QStringLiteral("نام فروشنده");
         cols[11].caption = QStringLiteral("سند حسابداري");
+        // No voucher is made here: the accounts of the sales register's voucher are not carried.
+        cols.resize(cols.size() - 2);
     }
     if (receipts) {
         cols.erase(cols.begin());  // no total column
@@ -388,6 +390,7 @@ void sale_hasab_menus::calculate() {
         QStringList cells{cell(d.menus), cell(d.pish), cell(d.maliat), cell(d.bimeh), cell(d.car), cell(r.amount),
                           r.person_name, r.date, r.factor, QString::number(r.serial), QString::number(r.hasab_menus),
                           r.moein, r.taf};
+        if (purchase_) cells.resize(cells.size() - 2);
         if (!receipts_) cells.prepend(number_text(r.sum_menus));
         grid_->add_row(cells);
         const core::money values[7] = {r.sum_menus, d.menus, d.pish, d.maliat, d.bimeh, d.car, r.amount};

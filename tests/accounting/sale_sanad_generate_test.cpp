@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "accounting/legal_deductions.h"
 #include "accounting/sale_hasab_debit.h"
 #include "accounting/sale_hasab_menus.h"
 #include "accounting/sale_sanad_hasab.h"
@@ -330,8 +331,11 @@ TEST_P(sale_sanad_generate_test, purchase_register_lists_writes_back_refuses_a_c
     r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1402/06/02"));
     click(r, "m_calc");
     auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
-    // The sales invoices 1 and 2 and the draft purchase 5 are not listed.
+    // The sales invoices 1 and 2 and the draft purchase 5 are not listed; the twelve columns carry
+    // no accounts (no voucher is made here).
     ASSERT_EQ(grid->row_count(), 2);
+    EXPECT_EQ(grid->column_count(), 12);
+    EXPECT_EQ(grid->column_index(QStringLiteral("moein")), -1);
     EXPECT_EQ(grid->text(0, QStringLiteral("serial")), QStringLiteral("3"));
     EXPECT_EQ(grid->text(1, QStringLiteral("car")), QStringLiteral("70"));
     EXPECT_EQ(r->findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), QStringLiteral("1,300"));
@@ -394,6 +398,16 @@ TEST_P(sale_sanad_generate_test, purchase_register_filters_on_the_supplier_chose
     add_document(conn(), 7, 2, 700, 700,
                  {{QStringLiteral("factor"), QStringLiteral("P7")}, {QStringLiteral("date"), QStringLiteral("1402/06/01")},
                   {QStringLiteral("person"), QStringLiteral("31")}, {QStringLiteral("car"), 70}});
+    // The purchase agents' names join the parts each trimmed.
+    insert(conn(), QStringLiteral("file_person"),
+           {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QStringLiteral("40")},
+            {QStringLiteral("family"), QStringLiteral("رضايي   ")}, {QStringLiteral("name"), QStringLiteral("  علي")},
+            {QStringLiteral("laghab"), QStringLiteral(" مهندس ")}, {QStringLiteral("no_person"), 1}});
+    insert(conn(), QStringLiteral("sale_agent"),
+           {{QStringLiteral("company"), 1}, {QStringLiteral("person"), QStringLiteral("40")}, {QStringLiteral("no_sanad"), 2}});
+    const std::vector<accounting::pick_entry> agents = accounting::deduction_agents(conn(), 1, 2);
+    ASSERT_EQ(agents.size(), 1u);
+    EXPECT_EQ(agents[0].name, QStringLiteral("رضايي علي مهندس"));
     auto* r = new accounting::sale_hasab_menus(s, false, nullptr, true);
     r->resize(1400, 700);
     r->show();
