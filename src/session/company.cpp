@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -191,7 +192,11 @@ bool company::show_company(int serial) {
 void company::empty_screen() {
     company_fields().clear(this);
     OLD_NAME->clear();
-    set_fields_enabled(false);
+    // The description lines and the logo box keep the state they had.
+    static const QSet<QString> kept = {QStringLiteral("mdescription1"), QStringLiteral("mdescription2"),
+                                       QStringLiteral("mdescription3"), QStringLiteral("marm")};
+    for (auto it = fields_.cbegin(); it != fields_.cend(); ++it)
+        if (!kept.contains(it.key())) it.value()->setEnabled(false);
 }
 
 void company::set_fields_enabled(bool on) {

@@ -497,6 +497,31 @@ TEST_P(session_login_flow, colleagues_may_share_a_password_and_each_signs_in_by_
     user_input twin = new_user(QStringLiteral("علي"), QStringLiteral("6666666666"), a,
                                {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
     EXPECT_EQ(user_store::check_save(*ctx.conn, twin)->focus(), QStringLiteral("mname"));
+    // Where several are wrong, the first of name, password, password length, company, rights and
+    // the name taken is said.
+    const struct {
+        const char* name;
+        const char* password;
+        bool company;
+        bool rights;
+        const char* said;
+    } firsts[] = {
+        {" ", "12", false, false, " نام كاربر وارد نشده است .... "},
+        {"علي", " ", false, false, " رمز عبور وارد نشده است .... "},
+        {"علي", "12", false, false, "كلمه عبور بايد دست كم 10 کارکتر باشد"},
+        {"علي", "6666666666", false, false, " نام شركت وارد نشده است .... "},
+        {"علي", "6666666666", true, false, " دسترسي انتخاب نشده است .... "},
+        {"علي", "6666666666", true, true, "كاربري با اين نام در اين شركت تعريف شده است"},
+    };
+    for (const auto& f : firsts) {
+        user_input in = new_user(QString::fromUtf8(f.name), QString::fromUtf8(f.password), f.company ? a : 0,
+                                 {{QStringLiteral("x"), QStringLiteral("menu_sale")}});
+        if (!f.company) in.company_text.clear();
+        if (!f.rights) in.record.rights.clear();
+        const auto refused = user_store::check_save(*ctx.conn, in);
+        ASSERT_TRUE(refused.has_value()) << f.said;
+        EXPECT_TRUE(refused->message().startsWith(QString::fromUtf8(f.said))) << refused->message().toStdString();
+    }
     // The name check takes a name as the login does: another spelling of yeh or kaf, other
     // blanks or case name the same user; another company's user does not.
     const int b = add_company(QStringLiteral("ب"));

@@ -407,6 +407,11 @@ TEST_P(session_login_dialog, editing_a_company_in_use_keeps_its_name_and_a_delet
     dialog->press_ok();
     ASSERT_TRUE(dialog->in_user_step());
     company screen(state, true);
+    // No company yet: every field is off but the description lines and the logo box.
+    EXPECT_FALSE(child<QLineEdit>(&screen, "Mname")->isEnabled());
+    EXPECT_FALSE(child<QLineEdit>(&screen, "MTEL")->isEnabled());
+    for (const char* n : {"mdescription1", "mdescription2", "mdescription3", "marm"})
+        EXPECT_TRUE(child<QLineEdit>(&screen, n)->isEnabled()) << n;
     screen.m_append();
     child<QLineEdit>(&screen, "Mname")->setText(QStringLiteral("الف"));
     screen.m_update();
