@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/text_format.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -181,7 +182,11 @@ void data_grid_access::set_current_row(int row) {
 
 QString data_grid_access::cell_text(int row, int column) const {
     if (!grid_ || column < 0 || column >= grid_->column_count()) return QString();
-    return grid_->text(row, grid_->column_name(column));
+    // As the cell shows it: the column's number format applied to the stored text.
+    const QString name = grid_->column_name(column);
+    const QString text = grid_->text(row, name);
+    const QString format = grid_->column(name).format;
+    return format.isEmpty() ? text : widgets::format_number(text, format);
 }
 
 void data_grid_access::highlight_row(int row) {

@@ -527,6 +527,9 @@ TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     EXPECT_EQ(test_xlsx::value(cells, "A1"), QStringLiteral("شهر"));
     EXPECT_EQ(test_xlsx::value(cells, "C2"), QStringLiteral("احمدی علی آقای"));
     EXPECT_EQ(test_xlsx::value(cells, "B3"), QStringLiteral("-250"));
+    // Each cell is written as the grid shows it, the amounts grouped by the column's format.
+    EXPECT_EQ(test_xlsx::value(cells, "B2"), QStringLiteral("1,500"));
+    EXPECT_EQ(test_xlsx::value(cells, "B5"), QStringLiteral("300,000"));
     EXPECT_EQ(test_xlsx::value(cells, "A5"), QStringLiteral("اصفهان تهران"));
     EXPECT_FALSE(test_xlsx::part(dest.filePath(books.first()), QStringLiteral("xl/worksheets/sheet1.xml"))
                      .contains("rightToLeft=\"1\""));
