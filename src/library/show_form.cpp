@@ -530,9 +530,20 @@ void show_form(QWidget* screen, form_kind kind) {
     watch_escape(screen);
     // Editable drop-downs keep what the user typed (no entry is completed into the box).
     for (QComboBox* box : screen->findChildren<QComboBox*>()) widgets::exact_typing(box);
-    // Every screen's help button shows the help picture of the main window's toolbar list.
-    for (QPushButton* b : screen->findChildren<QPushButton*>(QStringLiteral("help")))
-        if (b->icon().isNull()) widgets::show_list_picture(b, {"main_icon", 15});
+    // Every screen's help button shows the help picture of the main window's toolbar list, and its
+    // confirm and cancel buttons the first and second pictures of the list `ok`, unless the
+    // screen gave them pictures of their own.
+    for (QPushButton* b : screen->findChildren<QPushButton*>()) {
+        if (!b->icon().isNull()) continue;
+        const QString name = b->objectName();
+        if (name == QLatin1String("help"))
+            widgets::show_list_picture(b, {"main_icon", 15});
+        else if (name.compare(QLatin1String("ok"), Qt::CaseInsensitive) == 0)
+            widgets::show_list_picture(b, {"ok", 1});
+        else if (name.compare(QLatin1String("anseraf"), Qt::CaseInsensitive) == 0 ||
+                 name.compare(QLatin1String("ansaraf"), Qt::CaseInsensitive) == 0)
+            widgets::show_list_picture(b, {"ok", 2});
+    }
     if (screen->window() == screen && screen->windowTitle().trimmed().isEmpty())
         screen->setWindowTitle(default_caption());
     const bool modal = kind == form_kind::dialog || (kind == form_kind::by_type && qobject_cast<QDialog*>(screen));

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "library/search_dialogs.h"
+#include "library/show_form.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
@@ -24,7 +25,7 @@ std::optional<QString> ask_phrase(QWidget* screen) {
     session_state& s = current_session();
     s.search_ok = 0;
     find_string_sale dialog(screen);
-    dialog.exec();
+    show_form(&dialog, form_kind::dialog);
     if (s.search_ok != 1) return std::nullopt;
     return s.search_text;
 }

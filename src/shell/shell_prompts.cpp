@@ -64,7 +64,9 @@ bool dialog_prompts::ask_search(search_answers& answers, bool filter) {
             d = std::make_unique<filter_string>(owner_);
         else
             d = std::make_unique<find_string>(owner_);
-        accepted = d->exec() == QDialog::Accepted;
+        // Shown as every screen is, enlarged and restyled by the zoom factor.
+        show_form(d.get(), form_kind::dialog);
+        accepted = d->result() == QDialog::Accepted;
     }
     answers.ok = accepted;
     answers.text = s.search_text;

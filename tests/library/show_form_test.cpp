@@ -119,6 +119,34 @@ TEST_F(show_form_test, the_help_button_shows_the_help_picture) {
     EXPECT_EQ(widgets::shown_list_picture(own).list, QStringLiteral("ok"));
 }
 
+// The confirm and cancel buttons of every screen show the first and second pictures of the list
+// `ok`, beside their captions; buttons with pictures of their own keep them.
+TEST_F(show_form_test, confirm_and_cancel_buttons_show_the_ok_lists_pictures) {
+    QPointer<QWidget> s = make_screen(QStringLiteral("with_buttons"));
+    const struct {
+        const char* name;
+        int number;  // 0: no picture given
+    } buttons[] = {{"ok", 1}, {"OK", 1}, {"anseraf", 2}, {"ansaraf", 2}, {"ANSERAF", 2}, {"m_update", 0}};
+    std::vector<QPushButton*> made;
+    for (const auto& b : buttons) {
+        made.push_back(new QPushButton(QStringLiteral("تاييد"), s));
+        made.back()->setObjectName(QString::fromLatin1(b.name));
+    }
+    auto* own = new QPushButton(s);
+    own->setObjectName(QStringLiteral("anseraf1"));
+    widgets::show_list_picture(own, {"MAIN_IMAGELIST", 3});
+    show_form(s);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const widgets::shown_picture shown = widgets::shown_list_picture(made[i]);
+        EXPECT_EQ(shown.number, buttons[i].number) << buttons[i].name;
+        if (buttons[i].number) {
+            EXPECT_EQ(shown.list, QStringLiteral("ok")) << buttons[i].name;
+        }
+        EXPECT_EQ(made[i]->text(), QStringLiteral("تاييد")) << buttons[i].name;
+    }
+    EXPECT_EQ(widgets::shown_list_picture(own).list, QStringLiteral("MAIN_IMAGELIST"));
+}
+
 // Closing a screen brings back the one that was in front before it, as when a screen opened from
 // another is done; not the first one opened.
 TEST_F(show_form_test, closing_a_screen_brings_back_the_one_in_front_before_it) {
