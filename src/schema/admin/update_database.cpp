@@ -76,6 +76,14 @@ update_database::update_database(session_state& s, QWidget* parent) : QDialog(pa
     fill_list();
 }
 
+void update_database::showEvent(QShowEvent* e) {
+    QFont f = label_->font();
+    f.setBold(true);
+    f.setPointSize(8);
+    label_->setFont(f);
+    QDialog::showEvent(e);
+}
+
 void update_database::fill_list() {
     guarded(this, QStringLiteral("update_database"), [this] {
         grid_->clear_rows();

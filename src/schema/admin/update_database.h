@@ -30,6 +30,8 @@ public:
     widgets::data_grid* grid() const { return grid_; }
 
 protected:
+    // The title stays bold 8 points, whatever the zoom made of it.
+    void showEvent(QShowEvent* e) override;
 
 private:
     session_state& s_;

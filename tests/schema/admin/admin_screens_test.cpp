@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -306,6 +307,10 @@ TEST(update_database_screen, lists_fiscal_years_newest_first_and_updates_them_fo
     recording_prompts prompts;
 
     update_database screen(s);
+    screen.show();  // the title is bold 8 points once shown
+    EXPECT_EQ(screen.findChild<QLabel*>(QStringLiteral("label"))->font().pointSize(), 8);
+    EXPECT_TRUE(screen.findChild<QLabel*>(QStringLiteral("label"))->font().bold());
+    screen.hide();
     ASSERT_EQ(screen.grid()->row_count(), 2);
     EXPECT_EQ(screen.grid()->text(0, QStringLiteral("col1")), QStringLiteral("Account1403"));
     EXPECT_EQ(screen.grid()->text(1, QStringLiteral("col1")), QStringLiteral("Account1402"));
