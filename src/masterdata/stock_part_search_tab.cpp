@@ -24,6 +24,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/master_audit.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/number_fields.h"
 #include "masterdata/record_pictures_store.h"
 #include "masterdata/stock_part.h"
@@ -49,6 +50,7 @@ void stock_part::build_search_tab(QWidget* page) {
     mname1_ = widgets::text_box(page, "mname1", 40);
     mfanni1_ = widgets::text_box(page, "mfanni1", 100);
     mbarcode1_ = widgets::text_box(page, "mbarcode1", 20);
+    widgets::align_left_while_focused(mbarcode1_);
     mtarif_ = widgets::text_box(page, "mtarif", 20);
     miran_code1_ = widgets::text_box(page, "miran_code1", 20);
     mname_latin1_ = widgets::text_box(page, "mname_latin1", 40);

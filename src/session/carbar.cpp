@@ -17,6 +17,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/input_rules.h"
 #include "session/company_store.h"
 #include "session/rights_catalogue.h"
 #include "session/server_roles.h"
@@ -120,7 +121,11 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     // Until a user is shown the box stands on the column's default, so the first user of a new
     // company is saved with the usual zoom and not with 0.
     mzarib_resize->setCurrentIndex(mzarib_resize->findText(QStringLiteral("25")));
+    // The factor is chosen from the list; a typed digit does not move it.
+    widgets::drop_typed_keys(mzarib_resize);
     mcomputer_name = line("mcomputer_name");
+    // The password and the computer name are typed at the left, and shown at the right once left.
+    for (QLineEdit* e : {Mpass_word, mcomputer_name}) widgets::align_left_while_focused(e);
     mactive = new QCheckBox(QStringLiteral("غير فعال"), this);
     mactive->setObjectName(QStringLiteral("mactive"));
     mmessage = new QCheckBox(QStringLiteral("پيغام پذير"), this);

@@ -12,6 +12,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/input_rules.h"
 #include "session/own_data_store.h"
 #include "session/session_prompts.h"
 
@@ -30,6 +31,7 @@ information_riz::information_riz(session_state& state, login_context& ctx, QWidg
     password = box("password");
     password1 = box("password1");
     password2 = box("password2");
+    for (QLineEdit* e : {password, password1, password2}) widgets::align_left_while_focused(e);
     auto check = [this](const char* name, const QString& text) { return widgets::check_box(this, name, text); };
     message_carbar = check("message_carbar", QStringLiteral("كاربر فعال پيغام پذير باشد"));
     mbackground1 = check("mbackground1", QStringLiteral("تصوير پشت زمينه براي كاربر فعال پاک گردد"));

@@ -348,6 +348,21 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     add_company(QStringLiteral("الف"));
     carbar u(state, true);
     u.m_append();
+    // The password and the computer name are typed at the left and stand at the right once left;
+    // the zoom factor does not follow a typed digit.
+    for (const char* name : {"Mpass_word", "mcomputer_name"}) {
+        auto* box = child<QLineEdit>(&u, name);
+        QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+        QApplication::sendEvent(box, &in);
+        EXPECT_TRUE(box->alignment() & Qt::AlignLeft) << name;
+        QApplication::sendEvent(box, &out);
+        EXPECT_TRUE(box->alignment() & Qt::AlignRight) << name;
+    }
+    auto* zoom = child<QComboBox>(&u, "mzarib_resize");
+    const int zoom_before = zoom->currentIndex();
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(zoom, &seven);
+    EXPECT_EQ(zoom->currentIndex(), zoom_before);
     auto* tabs = child<QTabWidget>(&u, "SSTab2");
     tabs->setCurrentIndex(3);
     u.mark_rights_tab(true);
