@@ -9,6 +9,7 @@
 #include "library/report_layout_setup.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/widgets_style.h"
 #include "platform/db/row_set.h"
 #include "platform/report/layout_store.h"
 #include "platform/report/report_layout.h"
@@ -37,7 +38,8 @@ void show_help_printout(const QVector<help_topic>& topics) {
         window.resize(report::report_preview::window_size(current_session().zoom));
         if (const QScreen* s = QGuiApplication::primaryScreen()) {
             const QRect a = s->availableGeometry();
-            window.move(a.x() + (a.width() - window.width()) / 2, a.y() + 60);
+            window.move(a.x() + (a.width() - window.width()) / 2,
+                        a.y() + widgets::widgets_style::twips_to_pixels(1000, &window));
         }
         window.exec();
     });
