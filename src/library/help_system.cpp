@@ -20,6 +20,7 @@
 #include "library/notices.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
     command3_->setObjectName(QStringLiteral("Command3"));
     command4_ = new QPushButton(QStringLiteral("خواندن اطلاعات"), this);
     command4_->setObjectName(QStringLiteral("Command4"));
-    printer_ = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QString(), this);
+    printer_ = new QPushButton(this);
     printer_->setObjectName(QStringLiteral("printer"));
+    widgets::show_list_picture(printer_, {"main_icon", 11});
     for (QPushButton* b : {command1_, command2_, command3_, command4_, printer_}) buttons->addWidget(b);
     v->addLayout(buttons);
     resize(640, 480);

@@ -1,3 +1,4 @@
+#include "platform/widgets/button_pictures.h"
 #include "library/help_system.h"
 
 #include <QCheckBox>
@@ -66,6 +67,10 @@ TEST_P(help_system_test, missing_help_disables_the_list_and_printout) {
     EXPECT_EQ(seen, QStringList{QStringLiteral("\n راهنماي سيستم نصب نشده است ")});
     EXPECT_FALSE(h.findChild<QComboBox*>(QStringLiteral("help_list"))->isEnabled());
     EXPECT_FALSE(h.findChild<QPushButton*>(QStringLiteral("printer"))->isEnabled());
+    // The print button shows picture 11 of the main window's icon list.
+    const widgets::shown_picture print = widgets::shown_list_picture(h.findChild<QPushButton*>(QStringLiteral("printer")));
+    EXPECT_EQ(print.list, QStringLiteral("main_icon"));
+    EXPECT_EQ(print.number, 11);
 }
 
 TEST_P(help_system_test, a_screen_without_a_topic_opens_with_its_own_key_and_title) {
