@@ -18,6 +18,7 @@
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/work_progress.h"
+#include "platform/widgets/button_pictures.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ wait_auto::wait_auto(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(18, 18, 18, 18);
-    picture1_ = make_panel(this, image_nameh_, label1_, style()->standardIcon(QStyle::SP_DriveHDIcon));
+    picture1_ = make_panel(this, image_nameh_, label1_, widgets::list_icon({"disk", 4}));
     v->addWidget(picture1_);
     resize(420, 140);
     place_centred(this, 0);

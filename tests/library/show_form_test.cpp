@@ -685,6 +685,9 @@ TEST_F(show_form_test, the_automation_notice_stays_beside_the_work_and_a_click_c
     show_automation_notice(QStringLiteral("second"));  // replaces the text, no second window
     EXPECT_EQ(area_->subWindowList().size(), 1);
     EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("label1"))->text(), QStringLiteral("second"));
+    // Its picture is picture 4 of the list `disk`.
+    EXPECT_EQ(notice->findChild<QLabel*>(QStringLiteral("image_nameh"))->pixmap().toImage(),
+              widgets::list_icon({"disk", 4}).pixmap(32, 32).toImage());
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), notice->mapToGlobal(QPointF(2, 2)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(notice, &press);
