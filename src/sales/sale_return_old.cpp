@@ -392,23 +392,9 @@ void sale_return_old::tab_shown(int index) {
 }
 
 void sale_return_old::stand_list_on_shown() {
-    // The list stands on the return shown: searched backwards from its current row when that
-    // row's serial is greater (the first row when none is found), forwards otherwise (the last).
-    const qint64 target = box("mserial")->text().trimmed().toLongLong();
-    const auto serial_at = [this](int row) { return results_->text(row, n("serial")).trimmed().toLongLong(); };
-    const int rows = results_->row_count();
-    const int from = std::clamp(results_->current_row(), 0, rows - 1);
-    int at = -1;
-    if (serial_at(from) > target) {
-        for (int r = from; r >= 0 && at < 0; --r)
-            if (serial_at(r) == target) at = r;
-        if (at < 0) at = 0;
-    } else {
-        for (int r = from; r < rows && at < 0; ++r)
-            if (serial_at(r) == target) at = r;
-        if (at < 0) at = rows - 1;
-    }
-    results_->set_current(at, results_->current_column().isEmpty() ? n("serial") : results_->current_column());
+    // The list stands on the return shown; one not listed stands it on the last row when the
+    // current row's serial is below it, on the first otherwise.
+    stand_on_shown(results_, n("serial"), unlisted_shown::last_when_below);
     results_->setFocus();
 }
 
