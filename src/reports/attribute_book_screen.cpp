@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "library/jalali_calendar.h"
@@ -60,6 +61,14 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
     build_filters();
     build_grid();
     add_open_button(is_sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", is_sale() ? 12 : 13});
+    // The currency books word their filter tab without the blank after it, the purchase serial
+    // book its list tab with one before it.
+    if (kind_.facet == book_facet::dollar) tabs()->setTabText(0, u"فيلتر"_s);
+    if (!is_sale() && kind_.facet == book_facet::serial) tabs()->setTabText(1, u" ليست اطلاعات"_s);
+    // The attribute, international-code and expiry books keep the columns as the user placed them
+    // at each calculation; the currency and serial books give the list its saved layout again.
+    if (kind_.facet == book_facet::dish || kind_.facet == book_facet::latin || kind_.facet == book_facet::expire)
+        keep_layouts_at_run();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         load();

@@ -55,6 +55,11 @@ cardex_part_screen::cardex_part_screen(session_state& s, report_side side, const
     twin->setObjectName(u"m_cardex"_s);
     disconnect(twin, &QPushButton::clicked, nullptr, nullptr);
     connect(twin, &QPushButton::clicked, this, [this] { guarded(this, u"m_cardex"_s, [this] { open_twin(); }); });
+    // The items and, under them, the current item's movements stand with the filters, without
+    // tabs. The item list keeps its columns as the user placed them; the movement list takes its
+    // saved layout again each time it is filled.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         load();
@@ -140,7 +145,7 @@ void cardex_part_screen::build_results() {
         columns.push_back(report_column(u"serial"_s, u"سريال"_s, 60));
     columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
     if (sale()) columns.push_back(report_column(u"lot_number"_s, u"سريال ساخت"_s, 120));
-    widgets::data_grid* moves = add_grid(2, u"گردش كالا"_s, std::move(columns));
+    widgets::data_grid* moves = add_grid(2, {}, std::move(columns));
     if (sale()) {
         // The sales movement list's designed widths (twips) and totals height.
         for (const auto& [column, twips] :
@@ -271,6 +276,7 @@ void cardex_part_screen::load_movements() {
 void cardex_part_screen::show_movements(std::shared_ptr<cardex_result> r) {
     moves_ = std::move(r);
     widgets::data_grid* g = grid(2);
+    reload_layout(2);
     g->set_redraw(false);
     g->bind(moves_->lines);
     g->set_redraw(true);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,11 +38,16 @@ kharid_book_screen::kharid_book_screen(session_state& s, QWidget* parent)
           s, description(), [](const kharid_book_filters& f, int company) { kharid_book_condition(f, company); },
           kharid_book_first_page, parent) {
     build_filters();
+    // A calculation keeps the line list as the user placed it and saves that arrangement as the
+    // list's layout; the item list takes its saved layout again.
+    keep_layouts_at_run({1});
     build([this] { load(); });
 }
 
 report_frame::calc_job kharid_book_screen::prepare_calc() {
     calc_job job = typed_book::prepare_calc();
+    if (const QString folder = session().layout_report_folder; !folder.isEmpty() && QDir().mkpath(folder))
+        grid(1)->save_layout(layout_file(folder, objectName(), 1));
     const kharid_book_listing listing{company_of_session(), filters()};
     job.show = [this, listing, show = std::move(job.show)] {
         shown_ = listing;

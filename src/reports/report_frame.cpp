@@ -370,6 +370,11 @@ void report_frame::reload_layout(int number) {
     if (QFile::exists(file)) g->load_layout(file);
 }
 
+void report_frame::keep_layouts_at_run(std::initializer_list<int> numbers) {
+    if (numbers.size() == 0) layouts_at_run_ = false;
+    for (int n : numbers) kept_at_run_.insert(n);
+}
+
 void report_frame::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!layouts_loaded_) guarded(this, u"load"_s, [this] { load_layouts(); });
@@ -433,7 +438,8 @@ bool report_frame::calculate() {
                 // resized and not saved go back to their saved places (unless the screen keeps
                 // them as placed).
                 if (layouts_at_run_)
-                    for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) reload_layout(it.key());
+                    for (auto it = grids_.cbegin(); it != grids_.cend(); ++it)
+                        if (!kept_at_run_.contains(it.key())) reload_layout(it.key());
                 show();
             });
         finish(ok);
@@ -486,8 +492,10 @@ void report_frame::filters_above_tabs(int stretch) {
     auto* v = static_cast<QVBoxLayout*>(layout());
     v->insertWidget(0, filter_tab_, stretch);
     v->setStretchFactor(tabs_, 1);
-    // A single result page shows without a tab strip.
+    // A single result page shows without a tab strip; a screen whose grids all stand on the
+    // panel shows no tabs at all.
     tabs_->setTabBarAutoHide(true);
+    if (tabs_->count() == 0) tabs_->hide();
     filter_tab_->show();
     panel_fits_ = stretch == 0;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -183,9 +185,10 @@ protected:
     // Grid `number` takes its saved layout again, when it has one: columns moved or resized on
     // screen and not saved go back to their saved places.
     void reload_layout(int number);
-    // A calculation leaves the grids' columns as the user placed them, instead of giving every
-    // grid its saved layout again before it shows the new rows.
-    void keep_layouts_at_run() { layouts_at_run_ = false; }
+    // A calculation leaves the columns of the grids numbered here (none named: of every grid) as
+    // the user placed them, instead of giving the grid its saved layout again before it shows the
+    // new rows.
+    void keep_layouts_at_run(std::initializer_list<int> numbers = {});
     // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
     // names holding the words typed. Other lists are left as they are.
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
@@ -203,7 +206,8 @@ protected:
     // so that the tabs hold the result pages alone, numbered from 0: for screens whose filter
     // fields, or fields and first list, stand above their tabbed lists. `stretch`: the panel's
     // share of the free height beside the tabs' 1 (0: its own height; a panel holding a list
-    // takes a share). A single result page then shows without its tab.
+    // takes a share). A single result page then shows without its tab, and with the grids all on
+    // the panel the tabs are not shown.
     void filters_above_tabs(int stretch = 0);
 
     void showEvent(QShowEvent* e) override;
@@ -242,7 +246,9 @@ private:
     // query runs, it gets the focus back afterwards instead of leaving it on the next button.
     bool calc_had_focus_ = false;
     bool layouts_loaded_ = false;
-    bool layouts_at_run_ = true;  // each calculation gives the grids their saved layouts again
+    // Each calculation gives the grids their saved layouts again, but for those kept as placed.
+    bool layouts_at_run_ = true;
+    QSet<int> kept_at_run_;
 };
 
 }  // namespace reports

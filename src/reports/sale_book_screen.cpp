@@ -51,6 +51,9 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     filter_grid()->addWidget(only_final, filter_grid()->rowCount(), 0, 1, -1);
     build_page1(page1);
     build_page2(page2);
+    // A calculation keeps the line list and the commerce list as the user placed them; the item
+    // list takes its saved layout again.
+    keep_layouts_at_run({1, 4});
     build([this] { load(); });
 }
 

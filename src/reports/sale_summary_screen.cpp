@@ -193,7 +193,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
                    report_column(u"serial"_s, u"سريال"_s, 60),
                    report_column(u"no_sanad"_s, u"no_sanad"_s, 30, {}, false),
                    report_column(u"taxid"_s, u"شماره مالياتي"_s, 120)};
-    widgets::data_grid* docs = add_grid(1, u"ليست اسناد"_s, std::move(columns));
+    widgets::data_grid* docs = add_grid(1, {}, std::move(columns));
     for (const QString& c : amount_columns) add_total(docs, c, c);
     // Documents of the return kinds show their stored negative amounts with the sign reversed.
     // On the sales side a document whose final total is negative as stored is drawn in red
@@ -221,7 +221,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     std::vector<widgets::grid_column> add_columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, amount_format),
                                                      report_column(u"name"_s, sale ? u"نام"_s : u"نام "_s, 200)};
     if (!sale) add_columns.insert(add_columns.begin(), report_column(u"tik"_s, u"اعمال شده"_s, 60));
-    widgets::data_grid* adds = add_grid(2, u"عوارض"_s, std::move(add_columns));
+    widgets::data_grid* adds = add_grid(2, {}, std::move(add_columns));
     // The sales additions are coloured by sign and shown without it; the purchase ones are shown
     // as stored, with an applied mark of 0 left empty.
     adds->set_row_look([adds, sale](int row, const QString& column, widgets::cell_look& look) {
@@ -234,6 +234,10 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         look.fore = v > 0 ? QColor(0, 0, 255) : QColor(255, 0, 0);
         if (v < 0) look.text = look.text.remove(u'-');
     });
+    // The documents and, under them, the current document's additions stand with the filters,
+    // without tabs; a calculation leaves their columns as the user placed them.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
 
     guarded(this, u"load"_s, [this] {
         session_state& s = session();

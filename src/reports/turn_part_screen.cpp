@@ -99,10 +99,14 @@ turn_part_screen::turn_part_screen(session_state& s, report_side side, turn_part
     if (breakdown_) {
         // Each breakdown tab is calculated, and its item opened, while it is in front: the
         // buttons stand under the tabs, in sight on each of them.
-        // The filters stand above the three tabs, which hold the breakdown grids alone.
         buttons_under_tabs();
-        filters_above_tabs();
     }
+    // A calculation gives the grid it fills its saved layout again (show_result); the other
+    // breakdown tabs keep theirs as they are.
+    keep_layouts_at_run();
+    // The filters stand above the result: the breakdown grids alone on the three tabs, the one
+    // grid of the other screens without a tab.
+    filters_above_tabs();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         load();

@@ -198,9 +198,11 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
         }
     }
     clear_button()->hide();
-    // The warehouse and centre screens show their fields above the result; the person screens
-    // keep the letter list under the fields on a page of its own height.
-    if (!person) filters_above_tabs();
+    // The fields stand above the result, which shows without a tab; on the person screens the
+    // letter list under the fields takes a share of the height.
+    filters_above_tabs(person ? 1 : 0);
+    // A calculation gives the result its saved layout again, not the letter list.
+    if (person) keep_layouts_at_run({3});
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

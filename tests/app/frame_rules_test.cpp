@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -13,7 +14,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -37,6 +40,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "reports/report_frame.h"
+#include "report_screen_test.h"
 #include "test_db.h"
 
 namespace {
@@ -897,6 +901,120 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
         }
         delete screen.data();
     }
+}
+
+// A report screen's tabs: the filter fields on a first tab, or above the result with the tabs
+// holding the result grids alone (none shown where the grids stand with the fields), captioned
+// as each screen's design words them. And at each calculation the frame gives every grid its
+// saved layout again, unless the screen keeps a grid's columns as the user placed them: each
+// listed grid has its first column narrowed on screen (not saved) before a calculation, and
+// shows it narrowed or as saved after it.
+TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_screen_is_set) {
+    QTemporaryDir layouts;
+    ASSERT_TRUE(layouts.isValid());
+    current_session().layout_report_folder = layouts.path();
+    struct row {
+        const char* screen;
+        QStringList tabs;          // the captions in order; empty: no tabs in sight
+        bool fields_on_tab;        // the date fields stand on the first tab
+        std::vector<std::pair<int, bool>> grids;  // grid, its saved layout taken again at a calculation
+    };
+    const QString f = QStringLiteral("فيلتر ");
+    const QString list = QStringLiteral("ليست اطلاعات");
+    const QStringList breakdown = {QStringLiteral("تاريخ اعتبار "), QStringLiteral("تاريخ توليد "),
+                                   QStringLiteral("سري ساخت")};
+    const row rows[] = {
+        {"sale_book", {f, QStringLiteral(" ليست اطلاعات"), QStringLiteral("ريز کالا "), QStringLiteral("سامانه تجارت")},
+         true, {{1, false}, {3, true}, {4, false}}},
+        {"kharid_book", {f, QStringLiteral(" ليست اطلاعات"), QStringLiteral("ريز کالا ")}, true, {{1, false}, {3, true}}},
+        {"sale_detail_sanad", {}, false, {{1, false}, {2, false}}},
+        {"kharid_detail_sanad", {}, false, {{1, false}, {2, false}}},
+        {"sale_book_dish", {f, list}, true, {{1, false}}},
+        {"kharid_book_dish", {f, list}, true, {{1, false}}},
+        {"sale_book_latin", {f, list}, true, {{1, false}}},
+        {"sale_book_expire", {f, list}, true, {{1, false}}},
+        {"kharid_book_expire", {f, list}, true, {{1, false}}},
+        {"sale_book_dollar", {QStringLiteral("فيلتر"), list}, true, {{1, true}}},
+        {"kharid_book_dollar", {QStringLiteral("فيلتر"), list}, true, {{1, true}}},
+        {"sale_book_serial", {f, list}, true, {{1, true}}},
+        {"kharid_book_serial", {f, QStringLiteral(" ليست اطلاعات")}, true, {{1, true}}},
+        {"sale_book_arzesh",
+         {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("خريدار"), QStringLiteral("مرجوعي فاکتور"),
+          QStringLiteral("مرجوعي کالا"), QStringLiteral("مرجوعي خريدار")},
+         false, {{1, true}, {6, true}}},
+        {"sale_turn_part", {}, false, {{1, true}}},
+        {"kharid_turn_part", {}, false, {{1, true}}},
+        {"sale_dish_turn_part", {}, false, {{1, true}}},
+        {"kharid_dish_turn_part", {}, false, {{1, true}}},
+        // only the grid of the tab in front, the first, is calculated
+        {"sale_turn_part_expire", breakdown, false, {{1, true}, {2, false}, {3, false}}},
+        {"kharid_turn_part_expire", breakdown, false, {{1, true}, {2, false}}},
+        {"sale_part_unit", {}, false, {{1, true}}},
+        {"sale_cardex_part", {}, false, {{1, false}}},
+        {"kharid_cardex_part", {}, false, {{1, false}}},
+        {"sale_turn_tabag", {}, false, {{1, true}}},
+        {"kharid_turn_group", {}, false, {{1, true}}},
+        {"sale_turn_stock", {}, false, {{1, true}}},
+        {"kharid_turn_stock", {}, false, {{2, true}}},
+        {"sale_turn_person", {}, false, {{1, true}}},
+        {"kharid_turn_person", {}, false, {{1, true}}},
+        {"sale_turn_center", {}, false, {{1, true}}},
+    };
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        SCOPED_TRACE(r.screen);
+        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name)
+                                                              : screen_registry::create_on(name, QString());
+        auto* frame = qobject_cast<reports::report_frame*>(screen.data());
+        ASSERT_NE(frame, nullptr);
+        frame->show();
+        frame->resize(1600, 1000);
+        if (frame->running()) test_db::wait_run(frame);
+        QApplication::processEvents();
+        QTabWidget* tabs = frame->tabs();
+        QStringList shown;
+        if (tabs->isVisible() && tabs->tabBar()->isVisible())
+            for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
+        EXPECT_EQ(shown, r.tabs);
+        auto* date = frame->findChild<QWidget*>(QStringLiteral("mdate1"));
+        ASSERT_NE(date, nullptr);
+        EXPECT_TRUE(date->isVisible());
+        EXPECT_EQ(tabs->isAncestorOf(date), r.fields_on_tab);
+
+        std::vector<std::pair<QString, int>> saved;  // each listed grid's first column and its width
+        for (const auto& [number, reloaded] : r.grids) {
+            widgets::data_grid* g = frame->grid(number);
+            ASSERT_NE(g, nullptr) << number;
+            ASSERT_TRUE(QFile::exists(reports::report_frame::layout_file(layouts.path(), name, number))) << number;
+            const QString column = g->column_name(0);
+            saved.emplace_back(column, g->column(column).width);
+            g->set_column_width(column, saved.back().second + 37);
+        }
+        ASSERT_TRUE(frame->calculate());
+        ASSERT_EQ(test_db::wait_run(frame), std::optional<bool>(true));
+        for (size_t k = 0; k < r.grids.size(); ++k) {
+            const auto& [number, reloaded] = r.grids[k];
+            const auto& [column, width] = saved[k];
+            EXPECT_EQ(frame->grid(number)->column(column).width, reloaded ? width : width + 37) << number;
+        }
+        delete screen.data();
+    }
+    // The purchase book saves the list's columns, as the calculation kept them, as its layout.
+    QPointer<QWidget> book = screen_registry::create(QStringLiteral("kharid_book"));
+    auto* frame = qobject_cast<reports::report_frame*>(book.data());
+    frame->show();
+    widgets::data_grid* lines = frame->grid(1);
+    const QString column = lines->column_name(0);
+    const int width = lines->column(column).width + 21;
+    lines->set_column_width(column, width);
+    ASSERT_TRUE(frame->calculate());
+    ASSERT_EQ(test_db::wait_run(frame), std::optional<bool>(true));
+    delete book.data();
+    book = screen_registry::create(QStringLiteral("kharid_book"));
+    frame = qobject_cast<reports::report_frame*>(book.data());
+    frame->show();
+    EXPECT_EQ(frame->grid(1)->column(column).width, width);
+    delete book.data();
 }
 
 // A letter typed into a result or list grid, where no cell takes typing, leaves the current row

@@ -345,11 +345,15 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     EXPECT_EQ(from->date_text(), QStringLiteral("1403/01/10"));
     EXPECT_EQ(to->date_text(), QStringLiteral("1403/03/01"));
     to->set_date_text(QStringLiteral("1403/12/29"));
-    // A column moved and not saved goes back to its saved place when the rows of a calculation
-    // are shown.
+    // A line-list column moved and not saved stays where the user put it when the rows of a
+    // calculation are shown; an item-list column goes back to its saved place.
     const QStringList saved = screen->grid(1)->visual_order();
     screen->grid(1)->move_column(saved.last(), 0);
-    ASSERT_NE(screen->grid(1)->visual_order(), saved);
+    const QStringList moved = screen->grid(1)->visual_order();
+    ASSERT_NE(moved, saved);
+    const QStringList items_saved = screen->grid(3)->visual_order();
+    screen->grid(3)->move_column(items_saved.last(), 0);
+    ASSERT_NE(screen->grid(3)->visual_order(), items_saved);
 
     // Pressed from the keyboard, the button keeps the focus after the run: it is disabled while
     // the query runs, which handed the focus on to the next button ("پاک کن").
@@ -362,7 +366,8 @@ TEST_P(report_screens_test, book_calculates_in_the_background_once_at_a_time_and
     EXPECT_FALSE(screen->calculate());  // a second press while the first runs starts nothing
     EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_TRUE(calc->hasFocus());
-    EXPECT_EQ(screen->grid(1)->visual_order(), saved);
+    EXPECT_EQ(screen->grid(1)->visual_order(), moved);
+    EXPECT_EQ(screen->grid(3)->visual_order(), items_saved);
     EXPECT_EQ(screen->grid(1)->row_count(), 4);
     EXPECT_EQ(screen->grid(3)->row_count(), 3);
     EXPECT_EQ(screen->grid(4)->row_count(), 4);
