@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <memory>
 
 #include "library/jalali_calendar.h"
@@ -86,7 +87,12 @@ described_report::described_report(session_state& s, report_description d, QWidg
             add_hand_over_button(b.name, b.caption, b.hand_over, b.picture);
     }
     if (d_.built) d_.built(*this);
-    if (d_.filters_above) filters_above_tabs();
+    if (d_.filters_above) {
+        // A list under the fields shares the height with the tabs.
+        const bool list_on_panel =
+            std::any_of(d_.grids.begin(), d_.grids.end(), [](const report_grid& g) { return g.tab.isEmpty(); });
+        filters_above_tabs(list_on_panel ? 1 : 0);
+    }
     guarded(this, u"load"_s, [this] {
         load_layouts();
         fill_fields();

@@ -70,6 +70,8 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
+    // The fields stand above the suppliers.
+    filters_above_tabs(1);
     guarded(this, u"load"_s, [this] {
         load_layouts();
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(session().fiscal_year + 1));

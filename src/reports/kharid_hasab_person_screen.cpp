@@ -127,6 +127,9 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     // treasury buttons act on the tab in front: they stand in sight on every tab.
     filters_above_tabs(1);
     buttons_under_tabs();
+    // A calculation gives the suppliers their saved layout again; the lower lists take theirs as
+    // each is read.
+    keep_layouts_at_run({2, 4, 5});
 
     guarded(this, u"load"_s, [this] {
         load_layouts();

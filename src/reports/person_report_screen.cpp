@@ -138,6 +138,10 @@ person_detail_screen::person_detail_screen(session_state& s, report_side side, Q
     own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"سند"_s, {"ImageList1", sale ? 12 : 13}), u"m_sanad"_s, [this] { open_sanad(); });
     own_button(this, add_open_button(u"اشخاص"_s, {"ImageList1", 14}), u"m_person"_s, [this] { open_person(); });
 
+    // The fields stand above the lists, which share the height with them; a run refreshes the rows
+    // under the columns as the user placed them.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         default_dates(session(), side_, date1_, date2_);
@@ -299,6 +303,8 @@ person_analysis_screen::person_analysis_screen(session_state& s, report_side sid
     follow_rows(this, g1, [this] { show_items(); });
     own_button(this, add_open_button(u"اشخاص"_s, {"ImageList1", 14}), u"m_person"_s, [this] { open_person(); });
 
+    // The fields stand above the lists, which share the height with them.
+    filters_above_tabs(1);
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
@@ -446,6 +452,10 @@ person_item_screen::person_item_screen(session_state& s, report_side side, QWidg
     own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", sale ? 12 : 13}), u"m_sanad"_s, [this] { open_sanad(); });
     own_button(this, add_open_button(u"اشخاص"_s, {"ImageList1", 14}), u"m_person"_s, [this] { open_person(); });
 
+    // The fields stand above the lists, which share the height with them; a run refreshes the rows
+    // under the columns as the user placed them.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
@@ -504,6 +514,8 @@ void person_item_screen::show_lines() {
     widgets::data_grid *items = grid(1), *persons = grid(2);
     if (items->row_count() == 0 || persons->row_count() == 0) return;
     session_state& s = session();
+    // The purchase lines take their saved layout again for each person.
+    if (side_ == report_side::kharid) reload_layout(3);
     lines_grid()->bind(person_item_lines(*s.conn, s.company, filters(),
                                          items->source().text_at(std::max(items->current_row(), 0), u"number"_s),
                                          persons->source().text_at(std::max(persons->current_row(), 0), u"person"_s)));

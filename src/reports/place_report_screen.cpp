@@ -6,7 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
 #include "library/screen_guard.h"
@@ -115,28 +115,9 @@ std::vector<widgets::grid_column> line_columns(report_side side, bool discount, 
     return c;
 }
 
-
 QString current_text(widgets::data_grid* g, const QString& column) {
     if (!g || g->row_count() == 0) return {};
     return g->source().text_at(std::max(g->current_row(), 0), column).trimmed();
-}
-
-// Moves grids of the filter page (each under the fields, as add_grid placed it) onto the tabs
-// of `tabs`, which take the first grid's place.
-void into_tabs(QWidget* page, QGridLayout* g, QTabWidget* tabs, std::vector<std::pair<widgets::data_grid*, QString>> grids) {
-    int row = -1;
-    for (auto& [grid, caption] : grids) {
-        QWidget* holder = grid->parentWidget();
-        int r = 0, c = 0, rs = 0, cs = 0;
-        g->getItemPosition(g->indexOf(holder), &r, &c, &rs, &cs);
-        if (row < 0) row = r;
-        g->setRowStretch(r, 0);
-        g->removeWidget(holder);
-        tabs->addTab(holder, caption);
-    }
-    tabs->setParent(page);
-    g->addWidget(tabs, row, 0, 1, -1);
-    g->setRowStretch(row, 1);
 }
 
 }  // namespace
@@ -206,6 +187,10 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
     if (!analytic)
         own_button(this, add_open_button(side == report_side::sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", side == report_side::sale ? 12 : 13}), u"m_sanad"_s,
                    [this] { open_sanad(); });
+    // The fields and both lists stand on the window itself; the lists keep the layouts they took
+    // at opening.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
 
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -236,6 +221,7 @@ void place_report_screen::show_detail() {
     const QString code = current_text(grid(1), key_ == line_key::center ? u"center_code"_s : u"projeh_code"_s);
     if (grid(1)->row_count() == 0) return;
     session_state& s = session();
+    const wait_cursor busy;
     const report_filter where = place_line_condition(filters(), key_, code);
     if (analytic_) {
         grid(2)->bind(sale_quantity_part(*s.conn, s.company, where));
@@ -323,20 +309,21 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
     } else {
         // The delivered items, the contract's lines and their difference on the tabs of SSTab1.
         const QString delivered = sale ? u"فروش رفته"_s : u"خريد شده"_s;
-        auto* tabs = new QTabWidget(page);
-        tabs->setObjectName(u"SSTab1"_s);
-        widgets::data_grid* sold = add_grid(2, QString(), item_columns());
+        widgets::data_grid* sold = add_grid(2, delivered, item_columns());
         sign_look(sold, QString(), {u"amount"_s, u"fee"_s, u"quantity"_s});
-        add_grid(3, QString(), item_columns());
+        add_grid(3, u"متن قرارداد"_s, item_columns());
         widgets::data_grid* difference =
-            add_grid(4, QString(),
+            add_grid(4, u"تفاوت"_s,
                      {report_column(u"mandeh"_s, u"مانده"_s, 110, quantity_format),
                       report_column(u"sale"_s, delivered, 110, quantity_format),
                       report_column(u"gharar"_s, u"قرارداد"_s, 110, quantity_format), report_column(u"unit"_s, u"واحد"_s, 70),
                       report_column(u"part_name"_s, u"نام كالا"_s, 260), report_column(u"part"_s, u"كد كالا"_s, 100)});
         sign_look(difference, u"mandeh"_s, {});
-        into_tabs(page, g, tabs, {{sold, delivered}, {grid(3), u"متن قرارداد"_s}, {difference, u"تفاوت"_s}});
     }
+    // The fields and the contracts stand above the tabs; each contract shown gives its lists
+    // their layouts again, a calculation does not.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
 
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -365,6 +352,7 @@ report_frame::calc_job contract_report_screen::prepare_calc() {
 void contract_report_screen::show_contract() {
     widgets::data_grid* contracts = grid(1);
     if (contracts->row_count() == 0) return;
+    const wait_cursor busy;
     session_state& s = session();
     const report_filter where = place_line_condition(filters(), line_key::gharar, current_text(contracts, u"number"_s));
     if (!analytic_) {
@@ -373,7 +361,11 @@ void contract_report_screen::show_contract() {
     }
     const db::row_set sold = sale_quantity_part(*s.conn, s.company, where);
     const db::row_set lines = contract_lines(*s.conn, s.company, current_text(contracts, u"serial"_s).toLongLong());
+    // The sales list of what was delivered takes its saved layout again; the purchase one keeps its
+    // columns as placed.
+    if (side_ == report_side::sale) reload_layout(2);
     grid(2)->bind(sold);
+    reload_layout(3);
     grid(3)->bind(lines);
     grid(4)->bind(contract_difference(lines, sold));
 }
@@ -411,9 +403,15 @@ projeh_vigeh_screen::projeh_vigeh_screen(session_state& s, QWidget* parent)
     widgets::data_grid* sales = add_grid(2, QString(), invoice_columns(u"مبلغ دريافتي"_s, u"مبلغ فروش"_s, u"نام خريدار"_s));
     widgets::data_grid* purchases =
         add_grid(3, QString(), invoice_columns(u"مبلغ پرداختي"_s, u"مبلغ خريد"_s, u"نام فروشنده"_s));
-    into_tabs(page, filter_grid(), new QTabWidget(page), {{sales, u"فاکتور هاي فروش"_s}, {purchases, u"فاکتورهاي خريد"_s}});
+    // Each invoice list under its caption, below the projects.
+    for (auto [list, caption] : {std::pair{sales, u"فاکتور هاي فروش"_s}, {purchases, u"فاکتورهاي خريد"_s}})
+        static_cast<QVBoxLayout*>(list->parentWidget()->layout())->insertWidget(0, new QLabel(caption, list->parentWidget()));
     own_button(this, add_open_button(u"فاكتور فروش"_s, {"ImageList1", 12}), u"m_sanad"_s, [this] { open_sale(); });
     own_button(this, add_open_button(u"فاكتور خريد"_s, {"ImageList1", 13}), u"mm_sanad"_s, [this] { open_kharid(); });
+    // The fields and the three lists stand on the window itself; the invoice lists take their
+    // layouts again for each project, the projects keep theirs.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
 
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -438,9 +436,12 @@ report_frame::calc_job projeh_vigeh_screen::prepare_calc() {
 
 void projeh_vigeh_screen::show_invoices() {
     if (grid(1)->row_count() == 0) return;
+    const wait_cursor busy;
     const QString projeh = current_text(grid(1), u"projeh_code"_s);
     session_state& s = session();
     const projeh_vigeh_filters f = filters();
+    reload_layout(2);
+    reload_layout(3);
     grid(2)->bind(projeh_vigeh_invoices(*s.conn, s.company, report_side::sale, projeh, f));
     grid(3)->bind(projeh_vigeh_invoices(*s.conn, s.company, report_side::kharid, projeh, f));
 }

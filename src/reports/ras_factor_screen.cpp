@@ -177,8 +177,10 @@ void ras_factor_screen::build() {
         if ((column == u"sum_pay"_s || column == u"sum_res"_s) && is_zero(g2->source().value_at(row, column)))
             look.text.clear();
     });
-    // The dates and pickers stand above the two tabs.
+    // The dates and pickers stand above the two tabs. A calculation refills the invoices in the
+    // columns as placed; the details take their saved layout again each time they are read.
     filters_above_tabs();
+    keep_layouts_at_run();
     connect(tabs(), &QTabWidget::tabBarClicked, this, [this](int) { guarded(this, u"SSTab1"_s, [this] { show_details(); }); });
 }
 
@@ -239,6 +241,7 @@ bool ras_factor_screen::show_details() {
     if (with_next_year_)
         if (const auto params = next_year_database(s)) other = db::connection::open(*params);
     const db::row_set details = run_ras_details(*s.conn, s.company, side_, invoice, s.fiscal_year, other.get());
+    reload_layout(2);
     grid(2)->bind(details);
     core::exact_total pay, res;
     for (int i = 0; i < details.record_count(); ++i) {

@@ -106,8 +106,10 @@ sale_sood_screen::sale_sood_screen(session_state& s, profit_key key, QWidget* pa
         disconnect(person, &QPushButton::clicked, nullptr, nullptr);
         connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
     }
-    // The summary and its invoices are tabs 0 and 1, under the filters.
-    if (has_invoice_tab()) filters_above_tabs();
+    // The filters stand above the summary and, where there is one, its invoices (tabs 0 and 1).
+    filters_above_tabs();
+    // A run gives the summary its saved layout again and leaves the invoice list as it stands.
+    if (has_invoice_tab()) keep_layouts_at_run({2});
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();
@@ -358,6 +360,8 @@ sale_sood_month_screen::sale_sood_month_screen(session_state& s, QWidget* parent
     filter_grid()->setColumnStretch(2, 1);
     // The screen has no filters: the captions and the calculate button stand above the months.
     filters_above_tabs();
+    // A run refills the months in the columns as the user placed them.
+    keep_layouts_at_run();
     guarded(this, u"load"_s, [this] { load_layouts(); });
     calculate();
 }

@@ -199,6 +199,7 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
     g->addWidget(chart, row++, 0);
     connect(chart, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { draw_chart(); }); });
     clear_button()->hide();
+    filters_above_tabs();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

@@ -43,6 +43,7 @@ report_description sale_best_screen::description(kind k) {
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.layouts_at_each_run = false;
+    d.filters_above = true;
     d.picture = {"Image1", {"tasvir", 44}};
     d.filters = {
         period_field(),

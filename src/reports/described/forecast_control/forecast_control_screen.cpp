@@ -24,6 +24,7 @@ report_description forecast_control_screen::description() {
     d.title = u"كنترل ميزان خريد & خريد "_s;
     d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل خريد"_s, .before = u"كنترل في خريد"_s};
     d.clear_button = false;
+    d.filters_above = true;
     d.filters = {
         // The last purchase document's date; no calculation at opening.
         {.kind = filter_kind::date,
@@ -98,6 +99,7 @@ report_description forecast_fee_screen::description() {
     d.title = u"كنترل في خريد & خريد "_s;
     d.leaf = {.side = report_side::kharid, .group = u"برنامه ريزي"_s, .caption = u"كنترل في خريد"_s};
     d.clear_button = false;
+    d.filters_above = true;
     d.calculate_at_opening = true;
     d.filters = {
         {.kind = filter_kind::text,

@@ -28,6 +28,7 @@ report_description request_control_report() {
               .caption = u"مغايرت درخواست خريد با تعداد خريد كالا"_s,
               .before = u"كاردكس خريد كالا"_s};
     d.clear_button = false;
+    d.filters_above = true;
     d.stretch_column = 4;
     d.filters = {
         {.kind = filter_kind::date_range,

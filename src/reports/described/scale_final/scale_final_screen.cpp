@@ -46,6 +46,8 @@ report_description scale_final_screen::description(report_side side) {
               .before = sale ? u"مقايسه فروش ماهيانه كالاها"_s : u"مقايسه خريد ماهيانه كالاها"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
+    d.layouts_at_each_run = false;
+    d.filters_above = true;
     d.filters = {
         {.kind = filter_kind::check, .name = u"only_year"_s, .caption = u"فقط سال جاري"_s, .row = 0},
         {.kind = filter_kind::check, .name = u"last_year"_s, .caption = u"با سالهاي گذشته"_s, .row = 1},

@@ -4,6 +4,7 @@
 
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/wait_cursor.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -37,6 +38,7 @@ report_description scale_group_screen::description(bool by_centre) {
     d.clear_button = false;
     d.calculate_at_opening = true;
     d.layouts_at_each_run = false;
+    d.filters_above = true;
     d.filters.push_back(period_field());
     int row = 1;
     if (!by_centre) {
@@ -49,7 +51,6 @@ report_description scale_group_screen::description(bool by_centre) {
         {.kind = filter_kind::check, .name = u"mby_pass"_s, .caption = u"با اسناد و كالاهاي مرجوعي"_s, .row = row, .column = 1});
     d.grids.push_back(
         {.number = 1,
-         .tab = u"ليست اطلاعات"_s,
          .columns = {report_column(u"sum_amount_f"_s, u"جمع نهايي فروش"_s, 130, a),
                      report_column(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, a),
                      report_column(by_centre ? u"center_name"_s : u"city"_s, by_centre ? u"مركز فروش"_s : u"طبقه بندي"_s, 220)},
@@ -57,7 +58,6 @@ report_description scale_group_screen::description(bool by_centre) {
     if (!by_centre) {
         d.grids.push_back(
             {.number = 2,
-             .tab = u"كالاها"_s,
              .columns = {report_column(u"takhfif"_s, u"مبلغ تخفيف"_s, 110, a), report_column(u"amount"_s, u"مبلغ"_s, 120, a),
                          report_column(u"fee"_s, u"في متوسط"_s, 110, a),
                          report_column(u"quantity"_s, u"تعداد"_s, 90, u"###,##0.0#"_s), report_column(u"unit"_s, u"واحد"_s, 70),
@@ -126,8 +126,11 @@ void scale_group_screen::show_items() {
     if (by_centre_ || !groups->bound() || groups->row_count() == 0) return;
     const int r = groups->current_row() < 0 ? 0 : groups->current_row();
     if (r >= groups->source().record_count()) return;
+    // The items are read under the busy pointer, into the items grid's saved layout.
+    const wait_cursor busy;
     session_state& s = session();
     const report_values v = values();
+    reload_layout(2);
     grid(2)->bind(scale_attribute_items(*s.conn, s.company, v.text(u"mdate1"_s), v.text(u"mdate2"_s), run_caption_,
                                         groups->source().text_at(r, u"city"_s), v.checked(u"mby_pass"_s)));
 }

@@ -56,6 +56,7 @@ report_description kharid_hasab_factor_screen::description(bool returns, next_ye
               .before = u"ليست بستانكاران"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
+    d.filters_above = true;
     d.filters = {
         {.kind = filter_kind::date, .name = u"mdate1"_s, .caption = u"تا تاريخ"_s, .dates = date_opening::today, .leading = true},
         {.kind = filter_kind::person, .name = u"person_list"_s, .caption = u"فروشنده"_s, .row = 1},
