@@ -87,6 +87,8 @@ currency_debtors_screen::currency_debtors_screen(session_state& s, bool purchase
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
 
+    // The fields stand above the persons.
+    filters_above_tabs(1);
     guarded(this, u"load"_s, [this, &s] {
         load_layouts();
         if (!s.conn) return;

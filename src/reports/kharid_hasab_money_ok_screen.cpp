@@ -40,8 +40,7 @@ settlement_frame::design purchase_settlement() {
 
 kharid_hasab_money_ok_screen::kharid_hasab_money_ok_screen(session_state& s, QWidget* parent)
     : settlement_frame(s, purchase_settlement(), parent) {
-    // The fields stand above the invoices; a calculation refills them in the columns as placed.
-    filters_above_tabs();
+    // A calculation refills the invoices in the columns as placed.
     keep_layouts_at_run();
     guarded(this, u"load"_s, [this] { names_on_f9(person_picker(), u"list_file_person"_s); });
 }

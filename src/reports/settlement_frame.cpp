@@ -94,6 +94,8 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     button(u"SSCommand2"_s, u"کپي"_s, [this] { copy_mark(); })
         ->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
     button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); }, {"ImageList1", 35});
+    // The fields stand above the invoices.
+    filters_above_tabs();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         session_state& st = session();

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/print_layouts.h"
@@ -220,6 +221,47 @@ TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and
     run(detail);
     detail->grid(1)->set_current(1, u"number"_s);
     EXPECT_EQ(column(detail->grid(2), u"serial"_s), u"10"_s);
+}
+
+// Each contract or project shown gives its lists their saved layouts again, where the screen reads
+// them again (columns widened on screen go back), and leaves the others as the user placed them:
+// the sales analysis both lists, the purchase analysis the contract's lines only, the special
+// project report both invoice lists.
+TEST_P(place_report_screens_test, a_contract_or_project_shown_gives_its_lists_their_saved_layouts_again) {
+    s.layout_report_folder = QDir(database().folder()).filePath(u"grd_rows"_s);
+    struct row {
+        std::function<reports::report_frame*()> make;
+        std::vector<std::pair<int, bool>> grids;  // grid, takes its saved layout again
+    };
+    const row rows[] = {
+        {[&] { return new reports::contract_report_screen(s, report_side::sale, true); }, {{2, true}, {3, true}}},
+        {[&] { return new reports::contract_report_screen(s, report_side::kharid, true); }, {{2, false}, {3, true}}},
+        {[&] { return new reports::projeh_vigeh_screen(s); }, {{2, true}, {3, true}}},
+    };
+    for (const row& r : rows) {
+        reports::report_frame* screen = r.make();
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        run(screen);
+        ASSERT_GT(screen->grid(1)->row_count(), 1);
+        std::vector<std::pair<QString, int>> widened;
+        for (const auto& [number, again] : r.grids) {
+            widgets::data_grid* g = screen->grid(number);
+            const QString column = g->column_name(0);
+            const int saved = g->column(column).width;
+            ASSERT_TRUE(QFile::exists(reports::report_frame::layout_file(s.layout_report_folder, screen->objectName(), number)));
+            g->set_column_width(column, saved + 37);
+            widened.emplace_back(column, saved);
+        }
+        screen->grid(1)->set_current(1, screen->grid(1)->column_name(0));
+        for (std::size_t i = 0; i < r.grids.size(); ++i) {
+            const auto& [number, again] = r.grids[i];
+            EXPECT_EQ(screen->grid(number)->column(widened[i].first).width,
+                      again ? widened[i].second : widened[i].second + 37)
+                << number;
+        }
+        screen->close();
+    }
 }
 
 // A project the list does not hold keeps the focus on every contract report; only the sales
