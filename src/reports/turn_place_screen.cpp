@@ -181,6 +181,8 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
 
     if (person) {
         widgets::data_grid* letters = add_grid(3, QString(), {report_column(u"letter"_s, QString(), 60)});
+        // The opening writes no layout of its own for the letter list.
+        letters->setProperty("layout saved only", true);
         std::vector<QVector<QVariant>> rows;
         for (const QString& l : index_letters()) rows.push_back({l});
         letters->bind(db::row_set({u"letter"_s}, rows));

@@ -918,6 +918,7 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         QStringList tabs;          // the captions in order; empty: no tabs in sight
         bool fields_on_tab;        // the date fields stand on the first tab
         std::vector<std::pair<int, bool>> grids;  // grid, its saved layout taken again at a calculation
+        std::vector<int> unwritten = {};  // grids whose layout the opening does not write
     };
     const QString f = QStringLiteral("فيلتر ");
     const QString list = QStringLiteral("ليست اطلاعات");
@@ -942,6 +943,11 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
          {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("خريدار"), QStringLiteral("مرجوعي فاکتور"),
           QStringLiteral("مرجوعي کالا"), QStringLiteral("مرجوعي خريدار")},
          false, {{1, true}, {6, true}}},
+        // the per-person list keeps its built-in layout until the user saves one
+        {"kharid_book_arzesh", {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("فروشنده")}, false,
+         {{1, true}, {2, true}, {3, false}}, {3}},
+        {"sale_book_takhfif", {QStringLiteral("فاکتور"), QStringLiteral("کالا"), QStringLiteral("خريدار")}, false,
+         {{1, true}, {3, false}}, {3}},
         {"sale_turn_part", {}, false, {{1, true}}},
         {"kharid_turn_part", {}, false, {{1, true}}},
         {"sale_dish_turn_part", {}, false, {{1, true}}},
@@ -956,8 +962,8 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         {"kharid_turn_group", {}, false, {{1, true}}},
         {"sale_turn_stock", {}, false, {{1, true}}},
         {"kharid_turn_stock", {}, false, {{2, true}}},
-        {"sale_turn_person", {}, false, {{1, true}}},
-        {"kharid_turn_person", {}, false, {{1, true}}},
+        {"sale_turn_person", {}, false, {{1, true}}, {3}},
+        {"kharid_turn_person", {}, false, {{1, true}}, {3}},
         {"sale_turn_center", {}, false, {{1, true}}},
     };
     for (const row& r : rows) {
@@ -981,11 +987,14 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         EXPECT_TRUE(date->isVisible());
         EXPECT_EQ(tabs->isAncestorOf(date), r.fields_on_tab);
 
+        for (int number : r.unwritten)
+            EXPECT_FALSE(QFile::exists(reports::report_frame::layout_file(layouts.path(), name, number))) << number;
         std::vector<std::pair<QString, int>> saved;  // each listed grid's first column and its width
         for (const auto& [number, reloaded] : r.grids) {
             widgets::data_grid* g = frame->grid(number);
             ASSERT_NE(g, nullptr) << number;
-            ASSERT_TRUE(QFile::exists(reports::report_frame::layout_file(layouts.path(), name, number))) << number;
+            const bool written = std::find(r.unwritten.begin(), r.unwritten.end(), number) == r.unwritten.end();
+            ASSERT_EQ(QFile::exists(reports::report_frame::layout_file(layouts.path(), name, number)), written) << number;
             const QString column = g->column_name(0);
             saved.emplace_back(column, g->column(column).width);
             g->set_column_width(column, saved.back().second + 37);
