@@ -234,8 +234,9 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
     const sql_parts p{c};
     vat_result out;
     for (const bool returns : {false, true}) {
-        const analysis_source from = analysis_documents(company, returns ? std::vector<int>{5, 7} : std::vector<int>{1},
-                                                        u"s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s, f);
+        const analysis_source from =
+            analysis_documents(company, returns ? std::vector<int>{5, 7} : std::vector<int>{1},
+                               u"s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s, f);
         const QString m = returns ? u"-"_s : QString();
         const QString invoice_columns =
             db::named(c,
@@ -650,8 +651,8 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
 
 vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f) {
     const sql_parts p{c};
-    const where_clause w =
-        analysis_where(c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND s.batel = 0 AND s.final = 1"_s);
+    const where_clause w = analysis_where(
+        c, company, f, u"s.no_sanad = 2 AND s.sum_arzesh <> 0 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s);
     // The invoices, the items and the sellers at once, each on a connection of its own (PostgreSQL;
     // SQLite reads them one after another): one after another they took the sum of their times.
     const QString invoice_columns =
@@ -2090,7 +2091,8 @@ discount_result discounts_named_once(db::connection& c, int company, const where
 }  // namespace
 
 discount_result run_sale_discounts(db::connection& c, int company, const frame_filters& f) {
-    const where_clause w = analysis_where(c, company, f, u"s.no_sanad = 1 AND s.batel = 0 AND s.final = 1"_s);
+    const where_clause w =
+        analysis_where(c, company, f, u"s.no_sanad = 1 AND (s.batel = 0 OR s.batel IS NULL) AND s.final = 1"_s);
     return discounts_named_once(c, company, w);
 }
 

@@ -137,7 +137,7 @@ report_filter book_condition(const attribute_book_kind& k, const attribute_book_
         r.add(u"sr.part"_s, op::like, f.part_pattern.trimmed());
     equal(f.sale_center, u"s.center"_s);
     equal(f.in_out, u"s.in_out"_s);
-    r.add(u"s.batel"_s, op::eq, f.batel ? 1 : 0);
+    r.add_mark(u"s.batel"_s, f.batel ? 1 : 0);
     r.add(u"sr.quantity"_s, f.by_pass ? op::lt : op::gt, 0);
     if (!f.add_menu.trimmed().isEmpty())
         r.add_fixed(

@@ -35,7 +35,7 @@ report_filter sale_summary_condition(const summary_filters& f, int company) {
     if (!f.person.trimmed().isEmpty()) r.add(u"s.person"_s, op::eq, f.person.trimmed());
     if (!f.agent.trimmed().isEmpty()) r.add(u"s.person_sale"_s, op::eq, f.agent.trimmed());
     if (!f.stock.trimmed().isEmpty()) r.add(u"s.stock"_s, op::eq, f.stock.trimmed());
-    r.add(u"s.batel"_s, op::eq, f.batel ? 1 : 0);
+    r.add_mark(u"s.batel"_s, f.batel ? 1 : 0);
     const bool sale = f.side == report_side::sale;
     r.add_fixed(f.returns ? (sale ? u"s.no_sanad IN (5, 7)"_s : u"s.no_sanad IN (6, 8)"_s)
                           : (sale ? u"s.no_sanad = 1"_s : u"s.no_sanad = 2"_s));

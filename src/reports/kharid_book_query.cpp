@@ -78,7 +78,7 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
     equal(f.stock, u"s.stock"_s);
     equal(f.tabag, u"t.tabag"_s);
     equal(f.group, u"t.band"_s);
-    if (f.batel) r.add(u"s.batel"_s, op::eq, 1);
+    if (f.batel) r.add_mark(u"s.batel"_s, 1);
     r.add(u"sr.quantity"_s, op::gt, 0);
     r.add_fixed(u"s.no_sanad = 2"_s);
     if (!f.add_menu.trimmed().isEmpty())
@@ -116,7 +116,7 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
     equal(f.num_barnameh, u"s.num_barnameh"_s);
     if (!f.factor_from.trimmed().isEmpty()) r.add(u"s.factor"_s, op::ge, f.factor_from.trimmed());
     if (!f.factor_to.trimmed().isEmpty()) r.add(u"s.factor"_s, op::le, f.factor_to.trimmed());
-    if (f.un_batel) r.add(u"s.batel"_s, op::eq, 0);
+    if (f.un_batel) r.add_mark(u"s.batel"_s, 0);
     if (f.nasab) r.add(u"s.nasab"_s, op::eq, 1);
     if (const qint64 h = leading_number(f.hasab); h != 0) r.add(u"s.hasab"_s, op::eq, h);
     if (const qint64 k = leading_number(f.sanad_stock); k != 0) r.add(u"s.sanad_stock"_s, op::eq, k);

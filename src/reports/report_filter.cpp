@@ -19,6 +19,11 @@ void report_filter::add(const QString& column, op how, const QVariant& value) {
     values_.push_back(how == op::contains ? QVariant(db::contains_pattern(value.toString())) : value);
 }
 
+void report_filter::add_mark(const QString& column, qint64 value) {
+    add(column, op::eq, value);
+    parts_.back().empty_as_zero = value == 0;
+}
+
 void report_filter::add_in(const QString& column, const QVariantList& values) {
     if (!columns_.contains(column.toLower())) throw std::invalid_argument("report filter: column not in the screen's list");
     if (values.isEmpty()) {
@@ -71,7 +76,9 @@ QStringList report_filter::clauses(const db::dialect& d) const {
         const QString c = number ? QStringLiteral("CAST(%1 AS NUMERIC)").arg(column_sql(d, p.column))
                                  : column_sql(d, p.column);
         switch (p.how) {
-            case op::eq: out << c + QStringLiteral(" = ?"); break;
+            case op::eq:
+                out << (p.empty_as_zero ? QStringLiteral("(%1 = ? OR %1 IS NULL)").arg(c) : c + QStringLiteral(" = ?"));
+                break;
             case op::ne: out << c + QStringLiteral(" <> ?"); break;
             case op::ge: out << c + QStringLiteral(" >= ?"); break;
             case op::le: out << c + QStringLiteral(" <= ?"); break;

@@ -21,6 +21,9 @@ public:
     explicit report_filter(QStringList columns);
 
     void add(const QString& column, op how, const QVariant& value);
+    // A document's mark (cancelled, returned, settled, ...) equals `value`. A mark the database
+    // left empty (NULL) is no mark: it reads as 0, so the document counts as live and unsettled.
+    void add_mark(const QString& column, qint64 value);
     // The column equals one of `values` (none: nothing matches).
     void add_in(const QString& column, const QVariantList& values);
     // A fixed clause of the screen's own, with its own placeholders and values (never user text
@@ -53,6 +56,7 @@ private:
         op how = op::eq;
         QString sql;
         int count = 1;  // values of an in_list clause
+        bool empty_as_zero = false;  // a mark compared with 0: an empty one matches too
     };
     QString column_sql(const db::dialect& d, const QString& column) const;
     QStringList clauses(const db::dialect& d) const;

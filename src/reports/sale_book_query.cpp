@@ -122,8 +122,8 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
         factors << u"0"_s;
         r.add_in(u"s.factor"_s, factors);
     }
-    if (f.batel) r.add(u"s.batel"_s, op::eq, 1);
-    if (f.un_batel) r.add(u"s.batel"_s, op::eq, 0);
+    if (f.batel) r.add_mark(u"s.batel"_s, 1);
+    if (f.un_batel) r.add_mark(u"s.batel"_s, 0);
     if (f.no_slip) r.add(u"s.sanad_stock"_s, op::eq, 0);
     if (f.no_voucher) r.add(u"s.hasab"_s, op::eq, 0);
     if (f.tayid) r.add(u"s.tayid"_s, op::eq, 1);

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 
-#include "book_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
+#include "book_fixture.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -550,6 +551,55 @@ TEST_P(analysis_test, purchase_tax_views_read_purchase_invoices_and_filter_by_na
     reports::frame_filters f = year();
     f.in_out = QStringLiteral("خريد خارجي");
     EXPECT_EQ(reports::run_kharid_vat(conn(), 1, f).invoices.record_count(), 1);
+}
+
+// A cancellation mark the database left empty is no mark: every analysis lists and sums such a
+// sales invoice, sales return and purchase invoice as it does one marked 0, and one marked 1
+// nowhere, whether it reads the documents alone or inside a unit of work.
+TEST_P(analysis_test, every_view_counts_a_document_with_an_empty_cancellation_mark_as_live) {
+    for (const qint64 serial : {1, 2})
+        conn().exec(
+            u"INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, sum_amount, "
+            "sum_amount_f, sum_arzesh, sum_arzesh2, company) VALUES (?, 2, ?, '1403/06/01', 1, '1002', '1', "
+            "1000, ?, ?, ?, 1)"_s,
+            {serial, QString::number(200 + serial), 1000 + 45 * serial, 45 * serial, 45 * serial});
+    for (const qint64 serial : {1, 2})
+        conn().exec(
+            u"INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, amount, "
+            "sum_arzesh_row, sum_arzesh_row2, company) VALUES (?, 2, 1, '1403/06/01', 'P3', 1, ?, ?, ?, ?, 1)"_s,
+            {serial, 1000 * serial, 1000 * serial, 45 * serial, 45 * serial});
+    const struct {
+        const char* mark;
+        bool live;
+    } marks[] = {{"NULL", true}, {"0", true}, {"1", false}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        // Sales invoice 2, sales return 1 and purchase invoice 2 carry the mark.
+        conn().exec(
+            u"UPDATE sale_book SET batel = %1 WHERE company = 1 AND ((serial = 2 AND no_sanad IN (1, 2)) OR "
+            "(serial = 1 AND no_sanad = 5))"_s.arg(QString::fromLatin1(m.mark)));
+        for (const bool unit_of_work : {false, true}) {
+            SCOPED_TRACE(unit_of_work ? "inside a unit of work" : "alone");
+            std::optional<db::transaction> t;
+            if (unit_of_work) t.emplace(conn());
+            const reports::vat_result sales = reports::run_sale_vat(conn(), 1, year());
+            EXPECT_EQ(sales.invoices.record_count(), m.live ? 2 : 1);
+            EXPECT_EQ(column_total(sales.invoices, u"sum_arzesh"_s), m.live ? u"477"_s : u"180"_s);
+            EXPECT_EQ(column_total(sales.items, u"amount"_s), m.live ? u"11700"_s : u"6900"_s);
+            EXPECT_EQ(column_total(sales.buyers, u"sum_amount"_s), m.live ? u"11800"_s : u"7000"_s);
+            EXPECT_EQ(sales.return_invoices.record_count(), m.live ? 1 : 0);
+            EXPECT_EQ(sales.return_buyers.record_count(), m.live ? 1 : 0);
+            const reports::vat_result purchases = reports::run_kharid_vat(conn(), 1, year());
+            EXPECT_EQ(purchases.invoices.record_count(), m.live ? 2 : 1);
+            EXPECT_EQ(column_total(purchases.invoices, u"sum_arzesh2"_s), m.live ? u"135"_s : u"45"_s);
+            EXPECT_EQ(column_total(purchases.items, u"amount"_s), m.live ? u"3000"_s : u"1000"_s);
+            EXPECT_EQ(column_total(purchases.buyers, u"sum_amount_f"_s), m.live ? u"2135"_s : u"1045"_s);
+            const reports::discount_result discounts = reports::run_sale_discounts(conn(), 1, year());
+            EXPECT_EQ(discounts.invoices.record_count(), m.live ? 2 : 1);
+            EXPECT_EQ(column_total(discounts.items, u"amount"_s), m.live ? u"11800"_s : u"7000"_s);
+            EXPECT_EQ(column_total(discounts.buyers, u"sum_amount_f"_s), m.live ? u"12177"_s : u"7080"_s);
+        }
+    }
 }
 
 // Purchase invoices stored out of serial order, some without lines, of sellers with and without

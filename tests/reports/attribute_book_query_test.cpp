@@ -115,6 +115,30 @@ TEST_P(attribute_book_test, each_book_lists_its_lines_with_the_totals_worked_out
     EXPECT_EQ(run("sale_book_expire", {}).lines.record_count(), 4);  // nothing was deleted
 }
 
+// A cancellation mark the database left empty is no mark: a book lists the invoice's lines with
+// the valid documents, as it lists those of one marked 0, and not with the cancelled ones.
+TEST_P(attribute_book_test, an_invoice_with_an_empty_cancellation_mark_is_listed_with_the_valid_ones) {
+    const struct {
+        const char* mark;
+        int valid;
+        const char* valid_amount;
+        int cancelled;
+        const char* cancelled_amount;
+    } marks[] = {{"NULL", 4, "11800", 0, "0"}, {"0", 4, "11800", 0, "0"}, {"1", 2, "7000", 2, "4800"}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        conn().exec(QStringLiteral("UPDATE sale_book SET batel = %1 WHERE serial = 2 AND no_sanad = 1 AND company = 1")
+                        .arg(QString::fromLatin1(m.mark)));
+        const reports::attribute_book_result valid = run("sale_book_expire", {});
+        EXPECT_EQ(valid.lines.record_count(), m.valid);
+        EXPECT_EQ(valid.totals.amount, QString::fromLatin1(m.valid_amount));
+        const reports::attribute_book_result cancelled =
+            run("sale_book_expire", [](attribute_book_filters& f) { f.batel = true; });
+        EXPECT_EQ(cancelled.lines.record_count(), m.cancelled);
+        EXPECT_EQ(cancelled.totals.amount, QString::fromLatin1(m.cancelled_amount));
+    }
+}
+
 // What the books show of a line beyond the plain figures: the attribute books a return's quantity
 // below zero, the sales serial book the invoice's date and its lines in the order of the invoice
 // serials, and the mean price over the quantity as its total shows it (two decimals), except on

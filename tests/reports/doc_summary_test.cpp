@@ -89,6 +89,31 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     EXPECT_EQ(reports::run_sale_summary(conn(), 1, cancelled).rows.record_count(), 0);
 }
 
+// A cancellation mark the database left empty is no mark: the summary lists and totals the
+// invoice as it does one marked 0, and the cancelled documents leave it out.
+TEST_P(doc_summary_test, an_invoice_with_an_empty_cancellation_mark_is_listed_with_the_valid_ones) {
+    const struct {
+        const char* mark;
+        int valid;
+        const char* valid_amount;
+        int cancelled;
+        const char* cancelled_amount;
+    } marks[] = {{"NULL", 3, "12677", 0, "0"}, {"0", 3, "12677", 0, "0"}, {"1", 2, "7580", 1, "5097"}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        conn().exec(u"UPDATE sale_book SET batel = %1 WHERE serial = 2 AND no_sanad = 1 AND company = 1"_s.arg(
+            QString::fromLatin1(m.mark)));
+        const reports::summary_result valid = reports::run_sale_summary(conn(), 1, year());
+        EXPECT_EQ(valid.rows.record_count(), m.valid);
+        EXPECT_EQ(valid.totals.amount_f, QString::fromLatin1(m.valid_amount));
+        reports::summary_filters f = year();
+        f.batel = true;
+        const reports::summary_result cancelled = reports::run_sale_summary(conn(), 1, f);
+        EXPECT_EQ(cancelled.rows.record_count(), m.cancelled);
+        EXPECT_EQ(cancelled.totals.amount_f, QString::fromLatin1(m.cancelled_amount));
+    }
+}
+
 // A year of many invoices, filled in several parts at once: every invoice once, in serial order
 // (read in date order), each with its own names as texts, and the totals of every row.
 TEST_P(doc_summary_test, a_long_year_lists_every_invoice_with_its_names_and_totals) {

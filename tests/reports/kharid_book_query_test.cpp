@@ -110,6 +110,33 @@ TEST_P(kharid_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
     EXPECT_EQ(reports::run_kharid_book(conn(), 1, year()).lines.record_count(), 3);  // nothing was deleted
 }
 
+// A cancellation mark the database left empty is no mark: "not cancelled" lists the invoice's
+// lines as it lists those of one marked 0, and "cancelled only" leaves them out.
+TEST_P(kharid_book_test, an_invoice_with_an_empty_cancellation_mark_is_not_cancelled) {
+    const struct {
+        const char* mark;
+        int not_cancelled;
+        const char* not_cancelled_amount;
+        int cancelled;
+        const char* cancelled_amount;
+    } marks[] = {{"NULL", 2, "6100", 1, "1500"}, {"0", 2, "6100", 1, "1500"}, {"1", 0, "0", 3, "7600"}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        conn().exec(QStringLiteral("UPDATE sale_book SET batel = %1 WHERE serial = 1 AND no_sanad = 2 AND company = 1")
+                        .arg(QString::fromLatin1(m.mark)));
+        kharid_book_filters f = year();
+        f.un_batel = true;
+        const reports::kharid_book_result live = reports::run_kharid_book(conn(), 1, f);
+        EXPECT_EQ(live.lines.record_count(), m.not_cancelled);
+        EXPECT_EQ(live.totals.amount, QString::fromLatin1(m.not_cancelled_amount));
+        f = year();
+        f.batel = true;
+        const reports::kharid_book_result cancelled = reports::run_kharid_book(conn(), 1, f);
+        EXPECT_EQ(cancelled.lines.record_count(), m.cancelled);
+        EXPECT_EQ(cancelled.totals.amount, QString::fromLatin1(m.cancelled_amount));
+    }
+}
+
 // The screen opens on the first page: its per-item summary, totals and line count are summed by
 // the database over every line and are those of the whole read, for the filters that sum the
 // lines per code and those that join each line to its item first, over a long period and a short

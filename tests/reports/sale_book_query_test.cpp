@@ -150,6 +150,33 @@ TEST_P(sale_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
     EXPECT_EQ(reports::run_sale_book(conn(), 1, year()).lines.record_count(), 4);  // nothing was deleted
 }
 
+// A cancellation mark the database left empty is no mark: "not cancelled" lists the invoice's
+// lines as it lists those of one marked 0, and "cancelled only" leaves them out.
+TEST_P(sale_book_test, an_invoice_with_an_empty_cancellation_mark_is_not_cancelled) {
+    const struct {
+        const char* mark;
+        int not_cancelled;
+        const char* not_cancelled_amount;
+        int cancelled;
+        const char* cancelled_amount;
+    } marks[] = {{"NULL", 4, "11800", 0, "0"}, {"0", 4, "11800", 0, "0"}, {"1", 2, "7000", 2, "4800"}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        conn().exec(QStringLiteral("UPDATE sale_book SET batel = %1 WHERE serial = 2 AND no_sanad = 1 AND company = 1")
+                        .arg(QString::fromLatin1(m.mark)));
+        sale_book_filters f = year();
+        f.un_batel = true;
+        const reports::sale_book_result live = reports::run_sale_book(conn(), 1, f);
+        EXPECT_EQ(live.lines.record_count(), m.not_cancelled);
+        EXPECT_EQ(live.totals.amount, QString::fromLatin1(m.not_cancelled_amount));
+        f = year();
+        f.batel = true;
+        const reports::sale_book_result cancelled = reports::run_sale_book(conn(), 1, f);
+        EXPECT_EQ(cancelled.lines.record_count(), m.cancelled);
+        EXPECT_EQ(cancelled.totals.amount, QString::fromLatin1(m.cancelled_amount));
+    }
+}
+
 // The screen shows the first page with sums the database makes; the tools read the other pages.
 // Both must come to what reading every line comes to.
 TEST_P(sale_book_test, first_page_sums_and_pages_read_in_turn_match_the_whole_read) {
