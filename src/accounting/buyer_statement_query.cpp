@@ -257,7 +257,8 @@ QString block_condition(treasury_block b, bool linked, db::binds& binds, int wit
                       : u"n.no_sanad = 3 AND (n.situation IN (3, 7) OR (? = 1 AND n.situation IN (1, 2)))"_s;
     case cheque_payments:
         binds.push_back(with);
-        return u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND n.situation = 0))) OR (n.no_sanad = 3 AND n.situation = 7 AND %1))"_s
+        return u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND (n.situation = 0 OR n.situation IS NULL))))"
+               " OR (n.no_sanad = 3 AND n.situation = 7 AND %1))"_s
             .arg(linked ? u"l.vagozar = 1"_s : u"1 = 1"_s);
     }
     return {};
@@ -317,7 +318,8 @@ read person_treasury_read(db::connection& c, int company, const statement_option
     QString whose = u"n.person = ?"_s;
     if (tb == cheque_payments) {
         // An issued cheque of the person, or a received cheque passed on to him.
-        kinds = u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND n.situation = 0)) AND n.person = ?)"
+        kinds = u"((n.no_sanad = 4 AND (n.situation = 3 OR (? = 1 AND (n.situation = 0 OR n.situation IS NULL)))"
+                " AND n.person = ?)"
                 " OR (n.no_sanad = 3 AND n.situation = 7 AND n.person_trans = ?))"_s;
         binds = {company, with, person, person};
         whose = u"1 = 1"_s;

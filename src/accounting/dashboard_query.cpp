@@ -34,11 +34,13 @@ const char* person_name = "TRIM(COALESCE(p.family, '') || ' ' || COALESCE(p.name
 // and not cancelled, newest first.
 db::row_set cheques(db::connection& c, int company, bool receivable) {
     const QString condition = receivable ? n("s.no_sanad = 3 AND s.situation IN (1, 2)")
-                                         : n("s.no_sanad = 4 AND s.vosol = 0 AND s.situation = 0");
+                                         : n("s.no_sanad = 4 AND (s.vosol = 0 OR s.vosol IS NULL) AND "
+                                             "(s.situation = 0 OR s.situation IS NULL)");
     return c.query(db::named(c,
                              u"SELECT s.%1, s.resead_date, %2 AS person_name FROM nagad_sanad s LEFT JOIN "
                              "file_person p ON p.company = s.company AND p.serial = s.person WHERE s.company = ? "
-                             "AND s.batel = 0 AND s.{final} = '1' AND %3 ORDER BY s.serial DESC, s.radif")
+                             "AND (s.batel = 0 OR s.batel IS NULL) AND s.{final} = '1' AND %3 "
+                             "ORDER BY s.serial DESC, s.radif")
                        .arg(receivable ? n("money_res") : n("money_pay"), n(person_name), condition),
                    {company});
 }
@@ -73,7 +75,8 @@ db::row_set last_invoices(db::connection& c, int company, int kind) {
                                            u"SELECT CAST(sum_amount_f AS bigint) AS sum_amount_f, CASE WHEN "
                                            u"COALESCE(TRIM(taxid), '') = '' THEN 'ارسال نشده' "
                                            "ELSE 'ارسال شده' END AS mtax, factor FROM sale_book WHERE company = ? AND "
-                                           "batel = 0 AND no_sanad = %1 AND {final} = 1 ORDER BY serial DESC")
+                                           "(batel = 0 OR batel IS NULL) AND no_sanad = %1 AND {final} = 1 "
+                                           "ORDER BY serial DESC")
                                      .arg(kind == 2 ? 2 : 1),
                                  20),
                    {company});
@@ -85,7 +88,8 @@ std::pair<core::money, core::money> year_totals(db::connection& c, int company, 
     const db::row_set r = c.query(db::named(c,
                                             u"SELECT CAST(COALESCE(SUM(sum_amount_f), 0) AS bigint), "
                                             u"CAST(COALESCE(SUM(sum_amount), 0) AS bigint) FROM sale_book "
-                                            "WHERE company = ? AND batel = 0 AND {final} = 1 AND no_sanad IN (?, ?)"),
+                                            "WHERE company = ? AND (batel = 0 OR batel IS NULL) AND {final} = 1 "
+                                            "AND no_sanad IN (?, ?)"),
                                   {company, kind1, kind2});
     auto absolute = [](core::money m) { return core::money::from_rials(std::llabs(m.rials())); };
     return {absolute(money_at(r, 0, 0)), absolute(money_at(r, 0, 1))};

@@ -27,7 +27,7 @@ const char* line_kinds =
     "MAX(CASE WHEN n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) "
     "OR (? = 1 AND n.no_sanad = 3 AND n.situation IN (1, 2)) THEN 1 ELSE 0 END) AS r, "
     "MAX(CASE WHEN n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) "
-    "OR (? = 1 AND n.no_sanad = 4 AND n.situation = 0) THEN 1 ELSE 0 END) AS p, "
+    "OR (? = 1 AND n.no_sanad = 4 AND (n.situation = 0 OR n.situation IS NULL)) THEN 1 ELSE 0 END) AS p, "
     "MAX(CASE WHEN n.no_sanad = 3 AND n.situation = 7 THEN 1 ELSE 0 END) AS e";
 
 // What the debtors list shows as a buyer's name, and its order of buyers.

@@ -30,7 +30,7 @@ const QString line_kinds =
     u"MAX(CASE WHEN n.no_sanad = 1 OR (n.no_sanad = 3 AND n.situation = 3) "
     "OR (? = 1 AND n.no_sanad = 3 AND n.situation IN (1, 2)) THEN 1 ELSE 0 END) AS r, "
     "MAX(CASE WHEN n.no_sanad = 2 OR (n.no_sanad = 4 AND n.situation = 3) "
-    "OR (? = 1 AND n.no_sanad = 4 AND n.situation = 0) THEN 1 ELSE 0 END) AS p, "
+    "OR (? = 1 AND n.no_sanad = 4 AND (n.situation = 0 OR n.situation IS NULL)) THEN 1 ELSE 0 END) AS p, "
     "MAX(CASE WHEN n.no_sanad = 3 AND n.situation = 7 THEN 1 ELSE 0 END) AS e"_s;
 
 // The settlement sums of the links gathered in the CTE `links` (serial, no_sanad, number_check,

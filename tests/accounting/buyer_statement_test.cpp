@@ -176,6 +176,26 @@ TEST_P(buyer_statement_test, options_uncashed_cheques_and_treasury_by_person) {
     EXPECT_EQ(accounting::buyer_statement(conn(), 1, o).record_count(), 0);
 }
 
+// An issued cheque the database left without a state is in state 0, not yet cashed: with the
+// uncashed cheques it joins the statement, linked and by person, as one in state 0 does; one in
+// collection (1) does not.
+TEST_P(buyer_statement_test, an_issued_cheque_without_a_state_counts_as_one_not_yet_cashed) {
+    treasury(120, 4, 0, q("1402/05/07"), {{q("check_hasab"), q("CH8")}, {q("money_pay"), 350}});
+    link(120, 4, q("CH8"), {{q("zavlin"), q("F1")}, {q("amount"), 350}});
+    const struct {
+        const char* situation;
+        const char* debit;
+    } cases[] = {{"NULL", "15150"}, {"0", "15150"}, {"1", "14800"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.situation);
+        conn().exec(q("UPDATE nagad_sanad SET situation = %1 WHERE serial = 120 AND no_sanad = 4")
+                        .arg(QString::fromLatin1(k.situation)));
+        EXPECT_EQ(accounting::statement_sums(statement(false, false)).debit.decimal_text(), q("14800"));
+        EXPECT_EQ(accounting::statement_sums(statement(false, true)).debit.decimal_text(), q(k.debit));
+        EXPECT_EQ(accounting::statement_sums(statement(true, true)).debit.decimal_text(), q(k.debit));
+    }
+}
+
 TEST_P(buyer_statement_test, links_are_matched_by_trimmed_number_kind_and_year_once_each) {
     db::connection& c = conn();
     // A return of an earlier year's sale (kind 5) and a settled invoice of the person.

@@ -129,6 +129,32 @@ TEST_P(person_accounts_test, buyers_invoices_returns_and_treasury) {
               (QStringList{q("10: 5900 10000 500 1000 2600 0")}));
 }
 
+// An issued cheque the database left without a state is in state 0, not yet cashed: with the
+// uncashed cheques it counts as paid for the buyer and on his invoice as one in state 0 does; one
+// in collection (1) does not.
+TEST_P(person_accounts_test, an_issued_cheque_without_a_state_counts_as_one_not_yet_cashed) {
+    treasury(conn(), 120, 4, 0, {{q("check_hasab"), q("CH8")}});
+    link(conn(), 120, 4, q("CH8"), q("F1"), 250);
+    const struct {
+        const char* situation;
+        const char* buyer;
+        const char* invoice;
+    } cases[] = {{"NULL", "10: 5250 10000 500 1400 3400 550", "F1: 6450 10000 500 1000 2600 550"},
+                 {"0", "10: 5250 10000 500 1400 3400 550", "F1: 6450 10000 500 1000 2600 550"},
+                 {"1", "10: 5000 10000 500 1400 3400 300", "F1: 6200 10000 500 1000 2600 300"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.situation);
+        conn().exec(q("UPDATE nagad_sanad SET situation = %1 WHERE serial = 120 AND no_sanad = 4")
+                        .arg(QString::fromLatin1(k.situation)));
+        accounting::person_account_options o = options();
+        EXPECT_EQ(amounts(accounting::person_accounts(conn(), 1, o), "person").value(0),
+                  q("10: 5000 10000 500 1400 3400 300"));
+        o.with_sanad = true;
+        EXPECT_EQ(amounts(accounting::person_accounts(conn(), 1, o), "person").value(0), q(k.buyer));
+        EXPECT_EQ(amounts(accounting::person_invoices(conn(), 1, q("10"), o), "factor").value(0), q(k.invoice));
+    }
+}
+
 TEST_P(person_accounts_test, a_number_counts_once_for_its_buyer_and_each_record_of_him_lists_his_account) {
     db::connection& c = conn();
     // Buyer 20: two invoices G1 and two returns G2, first and last of the documents, so that they

@@ -177,6 +177,29 @@ TEST_P(receivables_test, a_link_counts_once_for_each_buyer_of_the_unsettled_docu
                            q("40: 630 800 0 0 170 0")}));
 }
 
+// An issued cheque the database left without a state is in state 0, not yet cashed: with the
+// uncashed cheques it counts as paid as one in state 0 does; one in collection (1) does not.
+TEST_P(receivables_test, an_issued_cheque_without_a_state_counts_as_one_not_yet_cashed) {
+    treasury(120, 4, q("CH8"), 0);
+    link(120, 4, q("CH8"), q("F1"), 250);
+    const struct {
+        const char* situation;
+        const char* with_cheques;
+    } cases[] = {{"NULL", "10: 5050 10000 500 1000 4000 550"},
+                 {"0", "10: 5050 10000 500 1000 4000 550"},
+                 {"1", "10: 4800 10000 500 1000 4000 300"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.situation);
+        conn().exec(q("UPDATE nagad_sanad SET situation = %1 WHERE serial = 120 AND no_sanad = 4")
+                        .arg(QString::fromLatin1(k.situation)));
+        accounting::debtors_filter f;
+        f.date = q("1402/06/30");
+        EXPECT_EQ(debtors(accounting::debtors_list(conn(), 1, f)).value(0), q("10: 5500 10000 500 1000 3300 300"));
+        f.with_sanad = true;
+        EXPECT_EQ(debtors(accounting::debtors_list(conn(), 1, f)).value(0), q(k.with_cheques));
+    }
+}
+
 TEST_P(receivables_test, debtors_from_the_ledger_and_one_buyers_ledger) {
     db::row_set all = accounting::ledger_debtors(conn(), 1, q("1402/06/30"));
     ASSERT_EQ(all.record_count(), 1);  // 5002 nets to 0

@@ -181,6 +181,29 @@ TEST_P(unsettled_test, invoice_balances_views_and_filters) {
     EXPECT_EQ(accounting::invoice_balances(conn(), 1, f).record_count(), 0);
 }
 
+// An issued cheque the database left without a state is in state 0, not yet cashed: with the
+// uncashed cheques it counts as paid on its invoice as one in state 0 does; one in collection (1)
+// does not.
+TEST_P(unsettled_test, an_issued_cheque_without_a_state_counts_as_one_not_yet_cashed) {
+    treasury(conn(), 120, 4, q("CH8"), 0);
+    link(conn(), 120, 4, q("CH8"), q("F1"), 250);
+    const struct {
+        const char* situation;
+        const char* with_cheques;
+    } cases[] = {{"NULL", "F1: 6550 10000 500 1000 2500 550"},
+                 {"0", "F1: 6550 10000 500 1000 2500 550"},
+                 {"1", "F1: 6300 10000 500 1000 2500 300"}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.situation);
+        conn().exec(q("UPDATE nagad_sanad SET situation = %1 WHERE serial = 120 AND no_sanad = 4")
+                        .arg(QString::fromLatin1(k.situation)));
+        accounting::unsettled_filter f = filter();
+        EXPECT_EQ(balances(accounting::invoice_balances(conn(), 1, f)).value(0), q("F1: 6300 10000 500 1000 2500 300"));
+        f.with_sanad = true;
+        EXPECT_EQ(balances(accounting::invoice_balances(conn(), 1, f)).value(0), q(k.with_cheques));
+    }
+}
+
 // Every buyer's list is read in parts at once and matched with the persons, links and returns
 // read beside it; one buyer's comes from a single statement. Both give the same rows: the date,
 // the printed number as text and the serial order them, whichever part read them; an invoice

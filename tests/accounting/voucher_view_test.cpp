@@ -129,6 +129,35 @@ TEST_P(voucher_view_test, a_voucher_is_read_with_its_account_names_balance_and_s
     EXPECT_FALSE(referrals[1].ok || referrals[1].not_ok);
 }
 
+// A mark the database left empty is no mark: a sales invoice without a cancellation mark counts in
+// the year's totals and the last sales, and an issued cheque without a cancellation, cashing or
+// state mark is among the cheques to pay, as with the mark 0; with the mark 1 neither counts.
+TEST_P(voucher_view_test, the_dashboard_counts_documents_whose_marks_are_empty_as_live) {
+    exec("INSERT INTO sale_book (serial, no_sanad, factor, person, \"date\", sum_amount_f, sum_amount, taxid, "
+         "\"final\", money_ok, company) VALUES (1, 1, 'F1', '1001', '1403/02/01', 1100, 1000, '', 1, 0, 1)");
+    exec("INSERT INTO nagad_sanad (serial, \"date\", no_sanad, bank, money_res, money_pay, \"final\", person, "
+         "resead_date, radif, company) VALUES (1, '1403/02/03', 4, 2, 0, 150000, '1', '2002', '1403/07/01', 0, 1)");
+    const struct {
+        const char* mark;
+        bool live;
+    } marks[] = {{"NULL", true}, {"0", true}, {"1", false}};
+    for (const auto& m : marks) {
+        SCOPED_TRACE(m.mark);
+        const QString mark = QString::fromLatin1(m.mark);
+        conn().exec(QStringLiteral("UPDATE sale_book SET batel = %1").arg(mark));
+        const dashboard_figures sales = calc_dashbord(conn(), 1, QStringLiteral("1403/05/20"));
+        EXPECT_EQ(sales.sale_final.rials(), m.live ? 1100 : 0);
+        EXPECT_EQ(sales.last_sales.record_count(), m.live ? 1 : 0);
+        for (const char* column : {"batel", "vosol", "situation"}) {
+            SCOPED_TRACE(column);
+            exec("UPDATE nagad_sanad SET batel = 0, vosol = 0, situation = 0");
+            conn().exec(QStringLiteral("UPDATE nagad_sanad SET %1 = %2").arg(QString::fromLatin1(column), mark));
+            const dashboard_figures f = calc_dashbord(conn(), 1, QStringLiteral("1403/05/20"));
+            EXPECT_EQ(f.cheques_payable.record_count(), m.live ? 1 : 0);
+        }
+    }
+}
+
 // The dashboard of a company worked out by hand (as-of date 1403/05/20).
 TEST_P(voucher_view_test, the_dashboard_figures_match_a_company_worked_out_by_hand) {
     // Cash box 1 opens with 1,000,000; received 500,000, paid 200,000 (final, not cancelled, up to
