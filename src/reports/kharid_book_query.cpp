@@ -97,8 +97,8 @@ report_filter kharid_book_condition(const kharid_book_filters& f, int company) {
         serials << qint64(0);
         r.add_in(u"s.serial"_s, serials);
     }
-    if (f.no_slip) r.add(u"s.sanad_stock"_s, op::eq, 0);
-    if (f.no_voucher) r.add(u"s.hasab"_s, op::eq, 0);
+    if (f.no_slip) r.add_mark(u"s.sanad_stock"_s, 0);
+    if (f.no_voucher) r.add_mark(u"s.hasab"_s, 0);
     auto date_bound = [&](const QString& d, const QString& column, op how, const QString& box) {
         if (blank_date(d)) return;
         checked_date(d, box);

@@ -124,10 +124,10 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     }
     if (f.batel) r.add_mark(u"s.batel"_s, 1);
     if (f.un_batel) r.add_mark(u"s.batel"_s, 0);
-    if (f.no_slip) r.add(u"s.sanad_stock"_s, op::eq, 0);
-    if (f.no_voucher) r.add(u"s.hasab"_s, op::eq, 0);
-    if (f.tayid) r.add(u"s.tayid"_s, op::eq, 1);
-    if (f.un_tayid) r.add(u"s.tayid"_s, op::eq, 0);
+    if (f.no_slip) r.add_mark(u"s.sanad_stock"_s, 0);
+    if (f.no_voucher) r.add_mark(u"s.hasab"_s, 0);
+    if (f.tayid) r.add_mark(u"s.tayid"_s, 1);
+    if (f.un_tayid) r.add_mark(u"s.tayid"_s, 0);
     if (f.rasmi) r.add(u"s.rasmi"_s, op::eq, 1);
     if (f.not_rasmi) r.add(u"s.rasmi"_s, op::eq, 0);
     if (f.only_goods) r.add(u"t.khadamat"_s, op::eq, 0);

@@ -110,30 +110,49 @@ TEST_P(kharid_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
     EXPECT_EQ(reports::run_kharid_book(conn(), 1, year()).lines.record_count(), 3);  // nothing was deleted
 }
 
-// A cancellation mark the database left empty is no mark: "not cancelled" lists the invoice's
-// lines as it lists those of one marked 0, and "cancelled only" leaves them out.
-TEST_P(kharid_book_test, an_invoice_with_an_empty_cancellation_mark_is_not_cancelled) {
+// A mark the database left empty is no mark: the boxes "not cancelled", "no stock slip" and "no
+// voucher" list purchase 1's lines as they list those of one marked 0, and "cancelled only"
+// leaves them out; a mark 1 turns both round. Purchase 2 is cancelled and has no slip or voucher.
+TEST_P(kharid_book_test, an_invoice_whose_mark_is_empty_counts_as_unmarked) {
+    using set = std::function<void(kharid_book_filters&)>;
     const struct {
-        const char* mark;
-        int not_cancelled;
-        const char* not_cancelled_amount;
-        int cancelled;
-        const char* cancelled_amount;
-    } marks[] = {{"NULL", 2, "6100", 1, "1500"}, {"0", 2, "6100", 1, "1500"}, {"1", 0, "0", 3, "7600"}};
-    for (const auto& m : marks) {
-        SCOPED_TRACE(m.mark);
-        conn().exec(QStringLiteral("UPDATE sale_book SET batel = %1 WHERE serial = 1 AND no_sanad = 2 AND company = 1")
-                        .arg(QString::fromLatin1(m.mark)));
-        kharid_book_filters f = year();
-        f.un_batel = true;
-        const reports::kharid_book_result live = reports::run_kharid_book(conn(), 1, f);
-        EXPECT_EQ(live.lines.record_count(), m.not_cancelled);
-        EXPECT_EQ(live.totals.amount, QString::fromLatin1(m.not_cancelled_amount));
-        f = year();
-        f.batel = true;
-        const reports::kharid_book_result cancelled = reports::run_kharid_book(conn(), 1, f);
-        EXPECT_EQ(cancelled.lines.record_count(), m.cancelled);
-        EXPECT_EQ(cancelled.totals.amount, QString::fromLatin1(m.cancelled_amount));
+        const char* column;
+        set without, with;
+        int unmarked_lines;
+        const char* unmarked_amount;
+    } boxes[] = {{"batel", [](kharid_book_filters& f) { f.un_batel = true; },
+                  [](kharid_book_filters& f) { f.batel = true; }, 2, "6100"},
+                 {"sanad_stock", [](kharid_book_filters& f) { f.no_slip = true; }, {}, 3, "7600"},
+                 {"hasab", [](kharid_book_filters& f) { f.no_voucher = true; }, {}, 3, "7600"}};
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.column);
+        const struct {
+            const char* mark;
+            int without;
+            const char* without_amount;
+            int with;
+            const char* with_amount;
+        } marks[] = {{"NULL", b.unmarked_lines, b.unmarked_amount, 1, "1500"},
+                     {"0", b.unmarked_lines, b.unmarked_amount, 1, "1500"},
+                     {"1", b.unmarked_lines - 2, b.unmarked_lines == 2 ? "0" : "1500", 3, "7600"}};
+        for (const auto& m : marks) {
+            SCOPED_TRACE(m.mark);
+            conn().exec(QStringLiteral("UPDATE sale_book SET %1 = %2 WHERE serial = 1 AND no_sanad = 2 AND company = 1")
+                            .arg(QString::fromLatin1(b.column), QString::fromLatin1(m.mark)));
+            kharid_book_filters f = year();
+            b.without(f);
+            const reports::kharid_book_result unmarked = reports::run_kharid_book(conn(), 1, f);
+            EXPECT_EQ(unmarked.lines.record_count(), m.without);
+            EXPECT_EQ(unmarked.totals.amount, QString::fromLatin1(m.without_amount));
+            if (!b.with) continue;
+            f = year();
+            b.with(f);
+            const reports::kharid_book_result marked = reports::run_kharid_book(conn(), 1, f);
+            EXPECT_EQ(marked.lines.record_count(), m.with);
+            EXPECT_EQ(marked.totals.amount, QString::fromLatin1(m.with_amount));
+        }
+        conn().exec(QStringLiteral("UPDATE sale_book SET %1 = 0 WHERE serial = 1 AND no_sanad = 2 AND company = 1")
+                        .arg(QString::fromLatin1(b.column)));
     }
 }
 

@@ -150,30 +150,44 @@ TEST_P(sale_book_test, each_filter_keeps_the_lines_worked_out_by_hand) {
     EXPECT_EQ(reports::run_sale_book(conn(), 1, year()).lines.record_count(), 4);  // nothing was deleted
 }
 
-// A cancellation mark the database left empty is no mark: "not cancelled" lists the invoice's
-// lines as it lists those of one marked 0, and "cancelled only" leaves them out.
-TEST_P(sale_book_test, an_invoice_with_an_empty_cancellation_mark_is_not_cancelled) {
+// A mark the database left empty is no mark: the boxes "not cancelled", "no stock slip" and "no
+// voucher" list the invoice's lines as they list those of one marked 0, and "cancelled only"
+// leaves them out; a mark 1 turns both round.
+TEST_P(sale_book_test, an_invoice_whose_mark_is_empty_counts_as_unmarked) {
+    using set = std::function<void(sale_book_filters&)>;
+    const struct {
+        const char* column;
+        set without, with;
+    } boxes[] = {
+        {"batel", [](sale_book_filters& f) { f.un_batel = true; }, [](sale_book_filters& f) { f.batel = true; }},
+        {"sanad_stock", [](sale_book_filters& f) { f.no_slip = true; }, {}},
+        {"hasab", [](sale_book_filters& f) { f.no_voucher = true; }, {}}};
     const struct {
         const char* mark;
-        int not_cancelled;
-        const char* not_cancelled_amount;
-        int cancelled;
-        const char* cancelled_amount;
+        int without;
+        const char* without_amount;
+        int with;
+        const char* with_amount;
     } marks[] = {{"NULL", 4, "11800", 0, "0"}, {"0", 4, "11800", 0, "0"}, {"1", 2, "7000", 2, "4800"}};
-    for (const auto& m : marks) {
-        SCOPED_TRACE(m.mark);
-        conn().exec(QStringLiteral("UPDATE sale_book SET batel = %1 WHERE serial = 2 AND no_sanad = 1 AND company = 1")
-                        .arg(QString::fromLatin1(m.mark)));
-        sale_book_filters f = year();
-        f.un_batel = true;
-        const reports::sale_book_result live = reports::run_sale_book(conn(), 1, f);
-        EXPECT_EQ(live.lines.record_count(), m.not_cancelled);
-        EXPECT_EQ(live.totals.amount, QString::fromLatin1(m.not_cancelled_amount));
-        f = year();
-        f.batel = true;
-        const reports::sale_book_result cancelled = reports::run_sale_book(conn(), 1, f);
-        EXPECT_EQ(cancelled.lines.record_count(), m.cancelled);
-        EXPECT_EQ(cancelled.totals.amount, QString::fromLatin1(m.cancelled_amount));
+    for (const auto& b : boxes) {
+        SCOPED_TRACE(b.column);
+        for (const auto& m : marks) {
+            SCOPED_TRACE(m.mark);
+            conn().exec(QStringLiteral("UPDATE sale_book SET %1 = %2 WHERE serial = 2 AND no_sanad = 1 AND company = 1")
+                            .arg(QString::fromLatin1(b.column), QString::fromLatin1(m.mark)));
+            sale_book_filters f = year();
+            b.without(f);
+            const reports::sale_book_result unmarked = reports::run_sale_book(conn(), 1, f);
+            EXPECT_EQ(unmarked.lines.record_count(), m.without);
+            EXPECT_EQ(unmarked.totals.amount, QString::fromLatin1(m.without_amount));
+            if (!b.with) continue;
+            f = year();
+            b.with(f);
+            const reports::sale_book_result marked = reports::run_sale_book(conn(), 1, f);
+            EXPECT_EQ(marked.lines.record_count(), m.with);
+            EXPECT_EQ(marked.totals.amount, QString::fromLatin1(m.with_amount));
+        }
+        conn().exec(QStringLiteral("UPDATE sale_book SET %1 = 0").arg(QString::fromLatin1(b.column)));
     }
 }
 
