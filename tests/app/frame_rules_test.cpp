@@ -916,14 +916,18 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
     struct row {
         const char* screen;
         QStringList tabs;          // the captions in order; empty: no tabs in sight
-        bool fields_on_tab;        // the date fields stand on the first tab
+        bool fields_on_tab;        // the field stands on the first tab
         std::vector<std::pair<int, bool>> grids;  // grid, its saved layout taken again at a calculation
         std::vector<int> unwritten = {};  // grids whose layout the opening does not write
+        const char* field = "mdate1";  // a filter field (the calculate button where a screen has none)
     };
     const QString f = QStringLiteral("فيلتر ");
     const QString list = QStringLiteral("ليست اطلاعات");
     const QStringList breakdown = {QStringLiteral("تاريخ اعتبار "), QStringLiteral("تاريخ توليد "),
                                    QStringLiteral("سري ساخت")};
+    const QStringList summary = {QStringLiteral("گزارش كلي "), QStringLiteral("ريز فاكتور")};
+    const QStringList contract_sale = {QStringLiteral("فروش رفته"), QStringLiteral("متن قرارداد"), QStringLiteral("تفاوت")};
+    const QStringList contract_kharid = {QStringLiteral("خريد شده"), QStringLiteral("متن قرارداد"), QStringLiteral("تفاوت")};
     const row rows[] = {
         {"sale_book", {f, QStringLiteral(" ليست اطلاعات"), QStringLiteral("ريز کالا "), QStringLiteral("سامانه تجارت")},
          true, {{1, false}, {3, true}, {4, false}}},
@@ -965,6 +969,61 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         {"sale_turn_person", {}, false, {{1, true}}, {3}},
         {"kharid_turn_person", {}, false, {{1, true}}, {3}},
         {"sale_turn_center", {}, false, {{1, true}}},
+        {"sale_scale_month", {}, false, {{1, false}}, {}, "m_calc"},
+        {"kharid_scale_month", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_scale_month_center", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_scale_month_person", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_scale_final", {}, false, {{1, false}}, {}, "m_calc"},
+        {"kharid_scale_final", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_scale_city", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"sale_scale_center", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_sood_factor", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_sood_part", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_sood_person", summary, false, {{1, true}, {2, false}}, {}, "m_calc"},
+        {"sale_sood_agent", summary, false, {{1, true}, {2, false}}, {}, "m_calc"},
+        {"sale_sood_ostan", summary, false, {{1, true}, {2, false}}, {2}, "m_calc"},
+        {"sale_sood_city", {QStringLiteral("گزارش كلي "), QStringLiteral("ريز فاكتور ")}, false, {{1, true}, {2, false}}, {2}, "m_calc"},
+        {"sale_sood_center", summary, false, {{1, true}, {2, false}}, {}, "m_calc"},
+        {"sale_sood_month", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_inv_stock_price", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_inv_stock_last_price", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_best_Part", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_best_person", {}, false, {{1, false}}, {}, "m_calc"},
+        {"sale_person_gardesh", {}, false, {{1, false}, {2, false}, {4, false}}, {}, "m_calc"},
+        {"kharid_person_gardesh", {}, false, {{1, false}, {2, false}, {4, false}}, {}, "m_calc"},
+        {"sale_person_gardesh_tafsili", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_person_gardesh_tafsili", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"sale_person_gardesh_tahlil", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_person_gardesh_tahlil", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"sale_person_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_person_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_part_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_center_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_part_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_center_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_projeh_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_center_gardesh", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_projeh_gardesh", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"sale_center_tahlil", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_projeh_tahlil", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"sale_gharar_gardesh", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_gharar_gardesh", {}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"sale_gharar_tahlil", contract_sale, false, {{1, false}, {2, false}, {3, false}}, {}, "m_calc"},
+        {"kharid_gharar_tahlil", contract_kharid, false, {{1, false}, {2, false}, {3, false}}, {}, "m_calc"},
+        {"sale_projeh_vigeh", {}, false, {{1, false}, {2, false}, {3, false}}, {}, "m_calc"},
+        {"kharid_hasab_person", {QStringLiteral("فاکتورهاي خريد "), QStringLiteral("فاکتورهاي مرجوعي"), QStringLiteral("دريافت و پرداخت")}, false, {{1, true}, {2, false}, {4, false}, {5, false}}, {}, "m_calc"},
+        {"sale_ras_factor", {QStringLiteral("راس فاکتورها"), QStringLiteral("ريز دريافتها و پرداختها")}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_ras_factor", {QStringLiteral("راس فاکتورها"), QStringLiteral("ريز دريافتها")}, false, {{1, false}, {2, false}}, {}, "m_calc"},
+        {"kharid_hasab_factor", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_hasab_return", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_hasab_money_ok", {}, false, {{1, false}}, {}, "m_calc"},
+        {"kharid_hasab_credit", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_hasab_credit_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_hasab_debit_dollar", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_hasab_money_ok", {}, false, {}, {}, "m_calc"},
+        {"kharid_bojeh_part", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_bojeh_scale", {}, false, {{1, true}}, {}, "m_calc"},
+        {"kharid_moghayer", {}, false, {{1, true}}, {}, "m_calc"},
     };
     for (const row& r : rows) {
         const QString name = QString::fromLatin1(r.screen);
@@ -982,7 +1041,7 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         if (tabs->isVisible() && tabs->tabBar()->isVisible())
             for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
         EXPECT_EQ(shown, r.tabs);
-        auto* date = frame->findChild<QWidget*>(QStringLiteral("mdate1"));
+        auto* date = frame->findChild<QWidget*>(QString::fromLatin1(r.field));
         ASSERT_NE(date, nullptr);
         EXPECT_TRUE(date->isVisible());
         EXPECT_EQ(tabs->isAncestorOf(date), r.fields_on_tab);
@@ -1183,128 +1242,6 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
     }
     if (screen) screen->close();
     delete screen.data();
-}
-
-// The report screens' tab strips and their grids' saved layouts at a calculation. A screen whose
-// design has no tab strip shows its fields and lists on the window itself; one with a tab strip
-// shows its own pages alone, in its order, the fields above them. Each grid listed either takes
-// its saved layout again when a calculation shows its rows (columns widened on screen go back) or
-// keeps the columns as the user placed them.
-TEST_P(frame_rules_test, report_tabs_and_layouts_at_a_calculation_as_each_screen_is_set) {
-    struct row {
-        const char* screen;
-        QStringList tabs;  // the captions in sight; empty: no tab strip
-        std::vector<std::pair<int, bool>> grids;  // grid, takes its saved layout again at a run
-    };
-    const QStringList summary = {QStringLiteral("گزارش كلي "), QStringLiteral("ريز فاكتور")};
-    const QStringList contract_sale = {QStringLiteral("فروش رفته"), QStringLiteral("متن قرارداد"), QStringLiteral("تفاوت")};
-    const QStringList contract_kharid = {QStringLiteral("خريد شده"), QStringLiteral("متن قرارداد"), QStringLiteral("تفاوت")};
-    const row rows[] = {
-        {"sale_scale_month", {}, {{1, false}}},
-        {"kharid_scale_month", {}, {{1, false}}},
-        {"sale_scale_month_center", {}, {{1, false}}},
-        {"sale_scale_month_person", {}, {{1, false}}},
-        {"sale_scale_final", {}, {{1, false}}},
-        {"kharid_scale_final", {}, {{1, false}}},
-        {"sale_scale_city", {}, {{1, false}, {2, false}}},
-        {"sale_scale_center", {}, {{1, false}}},
-        {"sale_sood_factor", {}, {{1, true}}},
-        {"sale_sood_part", {}, {{1, true}}},
-        {"sale_sood_person", summary, {{1, true}, {2, false}}},
-        {"sale_sood_agent", summary, {{1, true}, {2, false}}},
-        {"sale_sood_ostan", summary, {{1, true}, {2, false}}},
-        {"sale_sood_city", {QStringLiteral("گزارش كلي "), QStringLiteral("ريز فاكتور ")}, {{1, true}, {2, false}}},
-        {"sale_sood_center", summary, {{1, true}, {2, false}}},
-        {"sale_sood_month", {}, {{1, false}}},
-        {"sale_inv_stock_price", {}, {{1, true}}},
-        {"sale_inv_stock_last_price", {}, {{1, true}}},
-        {"sale_best_Part", {}, {{1, false}}},
-        {"sale_best_person", {}, {{1, false}}},
-        {"sale_person_gardesh", {}, {{1, false}, {2, false}, {4, false}}},
-        {"kharid_person_gardesh", {}, {{1, false}, {2, false}, {4, false}}},
-        {"sale_person_gardesh_tafsili", {}, {{1, false}, {2, false}}},
-        {"kharid_person_gardesh_tafsili", {}, {{1, false}, {2, false}}},
-        {"sale_person_gardesh_tahlil", {}, {{1, false}, {2, false}}},
-        {"kharid_person_gardesh_tahlil", {}, {{1, false}, {2, false}}},
-        {"sale_person_dollar", {}, {{1, true}}},
-        {"kharid_person_dollar", {}, {{1, true}}},
-        {"sale_part_dollar", {}, {{1, true}}},
-        {"sale_center_dollar", {}, {{1, true}}},
-        {"kharid_part_dollar", {}, {{1, true}}},
-        {"kharid_center_dollar", {}, {{1, true}}},
-        {"kharid_projeh_dollar", {}, {{1, true}}},
-        {"sale_center_gardesh", {}, {{1, false}, {2, false}}},
-        {"kharid_projeh_gardesh", {}, {{1, false}, {2, false}}},
-        {"sale_center_tahlil", {}, {{1, false}, {2, false}}},
-        {"kharid_projeh_tahlil", {}, {{1, false}, {2, false}}},
-        {"sale_gharar_gardesh", {}, {{1, false}, {2, false}}},
-        {"kharid_gharar_gardesh", {}, {{1, false}, {2, false}}},
-        {"sale_gharar_tahlil", contract_sale, {{1, false}, {2, false}, {3, false}}},
-        {"kharid_gharar_tahlil", contract_kharid, {{1, false}, {2, false}, {3, false}}},
-        {"sale_projeh_vigeh", {}, {{1, false}, {2, false}, {3, false}}},
-        {"kharid_hasab_person",
-         {QStringLiteral("فاکتورهاي خريد "), QStringLiteral("فاکتورهاي مرجوعي"), QStringLiteral("دريافت و پرداخت")},
-         {{1, true}, {2, false}, {4, false}, {5, false}}},
-        {"sale_ras_factor", {QStringLiteral("راس فاکتورها"), QStringLiteral("ريز دريافتها و پرداختها")}, {{1, false}, {2, false}}},
-        {"kharid_ras_factor", {QStringLiteral("راس فاکتورها"), QStringLiteral("ريز دريافتها")}, {{1, false}, {2, false}}},
-        {"kharid_hasab_factor", {}, {{1, true}}},
-        {"kharid_hasab_return", {}, {{1, true}}},
-        {"kharid_hasab_money_ok", {}, {{1, false}}},
-        {"kharid_hasab_credit", {}, {{1, true}}},
-        {"kharid_hasab_credit_dollar", {}, {{1, true}}},
-        {"sale_hasab_debit_dollar", {}, {{1, true}}},
-        {"sale_hasab_money_ok", {}, {}},
-        {"kharid_bojeh_part", {}, {{1, true}}},
-        {"kharid_bojeh_scale", {}, {{1, true}}},
-        {"kharid_moghayer", {}, {{1, true}}},
-    };
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    current_session().layout_report_folder = folder.path();
-    auto settle = [](reports::report_frame* f) {
-        while (f->running()) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    };
-    for (const row& r : rows) {
-        const QString name = QString::fromLatin1(r.screen);
-        SCOPED_TRACE(r.screen);
-        QPointer<QWidget> screen = screen_registry::has(name) ? screen_registry::create(name)
-                                                              : screen_registry::create_on(name, QString());
-        ASSERT_NE(screen.data(), nullptr);
-        auto* frame = qobject_cast<reports::report_frame*>(screen.data());
-        ASSERT_NE(frame, nullptr);
-        screen->show();
-        screen->resize(1600, 1000);
-        settle(frame);
-        QApplication::processEvents();
-        QTabWidget* tabs = frame->tabs();
-        QStringList shown;
-        if (tabs->isVisible() && tabs->tabBar()->isVisible())
-            for (int i = 0; i < tabs->count(); ++i) shown << tabs->tabText(i);
-        EXPECT_EQ(shown, r.tabs);
-        auto* calc = screen->findChild<QWidget*>(QStringLiteral("m_calc"));
-        ASSERT_NE(calc, nullptr);
-        EXPECT_TRUE(calc->isVisible());
-        EXPECT_FALSE(tabs->isAncestorOf(calc));
-        std::vector<std::pair<QString, int>> widened;
-        for (const auto& [number, again] : r.grids) {
-            widgets::data_grid* g = frame->grid(number);
-            ASSERT_NE(g, nullptr) << number;
-            const QString column = g->column_name(0);
-            g->save_layout(reports::report_frame::layout_file(folder.path(), name, number));
-            const int saved = g->column(column).width;
-            g->set_column_width(column, saved + 37);
-            widened.emplace_back(column, saved);
-        }
-        ASSERT_TRUE(frame->calculate());
-        settle(frame);
-        for (std::size_t i = 0; i < r.grids.size(); ++i) {
-            const auto& [number, again] = r.grids[i];
-            const auto& [column, saved] = widened[i];
-            EXPECT_EQ(frame->grid(number)->column(column).width, again ? saved : saved + 37) << number;
-        }
-        delete screen.data();
-    }
-    current_session().layout_report_folder.clear();
 }
 
 ZAVLIN_BOTH_BACKENDS(frame_rules_test);
