@@ -21,6 +21,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
+#include "library/wait_cursor.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
@@ -178,6 +179,8 @@ void person_detail_screen::show_documents() {
     if (g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
+    // The person's documents, and the lines of the first, are read under the busy pointer.
+    const wait_cursor busy;
     grid(2)->bind(person_detail_documents(*s.conn, s.company, filters(), g->source().text_at(row, u"person"_s)));
     if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
     show_lines();
@@ -190,6 +193,7 @@ void person_detail_screen::show_lines() {
     const qint64 serial = g->source().value_at(row, u"serial"_s).toLongLong();
     session_state& s = session();
     const person_detail_filters f = filters();
+    const wait_cursor busy;
     grid(4)->bind(person_detail_lines(*s.conn, s.company, f, serial));
     if (grid(5)) grid(5)->bind(person_detail_additions(*s.conn, s.company, f, serial));
 }
@@ -503,6 +507,8 @@ void person_item_screen::show_persons() {
     if (steps_held_ || g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
+    // The item's persons, and the lines of the first, are read under the busy pointer.
+    const wait_cursor busy;
     persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().text_at(row, u"number"_s));
     grid(2)->bind(persons_);
     if (persons_.record_count() == 0) return;  // the lines stay as they were

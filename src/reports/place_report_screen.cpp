@@ -319,6 +319,8 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
                       report_column(u"gharar"_s, u"قرارداد"_s, 110, quantity_format), report_column(u"unit"_s, u"واحد"_s, 70),
                       report_column(u"part_name"_s, u"نام كالا"_s, 260), report_column(u"part"_s, u"كد كالا"_s, 100)});
         sign_look(difference, u"mandeh"_s, {});
+        // The sales difference keeps its built-in layout: its opening writes no file for it.
+        if (sale) difference->setProperty("layout saved only", true);
     }
     // The fields and the contracts stand above the tabs; each contract shown gives its lists
     // their layouts again, a calculation does not.

@@ -282,7 +282,14 @@ TEST_P(ras_screens_test, due_date_averages_show_their_totals_letters_and_details
     // The Arabic kaf also keeps the Persian one.
     screen->filter_letter(u"ك"_s);
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    // The details take their saved layout again each time they are read: a column widened on
+    // screen goes back.
+    widgets::data_grid* details = screen->grid(2);
+    const QString first = details->column_name(0);
+    const int saved = details->column(first).width;
+    details->set_column_width(first, saved + 37);
     EXPECT_TRUE(screen->show_details());
+    EXPECT_EQ(details->column(first).width, saved);
     EXPECT_EQ(screen->grid(2)->row_count(), 2);
     EXPECT_EQ(screen->total_label(u"sum_res"_s)->text(), u"800"_s);
     // Without a next year's database the box refuses to calculate and says so.

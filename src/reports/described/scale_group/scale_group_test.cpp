@@ -30,6 +30,20 @@ TEST_P(scale_group_test, sales_by_province_show_the_items_of_the_current_value) 
     EXPECT_EQ(screen->grid(1)->source().text_at(0, u"city"_s), u"تهران"_s);
     ASSERT_EQ(screen->grid(2)->row_count(), 3);  // P1, P2 and P3 of invoices 1 and 2
     EXPECT_EQ(screen->grid(2)->source().text_at(0, u"quantity"_s), u"5"_s);
+    // The items take their saved layout again each time they are read, the values at no run.
+    for (const auto& [number, again] : {std::pair{1, false}, {2, true}}) {
+        widgets::data_grid* g = screen->grid(number);
+        const QString first = g->column_name(0);
+        const int saved = g->column(first).width;
+        g->set_column_width(first, saved + 37);
+        if (number == 1) {
+            ASSERT_TRUE(screen->calculate());
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        } else {
+            screen->show_items();
+        }
+        EXPECT_EQ(g->column(first).width, again ? saved : saved + 37) << number;
+    }
     // The item printout is headed by the value whose items it prints, also while no row of the
     // values is chosen and the items are those of the first.
     masterdata_test::create_tables(conn(), {u"tittle_report"_s});
