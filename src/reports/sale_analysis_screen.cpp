@@ -366,9 +366,9 @@ report_frame::calc_job sale_analysis_screen::prepare_calc() {
 }
 
 void sale_analysis_screen::show_result(const std::vector<db::row_set>& sets) {
+    // The frame has given every grid its saved layout again (one it has) before this.
     for (size_t i = 0; i < views_.size() && i < sets.size(); ++i) {
         widgets::data_grid* g = grid(views_[i].grid);
-        reload_layout(views_[i].grid);
         g->set_redraw(false);
         g->bind(sets[i]);
         g->set_redraw(true);
