@@ -200,6 +200,8 @@ void build_tabs(QWidget* screen, session_state& s, std::array<target_tab_control
                 c.period->setObjectName(n_name(p == 1 ? "mmah" : "mfasl", sc + 1));
                 c.period->addItems(p == 1 ? target_months() : target_seasons());
                 c.period->setEditable(false);
+                // A period is only chosen from its list: a typed letter or digit picks nothing.
+                widgets::drop_typed_keys(c.period);
                 head->addWidget(c.period, 0, 2);
             }
             head->setColumnStretch(3, 1);
@@ -473,11 +475,7 @@ target_control_screen::target_control_screen(session_state& s, QWidget* parent) 
                       {"amount_mandeh", "mandeh_amount"}, {"amount_percent", "percent_amount"}});
         // Choosing a month, a season or the tab's centre, agent or manager from its list
         // computes the tab again, as its button does.
-        if (c.period) {
-            // A period is only chosen from its list: a typed letter or digit picks nothing.
-            widgets::drop_typed_keys(c.period);
-            connect(c.period, &QComboBox::activated, this, [this, n](int) { calculate(n); });
-        }
+        if (c.period) connect(c.period, &QComboBox::activated, this, [this, n](int) { calculate(n); });
         if (c.picker)
             connect(c.picker, &widgets::lookup_combo::chosen, this, [this, n](int) { calculate(n); });
     }, control_captions);

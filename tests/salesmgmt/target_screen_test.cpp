@@ -1137,4 +1137,17 @@ TEST_P(target_screen_test, opened_in_the_work_area_the_diary_starts_on_today_and
     targets->tab(2).period->setCurrentIndex(1);
     emit targets->tab(2).period->activated(1);
     EXPECT_EQ(targets->tab(2).grid->row_count(), 1) << "the month chosen loads its saved lines";
+    // A letter typed into a month or quarter box chooses nothing, so the lines not yet saved stay.
+    for (const int n : {2, 3, 5, 12}) {
+        const salesmgmt::target_tab_controls& tab = targets->tab(n);
+        tab.grid->add_row({QStringLiteral("B1"), QStringLiteral("مهره"), QStringLiteral("2"), QString(), QString()});
+        const int rows = tab.grid->row_count();
+        const int chosen = tab.period->currentIndex();
+        for (const QString& typed : {QStringLiteral("خ"), QStringLiteral("س"), QStringLiteral("ت")}) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+            QApplication::sendEvent(tab.period, &press);
+        }
+        EXPECT_EQ(tab.period->currentIndex(), chosen) << n;
+        EXPECT_EQ(tab.grid->row_count(), rows) << n;
+    }
 }
