@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 #include "library/report_layout_setup.h"
 #include "library/jalali_calendar.h"
@@ -25,6 +26,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/report_launcher.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 #include "sales/sale_sanad.h"
 #include "salesmgmt/screen_parts.h"
 
@@ -131,8 +133,11 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
             detail.push_back(reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false));
         }
         report = add_grid(2, invoices_tab, std::move(detail));
-        connect(list, &widgets::data_grid::row_column_changed, this,
-                [this] { guarded(this, u"SSDBGrid1"_s, [this] { show_detail(); }); });
+        // The agent screen keeps the layout file of its list only.
+        if (!center) report->setProperty("layout saved only", true);
+        // The detail follows the list's current row; a click on the only row fetches it again, so
+        // that a new period or a changed check box reaches it.
+        reports::follow_rows(this, list, [this] { show_detail(); });
         break;
     }
     }
@@ -144,10 +149,14 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     if (k == kind::factor || k == kind::returns) {
         widgets::data_grid* list = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
         fill_letter_grid(list, 120, [this](const QString& l) { filter_letter(l); });
+        // The list opens on "همه", which filters nothing.
+        const QSignalBlocker quiet(list);
+        list->set_current(0, u"letter"_s);
     }
-    auto* open = add_open_button(u"فاكتور فروش"_s);
+    auto* open = add_open_button(u"فاكتور فروش"_s, {"ImageList1", 12});
     disconnect(open, nullptr, nullptr, nullptr);
     connect(open, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
+    clear_button()->hide();
 
     guarded(this, u"load"_s, [this] {
         session_state& s = session();

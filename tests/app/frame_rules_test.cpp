@@ -1197,6 +1197,12 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
         {"sale_atabar", "m_undo", "ImageList1", 7},
         {"sale_atabar", "m_person", "ImageList1", 14},
         {"sale_atabar_person_sale", "m_person", "ImageList1", 14},
+        {"sale_porsant_factor", "m_calc", "ImageList1", 6},
+        {"sale_porsant_factor", "m_sanad", "ImageList1", 12},
+        {"sale_porsant_return", "m_sanad", "ImageList1", 12},
+        {"sale_porsant_center", "m_sanad", "ImageList1", 12},
+        {"sale_porsant_person", "m_calc", "ImageList1", 6},
+        {"sale_porsant_person", "m_sanad", "ImageList1", 12},
     };
     auto image = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
     QString open_name;

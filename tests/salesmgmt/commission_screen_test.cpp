@@ -76,8 +76,8 @@ protected:
     scripted_prompts prompts;
 };
 
-// On both screens the kaf of the letter list keeps the buyers filed under either kaf, and the
-// serial column shows.
+// On both screens the letter list opens on "همه", its kaf keeps the buyers filed under either
+// kaf, and the serial column shows.
 TEST_P(commission_screen_test, the_kaf_keeps_both_kafs_and_the_serial_shows) {
     conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, char_name, no_person)"
                                " VALUES (1, '12', 'کاظمي', '', '', 'ک', 1)"));
@@ -87,6 +87,10 @@ TEST_P(commission_screen_test, the_kaf_keeps_both_kafs_and_the_serial_shows) {
         auto* screen = new salesmgmt::commission_report_screen(s, k);
         screen->show();
         ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        // The letter list opens on "همه", and the screen has no clear button.
+        EXPECT_EQ(screen->grid(3)->current_row(), 0);
+        EXPECT_EQ(screen->grid(1)->row_count(), 3);
+        EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->isHidden());
         EXPECT_FALSE(screen->grid(1)->isColumnHidden(screen->grid(1)->column_index(QStringLiteral("serial"))));
         screen->filter_letter(QStringLiteral("ك"));
         EXPECT_EQ(screen->grid(1)->row_count(), 2);
@@ -155,6 +159,42 @@ TEST_P(commission_screen_test, agent_detail_per_slot_with_the_invoice_amount_onc
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field312")), QStringList{QStringLiteral("1,800,000")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field315")), QStringList{QStringLiteral("1,800,000")});
     screen->close();
+}
+
+// The centre and agent screens: a click on a list of one row, whose current row no choice can
+// change, fetches the detail again for the period and check box now set; the agent screen keeps
+// the layout file of its list only; neither screen has a clear button.
+TEST_P(commission_screen_test, a_click_on_the_only_centre_or_agent_fetches_its_invoices_again) {
+    conn().exec(QStringLiteral("INSERT INTO center (company, center_code, center_name) VALUES (1, '1', 'مركز يك')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part) VALUES"
+                               " (1, 1, 1, 1, 'A1'), (1, 2, 1, 1, 'A1')"));
+    invoice(3, QStringLiteral("10"), 300000, 0, 0);  // no commission
+    for (const auto k : {::kind::center, ::kind::person}) {
+        auto* screen = new salesmgmt::commission_report_screen(s, k);
+        screen->show();
+        if (k == ::kind::center) {
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        }
+        widgets::data_grid* list = screen->grid(1);
+        ASSERT_EQ(list->row_count(), 1);
+        list->set_current(0, list->column_name(0));
+        const int shown = screen->report_grid()->row_count();
+        EXPECT_EQ(shown, k == ::kind::center ? 2 : 3);
+        screen->findChild<QCheckBox*>(QStringLiteral("without"))->setChecked(true);
+        emit list->clicked(list->currentIndex());
+        EXPECT_EQ(screen->report_grid()->row_count(), shown + 1) << "the invoice without commission joins";
+        for (const char* d : {"mdate1", "mdate2"})
+            screen->findChild<widgets::jalali_date_edit*>(QString::fromLatin1(d))->set_date_text(QStringLiteral("1399/01/01"));
+        emit list->clicked(list->currentIndex());
+        EXPECT_EQ(screen->report_grid()->row_count(), 0);
+        EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
+        EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->isHidden());
+        const QDir layouts(s.layout_report_folder);
+        const QString name = screen->objectName();
+        EXPECT_TRUE(layouts.exists(name + QStringLiteral(".grd")));
+        EXPECT_EQ(layouts.exists(name + QStringLiteral("1.grd")), k == ::kind::center) << name.toStdString();
+        screen->close();
+    }
 }
 
 TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the_next_code) {
