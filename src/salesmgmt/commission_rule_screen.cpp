@@ -98,7 +98,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     agent_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
                          document_column(QStringLiteral("no_person"), QString(), {}, 30),
                          document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
-    agent_->set_rows(rule_agents(c, s.company));
+    agents_ = rule_agents(c, s.company);
+    agent_->set_rows(agents_);
     agent_->set_display_column(QStringLiteral("name"));
     agent_->set_value_column(QStringLiteral("serial"));
     require_in_list(agent_, this, {}, reports::invalid_number_text());
@@ -482,7 +483,23 @@ void commission_rule_screen::copy_to_mem() {
     only_amount_->setChecked(r.only_amount_f);
     only_settled_->setChecked(r.only_factor_ok);
     batel_->setChecked(r.batel);
-    // An agent no longer on file leaves the box empty: the rule cannot be saved until one is chosen.
+    // The rule's agent is the person on file, shown even when he is no longer a sales agent; one
+    // no longer on file leaves the box empty, and the rule cannot be saved until one is chosen.
+    bool listed = false;
+    for (int i = 0; i < agents_.record_count() && !listed; ++i)
+        listed = agents_.value_at(i, QStringLiteral("serial")).toString().trimmed() == r.person;
+    const db::row_set on_file = listed || r.person.isEmpty()
+                                    ? db::row_set()
+                                    : rule_agent_on_file(*session().conn, session().company, r.person);
+    if (on_file.record_count() > 0) {
+        db::row_set with_agent = agents_;
+        with_agent.add_row(on_file.row_at(0));
+        agent_->set_rows(with_agent);
+        agent_added_ = true;
+    } else if (agent_added_) {
+        agent_->set_rows(agents_);
+        agent_added_ = false;
+    }
     agent_->setCurrentIndex(-1);
     const db::row_set& agents = agent_->rows();
     for (int i = 0; i < agents.record_count(); ++i)

@@ -115,6 +115,9 @@ private:
     widgets::jalali_date_edit* date_ = nullptr;
     QComboBox *no_ = nullptr, *ravesh_ = nullptr, *matrix_ = nullptr, *tasviyeh_ = nullptr;
     widgets::lookup_combo* agent_ = nullptr;
+    // The sales agents the agent box lists, and whether it lists the shown rule's agent beside them.
+    db::row_set agents_;
+    bool agent_added_ = false;
     QCheckBox *only_amount_ = nullptr, *only_settled_ = nullptr, *batel_ = nullptr;
     widgets::data_grid* lines_ = nullptr;
     // The item filters of the entry tab.

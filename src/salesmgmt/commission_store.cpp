@@ -1125,15 +1125,15 @@ std::optional<rule_fault> check_rule_two(const rule_entry& r) {
         return rule_fault{QStringLiteral(" تاريخ  وارد نشده است "), QStringLiteral("MDATE")};
     if (r.lines.empty()) return rule_fault{QStringLiteral(" کالا انتخاب نشده است "), QStringLiteral("SSDBGrid1")};
     const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    // A line's refusal leaves the focus where it is.
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         const rule_line_entry& l = r.lines[i];
         if (l.part.trimmed().isEmpty()) continue;
         auto fault = [&](const QString& m) {
-            return rule_fault{QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r\r") + m,
-                              QStringLiteral("SSDBGrid1")};
+            return rule_fault{QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r\r") + m, {}};
         };
         for (const QString* cell : {&l.darsad, &l.money1})
-            if (!typed(*cell)) return rule_fault{invalid, QStringLiteral("SSDBGrid1")};
+            if (!typed(*cell)) return rule_fault{invalid, {}};
         if (value_of(l.darsad) == 0) return fault(QStringLiteral(" مقدار درصد  وارد نشده است . "));
         if (value_of(l.darsad) > 9999) return fault(QStringLiteral(" مبلغ درصد نبايد از 99.99 بيشتر باشد "));
         if (value_of(l.money1) == 0) return fault(QStringLiteral(" قيمت پايه بايد وارد گردد . "));
@@ -1141,7 +1141,7 @@ std::optional<rule_fault> check_rule_two(const rule_entry& r) {
         for (const QString* d : {&l.date1, &l.date2}) {
             if (blank_date_text(*d)) continue;
             const QString message = jalali_date_error(*d);
-            if (!message.isEmpty()) return rule_fault{message, QStringLiteral("SSDBGrid1")};
+            if (!message.isEmpty()) return rule_fault{message, {}};
         }
     }
     return std::nullopt;
@@ -1335,6 +1335,12 @@ db::row_set rule_agents(db::connection& c, int company) {
                    {company});
 }
 
+db::row_set rule_agent_on_file(db::connection& c, int company, const QString& person) {
+    return c.query(QStringLiteral("SELECT f.serial, f.no_person, trim(trim(coalesce(f.family, '')) || ' ' ||"
+                                  " trim(coalesce(f.name, '')) || ' ' || trim(coalesce(f.laghab, ''))) AS name FROM"
+                                  " file_person f WHERE f.company = ? AND f.serial = ?"),
+                   {company, person.trimmed()});
+}
 
 db::row_set search_rules(db::connection& c, int company, const rule_search& f, rule_method m) {
     const auto& d = c.sql();

@@ -144,6 +144,9 @@ void delete_rule(db::connection& c, int company, const documents::document_ident
                  const activity_user& u, rule_method m = rule_method::first);
 // The company's sales agents: `serial`, `no_person`, `name`.
 db::row_set rule_agents(db::connection& c, int company);
+// The person of the company whose serial is `person` (trimmed), in the columns of rule_agents:
+// no row when none is on file.
+db::row_set rule_agent_on_file(db::connection& c, int company, const QString& person);
 
 // The search over the rules: each filter given narrows the list (blank, 0 or the empty date: no
 // bound).

@@ -410,9 +410,11 @@ TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lin
     struct case_ {
         rule_entry r;
         QString message;  // empty: accepted
+        QString focus = {};  // the control the refusal moves to, empty: the focus stays
     };
+    const QString grid = QStringLiteral("SSDBGrid1");
     const std::vector<case_> cases = {
-        {rule({}), QStringLiteral(" کالا انتخاب نشده است ")},
+        {rule({}), QStringLiteral(" کالا انتخاب نشده است "), grid},
         {rule({rule_line_entry{}}), QString()},  // only a line without an item
         {rule({line(QStringLiteral("0"), QStringLiteral("1000"))}), QStringLiteral(" مقدار درصد  وارد نشده است . ")},
         {rule({line(QStringLiteral("99.99"), QStringLiteral("1000"))}), QString()},
@@ -420,6 +422,8 @@ TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lin
         {rule({line(QStringLiteral("5"), QStringLiteral("0"))}), QStringLiteral(" قيمت پايه بايد وارد گردد . ")},
         {rule({line(QStringLiteral("5"), QStringLiteral("1000"), QStringLiteral("1403/01/01"), QString())}),
          QStringLiteral(" تاريخ ابتدا از تاريخ انتها نبايد بزرگتر باشد . ")},
+        {rule({line(QStringLiteral("5x"), QStringLiteral("1000"))}),
+         QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")},
     };
     for (const case_& c : cases) {
         const auto fault = salesmgmt::check_rule_two(c.r);
@@ -428,6 +432,7 @@ TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lin
         } else {
             ASSERT_TRUE(fault) << c.message.toStdString();
             EXPECT_TRUE(fault->message.endsWith(c.message)) << fault->message.toStdString();
+            EXPECT_EQ(fault->focus, c.focus) << c.message.toStdString();
         }
     }
 
@@ -457,6 +462,26 @@ TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lin
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_carbar_control"),
                                      QStringLiteral("attach LIKE ?"), {QStringLiteral("% نحوه محاسبه پورسانت فروش 2 براي ويزيتور %")}),
               1);
+    // An agent who is no longer a sales agent but still on file is shown with his rule, which
+    // saves again with him; one gone from file leaves the box empty and the save is refused.
+    conn().exec(QStringLiteral("DELETE FROM sale_visitor"));
+    for (const bool on_file : {true, false}) {
+        SCOPED_TRACE(on_file ? "on file" : "gone");
+        if (!on_file) conn().exec(QStringLiteral("DELETE FROM file_person WHERE serial = '101'"));
+        salesmgmt::commission_rule_screen again(s, nullptr, salesmgmt::rule_method::second);
+        ASSERT_EQ(again.mode(), record_screen::screen_mode::shown);
+        auto* agent = again.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+        EXPECT_EQ(agent->currentText().trimmed(), on_file ? QStringLiteral("ويزيتور") : QString());
+        prompts.messages.clear();
+        again.button("m_update")->click();
+        if (on_file) {
+            EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
+            EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant2"), QStringLiteral("person = '101'")), 1);
+        } else {
+            ASSERT_FALSE(prompts.messages.isEmpty());
+            EXPECT_EQ(prompts.messages.last(), QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "));
+        }
+    }
 }
 
 // Both rule screens fill their lines from the item filters and search the stored rules by their
