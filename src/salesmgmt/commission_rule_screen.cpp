@@ -330,7 +330,9 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                              document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 90),
                              document_column(QStringLiteral("person"), QStringLiteral("کد نماينده"), {}, 90),
                              document_column(QStringLiteral("person_name"), QStringLiteral("نام نماينده"), {}, 220),
-                             document_column(QStringLiteral("no"), QStringLiteral("سطح"), {}, 120)});
+                             document_column(QStringLiteral("no"), QStringLiteral("سطح"), {}, 120),
+                             // The list ends with an empty column that shows nothing of the rule.
+                             document_column(QStringLiteral("blank"), QString(), {}, 60)});
     else
         rules_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
                              document_column(QStringLiteral("person"), QStringLiteral("کد نماينده"), {}, 90),
@@ -341,14 +343,16 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     rules_->set_read_only(true);
     rule_lines_ = new widgets::data_grid(find);
     rule_lines_->setObjectName(QStringLiteral("SSDBGrid3"));
+    // A second-method line holds only a base price: its amount, counts and upper bound read 0.
+    const QString unused = second() ? QStringLiteral("###,###,##0") : amounts;
     rule_lines_->set_columns({document_column(QStringLiteral("number"), QStringLiteral("کد کالا"), {}, 100),
                               document_column(QStringLiteral("name"), QStringLiteral("نام کالا"), {}, 200),
                               document_column(QStringLiteral("darsad"), QStringLiteral("درصد"), QStringLiteral("##.##"), 60),
-                              document_column(QStringLiteral("fee"), QStringLiteral("مبلغ"), amounts, 90),
-                              document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), amounts, 80),
-                              document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), amounts, 80),
+                              document_column(QStringLiteral("fee"), QStringLiteral("مبلغ"), unused, 90),
+                              document_column(QStringLiteral("quantity1"), QStringLiteral("از تعداد"), unused, 80),
+                              document_column(QStringLiteral("quantity2"), QStringLiteral("تا تعداد"), unused, 80),
                               document_column(QStringLiteral("money1"), QStringLiteral("از مبلغ"), amounts, 100),
-                              document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"), amounts, 100)});
+                              document_column(QStringLiteral("money2"), QStringLiteral("تا مبلغ"), unused, 100)});
     rule_lines_->set_read_only(true);
     fv->addWidget(rules_, 1);
     fv->addWidget(rule_lines_, 1);

@@ -574,6 +574,20 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
         ASSERT_EQ(screen.rule_lines_grid()->row_count(), 1);
         EXPECT_EQ(screen.rule_lines_grid()->text(0, QStringLiteral("name")), QStringLiteral("پيچ"));
         EXPECT_EQ(screen.rule_lines_grid()->text(0, QStringLiteral("money1")).toDouble(), 1000);
+        if (second) {
+            // A second-method line shows its base price and 0 under its amount, counts and upper
+            // bound; the rule list ends with an empty column.
+            widgets::data_grid* lines = screen.rule_lines_grid();
+            auto shown = [&](const char* column) {
+                return lines->model()->index(0, lines->column_index(QString::fromLatin1(column))).data().toString();
+            };
+            for (const char* c : {"fee", "quantity1", "quantity2", "money2"}) EXPECT_EQ(shown(c), QStringLiteral("0")) << c;
+            EXPECT_EQ(shown("money1"), QStringLiteral("1,000"));
+            widgets::data_grid* rules = screen.rules_grid();
+            ASSERT_EQ(rules->column_count(), 6);
+            EXPECT_TRUE(rules->column(rules->column_name(5)).caption.isEmpty());
+            EXPECT_TRUE(rules->text(0, rules->column_name(5)).isEmpty());
+        }
         screen.clear_search();
         screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/01/15"));
         screen.search();
