@@ -232,7 +232,11 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
     setWindowTitle(QStringLiteral("اهداف فروش  & فروش"));
     setLayoutDirection(Qt::RightToLeft);
     using documents::document_column;
-    build_tabs(this, s, tabs_, [this](int n, QWidget* w, QVBoxLayout* v, QGridLayout*) {
+    // The item lists open on the items in use; once read again they hold the sellable ones.
+    const db::row_set in_use = s.conn ? target_items(*s.conn, s.company) : db::row_set();
+    db::row_set in_use_by_name = in_use;
+    in_use_by_name.sort(QStringLiteral("name"));
+    build_tabs(this, s, tabs_, [this, &in_use, &in_use_by_name](int n, QWidget* w, QVBoxLayout* v, QGridLayout*) {
         target_tab_controls& c = tabs_[std::size_t(n - 1)];
         c.grid = new widgets::data_grid(w);
         c.grid->setObjectName(n_name("SSDBGrid", n));
@@ -266,6 +270,10 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
         for (widgets::grid_drop_down* list : {items.by_number, items.by_name})
             list->set_columns({document_column(QStringLiteral("number"), QStringLiteral("كد كالا"), {}, 2646 / 15),
                                document_column(QStringLiteral("name"), QStringLiteral("نام كالا"), {}, 5292 / 15)});
+        if (s_.conn) {
+            items.by_number->set_rows(in_use);
+            items.by_name->set_rows(in_use_by_name);
+        }
         // The totals stand right under the grid, the buttons under them.
         totals_under(c.grid, w, v, n, s_.zoom, {{"sum_quantity", "quantity"}, {"sum_amount", "amount"}});
         // The buttons keep their captions whole.

@@ -150,6 +150,12 @@ void save_targets(db::connection& c, int company, const rights_guard& rights, co
     t.commit();
 }
 
+db::row_set target_items(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT trim(number) AS number, trim(name) AS name FROM stock_part WHERE company = ?"
+                                  " AND active = 1 ORDER BY number"),
+                   {company});
+}
+
 db::row_set target_agents(db::connection& c, int company) {
     return c.query(QStringLiteral("SELECT v.person, coalesce(f.family, '') || ' ' || coalesce(f.name, '') || ' ' ||"
                                   " coalesce(f.laghab, '') AS person_name FROM sale_visitor v JOIN file_person f ON"

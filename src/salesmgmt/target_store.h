@@ -64,6 +64,9 @@ void save_targets(db::connection& c, int company, const rights_guard& rights, co
 // groups' names).
 db::row_set target_agents(db::connection& c, int company);
 db::row_set target_managers(db::connection& c, int company);
+// The items in use (`number`, `name`, trimmed), sellable or not, by code: the item lists' rows
+// until they are read again.
+db::row_set target_items(db::connection& c, int company);
 
 // The control of targets against final sales invoices.
 // Period windows of the fiscal year `year` (dates compared as text, both ends included): a month

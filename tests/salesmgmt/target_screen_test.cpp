@@ -316,6 +316,33 @@ TEST_P(target_screen_test, an_item_saved_meanwhile_reaches_every_item_list_once_
     }
 }
 
+// The item lists open on every item in use, sellable or not; once the item table changed and a
+// list is read again, the lists hold the sellable items alone.
+TEST_P(target_screen_test, item_lists_open_on_the_items_in_use_and_hold_the_sellable_once_read_again) {
+    masterdata_test::add_item(conn(), QStringLiteral("C1"), QStringLiteral("واشر"));
+    masterdata_test::add_item(conn(), QStringLiteral("D1"), QStringLiteral("بست"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 0 WHERE number = 'C1'"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 0, active_sale = 1 WHERE number = 'D1'"));
+    salesmgmt::sales_target_screen targets(s);
+    const auto lists = targets.findChildren<widgets::grid_drop_down*>();
+    ASSERT_EQ(lists.size(), 24);
+    auto listed = [](widgets::grid_drop_down* list) {
+        QStringList codes;
+        for (int i = 0; i < list->rows().record_count(); ++i)
+            codes << list->rows().value_at(i, QStringLiteral("number")).toString().trimmed();
+        return codes;
+    };
+    for (widgets::grid_drop_down* list : lists) {
+        emit list->opened();  // the item table is as it was read: nothing is read again
+        EXPECT_EQ(listed(list), (QStringList{QStringLiteral("A1"), QStringLiteral("C1")})) << list->objectName().toStdString();
+    }
+    update_tables_status(conn(), QStringLiteral("stock_part"), 1);
+    for (widgets::grid_drop_down* list : lists) {
+        emit list->opened();
+        EXPECT_EQ(listed(list), QStringList{QStringLiteral("A1")}) << list->objectName().toStdString();
+    }
+}
+
 // The centre pickers list the shared centres by name; the dates up to which the scopes are
 // controlled start on the session's today.
 TEST_P(target_screen_test, control_lists_centres_by_name_and_starts_on_the_sessions_today) {
