@@ -133,8 +133,10 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
             detail.push_back(reports::report_column(u"serial"_s, u"سريال"_s, 60, {}, false));
         }
         report = add_grid(2, invoices_tab, std::move(detail));
-        // The agent screen keeps the layout file of its list only.
+        // The agent screen keeps the layout file of its list only; the centre's invoices leave the
+        // record boxes to the centre list.
         if (!center) report->setProperty("layout saved only", true);
+        if (center) report->setProperty("position unshown", true);
         // The detail follows the list's current row; a click on the only row fetches it again, so
         // that a new period or a changed check box reaches it.
         reports::follow_rows(this, list, [this] { show_detail(); });

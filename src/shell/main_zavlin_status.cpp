@@ -121,7 +121,8 @@ void main_zavlin::set_record_position(int count, int row) {
 void main_zavlin::track_focus(QWidget*, QWidget* now) {
     for (QWidget* w = now; w; w = w->parentWidget()) {
         if (auto* g = qobject_cast<widgets::data_grid*>(w)) {
-            if (!mdi_->isAncestorOf(g)) return;
+            // A grid marked "position unshown" leaves the boxes to the screen's other lists.
+            if (!mdi_->isAncestorOf(g) || g->property("position unshown").toBool()) return;
             watch_header_clicks(g);
             if (tracked_grid_ != g) {
                 // Only what follows the focus is let go: a marked list keeps moving the boxes

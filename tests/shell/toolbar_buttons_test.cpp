@@ -264,7 +264,7 @@ TEST_F(toolbar_buttons_test, print_shows_registered_layouts_with_their_screen) {
 }
 
 TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_focus_and_ignore_others) {
-    widgets::data_grid *found = nullptr, *other = nullptr;
+    widgets::data_grid *found = nullptr, *other = nullptr, *quiet = nullptr;
     screen_registry::add("found_list", [&](QWidget*) {
         auto* w = new QWidget;
         w->setObjectName("found_list");
@@ -272,8 +272,10 @@ TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_foc
         found = new widgets::data_grid(w);
         other = new widgets::data_grid(w);
         found->set_shows_position(true);
+        quiet = new widgets::data_grid(w);
+        quiet->setProperty("position unshown", true);
         auto* v = new QVBoxLayout(w);
-        for (QWidget* c : std::initializer_list<QWidget*>{edit, found, other}) v->addWidget(c);
+        for (QWidget* c : std::initializer_list<QWidget*>{edit, found, other, quiet}) v->addWidget(c);
         edit->setFocus();
         return w;
     });
@@ -319,6 +321,15 @@ TEST_F(toolbar_buttons_test, position_boxes_follow_a_marked_list_without_its_foc
     ASSERT_EQ(QApplication::focusWidget(), other);
     ASSERT_EQ(found->row_count(), 2);
     found->remove_row(0);
+    QApplication::processEvents();
+    EXPECT_EQ(count->text(), QStringLiteral("1"));
+    EXPECT_EQ(no->text(), QString::number(found->current_row() + 1));
+    // A grid marked to show no position moves the boxes neither with the focus nor without it.
+    quiet->fill(db::row_set({QStringLiteral("serial")}, {{4}, {5}, {6}, {7}}));
+    quiet->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), quiet);
+    quiet->set_current(3, QStringLiteral("serial"));
     QApplication::processEvents();
     EXPECT_EQ(count->text(), QStringLiteral("1"));
     EXPECT_EQ(no->text(), QString::number(found->current_row() + 1));
