@@ -470,7 +470,9 @@ std::vector<std::pair<QString, QString>> office_store::centres() {
 }
 
 std::vector<std::pair<QString, QString>> office_store::projects() {
-    QSqlQuery q = ctx_.conn->exec(QStringLiteral("SELECT projeh_code, projeh_name FROM projeh ORDER BY projeh_name"));
+    QSqlQuery q = ctx_.conn->exec(
+        QStringLiteral("SELECT projeh_code, projeh_name FROM projeh WHERE company = ? ORDER BY projeh_name"),
+        {ctx_.company});
     std::vector<std::pair<QString, QString>> out;
     while (q.next()) out.emplace_back(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
     return out;

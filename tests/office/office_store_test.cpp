@@ -363,6 +363,22 @@ TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_
     EXPECT_EQ(fixed.units, QStringList{u("توليد")});
 }
 
+TEST_P(office_store_test, the_request_lists_offer_only_the_company_s_centres_and_projects) {
+    for (const auto& [code, name, company] : {std::tuple{"P2", "برق", 1}, std::tuple{"P1", "آب", 1}, std::tuple{"X1", "جاده", 2}}) {
+        conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(code), u(name), company});
+        conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES (?, ?, ?)"),
+                    {QString::fromLatin1(code), u(name), company});
+    }
+    using pairs = std::vector<std::pair<QString, QString>>;
+    office_store mine(as(sender));
+    EXPECT_EQ(mine.projects(), (pairs{{QStringLiteral("P1"), u("آب")}, {QStringLiteral("P2"), u("برق")}}));
+    EXPECT_EQ(mine.centres(), (pairs{{QStringLiteral("P1"), u("آب")}, {QStringLiteral("P2"), u("برق")}}));
+    office_context other = as(sender);
+    other.company = 2;
+    EXPECT_EQ(office_store(other).projects(), (pairs{{QStringLiteral("X1"), u("جاده")}}));
+}
+
 ZAVLIN_BOTH_BACKENDS(office_store_test);
 
 }  // namespace
