@@ -21,7 +21,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/widgets_style.h"
-#include "platform/core/money.h"
+#include "platform/core/exact_total.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 #include "salesmgmt/screen_parts.h"
@@ -383,18 +383,15 @@ reports::report_frame::calc_job score_report_screen::prepare_calc() {
             [this, out] {
                 rows_ = *out;
                 grid(1)->bind(rows_);
-                qint64 total = 0;
-                for (int i = 0; i < rows_.record_count(); ++i) {
-                    qint64 v = 0;
-                    core::detail::fixed_from_db(rows_.value_at(i, u"amtiyaz"_s), 0, core::rounding::half_even, v);
-                    total += v;
-                }
+                // The rows' scores are added as they are and the sum alone is rounded for show.
+                core::exact_total total;
+                for (int i = 0; i < rows_.record_count(); ++i) total.add(rows_.value_at(i, u"amtiyaz"_s));
                 const QString label = kind_ == kind::factor ? u"sum_amtiyaz"_s : u"sum_amtiyaz_col"_s;
                 // With no invoice the per-invoice total reads 0; the others show empty.
                 if (kind_ == kind::factor && rows_.record_count() == 0)
                     total_label(label)->setText(u"0"_s);
                 else
-                    set_total(label, QString::number(total), u"###,###"_s);
+                    set_total(label, total.decimal_text(), u"###,###"_s);
             }};
 }
 

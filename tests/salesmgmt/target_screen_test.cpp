@@ -1091,6 +1091,34 @@ TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
     EXPECT_EQ(all.value_at(1, QStringLiteral("amtiyaz")).toLongLong(), 22);
 }
 
+// The per-invoice total adds the invoices' scores as they are and rounds only the sum for show:
+// two invoices of 2.5 points total 5, not two rounded 2s.
+TEST_P(target_screen_test, the_per_invoice_score_total_rounds_only_the_sum) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    s.layout_report_folder = folder.path();
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, char_name)"
+                               " VALUES (1, '101', 'نماينده', '', '', 1, 'ن'), (1, '10', 'خريدار', '', '', 1, 'خ')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET person = '10', by_pass = 0 WHERE serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amtiyaz = 0 WHERE serial = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, date, final, batel, by_pass, person,"
+                               " person_sale, center) VALUES (1, 2, 1, '1403/02/11', 1, 0, 0, '10', '101', ''),"
+                               " (1, 3, 1, '1403/02/12', 1, 0, 0, '10', '101', '')"));
+    conn().exec(QStringLiteral("INSERT INTO sale_book_radif (company, serial, no_sanad, radif, part, quantity, amtiyaz)"
+                               " VALUES (1, 2, 1, 1, 'A1', 2.5, 1), (1, 3, 1, 1, 'A1', 2.5, 1)"));
+    salesmgmt::score_report_screen w(s, salesmgmt::score_report_screen::kind::factor);
+    ASSERT_EQ(test_db::wait_run(&w), std::optional<bool>(true)) << prompts.errors.join(u'|').toStdString();
+    w.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1403/01/01"));
+    w.findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+    ASSERT_TRUE(w.calculate());
+    ASSERT_EQ(test_db::wait_run(&w), std::optional<bool>(true)) << prompts.errors.join(u'|').toStdString();
+    ASSERT_EQ(w.grid(1)->row_count(), 3);
+    auto* total = w.findChild<QLabel*>(QStringLiteral("sum_amtiyaz"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->text(), QStringLiteral("5"));
+}
+
 // A buyer's score is the year's points summed before the whole score is rounded, however far
 // apart his invoices' serials lie (two halves of a point make one); a code stored with a blank at
 // its end is the person's code; two rows of one person alike show once with the score of each,
