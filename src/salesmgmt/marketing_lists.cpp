@@ -67,17 +67,31 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
         check_date_on_leave(d, this);
     };
     int row = 0;
+    // A date window's two boxes stand side by side under its label.
+    auto under_label = [g, &row] {
+        QWidget* label = g->itemAtPosition(row, 0)->widget();
+        QLayoutItem* boxes = g->itemAtPosition(row, 1);
+        g->removeWidget(label);
+        g->removeItem(boxes);
+        QLayout* box = boxes->layout();
+        box->setParent(nullptr);
+        g->addWidget(label, row, 1);
+        g->addLayout(box, row + 1, 1);
+        row += 2;
+    };
     const bool book = kind == marketing_list::book;
     if (book) {
-        std::tie(date1_, date2_) = add_date_range(row++, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+        std::tie(date1_, date2_) = add_date_range(row, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
+        under_label();
         checked(date1_);
         checked(date2_);
     }
-    std::tie(date3_, date4_) = add_date_range(row++, 0,
+    std::tie(date3_, date4_) = add_date_range(row, 0,
                                               kind == marketing_list::paygir ? u"از تاريخ"_s
                                               : kind == marketing_list::daily ? u"تماس بعدي از"_s
                                                                               : u"تماس بعدي"_s,
                                               u"mdate3"_s, u"mdate4"_s);
+    under_label();
     checked(date3_);
     checked(date4_);
     auto field = [&](const QString& caption, QWidget* w) {
@@ -138,6 +152,9 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
             look.text = look.text.trimmed();
     });
     clear_button()->hide();
+    // The fields and the list stand in the window itself: the screen has no tabs.
+    filters_above_tabs(1);
+    tabs()->hide();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
@@ -259,6 +276,9 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
         if (total_columns.contains(column) && look.text.trimmed() == u"0"_s) look.text.clear();
     });
     clear_button()->hide();
+    // The fields and the list stand in the window itself: the screen has no tabs.
+    filters_above_tabs(1);
+    tabs()->hide();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
@@ -354,6 +374,9 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
         add_total(grid, u"amtiyaz"_s, u"sum_amtiyaz_col"_s);
     }
     clear_button()->hide();
+    // The fields and the list stand in the window itself: the screen has no tabs.
+    filters_above_tabs(1);
+    tabs()->hide();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
