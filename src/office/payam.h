@@ -109,6 +109,8 @@ private:
     void mark_answered(qint64 inbox, const QString& answer);
     request_panel read_panel(request_kind k) const;
     void clear_panel(request_kind k);
+    // Reads the company's projects again into the request lines' and the money request's lists.
+    void refill_projects();
 
     office_store store_;
     QTabWidget* tabs_ = nullptr;

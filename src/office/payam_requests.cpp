@@ -345,11 +345,7 @@ void payam::build_requests(QWidget* page) {
             contract_list->set_rows(contracts);
             lines->attach_drop_down(QStringLiteral("gharar"), contract_list);
             // Projects defined while the cartable is open are offered when the list next opens.
-            refill_on_drop_down(projects, current_session(), QStringLiteral("projeh"), [this, projects] {
-                std::vector<QStringList> rows;
-                for (const auto& p : store_.projects()) rows.push_back({p.first, p.second});
-                projects->set_rows(rows_of({QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}, rows));
-            });
+            refill_on_drop_down(projects, current_session(), QStringLiteral("projeh"), [this] { refill_projects(); });
             f->addRow(lines);
             f->addRow(memo(w, purchase ? "mattach_kharid" : "mattach_request", 1000));
         }
@@ -425,6 +421,23 @@ void payam::build_requests(QWidget* page) {
         if (r >= 0) open_file(this, files_->text(r, QStringLiteral("path")));
     });
     connect(send, &QPushButton::clicked, this, [this] { send_request(); });
+}
+
+void payam::refill_projects() {
+    std::vector<QStringList> values;
+    for (const auto& p : store_.projects()) values.push_back({p.first, p.second});
+    const db::row_set rows = rows_of({QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}, values);
+    // One project list serves the request lines of both panels and the money request.
+    for (auto* l : request_tabs_->findChildren<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"))) {
+        l->set_rows(rows);
+        l->reset();
+    }
+    if (auto* money = request_tabs_->findChild<widgets::lookup_combo*>(QStringLiteral("mprojeh"))) {
+        const QString shown = money->currentText();
+        const QString code = chosen_code(money);
+        money->set_rows(rows);
+        if (code.isEmpty() || !money->select_value(code)) money->setEditText(shown);
+    }
 }
 
 request_panel payam::read_panel(request_kind k) const {

@@ -260,10 +260,19 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
         EXPECT_FALSE(codes->validate(QStringLiteral("ZZ9"))) << name;
         EXPECT_EQ(codes->search_mode(), widgets::lookup_combo::search_mode::contains) << name;
     }
-    // A project defined while the cartable is open is taken once its stamp moved.
-    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name) VALUES ('P77', ?)"), {u("پروژه نو")});
+    // A project defined while the cartable is open is taken once its stamp moved, by the lines of
+    // both panels and by the money request; another company's project is not.
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('P77', ?, 1), ('P88', ?, 2)"),
+                {u("پروژه نو"), u("پروژه ديگر")});
     update_tables_status(conn(), QStringLiteral("projeh"), 1);
-    EXPECT_TRUE(lines->findChild<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"))->validate(QStringLiteral("P77")));
+    auto* project_list = lines->findChild<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"));
+    EXPECT_TRUE(project_list->validate(QStringLiteral("P77")));
+    EXPECT_FALSE(project_list->validate(QStringLiteral("P88")));
+    auto* money_projects = field<widgets::lookup_combo>(cartable, "mprojeh");
+    ASSERT_EQ(money_projects->rows().record_count(), 1);
+    EXPECT_EQ(money_projects->rows().text_at(0, QStringLiteral("projeh_code")).trimmed(), QStringLiteral("P77"));
+    auto* purchase_lines = field<widgets::data_grid>(cartable, "SSDBGrid_list_kharid");
+    EXPECT_EQ(purchase_lines->findChild<widgets::grid_drop_down*>(QStringLiteral("projeh_DropDown"))->rows().record_count(), 1);
     lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
     field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
     cartable.request_grid()->add_picked({receiver}, true);
