@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/widgets/button_pictures.h"
+
 namespace office {
 
 message_view::message_view(QWidget* parent) : QDialog(parent) {
@@ -30,8 +32,12 @@ message_view::message_view(QWidget* parent) : QDialog(parent) {
     fl->addWidget(label_);
     v->addWidget(frame, 1);
     auto* buttons = new QHBoxLayout;
+    // The letter picture and the decoration stand beside the buttons; neither does anything.
+    buttons->addWidget(widgets::list_button(this, "image_nameh", {"automation", 10}, QString()));
+    buttons->addWidget(widgets::picture_label(this, "Image1", widgets::picture::decoration));
     auto* play = new QPushButton(QStringLiteral("پخش صدا"), this);
     play->setObjectName(QStringLiteral("play"));
+    widgets::show_list_picture(play, {"record", 4});
     auto* close = new QPushButton(QStringLiteral("خروج / انصراف"), this);
     close->setObjectName(QStringLiteral("ansaraf"));
     buttons->addWidget(play);
