@@ -64,10 +64,9 @@ void check_goods_request(const office_context& ctx, const goods_request& r, cons
                          const std::vector<referral_row>& rows) {
     const QString unit_box = r.purchase ? QStringLiteral("vahead_kharid") : QStringLiteral("vahead_REQUEST");
     const QString person_box = r.purchase ? QStringLiteral("person_list_kharid") : QStringLiteral("person_list_vahead");
-    const QString grid = r.purchase ? QStringLiteral("SSDBGrid_list_kharid") : QStringLiteral("SSDBGrid_list_request");
     if (r.unit.trimmed().isEmpty()) throw refusal(u(" واحد درخواست کننده وارد نشده است "), unit_box);
     if (r.person.trimmed().isEmpty()) throw refusal(u(" شخص درخواست کننده وارد نشده است "), person_box);
-    const line_rules need = required_fields(ctx, r.purchase);
+    const line_rules& need = r.required;
     const QString cr = QStringLiteral("\r");
     int counted = 0;
     for (size_t i = 0; i < r.lines.size(); ++i) {
@@ -78,25 +77,24 @@ void check_goods_request(const office_context& ctx, const goods_request& r, cons
         if (ctx.conn->scalar(QStringLiteral("SELECT COUNT(*) FROM stock_part WHERE company = ? AND number = ?"),
                              {ctx.company, l.part.trimmed()})
                 .toInt() == 0)
-            throw refusal(head + cr + u(" كالا بطور صحيح وارد نشده است . "), grid);
+            throw refusal(head + cr + u(" كالا بطور صحيح وارد نشده است . "));
         if (need.centre && l.center.trimmed().isEmpty())
-            throw refusal(head + cr + cr + u(" مركز وارد نشده است مشخص نمودن مركز الزامي ميباشد "), grid);
+            throw refusal(head + cr + cr + u(" مركز وارد نشده است مشخص نمودن مركز الزامي ميباشد "));
         if (need.project && l.projeh.trimmed().isEmpty())
-            throw refusal(head + cr + cr + u(" پروژه وارد نشده است مشخص نمودن پروژه الزامي ميباشد "), grid);
+            throw refusal(head + cr + cr + u(" پروژه وارد نشده است مشخص نمودن پروژه الزامي ميباشد "));
         if (need.contract && l.gharar.trimmed().isEmpty())
-            throw refusal(head + cr + cr + u(" قرارداد وارد نشده است مشخص نمودن قرارداد الزامي ميباشد "), grid);
+            throw refusal(head + cr + cr + u(" قرارداد وارد نشده است مشخص نمودن قرارداد الزامي ميباشد "));
         if (!l.gharar.trimmed().isEmpty() &&
             ctx.conn->scalar(QStringLiteral("SELECT COUNT(*) FROM gharar_sanad WHERE company = ? AND number = ?"),
                              {ctx.company, l.gharar.trimmed()})
                     .toInt() == 0)
-            throw refusal(head + cr + u(" شماره قرارداد ثبت نشده ميباشد . "), grid);
+            throw refusal(head + cr + u(" شماره قرارداد ثبت نشده ميباشد . "));
         if (panel_number(l.quantity) == 0 && line_quantity(l.quantity).is_zero())
-            throw refusal(head + cr + u(" تعداد درخواست وارد نشده است . "), grid);
+            throw refusal(head + cr + u(" تعداد درخواست وارد نشده است . "));
     }
     if (counted == 0)
         throw refusal(r.purchase ? u(" كالايي وارد نشده است ") + cr + cr + u(" ثبت امكان پذير نيست  ")
-                                 : u(" كالايي وارد نشده است .... ثبت امكان پذير نيست  "),
-                      grid);
+                                 : u(" كالايي وارد نشده است .... ثبت امكان پذير نيست  "));
     if (r.purchase) {
         if (subject.trimmed().isEmpty())
             throw refusal(u(" موضوع وارد نشده است ") + cr + cr + u(" ثبت امكان پذير نيست "), QStringLiteral("mmozoh_nameh"));

@@ -17,11 +17,18 @@ struct request_line {
     QString part{}, quantity{}, center{}, projeh{}, gharar{}, description{};
 };
 
+// The item codes and names, and whether centre, project and contract are required on every line.
+struct line_rules {
+    bool centre = false, project = false, contract = false;
+};
+line_rules required_fields(const office_context& ctx, bool purchase);
+
 struct goods_request {
     bool purchase = false;  // a purchase request; otherwise a goods request
     QString unit, person;   // requesting unit and person
     std::vector<request_line> lines;
     QString description;
+    line_rules required;  // as read when the screen opened
 };
 
 // The lists of a panel: with the user's active control row only its unit and person (chosen);
@@ -32,13 +39,8 @@ struct requester_lists {
 };
 requester_lists requesters(const office_context& ctx, bool purchase);
 
-// The item codes and names, and whether centre, project and contract are required on every line.
-struct line_rules {
-    bool centre = false, project = false, contract = false;
-};
-line_rules required_fields(const office_context& ctx, bool purchase);
-
-// The checks of the panel and its lines, then of the subject and recipients; throws refusal.
+// The checks of the panel and its lines (by the required fields the request carries), then of
+// the subject and recipients; throws refusal. A line's refusal names no box to focus.
 void check_goods_request(const office_context& ctx, const goods_request& r, const QString& subject,
                          const std::vector<referral_row>& rows);
 

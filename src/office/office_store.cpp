@@ -489,14 +489,12 @@ db::row_set office_store::contracts() {
         {ctx_.company});
 }
 
-std::vector<QStringList> office_store::stock_items() {
-    QSqlQuery q = ctx_.conn->exec(
-        QStringLiteral("SELECT number, name, unit FROM stock_part WHERE company = ? AND active = 1 AND khadamat = 0 AND "
+db::row_set office_store::stock_items() {
+    return ctx_.conn->query(
+        QStringLiteral("SELECT TRIM(number) AS number, TRIM(name) AS name, TRIM(unit) AS unit, quantity, f_quantity, "
+                       "tabag, band FROM stock_part WHERE company = ? AND active = 1 AND khadamat = 0 AND "
                        "active_stock = 1 ORDER BY number"),
         {ctx_.company});
-    std::vector<QStringList> out;
-    while (q.next()) out.push_back({q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});
-    return out;
 }
 
 QString office_store::notice_board() {

@@ -172,8 +172,9 @@ public:
     // The final contracts by number: number, date, person, mozoh and the party's name
     // (person_name: family, name and title joined by single blanks).
     db::row_set contracts();
-    // The company's active stock items (number, name, unit), by number.
-    std::vector<QStringList> stock_items();
+    // The company's active stock items by number: number, name and unit (trimmed), the stock
+    // and the final stock (quantity, f_quantity), class and shelf (tabag, band).
+    db::row_set stock_items();
     // The company's notice-board text.
     QString notice_board();
     // The weekday of the fiscal year's first day (1 Saturday to 7 Friday).

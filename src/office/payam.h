@@ -7,10 +7,12 @@
 // through the screen registry; a review screen not built yet shows the standard notice.
 
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "library/cartable_link.h"
+#include "office/goods_request.h"
 #include "office/office_store.h"
 #include "office/request_rules.h"
 #include "shell/toolbar_screen.h"
@@ -111,6 +113,9 @@ private:
     void clear_panel(request_kind k);
     // Reads the company's projects again into the request lines' and the money request's lists.
     void refill_projects();
+    // Runs the checks of a send; the referral grid then stands on its first row, or on the row
+    // without a recipient that refused the send.
+    void walk_recipients(const std::vector<referral_row>& rows, const std::function<void()>& check);
 
     office_store store_;
     QTabWidget* tabs_ = nullptr;
@@ -132,6 +137,8 @@ private:
     referral_grid* request_grid_ = nullptr;
     widgets::data_grid* files_ = nullptr;
     std::optional<automation_profile> profile_;
+    // The fields every goods (0) and purchase (1) request line requires, read at opening.
+    line_rules required_[2];
 
     // Calendar.
     widgets::data_grid* calendar_ = nullptr;

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -60,6 +62,16 @@ QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bo
     // A list that takes no typing changes only by its drop-down and arrow keys.
     if (!editable) widgets::drop_typed_keys(c);
     return c;
+}
+
+// A list box whose drop-down shows its entries as one column under a caption.
+void caption_list(QComboBox* box, const QString& caption) {
+    auto* view = new QTreeView(box);
+    view->setRootIsDecorated(false);
+    view->setItemsExpandable(false);
+    view->setUniformRowHeights(true);
+    box->setView(view);
+    if (auto* items = qobject_cast<QStandardItemModel*>(box->model())) items->setHorizontalHeaderLabels({caption});
 }
 
 // A description box; with a limit it takes no more than `max` characters, as a line box would.
@@ -255,7 +267,8 @@ void payam::build_requests(QWidget* page) {
                              "magsat_vam", "mmoney"})
         if (auto* box = request_tabs_->findChild<QLineEdit*>(QString::fromLatin1(name))) filter_number_keys(box);
     {  // 6 goods and 7 purchase: a document of the warehouse or the purchase side with its lines
-        std::vector<QStringList> items, centre_rows, project_rows;
+        db::row_set items;
+        std::vector<QStringList> centre_rows, project_rows;
         guarded(this, QStringLiteral("load"), [&] {
             items = store_.stock_items();
             for (const auto& c : store_.centres()) centre_rows.push_back({c.first, c.second});
@@ -265,9 +278,14 @@ void payam::build_requests(QWidget* page) {
             QFormLayout* f = panel(purchase ? u("درخواست خريد ") : u("درخواست کالا"));
             QWidget* w = f->parentWidget();
             requester_lists who;
-            guarded(this, QStringLiteral("load"), [&] { who = requesters(store_.context(), purchase); });
+            guarded(this, QStringLiteral("load"), [&] {
+                who = requesters(store_.context(), purchase);
+                required_[purchase ? 1 : 0] = required_fields(store_.context(), purchase);
+            });
             QComboBox* unit = combo(w, purchase ? "vahead_kharid" : "vahead_REQUEST", who.units);
             QComboBox* person = combo(w, purchase ? "person_list_kharid" : "person_list_vahead", who.persons);
+            caption_list(unit, u("نام واحد"));
+            caption_list(person, u("نام شخص"));
             if (who.fixed) {
                 unit->setCurrentIndex(1);
                 person->setCurrentIndex(1);
@@ -288,15 +306,19 @@ void payam::build_requests(QWidget* page) {
                                   [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
             lines->set_allow_add_new(true);
             lines->set_allow_delete(true);
-            const QStringList item_columns{QStringLiteral("number"), QStringLiteral("name"), QStringLiteral("unit")};
             auto item_list = [&](const char* name, const QString& value) {
                 auto* l = new widgets::grid_drop_down(lines);
                 l->setObjectName(QString::fromLatin1(name));
+                const QString stock = QStringLiteral("###,###.##");
                 l->set_columns({widgets::make_column("number", "كد كالا", 90),
                                 widgets::make_column("name", "نام كالا", 180),
-                                widgets::make_column("unit", "واحد کالا", 70)});
+                                widgets::make_column("unit", "واحد کالا", 70),
+                                widgets::make_column("quantity", "موجودي", 80).with_format(stock),
+                                widgets::make_column("f_quantity", "موجودي قطعي", 80).with_format(stock),
+                                widgets::make_column("tabag", QString(), 60, false),
+                                widgets::make_column("band", QString(), 60, false)});
                 l->set_value_column(value);
-                l->set_rows(rows_of(item_columns, items));
+                l->set_rows(items);
                 return l;
             };
             widgets::grid_drop_down* by_number = item_list("SSDBDropDown1", QStringLiteral("number"));
@@ -316,8 +338,11 @@ void payam::build_requests(QWidget* page) {
                     if (lines->current_row() >= 0) lines->set_text(lines->current_row(), QString::fromLatin1(column), QString());
                 };
             };
-            require_in_list(by_number, QStringLiteral("number"), this, fill_item(by_number), clear_cell("part_name"));
-            require_in_list(by_name, QStringLiteral("name"), this, fill_item(by_name), clear_cell("part"));
+            // An item the list does not hold is refused without a message and empties the twin cell.
+            require_in_list(by_number, QStringLiteral("number"), this, fill_item(by_number), clear_cell("part_name"), {},
+                            clear_cell("part_name"));
+            require_in_list(by_name, QStringLiteral("name"), this, fill_item(by_name), clear_cell("part"), {},
+                            clear_cell("part"));
             auto code_list = [&](const char* name, const char* code, const char* text, const char* caption,
                                  const std::vector<QStringList>& values) {
                 auto* l = new widgets::grid_drop_down(lines);
@@ -342,6 +367,7 @@ void payam::build_requests(QWidget* page) {
             contract_list->setObjectName(QStringLiteral("gharar_DropDown"));
             contract_list->set_columns(contract_columns());
             contract_list->set_value_column(QStringLiteral("number"));
+            contract_list->set_search_mode(widgets::lookup_combo::search_mode::none);
             contract_list->set_rows(contracts);
             lines->attach_drop_down(QStringLiteral("gharar"), contract_list);
             // Projects defined while the cartable is open are offered when the list next opens.
@@ -361,7 +387,8 @@ void payam::build_requests(QWidget* page) {
         box->addItem(QString());
         box->addItems(store_.standard_texts(2));
     });
-    require_in_list(subject_, this);
+    // A subject is empty or the entry last picked from the list.
+    require_current_item(subject_, this);
     filter_items_on_f9(subject_);
     // The list button beside the subject opens the letter-subject editor for a user who holds
     // its right; the drop-down keeps the subjects it was filled with.
@@ -388,6 +415,16 @@ void payam::build_requests(QWidget* page) {
     request_grid_ = new referral_grid(true, page);
     request_grid_->setObjectName(QStringLiteral("SSDBGrid_nameh"));
     request_grid_->set_lists(recipients, actions);
+    request_grid_->fit_recipient_list();
+    // The action list opens as wide as the action column while the leave, general or mission
+    // panel is in front; on the other panels it keeps the width it had.
+    connect(request_grid_->action_list(), &widgets::grid_drop_down::opened, this, [this] {
+        const int tab = request_tabs_->currentIndex();
+        if (tab < 0 || tab >= int(std::size(tab_kinds))) return;
+        const request_kind k = tab_kinds[tab];
+        if (k == request_kind::leave || k == request_kind::general || k == request_kind::mission)
+            request_grid_->action_list()->set_column_widths(request_grid_->column(QStringLiteral("aghdam")).width);
+    });
     grids->addWidget(request_grid_, 2);
     files_ = new widgets::data_grid(page);
     files_->setObjectName(QStringLiteral("SSDBGrid6"));
@@ -516,6 +553,22 @@ void payam::clear_panel(request_kind k) {
     for (auto* t : w->findChildren<QTextEdit*>()) t->clear();
 }
 
+void payam::walk_recipients(const std::vector<referral_row>& rows, const std::function<void()>& check) {
+    try {
+        check();
+    } catch (const refusal& r) {
+        // A row without a recipient: the grid stays on it.
+        if (r.message() == blank_recipient_message())
+            for (size_t i = 0; i < rows.size(); ++i)
+                if (rows[i].recipient.trimmed().isEmpty()) {
+                    request_grid_->set_current(int(i), QStringLiteral("arja"));
+                    break;
+                }
+        throw;
+    }
+    if (request_grid_->row_count() > 0) request_grid_->set_current(0, QStringLiteral("arja"));
+}
+
 void payam::send_request() {
     const int tab = request_tabs_->currentIndex();
     if (tab < 0 || tab >= int(std::size(tab_kinds))) return;
@@ -546,8 +599,9 @@ void payam::send_request() {
             }
             r.description = w->findChild<QTextEdit*>(purchase ? QStringLiteral("mattach_kharid") : QStringLiteral("mattach_request"))
                                 ->toPlainText();
+            r.required = required_[purchase ? 1 : 0];
             const auto rows = request_grid_->rows();
-            check_goods_request(store_.context(), r, subject_->currentText(), rows);
+            walk_recipients(rows, [&] { check_goods_request(store_.context(), r, subject_->currentText(), rows); });
             if (!active_prompts().yes_no(this, u(" آيا شما مطمئن هستيد ..... ادامه "))) return;
             send_goods_request(store_.context(), r, subject_->currentText(), rows);
             lines->clear_rows();
@@ -558,7 +612,7 @@ void payam::send_request() {
         const request_panel panel = read_panel(k);
         check_request(panel);
         const auto rows = request_grid_->rows();
-        check_request_sheet(k, subject_->currentText(), rows);
+        walk_recipients(rows, [&] { check_request_sheet(k, subject_->currentText(), rows); });
         std::vector<attached_file> files;
         for (int r = 0; r < files_->row_count(); ++r) {
             const QString path = files_->text(r, QStringLiteral("path")).trimmed();

@@ -23,7 +23,7 @@ db::row_set one_column(const QString& name, const QStringList& values) {
 referral_grid::referral_grid(bool recipient_first, QWidget* parent)
     : widgets::data_grid(parent), recipient_first_(recipient_first) {
     std::vector<widgets::grid_column> cols;
-    const auto priority = widgets::make_column("olaviat", "الويت", 80);
+    const auto priority = widgets::make_column("olaviat", "الويت", 80).with_max_length(20);
     const auto arja = widgets::make_column("arja", "گيرنده", 160);
     const auto aghdam = widgets::make_column("aghdam", "اقدام", 260);
     if (recipient_first)
@@ -54,7 +54,6 @@ referral_grid::referral_grid(bool recipient_first, QWidget* parent)
     olaviat_list_->set_value_column(QStringLiteral("olaviat"));
     olaviat_list_->set_rows(one_column(QStringLiteral("olaviat"), {normal_priority(), urgent_priority()}));
     attach_drop_down(QStringLiteral("olaviat"), olaviat_list_);
-    require_in_list(olaviat_list_, QStringLiteral("olaviat"), this);
 }
 
 void referral_grid::set_lists(const std::vector<recipient>& recipients, const QStringList& actions) {
@@ -96,6 +95,11 @@ void referral_grid::add_picked(const QStringList& names, bool listed_only) {
             add_row(cells);
         }
     }
+}
+
+void referral_grid::fit_recipient_list() {
+    connect(arja_list_, &widgets::grid_drop_down::opened, this,
+            [this] { arja_list_->set_column_widths(column(QStringLiteral("arja")).width); });
 }
 
 QStringList pick_recipients(QWidget* owner) {

@@ -32,6 +32,11 @@ public:
     // `listed_only`, a name the recipient list does not hold is left out.
     void add_picked(const QStringList& names, bool listed_only);
 
+    // From now on the recipient list opens with both its columns as wide as the recipient column.
+    void fit_recipient_list();
+    widgets::grid_drop_down* recipient_list() const { return arja_list_; }
+    widgets::grid_drop_down* action_list() const { return aghdam_list_; }
+
 private:
     bool recipient_first_;
     std::vector<recipient> recipients_;

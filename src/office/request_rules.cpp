@@ -168,7 +168,11 @@ void check_request_sheet(request_kind k, const QString& subject, const std::vect
                            : u(" گيرنده مشخص نشده است ....  ثبت امكان پذير نيست "),
                       QStringLiteral("SSDBGrid_nameh"));
     for (const referral_row& r : rows)
-        if (r.recipient.trimmed().isEmpty()) throw refusal(u(" گيرنده مشخص نشده است "));
+        if (r.recipient.trimmed().isEmpty()) throw refusal(blank_recipient_message());
+}
+
+QString blank_recipient_message() {
+    return u(" گيرنده مشخص نشده است ");
 }
 
 namespace {

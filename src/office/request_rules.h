@@ -38,6 +38,8 @@ QString no_profile_message();
 void check_request(const request_panel& p);
 // The subject and recipient checks of the request sheet (the loan's wording differs).
 void check_request_sheet(request_kind k, const QString& subject, const std::vector<referral_row>& rows);
+// The refusal of a referral row without a recipient, which names no box to focus.
+QString blank_recipient_message();
 // The request text as stored with the work item, and as the confirmation shows it.
 QString request_text(const request_panel& p, const QString& user_name);
 QString confirmation_text(const request_panel& p, const QString& user_name);

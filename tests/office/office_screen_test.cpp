@@ -333,6 +333,112 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("mahal = ?"), {receiver}), 2);
 }
 
+// The goods panel's lines: the item lists show the stock of each item, an item the list lacks
+// is refused without a message and empties the twin cell; the required fields are those of the
+// opening; the referral grid stands on a row without recipient, else on its first row; its
+// lists open as wide as their columns, the actions only on the panels that say so; a typed
+// priority stands.
+TEST_P(office_screen_test, the_goods_lines_and_the_referral_grid_of_the_request_sheet) {
+    conn().exec(QStringLiteral("UPDATE stock_part SET quantity = 1234.5, f_quantity = 7, tabag = 'T1', band = 'B2'"));
+    office::payam cartable;
+    // Settings changed after the opening rule only the next opening.
+    conn().exec(QStringLiteral("UPDATE stock_setup SET alzam_center_request = 1"));
+    cartable.request_tabs()->setCurrentIndex(6);
+    auto* lines = field<widgets::data_grid>(cartable, "SSDBGrid_list_request");
+    auto* by_number = lines->findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    auto* by_name = lines->findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown2"));
+    ASSERT_TRUE(by_number && by_name);
+    for (auto* list : {by_number, by_name}) {
+        ASSERT_EQ(list->rows().record_count(), 1);
+        EXPECT_DOUBLE_EQ(list->rows().value_at(0, QStringLiteral("quantity")).toDouble(), 1234.5);
+        EXPECT_DOUBLE_EQ(list->rows().value_at(0, QStringLiteral("f_quantity")).toDouble(), 7);
+        EXPECT_EQ(list->rows().text_at(0, QStringLiteral("band")).trimmed(), QStringLiteral("B2"));
+        EXPECT_EQ(list->list().data(list->list().index(0, list->rows().column_index(QStringLiteral("quantity"))), Qt::DisplayRole).toString(),
+                  QStringLiteral("1,234.5"));
+    }
+    lines->add_row({QStringLiteral("100"), u("پيچ"), QStringLiteral("4"), {}, {}, {}, {}});
+    lines->set_current(0, QStringLiteral("part"));
+    const auto shown = said.messages.size();
+    struct typed {
+        widgets::grid_drop_down* list;
+        const char* text;
+        bool taken;
+        const char* part;
+        const char* name;
+    };
+    for (const typed& c : {typed{by_number, "999", false, "100", ""}, typed{by_number, " 100 ", true, "100", "پيچ"},
+                           typed{by_name, "مهره", false, "", "پيچ"}, typed{by_name, "پيچ", true, "100", "پيچ"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.list->validate(u(c.text)), c.taken);
+        EXPECT_EQ(lines->text(0, QStringLiteral("part")), u(c.part));
+        EXPECT_EQ(lines->text(0, QStringLiteral("part_name")), u(c.name));
+        EXPECT_EQ(c.list->position(), 0);
+    }
+    EXPECT_EQ(said.messages.size(), shown);  // refused without a message
+
+    auto* grid = cartable.request_grid();
+    grid->add_row({receiver, QString(), QString()});
+    grid->add_row({QStringLiteral("  "), QString(), QString()});
+    grid->add_row({receiver, QString(), QString()});
+    grid->set_current(2, QStringLiteral("arja"));
+    field<QComboBox>(cartable, "vahead_REQUEST")->addItem(u("انبار"));
+    field<QComboBox>(cartable, "vahead_REQUEST")->setCurrentText(u("انبار"));
+    field<QComboBox>(cartable, "person_list_vahead")->setCurrentText(u("انباردار"));
+    field<QComboBox>(cartable, "mmozoh_nameh")->setCurrentText(u("گزارش ماهانه"));
+    cartable.send_request();
+    EXPECT_EQ(said.messages.last(), u(" گيرنده مشخص نشده است "));
+    EXPECT_EQ(grid->current_row(), 1);
+    grid->set_text(1, QStringLiteral("arja"), receiver);
+    // A typed priority is no choice from the list but stands as typed.
+    EXPECT_TRUE(grid->findChild<widgets::grid_drop_down*>(QStringLiteral("olaviat_DropDown"))->validate(u("خيلي فوري")));
+    grid->set_text(1, QStringLiteral("olaviat"), u("خيلي فوري"));
+    said.answers = {false};
+    cartable.send_request();
+    EXPECT_EQ(grid->current_row(), 0);
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request")), 0);
+    cartable.send_request();  // no centre, as the settings of the opening allowed
+    EXPECT_EQ(said.notices.last(), u(" ارسال شد "));
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_request_radif"), QStringLiteral("part = '100' AND center = ''")), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("olaviat = ?"), {u("خيلي فوري")}), 1);
+
+    grid->add_row({receiver, QString(), QString()});
+    grid->set_column_width(QStringLiteral("arja"), 210);
+    grid->set_column_width(QStringLiteral("aghdam"), 300);
+    auto widths = [](widgets::grid_drop_down* list) {
+        std::vector<int> out;
+        for (const auto& c : list->list().columns()) out.push_back(c.width);
+        return out;
+    };
+    emit grid->recipient_list()->opened();
+    EXPECT_EQ(widths(grid->recipient_list()), (std::vector<int>{210, 210}));
+    for (const auto& [tab, width] : {std::pair{1, 260}, std::pair{6, 260}, std::pair{3, 300}}) {
+        cartable.request_tabs()->setCurrentIndex(tab);
+        emit grid->action_list()->opened();
+        EXPECT_EQ(widths(grid->action_list()), std::vector<int>{width}) << tab;
+    }
+}
+
+// The subject passes only as the entry last picked from its list; an empty one may be left.
+TEST_P(office_screen_test, the_request_subject_passes_only_as_the_entry_last_picked) {
+    office::payam cartable;
+    auto* subject = field<QComboBox>(cartable, "mmozoh_nameh");
+    const int picked = subject->findText(u("گزارش ماهانه"));
+    ASSERT_GT(picked, 0);
+    auto leave = [subject] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(subject->lineEdit(), &out);
+    };
+    const auto shown = said.messages.size();
+    subject->setCurrentIndex(0);
+    leave();
+    subject->setEditText(u("گزارش ماهانه"));
+    leave();
+    EXPECT_EQ(said.messages.size(), shown + 1);
+    subject->setCurrentIndex(picked);
+    leave();
+    EXPECT_EQ(said.messages.size(), shown + 1);
+}
+
 // The picker reads the user's saved layout of its first list into both lists, and writes none.
 TEST_P(office_screen_test, the_recipient_picker_reads_its_saved_layout_into_both_lists) {
     QTemporaryDir folder;
@@ -843,7 +949,7 @@ TEST_P(office_screen_test, the_cartable_tabs_show_pictures_with_their_names_as_t
 // the request text quotes the amount stored.
 TEST_P(office_screen_test, the_money_amount_is_shown_rounded_and_grouped_once_left_and_the_text_quotes_it) {
     conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('C1', ?, 1)"), {u("تهران")});
-    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name) VALUES ('P9', ?)"), {u("برج")});
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('P9', ?, 1)"), {u("برج")});
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, family, laghab, company) VALUES ('7', ?, ?, ?, 1)"),
                 {u("علي"), u("كريمي"), u("مهندس")});
     for (const char* number : {"Q-6", "Q-5", "Q-7"})

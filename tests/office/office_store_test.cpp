@@ -303,6 +303,15 @@ TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_
     const std::vector<referral_row> rows{{{}, receiver, {}}};
     EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }),
               u("خطا در خط 3\r كالا بطور صحيح وارد نشده است . "));
+    // A line's refusal, like the one of a request without lines, leaves the focus where it is.
+    for (const goods_request& refused : {r, goods_request{false, r.unit, r.person, {}, {}, {}}}) {
+        try {
+            check_goods_request(me, refused, u("کالا"), rows);
+            ADD_FAILURE() << "not refused";
+        } catch (const refusal& e) {
+            EXPECT_EQ(e.focus(), QString()) << e.message().toStdString();
+        }
+    }
     r.lines[2].part = QStringLiteral("100");
     r.lines[2].quantity = QStringLiteral("0");
     EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("کالا"), rows); }),
@@ -340,6 +349,7 @@ TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_
     // The purchase side: a centre the settings require, and its own wording without a line.
     conn().exec(QStringLiteral("UPDATE kharid_setup SET alzam_center_request = 1"));
     r.purchase = true;
+    r.required = required_fields(me, true);
     r.person = u("کارپرداز");
     EXPECT_EQ(refusal_of([&] { check_goods_request(me, r, u("خريد"), rows); }),
               u("خطا در خط 1\r\r مركز وارد نشده است مشخص نمودن مركز الزامي ميباشد "));

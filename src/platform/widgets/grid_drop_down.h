@@ -29,6 +29,12 @@ public:
     row_set_model& list() { return *model_; }
 
     void set_columns(std::vector<grid_column> columns) { model_->set_columns(std::move(columns)); }
+    // Every described column of the list takes the width (an opened list: as wide as its cell).
+    void set_column_widths(int width) {
+        std::vector<grid_column> columns = model_->columns();
+        for (grid_column& c : columns) c.width = width;
+        model_->set_columns(std::move(columns));
+    }
     void set_value_column(const QString& name) { value_column_ = name; }
     QString value_column() const { return value_column_; }
     void set_search_mode(lookup_combo::search_mode m) { mode_ = m; }

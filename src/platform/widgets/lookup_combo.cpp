@@ -178,6 +178,7 @@ int lookup_combo::search(const QString& typed) {
 }
 
 void lookup_combo::on_typed(const QString& text) {
+    if (mode_ == search_mode::none) return;
     if (mode_ != search_mode::narrow) {
         search(text);
         return;
@@ -257,6 +258,7 @@ void lookup_combo::showPopup() {
     if (locked_) return;
     const QString text = lineEdit()->text();
     emit opened();
+    apply_columns();  // as the handlers of the opening left the columns
     popup_open_ = true;
     QComboBox::showPopup();
     keep_popup_on_screen();

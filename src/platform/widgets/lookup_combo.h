@@ -22,7 +22,8 @@ namespace widgets {
 class lookup_combo : public QComboBox {
     Q_OBJECT
 public:
-    enum class search_mode { begins_with, contains, narrow };
+    // `none`: typing leaves the list where it stands.
+    enum class search_mode { begins_with, contains, narrow, none };
 
     explicit lookup_combo(QWidget* parent = nullptr);
 

@@ -52,6 +52,8 @@ TEST(widgets_lookup_combo, typing_jumps_to_the_first_matching_row_and_keeps_the_
         {"9", lookup_combo::search_mode::begins_with, "number", 0},  // none: back to the first row
         {"گوشتی", lookup_combo::search_mode::contains, "name", 2},
         {"مهره", lookup_combo::search_mode::begins_with, "name", 1},
+        {"102", lookup_combo::search_mode::none, "number", -1},  // no type-ahead: the list stays
+        {"9", lookup_combo::search_mode::none, "number", -1},
     };
     for (const row& c : cases) {
         lookup_combo combo;
