@@ -257,8 +257,14 @@ void lookup_combo::wheelEvent(QWheelEvent* e) {
 void lookup_combo::showPopup() {
     if (locked_) return;
     const QString text = lineEdit()->text();
+    // A handler of the opening that read the rows again or changed the columns' widths has the
+    // list show them as described.
+    bool reset = false;
+    const QMetaObject::Connection watch =
+        connect(model_, &QAbstractItemModel::modelReset, this, [&reset] { reset = true; });
     emit opened();
-    apply_columns();  // as the handlers of the opening left the columns
+    disconnect(watch);
+    if (reset) apply_columns();
     popup_open_ = true;
     QComboBox::showPopup();
     keep_popup_on_screen();
