@@ -154,7 +154,6 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
     clear_button()->hide();
     // The fields and the list stand in the window itself: the screen has no tabs.
     filters_above_tabs(1);
-    tabs()->hide();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
@@ -278,7 +277,6 @@ marketing_analysis_screen::marketing_analysis_screen(session_state& s, bool mont
     clear_button()->hide();
     // The fields and the list stand in the window itself: the screen has no tabs.
     filters_above_tabs(1);
-    tabs()->hide();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
@@ -376,7 +374,6 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
     clear_button()->hide();
     // The fields and the list stand in the window itself: the screen has no tabs.
     filters_above_tabs(1);
-    tabs()->hide();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
