@@ -64,10 +64,10 @@ struct sql_parts {
     QString text(const QString& alias, const QString& n) const {
         return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n));
     }
-    QString name(const QString& alias, bool trim_whole = true) const {
-        const QString joined = u"%1 || ' ' || %2 || ' ' || %3"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
-                                                                     text(alias, u"laghab"_s));
-        return trim_whole ? u"TRIM("_s + joined + u')' : joined;
+    // A person's name: the family, the name and the title, each trimmed, joined by one blank.
+    QString name(const QString& alias) const {
+        return u"%1 || ' ' || %2 || ' ' || %3"_s.arg(text(alias, u"family"_s), text(alias, u"name"_s),
+                                                     text(alias, u"laghab"_s));
     }
     // A person row of the company by its code.
     QString person_join(const QString& alias, const QString& code) const {
@@ -90,10 +90,11 @@ struct sql_parts {
         return u" LEFT JOIN %1 p ON p.%2 = s.%2 AND p.%3 = sr.%4"_s.arg(q(u"stock_part"_s), q(u"company"_s),
                                                                         q(u"number"_s), q(u"part"_s));
     }
+    // The buyer's identity columns as stored (NULL where the code has no person row).
     QString identity(const QString& alias) const {
         QStringList out;
         for (const char* col : {"ostan", "city", "address", "economy", "shenaseh"})
-            out << text(alias, QString::fromLatin1(col)) + u" AS "_s + QString::fromLatin1(col);
+            out << alias + u'.' + q(QString::fromLatin1(col)) + u" AS "_s + QString::fromLatin1(col);
         return out.join(u", "_s);
     }
 };
@@ -244,7 +245,8 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
                       u"sum_arzesh, %1s.sum_arzesh1 AS sum_arzesh1, %1s.sum_arzesh2 AS sum_arzesh2, %1s.sum_amount AS "
                       u"sum_amount, %1s.sum_amount_f AS sum_amount_f, %1(s.sum_takhfif + s.sum_takhfif_s) AS "
                       u"sum_takhfif, %2 AS person_name, %3 AS person_sale_name, %4 AS center_name, %5")
-                .arg(m, p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s), p.identity(u"f"_s));
+                .arg(m, p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s),
+                     p.identity(u"f"_s));
         (returns ? out.return_invoices : out.invoices) = invoices_with_lines(c, from, invoice_columns);
         // Per item: the amount net of the line discounts, the discounts together.
         const db::row_set items =
@@ -269,7 +271,7 @@ vat_result run_sale_vat(db::connection& c, int company, const frame_filters& f) 
                    });
         QStringList names{p.name(u"t"_s)}, read_columns{u"family"_s, u"name"_s, u"laghab"_s};
         for (const char* column : {"ostan", "city", "address", "economy", "shenaseh"}) {
-            names << p.text(u"t"_s, QString::fromLatin1(column));
+            names << u"t."_s + p.q(QString::fromLatin1(column));
             read_columns << QString::fromLatin1(column);
         }
         const db::row_set buyers =
@@ -511,7 +513,7 @@ std::optional<vat_result> kharid_vat_in_parts(db::connection& c, int company, co
     std::vector<whole_part> item_parts(db::year_slices, whole_part::of({0, 1, 2, 3, 4, 5}, false));
     // The invoices that have lines, by their row numbers: a part's lines come invoice by invoice.
     std::vector<std::vector<qint64>> with_lines(db::year_slices);
-    const auto persons_read = code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)});
+    const auto persons_read = code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s)});
     const auto centres_read =
         code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)});
     db::each_row_in_slices(
@@ -660,7 +662,7 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
                   u"SELECT s.{serial}, s.{factor}, s.{date}, s.{person}, s.{person_sale}, s.sum_arzesh, "
                   u"s.sum_arzesh1, s.sum_arzesh2, s.sum_amount, s.sum_amount_f, s.sum_sayer AS sum_takhfif, %1 AS "
                   u"person_name, %2 AS person_sale_name, %3 AS center_name, s.{no_sanad}")
-            .arg(p.name(u"f"_s, false), p.name(u"a"_s, false), p.text(u"cn"_s, u"center_name"_s));
+            .arg(p.name(u"f"_s), p.name(u"a"_s), p.text(u"cn"_s, u"center_name"_s));
     const QString invoice_tables = u" FROM %1 s"_s.arg(p.q(u"sale_book"_s)) + p.person_join(u"f"_s, u"person"_s) +
                                    p.person_join(u"a"_s, u"person_sale"_s) +
                                    u" LEFT JOIN %1 cn ON cn.%2 = s.%2 AND cn.%3 = s.%4"_s.arg(
@@ -679,7 +681,7 @@ vat_result run_kharid_vat(db::connection& c, int company, const frame_filters& f
         "COALESCE(SUM(s.sum_amount_f), 0) AS sum_amount_f, COALESCE(SUM(s.sum_arzesh), 0) AS sum_arzesh, "
         "COALESCE(SUM(s.sum_arzesh1), 0) AS sum_arzesh1, COALESCE(SUM(s.sum_arzesh2), 0) AS sum_arzesh2, "
         "COALESCE(SUM(s.sum_sayer), 0) AS sum_takhfif, MAX(%2) AS person_name FROM %3 s"_s.arg(
-            p.q(u"person"_s), p.name(u"f"_s, false), p.q(u"sale_book"_s)) +
+            p.q(u"person"_s), p.name(u"f"_s), p.q(u"sale_book"_s)) +
         p.person_join(u"f"_s, u"person"_s) + u" WHERE "_s + w.sql +
         u" GROUP BY s.%1 ORDER BY s.%1"_s.arg(p.q(u"person"_s));
     if (c.kind() == db::backend::sqlite) {
@@ -1227,7 +1229,7 @@ std::optional<vat_result> kharid_vat_in_ranges(db::connection& c, int company, c
     std::vector<db::reads> lists{
         {serial_workers,
          {items_lookup_sql(), {company}},
-         code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)}),
+         code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s)}),
          code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)}),
          {headers_sql + u" AND s.%1 IS NULL"_s.arg(p.q(u"serial"_s)), w.values}}};
     for (size_t k = 0; k + 1 < bounds.size(); ++k) {
@@ -1933,7 +1935,7 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     if (c.kind() == db::backend::sqlite) {
         std::vector<QVector<QVariant>> without_lines;
         tables_beside tables;
-        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines, tables, p.name(u"t"_s, false),
+        out.items = discount_walk(c, company, w, header_columns, invoices, without_lines, tables, p.name(u"t"_s),
                                   p.text(u"t"_s, u"center_name"_s));
         sum_and_gather(without_lines, false);
         read_names.emplace(std::move(tables.persons), std::move(tables.centres));
@@ -1963,7 +1965,7 @@ discount_result discounts_named_once(db::connection& c, int company, const where
                 c, company, headers_sql, sums_sql,
                 u" GROUP BY GROUPING SETS ((sr.%1), (s.%2))"_s.arg(p.q(u"part"_s), p.q(u"serial"_s)), w.values,
                 {{names_sql, {company}},
-                 code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s, false)}),
+                 code_rows_read(c.sql(), company, u"file_person"_s, u"serial"_s, {p.name(u"t"_s)}),
                  code_rows_read(c.sql(), company, u"center"_s, u"center_code"_s, {p.text(u"t"_s, u"center_name"_s)}),
                  {headers_sql + u" AND s.serial IS NULL"_s, w.values}});
             discount_ranges sums(*shape);
@@ -2062,7 +2064,7 @@ discount_result discounts_named_once(db::connection& c, int company, const where
     }
     const QHash<QString, QString> person_names =
         read_names ? std::move(read_names->first)
-                   : texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s, false), persons);
+                   : texts_by_code(c, company, u"file_person"_s, u"serial"_s, p.name(u"t"_s), persons);
     const QHash<QString, QString> centre_names = read_names ? std::move(read_names->second)
                                                             : texts_by_code(c, company, u"center"_s, u"center_code"_s,
                                                                             p.text(u"t"_s, u"center_name"_s), centres);

@@ -15,6 +15,7 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_views.h"
 #include "library/print_layouts.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
@@ -351,6 +352,9 @@ void described_report::show_result(const report_result& r) {
         if (widgets::data_grid* g = grid(c.grid)) g->set_caption(c.column, c.text);
     for (const auto& [number, rows] : r.grids)
         if (widgets::data_grid* g = grid(number)) {
+            for (const report_grid& shown : d_.grids)
+                if (shown.number == number && shown.row_height_twips > 0 && rows.record_count() > 0)
+                    set_row_height_twips(g, shown.row_height_twips);
             g->bind(rows);
             shown_rows_[number] = rows;
         }

@@ -130,6 +130,9 @@ struct report_grid {
     std::vector<report_total> totals{};
     // How the grid draws its cells (colours, empty zeros); empty: as they are.
     std::function<void(widgets::data_grid*)> look{};
+    // The rows of a result that has rows stand this many twips high, set before they are shown;
+    // 0: as the grid draws them.
+    int row_height_twips = 0;
     // The index-letter bar beside the grid: a letter keeps the run's rows of persons indexed
     // under it (`char_name`, either kaf for the kaf), "همه" all of them.
     bool letters = false;

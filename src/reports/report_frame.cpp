@@ -259,6 +259,11 @@ void report_frame::set_totals_height(widgets::data_grid* grid, int twips) {
     place_totals(grid);
 }
 
+void report_frame::set_totals_margin(widgets::data_grid* grid, int twips) {
+    totals_margins_.insert(grid, twips);
+    place_totals(grid);
+}
+
 void report_frame::place_totals(widgets::data_grid* grid) {
     QWidget* strip = strips_.value(grid);
     if (!strip) return;
@@ -269,7 +274,8 @@ void report_frame::place_totals(widgets::data_grid* grid) {
         if (t.grid == grid) mine.emplace_back(t.column, t.label);
     if (mine.empty()) return;
     widgets::place_under_columns(grid, strip, mine,
-                                 widgets::common_totals_geometry(s_.zoom, mine, totals_heights_.value(grid)));
+                                 widgets::common_totals_geometry(s_.zoom, mine, totals_heights_.value(grid),
+                                                                 totals_margins_.value(grid, 10)));
 }
 
 std::pair<widgets::jalali_date_edit*, widgets::jalali_date_edit*> report_frame::add_date_range(

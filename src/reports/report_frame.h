@@ -192,13 +192,16 @@ protected:
     // The item and person pickers (`list_part`, `list_file_person`): F9 narrows the list to the
     // names holding the words typed. Other lists are left as they are.
     static void names_on_f9(widgets::lookup_combo* picker, const QString& kind);
-    // Places the totals labels of a grid under their columns again: each 10 twips below the grid,
-    // at its column's left edge and 10 twips wider than the column. On a grid of two-line rows the
+    // Places the totals labels of a grid under their columns again: each 10 twips (or the grid's
+    // own margin) below the grid, at its column's left edge and as much wider than the column. On a grid of two-line rows the
     // total of a column drawn under another stands one label height below the grid, under the
     // other's total (so that the two lines overlap by the 10 twips).
     void place_totals(widgets::data_grid* grid);
     // The totals labels of a grid are `twips` high (the default: as high as their text needs).
     void set_totals_height(widgets::data_grid* grid, int twips);
+    // The totals labels of a grid stand `twips` below it and that much wider than their columns
+    // (the default: 10).
+    void set_totals_margin(widgets::data_grid* grid, int twips);
     // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
     // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
     void buttons_under_tabs();
@@ -239,6 +242,7 @@ private:
 
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals
     QHash<widgets::data_grid*, int> totals_heights_;  // twips; none: the labels' own height
+    QHash<widgets::data_grid*, int> totals_margins_;  // twips; none: 10
     std::vector<total> totals_;
     bool running_ = false;
     std::shared_ptr<calc_run> run_;  // the calculation under way

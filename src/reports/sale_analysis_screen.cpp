@@ -297,6 +297,8 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
                   {u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_amount3"_s, u"sum_amount"_s}});
         // The per-buyer grid's layout file is written only by the user's save.
         grid(3)->setProperty("layout saved only", true);
+        // The totals stand 10, 20 and 30 twips under the three grids, as much wider than their columns.
+        for (int n = 1; n <= 3; ++n) set_totals_margin(grid(n), 10 * n);
     }
     add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s, {"ImageList1", purchase ? 13 : 12});
     // The filters and buttons stand above the result tabs, which hold the grids alone.
@@ -382,8 +384,7 @@ void sale_analysis_screen::clear_filters() {
         p->setCurrentIndex(-1);
         p->setEditText(QString());
     }
-    person_code_->clear();
-    person_name_->clear();
+    // The person last chosen stays held: an emptied list filters on no person.
     if (natures_) natures_->setCurrentIndex(-1);
     session_state& s = session();
     const report_side side = kind_ == kind::kharid_vat ? report_side::kharid : report_side::sale;

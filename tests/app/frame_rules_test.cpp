@@ -790,7 +790,8 @@ TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set
 // second line's totals stand one label height below the grid, under the first line's. A grid's
 // columns take their designed widths (twips), each second-line column as wide as the one above it;
 // a grid whose description gives no widths keeps the frame's width for a two-line figure column.
-// Labels are as high as their text needs, or as the screen's design sets them.
+// Labels are as high as their text needs, or as the screen's design sets them; a screen may set
+// another margin than the 10 twips for both the distance and the widening.
 TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
     struct label {
         std::string name;
@@ -804,6 +805,7 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
         std::vector<std::pair<const char*, int>> widths;  // column, twips (0: the frame's two-line width)
         std::vector<label> labels;
         std::vector<std::pair<const char*, const char*>> stacked = {};  // a second-line column, the one above it
+        int margin_twips = 10;
     };
     const std::vector<label> part_labels = {
         {"sum_quantity", "quantity", false},  {"sum_i_quantity", "I_quantity", false},
@@ -857,6 +859,18 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
           {"amount_mandeh5", "mandeh_quantity", true}, {"amount_percent5", "percent_quantity", true}},
          {{"percent_amount", "percent_quantity"}, {"mandeh_amount", "mandeh_quantity"}, {"sale_amount", "sale_quantity"},
           {"bojeh_amount", "bojeh_quantity"}, {"part", "part_name"}}},
+        // the discount analysis: 10, 20 and 30 twips under its three grids
+        {"sale_book_takhfif", 1, 0, {},
+         {{"sum_takhfif1", "sum_takhfif", false}, {"sum_takhfif_s1", "sum_takhfif_s", false},
+          {"sum_amount_f1", "sum_amount_f", false}},
+         {}, 10},
+        {"sale_book_takhfif", 2, 0, {},
+         {{"sum_takhfif2", "takhfif", false}, {"sum_takhfif_s2", "takhfif_s", false}, {"sum_amount_f2", "amount", false}},
+         {}, 20},
+        {"sale_book_takhfif", 3, 0, {},
+         {{"sum_takhfif3", "sum_takhfif", false}, {"sum_takhfif_s3", "sum_takhfif_s", false},
+          {"sum_amount_f3", "sum_amount_f", false}, {"sum_amount3", "sum_amount", false}},
+         {}, 30},
     };
     for (const row& r : rows) {
         const QString name = QString::fromLatin1(r.screen);
@@ -884,6 +898,7 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
         QWidget* holder = g->parentWidget();
         const int bottom = g->mapTo(holder, QPoint(0, g->height())).y();
         const int viewport_left = g->viewport()->mapTo(holder, QPoint(0, 0)).x();
+        const int margin = qRound(r.margin_twips * (100.0 + current_session().zoom) / 100.0 / 15.0);
         for (const label& l : r.labels) {
             const QString label_name = QString::fromStdString(l.name);
             QLabel* t = frame ? frame->total_label(label_name) : screen->findChild<QLabel*>(label_name);
@@ -893,11 +908,11 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
             ASSERT_GE(logical, 0) << at << " " << l.column;
             const QPoint corner = t->mapTo(holder, QPoint(0, 0));
             EXPECT_EQ(corner.x(), viewport_left + h->sectionViewportPosition(logical)) << at << " " << l.name;
-            EXPECT_EQ(t->width(), h->sectionSize(logical) + 1) << at << " " << l.name;  // 10 twips
+            EXPECT_EQ(t->width(), h->sectionSize(logical) + margin) << at << " " << l.name;
             if (r.height_twips) {
                 EXPECT_GE(t->height(), r.height_twips / 15) << at << " " << l.name;
             }
-            EXPECT_EQ(corner.y(), l.second_line ? bottom + t->height() : bottom + 1) << at << " " << l.name;
+            EXPECT_EQ(corner.y(), l.second_line ? bottom + t->height() : bottom + margin) << at << " " << l.name;
         }
         delete screen.data();
     }

@@ -68,7 +68,7 @@ TEST_P(analysis_test, tax_views_total_the_hand_worked_figures_and_returns_come_n
     EXPECT_EQ(r.items.value_at(0, QStringLiteral("part_name")).toString(), QStringLiteral("پيچ"));
     EXPECT_EQ(column_total(r.items, QStringLiteral("quantity")), QStringLiteral("6.5"));
     ASSERT_EQ(r.buyers.record_count(), 2);
-    EXPECT_EQ(r.buyers.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي مينا"));
+    EXPECT_EQ(r.buyers.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي مينا "));
     EXPECT_EQ(column_total(r.buyers, QStringLiteral("sum_amount")), QStringLiteral("11800"));
     ASSERT_EQ(r.return_invoices.record_count(), 1);
     EXPECT_EQ(column_total(r.return_invoices, QStringLiteral("sum_amount_f")), QStringLiteral("1090"));
@@ -82,6 +82,43 @@ TEST_P(analysis_test, tax_views_total_the_hand_worked_figures_and_returns_come_n
     const reports::vat_result narrowed = reports::run_sale_vat(conn(), 1, f);
     EXPECT_EQ(narrowed.invoices.record_count(), 1);
     EXPECT_EQ(narrowed.buyers.record_count(), 1);
+}
+
+// The tax views name a person by the trimmed family, name and title joined by one blank each,
+// blanks and all where a part is empty (a code without a person row: two blanks), and show the
+// buyer's identity as stored.
+TEST_P(analysis_test, tax_views_join_the_trimmed_name_parts_and_show_the_identity_as_stored) {
+    conn().exec(u"UPDATE file_person SET family = ' رضايي ', name = 'مينا  ', laghab = ' خانم', ostan = ' تهران ', "
+                u"city = 'ري ', economy = ' 411' WHERE serial = '1002'"_s);
+    conn().exec(u"UPDATE sale_book SET person_sale = '1001' WHERE serial = 2 AND no_sanad = 1 AND company = 1"_s);
+    conn().exec(u"UPDATE sale_book SET person_sale = '9999' WHERE serial = 1 AND no_sanad = 1 AND company = 1"_s);
+    const reports::vat_result r = reports::run_sale_vat(conn(), 1, year());
+    struct row {
+        qint64 serial;
+        QString buyer, agent, ostan, city, economy;
+    };
+    const row invoices[] = {{1, u"احمدي علي "_s, u"  "_s, QString(), QString(), QString()},
+                            {2, u"رضايي مينا خانم"_s, u"احمدي علي "_s, u" تهران "_s, u"ري "_s, u" 411"_s}};
+    ASSERT_EQ(r.invoices.record_count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.invoices.value_at(i, u"serial"_s).toLongLong(), invoices[i].serial);
+        EXPECT_EQ(r.invoices.value_at(i, u"person_name"_s).toString(), invoices[i].buyer);
+        EXPECT_EQ(r.invoices.value_at(i, u"person_sale_name"_s).toString(), invoices[i].agent);
+        EXPECT_EQ(r.invoices.value_at(i, u"ostan"_s).toString(), invoices[i].ostan);
+        EXPECT_EQ(r.invoices.value_at(i, u"city"_s).toString(), invoices[i].city);
+        EXPECT_EQ(r.invoices.value_at(i, u"economy"_s).toString(), invoices[i].economy);
+    }
+    ASSERT_EQ(r.buyers.record_count(), 2);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(r.buyers.value_at(i, u"person_name"_s).toString(), invoices[i].buyer);
+        EXPECT_EQ(r.buyers.value_at(i, u"ostan"_s).toString(), invoices[i].ostan);
+        EXPECT_EQ(r.buyers.value_at(i, u"city"_s).toString(), invoices[i].city);
+    }
+    // The returning buyer is named the same way.
+    ASSERT_EQ(r.return_buyers.record_count(), 1);
+    EXPECT_EQ(r.return_buyers.value_at(0, u"person_name"_s).toString(), u"احمدي علي "_s);
 }
 
 // An item's sum beyond what a whole number holds is shown whole, as its exact decimal, not as 0.

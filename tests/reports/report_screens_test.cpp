@@ -640,6 +640,12 @@ TEST_P(report_screens_test, analysis_person_list_holds_the_last_chosen_person) {
         const QString chosen = persons->currentText().trimmed();
         EXPECT_EQ(code->text(), QStringLiteral("1002"));
         EXPECT_EQ(name->text(), chosen);
+        // Clearing empties the list but keeps the person held; an empty list filters on no one.
+        screen->clear();
+        EXPECT_EQ(persons->currentText(), QString());
+        EXPECT_EQ(code->text(), QStringLiteral("1002"));
+        EXPECT_EQ(name->text(), chosen);
+        EXPECT_EQ(screen->filters().person, QString());
         // The list moves to the other person without a choice (as a list read again or narrowed
         // does); the box still shows the chosen name.
         ASSERT_TRUE(persons->select_value(QStringLiteral("1001")));

@@ -39,10 +39,10 @@ int viewport_offset(data_grid* grid, QWidget* w) {
 }  // namespace
 
 totals_geometry common_totals_geometry(int zoom, const std::vector<std::pair<QString, QLabel*>>& totals,
-                                       int designed_twips) {
+                                       int designed_twips, int margin_twips) {
     const auto pixels = [zoom](int twips) { return qRound(twips * (100.0 + zoom) / 100.0 / 15.0); };
     totals_geometry g;
-    g.gap = g.wider = pixels(10);
+    g.gap = g.wider = pixels(margin_twips);
     for (const auto& [column, label] : totals) g.height = std::max(g.height, label->sizeHint().height());
     if (designed_twips > 0) g.height = std::max(g.height, pixels(designed_twips));
     return g;

@@ -80,7 +80,9 @@ report_description turn_group_report(report_side side, turn_key key) {
                  figures << below << over;
              }
              sign_look(g, QString(), figures);
-         }},
+         },
+         // The sales groups' rows stand 600 twips high once a run finds any.
+         .row_height_twips = sale && !by_tabag ? 600 : 0},
     };
     const QString layout_side = sale ? u"SALE"_s : u"kharid"_s, screen_side = sale ? u"SALE"_s : u"KHARID"_s;
     d.grid_layouts = {{.layout = layout_side + (by_tabag ? u"_TURN_TABAG_REP"_s : u"_TURN_GROUP_REP"_s),

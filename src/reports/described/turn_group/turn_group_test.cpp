@@ -3,12 +3,14 @@
 // "ب" 1 / 5000.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLabel>
 
 #include "library/screen_registry.h"
 #include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "reports/book_screen_test.h"
 #include "reports/described_report.h"
 #include "reports/layout_printing.h"
@@ -51,6 +53,35 @@ TEST_P(turn_group_test, the_classes_show_their_figures_and_totals_and_print_the_
     const report::report_document doc = reports::render_grid_layout(screen, *layout);
     EXPECT_EQ(test_db::texts_of(doc, u"name_text"_s), (QStringList{u"الف"_s, u"ب"_s}));
     screen->close();
+}
+
+// The sales groups' rows take 600 twips once a run finds rows; an empty run, and the purchase
+// groups, leave the rows as the grid draws them.
+TEST_P(turn_group_test, the_sales_groups_stand_their_found_rows_600_twips_high) {
+    book_test::fill_purchases(conn());
+    conn().exec(u"UPDATE stock_part SET band = ? WHERE number IN ('P1', 'P3')"_s, {u"پيچ و مهره"_s});
+    masterdata_test::create_tables(conn(), {u"tittle_report"_s});
+    for (const QString& name : {u"sale_turn_group"_s, u"kharid_turn_group"_s}) {
+        SCOPED_TRACE(name.toStdString());
+        auto* screen = qobject_cast<reports::described_report*>(screen_registry::create(name, nullptr));
+        ASSERT_NE(screen, nullptr);
+        screen->show();
+        widgets::data_grid* g = screen->grid(1);
+        const int drawn = g->verticalHeader()->defaultSectionSize();
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1403/01/01"_s);
+        screen->findChild<widgets::jalali_date_edit*>(u"mdate2"_s)->set_date_text(u"1403/01/05"_s);  // before any line
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(test_db::wait_run(screen), std::optional<bool>(true));
+        ASSERT_EQ(g->row_count(), 0);
+        EXPECT_EQ(g->verticalHeader()->defaultSectionSize(), drawn);
+        set_year(screen);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(test_db::wait_run(screen), std::optional<bool>(true));
+        ASSERT_GT(g->row_count(), 0);
+        EXPECT_EQ(g->verticalHeader()->defaultSectionSize(),
+                  name == u"sale_turn_group"_s ? 600 * g->logicalDpiY() / 1440 : drawn);
+        screen->close();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(turn_group_test);
