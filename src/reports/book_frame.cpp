@@ -349,10 +349,7 @@ void book_frame::clear_free_list() {
 void book_frame::clear_lines() {
     widgets::data_grid* lines = grid(1);
     lines->bind(db::row_set());
-    const QString folder = session().layout_report_folder;
-    if (folder.isEmpty()) return;
-    const QString file = layout_file(folder, objectName(), 1);
-    if (QFile::exists(file)) lines->load_layout(file);
+    reload_layout(1);
 }
 
 }  // namespace reports

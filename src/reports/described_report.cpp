@@ -55,6 +55,7 @@ public:
 described_report::described_report(session_state& s, report_description d, QWidget* parent)
     : report_frame(s, d.name, d.title, parent), d_(std::move(d)) {
     if (!d_.clear_button) clear_button()->hide();
+    if (!d_.layout_name.isEmpty()) set_layout_name(d_.layout_name);
     if (!d_.layouts_at_each_run) keep_layouts_at_run();
     for (const filter_field& f : d_.filters) add_field(f);
     for (QHBoxLayout* line : std::as_const(lines_)) line->addStretch();

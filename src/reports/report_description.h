@@ -196,6 +196,8 @@ struct report_description {
     } picture{};
     int stretch_column = -1;   // the filter grid's column that takes the spare width; -1: none
     bool calculate_at_opening = false;
+    // The name the grids' layout files are named after; empty: the screen's name.
+    QString layout_name{};
     // Each calculation gives the grids their saved layouts again; false: the columns stay as the
     // user placed them.
     bool layouts_at_each_run = true;

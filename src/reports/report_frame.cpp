@@ -165,7 +165,13 @@ report_frame::~report_frame() {
 
 QString report_frame::layout_file(const QString& folder, const QString& screen, int number) {
     const QString base = screen + (number <= 1 ? QString() : QString::number(number - 1)) + u".grd"_s;
-    return QDir(folder).filePath(base);
+    const QDir dir(folder);
+    const QString exact = dir.filePath(base);
+    if (QFile::exists(exact)) return exact;
+    // A file saved under another letter case of the name is the same layout.
+    for (const QString& e : dir.entryList({base}, QDir::Files))
+        if (e.compare(base, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+    return exact;
 }
 
 widgets::data_grid* report_frame::add_grid(int number, const QString& tab_caption,
@@ -206,7 +212,8 @@ widgets::data_grid* report_frame::add_grid(int number, const QString& tab_captio
 }
 
 widgets::data_grid* report_frame::add_letter_list(widgets::data_grid* beside,
-                                                  std::function<void(const QString&)> chosen, QStringList letters) {
+                                                  std::function<void(const QString&)> chosen, QStringList letters,
+                                                  letter_pick pick) {
     QWidget* holder = beside->parentWidget();
     auto* list = new widgets::data_grid(holder);
     list->setObjectName(u"SSDBGrid3"_s);
@@ -224,12 +231,16 @@ widgets::data_grid* report_frame::add_letter_list(widgets::data_grid* beside,
         h->addWidget(list);
         v->insertLayout(at, h, 1);
     }
-    connect(list, &widgets::data_grid::row_column_changed, this, [this, list, chosen = std::move(chosen)] {
+    auto choose = [this, list, chosen = std::move(chosen)] {
         const int row = list->current_row();
         if (row < 0 || !chosen) return;
         const QString letter = list->source().text_at(row, u"letter"_s);
         guarded(this, u"SSDBGrid3"_s, [&] { chosen(letter); });
-    });
+    };
+    if (pick == letter_pick::on_click)
+        connect(list, &QAbstractItemView::clicked, this, choose);
+    else
+        connect(list, &widgets::data_grid::row_column_changed, this, choose);
     return list;
 }
 
@@ -360,7 +371,7 @@ void report_frame::load_layouts() {
     const QString folder = s_.layout_report_folder;
     if (folder.isEmpty()) return;
     for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
-        const QString file = layout_file(folder, objectName(), it.key());
+        const QString file = layout_file(folder, layout_name(), it.key());
         // A grid marked "layout saved only" keeps its built-in layout until the user saves one.
         if (QFile::exists(file))
             it.value()->load_layout(file);
@@ -372,7 +383,7 @@ void report_frame::load_layouts() {
 void report_frame::reload_layout(int number) {
     widgets::data_grid* g = grids_.value(number);
     if (!g || s_.layout_report_folder.isEmpty()) return;
-    const QString file = layout_file(s_.layout_report_folder, objectName(), number);
+    const QString file = layout_file(s_.layout_report_folder, layout_name(), number);
     if (QFile::exists(file)) g->load_layout(file);
 }
 

@@ -123,8 +123,11 @@ public:
     QLabel* total_label(const QString& name) const;
     session_state& session() const { return s_; }
 
-    // The layout file of grid `number` in `folder`.
+    // The layout file of grid `number` in `folder`: the one there under any letter case of its
+    // name, or the path it takes when written.
     static QString layout_file(const QString& folder, const QString& screen, int number);
+    // The name the grids' layout files are named after: the screen's, unless it set another.
+    QString layout_name() const { return layout_name_.isEmpty() ? objectName() : layout_name_; }
 
 signals:
     // A calculation ended (successfully or not).
@@ -153,11 +156,14 @@ protected:
     // A result tab holding grid `number` with these columns; a grid can also go on the filter tab
     // (tab caption empty) under the filter fields.
     widgets::data_grid* add_grid(int number, const QString& tab_caption, std::vector<widgets::grid_column> columns);
+    // How the index-letter list chooses: whenever its current row changes (the keyboard too), or
+    // only when a row is clicked.
+    enum class letter_pick { on_move, on_click };
     // The index-letter list `SSDBGrid3` beside a grid of add_grid(): choosing a row calls
     // `chosen` with its letter (a failure is reported as the screen's error). `letters` empty: the
     // index letters of the person lists.
     widgets::data_grid* add_letter_list(widgets::data_grid* beside, std::function<void(const QString&)> chosen,
-                                        QStringList letters = {});
+                                        QStringList letters = {}, letter_pick pick = letter_pick::on_move);
     // A totals label named `label` kept under `column` of the grid.
     QLabel* add_total(widgets::data_grid* grid, const QString& column, const QString& label);
     // Shows a total in the number pattern ("###,###": a zero shows empty).
@@ -202,6 +208,8 @@ protected:
     // The totals labels of a grid stand `twips` below it and that much wider than their columns
     // (the default: 10).
     void set_totals_margin(widgets::data_grid* grid, int twips);
+    // The grids keep their layout files under `name` in place of the screen's name.
+    void set_layout_name(const QString& name) { layout_name_ = name; }
     // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
     // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
     void buttons_under_tabs();
@@ -243,6 +251,7 @@ private:
     QHash<widgets::data_grid*, QWidget*> strips_;  // the strip under a grid holding its totals
     QHash<widgets::data_grid*, int> totals_heights_;  // twips; none: the labels' own height
     QHash<widgets::data_grid*, int> totals_margins_;  // twips; none: 10
+    QString layout_name_;  // empty: the screen's name
     std::vector<total> totals_;
     bool running_ = false;
     std::shared_ptr<calc_run> run_;  // the calculation under way

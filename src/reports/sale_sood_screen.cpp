@@ -240,8 +240,9 @@ void sale_sood_screen::build_results() {
 }
 
 void sale_sood_screen::add_letters() {
-    // The letter list stands beside the rows it filters.
-    add_letter_list(grid(1), [this](const QString& letter) { filter_letter(letter); });
+    // The letter list stands beside the rows it filters; the agents' list filters only on a click.
+    add_letter_list(grid(1), [this](const QString& letter) { filter_letter(letter); }, {},
+                    key_ == profit_key::agent ? letter_pick::on_click : letter_pick::on_move);
 }
 
 void sale_sood_screen::filter_letter(const QString& letter) {

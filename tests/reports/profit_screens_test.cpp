@@ -104,6 +104,32 @@ TEST_P(profit_screens_test, buyer_profit_lists_the_invoices_of_the_current_row_a
     EXPECT_EQ(screen->total_label(u"sum_sood"_s)->text(), u"600"_s);
 }
 
+// The buyers' letter list filters as its current letter moves, the keyboard's move too; the
+// agents' list only when a letter is clicked.
+TEST_P(profit_screens_test, the_agents_letter_list_filters_on_a_click_only) {
+    for (const auto& [key, letter, on_move] : {std::tuple{profit_key::person, u"ر"_s, true},
+                                               std::tuple{profit_key::agent, u"ا"_s, false}}) {
+        auto* screen = open_for_year<reports::sale_sood_screen>(key);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        widgets::data_grid* rows = screen->grid(1);
+        auto* letters = screen->findChild<widgets::data_grid*>(u"SSDBGrid3"_s);
+        ASSERT_NE(letters, nullptr);
+        const int all = rows->row_count();
+        ASSERT_GT(all, 0);
+        int at = -1;
+        for (int r = 0; r < letters->row_count(); ++r)
+            if (letters->source().text_at(r, u"letter"_s) == letter) at = r;
+        ASSERT_GE(at, 0);
+        letters->set_current(at, u"letter"_s);
+        const int moved = rows->row_count();
+        EXPECT_EQ(moved < all, on_move) << moved;
+        emit letters->clicked(letters->model()->index(at, 0));
+        EXPECT_LT(rows->row_count(), all);
+        screen->close();
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 // The province and city screens keep a layout file of their summary grid alone; the centre
 // screen one of its invoice list as well.
 TEST_P(profit_screens_test, the_place_screens_keep_the_layout_files_of_their_own_grids) {

@@ -441,6 +441,19 @@ TEST(turnover_breakdown_layouts, print_the_filters_in_a_right_and_a_middle_colum
     }
 }
 
+// The per-warehouse and per-centre layouts print the class and the group filters of their screens
+// and no other filter field.
+TEST(turnover_place_layouts, print_only_the_class_and_group_filters) {
+    for (const char* name : {"SALE_TURN_stock_REP", "kharid_TURN_stock_REP", "SALE_TURN_CENTER_REP"}) {
+        SCOPED_TRACE(name);
+        const report::loaded_layout loaded = report::load_layout(QString::fromLatin1(name), QString(), false);
+        for (const char* control : {"MDATE1", "MDATE2", "MTABAG", "MGROUP"})
+            EXPECT_NE(loaded.design.find_control(QString::fromLatin1(control)), nullptr) << control;
+        for (const char* control : {"MSTOCK", "mnum_part", "mpart_mix", "Label25"})
+            EXPECT_EQ(loaded.design.find_control(QString::fromLatin1(control)), nullptr) << control;
+    }
+}
+
 // A column resized on screen and not saved takes its saved width again at the next calculation
 // (and, on the tax analysis, at the clear).
 TEST_P(turnover_screens_test, item_turnover_and_purchase_tax_analysis_take_their_saved_layout_again) {

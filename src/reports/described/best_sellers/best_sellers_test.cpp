@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -35,6 +38,51 @@ TEST_P(sale_best_test, rankings_keep_the_typed_number_of_rows_and_print) {
     const QStringList drawn = texts(reports::print_profit(u"SALE_best_part_REP"_s, screen->grid(1)->source(), t, s).document);
     EXPECT_EQ(drawn.count(u"4"_s), 2);  // page and running sums of the quantities
     EXPECT_TRUE(print_layouts::has(u"sale_inv_stock_price_REP"_s));
+}
+
+// The items' ranking keeps its grid layout in "sale_best_part.grd", and reads one saved as
+// "sale_best_Part.grd"; the buyers' in "sale_best_person.grd". An item named "0" shows an empty
+// name; the count box is left-aligned while it has the focus.
+TEST_P(sale_best_test, rankings_keep_their_layout_files_and_blank_a_zero_name) {
+    using kind = reports::sale_best_screen::kind;
+    conn().exec(u"UPDATE stock_part SET name = ' 0 ' WHERE number = 'P2'"_s);
+    s.layout_report_folder = QDir(database().folder()).filePath(u"grd_best"_s);
+    auto* screen = open_for_year<reports::sale_best_screen>(kind::parts);
+    const QDir folder(s.layout_report_folder);
+    EXPECT_EQ(folder.entryList({u"sale_best_*"_s}, QDir::Files), QStringList{u"sale_best_part.grd"_s});
+    widgets::data_grid* g = screen->grid(1);
+    int named = 0;
+    for (int row = 0; row < g->row_count(); ++row) {
+        const QString shown =
+            g->model()->index(row, g->column_names().indexOf(u"part_name"_s)).data(Qt::DisplayRole).toString();
+        const QString part = g->source().text_at(row, u"part"_s).trimmed();
+        EXPECT_EQ(shown.trimmed().isEmpty(), part == u"P2"_s) << part.toStdString();
+        named += part == u"P2"_s;
+    }
+    EXPECT_EQ(named, 1);
+    auto* number = screen->findChild<QLineEdit*>(u"number"_s);
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(number, &in);
+    EXPECT_TRUE(number->alignment() & Qt::AlignLeft);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(number, &out);
+    EXPECT_TRUE(number->alignment() & Qt::AlignRight);
+    // A layout saved under the screen's name is the items' layout.
+    const QString other = QDir(database().folder()).filePath(u"grd_old"_s);
+    ASSERT_TRUE(QDir().mkpath(other));
+    const int width = g->column(u"part_name"_s).width + 41;
+    g->set_column_width(u"part_name"_s, width);
+    ASSERT_TRUE(g->save_layout(QDir(other).filePath(u"sale_best_Part.grd"_s)).ok);
+    screen->close();
+    s.layout_report_folder = other;
+    auto* again = open_for_year<reports::sale_best_screen>(kind::parts);
+    EXPECT_EQ(again->grid(1)->column(u"part_name"_s).width, width);
+    EXPECT_EQ(QDir(other).entryList({u"sale_best_*"_s}, QDir::Files), QStringList{u"sale_best_Part.grd"_s});
+    again->close();
+    s.layout_report_folder = QDir(database().folder()).filePath(u"grd_best"_s);
+    open_for_year<reports::sale_best_screen>(kind::persons)->close();
+    EXPECT_EQ(folder.entryList({u"sale_best_*"_s}, QDir::Files),
+              (QStringList{u"sale_best_part.grd"_s, u"sale_best_person.grd"_s}));
 }
 
 // The printed ranking keeps the run's order and rows, also after the grid has been sorted and

@@ -21,10 +21,12 @@ namespace reports {
 
 namespace {
 
-void empty_zero_cells(widgets::data_grid* g, const QStringList& columns) {
-    g->set_row_look([g, columns](int row, const QString& column, widgets::cell_look& look) {
+// The zero figures of `columns`, and the texts of `texts` that read "0" once trimmed, shown empty.
+void empty_zero_cells(widgets::data_grid* g, const QStringList& columns, const QStringList& texts = {}) {
+    g->set_row_look([g, columns, texts](int row, const QString& column, widgets::cell_look& look) {
         if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
         if (columns.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
+        if (texts.contains(column) && g->source().text_at(row, column).trimmed() == u"0"_s) look.text.clear();
     });
 }
 
@@ -42,6 +44,9 @@ report_description sale_best_screen::description(kind k) {
               .before = parts ? u"بهترين مشتريها"_s : u"فروش كالا با واحدهاي فرعي"_s};
     d.clear_button = false;
     d.calculate_at_opening = true;
+    // The items' grid layout is kept in "sale_best_part.grd" (one saved as "sale_best_Part.grd"
+    // is read as well).
+    if (parts) d.layout_name = u"sale_best_part"_s;
     d.layouts_at_each_run = false;
     d.filters_above = true;
     d.picture = {"Image1", {"tasvir", 44}};
@@ -54,6 +59,8 @@ report_description sale_best_screen::description(kind k) {
         number->setMaxLength(3);
         number->setMaximumWidth(80);
         filter_number_keys(number);
+        // Left-aligned while typed into.
+        align_while_editing(number);
         // Leaving the box shows the count as a whole number ("###"): 2.6 becomes 3, 0 the empty text.
         QObject::connect(number, &QLineEdit::editingFinished, number, [number] {
             const int n = count(number->text());
@@ -69,7 +76,7 @@ report_description sale_best_screen::description(kind k) {
                                                                      report_column(u"sum_amount"_s, u"جمع فروش كالا"_s, 130, a),
                                                                      report_column(u"person_name"_s, u"نام خريدار"_s, 300)},
                 .look = [](widgets::data_grid* g) {
-                    empty_zero_cells(g, {u"quantity"_s, u"sum_amount_f"_s, u"sum_amount"_s});
+                    empty_zero_cells(g, {u"quantity"_s, u"sum_amount_f"_s, u"sum_amount"_s}, {u"part_name"_s});
                 }}};
     d.query = [parts](db::connection& c, int company, const report_values& v) {
         const QString from = v.text(u"mdate1"_s), to = v.text(u"mdate2"_s);
