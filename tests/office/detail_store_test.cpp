@@ -280,6 +280,45 @@ TEST_P(detail_store_test, refusals_come_in_order_and_write_nothing) {
     EXPECT_EQ(refusal_of(work, w), u("خطا در خط 1\r توضيحات فايل ارسالي بايد وارد گردد "));
 }
 
+// The answer columns hold 500 characters: a longer answer is refused before anything is written,
+// and one of exactly 500 is stored whole in the answered row, the inbox row and the answer message.
+TEST_P(detail_store_test, a_long_answer_is_stored_whole_or_refused_never_cut_short) {
+    internal_letter();
+    const QString refused = u(" متن پاسخ بيشتر از 500 حرف است ....  ثبت امكان پذير نيست");
+    const QString full = QString(499, QChar(0x0628)) + u("ت");
+    detail_store s = store("dabir_auto_sanad_nameh_int_arja", 125, 500, 3);
+    detail_answer a;
+    a.text = u("  ") + full + u("ب ");
+    EXPECT_EQ(refusal_of(s, a), refused);
+    EXPECT_THROW(s.save(a), refusal);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox")), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT coalesce(pasokh, '') FROM dabir_inbox WHERE serial = 500")).toString(),
+              QString());
+
+    a.text = u("  ") + full + u(" ");
+    EXPECT_EQ(s.save(a), full);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_arja_int WHERE company = 1 AND daftar_num = 125 AND "
+                                           "inbox = 500"))
+                  .toString(),
+              full);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh FROM dabir_inbox WHERE serial = 500")).toString(), full);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT pasokh2 FROM dabir_inbox WHERE serial = 501")).toString(), full);
+
+    // The payslip's answer, and an e-mail's answer typed for one of its files.
+    office_test::add_inbox(conn(), 960, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("11"), {}, 5);
+    detail_store slip = store("dabir_auto_sanad_fish", 5, 960, 0);
+    detail_answer seen;
+    seen.text = full + u("ب");
+    EXPECT_EQ(refusal_of(slip, seen), refused);
+    EXPECT_THROW(slip.save(seen), refusal);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT coalesce(pasokh, '') FROM dabir_inbox WHERE serial = 960")).toString(),
+              QString());
+    detail_answer m;
+    m.text = u("ok");
+    m.files = {{item_file{1, {}, {}, {}}, false}, {item_file{3, {}, {}, full + u("ب")}, true}};
+    EXPECT_EQ(refusal_of(store("dabir_auto_sanad_email", 40, 600, 0), m), u("خطا در خط 2\r") + refused);
+}
+
 TEST_P(detail_store_test, an_email_shows_only_its_referred_files_and_refers_on_the_chosen_ones_with_answers) {
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_email (serial, company, mozoh) VALUES (40, 1, 'پيشنهاد')"));
     for (int r = 0; r < 5; ++r)

@@ -22,6 +22,13 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
+// The width of every answer column (the referral rows, the inbox rows, the answer message).
+constexpr qsizetype answer_width = 500;
+
+QString answer_too_long() {
+    return u(" متن پاسخ بيشتر از 500 حرف است ....  ثبت امكان پذير نيست");
+}
+
 QString text_of(const QVariant& v) {
     return v.isNull() ? QString() : v.toString();
 }
@@ -288,13 +295,21 @@ QString detail_store::stored_answer() {
 }
 
 void detail_store::check(const detail_answer& a) const {
+    // The answer columns hold 500 characters: a longer answer is refused, never stored cut short.
+    const bool too_long = a.text.trimmed().size() > answer_width;
     if (kind_.payslip) {
         if (a.text.isEmpty()) throw refusal(u(" رويت نشده است ....  ثبت امكان پذير نيست"));
+        if (too_long) throw refusal(answer_too_long(), QStringLiteral("mpasokh"));
         return;
     }
     if (a.text.isEmpty())
         throw refusal(u(" متن پاسخ وارد نشده است ....  ثبت امكان پذير نيست") + (kind_.empty_answer_blank ? u(" ") : QString()),
                       QStringLiteral("mpasokh"));
+    if (too_long) throw refusal(answer_too_long(), QStringLiteral("mpasokh"));
+    for (size_t i = 0; i < a.files.size(); ++i)
+        if (a.files[i].first.answer.trimmed().size() > answer_width)
+            throw refusal(u("خطا در خط ") + QString::number(i + 1) + QLatin1Char('\r') + answer_too_long(),
+                          QStringLiteral("SSDBGrid10"));
     if (!kind_.refers_on) return;
     if (a.cancelled && !a.rows.empty()) throw refusal(u("سند باطل شده است ....  امکان ارجاع مجدد آن وجود ندارد "));
     auto line = [](size_t i, const QString& text) {
@@ -395,7 +410,7 @@ QString detail_store::save(const detail_answer& a) {
     {
         QString sql = QStringLiteral("UPDATE %1 SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ?")
                           .arg(db::quoted(*ctx_.conn, kind_.answered_table));
-        db::binds values{stored_text(answer.left(500)), stored_text(ctx_.today), answered_at, stored_text(ctx_.user_name)};
+        db::binds values{stored_text(answer), stored_text(ctx_.today), answered_at, stored_text(ctx_.user_name)};
         sql += QStringLiteral(" WHERE company = ? AND daftar_num = ? AND inbox = ?");
         values.insert(values.end(), {ctx_.company, item_.sanad, item_.inbox});
         if (kind_.answered_kind >= 0) {
@@ -406,7 +421,7 @@ QString detail_store::save(const detail_answer& a) {
     }
     c.exec(QStringLiteral("UPDATE dabir_inbox SET pasokh = ?, return_date = ?, zaman_pasokh = ?, person_pasokh = ? WHERE "
                           "company = ? AND serial = ?"),
-           {stored_text(answer.left(500)), stored_text(ctx_.today), answered_at, stored_text(ctx_.user_name), ctx_.company,
+           {stored_text(answer), stored_text(ctx_.today), answered_at, stored_text(ctx_.user_name), ctx_.company,
             item_.inbox});
     // The answer message to the sender.
     const QString number = held_number(item_.sanad);
@@ -429,7 +444,7 @@ QString detail_store::save(const detail_answer& a) {
                   "?, ?, ?, ?, ?, ?)"),
         {next_number(c, QStringLiteral("dabir_inbox"), -1, {}), item_.sanad, stored_text(ctx_.today), empty_date(),
          stored_text(item_.sender), ctx_.company, stored_text(item_.subject.left(100)), stored_text(ctx_.user()),
-         urgent_priority(), stored_text(message.left(1000)), stored_text(answer.left(500)), answered_at});
+         urgent_priority(), stored_text(message.left(1000)), stored_text(answer), answered_at});
     // The answers per file.
     if (kind_.referred_file_kind > 0)
         for (const auto& [file, chosen] : a.files)
@@ -437,7 +452,7 @@ QString detail_store::save(const detail_answer& a) {
                 db::named(c,
                           u"UPDATE dabir_auto_arja_radif SET pasokh = ? WHERE company = ? AND {no} = ? AND inbox = ? "
                           "AND daftar_num = ? AND radif = ?"),
-                {stored_text(file.answer.trimmed().left(500)), ctx_.company, kind_.referred_file_kind, item_.inbox,
+                {stored_text(file.answer.trimmed()), ctx_.company, kind_.referred_file_kind, item_.inbox,
                  item_.sanad, file.radif});
     // The referrals onwards.
     if (kind_.refers_on && !kind_.referral_table.isEmpty()) {
