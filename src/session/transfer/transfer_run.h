@@ -4,8 +4,10 @@
 // the target inside one transaction there, each group in a unit of its own. A statement that
 // fails rolls back its group only, so that group's target rows are left as they were and it is
 // named as not transferred, with its table and the database's message; the other groups are
-// copied. The source gets the audit row (and, when items are copied, the empty second names)
-// only after the target's rows are in; a run that copied nothing writes nothing at all.
+// copied. The source's audit row (and, when items are copied, the empty second names) is written
+// before the target commits and committed after it: a failure of those writes undoes the whole
+// run, and only a failing last commit of the source can leave a copy without its audit row, which
+// the outcome then says. A run that copied nothing writes nothing at all.
 
 #include <QString>
 #include <QStringList>
@@ -55,6 +57,8 @@ struct run_outcome {
     // Into another server: the sealed values (account passwords, the signing key) written empty
     // there, because that installation's key cannot open them.
     qint64 sealed_left_empty = 0;
+    // The copy is in the target, but the source could not keep its audit row.
+    bool audit_lost = false;
     // The groups that were not transferred, each once, and every failure in the grid's order;
     // `failed_label`, `failed_table` and `reason` repeat the first.
     QStringList labels;
@@ -70,9 +74,10 @@ std::vector<std::pair<const transfer_group*, const table_step*>> planned_steps(s
                                                                                const QStringList& keys);
 
 // Runs the copy. A user without the transfer right is refused (`refusal`, nothing written). A
-// group whose copy fails is reported in the outcome (its rows untouched, the others copied); a
-// failure of the source's audit afterwards throws db::db_error. A stop from `progress` throws
-// out of the run and leaves the target as it was.
+// group whose copy fails is reported in the outcome (its rows untouched, the others copied). When
+// the source's writes or the target's commit fail, nothing is kept anywhere and every chosen group
+// is reported as not transferred, the audit table named as the failing one. A stop from
+// `progress` throws out of the run and leaves the target as it was.
 run_outcome run_transfer(const run_request& r, const progress_fn& progress = {});
 
 // The closing message of a run: the notice after success (saying which protected values must be

@@ -340,6 +340,57 @@ TEST_P(transfer_run_test, sealed_values_reach_another_server_empty_and_the_run_s
     EXPECT_EQ(value(conn(), "sms_setup", "password1", 2), sms);
 }
 
+// The source's audit row goes in with the copy. When it cannot be written, the target keeps what
+// it had and every chosen group is named as not transferred; when only the source's last commit
+// fails, the copy stays and the run says that its audit row is missing.
+TEST_P(transfer_run_test, the_copy_and_its_audit_row_go_in_together_or_the_run_says_what_is_missing) {
+    transfer_test::year_server other(kind());
+    int year = 0;
+    auto target = other.new_year(&year);
+    const QStringList keys = {QStringLiteral("center"), QStringLiteral("stock_part")};
+    const QStringList tables = {QStringLiteral("center"), QStringLiteral("stock_part")};
+    std::map<QString, QStringList> before;
+    for (const QString& t : tables) before[t] = snapshot(*target, t, 0);
+
+    conn().exec(QStringLiteral(R"(ALTER TABLE "carbar_control" RENAME TO "carbar_control_away")"));
+    const run_outcome undone = run_transfer(request(screen_kind::year, keys, conn(), *target, {1, std::nullopt}));
+    conn().exec(QStringLiteral(R"(ALTER TABLE "carbar_control_away" RENAME TO "carbar_control")"));
+    EXPECT_FALSE(undone.ok);
+    EXPECT_EQ(undone.tables, 0);
+    EXPECT_EQ(undone.failed_table, QStringLiteral("carbar_control"));
+    EXPECT_EQ(undone.labels, (QStringList{find_group(screen_kind::year, keys[0])->label,
+                                          find_group(screen_kind::year, keys[1])->label}));
+    for (const QString& t : tables) EXPECT_EQ(snapshot(*target, t, 0), before[t]) << t.toStdString();
+    EXPECT_EQ(audit_rows(conn()), 0);
+
+    // A check the source makes only at its commit refuses the audit row.
+    if (kind() == db::backend::postgres) {
+        conn().exec(QStringLiteral("CREATE FUNCTION transfer_test_refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                                   "'BEGIN RAISE EXCEPTION ''audit refused''; END'"));
+        conn().exec(QStringLiteral(R"(CREATE CONSTRAINT TRIGGER "transfer_test_refuse" AFTER INSERT ON "carbar_control" )"
+                                   "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION transfer_test_refuse()"));
+    } else {
+        conn().exec(QStringLiteral(R"(CREATE TABLE "transfer_test_parent" ("id" integer PRIMARY KEY))"));
+        conn().exec(QStringLiteral(R"(CREATE TABLE "transfer_test_child" ("parent" integer REFERENCES )"
+                                   R"("transfer_test_parent" ("id") DEFERRABLE INITIALLY DEFERRED))"));
+        conn().exec(QStringLiteral(R"(CREATE TRIGGER "transfer_test_refuse" AFTER INSERT ON "carbar_control" )"
+                                   R"(BEGIN INSERT INTO "transfer_test_child" ("parent") VALUES (1); END)"));
+        conn().exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    }
+    const run_outcome lost = run_transfer(request(screen_kind::year, keys, conn(), *target, {1, std::nullopt}));
+    EXPECT_FALSE(lost.ok);
+    EXPECT_TRUE(lost.audit_lost);
+    EXPECT_TRUE(lost.labels.isEmpty());
+    EXPECT_GT(lost.tables, 0);
+    EXPECT_EQ(snapshot(*target, QStringLiteral("center"), 1), snapshot(conn(), QStringLiteral("center"), 1));
+    EXPECT_EQ(count(*target, QStringLiteral("stock_part"), QStringLiteral(R"("company" = 1)")),
+              count(conn(), QStringLiteral("stock_part"), QStringLiteral(R"("company" = 1)")));
+    EXPECT_EQ(audit_rows(conn()), 0);
+    EXPECT_EQ(failure_text(lost),
+              QStringLiteral("انتقال موارد انتخاب شده از اطلاعات پايه صورت گرفت ولي ثبت آن در كنترل كاربران انجام نشد"));
+    EXPECT_TRUE(failure_reasons(lost).startsWith(QStringLiteral("carbar_control : ")));
+}
+
 ZAVLIN_BOTH_BACKENDS(transfer_run_test);
 
 TEST(transfer_across_backends, sqlite_to_postgresql_and_back_keeps_every_row) {
