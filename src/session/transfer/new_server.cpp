@@ -5,15 +5,16 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "session/server_config.h"
 #include "session/transfer/new_year_company.h"
 #include "session/transfer/transfer_rules.h"
-#include "session/transfer/transfer_target.h"
 #include "library/input_checks.h"
 
 namespace session::transfer {
@@ -22,11 +23,12 @@ new_server::new_server(session_state& s, QWidget* parent)
     : transfer_screen(s, screen_kind::server, QStringLiteral("new_server"),
                       QStringLiteral("فرم انتقال اطلاعات پايه به سرور ديگر & امكانات"),
                       QStringLiteral("فرم انتقال اطلاعات پايه به سرور ديگر & امكانات"), parent) {
-    mnew_server_ = new QComboBox(target_frame_);
+    mnew_server_ = new widgets::lookup_combo(target_frame_);
     mnew_server_->setObjectName(QStringLiteral("mnew_server"));
     mnew_server_->setEditable(true);
     mnew_server_->setInsertPolicy(QComboBox::NoInsert);
-    mnew_server_->setToolTip(QStringLiteral("ليست سرورهاي موجود"));
+    mnew_server_->set_columns({widgets::make_column("server", QStringLiteral("ليست سرورهاي موجود"), 220)});
+    mnew_server_->set_display_column(QStringLiteral("server"));
     mnew_year_ = new QLineEdit(target_frame_);
     mnew_year_->setObjectName(QStringLiteral("mnew_year"));
     filter_number_keys(mnew_year_, key_filter_kind::digits);
@@ -41,18 +43,24 @@ new_server::new_server(session_state& s, QWidget* parent)
     target_layout_->addWidget(mnew_year_, 1, 1);
     target_layout_->addWidget(new QLabel(QStringLiteral("شركت مورد نظر"), target_frame_), 2, 0);
     target_layout_->addWidget(list_company_, 2, 1);
+    // The target first, then the groups, the run and the cancel.
     setTabOrder(mnew_server_, mnew_year_);
     setTabOrder(mnew_year_, list_company_);
+    setTabOrder(list_company_, grid());
+    setTabOrder(grid(), ok_);
+    setTabOrder(ok_, findChild<QPushButton*>(QStringLiteral("anseraf")));
     connect(list_company_, &widgets::lookup_combo::opened, this, [this] { fill_companies(); });
     first_focus_ = mnew_server_;
     if (refused_) return;
-    if (const std::optional<server_config> file = read_server_file(s_.program_folder)) {
-        const QStringList servers = offered_servers(file->servers, s_.server_name);
-        mnew_server_->addItems(servers);
-        mnew_server_->setCurrentIndex(servers.isEmpty() ? -1 : 0);
-    } else {
-        mnew_server_->setCurrentIndex(-1);
-    }
+    std::vector<QVector<QVariant>> servers;
+    if (const std::optional<server_config> file = read_server_file(s_.program_folder))
+        for (const QString& name : offered_servers(file->servers, s_.server_name)) servers.push_back({name});
+    const bool any = !servers.empty();
+    mnew_server_->set_rows(db::row_set(QStringList{QStringLiteral("server")}, std::move(servers)));
+    if (any)
+        mnew_server_->set_position(0);
+    else
+        mnew_server_->setEditText(QString());
 }
 
 std::optional<new_server::target> new_server::checked_target(bool for_list) {
@@ -111,16 +119,22 @@ void new_server::run_action() {
         if (!name) throw refusal(server_company_missing_text(), QStringLiteral("list_company"));
         const std::optional<QStringList> keys = confirm_run(false);
         if (!keys) return;
-        std::unique_ptr<year_target> target_db;
-        {
+        // Another installation's database is taken as it stands: its schema is brought up to date
+        // by that installation's own administrator, never by a transfer into it. A table there
+        // that cannot take the copy fails its group, which is then named as not transferred.
+        std::unique_ptr<db::connection> target_db;
+        try {
             busy_cursor busy;
-            target_db = std::make_unique<year_target>(t->server, t->year, false, company);
+            target_db = db::connection::open(t->server.for_year(t->year));
+        } catch (const db::db_error&) {
+            active_prompts().notice(this, server_unreachable_text());
+            return;
         }
         run_request r;
         r.screen = screen_kind::server;
         r.keys = *keys;
         r.source = s_.conn;
-        r.target = &target_db->conn();
+        r.target = target_db.get();
         r.scope = {s_.company, company};
         r.who = actor();
         r.amal = QStringLiteral("انتقال");

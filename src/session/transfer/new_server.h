@@ -2,7 +2,6 @@
 
 #include "session/transfer/transfer_screen.h"
 
-class QComboBox;
 
 namespace widgets {
 class lookup_combo;
@@ -18,7 +17,7 @@ class new_server : public transfer_screen {
 public:
     explicit new_server(session_state& s, QWidget* parent = nullptr);
 
-    QComboBox* server_box() const { return mnew_server_; }
+    widgets::lookup_combo* server_box() const { return mnew_server_; }
     QLineEdit* year_box() const { return mnew_year_; }
     widgets::lookup_combo* company_list() const { return list_company_; }
     // Fills the company list from the target database (what opening the list does).
@@ -36,7 +35,7 @@ private:
     // Nothing when the server cannot be reached (the notice has been shown).
     std::optional<target> checked_target(bool for_list);
 
-    QComboBox* mnew_server_;
+    widgets::lookup_combo* mnew_server_;
     QLineEdit* mnew_year_;
     widgets::lookup_combo* list_company_;
     QLineEdit* new_active_company_;

@@ -21,6 +21,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/named_controls.h"
@@ -107,6 +108,7 @@ transfer_screen::transfer_screen(session_state& s, screen_kind kind, const QStri
 
     auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
     del_row->setObjectName(QStringLiteral("del_row"));
+    widgets::show_list_picture(del_row, {"ImageList1", 4});
     auto* help = new QPushButton(QStringLiteral("راهنماي نرم افزار"), this);
     help->setObjectName(QStringLiteral("help"));
     ok_ = new QPushButton(QStringLiteral("تاييد / قبول"), this);

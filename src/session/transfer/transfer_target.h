@@ -1,8 +1,9 @@
 #pragma once
 
-// The target database of a transfer into another fiscal year or onto another server: opened over
+// The target database of a transfer into another fiscal year of the session's server: opened over
 // a connection of its own (never through the session's), created when the year has no database
-// yet, and brought to the current schema by the schema sequence before anything is copied.
+// yet, and brought to the current schema by the schema sequence before anything is copied. A
+// database of another server is not one of these: that installation keeps its own schema.
 
 #include <memory>
 

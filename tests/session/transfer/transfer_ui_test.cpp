@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 
 #include "library/scripted_prompts.h"
@@ -14,6 +15,7 @@
 #include "session/transfer/new_server.h"
 #include "session/transfer/new_year.h"
 #include "session/transfer/new_year_company.h"
+#include "session/transfer/transfer_rules.h"
 #include "session/transfer/transfer_store.h"
 #include "stop_press.h"
 #include "transfer_fixture.h"
@@ -195,6 +197,38 @@ TEST_F(transfer_screens, the_server_screen_refuses_a_missing_or_own_server_and_a
     screen.year_box()->setText(QStringLiteral("1404"));
     screen.fill_companies();
     EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral("سال مورد نظر  بر روي سرور مورد نظر وجود ندارد")});
+}
+
+// Another installation's database is taken as it stands: the transfer upgrades nothing there, so
+// a table lacking one of the copied columns is named as not transferred and keeps its rows, while
+// the other groups go through.
+TEST_F(transfer_screens, the_server_screen_changes_no_schema_on_the_other_server) {
+    const QString other = server_.params().folder + QStringLiteral("/other");
+    ASSERT_TRUE(QDir().mkpath(other));
+    auto there = create_year(other_server_params(other, s_.program_folder, 30), 1404);
+    transfer_test::build_schema(*there);
+    there->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (5, ?))"), {QStringLiteral("شعبه دور")});
+    there->exec(QStringLiteral(R"(INSERT INTO "center" ("center_code", "center_name", "company") VALUES ('9', 'x', 5))"));
+    there->exec(QStringLiteral(R"(ALTER TABLE "center" DROP COLUMN "center_dollar")"));
+    const QStringList centres = transfer_test::snapshot(*there, QStringLiteral("center"), 5);
+
+    new_server screen(s_);
+    screen.server_box()->setEditText(other);
+    screen.year_box()->setText(QStringLiteral("1404"));
+    screen.fill_companies();
+    ASSERT_TRUE(screen.company_list()->select_value(5));
+    emit screen.company_list()->chosen(screen.company_list()->position());
+    screen.add_group(QStringLiteral("center"));
+    screen.add_group(QStringLiteral("file_person"));
+    screen.run();
+
+    const QString centre_label = find_group(screen_kind::server, QStringLiteral("center"))->label;
+    EXPECT_TRUE(prompts_.notices.isEmpty());
+    EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") +
+                                             QStringLiteral("\n\n / ") + centre_label});
+    EXPECT_FALSE(there->column_exists(QStringLiteral("center"), QStringLiteral("center_dollar")));
+    EXPECT_EQ(transfer_test::snapshot(*there, QStringLiteral("center"), 5), centres);
+    EXPECT_EQ(transfer_test::count(*there, QStringLiteral("file_person"), QStringLiteral(R"("company" = 5)")), 3);
 }
 
 TEST_F(transfer_screens, without_the_right_a_screen_shows_nothing_and_refuses) {
