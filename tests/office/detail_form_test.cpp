@@ -273,6 +273,14 @@ TEST_P(detail_form_test, an_item_from_the_sent_items_is_only_shown_and_a_payslip
     EXPECT_TRUE(said.notices.isEmpty());
     auto missing = open("dabir_auto_sanad_fish", 11, 9, 701, 0);
     EXPECT_EQ(said.notices.value(0), u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است "));
+    // An image that cannot even be read says what one that cannot be shown says, and the
+    // payslip can still be answered.
+    said.notices.clear();
+    conn().exec(QStringLiteral("ALTER TABLE data_public RENAME TO data_public_away"));
+    auto unreadable = open("dabir_auto_sanad_fish", 11, 8, 702, 2);
+    conn().exec(QStringLiteral("ALTER TABLE data_public_away RENAME TO data_public"));
+    EXPECT_EQ(said.notices, QStringList{u(" امكان نمايش تصوير وجود ندارد ")});
+    EXPECT_TRUE(unreadable->findChild<QPushButton*>(QStringLiteral("m_update"))->isEnabled());
 }
 
 // A form shows centred across, 1200 twips from the top; one enlarged past the screen (a high

@@ -217,7 +217,7 @@ TEST_F(voice_note_test, a_note_recorded_from_the_input_holds_its_tone_and_plays_
     EXPECT_EQ(recorder.result(), take);
     QFile f(take);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    office::play_voice(nullptr, f.readAll());
+    office::play_voice(f.readAll());
     QMediaPlayer* stored = nullptr;
     for (QMediaPlayer* p : QCoreApplication::instance()->findChildren<QMediaPlayer*>(Qt::FindDirectChildrenOnly))
         stored = p;

@@ -109,11 +109,20 @@ void detail_form::load() {
     }
     if (viewing_only) answer_->setPlainText(store_->stored_answer());
     if (kind_.payslip) {
-        const auto image = store_->payslip();
+        // Whatever fails in reading or showing the image ends in the one message: the viewer
+        // stays empty and the answer can still be saved.
+        const QString cannot_show = u(" امكان نمايش تصوير وجود ندارد ");
+        std::optional<QByteArray> image;
+        try {
+            image = store_->payslip();
+        } catch (const std::exception&) {
+            active_prompts().notice(this, cannot_show);
+            return;
+        }
         if (!image) {
             active_prompts().notice(this, not_stored);
         } else if (!viewer_->set_bytes(*image)) {
-            active_prompts().notice(this, u(" امكان نمايش تصوير وجود ندارد "));
+            active_prompts().notice(this, cannot_show);
         }
         return;
     }
@@ -241,7 +250,7 @@ void detail_form::open_history_note(const history_source& h, widgets::data_grid*
             return;
         }
         if (voice) {
-            play_voice(this, *note);
+            play_voice(*note);
         } else {
             sign_view v(*note, this);
             show_form(&v, form_kind::dialog);

@@ -142,7 +142,7 @@ QWidget* detail_form::build_fields(QWidget* parent) {
                     active_prompts().notice(this, u(" فايل صوت ذخيره نشده است "));
                     return;
                 }
-                play_voice(this, *note);
+                play_voice(*note);
             });
         });
         connect(view, &QPushButton::clicked, this, [this] {
@@ -418,21 +418,27 @@ void detail_form::build() {
     answer_tab->setObjectName(QStringLiteral("SSTab2"));
     auto* answer_page = new QWidget(answer_tab);
     auto* av = new QVBoxLayout(answer_page);
-    auto* caption_row = new QHBoxLayout;
-    if (const int kind = kind_picture(kind_.screen))
-        caption_row->addWidget(widgets::list_label(answer_page, "image_nameh", {"automation", kind}));
-    caption_row->addWidget(widgets::list_label(answer_page, "picture_pasokh", {"disk", 4}, 24));
-    caption_row->addWidget(new QLabel(u("پاسخ گيرنده"), answer_page));
-    caption_row->addStretch();
-    av->addLayout(caption_row);
+    if (!kind_.payslip) {
+        auto* caption_row = new QHBoxLayout;
+        if (const int kind = kind_picture(kind_.screen))
+            caption_row->addWidget(widgets::list_label(answer_page, "image_nameh", {"automation", kind}));
+        caption_row->addWidget(widgets::list_label(answer_page, "picture_pasokh", {"disk", 4}, 24));
+        caption_row->addWidget(new QLabel(u("پاسخ گيرنده"), answer_page));
+        caption_row->addStretch();
+        av->addLayout(caption_row);
+    }
     answer_ = new QPlainTextEdit(answer_page);
     answer_->setObjectName(QStringLiteral("mpasokh"));
     av->addWidget(answer_, 1);
     auto* marks = new QHBoxLayout;
     if (kind_.payslip) {
-        bayan_ = new QCheckBox(seen_text(), answer_page);
+        // The payslip's one box stands in a frame of its own.
+        auto* frame = new QGroupBox(answer_page);
+        auto* fl = new QHBoxLayout(frame);
+        bayan_ = new QCheckBox(seen_text(), frame);
         bayan_->setObjectName(QStringLiteral("bayan"));
-        marks->addWidget(bayan_);
+        fl->addWidget(bayan_);
+        marks->addWidget(frame);
         connect(bayan_, &QCheckBox::clicked, this, [this] { seen_box(bayan_, nullptr, seen_text()); });
     } else {
         roat_ = new QCheckBox(seen_text(), answer_page);

@@ -424,11 +424,7 @@ sign_view::sign_view(const QByteArray& picture, QWidget* parent) : QDialog(paren
     v->addWidget(frame);
 }
 
-void play_voice(QWidget* owner, const QByteArray& wav) {
-    if (!has_sound_output()) {
-        active_prompts().notice(owner, u(no_output_text));
-        return;
-    }
+void play_voice(const QByteArray& wav) {
     // One note plays at a time; the next one replaces it.
     static QPointer<QMediaPlayer> player;
     if (player) player->deleteLater();

@@ -109,7 +109,7 @@ public:
     explicit sign_view(const QByteArray& picture, QWidget* parent = nullptr);
 };
 
-// Plays a stored voice note inside the program; tells the user when there is no sound output.
-void play_voice(QWidget* owner, const QByteArray& wav);
+// Plays a stored voice note inside the program.
+void play_voice(const QByteArray& wav);
 
 }  // namespace office
