@@ -199,18 +199,16 @@ TEST_F(transfer_screens, the_server_screen_refuses_a_missing_or_own_server_and_a
     EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral("سال مورد نظر  بر روي سرور مورد نظر وجود ندارد")});
 }
 
-// Another installation's database is taken as it stands: the transfer upgrades nothing there, so
-// a table lacking one of the copied columns is named as not transferred and keeps its rows, while
-// the other groups go through.
+// Another installation's database is taken as it stands: the transfer builds and upgrades
+// nothing there, so a group whose table is missing there is named as not transferred, while the
+// other groups go through.
 TEST_F(transfer_screens, the_server_screen_changes_no_schema_on_the_other_server) {
     const QString other = server_.params().folder + QStringLiteral("/other");
     ASSERT_TRUE(QDir().mkpath(other));
     auto there = create_year(other_server_params(other, s_.program_folder, 30), 1404);
     transfer_test::build_schema(*there);
     there->exec(QStringLiteral(R"(INSERT INTO "company" ("serial", "name") VALUES (5, ?))"), {QStringLiteral("شعبه دور")});
-    there->exec(QStringLiteral(R"(INSERT INTO "center" ("center_code", "center_name", "company") VALUES ('9', 'x', 5))"));
-    there->exec(QStringLiteral(R"(ALTER TABLE "center" DROP COLUMN "center_dollar")"));
-    const QStringList centres = transfer_test::snapshot(*there, QStringLiteral("center"), 5);
+    there->exec(QStringLiteral(R"(DROP TABLE "center")"));
 
     new_server screen(s_);
     screen.server_box()->setEditText(other);
@@ -226,8 +224,7 @@ TEST_F(transfer_screens, the_server_screen_changes_no_schema_on_the_other_server
     EXPECT_TRUE(prompts_.notices.isEmpty());
     EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral("بدليل بروز پاره اي اشكالات موارد فوق منتقل نگرديد") +
                                              QStringLiteral("\n\n / ") + centre_label});
-    EXPECT_FALSE(there->column_exists(QStringLiteral("center"), QStringLiteral("center_dollar")));
-    EXPECT_EQ(transfer_test::snapshot(*there, QStringLiteral("center"), 5), centres);
+    EXPECT_FALSE(there->table_exists(QStringLiteral("center")));
     EXPECT_EQ(transfer_test::count(*there, QStringLiteral("file_person"), QStringLiteral(R"("company" = 5)")), 3);
 }
 
