@@ -167,29 +167,33 @@ std::optional<int> read_background_choice(db::connection& c, int company, int us
     return rows.value(0).toInt();
 }
 
-background_pick next_background(db::connection& c, int company, int user_serial) {
+background_pick next_background(db::connection& year, db::connection* help, int company, int user_serial) {
     background_pick out;
-    if (!c.table_exists(u"background"_s) || !c.column_exists(u"background"_s, u"picture"_s)) return out;
-    const bool remembers = c.column_exists(u"carbar_control"_s, u"background"_s);
+    if (!help || !help->table_exists(u"background"_s) || !help->column_exists(u"background"_s, u"picture"_s))
+        return out;
+    const bool remembers = year.column_exists(u"carbar_control"_s, u"background"_s);
     int n = 1;
     if (remembers) {
         const QVariant last =
-            c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(
-                         q(c, u"background"_s), q(c, u"carbar_control"_s), q(c, u"company"_s), q(c, u"serial"_s)),
-                     {company, user_serial});
+            year.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(q(year, u"background"_s),
+                                                                           q(year, u"carbar_control"_s),
+                                                                           q(year, u"company"_s), q(year, u"serial"_s)),
+                        {company, user_serial});
         if (last.isValid() && !last.isNull()) n = last.toInt() + 1;
     }
     out.what = background_pick::result::none;
-    const int count = c.scalar(u"SELECT COUNT(*) FROM %1"_s.arg(q(c, u"background"_s))).toInt();
+    const int count = help->scalar(u"SELECT COUNT(*) FROM %1"_s.arg(q(*help, u"background"_s))).toInt();
     if (count == 0) return out;
     if (n > count) n = 1;
     if (remembers)
-        c.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?"_s.arg(q(c, u"carbar_control"_s), q(c, u"background"_s),
-                                                                     q(c, u"company"_s), q(c, u"serial"_s)),
-               {n, company, user_serial});
-    const QVariant picture = c.scalar(
-        c.sql().limit(
-            u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q(c, u"picture"_s), q(c, u"background"_s), q(c, u"radif"_s)), 1),
+        year.exec(u"UPDATE %1 SET %2 = ? WHERE %3 = ? AND %4 = ?"_s.arg(q(year, u"carbar_control"_s),
+                                                                        q(year, u"background"_s),
+                                                                        q(year, u"company"_s), q(year, u"serial"_s)),
+                  {n, company, user_serial});
+    const QVariant picture = help->scalar(
+        help->sql().limit(u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(q(*help, u"picture"_s), q(*help, u"background"_s),
+                                                                   q(*help, u"radif"_s)),
+                          1),
         {n});
     out.number = n;
     if (!picture.isValid() || picture.isNull() || picture.toByteArray().isEmpty()) return out;

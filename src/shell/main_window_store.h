@@ -69,16 +69,16 @@ bool marketer_control_active(db::connection& c, int company, const QString& user
 // The user's background choice (carbar.background of the company's row); nullopt without a row.
 std::optional<int> read_background_choice(db::connection& c, int company, int user_serial);
 
-// The rotating background pictures: each start shows the next picture of the `background`
-// table (radif from 1, picture bytes), remembering the number in the user's carbar_control
-// rows. `no_store` when the table or its picture column is missing (the built-in picture is
-// used then); `none` when there is no picture to show.
+// The rotating background pictures: each start shows the next picture of the help database's
+// `background` table (radif from 1, picture bytes), remembering the number in the user's
+// carbar_control rows of the year database. `no_store` without the help database, the table or
+// its picture column (the built-in picture is used then); `none` when there is no picture to show.
 struct background_pick {
     enum class result { no_store, none, picture } what = result::no_store;
     QByteArray picture;
     int number = 0;
 };
-background_pick next_background(db::connection& c, int company, int user_serial);
+background_pick next_background(db::connection& year, db::connection* help, int company, int user_serial);
 
 // Whether the user holds the report right of the taxpayer system (either kaf form).
 bool has_taxpayer_report_right(db::connection& c, int company, int user_serial);

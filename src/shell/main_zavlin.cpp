@@ -32,6 +32,7 @@
 #include "shell/widget_print_screen.h"
 
 #include "library/error_handler.h"
+#include "library/help_store.h"
 #include "library/help_system.h"
 #include "library/help_system_new.h"
 #include "library/show_form.h"
@@ -694,8 +695,10 @@ void main_zavlin::choose_background() {
                 if (!QFileInfo::exists(file) || !picture.load(file)) return;
             } else if (choice && *choice != 2) {
                 // The rotating series: the next picture at each start, loaded from its bytes.
-                const auto pick =
-                    main_window_store::next_background(*c, the_session().company, the_session().user_serial);
+                // The series is the server's, kept in its help database; the position is the user's.
+                const std::unique_ptr<db::connection> help = open_help_database(*c);
+                const auto pick = main_window_store::next_background(*c, help.get(), the_session().company,
+                                                                     the_session().user_serial);
                 if (pick.what == main_window_store::background_pick::result::none) return;
                 if (pick.what == main_window_store::background_pick::result::picture &&
                     !picture.loadFromData(pick.picture))

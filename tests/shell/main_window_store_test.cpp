@@ -102,15 +102,22 @@ TEST_P(main_window_store_test, settings_dashboard_marketer_and_taxpayer_right) {
 
 ZAVLIN_BOTH_BACKENDS(main_window_store_test);
 
+// The pictures are the server's help database's; the position shown last is the user's, in the
+// year's carbar_control rows. A `background` table of the year itself is not the series.
 TEST_P(main_window_store_test, background_series_turns_one_picture_on_at_each_start) {
-    EXPECT_EQ(next_background(conn(), 1, 5).what, background_pick::result::no_store);
-    conn().exec_script(QStringLiteral("CREATE TABLE background (radif int, picture %1);\n"
-                                      "ALTER TABLE carbar_control ADD COLUMN background int;\n")
-                           .arg(conn().sql().blob_type()));
-    EXPECT_EQ(next_background(conn(), 1, 5).what, background_pick::result::none);
+    test_db::scratch_database help_database(kind());
+    auto help = help_database.open();
+    EXPECT_EQ(next_background(conn(), nullptr, 1, 5).what, background_pick::result::no_store);
+    EXPECT_EQ(next_background(conn(), help.get(), 1, 5).what, background_pick::result::no_store);
+    const QString table = QStringLiteral("CREATE TABLE background (radif int, picture %1);\n").arg(conn().sql().blob_type());
+    help->exec_script(table);
+    conn().exec_script(table + QStringLiteral("ALTER TABLE carbar_control ADD COLUMN background int;\n"));
+    conn().exec(QStringLiteral("INSERT INTO background (radif, picture) VALUES (1, ?)"), {QByteArray("year")});
+    EXPECT_EQ(next_background(conn(), help.get(), 1, 5).what, background_pick::result::none);
+    EXPECT_EQ(next_background(conn(), nullptr, 1, 5).what, background_pick::result::no_store);
     for (int i = 1; i <= 3; ++i)
-        conn().exec(QStringLiteral("INSERT INTO background (radif, picture) VALUES (?, ?)"),
-                    {i, QByteArray(i, char('a' + i))});
+        help->exec(QStringLiteral("INSERT INTO background (radif, picture) VALUES (?, ?)"),
+                   {i, QByteArray(i, char('a' + i))});
     audit_row login;
     login.company = 1;
     login.serial = 5;
@@ -118,11 +125,12 @@ TEST_P(main_window_store_test, background_series_turns_one_picture_on_at_each_st
     write_audit(conn(), login);
     QList<int> shown;
     for (int start = 0; start < 4; ++start) {
-        const background_pick p = next_background(conn(), 1, 5);
+        const background_pick p = next_background(conn(), help.get(), 1, 5);
         ASSERT_EQ(p.what, background_pick::result::picture);
-        EXPECT_EQ(p.picture.size(), p.number);
+        EXPECT_EQ(p.picture, QByteArray(p.number, char('a' + p.number)));
         shown << p.number;
     }
     EXPECT_EQ(shown, (QList<int>{1, 2, 3, 1}));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT background FROM carbar_control WHERE serial = 5")).toInt(), 1);
+    EXPECT_FALSE(help->table_exists(QStringLiteral("carbar_control")));
 }
