@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include "library/error_report.h"
 #include "platform/db/db_error.h"
 #include "session/audit_log.h"
 #include "session/login_attempts.h"
@@ -51,13 +52,12 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     try {
         conn = open_fiscal_year(ctx_.server, year);
     } catch (const db::db_error& e) {
-        // What failed, as the server said it: unreachable, the login refused, the year missing.
         try {
             conn = year_made_by_admin(year);
         } catch (const db::db_error& admin_failed) {
-            return admin_failed.message();
+            return connection_failed(admin_failed);
         }
-        if (!conn) return e.message();
+        if (!conn) return connection_failed(e);
     }
     // A failed build or upgrade is reported and the dialog stays at the server step; what the
     // schema layer finished stays, and the next press runs the sequence again. The company-list
@@ -82,6 +82,16 @@ QString login_service::server_step(const QString& server_name, const QString& ye
     state_.program_folder = program_folder_;
     ctx_.replication_on = schema.replication_on;
     return QString();
+}
+
+QString login_service::connection_failed(const db::db_error& e) const {
+    // The user is told what the login says of every failed connection; what the server said
+    // (unreachable, the login refused, the year missing) is kept in the error file beside the
+    // program for whoever looks after the installation.
+    error_info info = error_from_exception(std::make_exception_ptr(e), QStringLiteral("pass_word"));
+    info.description = scrub_secrets(info.description, {ctx_.server.password, ctx_.server.password_alt});
+    write_error_file(program_folder_, info);
+    return messages::connection_failure();
 }
 
 std::unique_ptr<db::connection> login_service::year_made_by_admin(int year) {

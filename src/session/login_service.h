@@ -115,6 +115,7 @@ private:
     // run that follows. Nothing when that is not the case or the administrator's login is not
     // given.
     std::unique_ptr<db::connection> year_made_by_admin(int year);
+    QString connection_failed(const db::db_error& e) const;
     // Runs the schema sequence on the user's own connection; when his role may not make what it
     // needs, the administrator's login (asked for) runs it, prepares the database for the users'
     // roles, and the user's runs again. Answers the message of a failure, or empty.

@@ -230,6 +230,30 @@ protected:
     std::unique_ptr<login_service> service;
 };
 
+// A server that cannot be reached shows the login's own message and stays at the server step;
+// what the driver said goes to the error file only.
+TEST_P(session_login_flow, an_unreachable_server_shows_the_connection_message_and_files_the_detail) {
+    const QString expected = QString::fromUtf8(
+        " ارتباط با سرور امكان پذير نيست و يا فايل اطلاعاتي با اين نام وجود ندارد \n\n با شركت کوروند تماس بگيريد ");
+    const QString error_file = QDir(year->program_folder()).filePath(QStringLiteral("Error.txt"));
+    // The embedded store's folder is a plain file; the server's port has no one listening.
+    const QString unreachable = GetParam() == db::backend::sqlite
+                                    ? QDir(year->program_folder()).filePath(QStringLiteral("SERVER.txt"))
+                                    : QStringLiteral("127.0.0.1:1");
+    EXPECT_EQ(service->server_step(unreachable, year->year_text(), QStringLiteral("30")), expected);
+    EXPECT_EQ(state.conn, nullptr);
+    EXPECT_EQ(ctx.conn, nullptr);
+    QFile f(error_file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll().mid(2);
+    const QString detail = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(detail.contains(QStringLiteral("pass_word"))) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(QStringLiteral("تماس بگيريد"))) << detail.toStdString();
+    EXPECT_GT(detail.split(QStringLiteral("\r\n"))[2].trimmed().size(), 0) << detail.toStdString();
+    connect();
+    EXPECT_NE(state.conn, nullptr);
+}
+
 TEST_P(session_login_flow, the_session_takes_the_replication_flag_the_schema_pass_reports) {
     for (const bool published : {true, false}) {
         QList<schema_caller> callers;
