@@ -120,10 +120,11 @@ void layout_planner::apply(const upgrade_group& g) {
                 break;
             case upgrade_op::kind::alter:
                 if (auto it = find(op.column.name); it != t.columns.end()) {
-                    // The default stays unless a new one is given or text becomes a number or
-                    // the reverse (as the column upgrade does on a built table).
+                    // The default stays unless a new one is given, the change removes it or text
+                    // becomes a number or the reverse (as the column upgrade does on a built table).
                     const bool was_number = ddl_builder::is_number_type(it->type);
-                    if (op.column.value || was_number != ddl_builder::is_number_type(op.column.type))
+                    if (op.column.value || op.drop_default ||
+                        was_number != ddl_builder::is_number_type(op.column.type))
                         it->value = op.column.value;
                     it->type = op.column.type;
                     it->not_null = op.column.not_null;

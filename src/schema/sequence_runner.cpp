@@ -423,7 +423,7 @@ void sequence_runner::apply_op(const upgrade_op& op) {
             return;
         case k::alter:
             if (!cat_.has_column(op.table, op.column.name)) return;
-            alter_column(op.table, op.column);
+            alter_column(op.table, op.column, op.drop_default);
             cat_.set_column_type(op.table, op.column.name, type_info_of_declared(op.column.type));
             report_.statements << QStringLiteral("alter %1.%2").arg(op.table, op.column.name);
             return;
@@ -445,7 +445,7 @@ void sequence_runner::apply_op(const upgrade_op& op) {
         }
         case k::create: {
             if (cat_.has_table(op.table)) return;
-            const table_decl* t = find_declared_table(op.table);
+            const table_decl* t = find_declared_table(op.table, true);
             if (!t) throw db::db_error(QStringLiteral("جدول %1 تعریف نشده است.").arg(op.table));
             create_table_now(*t);
             return;
@@ -584,10 +584,11 @@ QString sequence_runner::zero_of(const column_decl& to) const {
 // converts as the old server did: blanks and empty text become 0. A column that becomes not null
 // gives its empty cells the value of zero_of(): the server would refuse the change otherwise, and
 // every later login would stop at the same group. Text keeps the collation of the database's text
-// columns: a new type without one would take the server's.
-void sequence_runner::alter_column(const QString& table, const column_decl& to) {
+// columns: a new type without one would take the server's. `drop_default`: the old default is
+// removed and none is put back, so that later inserts must give the column a value.
+void sequence_runner::alter_column(const QString& table, const column_decl& to, bool drop_default) {
     if (c_.kind() == db::backend::sqlite) {
-        sqlite_retype(table, to);
+        sqlite_retype(table, to, drop_default);
         return;
     }
     const db::dialect& d = c_.sql();
@@ -601,7 +602,8 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
     else if (to.not_null)
         expr = QStringLiteral("COALESCE(%1, %2)").arg(expr, zero_of(to));
     const QString def = ddl_.default_sql(to);
-    const bool keep_default = def.isEmpty() && is_text_base(from.base) == !ddl_builder::is_number_type(to.type);
+    const bool keep_default =
+        !drop_default && def.isEmpty() && is_text_base(from.base) == !ddl_builder::is_number_type(to.type);
     c_.exec(QStringLiteral("ALTER TABLE %1 %7ALTER COLUMN %2 TYPE %3 USING %4, ALTER COLUMN %2 %5%6")
                 .arg(d.quote(table), col, stored, expr,
                      to.not_null ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL"),
@@ -612,7 +614,7 @@ void sequence_runner::alter_column(const QString& table, const column_decl& to) 
 // SQLite cannot change a column's type in place: the table is built again beside the old one
 // with the changed column, the rows are copied, the old table dropped and the new one renamed;
 // the indexes are created again from their stored definitions. All inside the caller's unit.
-void sequence_runner::sqlite_retype(const QString& table, const column_decl& to) {
+void sequence_runner::sqlite_retype(const QString& table, const column_decl& to, bool drop_default) {
     const db::dialect& d = c_.sql();
     const QString temp = table + QStringLiteral("__retype");
     QStringList defs, cols, select;
@@ -629,7 +631,7 @@ void sequence_runner::sqlite_retype(const QString& table, const column_decl& to)
                 const bool from_text = is_text_base(type_info_of_declared(q.value(1).toString().toLower()).base) ||
                                        q.value(1).toString().contains(QLatin1String("CHAR"), Qt::CaseInsensitive);
                 QString def = ddl_.default_sql(to);
-                if (def.isEmpty() && !q.value(3).isNull() && from_text == !to_number)
+                if (!drop_default && def.isEmpty() && !q.value(3).isNull() && from_text == !to_number)
                     def = ddl_.default_sql(to.type, q.value(3).toString());  // written for the new type
                 defs << quoted + QLatin1Char(' ') + ddl_.column_type(to.type) +
                             (def.isEmpty() ? QString() : QStringLiteral(" DEFAULT ") + def) +

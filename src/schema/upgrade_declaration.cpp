@@ -109,7 +109,13 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
             if (s2 < 0) fail(where, QStringLiteral("bad column"));
             auto [t, c] = split_target(rest.left(s2), g.table);
             op.table = t;
-            op.column = parse_column(c + rest.mid(s2), where);
+            QString column = c + rest.mid(s2);
+            static const QLatin1String no_default(" no default");
+            if (op.k == upgrade_op::kind::alter && column.endsWith(no_default)) {
+                op.drop_default = true;
+                column.chop(no_default.size());
+            }
+            op.column = parse_column(column, where);
         } else if (verb == QLatin1String("drop")) {
             op.k = upgrade_op::kind::drop;
             std::tie(op.table, op.name) = split_target(rest, g.table);
@@ -175,7 +181,7 @@ const std::vector<upgrade_group>& upgrade_groups(int step) {
     return cache[step] = parse_upgrades(QString::fromUtf8(f.readAll()), file);
 }
 
-const table_decl* find_declared_table(const QString& name) {
+const table_decl* find_declared_table(const QString& name, bool login_shape) {
     static std::vector<table_decl> extra;
     static std::once_flag once;
     std::call_once(once, [] {
@@ -183,6 +189,9 @@ const table_decl* find_declared_table(const QString& name) {
         for (table_decl& t : load_declarations(QStringLiteral("internal.tables"))) extra.push_back(std::move(t));
     });
     const QString n = name.toLower();
+    if (login_shape)
+        for (const table_decl& t : extra)
+            if (t.name == n) return &t;
     for (int s = 1; s <= 4; ++s)
         for (const table_decl& t : step_tables(s))
             if (t.name == n) return &t;

@@ -16,9 +16,10 @@
 //          (types as the guards see them: tinyint int bigint numeric money varchar char ...)
 //   operations (indented):
 //     add [TABLE.]COL TYPE null|not null [default LITERAL]
-//     alter [TABLE.]COL TYPE null|not null [default LITERAL]
+//     alter [TABLE.]COL TYPE null|not null [default LITERAL | no default]
 //                                               (without a default the column keeps its own,
-//                                                unless text becomes a number or the reverse)
+//                                                unless text becomes a number or the reverse;
+//                                                `no default`: its default is removed)
 //     drop [TABLE.]COL
 //     rename [TABLE.]OLD NEW
 //     create TABLE                              (a declared table, with its indexes)
@@ -62,6 +63,7 @@ struct upgrade_op {
     kind k = kind::sql;
     QString table;        // lower case
     column_decl column;   // add, alter
+    bool drop_default = false;  // alter: the column's own default is removed
     QString name;         // drop, rename (old), index name, copy source
     QString new_name;     // rename
     QStringList columns;  // create_index, unique
@@ -86,6 +88,8 @@ std::vector<upgrade_group> parse_upgrades(const QString& text, const QString& so
 const std::vector<upgrade_group>& upgrade_groups(int step);
 
 // A declared table of any step, including the tables that only the login step creates.
-const table_decl* find_declared_table(const QString& name);
+// `login_shape`: a table that the login step creates in a shape of its own (when it finds the
+// table missing) is answered in that shape rather than the creation steps' one.
+const table_decl* find_declared_table(const QString& name, bool login_shape = false);
 
 }  // namespace schema

@@ -1,4 +1,5 @@
 #include <QMap>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <tuple>
 #include <vector>
@@ -16,6 +17,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 using schema::step;
 
 const std::vector<step> create_steps{step::create_tables_part1, step::create_tables_part2, step::create_tables_part3,
@@ -322,6 +324,94 @@ TEST_P(schema_upgrade, a_retyped_column_keeps_its_default) {
               0);
     c.exec(QStringLiteral("INSERT INTO sale_book (serial, company, no_sanad) VALUES (1, 1, 1)"));
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT sum_amount + sum_amount_f FROM sale_book")).toInt(), 0);
+}
+
+// Some type changes take the column's default away for good: the payroll base pay, the request
+// lines' amounts and the item's unit factors (on a database that still has them as whole numbers)
+// have none afterwards, so a row must give them; the invoice totals keep theirs.
+TEST_P(schema_upgrade, some_retyped_columns_lose_their_default) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    // The item table of an old database, whose unit factors were whole numbers with default 0.
+    if (c.kind() == db::backend::postgres) {
+        c.exec(QStringLiteral("ALTER TABLE stock_part ALTER COLUMN zarib1 TYPE bigint, ALTER COLUMN zarib2 TYPE bigint"));
+    } else {
+        QString ddl = c.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'stock_part'")).toString();
+        ddl.replace(QRegularExpression(QStringLiteral("(\"zarib[12]\")\\s+NUMERIC\\(10,\\s*2\\)"),
+                                       QRegularExpression::CaseInsensitiveOption),
+                    QStringLiteral("\\1 BIGINT"));
+        ASSERT_EQ(ddl.count(QStringLiteral("BIGINT")) >= 2, true) << ddl.toStdString();
+        c.exec(QStringLiteral("ALTER TABLE stock_part RENAME TO stock_part_old"));
+        c.exec(ddl);
+        c.exec(QStringLiteral("DROP TABLE stock_part_old"));
+    }
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const schema_test::catalogue cat = schema_test::read_catalogue(c);
+    auto column = [&](const char* table, const char* name) {
+        for (const auto& col : cat.tables.value(QLatin1String(table)))
+            if (col.name == QLatin1String(name)) return col;
+        ADD_FAILURE() << table << "." << name << " missing";
+        return schema_test::column_info{};
+    };
+    const struct {
+        const char* table;
+        const char* column;
+        const char* type;
+        bool keeps_default;
+    } cases[] = {
+        {"person_person", "payeh", "BIGINT", false},        {"person_hogog", "payeh", "BIGINT", false},
+        {"sale_request_radif", "amount", "BIGINT", false},  {"sale_request_radif", "takhfif", "BIGINT", false},
+        {"sale_request_radif", "takhfif_s", "BIGINT", false}, {"stock_part", "zarib1", "NUMERIC(10,2)", false},
+        {"stock_part", "zarib2", "NUMERIC(10,2)", false},   {"sale_book", "sum_amount", "BIGINT", true},
+        {"sale_book", "sum_amount_f", "BIGINT", true},      {"sale_request_radif", "quantity", nullptr, true},
+    };
+    for (const auto& k : cases) {
+        const schema_test::column_info col = column(k.table, k.column);
+        if (k.type) EXPECT_EQ(col.type, QLatin1String(k.type)) << k.table << "." << k.column;
+        EXPECT_TRUE(col.not_null) << k.table << "." << k.column;
+        EXPECT_EQ(!col.value.isEmpty(), k.keeps_default) << k.table << "." << k.column << " " << col.value.toStdString();
+    }
+    EXPECT_THROW(c.exec(QStringLiteral("INSERT INTO sale_request_radif (serial, radif, company) VALUES (1, 1, 1)")),
+                 db::db_error);
+    c.exec(QStringLiteral("INSERT INTO sale_request_radif (serial, radif, company, amount, takhfif, takhfif_s) "
+                          "VALUES (1, 1, 1, 5, 0, 0)"));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT amount FROM sale_request_radif")).toInt(), 5);
+}
+
+// Where the payroll's other-payment lines are missing at login, the table is made with all its
+// columns in their own order; where the narrower table of the creation steps is there, it is
+// widened and keeps its rows.
+TEST_P(schema_upgrade, the_other_payment_lines_take_their_full_shape_or_are_widened) {
+    db::connection& c = conn();
+    schema::run_steps(c, create_steps);
+    c.exec(QStringLiteral("INSERT INTO person_list_sayer (person_name, money, serial, company) VALUES ('رضا', 700, 3, 1)"));
+    schema::run_steps(c, upgrade_steps, {}, 1);
+    const QStringList widened{u"person_name"_s, u"radif"_s, u"money"_s, u"hasab"_s, u"name"_s, u"serial"_s,
+                              u"company"_s,     u"person"_s, u"attach"_s, u"babat"_s, u"mah"_s};
+    auto names = [&] {
+        QStringList out;
+        for (const auto& col : schema_test::read_catalogue(c).tables.value(u"person_list_sayer"_s)) out << col.name;
+        return out;
+    };
+    EXPECT_EQ(names(), widened);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT money FROM person_list_sayer WHERE serial = 3 AND person_name = 'رضا'"))
+                  .toInt(),
+              700);
+
+    test_db::scratch_database other(kind());
+    auto old = other.open();
+    schema::run_steps(*old, create_steps);
+    old->exec(QStringLiteral("DROP TABLE person_list_sayer"));
+    schema::run_steps(*old, upgrade_steps, {}, 1);
+    QStringList made;
+    bool any_not_null = false;
+    for (const auto& col : schema_test::read_catalogue(*old).tables.value(u"person_list_sayer"_s)) {
+        made << col.name;
+        any_not_null = any_not_null || col.not_null;
+    }
+    EXPECT_EQ(made, (QStringList{u"person_name"_s, u"person"_s, u"radif"_s, u"money"_s, u"hasab"_s, u"name"_s,
+                                 u"attach"_s, u"babat"_s, u"mah"_s, u"serial"_s, u"company"_s}));
+    EXPECT_FALSE(any_not_null);
 }
 
 // A database made when the warehouse lines had their indexes on the slip's serial alone and on
