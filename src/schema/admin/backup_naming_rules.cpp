@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include "session/server_config.h"
+
 namespace schema::admin {
 
 long long leading_number(const QString& text) {
@@ -73,6 +75,11 @@ QString backup_hour_text(const QString& typed) {
 bool backup_reminder_due(const QString& hour_text, const QTime& now) {
     if (hour_text.trimmed().isEmpty()) return false;
     return leading_number(hour_text) == now.hour() && now.minute() == 0;
+}
+
+int backup_timeout_seconds(const QString& program_folder) {
+    const std::optional<session::server_config> file = session::read_server_file(program_folder);
+    return file ? file->timeout_seconds() : 100;
 }
 
 }  // namespace schema::admin

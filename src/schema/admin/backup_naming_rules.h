@@ -36,4 +36,9 @@ bool backup_reminder_due(const QString& hour_text, const QTime& now);
 // The number at the start of a text (blanks before it skipped), 0 when there is none.
 long long leading_number(const QString& text);
 
+// The command time-out in seconds that bounds a backup: the third line of SERVER.txt in the
+// program folder (0, no bound, when that line is empty or not a whole number); 100 without the
+// file.
+int backup_timeout_seconds(const QString& program_folder);
+
 }  // namespace schema::admin

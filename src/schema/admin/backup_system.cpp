@@ -205,6 +205,8 @@ void backup_system::make_backup() {
         ran = library::run_with_progress(
             this, QStringLiteral(" پشتيباني از اطلاعات "), [&](const library::progress_report& stop_report) {
                 request.created = server_now_jalali(*s_.conn);
+                if (const int seconds = backup_timeout_seconds(s_.program_folder); seconds > 0)
+                    request.deadline = QDeadlineTimer(std::chrono::seconds(seconds));
                 backup_database(*s_.conn, request, [this, &stop_report](const QString& stage, int percent) {
                     progress_->setFormat(stage + QStringLiteral(" %p%"));
                     progress_->setValue(percent);

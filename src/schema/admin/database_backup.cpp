@@ -323,7 +323,14 @@ QString postgres_tool(const QString& name) {
     return t;
 }
 
-backup_outcome backup_database(db::connection& c, const backup_request& request, const stage_progress& progress) {
+backup_outcome backup_database(db::connection& c, const backup_request& request, const stage_progress& reports) {
+    // Every report of the run is also where it looks at the time-out; a run past it stops there,
+    // as a stop from the progress window does.
+    const stage_progress progress = [&](const QString& stage, int percent) {
+        if (request.deadline.hasExpired())
+            fail(QStringLiteral(" عمل پشتيباني از اطلاعات انجام نشد "), QStringLiteral("time-out"));
+        if (reports) reports(stage, percent);
+    };
     if (request.files.isEmpty() || request.files.size() > 10) fail(QStringLiteral(" تعداد قطعه بايد بين 1 و 10 باشد "));
     if (!request.overwrite)
         for (const QString& f : request.files)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QDeadlineTimer>
 #include <QStringList>
 #include <functional>
 
@@ -26,6 +27,9 @@ struct backup_request {
     bool compress = true;    // the "با فشرده سازي" box
     bool overwrite = false;  // replace files of the same names (the user has agreed to it)
     QString created;         // time stamp kept in the files (the server's Solar Hijri date-time)
+    // The server's command time-out: the backup and its verification end by then or fail, and
+    // leave no file under the backup's names.
+    QDeadlineTimer deadline{QDeadlineTimer::Forever};
 };
 
 struct backup_outcome {

@@ -314,6 +314,32 @@ TEST_P(database_backup_test, a_stopped_restore_leaves_the_target_as_it_was) {
     EXPECT_EQ(target_tables(), test_db::snapshot(conn()));
 }
 
+// A backup that runs past the server's time-out fails and leaves no file under its names; the
+// time-out is the third line of SERVER.txt, 100 seconds without the file, none when the line is
+// empty.
+TEST_P(database_backup_test, a_backup_past_its_time_out_fails_and_leaves_nothing) {
+    fill(conn());
+    backup_request r;
+    r.files = files(2);
+    r.deadline = QDeadlineTimer(0);
+    EXPECT_THROW(backup_database(conn(), r), db::db_error);
+    for (const QString& f : r.files) EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+    r.deadline = QDeadlineTimer(QDeadlineTimer::Forever);
+    backup_database(conn(), r);
+    EXPECT_NO_THROW(verify_backup(r.files));
+
+    const QString program = folder() + QStringLiteral("/program");
+    ASSERT_TRUE(QDir().mkpath(program));
+    EXPECT_EQ(backup_timeout_seconds(program), 100);
+    for (const auto& [third, seconds] : std::vector<std::pair<QByteArray, int>>{{"45", 45}, {" 600 ", 600}, {"", 0}, {"x", 0}}) {
+        QFile f(program + QStringLiteral("/SERVER.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("local\r\n1403\r\n" + third + "\r\n");
+        f.close();
+        EXPECT_EQ(backup_timeout_seconds(program), seconds) << third.constData();
+    }
+}
+
 TEST_P(database_backup_test, a_missing_folder_fails_and_leaves_nothing) {
     backup_request r;
     r.files = backup_file_paths(folder() + QStringLiteral("/no_such_folder"), QStringLiteral("x"), 2);
