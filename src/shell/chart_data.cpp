@@ -31,7 +31,7 @@ chart_data collect(grid_access& grid, int label_column, int value_column, int li
     const int number = grid_number(grid.name());
     if (number < 1 || number > 6 || grid.row_count() == 0) return d;
     for (int r = 0; r < grid.row_count(); ++r) {
-        d.labels << u"'"_s + grid.cell_text(r, label_column).trimmed() + u"'"_s;
+        d.labels << grid.cell_text(r, label_column).trimmed() + u"'"_s;
         d.values.push_back(chart_value(grid.cell_text(r, value_column)));
         if (r + 1 == limit) break;
     }

@@ -10,7 +10,9 @@
 // heights from another, over the first rows of the grid.
 struct chart_data {
     QString value_caption;
-    QStringList labels;  // as written into the sheet: 'text' with its apostrophes
+    // As the sheet shows them: the text and its closing apostrophe (the opening one only marks a
+    // spreadsheet cell as text, and a text cell of the workbook needs no mark).
+    QStringList labels;
     std::vector<double> values;
 };
 

@@ -180,15 +180,17 @@ std::optional<chart_request> dialog_prompts::ask_chart(const std::vector<QString
     chart_title->setObjectName(u"mtitle_chart"_s);
     form->addRow(u"عنوان نمودار"_s, chart_title);
     lay->addLayout(form);
-    auto* ok = new QPushButton(u"تاييد / قبول"_s, &d);
-    ok->setObjectName(u"ok"_s);
-    auto* cancel = new QPushButton(u"انصراف / خروج"_s, &d);
-    cancel->setObjectName(u"anseraf"_s);
+    auto* ok = widgets::list_button(&d, "ok", {"ok", 1}, u"تاييد / قبول"_s);
+    auto* cancel = widgets::list_button(&d, "anseraf", {"ok", 2}, u"انصراف / خروج"_s);
     QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, &d, &QDialog::reject);
     lay->addWidget(ok);
     lay->addWidget(cancel);
-    if (d.exec() != QDialog::Accepted) return std::nullopt;
+    // Centred across the screen, a quarter down the free height.
+    d.adjustSize();
+    set_placement(&d, {4});
+    show_form(&d);
+    if (d.result() != QDialog::Accepted) return std::nullopt;
     chart_request r;
     r.row_limit = count->text().trimmed().toInt();
     r.title = chart_title->text();
