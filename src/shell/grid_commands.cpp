@@ -201,6 +201,7 @@ void grid_commands::send_to_persons(message_kind kind) {
             req.special_sms = special && special->isChecked();
             req.company = current_session().company;
             req.company_line = current_session().report_line1;
+            req.sender_name = sms_sender_name(current_session().program_folder);
             bool failed = false;
             recipient_handover(info.list) = collect_recipients(*c, *g, *col, req, &failed);
             if (failed) {

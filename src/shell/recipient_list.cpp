@@ -1,5 +1,8 @@
 #include "shell/recipient_list.h"
 
+#include <QDir>
+#include <QSettings>
+
 #include <cmath>
 
 #include "platform/db/connection.h"
@@ -109,4 +112,10 @@ std::optional<std::vector<recipient_row>> take_recipients(recipient_kind kind) {
     std::optional<std::vector<recipient_row>> out = std::move(slot);
     slot.reset();
     return out;
+}
+
+QString sms_sender_name(const QString& program_folder) {
+    QSettings ini(QDir(program_folder).filePath(u"messaging.ini"_s), QSettings::IniFormat);
+    const QString name = ini.value(u"sms/sender_name"_s).toString().trimmed();
+    return name.isEmpty() ? recipient_request{}.sender_name : name;
 }

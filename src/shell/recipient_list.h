@@ -33,6 +33,10 @@ struct recipient_request {
     QString sender_name = QStringLiteral("شرکت");  // closes the sales-book dispatch text
 };
 
+// The sender's name that closes the sales-book dispatch text: `sender_name` of the [sms] group of
+// the installation's messaging.ini in the program folder; "شرکت" when it is not set.
+QString sms_sender_name(const QString& program_folder);
+
 // Walks the bound grid's row set (grids 1 to 7) and looks each record's person up in
 // file_person by the chosen column's full name; every person found gives one row. The row set
 // ends on its first record. On a failure `failed` is set and the rows so far are returned.

@@ -1,5 +1,9 @@
 #include "shell/recipient_list.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "fake_grid.h"
 #include "shell_tables.h"
 #include "test_db.h"
@@ -71,3 +75,14 @@ TEST_P(recipient_list_test, persons_are_found_by_full_name_in_the_company) {
 }
 
 ZAVLIN_BOTH_BACKENDS(recipient_list_test);
+
+// The name closing the sales-book dispatch text is the installation's own, "شرکت" until it is set.
+TEST(recipient_sender, the_sender_name_is_a_setting_of_the_installation) {
+    QTemporaryDir program;
+    EXPECT_EQ(sms_sender_name(program.path()), QString::fromUtf8("شرکت"));
+    QFile ini(QDir(program.path()).filePath(QStringLiteral("messaging.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[sms]\nsender_name=\xd9\x81\xd8\xb1\xd9\x88\xd8\xb4\xda\xaf\xd8\xa7\xd9\x87 \xd9\x86\xd9\x85\xd9\x88\xd9\x86\xd9\x87\n");
+    ini.close();
+    EXPECT_EQ(sms_sender_name(program.path()), QString::fromUtf8("فروشگاه نمونه"));
+}
