@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "session/carbar.h"
 #include "session/carbar_control.h"
 #include "session/company.h"
@@ -61,7 +62,9 @@ login_outcome run_login(QWidget* parent) {
     session_state& state = current_session();
     pass_word dialog(state, current_login(), state.program_folder, parent);
     if (!dialog.load()) return login_outcome::failed;
-    dialog.exec();
+    // Centred both ways on the screen for its width enlarged by the zoom factor.
+    set_placement(&dialog, {2});
+    show_form(&dialog);
     if (dialog.logged_in()) return login_outcome::logged_in;
     return dialog.refused() ? login_outcome::failed : login_outcome::cancelled;
 }

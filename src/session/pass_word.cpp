@@ -17,6 +17,7 @@
 #include "library/jalali_calendar.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 #include "session/carbar.h"
 #include "session/company.h"
@@ -83,11 +84,9 @@ pass_word::pass_word(session_state& state, login_context& ctx, const QString& pr
     g2->addWidget(Label4, 2, 0);
     g2->addWidget(list_company, 2, 1);
 
-    ok = new QPushButton(QStringLiteral("ورود"), this);
-    ok->setObjectName(QStringLiteral("ok"));
+    ok = widgets::list_button(this, "ok", {"ok", 1}, QStringLiteral("ورود"));
     ok->setAutoDefault(false);
-    anseraf = new QPushButton(QStringLiteral("انصراف"), this);
-    anseraf->setObjectName(QStringLiteral("anseraf"));
+    anseraf = widgets::list_button(this, "anseraf", {"ok", 2}, QStringLiteral("انصراف"));
     anseraf->setAutoDefault(false);
     // The keyboard check's box: this platform gives no way to read what a key types in another
     // layout without sending keystrokes, so the box stays hidden and the check records nothing.
