@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTabWidget>
@@ -12,6 +13,7 @@
 
 #include "library/field_binding.h"
 #include "library/refusal.h"
+#include "library/screen_description.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
@@ -30,12 +32,13 @@ struct field_spec {
     const char* label;
     int max_length;
     int page;
+    bool lines = false;  // a box of several lines
 };
 
 const field_spec field_specs[] = {
     {"mserial", "كد شركت", 10, 0},
     {"Mname", "نام شركت", 50, 0},
-    {"mattach", "ملاحظات", 500, 0},
+    {"mattach", "ملاحظات", 500, 0, true},
     {"mdescription1", "شرح 1 ", 50, 0},
     {"mdescription2", "شرح 2 ", 50, 0},
     {"mdescription3", "شرح 3 ", 50, 0},
@@ -43,7 +46,7 @@ const field_spec field_specs[] = {
     {"MECONOMY", "شماره اقتصادي", 50, 2},
     {"mshenaseh", "شناسه ملي", 50, 2},
     {"MACTIVITY", "نوع فعاليت", 50, 2},
-    {"MADDRESS", "آدرس", 100, 2},
+    {"MADDRESS", "آدرس", 100, 2, true},
     {"MSABAT", "شماره ثبت", 50, 2},
     {"MTEL", "تلفن", 50, 2},
     {"mfax", "فاكس", 50, 2},
@@ -101,14 +104,15 @@ company::company(session_state& state, bool first_run, QWidget* parent) : serial
     QWidget* pages[3] = {new QWidget, new QWidget, new QWidget};
     QFormLayout* forms[3] = {new QFormLayout, nullptr, new QFormLayout};
     for (const field_spec& f : field_specs) {
-        auto* e = new QLineEdit(frame_);
+        QWidget* e = f.lines ? static_cast<QWidget*>(new QPlainTextEdit(frame_)) : new QLineEdit(frame_);
         e->setObjectName(QLatin1String(f.name));
-        e->setMaxLength(f.max_length);
+        if (auto* box = qobject_cast<QPlainTextEdit*>(e)) box->setTabChangesFocus(true);
+        fields::limit_length(e, f.max_length);
         forms[f.page]->addRow(QString::fromUtf8(f.label), e);
         fields_.insert(QLatin1String(f.name), e);
         frame_->watch(e);
     }
-    fields_.value(QStringLiteral("mserial"))->setReadOnly(true);
+    line(QStringLiteral("mserial"))->setReadOnly(true);
     OLD_NAME = new QLineEdit(frame_);
     OLD_NAME->setObjectName(QStringLiteral("OLD_NAME"));
     OLD_NAME->hide();
@@ -199,19 +203,23 @@ void company::empty_screen() {
         if (!kept.contains(it.key())) it.value()->setEnabled(false);
 }
 
+QLineEdit* company::line(const QString& name) const {
+    return qobject_cast<QLineEdit*>(fields_.value(name));
+}
+
 void company::set_fields_enabled(bool on) {
-    for (QLineEdit* e : std::as_const(fields_)) e->setEnabled(on);
+    for (QWidget* e : std::as_const(fields_)) e->setEnabled(on);
 }
 
 void company::begin_new() {
     company_fields().clear(this);
     SSTab1->setCurrentIndex(0);
-    fields_.value(QStringLiteral("Mname"))->setFocus();
+    line(QStringLiteral("Mname"))->setFocus();
 }
 
 std::optional<int> company::save() {
     db::connection& conn = *state_.conn;
-    QLineEdit* name = fields_.value(QStringLiteral("Mname"));
+    QLineEdit* name = line(QStringLiteral("Mname"));
     if (name->text().trimmed().isEmpty()) throw refusal(company_store::name_missing_message(), name->objectName());
     bool is_new = frame_->adding();
     const int shown = frame_->shown();
@@ -224,7 +232,7 @@ std::optional<int> company::save() {
                               QLatin1Char('\n') +
                               QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد")))
                 return std::nullopt;
-            fields_.value(QStringLiteral("mserial"))->setText(QString::number(shown));
+            line(QStringLiteral("mserial"))->setText(QString::number(shown));
             name->setText(OLD_NAME->text());
         }
     }
@@ -233,13 +241,13 @@ std::optional<int> company::save() {
         throw refusal(company_store::name_repeated_message(), name->objectName());
     int next = company_store::next_serial(conn);
     if (is_new) {
-        fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
+        line(QStringLiteral("mserial"))->setText(QString::number(next));
     } else if (next <= shown) {
         if (!active_prompts().yes_no(this, QStringLiteral("سند فوق توسط كاربران ديگر حذف شده است . آيا مايليد اطلاعات "
                                                           "روي صفحه به عنوان سند جديد ذخيره گردد ..... ادامه")))
             return std::nullopt;
         next = company_store::next_serial(conn);
-        fields_.value(QStringLiteral("mserial"))->setText(QString::number(next));
+        line(QStringLiteral("mserial"))->setText(QString::number(next));
         is_new = true;
     }
     company_record c;

@@ -43,7 +43,8 @@ private:
     int last_tab_ = 0;
     QTabWidget* SSTab1;
     QTableWidget* SSDBGrid1;
-    QHash<QString, QLineEdit*> fields_;
+    QLineEdit* line(const QString& name) const;
+    QHash<QString, QWidget*> fields_;
     QLineEdit* OLD_NAME;
 };
 
