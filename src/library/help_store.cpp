@@ -218,7 +218,8 @@ std::optional<QVector<QStringList>> read_help_exchange_file(const QString& path)
             const int tab = int(line.indexOf(QLatin1Char('\t')));
             QString v = (tab < 0 || i == 4 ? line : line.left(tab)).trimmed();
             if (v.startsWith(QLatin1Char('"'))) v = v.mid(1, v.size() - 2);
-            fields << v.left(widths[i]);
+            // Fixed-width fields: cut to their width and padded with blanks to it.
+            fields << v.left(widths[i]).leftJustified(widths[i], QLatin1Char(' '));
             if (tab >= 0) line = line.mid(tab + 1);
         }
         rows << fields;

@@ -57,7 +57,6 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
     auto* top = new QHBoxLayout;
     name1_ = new QLineEdit(this);
     name1_->setObjectName(QStringLiteral("name1"));
-    name1_->setReadOnly(true);
     caption1_ = new QLineEdit(this);
     caption1_->setObjectName(QStringLiteral("caption1"));
     caption1_->installEventFilter(new drop_keys(caption1_));
@@ -93,8 +92,7 @@ help_system::help_system(QWidget* parent, db::connection* session, std::unique_p
 
     // Authoring mode: topics can be written and exchanged with the text file.
     authoring_ = QFileInfo::exists(exchange_file_path());
-    for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, command3_, command4_, radif_})
-        w->setVisible(authoring_);
+    for (QWidget* w : std::initializer_list<QWidget*>{command1_, command2_, radif_}) w->setVisible(authoring_);
     attach_->setReadOnly(!authoring_);
 
     connect(command1_, &QPushButton::clicked, this, &help_system::save_topic);

@@ -7,6 +7,14 @@
 
 namespace {
 
+// A row as the import gives it: each field padded with blanks to its fixed width.
+QStringList padded(const QStringList& fields) {
+    static const int widths[] = {100, 100, 8000, 5, 1};
+    QStringList out;
+    for (int i = 0; i < fields.size(); ++i) out << fields[i].leftJustified(widths[i]);
+    return out;
+}
+
 TEST(help_exchange, written_rows_read_back_in_the_arabic_code_page) {
     QTemporaryDir dir;
     const QString path = dir.path() + QStringLiteral("/help_system.txt");
@@ -25,8 +33,8 @@ TEST(help_exchange, written_rows_read_back_in_the_arabic_code_page) {
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 1);
     EXPECT_EQ(rows->at(0),
-              (QStringList{QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
-                           QStringLiteral("راهنما") + QChar(0x064A), QStringLiteral("3"), QStringLiteral("7")}));
+              padded({QStringLiteral("sale_sanad"), QStringLiteral("فاكتور فروش"),
+                      QStringLiteral("راهنما") + QChar(0x064A), QStringLiteral("3"), QStringLiteral("7")}));
 }
 
 TEST(help_exchange, short_lines_repeat_their_last_value) {
@@ -39,9 +47,9 @@ TEST(help_exchange, short_lines_repeat_their_last_value) {
     const auto rows = read_help_exchange_file(path);
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 2);
-    EXPECT_EQ(rows->at(0), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"),
-                                        QStringLiteral("b"), QStringLiteral("b")}));
-    EXPECT_EQ(rows->at(1), QStringList(5, QStringLiteral("plain")).mid(0, 4) << QStringLiteral("p"));
+    EXPECT_EQ(rows->at(0), padded({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("b"), QStringLiteral("b"),
+                                   QStringLiteral("b")}));
+    EXPECT_EQ(rows->at(1), padded(QStringList(5, QStringLiteral("plain")).mid(0, 4) << QStringLiteral("p")));
     EXPECT_FALSE(read_help_exchange_file(dir.path() + QStringLiteral("/missing.txt")).has_value());
 }
 

@@ -127,8 +127,11 @@ TEST_P(help_system_test, authoring_saves_exports_and_imports_topics) {
     again.import_topics();
     EXPECT_EQ(again.list_columns(), help_exchange_columns());
     ASSERT_EQ(again.list_rows().size(), 1);
-    EXPECT_EQ(again.list_rows()[0].value(0), QStringLiteral("فاكتور فروش & فروش"));
-    EXPECT_EQ(again.list_rows()[0].value(1), QStringLiteral("sale_sanad"));
+    // Each field fills its fixed width (100, 100, 8000, 5, 1), padded with blanks.
+    EXPECT_EQ(again.list_rows()[0].value(0), QStringLiteral("فاكتور فروش & فروش").leftJustified(100));
+    EXPECT_EQ(again.list_rows()[0].value(1), QStringLiteral("sale_sanad").leftJustified(100));
+    EXPECT_EQ(again.list_rows()[0].value(2).size(), 8000);
+    EXPECT_EQ(again.list_rows()[0].value(4).size(), 1);
 
     QFile::remove(help_system::exchange_file_path());
     seen.clear();
