@@ -117,8 +117,8 @@ void announcement_screen::build() {
     tabs_->addTab(entry, QStringLiteral("ورود اطلاعات"));
     tabs_->addTab(build_search_page(), QStringLiteral("جستجو"));
     outer->addWidget(tabs_);
+    // The search list is not walked by the navigation: the buttons step by serial.
     use_document_tabs(tabs_, entry);
-    use_search_results(list_, QStringLiteral("serial"));
 }
 
 QWidget* announcement_screen::build_header(QWidget* page) {
@@ -630,12 +630,9 @@ void announcement_screen::search() {
 void announcement_screen::tab_shown(int index) {
     if (list_->row_count() == 0) return;
     if (index == 1) {
-        // The list goes to the line of the announcement shown.
-        for (int r = 0; r < list_->row_count(); ++r)
-            if (list_->text(r, QStringLiteral("serial")).toLongLong() == shown_serial()) {
-                list_->set_current(r, QStringLiteral("serial"));
-                break;
-            }
+        // The list goes to the line of the announcement shown; when it is not listed, to the
+        // last line if the current line is below it, else to the first.
+        stand_on_shown(list_, QStringLiteral("serial"), unlisted_shown::last_when_below);
         list_->setFocus();
         return;
     }

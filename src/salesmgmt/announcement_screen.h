@@ -3,7 +3,7 @@
 // The announcement editors: sales prices (`sale_price`), base prices (`sale_price_base`) and
 // discounts (`sale_takhfif`) on one editor frame. The frame is the document-screen frame
 // (serial navigation, new/save/cancel/delete, rights, the entry tab kept while a new
-// announcement is entered, the search list walked by the navigation); this class adds the
+// announcement is entered); this class adds the
 // header with its pick lists, the row grid with the item drop-downs and the typed-code check,
 // the item filters that fill the rows, the two copy tools and the search tab. What differs
 // between the kinds is the grid's columns and the header's title and settlement boxes.

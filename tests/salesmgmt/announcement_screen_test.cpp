@@ -215,6 +215,63 @@ TEST_P(announcement_screen_test, a_delete_after_another_users_delete_removes_the
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_price")), 0);
 }
 
+// With a search list filled, the buttons still step by serial (one above or below the one
+// shown), not through the listed announcements. Back on the search tab, the list stands on the
+// announcement shown; when it is not listed, on the last line if the current line's serial is
+// below the shown one, else on the first.
+TEST_P(announcement_screen_test, navigation_steps_by_serial_and_the_search_list_follows_the_one_shown) {
+    conn().exec(QStringLiteral("INSERT INTO sale_price (company, serial, radif, date, person, person_sale, batel, fori,"
+                               " part, fee, date1, date2, quantity1, quantity2, onvan, tasviyeh) VALUES"
+                               " (1, 3, 1, '1403/04/01', '', '', 0, 0, 'P1', 1300, '    /  /  ', '    /  /  ', 0, 0, '', ''),"
+                               " (1, 4, 1, '1403/05/01', '', '', 0, 1, 'P2', 400, '    /  /  ', '    /  /  ', 0, 0, '', '')"));
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    screen.show();
+    ASSERT_EQ(screen.shown_serial(), 4);
+    screen.findChild<QCheckBox*>(QStringLiteral("mfori1"))->setChecked(true);
+    screen.search();
+    auto* list = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->row_count(), 2);  // announcements 2 and 4
+
+    struct step {
+        const char* button;
+        qint64 shown;
+    };
+    const step steps[] = {{"m_first", 1}, {"m_next", 2}, {"m_next", 3}, {"m_next", 4}, {"m_next", 4},
+                          {"m_pre", 3},   {"m_last", 4}, {"m_pre", 3},  {"m_first", 1}, {"m_pre", 1}};
+    for (const step& s : steps) {
+        screen.button(s.button)->click();
+        EXPECT_EQ(screen.shown_serial(), s.shown) << s.button;
+    }
+
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_TRUE(tabs);
+    struct place {
+        qint64 shown;
+        int current_before;  // the list's line before the switch
+        int current_after;
+    };
+    const place places[] = {
+        {3, 0, 1},  // not listed, the current line (2) below it: the last line
+        {1, 1, 0},  // not listed, the current line (4) above it: the first line
+        {2, 1, 0},  // listed: its own line
+        {4, 0, 1},
+    };
+    for (const place& p : places) {
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        screen.button("m_first")->click();
+        for (qint64 n = 1; n < p.shown; ++n) screen.button("m_next")->click();
+        ASSERT_EQ(screen.shown_serial(), p.shown);
+        list->set_current(p.current_before, QStringLiteral("serial"));
+        tabs->setCurrentIndex(1);
+        EXPECT_EQ(list->current_row(), p.current_after) << p.shown;
+        // Back on the entry tab, the list's line is the announcement shown.
+        tabs->setCurrentIndex(0);
+        EXPECT_EQ(screen.shown_serial(), list->text(p.current_after, QStringLiteral("serial")).toLongLong()) << p.shown;
+    }
+    EXPECT_TRUE(said.messages.empty()) << said.messages.join(u'|').toStdString();
+}
+
 TEST_P(announcement_screen_test, a_stored_buyer_or_agent_the_lists_do_not_hold_is_shown_and_kept) {
     // A former agent (in the persons file, no longer a sales agent) and a buyer code the persons
     // list does not hold: both show, pass the leave check and are saved again as stored.
