@@ -337,7 +337,7 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     widgets::data_grid* totals = add_grid(1, QString(),
                                           {reports::report_column(u"amount"_s, u"كل مبلغ"_s, 120, amount_format),
                                            reports::report_column(u"name"_s, u"نام"_s, 240),
-                                           reports::report_column(u"serial"_s, u"كد"_s, 60, {}, false)});
+                                           reports::report_column(u"serial"_s, u"كد"_s, 60)});
     widgets::data_grid* list = add_grid(
         2, QString(),
         {reports::report_column(u"amount"_s, u"مبلغ"_s, 120, amount_format),
@@ -407,6 +407,7 @@ reports::report_frame::calc_job add_menu_report_screen::prepare_calc() {
 void add_menu_report_screen::show_invoices() {
     widgets::data_grid* totals = grid(1);
     const int row = totals->current_row();
+    const wait_cursor busy;
     shown_.reset();
     add_menu_invoice_page first;
     qint64 sum = 0;
@@ -423,7 +424,12 @@ void add_menu_report_screen::show_invoices() {
     more_ = first.more;
     grid(2)->bind(std::move(first.lines));
     offer_rest();
-    if (is_sale(twin_)) set_total(u"sum_amount"_s, QString::number(sum), amount_format);
+    if (!is_sale(twin_)) return;
+    // An empty list shows 0 under it, where the grouped format would show nothing.
+    if (grid(2)->row_count() == 0)
+        set_total(u"sum_amount"_s, u"0"_s, QString());
+    else
+        set_total(u"sum_amount"_s, QString::number(sum), amount_format);
 }
 
 void add_menu_report_screen::read_more(int rows) {

@@ -214,6 +214,14 @@ TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
     screen->grid(2)->bind(db::row_set());
     emit totals->clicked(totals->currentIndex());
     EXPECT_EQ(screen->grid(2)->row_count(), 1);
+    // A period without invoices: no totals, no list, and 0 under the list.
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1402/01/01"));
+    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1402/12/29"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(totals->row_count(), 0);
+    EXPECT_EQ(screen->grid(2)->row_count(), 0);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
     screen->close();
     s.conn = nullptr;
 }
