@@ -171,10 +171,7 @@ public:
         connect(box, &widgets::lookup_combo::closed, this, [this] {
             if (!filtered_) return;
             filtered_ = false;
-            const QString typed = box_->currentText();
-            box_->rows().clear_filter();
-            box_->refresh();
-            box_->setEditText(typed);
+            show_every_row(box_);
         });
     }
 
@@ -251,6 +248,13 @@ void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, st
 }
 
 void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column) { new word_filter(box, column, true); }
+
+void show_every_row(widgets::lookup_combo* box) {
+    const QString typed = box->currentText();
+    box->rows().clear_filter();
+    box->refresh();
+    box->setEditText(typed);
+}
 
 void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen) {
     box->set_leave_check([box, screen] {

@@ -49,6 +49,8 @@ void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bo
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, std::function<void()> reread);
 // The same with the whole trimmed text as one piece: the rows whose `column` contains it.
 void filter_by_text_on_f9(widgets::lookup_combo* box, const QString& column);
+// Removes an F9 narrowing of the box's list; the typed text stays in the box.
+void show_every_row(widgets::lookup_combo* box);
 // The same narrowing for a grid's drop-down, on the text given: a blank text shows every row
 // again, and a text the filter cannot take leaves the list as it was.
 void narrow_by_words(widgets::grid_drop_down* list, const QString& column, const QString& typed);

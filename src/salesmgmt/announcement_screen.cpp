@@ -187,14 +187,7 @@ void announcement_screen::bind_person(widgets::lookup_combo* box, QLineEdit* cod
     std::optional<db::row_set> agent_rows;
     if (agents) agent_rows = store_.sale_agents();
     bind_person_pick(this, box, lookups_, session(), agent_rows ? &*agent_rows : nullptr);
-    if (!agent_rows) {
-        // The buyers' list shows the code and the name, the person's kind kept out of sight.
-        widgets::grid_column kind = document_column(QStringLiteral("no_person"), QString(), {}, 0);
-        kind.visible = false;
-        box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 80),
-                          kind,
-                          document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
-    }
+    if (!agent_rows) show_buyer_columns(box);
     connect(box, &widgets::lookup_combo::chosen, this, [box, code](int) {
         box->setProperty(kept_name_property, QString());
         code->setText(box->value().toString().trimmed());
@@ -227,6 +220,13 @@ void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists&
         active_prompts().message(screen, not_in_list_text());
         return false;
     });
+}
+
+void show_buyer_columns(widgets::lookup_combo* box) {
+    widgets::grid_column kind = document_column(QStringLiteral("no_person"), QString(), {}, 0);
+    kind.visible = false;
+    box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 80), kind,
+                      document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
 }
 
 QString announcement_screen::open_person(bool agent) {

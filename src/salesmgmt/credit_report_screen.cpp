@@ -63,8 +63,10 @@ buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
         look.text = v.toDouble() == 0 ? QString() : report::format_value(QVariant(v), amount_format);
     });
     widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
+    // The opening writes no layout of its own for the letter list.
+    letters->setProperty("layout saved only", true);
     fill_letter_grid(letters, 120, [this](const QString& l) { filter_letter(l); });
-    auto* person = add_open_button(u"اشخاص"_s);
+    auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, nullptr, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });

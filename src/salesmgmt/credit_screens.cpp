@@ -324,8 +324,14 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     agent_ = new widgets::lookup_combo(this);
     agent_->setObjectName(QStringLiteral("person_sale_list"));
     bind_person_pick(this, person_, lookups_, s, nullptr);
+    show_buyer_columns(person_);
+    // F9 narrows the buyers to the names holding the words typed; closing the list (or the buyer
+    // holders' list on the grid) shows all again.
+    filter_by_words_on_f9(person_, QStringLiteral("name"));
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
+    agent_->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
+                         document_column(QStringLiteral("name"), QStringLiteral("نام شخص"), {}, 220)});
     pish_ = widgets::check_box(this, "mpish", QStringLiteral("پيش فاکتور"));
     connect(pish_, &QCheckBox::clicked, this, [this] { guarded(this, QStringLiteral("mpish"), [this] { list(); }); });
     g->addWidget(new QLabel(QStringLiteral("از تاريخ"), this), 0, 0);
@@ -367,6 +373,7 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
         return l;
     };
     buyers_ = holder_list("SSDBDropDown1", false, "person_atabar_name", "person_atabar");
+    connect(buyers_, &widgets::grid_drop_down::closed, this, [this] { show_every_row(person_); });
     agents_ = holder_list("SSDBDropDown2", true, "person_sale_atabar_name", "person_sale_atabar");
     const int method = credit_method(c, s.company);
     grid_->set_column_locked(QStringLiteral("person_atabar_name"), method == 0 || method == 2);
@@ -374,9 +381,9 @@ credit_approval_screen::credit_approval_screen(session_state& s, QWidget* parent
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* calc = widgets::push_button(this, "m_calc", QStringLiteral("محاسبه"));
+    auto* calc = widgets::list_button(this, "m_calc", {"ImageList1", 6}, QStringLiteral("محاسبه"));
     auto* ok = widgets::push_button(this, "SSCommand3", QStringLiteral("تاييد اعتبار"));
-    auto* document = widgets::push_button(this, "m_sanad", QStringLiteral("سند"));
+    auto* document = widgets::list_button(this, "m_sanad", {"ImageList1", 12}, QStringLiteral("سند"));
     buttons->addWidget(calc);
     buttons->addWidget(ok);
     buttons->addWidget(document);
@@ -492,9 +499,9 @@ credit_control_screen::credit_control_screen(session_state& s, QWidget* parent) 
     v->addWidget(grid_, 1);
 
     auto* buttons = new QHBoxLayout;
-    auto* ok = widgets::push_button(this, "Command1", QStringLiteral("ذخيره"));
-    auto* del = widgets::push_button(this, "del_row", QStringLiteral("حذف رديف"));
-    auto* close_button = widgets::push_button(this, "Command2", QStringLiteral("خروج"));
+    auto* ok = widgets::list_button(this, "Command1", {"ok", 1}, QStringLiteral("ذخيره"));
+    auto* del = widgets::list_button(this, "del_row", {"ImageList1", 4}, QStringLiteral("حذف رديف"));
+    auto* close_button = widgets::list_button(this, "Command2", {"ok", 2}, QStringLiteral("خروج"));
     buttons->addWidget(ok);
     buttons->addWidget(del);
     buttons->addWidget(close_button);

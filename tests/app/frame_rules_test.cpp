@@ -1218,6 +1218,13 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
         {"sale_porsant_center", "m_sanad", "ImageList1", 12},
         {"sale_porsant_person", "m_calc", "ImageList1", 6},
         {"sale_porsant_person", "m_sanad", "ImageList1", 12},
+        {"sale_atabar_set", "m_calc", "ImageList1", 6},
+        {"sale_atabar_set", "m_sanad", "ImageList1", 12},
+        {"sale_atabar_control", "Command1", "ok", 1},
+        {"sale_atabar_control", "Command2", "ok", 2},
+        {"sale_atabar_control", "del_row", "ImageList1", 4},
+        {"sale_hasab_atabar", "m_calc", "ImageList1", 6},
+        {"sale_hasab_atabar", "m_person", "ImageList1", 14},
     };
     auto image = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
     QString open_name;

@@ -393,7 +393,27 @@ TEST_P(announcement_screen_test, credit_approval_charges_the_holder_chosen_on_th
                               " person_sale_atabar) VALUES (1, ?, 1, ?, '1403/02/01', 'C1', '', ?, 0, 0, 0, 0, 0, '', '')"),
                {serial, QString::number(serial), amount});
 
+    c.exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                          " (1, 'C2', 'رضايي', 'علي', '', 1, 1)"));
+
     salesmgmt::credit_approval_screen screen(session);
+    // F9 in the buyer box narrows its list to the names holding the words typed; closing the
+    // buyer holders' list on the grid shows every buyer again.
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    auto* holders = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("SSDBDropDown1"));
+    ASSERT_TRUE(buyer && holders);
+    ASSERT_EQ(buyer->rows().record_count(), 2);
+    buyer->setEditText(QStringLiteral("رضايي"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(buyer, &f9);
+    EXPECT_EQ(buyer->rows().record_count(), 1);
+    EXPECT_EQ(buyer->currentText(), QStringLiteral("رضايي"));
+    emit holders->closed();
+    EXPECT_EQ(buyer->rows().record_count(), 2);
+    EXPECT_EQ(buyer->currentText(), QStringLiteral("رضايي"));
+    buyer->hidePopup();
+    buyer->setEditText(QString());
+
     screen.list();
     widgets::data_grid* grid = screen.rows_grid();
     ASSERT_EQ(grid->row_count(), 2);

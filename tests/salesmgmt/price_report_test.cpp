@@ -8,6 +8,7 @@
 #include <QBrush>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <algorithm>
 #include <optional>
@@ -406,6 +407,9 @@ TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
     auto* screen = new salesmgmt::buyer_credit_screen(s);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    // The list's layout is kept per user; the letter list writes none.
+    EXPECT_TRUE(QFileInfo::exists(QDir(s.layout_report_folder).filePath(QStringLiteral("sale_hasab_atabar.grd"))));
+    EXPECT_FALSE(QFileInfo::exists(QDir(s.layout_report_folder).filePath(QStringLiteral("sale_hasab_atabar2.grd"))));
     widgets::data_grid* list = screen->grid(1);
     ASSERT_GE(list->row_count(), 2);
     // Over the ceiling: red, the credit left without its sign.
