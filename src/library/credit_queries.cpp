@@ -96,6 +96,14 @@ QString link_sum(const QString& invoice_set, const QString& extra, const QString
 
 const QString empty_factor = QStringLiteral("trim(coalesce({factor}, '')) = ''");
 
+// A mark of the sales-book row `alias` (or of the one row read, with no alias) that is 0 or
+// empty, written out rather than as coalesce(x, 0) = 0, which PostgreSQL cannot estimate. The
+// marks' names need no quoting on either back-end.
+QString unmarked(const QString& alias, const char* mark) {
+    const QString column = (alias.isEmpty() ? QString() : alias + QLatin1Char('.')) + QLatin1String(mark);
+    return QStringLiteral("(%1 = 0 OR %1 IS NULL)").arg(column);
+}
+
 // Which treasury lines (n) and settlement rows (x) make each of the three sums.
 QString link_condition(credit_link which) {
     switch (which) {
@@ -138,9 +146,8 @@ std::vector<agent_customer_credit> buyer_credits(db::connection& c, int company,
 
     // The buyer's documents: approved, open, dated from the buyer's credit date (an empty date
     // counts from the beginning) up to the scope's date.
-    QString documents = QStringLiteral(
-        "b.{company} = ? AND b.{tayid} = 1 AND b.{money_ok} = 0 AND b.{by_pass} = 0 AND b.{batel} = 0"
-        " AND b.{date} >= coalesce(p.atabar_date, '')");
+    QString documents = QStringLiteral("b.{company} = ? AND b.{tayid} = 1 AND %1 AND b.{date} >= coalesce(p.atabar_date, '')")
+                            .arg(credit_open_invoice(QStringLiteral("b")));
     db::binds document_binds{company};
     if (!scope.date_to.isEmpty()) {
         documents += QStringLiteral(" AND b.{date} <= ?");
@@ -216,8 +223,9 @@ db::row_set buyer_credit_links(db::connection& c, int company, const buyer_credi
                                const QString& credit_date, credit_link which) {
     const auto& d = c.sql();
     QString invoices = QStringLiteral(
-        "b.{company} = ? AND b.{no_sanad} = 1 AND b.{tayid} = 1 AND b.{money_ok} = 0 AND b.{by_pass} = 0 AND"
-        " b.{batel} = 0 AND b.{person_atabar} = ? AND b.{date} >= ?");
+                           "b.{company} = ? AND b.{no_sanad} = 1 AND b.{tayid} = 1 AND %1 AND b.{person_atabar} = ? AND"
+                           " b.{date} >= ?")
+                           .arg(credit_open_invoice(QStringLiteral("b")));
     // An empty credit date, or none, counts from the beginning.
     db::binds b{company, scope.person.trimmed(), credit_date.isNull() ? QStringLiteral("") : credit_date};
     if (!scope.date_to.isEmpty()) {
@@ -240,6 +248,14 @@ db::row_set buyer_credit_links(db::connection& c, int company, const buyer_credi
         b);
 }
 
+QString credit_live_document(const QString& alias) {
+    return unmarked(alias, "by_pass") + QStringLiteral(" AND ") + unmarked(alias, "batel");
+}
+
+QString credit_open_invoice(const QString& alias) {
+    return unmarked(alias, "money_ok") + QStringLiteral(" AND ") + credit_live_document(alias);
+}
+
 core::money customer_credit_remaining(db::connection& c, int company, const QString& customer) {
     buyer_credit_scope scope;
     scope.person = customer;
@@ -256,25 +272,26 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
     const db::quoter q(d);
     db::row_set customers = c.query(
         quoted(d, QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND %4 IN (SELECT DISTINCT {person} FROM {sale_book}"
-                                 " WHERE {company} = ? AND {no_sanad} IN (1, 3) AND {by_pass} = 0 AND {batel} = 0"
+                                 " WHERE {company} = ? AND {no_sanad} IN (1, 3) AND %6"
                                  " AND {person_sale_atabar} = ?%5) ORDER BY %4")
                       .arg(d.quote_list({QStringLiteral("serial"), QStringLiteral("family"), QStringLiteral("name"),
                                          QStringLiteral("laghab"), QStringLiteral("no_person"),
                                          QStringLiteral("char_name"), QStringLiteral("atabar"),
                                          QStringLiteral("atabar2"), QStringLiteral("atabar_date")}),
-                           q("file_person"), q("company"), q("serial"), upto)),
+                           q("file_person"), q("company"), q("serial"), upto, credit_live_document(QString()))),
         date_to.isEmpty() ? db::binds{company, company, agent} : db::binds{company, company, agent, date_to});
 
     // Invoices charged to customer and agent: the charged pair of an approved document, else its own.
-    const QString invoices = QStringLiteral(
-        "SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND {by_pass} = 0 AND "
-        "{batel} = 0"
-        " AND {date} >= ? AND (CASE WHEN {tayid} = 1 THEN {person_atabar} ELSE {person} END) = ?"
-        " AND (CASE WHEN {tayid} = 1 THEN {person_sale_atabar} ELSE {person_sale} END) = ?") + upto;
+    const QString invoices =
+        QStringLiteral("SELECT DISTINCT {factor} FROM {sale_book} WHERE {company} = ? AND {no_sanad} = 1 AND %1"
+                       " AND {date} >= ? AND (CASE WHEN {tayid} = 1 THEN {person_atabar} ELSE {person} END) = ?"
+                       " AND (CASE WHEN {tayid} = 1 THEN {person_sale_atabar} ELSE {person_sale} END) = ?")
+            .arg(credit_live_document(QString())) +
+        upto;
     const QString sql = quoted(
         d, QStringLiteral(
                "SELECT (SELECT coalesce(sum({sum_amount_f}), 0) - coalesce(sum({by_pass_amount_f}), 0) FROM {sale_book}"
-               " WHERE {company} = ? AND {tayid} = 1 AND {by_pass} = 0 AND {batel} = 0"
+               " WHERE {company} = ? AND {tayid} = 1 AND %6"
                " AND ({no_sanad} = 1 OR ({no_sanad} = 3 AND %1)) AND {date} >= ? AND {person_atabar} = ?"
                " AND {person_sale_atabar} = ?%5) AS sum_factor, %2 AS sum_res, %3 AS sum_res_check, %4 AS sum_pay")
                .arg(empty_factor,
@@ -285,7 +302,7 @@ std::vector<agent_customer_credit> agent_customer_credits(db::connection& c, int
                              QStringLiteral("%1 AND n.{no_sanad} = 3 AND n.{situation} IN (1, 2)").arg(same_cheque)),
                     link_sum(invoices, QString(),
                              QStringLiteral("n.{no_sanad} = 2 OR (n.{no_sanad} = 4 AND n.{situation} IN (0, 3))")),
-                    upto));
+                    upto, credit_live_document(QString())));
 
     std::vector<agent_customer_credit> out;
     for (customers.move_first(); !customers.eof(); customers.move_next()) {

@@ -56,6 +56,11 @@ enum class credit_link {
 db::row_set buyer_credit_links(db::connection& c, int company, const buyer_credit_scope& scope,
                                const QString& credit_date, credit_link which);
 
+// The marks that keep a sales document (`alias` the sales-book row, empty for the one table read)
+// charged to credit: not passed back and not cancelled; an invoice besides not settled. An empty
+// mark is no mark. Every list and sum of used credit takes its documents by these conditions.
+QString credit_live_document(const QString& alias);
+QString credit_open_invoice(const QString& alias);
 // The customer's remaining credit in rials; 0 when the customer has no ceiling.
 core::money customer_credit_remaining(db::connection& c, int company, const QString& customer);
 

@@ -84,9 +84,10 @@ db::row_set credit_documents(db::connection& c, int company, const buyer_credit_
                              const QString& credit_date, int kind) {
     const db::dialect& d = c.sql();
     const QString date = d.quote(u"date"_s);
-    QString where = kind == 1 ? u"s.tayid = 1 AND s.money_ok = 0 AND s.no_sanad = 1"_s
-                              : u"TRIM(COALESCE(s.factor, '')) = '' AND s.no_sanad = 3"_s;
-    where += u" AND s.company = ? AND s.by_pass = 0 AND s.batel = 0 AND s.person_atabar = ? AND s.%1 >= ?"_s.arg(date);
+    // The invoices and pro-formas behind the buyer's used credit, as the credit sums take them.
+    QString where = kind == 1 ? u"s.tayid = 1 AND s.no_sanad = 1 AND %1"_s.arg(credit_open_invoice(u"s"_s))
+                              : u"TRIM(COALESCE(s.factor, '')) = '' AND s.no_sanad = 3 AND %1"_s.arg(credit_live_document(u"s"_s));
+    where += u" AND s.company = ? AND s.person_atabar = ? AND s.%1 >= ?"_s.arg(date);
     db::binds b{company, scope.person.trimmed(), credit_date.isNull() ? u""_s : credit_date};
     if (!scope.date_to.isEmpty()) {
         where += u" AND s.%1 <= ?"_s.arg(date);

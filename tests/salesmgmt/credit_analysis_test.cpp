@@ -21,6 +21,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "salesmgmt/credit_analysis_screens.h"
+#include "salesmgmt/credit_report_queries.h"
 #include "report_screen_test.h"
 #include "test_db.h"
 
@@ -122,6 +123,68 @@ TEST_P(credit_analysis_test, payments_tab_lists_every_settlement_row_once) {
     std::sort(paid.begin(), paid.end());
     EXPECT_EQ(paid, (QList<qint64>{200, 300, 600, 700}));
     EXPECT_EQ(buyer_credits(conn(), 1, scope)[0].sum_pay.rials(), 900 + 900);
+}
+
+// An invoice whose settled, passed-back or cancelled mark the database left empty counts as one
+// without the mark, alike in the analysis' lists of invoices and receipts, in the buyer's sums
+// and in the check a save makes of the buyer's and the agent's credit left; a mark of 1 leaves
+// it out of all of them.
+TEST_P(credit_analysis_test, an_empty_mark_counts_as_none_in_the_lists_the_sums_and_the_check) {
+    const buyer_credit_scope scope{QString(), false, QStringLiteral("B1"), false};
+    const QString credit_date = QStringLiteral("1403/01/01");
+    auto sum_of = [](const db::row_set& rows, const char* column) {
+        qint64 sum = 0;
+        for (int r = 0; r < rows.record_count(); ++r) sum += rows.value_at(r, QLatin1String(column)).toLongLong();
+        return sum;
+    };
+    auto listed = [&](const db::row_set& rows, const QString& column, const QString& value) {
+        for (int r = 0; r < rows.record_count(); ++r)
+            if (rows.value_at(r, column).toString().trimmed() == value) return true;
+        return false;
+    };
+    const qint64 buyer_left = customer_credit_remaining(conn(), 1, QStringLiteral("B1")).rials();
+    const qint64 agent_left = customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials();
+
+    struct case_ {
+        const char* mark;
+        QVariant value;
+        bool counted;        // by the buyer's lists, sums and check
+        bool agent_counted;  // by the agent's check, which does not look at the settled mark
+    };
+    const QVariant empty;
+    const case_ cases[] = {
+        {"batel", empty, true, true},     {"batel", 0, true, true},     {"batel", 1, false, false},
+        {"by_pass", empty, true, true},   {"by_pass", 0, true, true},   {"by_pass", 1, false, false},
+        {"money_ok", empty, true, true},  {"money_ok", 0, true, true},  {"money_ok", 1, false, true},
+    };
+    for (const case_& c : cases) {
+        const std::string what = std::string(c.mark) + " " + (c.value.isNull() ? "empty" : c.value.toString().toStdString());
+        // Invoice F9 of 10,000 charged to B1 and A1, 2,000 of it received in cash.
+        document(10, QStringLiteral("F9"), QStringLiteral("1403/02/15"), 10000, 1, 0, QStringLiteral("A1"));
+        conn().exec(QStringLiteral("UPDATE sale_book SET %1 = ? WHERE company = 1 AND serial = 10").arg(QLatin1String(c.mark)),
+                    {c.value});
+        line(10, 1, 0, QStringLiteral("F9"), 2000, 0, true);
+
+        const db::row_set invoices = salesmgmt::credit_documents(conn(), 1, scope, credit_date, 1);
+        const db::row_set proformas = salesmgmt::credit_documents(conn(), 1, scope, credit_date, 3);
+        const db::row_set received = salesmgmt::credit_treasury_rows(conn(), 1, scope, credit_date, credit_link::received);
+        EXPECT_EQ(listed(invoices, QStringLiteral("serial"), QStringLiteral("10")), c.counted) << what;
+        EXPECT_EQ(listed(received, QStringLiteral("serial"), QStringLiteral("10")), c.counted) << what;
+        // The lists add up to the sums the check uses.
+        const std::vector<agent_customer_credit> sums = buyer_credits(conn(), 1, scope);
+        ASSERT_EQ(sums.size(), 1u) << what;
+        EXPECT_EQ(sum_of(invoices, "sum_amount_f") + sum_of(proformas, "sum_amount_f"), sums[0].sum_factor.rials()) << what;
+        EXPECT_EQ(sum_of(received, "money_res"), sums[0].sum_res.rials()) << what;
+        EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("B1")).rials(), buyer_left - (c.counted ? 8000 : 0))
+            << what;
+        EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(),
+                  agent_left - (c.agent_counted ? 8000 : 0))
+            << what;
+
+        conn().exec(QStringLiteral("DELETE FROM sale_book WHERE company = 1 AND serial = 10"));
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad WHERE company = 1 AND serial = 10"));
+        conn().exec(QStringLiteral("DELETE FROM nagad_sanad_factor WHERE company = 1 AND serial = 10"));
+    }
 }
 
 TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
