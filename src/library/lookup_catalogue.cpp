@@ -25,13 +25,22 @@ QString active_only(db::connection& c, const char* setup, int company) {
     return setup_restricts(c, setup, company) ? QStringLiteral(" AND %1 = 1").arg(q(c, "active")) : QString();
 }
 
-// The accounts of one level: the ledger accounts in number order, the detail accounts by name.
-db::row_set accounts(db::connection& c, int company, int level) {
-    return c.query(db::named(c,
-                             u"SELECT {number}, {name}, {taf_ok}, {debit} - {credit} AS {mandeh}, {active} FROM "
-                             u"{hasab_hasab} WHERE {company} = ? AND {level_hasab} = ? ORDER BY %1")
-                       .arg(q(c, level == 5 ? "name" : "number")),
-                   {company, level});
+// The ledger accounts (level 4) in number order: every column of the account and its balance.
+db::row_set ledger_accounts(db::connection& c, int company) {
+    return c.query(db::named(c, u"SELECT h.*, h.{debit} - h.{credit} AS {mandeh} FROM {hasab_hasab} h "
+                                u"WHERE h.{company} = ? AND h.{level_hasab} = 4 ORDER BY h.{number}"),
+                   {company});
+}
+
+// The detail accounts (level 5) by name: every column of the account, its balance (also as the
+// closing balance, the opening one 0) and the short name of its person.
+db::row_set detail_accounts(db::connection& c, int company) {
+    return c.query(
+        db::named(c, u"SELECT h.*, h.{debit} - h.{credit} AS {mandeh}, h.{debit} - h.{credit} AS {mandeh_end}, "
+                     u"0 AS {mandeh_first}, COALESCE((SELECT MAX(p.{char_name}) FROM {file_person} p "
+                     u"WHERE p.{company} = h.{company} AND p.{serial} = h.{person}), '') AS {char_name} "
+                     u"FROM {hasab_hasab} h WHERE h.{company} = ? AND h.{level_hasab} = 5 ORDER BY h.{name}"),
+        {company});
 }
 
 }  // namespace
@@ -43,7 +52,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
         {S("list_hasab_moein"),
          S("hasab_moein"),
          S("hasab_hasab"),
-         [](db::connection& c, int company) { return accounts(c, company, 4); },
+         [](db::connection& c, int company) { return ledger_accounts(c, company); },
          {{S("number"), S("كد حساب"), 90},
           {S("name"), S("نام حساب"), 200},
           {S("taf_ok"), S("تفصيلي پذير"), 80},
@@ -53,7 +62,7 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
     k.push_back({S("list_hasab_taf"),
                  S("hasab_taf"),
                  S("hasab_hasab"),
-                 [](db::connection& c, int company) { return accounts(c, company, 5); },
+                 [](db::connection& c, int company) { return detail_accounts(c, company); },
                  {{S("number"), S("كد حساب"), 90}, {S("name"), S("نام حساب"), 200}, {S("active"), QString(), 0, false}},
                  S("number"),
                  S("number")});
@@ -123,6 +132,9 @@ std::vector<lookup_kind> builtin_lookup_kinds() {
                      // `for_sale` / `for_purchase`: 1 for an active item that may be sold / bought.
                      return c.query(db::named(c,
                                               u"SELECT {name}, {number}, {unit}, {tabag}, {band}, {active}, {khadamat}, "
+                                              u"{price}, {active_product}, {active_stock}, {active_amval}, "
+                                              u"{active_mavad}, {active_kharid}, {active_sale}, {quantity}, "
+                                              u"{f_quantity}, {last_kharid}, {max_kharid}, {last_sale}, {max_sale}, "
                                               u"CASE WHEN {active} = 1 AND {active_sale} = 1 THEN 1 ELSE 0 END AS {for_sale}, "
                                               u"CASE WHEN {active} = 1 AND {active_kharid} = 1 THEN 1 ELSE 0 END AS "
                                               u"{for_purchase} FROM {stock_part} WHERE {company} = ? ORDER BY {name}"),

@@ -228,7 +228,7 @@ protected:
     void SetUp() override {
         backend_test::SetUp();
         if (IsSkipped()) return;
-        for (const char* t : {"stock_stock", "tables_status", "hasab_hasab"})
+        for (const char* t : {"stock_stock", "tables_status", "hasab_hasab", "file_person", "stock_part"})
             schema_table::create(conn(), QString::fromLatin1(t));
         add_stock(QStringLiteral("001"), QStringLiteral("مركزي"), 1);
         add_stock(QStringLiteral("009"), QStringLiteral("شعبه"), 2);
@@ -317,6 +317,43 @@ TEST_P(lookup_db_test, ledger_accounts_are_listed_by_number_and_detail_accounts_
     };
     EXPECT_EQ(numbers("list_hasab_moein"), (QStringList{"1101", "1102"}));
     EXPECT_EQ(numbers("list_hasab_taf"), (QStringList{"110102", "110103", "110101"}));
+}
+
+// The shared lists carry the whole account row with its balances, the detail account's person's
+// short name, and the item's flags, quantities and last prices.
+TEST_P(lookup_db_test, the_shared_lists_carry_balances_persons_and_item_figures) {
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, debit, credit, attach, person, company) "
+                               "VALUES ('1101', 'صندوق', 4, 900, 250, 'ملاحظه', '', 1), "
+                               "('110101', 'علي', 5, 100, 400, '', '0007', 1), ('110102', 'بي نام', 5, 5, 0, '', '0099', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, char_name, company) VALUES ('0007', 'ع', 1), ('0099', 'x', 2)"));
+    conn().exec(QStringLiteral("INSERT INTO stock_part (number, name, price, quantity, last_sale, max_kharid, active, "
+                               "active_sale, active_kharid, company) VALUES ('P1', 'پيچ', 1500, 12, 1400, 1300, 1, 1, 0, 1)"));
+    lookup_lists lists;
+    const db::row_set& ledger = lists.rows(conn(), 1, QStringLiteral("list_hasab_moein"));
+    ASSERT_EQ(ledger.record_count(), 1);
+    EXPECT_EQ(ledger.value_at(0, QStringLiteral("mandeh")).toLongLong(), 650);
+    EXPECT_EQ(ledger.value_at(0, QStringLiteral("attach")).toString().trimmed(), QStringLiteral("ملاحظه"));
+    const db::row_set& detail = lists.rows(conn(), 1, QStringLiteral("list_hasab_taf"));
+    ASSERT_EQ(detail.record_count(), 2);
+    const struct {
+        int row;
+        long long mandeh;
+        const char* char_name;
+    } rows[] = {{0, 5, ""}, {1, -300, "ع"}};  // by name: the other company's person is not this one's
+    for (const auto& r : rows) {
+        EXPECT_EQ(detail.value_at(r.row, QStringLiteral("mandeh")).toLongLong(), r.mandeh);
+        EXPECT_EQ(detail.value_at(r.row, QStringLiteral("mandeh_end")).toLongLong(), r.mandeh);
+        EXPECT_EQ(detail.value_at(r.row, QStringLiteral("mandeh_first")).toLongLong(), 0);
+        EXPECT_EQ(detail.value_at(r.row, QStringLiteral("char_name")).toString().trimmed(), QString::fromUtf8(r.char_name));
+    }
+    const db::row_set& parts = lists.rows(conn(), 1, QStringLiteral("list_part"));
+    ASSERT_EQ(parts.record_count(), 1);
+    EXPECT_EQ(parts.value_at(0, QStringLiteral("price")).toLongLong(), 1500);
+    EXPECT_EQ(parts.value_at(0, QStringLiteral("quantity")).toDouble(), 12);
+    EXPECT_EQ(parts.value_at(0, QStringLiteral("last_sale")).toLongLong(), 1400);
+    EXPECT_EQ(parts.value_at(0, QStringLiteral("max_kharid")).toLongLong(), 1300);
+    EXPECT_EQ(parts.value_at(0, QStringLiteral("active_kharid")).toInt(), 0);
+    EXPECT_EQ(parts.value_at(0, QStringLiteral("for_sale")).toInt(), 1);
 }
 
 TEST_P(lookup_db_test, a_header_box_follows_its_kind_and_refuses_a_value_not_in_the_list) {
