@@ -67,7 +67,7 @@ protected:
         db::connection& c = conn();
         masterdata_test::create_tables(
             c, {QStringLiteral("sale_add_menus"), QStringLiteral("sale_sanad_add_menus"), QStringLiteral("sale_book"),
-                QStringLiteral("hasab_hasab"), QStringLiteral("sale_carbar_control"),
+                QStringLiteral("hasab_hasab"), QStringLiteral("file_person"), QStringLiteral("sale_carbar_control"),
                 QStringLiteral("kharid_carbar_control"), QStringLiteral("tables_status")});
         c.exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES"
                               " ('6101', 'عوارض', 4, 1, 1, 1), ('6102', 'ماليات', 4, 0, 1, 1), ('90001', 'شهرداري', 5, 0, 1, 1)"));
