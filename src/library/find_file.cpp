@@ -26,8 +26,12 @@ QString picture_file_filter() {
 }
 
 void print_shown_picture(QWidget* screen, const widgets::picture_panel* view) {
+    print_shown_picture(screen, view, QStringLiteral("آيا شما مطمئن هستيد ؟ "));
+}
+
+void print_shown_picture(QWidget* screen, const widgets::picture_panel* view, const QString& question) {
     if (!view || !view->is_displayed()) return;
-    if (!active_prompts().yes_no(screen, QStringLiteral("آيا شما مطمئن هستيد ؟ "))) return;
+    if (!active_prompts().yes_no(screen, question)) return;
     QPrinter printer;
     QPrintDialog dialog(&printer, screen);
     if (dialog.exec() != QDialog::Accepted) return;

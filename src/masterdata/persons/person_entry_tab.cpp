@@ -425,8 +425,7 @@ void person_screen::copy_to_mem() {
     signatures_[1] = store_.signature(p.serial, 2);
     signatures_changed_ = false;
     show_signatures();
-    picture_number_ = pictures_.count(p.serial) > 0 ? 1 : 0;
-    show_picture();
+    load_gallery();
 }
 
 person_record person_screen::read_fields() const {
@@ -541,6 +540,7 @@ void person_screen::empty_file() {
     img_edit3_->clear();
     picture_situation_->clear();
     picture_number_ = 0;
+    picture_count_ = 0;
     set_stored_code(QString());
 }
 

@@ -16,6 +16,7 @@
 
 #include "library/find_file.h"
 #include "library/path_rules.h"
+#include "masterdata/persons/person_rules.h"
 #include "masterdata/persons/person_screen.h"
 #include "masterdata/persons/person_screen_layout.h"
 #include "masterdata/screen_prompts.h"
@@ -32,6 +33,11 @@ const QString save_as_new = QStringLiteral(" در صورت تمايل به ذخ�
 const QString save_over =
     QStringLiteral(" در صورت تمايل به ذخيره تصوير فوق بر روي تصوير قبلي و حذف تصوير قبلي كليد تاييد را بزنيد ");
 const QString delete_picture = QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد ");
+// The question before printing a picture: with its blanks on the natural screen, without on the
+// legal one.
+QString print_question(bool natural) {
+    return natural ? QStringLiteral("آيا شما مطمئن هستيد ؟ ") : QStringLiteral("آيا شما مطمئن هستيد ؟");
+}
 
 widgets::picture_panel* image_area(QWidget* parent, const char* name) {
     auto* area = new widgets::picture_panel(parent);
@@ -73,7 +79,7 @@ QWidget* person_screen::build_signatures() {
         for (QPushButton* b : {scan, find, zoom, clear, print}) row->addWidget(b);
         grid->addLayout(row, 1, slot - 1);
         widgets::picture_panel* area = slot == 1 ? img_edit1_ : img_edit2_;
-        connect(print, &QPushButton::clicked, this, [this, area] { print_shown_picture(this, area); });
+        connect(print, &QPushButton::clicked, this, [this, area] { print_shown_picture(this, area, print_question(natural())); });
         // No scanner is reachable from this program: the scan says so.
         connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
         connect(find, &QPushButton::clicked, this, [this, slot, read_image] {
@@ -107,7 +113,7 @@ QWidget* person_screen::build_picture_tab() {
     QPushButton* del = widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير"));
     QPushButton* print = widgets::push_button(page, "mprint2", QStringLiteral("چاپ"));
     for (QPushButton* b : {scan, find, zoom, clear, print, save, pre, next, del}) row->addWidget(b);
-    connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_); });
+    connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, img_edit3_, print_question(natural())); });
     v->addLayout(row);
     connect(scan, &QPushButton::clicked, this, [this] { prompts().notice(this, no_scanner); });
     connect(find, &QPushButton::clicked, this, [this] {
@@ -136,22 +142,46 @@ void person_screen::show_signatures() {
 }
 
 int person_screen::show_picture_counter() {
-    const int total = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
-    if (picture_number_ > total) picture_number_ = total;
-    picture_situation_->setText(
-        total ? QString::number(picture_number_) + QStringLiteral(" از ") + QString::number(total) : QString());
-    return total;
+    picture_count_ = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
+    picture_situation_->setText(QString::number(picture_number_) + QStringLiteral(" از ") +
+                                QString::number(picture_count_));
+    return picture_count_;
 }
 
-void person_screen::show_picture() {
-    img_edit3_->clear();
+void person_screen::load_gallery() {
     staged_picture_.clear();
-    show_picture_counter();
-    if (picture_number_ <= 0) return;
-    if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), picture_number_)) {
+    img_edit3_->clear();
+    picture_number_ = 0;
+    picture_count_ = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
+    picture_situation_->clear();
+    if (picture_count_ == 0) return;
+    if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), 1); bytes && !bytes->isEmpty()) {
+        picture_number_ = 1;
+        picture_situation_->setText(QStringLiteral("1 از ") + QString::number(picture_count_));
         staged_picture_ = *bytes;
         show_image(img_edit3_, staged_picture_, true);
     }
+}
+
+bool person_screen::gallery_open_to_change() const {
+    return code_number(stored_code()) != 0 && !adding() && img_edit3_->is_displayed() && !staged_picture_.isEmpty();
+}
+
+void person_screen::show_gallery_picture(int number) {
+    picture_situation_->setText(QString::number(number) + QStringLiteral(" از ") + QString::number(picture_count_));
+    std::optional<QByteArray> bytes = pictures_.picture(stored_code(), number);
+    if (!bytes && number > picture_number_) {
+        // Pictures removed meanwhile: the highest one left is shown instead.
+        const int highest = pictures_.highest_number(stored_code());
+        if (highest <= 0) return;
+        bytes = pictures_.picture(stored_code(), highest);
+        number = highest;
+    }
+    // A row without a picture leaves the area as it was.
+    if (!bytes || bytes->isEmpty()) return;
+    staged_picture_ = *bytes;
+    show_image(img_edit3_, staged_picture_, true);
+    picture_number_ = number;
 }
 
 void person_screen::set_signature(int slot, const QByteArray& image) {
@@ -165,14 +195,17 @@ void person_screen::picture_add(const QByteArray& image) {
     if (stored_code().isEmpty() || adding()) return;
     guarded(QStringLiteral("picture_save"), [this, &image] {
         picture_number_ = pictures_.add(stored_code(), image);
-        show_picture();
+        staged_picture_ = image;
+        show_image(img_edit3_, staged_picture_, true);
+        show_picture_counter();
     });
 }
 
 void person_screen::picture_save() {
-    if (stored_code().isEmpty() || adding() || staged_picture_.isEmpty()) return;
+    if (!gallery_open_to_change()) return;
     guarded(QStringLiteral("picture_save"), [this] {
         const QByteArray image = staged_picture_;
+        bool stored = true;
         if (prompts().yes_no(this, save_as_new)) {
             picture_number_ = pictures_.add(stored_code(), image);
         } else if (prompts().yes_no(this, save_over)) {
@@ -181,24 +214,30 @@ void person_screen::picture_save() {
             else
                 picture_number_ = pictures_.add(stored_code(), image);
         } else {
-            // Nothing stored: the counter is counted again, the picture shown stays.
-            show_picture_counter();
-            return;
+            stored = false;
         }
-        show_picture();
-        prompts().notice(this, text::saved);
+        if (stored) prompts().notice(this, text::saved);
+        // Stored or not, the pictures are counted again; the picture shown stays.
+        show_picture_counter();
     });
 }
 
 void person_screen::picture_delete() {
-    if (stored_code().isEmpty() || picture_number_ <= 0) return;
+    if (!gallery_open_to_change()) return;
     guarded(QStringLiteral("picture_delete"), [this] {
         if (!prompts().yes_no(this, delete_picture)) return;
         pictures_.remove(stored_code(), picture_number_);
-        // The picture that now carries the deleted one's number is shown, or the new last one
-        // (show_picture brings the number within the pictures left).
-        show_picture();
-        if (pictures_.count(stored_code()) == 0) picture_situation_->setText(QStringLiteral(" 0 , 0 "));
+        picture_count_ = pictures_.count(stored_code());
+        if (picture_number_ > picture_count_) --picture_number_;
+        if (picture_count_ == 0) {
+            picture_situation_->setText(QStringLiteral(" 0 , 0 "));
+            staged_picture_.clear();
+            img_edit3_->clear();
+        } else {
+            // The picture that now carries the deleted one's number is shown, or the new last one.
+            --picture_number_;
+            picture_move(1);
+        }
         prompts().notice(this, text::deleted);
     });
 }
@@ -206,11 +245,9 @@ void person_screen::picture_delete() {
 void person_screen::picture_move(int step) {
     if (stored_code().isEmpty()) return;
     guarded(QStringLiteral("picture_move"), [this, step] {
-        const int total = pictures_.count(stored_code());
         const int k = picture_number_ + step;
-        if (k < 1 || k > total) return;
-        picture_number_ = k;
-        show_picture();
+        if (k < 1 || k > picture_count_) return;
+        show_gallery_picture(k);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/persons/person_rules.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 #include "platform/db/sql_text.h"
 #include "platform/db/transaction.h"
 
@@ -19,24 +20,27 @@ int person_pictures_store::count(const QString& code) {
 }
 
 std::optional<QByteArray> person_pictures_store::picture(const QString& code, int radif) {
-    const QVariant v = c().scalar(c().sql().limit(db::named(c(),
-                                                            u"SELECT {picture} FROM {pictures} WHERE {company} = ? AND "
-                                                            "{no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
-                                                  1),
-                                  {ctx_.company, kind_, code_number(code), radif});
-    if (!v.isValid() || v.isNull() || v.toByteArray().isEmpty()) return std::nullopt;
-    return v.toByteArray();
+    const db::row_set r = c().query(c().sql().limit(db::named(c(),
+                                                              u"SELECT {radif}, {picture} FROM {pictures} WHERE {company} = ? "
+                                                              "AND {no_sanad} = ? AND {sanad} = ? AND {radif} = ?"),
+                                                    1),
+                                    {ctx_.company, kind_, code_number(code), radif});
+    if (r.empty()) return std::nullopt;
+    return r.value_at(0, 1).toByteArray();
+}
+
+int person_pictures_store::highest_number(const QString& code) {
+    return c()
+        .scalar(db::named(c(), u"SELECT COALESCE(MAX({radif}), 0) FROM {pictures} WHERE {company} = ? AND "
+                               "{no_sanad} = ? AND {sanad} = ?"),
+                {ctx_.company, kind_, code_number(code)})
+        .toInt();
 }
 
 int person_pictures_store::add(const QString& code, const QByteArray& image) {
     ctx_.rights.require(QStringLiteral("MENU_FILE_UPDATEABLE"));
     db::transaction tx(c());
-    const int radif = c().scalar(db::named(c(),
-                                           u"SELECT COALESCE(MAX({radif}), 0) FROM {pictures} WHERE {company} = ? AND "
-                                           "{no_sanad} = ? AND {sanad} = ?"),
-                                 {ctx_.company, kind_, code_number(code)})
-                          .toInt() +
-                      1;
+    const int radif = highest_number(code) + 1;
     c().exec(db::named(c(),
                        u"INSERT INTO {pictures} ({company}, {sanad}, {no_sanad}, {radif}, {picture}) "
                        "VALUES (?, ?, ?, ?, ?)"),

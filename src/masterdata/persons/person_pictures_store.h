@@ -17,7 +17,10 @@ public:
     person_pictures_store(master_context ctx, person_kind kind);
 
     int count(const QString& code);
+    // The bytes of picture `radif` (empty when the row holds none); nullopt when there is no such row.
     std::optional<QByteArray> picture(const QString& code, int radif);
+    // The highest picture number of the person (0 when none).
+    int highest_number(const QString& code);
     // Stores a new picture after the last one; returns its number.
     int add(const QString& code, const QByteArray& image);
     // Stores `image` in place of picture `radif`.

@@ -158,9 +158,15 @@ private:
     void point_list_at(const QString& code);
     // The search's item list `part_list`: the company's active items by name.
     QWidget* build_part_list(QWidget* page);
-    void show_picture();
-    // Counts the gallery again and shows "n از m" (the number kept within the count); returns m.
+    // The gallery of the person shown: the count, and picture 1 when it holds a picture.
+    void load_gallery();
+    // Counts the gallery again and shows "n از m"; returns m.
     int show_picture_counter();
+    // Shows gallery picture `number` with its counter (next and previous).
+    void show_gallery_picture(int number);
+    // The gallery's save and delete act on a stored person whose code is not 0 while the area
+    // shows a picture.
+    bool gallery_open_to_change() const;
     void show_signatures();
     void fit_in_work_area();
 
@@ -168,6 +174,7 @@ private:
     person_attachments_store attachments_;
     person_pictures_store pictures_;
     int picture_number_ = 0;
+    int picture_count_ = 0;  // counted when the gallery is read, saved or deleted from
     QByteArray signatures_[2];
     bool signatures_changed_ = false;
     QByteArray staged_picture_;  // the picture the gallery area shows

@@ -168,6 +168,66 @@ TEST_P(person_screens_test, a_deleted_gallery_picture_gives_its_place_to_the_nex
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// The legal gallery: next and previous keep the count read with the person and leave the area
+// as it was on a row without a picture; save and delete act only while a picture is shown and
+// never for the person whose code is 0; the print asks without a trailing blank.
+TEST_P(person_screens_test, the_legal_gallery_changes_only_a_shown_picture_of_a_numbered_person) {
+    person_store legal(persons_test::context(conn()), person_kind::legal);
+    for (const char* code : {"0", "1"})
+        legal.save(persons_test::person(QString::fromLatin1(code), QString(), QStringLiteral("شرکت"), person_kind::legal),
+                   std::nullopt);
+    person_pictures_store pictures(persons_test::context(conn()), person_kind::legal);
+    const auto bitmap = [](const QColor& c) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(c);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        image.save(&out, "BMP");
+        return bytes;
+    };
+    pictures.add("00001", bitmap(Qt::red));
+    pictures.add("00001", QByteArray(""));
+    pictures.add("00001", bitmap(Qt::blue));
+    pictures.add("00000", bitmap(Qt::green));
+
+    file_unreal screen(session, nullptr, QStringLiteral("00001"));
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    auto* area = field<widgets::picture_panel>(screen, "ImgEdit3");
+    auto* counter = field<QLabel>(screen, "picture_situation");
+    const auto shown = [area] { return area->is_displayed() ? QColor(area->image().pixel(2, 2)) : QColor(); };
+    EXPECT_EQ(counter->text(), QStringLiteral("1 از 3"));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    pictures.add("00001", bitmap(Qt::yellow));  // another user's picture is not counted by next
+    click(screen, "picture_next");
+    EXPECT_EQ(counter->text(), QStringLiteral("2 از 3"));
+    EXPECT_EQ(shown(), QColor(Qt::red));
+
+    said.answers = {false};
+    click(screen, "mprint2");
+    EXPECT_EQ(said.questions, QStringList{QStringLiteral("آيا شما مطمئن هستيد ؟")});
+
+    // A cleared area deletes and saves nothing.
+    said.questions.clear();
+    click(screen, "mclear2");
+    said.answers = {true, true};
+    click(screen, "picture_delete");
+    click(screen, "picture_save");
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(u'|').toStdString();
+    EXPECT_EQ(pictures.count("00001"), 4);
+
+    // The person whose code is 0 shows its picture but neither saves nor deletes one.
+    file_unreal zero(session, nullptr, QStringLiteral("00000"));
+    ASSERT_EQ(zero.stored_code(), QStringLiteral("00000"));
+    EXPECT_EQ(QColor(field<widgets::picture_panel>(zero, "ImgEdit3")->image().pixel(2, 2)), QColor(Qt::green));
+    said.answers = {true, true};
+    click(zero, "picture_save");
+    click(zero, "picture_delete");
+    EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(u'|').toStdString();
+    EXPECT_EQ(pictures.count("00000"), 1);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
 // around it too); no list takes a text that is none of its entries. A list whose coded list has
 // become empty: the legal
