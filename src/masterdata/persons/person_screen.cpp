@@ -215,30 +215,6 @@ std::optional<QString> person_screen::save_record() {
             prompts().error(this, std::current_exception(), QStringLiteral("ImgEdit1"));
         }
     }
-    // The list tab shows the saved person: the last search is run again and the saved person,
-    // when it does not meet the search, is listed after its result.
-    guarded(QStringLiteral("m_update"), [this, saved] {
-        QStringList captions;
-        for (int k = 1; k <= 30; ++k) captions << list_->column(QStringLiteral("shakhes%1").arg(k)).caption;
-        while (!captions.isEmpty() && captions.last().isEmpty()) captions.removeLast();
-        if (!result_.empty()) search();
-        if (!codes_of_rows(result_).contains(saved)) {
-            person_filter only;
-            only.code = saved;
-            const db::row_set one =
-                file_person_list(*store_.context().conn, kind(), store_.context().company, only, captions);
-            if (result_.empty())
-                result_ = one;
-            else
-                for (int i = 0; i < one.record_count(); ++i) {
-                    QVector<QVariant> row;
-                    for (const QString& col : result_.columns()) row << one.value_at(i, col);
-                    result_.add_row(row);
-                }
-            list_->fill(result_);
-        }
-        point_list_at(saved);
-    });
     return saved;
 }
 

@@ -588,7 +588,8 @@ TEST_P(person_screens_test, commission_table_and_person_type_are_picked_not_type
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
-TEST_P(person_screens_test, the_list_tab_shows_the_saved_person_and_its_indicator_columns) {
+// The result list holds what the last search found: a save leaves it as it is.
+TEST_P(person_screens_test, the_result_list_keeps_its_search_across_saves_and_shows_indicator_columns) {
     masterdata_test::add_list_entry(conn(), 72, "1", QStringLiteral("رنگ"));
     file_real screen(session);
     auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
@@ -606,13 +607,19 @@ TEST_P(person_screens_test, the_list_tab_shows_the_saved_person_and_its_indicato
     field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
     field<widgets::data_grid>(screen, "SSDBGrid_shakhes")->add_row({QStringLiteral("رنگ"), QStringLiteral("آبي")});
     click(screen, "m_update");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    EXPECT_EQ(list->row_count(), 0);
+    click(screen, "m_calc");
     ASSERT_EQ(list->row_count(), 1);
     EXPECT_EQ(list->text(0, "serial"), "00001");
     EXPECT_EQ(list->text(0, "shakhes1"), QStringLiteral("آبي"));
-    // A second save keeps the first person listed and adds the second.
+    // A second person saved is not added to the list until the next search.
     click(screen, "m_append");
     field(screen, "mfamily")->setText(QStringLiteral("کريمي"));
     click(screen, "m_update");
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("00002"));
+    EXPECT_EQ(list->row_count(), 1);
+    click(screen, "m_calc");
     EXPECT_EQ(list->row_count(), 2);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
