@@ -546,6 +546,9 @@ void person_screen::empty_file() {
 
 void person_screen::mode_changed() {
     master_data_screen::mode_changed();
+    // The legal screen's batch agent waits for a user who may change persons.
+    if (!natural())
+        if (auto* b = findChild<QPushButton*>(QStringLiteral("m_update1"))) b->setEnabled(can_update());
     using namespace Qt::StringLiterals;
     // The fields that wait for a new person while none is shown, by object name as each kind's
     // screen names them.

@@ -228,6 +228,19 @@ TEST_P(person_screens_test, the_legal_gallery_changes_only_a_shown_picture_of_a_
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// Without the right to change persons the legal screen's batch agent button is disabled; the
+// natural screen's stays enabled (its press changes nothing).
+TEST_P(person_screens_test, the_legal_batch_agent_button_needs_the_right_to_change_persons) {
+    for (const bool may_update : {true, false}) {
+        SCOPED_TRACE(may_update);
+        session.rights = may_update ? QSet<QString>{QStringLiteral("MENU_FILE_UPDATEABLE")} : QSet<QString>{};
+        file_unreal legal(session);
+        file_real natural(session);
+        EXPECT_EQ(field<QPushButton>(legal, "m_update1")->isEnabled(), may_update);
+        EXPECT_TRUE(field<QPushButton>(natural, "m_update1")->isEnabled());
+    }
+}
+
 // The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
 // around it too); no list takes a text that is none of its entries. A list whose coded list has
 // become empty: the legal
