@@ -523,24 +523,18 @@ std::optional<refusal> person_screen::check_typed() const {
 void person_screen::empty_file() {
     shown_ = {};
     shown_.kind = kind();
-    // Only the data-entry tab is emptied; the search fields and the list tab keep their values.
-    person_fields(kind()).clear(this);
-    edits_.value(QStringLiteral("matabar"))->clear();
+    // The person's particulars are emptied; the detail account, the credit limits, the grids and
+    // the pictures stay as they are (and the natural screen's title and form of address).
+    static const QStringList kept_both = {QStringLiteral("hasab_list"),  QStringLiteral("matabar2"),
+                                          QStringLiteral("matabar3"),    QStringLiteral("matabar4"),
+                                          QStringLiteral("matabar5"),    QStringLiteral("matabar_date")};
+    static const QStringList kept_natural = kept_both + QStringList{QStringLiteral("mlaghab"), QStringLiteral("msex")};
+    const QStringList& kept = natural() ? kept_natural : kept_both;
+    for (const QString& name : person_fields(kind()).controls())
+        if (!kept.contains(name)) fields::clear_control(fields::control(this, name));
     for (const char* name : {"mmatrix", "person_sale_list"}) combos_.value(QString::fromLatin1(name))->setCurrentIndex(-1);
     for (QComboBox* c : combos_)
-        if (entry_tab_->isAncestorOf(c)) set_chosen(c, QString());
-    if (QComboBox* sex = combos_.value(QStringLiteral("msex"))) set_combo_text(sex, QStringLiteral("آقاي"));
-    for (widgets::data_grid* g : {phones_, indicators_, items_, members_, attachments_grid_, history_})
-        if (g) g->clear_rows();
-    signatures_[0].clear();
-    signatures_[1].clear();
-    signatures_changed_ = false;
-    img_edit1_->clear();
-    img_edit2_->clear();
-    img_edit3_->clear();
-    picture_situation_->clear();
-    picture_number_ = 0;
-    picture_count_ = 0;
+        if (entry_tab_->isAncestorOf(c) && !kept.contains(c->objectName())) set_chosen(c, QString());
     set_stored_code(QString());
 }
 
@@ -572,6 +566,19 @@ void person_screen::mode_changed() {
 
 void person_screen::begin_new() {
     empty_file();
+    // A new person starts with nothing of the one shown before.
+    person_fields(kind()).clear(this);
+    edits_.value(QStringLiteral("matabar"))->clear();
+    for (QComboBox* c : combos_)
+        if (entry_tab_->isAncestorOf(c)) set_chosen(c, QString());
+    if (QComboBox* sex = combos_.value(QStringLiteral("msex"))) set_combo_text(sex, QStringLiteral("آقاي"));
+    for (widgets::data_grid* g : {phones_, indicators_, items_, members_, attachments_grid_})
+        if (g) g->clear_rows();
+    signatures_[0].clear();
+    signatures_[1].clear();
+    signatures_changed_ = false;
+    img_edit1_->clear();
+    img_edit2_->clear();
     tabs_->setCurrentIndex(0);
     edits_.value(QStringLiteral("mserial"))->setText(store_.next_free_code());
     checks_.value(QStringLiteral("mactive"))->setChecked(true);

@@ -241,6 +241,47 @@ TEST_P(person_screens_test, the_legal_batch_agent_button_needs_the_right_to_chan
     }
 }
 
+// With no person left the entry tab empties the particulars only: the credit limit and the
+// phones stay, and on the natural screen the title and the form of address; a new person then
+// starts with all of them empty and the form of address "آقاي".
+TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears) {
+    for (const person_kind k : {person_kind::natural, person_kind::legal}) {
+        const bool n = k == person_kind::natural;
+        SCOPED_TRACE(n ? "natural" : "legal");
+        conn().exec("DELETE FROM \"file_person\"");
+        conn().exec("DELETE FROM \"file_person_tel\"");
+        person_record r = persons_test::person("1", n ? QStringLiteral("علي") : QString(), QStringLiteral("شرکت"), k);
+        r.laghab = QStringLiteral("مهندس");
+        r.sex = QStringLiteral("خانم");
+        r.atabar = 5000;
+        r.phones = {{QStringLiteral("021-1"), QString(), 0}};
+        person_store(persons_test::context(conn()), k).save(r, std::nullopt);
+        std::unique_ptr<person_screen> screen(n ? static_cast<person_screen*>(new file_real(session, nullptr, "00001"))
+                                                : new file_unreal(session, nullptr, "00001"));
+        ASSERT_EQ(screen->stored_code(), QStringLiteral("00001"));
+        auto* phones = field<widgets::data_grid>(*screen, n ? "ssdbgrid2" : "SSDBGrid2");
+        ASSERT_EQ(phones->row_count(), 1);
+        said.answers = {true};
+        click(*screen, "m_delete");
+        ASSERT_EQ(screen->mode(), master_data_screen::screen_mode::empty);
+        EXPECT_EQ(field(*screen, "mfamily")->text(), QString());
+        EXPECT_EQ(phones->row_count(), 1);
+        EXPECT_FALSE(field(*screen, "matabar")->text().isEmpty());
+        EXPECT_EQ(field<QComboBox>(*screen, "mlaghab")->currentText(), n ? QStringLiteral("مهندس") : QString());
+        if (n) {
+            EXPECT_EQ(field<QComboBox>(*screen, "msex")->currentText(), QStringLiteral("خانم"));
+        }
+        click(*screen, "m_append");
+        EXPECT_EQ(phones->row_count(), 0);
+        EXPECT_TRUE(field(*screen, "matabar")->text().isEmpty());
+        EXPECT_EQ(field<QComboBox>(*screen, "mlaghab")->currentText(), QString());
+        if (n) {
+            EXPECT_EQ(field<QComboBox>(*screen, "msex")->currentText(), QStringLiteral("آقاي"));
+        }
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
 // around it too); no list takes a text that is none of its entries. A list whose coded list has
 // become empty: the legal
