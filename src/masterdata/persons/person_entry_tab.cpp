@@ -404,10 +404,7 @@ void person_screen::copy_to_mem() {
     checks_.value(QStringLiteral("mkharej"))->setChecked(p.kharej == 1);
     if (QCheckBox* d = checks_.value(QStringLiteral("mdollat"))) d->setChecked(p.dollat == 1 && p.kharej != 1);
     phones_->clear_rows();
-    for (const person_phone& t : p.phones) {
-        while (phones_->row_count() < t.radif) phones_->add_row({QString(), QString()});
-        phones_->add_row({t.tel, t.mahal});
-    }
+    for (const person_phone& t : p.phones) phones_->add_row({t.tel, t.mahal});
     indicators_->clear_rows();
     for (const person_indicator& s : p.indicators) indicators_->add_row({s.shakhes, s.description});
     items_->clear_rows();

@@ -254,18 +254,21 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
         r.laghab = QStringLiteral("مهندس");
         r.sex = QStringLiteral("خانم");
         r.atabar = 5000;
-        r.phones = {{QStringLiteral("021-1"), QString(), 0}};
+        // Phones at positions 0 and 2 show as two rows, in their order.
+        r.phones = {{QStringLiteral("021-3"), QString(), 2}, {QStringLiteral("021-1"), QString(), 0}};
         person_store(persons_test::context(conn()), k).save(r, std::nullopt);
         std::unique_ptr<person_screen> screen(n ? static_cast<person_screen*>(new file_real(session, nullptr, "00001"))
                                                 : new file_unreal(session, nullptr, "00001"));
         ASSERT_EQ(screen->stored_code(), QStringLiteral("00001"));
         auto* phones = field<widgets::data_grid>(*screen, n ? "ssdbgrid2" : "SSDBGrid2");
-        ASSERT_EQ(phones->row_count(), 1);
+        ASSERT_EQ(phones->row_count(), 2);
+        EXPECT_EQ(phones->text(0, QStringLiteral("col1")), QStringLiteral("021-1"));
+        EXPECT_EQ(phones->text(1, QStringLiteral("col1")), QStringLiteral("021-3"));
         said.answers = {true};
         click(*screen, "m_delete");
         ASSERT_EQ(screen->mode(), master_data_screen::screen_mode::empty);
         EXPECT_EQ(field(*screen, "mfamily")->text(), QString());
-        EXPECT_EQ(phones->row_count(), 1);
+        EXPECT_EQ(phones->row_count(), 2);
         EXPECT_FALSE(field(*screen, "matabar")->text().isEmpty());
         EXPECT_EQ(field<QComboBox>(*screen, "mlaghab")->currentText(), n ? QStringLiteral("مهندس") : QString());
         if (n) {
