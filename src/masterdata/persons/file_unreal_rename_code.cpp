@@ -131,19 +131,17 @@ file_unreal_rename_code::file_unreal_rename_code(session_state& s, QWidget* pare
 
 void file_unreal_rename_code::refresh_persons(bool keep_choice) {
     const person_settings p = person_settings_store(master_context::from(session_)).read();
-    const QString chosen = keep_choice && chosen_ >= 0 ? persons_[size_t(chosen_)].serial : QString();
     const QString typed = file_list_->currentText();
     persons_ = list_file_person(*session_.conn, session_.company, p.active_only);
     file_list_->blockSignals(true);
     file_list_->clear();
     for (const person_pick& e : persons_) file_list_->addItem(e.name);
     file_list_->setCurrentIndex(-1);
-    chosen_ = -1;
-    // A re-read before the list drops down keeps the person chosen and the text typed.
+    if (!keep_choice) chosen_.reset();
+    // A re-read keeps the person chosen and the text typed.
     if (keep_choice) {
         for (size_t i = 0; i < persons_.size(); ++i)
-            if (!chosen.isEmpty() && persons_[i].serial == chosen) chosen_ = int(i);
-        file_list_->setCurrentIndex(chosen_);
+            if (chosen_ && persons_[i].serial == chosen_->serial) file_list_->setCurrentIndex(int(i));
         file_list_->setEditText(typed);
     }
     file_list_->blockSignals(false);
@@ -151,12 +149,12 @@ void file_unreal_rename_code::refresh_persons(bool keep_choice) {
 
 void file_unreal_rename_code::choose(int index) {
     if (index < 0 || index >= int(persons_.size())) return;
-    chosen_ = index;
+    chosen_ = persons_[size_t(index)];
     mfile_->clear();
     mname_->clear();
     mfamily_->clear();
-    file_old_->setText(persons_[size_t(index)].serial);
-    const bool legal = persons_[size_t(index)].no_person != 1;
+    file_old_->setText(chosen_->serial);
+    const bool legal = chosen_->no_person != 1;
     mfamily_->setVisible(!legal);
     family_label_->setVisible(!legal);
     mname_->setMaxLength(legal ? 40 : 20);
@@ -164,10 +162,8 @@ void file_unreal_rename_code::choose(int index) {
 
 void file_unreal_rename_code::change() {
     try {
-        const int index = chosen_;
         const QString typed = file_list_->currentText().trimmed();
-        if (!typed.isEmpty() && (index < 0 || index >= int(persons_.size()) ||
-                                 typed != persons_[size_t(index)].name.trimmed())) {
+        if (!typed.isEmpty() && (!chosen_ || typed != chosen_->name.trimmed())) {
             prompts().message(this, not_in_list_text());
             file_list_->setFocus();
             return;
@@ -175,8 +171,8 @@ void file_unreal_rename_code::change() {
         rename_request r;
         if (!typed.isEmpty()) {
             r.old_code = file_old_->text();
-            r.kind = persons_[size_t(index)].no_person == 1 ? person_kind::natural : person_kind::legal;
-            r.old_display_name = persons_[size_t(index)].name;
+            r.kind = chosen_->no_person == 1 ? person_kind::natural : person_kind::legal;
+            r.old_display_name = chosen_->name;
         }
         r.code_mode = code_file_->isChecked();
         r.new_code = mfile_->text();
@@ -193,7 +189,7 @@ void file_unreal_rename_code::change() {
         }
         if (!prompts().yes_no(this, rename_question)) return;
         store_.apply(r);
-        refresh_persons();
+        refresh_persons(true);
         prompts().notice(this, rename_done);
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("Command1"));

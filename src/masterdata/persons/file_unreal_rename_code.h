@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QDialog>
 
 #include "library/session_state.h"
@@ -29,7 +31,9 @@ private:
     person_rename_store store_;
     int width_ = 5;
     std::vector<person_pick> persons_;
-    int chosen_ = -1;  // the row of persons_ last chosen in file_list, -1 for none
+    // The person last chosen in file_list, as the list showed it then; a re-read of the list
+    // keeps it, so the boxes stay as they are after a change.
+    std::optional<person_pick> chosen_;
     QComboBox* file_list_;
     QLineEdit *file_old_, *mfile_, *mname_, *mfamily_;
     QCheckBox *code_file_, *name_file_;

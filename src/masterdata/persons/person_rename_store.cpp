@@ -114,9 +114,14 @@ verdict_fn by_kind(std::map<int, QString> texts, const QString& col) {
 }  // namespace
 
 QString person_rename_store::normalise_code(const QString& typed, int width) {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d+)"));
+    // The leading number of the text, a full stop as its decimal point, written out plainly.
+    static const QRegularExpression re(QStringLiteral("^\\s*(\\d*)(?:\\.(\\d*))?"));
     const auto m = re.match(typed);
-    QString t = m.hasMatch() ? QString::number(m.captured(1).toLongLong()) : QStringLiteral("0");
+    const QString whole = m.captured(1), fraction = m.captured(2);
+    QString t = whole.isEmpty() ? QStringLiteral("0") : QString::number(whole.toLongLong());
+    QString digits = fraction;
+    while (digits.endsWith(u'0')) digits.chop(1);
+    if (!digits.isEmpty()) t += u'.' + digits;
     return pad_left_zeros(t, width);
 }
 

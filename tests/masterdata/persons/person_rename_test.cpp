@@ -50,6 +50,12 @@ TEST_P(person_rename_test, new_code_box_takes_the_leading_number_zero_filled) {
     EXPECT_EQ(person_rename_store::normalise_code("", 5), "00000");
     EXPECT_EQ(person_rename_store::normalise_code("12,5", 5), "00012");
     EXPECT_EQ(person_rename_store::normalise_code("1234567", 5), "1234567");
+    // A full stop is the number's decimal point.
+    EXPECT_EQ(person_rename_store::normalise_code("12.5", 5), "012.5");
+    EXPECT_EQ(person_rename_store::normalise_code("12.50", 5), "012.5");
+    EXPECT_EQ(person_rename_store::normalise_code("7.", 5), "00007");
+    EXPECT_EQ(person_rename_store::normalise_code(".5", 5), "000.5");
+    EXPECT_EQ(person_rename_store::normalise_code("x12", 5), "00000");
 }
 
 TEST_P(person_rename_test, a_code_change_rewrites_every_table_in_one_transaction) {

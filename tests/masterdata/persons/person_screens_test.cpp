@@ -1108,6 +1108,13 @@ TEST_P(person_screens_test, the_code_change_falls_only_on_the_person_chosen) {
     list->setEditText(" " + first + " ");
     click(dialog, "Command1");
     EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00009' AND \"family\" = ?", {QStringLiteral("رضايي")}), 1);
+    // The boxes stay as they were: the same change again finds its new code taken.
+    EXPECT_EQ(list->currentText().trimmed(), first);
+    EXPECT_EQ(field(dialog, "file_old")->text(), "00001");
+    EXPECT_EQ(field(dialog, "mfile")->text(), "00009");
+    said.messages.clear();
+    click(dialog, "Command1");
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" كد جديد شخص قبلا تعريف شده ميباشد ... ")});
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
