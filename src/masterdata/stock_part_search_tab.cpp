@@ -267,6 +267,7 @@ void stock_part::on_send_to_mix() {
     std::vector<QString> codes;
     for (int i = 0; i < results_->row_count(); ++i) codes.push_back(listed_code(i));
     store_->create_mix(codes);
+    results_->set_current(0, QStringLiteral("number"));
     active_prompts().notice(this, stock_part_msg::saved);
 }
 

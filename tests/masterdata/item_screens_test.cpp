@@ -646,9 +646,12 @@ TEST_P(item_screens_test, a_filtered_and_sorted_list_is_shown_walked_and_printed
     EXPECT_EQ(masterdata_test::take_preview_texts().filter(QRegularExpression(QStringLiteral("^12"))),
               (QStringList{"122", "120"}));
 
-    // The mix button makes a mix of the same items, in the same order.
+    // The mix button makes a mix of the same items, in the same order, and the list goes back
+    // to its first row.
     said.answers = {true};
+    results->set_current(1, QStringLiteral("number"));
     click(screen, "sendto");
+    EXPECT_EQ(results->current_row(), 0);
     const auto q = [this](const char* n) { return conn().sql().quote(QString::fromLatin1(n)); };
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part_mix")), 2);
     EXPECT_EQ(count(conn(), QStringLiteral("stock_part_mix"), q("part") + " = '122' AND " + q("radif") + " = 1"), 1);

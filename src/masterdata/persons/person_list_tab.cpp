@@ -215,6 +215,7 @@ void person_screen::set_agent_for_list() {
         if (!prompts().yes_no(this, (n ? QStringLiteral(" مجددا ") : QStringLiteral("مجددا")) + QStringLiteral("\r\r") + sure))
             return;
         store_.set_sales_agent(listed, agent);
+        if (list_->row_count() > 0) list_->set_current(0, QStringLiteral("serial"));
         prompts().notice(this, n ? QStringLiteral(" ثبت شد ") : QStringLiteral("ثبت شد"));
     });
 }
@@ -230,6 +231,7 @@ void person_screen::store_as_group() {
                             QStringLiteral("\r\r") + QStringLiteral("ادامه ......");
         if (!prompts().yes_no(this, question)) return;
         person_group_store(master_context::from(session())).store_list_as_group(listed, kind());
+        if (list_->row_count() > 0) list_->set_current(0, QStringLiteral("serial"));
         prompts().notice(this, saved_text());
     });
 }

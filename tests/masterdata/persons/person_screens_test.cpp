@@ -817,12 +817,16 @@ TEST_P(person_screens_test, the_agent_group_and_messaging_buttons_take_the_perso
 
     choose(screen, "person_sale_list2", QStringLiteral("فروش ويزيتور"));
     said.answers = {true, true};
+    list->set_current(1, QStringLiteral("serial"));
     click(screen, "m_update1");
     EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009' AND \"serial\" IN ('00001', '00003')"), 2);
     EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = '00009'"), 2);
+    EXPECT_EQ(list->current_row(), 0);  // the list is back on its first row
 
     said.answers = {true};
+    list->set_current(1, QStringLiteral("serial"));
     click(screen, "sendto");
+    EXPECT_EQ(list->current_row(), 0);
     EXPECT_EQ(count(conn(), "file_collection"), 2);
     EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00003' AND \"radif\" = 1 AND \"no_person\" = 2"), 1);
     EXPECT_EQ(count(conn(), "file_collection", "\"person\" = '00001' AND \"radif\" = 2"), 1);
