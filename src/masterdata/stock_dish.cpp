@@ -9,6 +9,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/stock_part_rules.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 
@@ -33,8 +34,8 @@ stock_dish::stock_dish(session_state& s, QWidget* parent) : QWidget(parent), sto
         grid->set_allow_add_new(true);
         grid->set_allow_delete(true);
         l->addWidget(grid);
-        auto* save = widgets::push_button(w, save_name, QStringLiteral("ذخيره"));
-        auto* close_button = widgets::push_button(w, close_name, QStringLiteral("خروج"));
+        auto* save = widgets::list_button(w, save_name, {"ok", 1}, QString(), QStringLiteral("ذخيره"));
+        auto* close_button = widgets::list_button(w, close_name, {"ok", 2}, QString(), QStringLiteral("خروج"));
         l->addWidget(save);
         l->addWidget(close_button);
         connect(save, &QPushButton::clicked, this, [this, kind] { save_list(kind); });
