@@ -142,16 +142,14 @@ QWidget* person_screen::build_list_tab() {
     v->addLayout(actions);
 
     auto* sends = new QHBoxLayout;
-    QPushButton* to_group = widgets::push_button(page, "sendto", QStringLiteral("انتقال به مجموع اشخاص"));
     QPushButton* fax = widgets::push_button(page, "winfax", QStringLiteral("ارسال فکس"));
     QPushButton* sms = widgets::push_button(page, "sms", QStringLiteral("ارسال پيام کوتاه"));
     QPushButton* mail = widgets::push_button(page, "outlook", QStringLiteral("ارسال ايميل"));
-    for (QPushButton* b : {to_group, fax, sms, mail}) sends->addWidget(b);
+    for (QPushButton* b : {fax, sms, mail}) sends->addWidget(b);
     sends->addStretch(1);
     v->addLayout(sends);
 
     connect(set_agent, &QPushButton::clicked, this, [this] { set_agent_for_list(); });
-    connect(to_group, &QPushButton::clicked, this, [this] { store_as_group(); });
     connect(fax, &QPushButton::clicked, this, [this] { send_to(channel::fax); });
     connect(sms, &QPushButton::clicked, this, [this] { send_to(channel::sms); });
     connect(mail, &QPushButton::clicked, this, [this] { send_to(channel::email); });

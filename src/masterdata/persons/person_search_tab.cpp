@@ -171,9 +171,13 @@ QWidget* person_screen::build_search_tab() {
     QPushButton* undo = button("m_undo");
     undo->setParent(page);
     undo->show();
+    // The listed persons become a person group from here.
+    QPushButton* to_group = widgets::push_button(page, "sendto", QStringLiteral("انتقال به مجموع اشخاص"));
     f.add(QString(), calc);
     f.add(QString(), undo);
+    f.add(QString(), to_group);
     f.finish();
+    connect(to_group, &QPushButton::clicked, this, [this] { store_as_group(); });
 
     for (widgets::jalali_date_edit* d : {mdate1_, mdate2_}) d->set_check(widgets::jalali_date_edit::check::on_finish);
     connect(calc, &QPushButton::clicked, this, [this] { guarded(QStringLiteral("m_calc"), [this] { search(); }); });
