@@ -354,12 +354,16 @@ QWidget* person_screen::build_entry_tab() {
     v->addWidget(header);
 
     auto* inner = new QTabWidget(entry);
+    inner_tabs_ = inner;
     inner->setObjectName(QStringLiteral("SSTab2"));
     auto* particulars = new QWidget;
     build_particulars(particulars);
     inner->addTab(particulars, QStringLiteral("مشخصات"));
     inner->addTab(build_supplementary(), QStringLiteral("تکميلي"));
     inner->addTab(build_signatures(), QStringLiteral("امضاهاي مجاز"));
+    connect(inner, &QTabWidget::currentChanged, this, [this](int i) {
+        if (i == signature_tab) guarded(QStringLiteral("SSTab2"), [this] { load_signatures(); });
+    });
     v->addWidget(inner, 1);
 
     // Record buttons, the other kind's screen and the exit.
@@ -418,10 +422,13 @@ void person_screen::copy_to_mem() {
     fill_attachments();
     attachments_grid_->setEnabled(true);
     history_->fill(store_.history(p.serial));
-    signatures_[0] = store_.signature(p.serial, 1);
-    signatures_[1] = store_.signature(p.serial, 2);
+    // The specimens are read while their tab shows; otherwise when it is opened.
+    signatures_[0].clear();
+    signatures_[1].clear();
+    signatures_of_.clear();
     signatures_changed_ = false;
     show_signatures();
+    if (inner_tabs_->currentIndex() == signature_tab) load_signatures();
     load_gallery();
 }
 
@@ -573,6 +580,7 @@ void person_screen::begin_new() {
         if (g) g->clear_rows();
     signatures_[0].clear();
     signatures_[1].clear();
+    signatures_of_.clear();
     signatures_changed_ = false;
     img_edit1_->clear();
     img_edit2_->clear();

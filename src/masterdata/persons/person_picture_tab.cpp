@@ -184,8 +184,19 @@ void person_screen::show_gallery_picture(int number) {
     picture_number_ = number;
 }
 
+void person_screen::load_signatures() {
+    // A person shown reads its specimens once; what was changed on screen is kept.
+    if (adding() || stored_code().isEmpty() || signatures_of_ == stored_code()) return;
+    signatures_[0] = store_.signature(stored_code(), 1);
+    signatures_[1] = store_.signature(stored_code(), 2);
+    signatures_of_ = stored_code();
+    signatures_changed_ = false;
+    show_signatures();
+}
+
 void person_screen::set_signature(int slot, const QByteArray& image) {
     if (slot < 1 || slot > 2) return;
+    load_signatures();  // the other slot keeps its stored specimen
     signatures_[slot - 1] = image;
     signatures_changed_ = true;
     show_signatures();

@@ -168,6 +168,9 @@ private:
     // shows a picture.
     bool gallery_open_to_change() const;
     void show_signatures();
+    // Reads the shown person's two specimens unless they are read already.
+    void load_signatures();
+    static constexpr int signature_tab = 2;  // of SSTab2
     void fit_in_work_area();
 
     person_store store_;
@@ -177,6 +180,7 @@ private:
     int picture_count_ = 0;  // counted when the gallery is read, saved or deleted from
     QByteArray signatures_[2];
     bool signatures_changed_ = false;
+    QString signatures_of_;  // the person whose specimens signatures_ holds; empty when none
     QByteArray staged_picture_;  // the picture the gallery area shows
     person_record shown_;
     db::row_set result_;
@@ -188,6 +192,7 @@ private:
     bool fitted_ = false;
 
     QTabWidget* tabs_ = nullptr;
+    QTabWidget* inner_tabs_ = nullptr;
     QWidget* entry_tab_ = nullptr;
     QHash<QString, QLineEdit*> edits_;
     QHash<QString, QComboBox*> combos_;

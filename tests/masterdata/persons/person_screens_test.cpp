@@ -285,6 +285,35 @@ TEST_P(person_screens_test, the_empty_screen_keeps_what_only_a_new_person_clears
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// The signature specimens are read when their tab is open; a change of one slot saved from
+// another tab keeps the other slot's stored specimen.
+TEST_P(person_screens_test, signatures_are_read_with_their_tab_and_a_changed_slot_keeps_the_other) {
+    person_store store(persons_test::context(conn()), person_kind::legal);
+    store.save(persons_test::person("1", QString(), QStringLiteral("شرکت"), person_kind::legal), std::nullopt);
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bitmap;
+    QBuffer out(&bitmap);
+    out.open(QIODevice::WriteOnly);
+    image.save(&out, "BMP");
+    store.store_signatures("00001", bitmap, bitmap);
+    file_unreal screen(session, nullptr, QStringLiteral("00001"));
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("00001"));
+    auto* first = field<widgets::picture_panel>(screen, "ImgEdit1");
+    EXPECT_FALSE(first->is_displayed());
+    field<QTabWidget>(screen, "SSTab2")->setCurrentIndex(2);
+    EXPECT_TRUE(first->is_displayed());
+    EXPECT_TRUE(field<widgets::picture_panel>(screen, "ImgEdit2")->is_displayed());
+
+    field<QTabWidget>(screen, "SSTab2")->setCurrentIndex(0);
+    click(screen, "m_first");
+    screen.set_signature(2, {});
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 7 AND \"sanad\" = 1 AND \"radif\" = 1"), 1);
+    EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 7 AND \"sanad\" = 1 AND \"radif\" = 2"), 0);
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
 // around it too); no list takes a text that is none of its entries. A list whose coded list has
 // become empty: the legal
