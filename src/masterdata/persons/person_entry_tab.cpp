@@ -170,10 +170,18 @@ void person_screen::fill_accounts(QComboBox* box) {
     const QString kept = box->currentText();
     const db::row_set accounts = base_data::detail_account_list(c, store_.context().company);
     box->blockSignals(true);
-    box->clear();
-    for (int i = 0; i < accounts.record_count(); ++i) {
-        box->addItem(accounts.value_at(i, 0).toString());
-        box->setItemData(i, accounts.value_at(i, 1).toString(), Qt::ToolTipRole);
+    if (box->objectName() == u"mserial") {
+        // The code box lists the accounts by name and number.
+        std::vector<layout::two_column_entry> entries;
+        for (int i = 0; i < accounts.record_count(); ++i)
+            entries.push_back({{accounts.value_at(i, 1).toString(), accounts.value_at(i, 0).toString()}, {}});
+        layout::fill_two_columns(box, {QStringLiteral("نام"), QStringLiteral("شماره")}, 1, entries);
+    } else {
+        box->clear();
+        for (int i = 0; i < accounts.record_count(); ++i) {
+            box->addItem(accounts.value_at(i, 0).toString());
+            box->setItemData(i, accounts.value_at(i, 1).toString(), Qt::ToolTipRole);
+        }
     }
     box->setCurrentIndex(-1);
     box->setEditText(kept);
@@ -204,8 +212,15 @@ void person_screen::fill_agents() {
         QComboBox* box = combos_.value(QString::fromLatin1(name));
         if (!box) continue;
         box->blockSignals(true);
-        box->clear();
-        for (const person_pick& a : agents_) box->addItem(a.name, a.serial);
+        if (box->objectName() == u"person_sale_list1") {
+            // The search's agent list shows the agent's code beside the name.
+            std::vector<layout::two_column_entry> entries;
+            for (const person_pick& a : agents_) entries.push_back({{a.serial, a.name}, a.serial});
+            layout::fill_two_columns(box, {QStringLiteral("سريال"), QStringLiteral("نام")}, 1, entries);
+        } else {
+            box->clear();
+            for (const person_pick& a : agents_) box->addItem(a.name, a.serial);
+        }
         box->setCurrentIndex(-1);
         box->setEditText(QString());
         box->blockSignals(false);

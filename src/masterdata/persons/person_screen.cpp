@@ -1,4 +1,5 @@
 #include "masterdata/persons/person_screen.h"
+#include "masterdata/persons/person_screen_layout.h"
 
 #include <algorithm>
 #include <QApplication>
@@ -72,8 +73,11 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     guarded(QStringLiteral("load"), [this, &open_code] {
         fill_agents();
         fill_matrix_list();
+        std::vector<layout::two_column_entry> groups;
         for (const auto& [code, name] : person_group_store(master_context::from(session())).groups())
-            combos_.value(QStringLiteral("file_mix_list"))->addItem(name, code);
+            groups.push_back({{QVariant(code).toString(), name}, code});
+        layout::fill_two_columns(combos_.value(QStringLiteral("file_mix_list")),
+                                 {QStringLiteral("كد"), QStringLiteral("نام مجموع اشخاص")}, 1, groups);
         combos_.value(QStringLiteral("file_mix_list"))->setCurrentIndex(-1);
         // A person handed over by another screen, else the person with the highest code.
         const QString handed = open_code.trimmed();

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QString>
+#include <QTableView>
+#include <array>
+#include <vector>
 
 #include "platform/widgets/grid_column.h"
 #include "schema/table_declaration.h"
@@ -61,6 +67,40 @@ private:
 inline widgets::grid_column stored_column(const QString& name, const QString& caption, int width, const QString& table,
                                           const QString& column) {
     return widgets::make_column(name, caption, width).with_max_length(schema::declared_text_length(table, column));
+}
+
+// One entry of a two-column list: the texts of its two columns and the value it carries.
+struct two_column_entry {
+    std::array<QString, 2> texts;
+    QVariant value;
+};
+
+// Fills `box` with entries whose list drops down as two captioned columns; the box shows (and
+// typing matches) column `shown`, whose item carries the entry's value as its data and the
+// other column's text as its tool tip.
+inline void fill_two_columns(QComboBox* box, const std::array<QString, 2>& captions, int shown,
+                             const std::vector<two_column_entry>& entries) {
+    auto* model = qobject_cast<QStandardItemModel*>(box->model());
+    if (!model) return;
+    if (!qobject_cast<QTableView*>(box->view())) {
+        auto* view = new QTableView;
+        view->verticalHeader()->hide();
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->setSelectionMode(QAbstractItemView::SingleSelection);
+        view->horizontalHeader()->setStretchLastSection(true);
+        view->setShowGrid(false);
+        box->setView(view);
+    }
+    box->clear();
+    model->setColumnCount(2);
+    model->setHorizontalHeaderLabels({captions[0], captions[1]});
+    for (const two_column_entry& e : entries) {
+        QList<QStandardItem*> row{new QStandardItem(e.texts[0]), new QStandardItem(e.texts[1])};
+        row[shown]->setData(e.value, Qt::UserRole);
+        row[shown]->setData(e.texts[1 - shown], Qt::ToolTipRole);
+        model->appendRow(row);
+    }
+    box->setModelColumn(shown);
 }
 
 }  // namespace masterdata::persons::layout

@@ -314,6 +314,40 @@ TEST_P(person_screens_test, signatures_are_read_with_their_tab_and_a_changed_slo
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// The search's agent and group lists drop down with the code beside the name; a chosen group
+// selects its members.
+TEST_P(person_screens_test, the_agent_and_group_lists_show_code_and_name) {
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    n.save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    n.save(persons_test::person("2", QStringLiteral("حسن"), QStringLiteral("ويزيتور")), std::nullopt);
+    conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00002', 1, 1)");
+    person_group_store(master_context::from(session)).store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+    file_real screen(session);
+    const struct {
+        const char* box;
+        QString first, second, code;
+    } cases[] = {{"person_sale_list1", QStringLiteral("سريال"), QStringLiteral("نام"), QStringLiteral("00002")},
+                 {"file_mix_list", QStringLiteral("كد"), QStringLiteral("نام مجموع اشخاص"), QStringLiteral("1")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = field<QComboBox>(screen, c.box);
+        QAbstractItemModel* m = box->model();
+        ASSERT_EQ(m->columnCount(), 2);
+        EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), c.first);
+        EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), c.second);
+        ASSERT_EQ(box->count(), 1);
+        EXPECT_EQ(m->index(0, 0).data().toString(), c.code);
+        EXPECT_EQ(box->itemText(0), m->index(0, 1).data().toString());
+    }
+    choose(screen, "file_mix_list", field<QComboBox>(screen, "file_mix_list")->itemText(0));
+    click(screen, "m_calc");
+    auto* list = field<widgets::data_grid>(screen, "SSDBGrid3");
+    ASSERT_EQ(list->row_count(), 1);
+    EXPECT_EQ(list->text(0, QStringLiteral("serial")), QStringLiteral("00001"));
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
 // around it too); no list takes a text that is none of its entries. A list whose coded list has
 // become empty: the legal
