@@ -1509,6 +1509,9 @@ TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
         const int at = code->findText(QStringLiteral("50077"));
         ASSERT_GE(at, 0);
         EXPECT_LT(code->findText(QStringLiteral("40001")), 0);  // not a detail account
+        // The list shows the name, then the number.
+        ASSERT_EQ(code->model()->columnCount(), 2);
+        EXPECT_EQ(code->model()->index(at, 0).data().toString(), QStringLiteral("شركت نمونه"));
         code->setCurrentIndex(at);
         emit code->activated(at);
         const char* named = kind == person_kind::natural ? "mname" : "mfamily";
