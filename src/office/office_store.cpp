@@ -507,11 +507,12 @@ int office_store::first_day_of_year() {
     return d >= 1 && d <= 7 ? d : 1;
 }
 
-std::vector<office_store::personal_document> office_store::personal_documents() {
+std::vector<office_store::personal_document> office_store::personal_documents(bool listed_only) {
     QSqlQuery q = ctx_.conn->exec(
-        db::named(*ctx_.conn,
-                  u"SELECT radif, path, {attach} FROM data_public WHERE no_sanad = 99 AND carbar = ? AND company = ? "
-                  "ORDER BY radif"),
+        db::named(*ctx_.conn, listed_only ? u"SELECT radif, path, {attach} FROM data_public WHERE no_sanad = 99 AND "
+                                            "sanad = 0 AND carbar = ? AND company = ? ORDER BY radif"
+                                          : u"SELECT radif, path, {attach} FROM data_public WHERE no_sanad = 99 AND "
+                                            "carbar = ? AND company = ? ORDER BY radif"),
         {ctx_.user(), ctx_.company});
     std::vector<personal_document> out;
     while (q.next()) out.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed()});

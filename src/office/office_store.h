@@ -185,7 +185,8 @@ public:
         int radif = 0;
         QString path, description;
     };
-    std::vector<personal_document> personal_documents();
+    // `listed_only` reads the rows of the stored list alone (`sanad` 0), as the cartable's load does.
+    std::vector<personal_document> personal_documents(bool listed_only = false);
     // Stores one document at position `radif`, replacing what stood there.
     void store_personal(int radif, const QString& path, const QString& description, const QByteArray& data);
     // Stores the whole list in place of the user's documents: (number, path, description, bytes).

@@ -325,7 +325,7 @@ void payam::load() {
         refresh(received_tab);
         const QString principal = store_.principal();
         if (!principal.isEmpty()) fill_row_list(substitute_, store_.received(principal));
-        load_documents();
+        load_documents(true);
         for (const QStringList& row : store_.phone_book()) phone_->add_row(row);
         profile_ = store_.profile();
         fill_profile();

@@ -70,7 +70,8 @@ public:
     void add_folder_files(const QString& folder);
     void copy_description();
     void store_documents();
-    void load_documents();
+    // The first load reads the stored list alone; the reload after a delete reads every document.
+    void load_documents(bool first = false);
     widgets::data_grid* documents() const { return documents_; }
     // `m_update`: saves the phone book.
     void save_phone_book();

@@ -58,6 +58,9 @@ void payam::build_documents(QWidget* page) {
     documents_->set_columns({widgets::make_column("path", u("مسير"), 360),
                              widgets::make_column("desc", u("توضيحات"), 300),
                              widgets::make_column("radif", QStringLiteral("radif"), 100, false)});
+    // Delete takes a row off the list without a question; only the row's own button deletes a
+    // stored document.
+    documents_->set_allow_delete(true);
     v->addWidget(documents_, 1);
     auto* row_buttons = new QHBoxLayout;
     auto button = [page](const char* name, const char* caption) {
@@ -124,13 +127,14 @@ void payam::build_documents(QWidget* page) {
     connect(import, &QPushButton::clicked, this, [this, folder] { add_folder_files(folder->text()); });
 }
 
-void payam::load_documents() {
+void payam::load_documents(bool first) {
     documents_->set_redraw(false);
     documents_->clear_rows();
-    for (const auto& d : store_.personal_documents())
+    for (const auto& d : store_.personal_documents(first))
         documents_->add_row({d.path, d.description, QString::number(d.radif)});
     documents_->add_row({QString(), QString(), QString()});
     documents_->set_redraw(true);
+    documents_->set_current(0, QStringLiteral("path"));
 }
 
 void payam::store_document() {
@@ -211,8 +215,10 @@ void payam::add_folder_files(const QString& folder) {
         if (!active_prompts().yes_no(this, u("تغداد ") + QString::number(names.size()) + u(" مورد به ليست اضافه ميگردد ") +
                                                QStringLiteral("\r\r") + u(" آيا شما مطمئن هستيد ..... ادامه ")))
             return;
+        if (names.isEmpty()) return;
         for (const QString& n : names)
             documents_->add_row({QDir::toNativeSeparators(dir.filePath(n)), QString(), QString()});
+        documents_->set_current(0, QStringLiteral("path"));
     });
 }
 
@@ -223,6 +229,7 @@ void payam::copy_description() {
         if (documents_->row_count() == 0 || r < 0) return;
         const QString text = documents_->text(r, QStringLiteral("desc")).trimmed();
         for (int i = 0; i < documents_->row_count(); ++i) documents_->set_text(i, QStringLiteral("desc"), text);
+        documents_->set_current(0, QStringLiteral("path"));
     });
 }
 
@@ -240,7 +247,7 @@ void payam::store_documents() {
             rows.push_back({{int(rows.size()), path, description}, read_attachment(path, description).data});
         }
         store_.replace_personal(rows);
-        load_documents();
+        load_documents(true);
         active_prompts().notice(this, u(" ذخيره شد "));
     });
 }

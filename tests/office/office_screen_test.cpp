@@ -794,6 +794,61 @@ TEST_P(office_screen_test, personal_documents_are_stored_copied_out_and_never_ru
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT \"attach\" FROM data_public WHERE no_sanad = 99")).toString(), u("نصب"));
 }
 
+// The cartable's first load lists the stored list alone (a row of another `sanad` waits for the
+// reload after a delete); every load, import and copied description puts the list on its first
+// row, and Delete takes an unwanted row off the list without storing or asking anything.
+TEST_P(office_screen_test, personal_documents_list_from_its_first_row_and_drop_a_row_by_key) {
+    auto stored = [&](int sanad, int radif, const QString& desc) {
+        conn().exec(QStringLiteral("INSERT INTO data_public (no_sanad, sanad, radif, company, \"attach\", path, carbar, data) "
+                                   "VALUES (99, ?, ?, ?, ?, ?, ?, ?)"),
+                    {sanad, radif, 1, desc, desc + QStringLiteral(".txt"), sender, QByteArray("x")});
+    };
+    stored(0, 0, QStringLiteral("a"));
+    stored(0, 1, QStringLiteral("b"));
+    stored(7, 2, QStringLiteral("c"));
+    office::payam cartable;
+    widgets::data_grid* docs = cartable.documents();
+    ASSERT_EQ(docs->row_count(), 3);
+    EXPECT_EQ(docs->text(1, QStringLiteral("desc")), QStringLiteral("b"));
+    EXPECT_EQ(docs->current_row(), 0);
+
+    const QString folder = database().folder() + QStringLiteral("/import");
+    QDir().mkpath(folder);
+    for (const char* n : {"p.txt", "q.txt"}) {
+        QFile f(folder + QLatin1Char('/') + QLatin1String(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("y");
+    }
+    docs->set_current(2, QStringLiteral("path"));
+    cartable.add_folder_files(folder);
+    ASSERT_EQ(docs->row_count(), 5);
+    EXPECT_EQ(docs->current_row(), 0);
+
+    // An imported row not wanted is dropped by Delete on its header; nothing is stored or asked.
+    said.messages.clear();
+    docs->selectionModel()->clearSelection();
+    docs->selectionModel()->select(docs->model()->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(docs, &del);
+    ASSERT_EQ(docs->row_count(), 4);
+    EXPECT_TRUE(docs->text(3, QStringLiteral("path")).endsWith(QStringLiteral("q.txt")));
+    EXPECT_TRUE(said.messages.isEmpty());
+    EXPECT_EQ(count(conn(), QStringLiteral("data_public"), QStringLiteral("no_sanad = 99 AND carbar = ?"), {sender}), 3);
+
+    docs->set_current(1, QStringLiteral("path"));
+    cartable.copy_description();
+    EXPECT_EQ(docs->text(3, QStringLiteral("desc")), QStringLiteral("b"));
+    EXPECT_EQ(docs->current_row(), 0);
+
+    // The reload after a delete reads every document of the user.
+    docs->set_current(0, QStringLiteral("path"));
+    cartable.delete_document();
+    ASSERT_EQ(docs->row_count(), 3);
+    EXPECT_EQ(docs->text(0, QStringLiteral("desc")), QStringLiteral("b"));
+    EXPECT_EQ(docs->text(1, QStringLiteral("desc")), QStringLiteral("c"));
+    EXPECT_EQ(docs->current_row(), 0);
+}
+
 TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note_reminds_once) {
     {
         office::payam cartable;
