@@ -12,6 +12,7 @@
 #include "library/session_state.h"
 #include "office/office_store.h"
 #include "platform/db/row_set.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 
@@ -79,14 +80,17 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
     user_list_->set_rows(one_column(QStringLiteral("name"), permitted_));
     users_->attach_drop_down(QStringLiteral("arja"), user_list_);
     require_in_list(user_list_, QStringLiteral("name"), this);
+    // Each list opens as wide as its column stands, as laid out or resized.
+    connect(unit_list_, &widgets::grid_drop_down::opened, this,
+            [this] { unit_list_->set_column_widths(units_->column(QStringLiteral("vahead")).width); });
+    connect(user_list_, &widgets::grid_drop_down::opened, this,
+            [this] { user_list_->set_column_widths(users_->column(QStringLiteral("arja")).width); });
 
     auto* buttons = new QHBoxLayout;
     auto* all = new QPushButton(QStringLiteral("ليست کليه گيرنده ها"), this);
     all->setObjectName(QStringLiteral("copyto"));
-    auto* ok = new QPushButton(QStringLiteral("تاييد / قبول"), this);
-    ok->setObjectName(QStringLiteral("Command1"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف / خروج"), this);
-    cancel->setObjectName(QStringLiteral("Command2"));
+    QPushButton* ok = widgets::list_button(this, "Command1", {"ok", 1}, {}, QStringLiteral("تاييد / قبول"));
+    QPushButton* cancel = widgets::list_button(this, "Command2", {"ok", 2}, {}, QStringLiteral("انصراف / خروج"));
     buttons->addWidget(all);
     buttons->addStretch();
     buttons->addWidget(ok);

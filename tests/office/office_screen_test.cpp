@@ -460,6 +460,15 @@ TEST_P(office_screen_test, the_recipient_picker_reads_its_saved_layout_into_both
     ASSERT_TRUE(units && users);
     EXPECT_EQ(units->columnWidth(units->column_index(QStringLiteral("vahead"))), 333);
     EXPECT_EQ(users->columnWidth(users->column_index(QStringLiteral("arja"))), 311);
+    // Each drop-down opens as wide as its column, the saved width or one resized since.
+    auto* unit_list = picker.findChild<widgets::grid_drop_down*>(QStringLiteral("vahead_DropDown"));
+    auto* user_list = picker.findChild<widgets::grid_drop_down*>(QStringLiteral("arja_DropDown"));
+    ASSERT_TRUE(unit_list && user_list);
+    emit unit_list->opened();
+    EXPECT_EQ(unit_list->list().columns().front().width, 333);
+    users->set_column_width(QStringLiteral("arja"), 260);
+    emit user_list->opened();
+    EXPECT_EQ(user_list->list().columns().front().width, 260);
     s.layout_report_folder = before;
 }
 
