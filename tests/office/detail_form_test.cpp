@@ -9,6 +9,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,9 +18,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "../masterdata/masterdata_fixture.h"
+#include "../library/ui_test_support.h"
 #include "library/cartable_link.h"
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
@@ -235,6 +238,44 @@ TEST_P(detail_form_test, a_letter_shows_its_pages_and_marks_takes_a_drawn_note_a
 
 // A letter draft's document is stored again with the answer even when the user never opened it:
 // its row is replaced by a fresh copy of the same document.
+// Stepping back onto a page that is gone keeps the page shown; a file copy asks for its folder
+// before it finds the file not stored, and a cancelled folder says nothing.
+TEST_P(detail_form_test, a_missing_page_keeps_the_shown_one_and_a_copy_asks_its_folder_first) {
+    letter_with_pages();
+    conn().exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path) VALUES (1, 125, 3, 0, ?, 'a.txt')"),
+                {QByteArray()});
+    auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1);
+    auto* viewer = f->findChild<widgets::picture_panel*>(QStringLiteral("ImgEdit1"));
+    f->next_page();
+    ASSERT_EQ(f->shown_page(), 2);
+    conn().exec(QStringLiteral("DELETE FROM pictures WHERE radif = 1"));
+    f->previous_page();
+    EXPECT_EQ(f->shown_page(), 2);
+    EXPECT_EQ(viewer->image().width(), 42);
+
+    auto* files = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid10"));
+    ASSERT_TRUE(files && files->row_count() == 1);
+    const QModelIndex copy = files->model()->index(0, files->column_index(QStringLiteral("antaghal")));
+    QTemporaryDir out;
+    for (const bool cancel : {true, false}) {
+        said.notices.clear();
+        on_next_modal([&](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            if (!d) return;
+            if (!cancel) {
+                d->setDirectory(out.path());
+                d->selectFile(out.path());
+            }
+            QMetaObject::invokeMethod(d, cancel ? "reject" : "accept", Qt::DirectConnection);
+        }, 300);
+        emit files->clicked(copy);
+        if (cancel)
+            EXPECT_TRUE(said.notices.isEmpty());
+        else
+            EXPECT_EQ(said.notices, QStringList{u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ")});
+    }
+}
+
 TEST_P(detail_form_test, a_letter_drafts_document_is_stored_again_with_an_answer_that_left_it_untouched) {
     conn().exec(QStringLiteral("INSERT INTO dabir_auto_arja (daftar_num, company, radif, \"no\", mahal, inbox) VALUES "
                                "(30, 1, 0, 11, ?, 900)"),

@@ -138,7 +138,10 @@ void detail_form::load() {
     if (kind_.page_kind > 0) {
         picture_count_ = store_->page_count();
         picture_radif_ = 1;
-        show_page(1, false);
+        if (!show_page(1, false)) {
+            viewer_->clear();
+            picture_radif_ = 0;
+        }
         if (picture_radif_ == 1) page_counter_->setText(QStringLiteral("1 از ") + QString::number(picture_count_));
     }
     if (files_ && kind_.reply_file_kind == 0) {
@@ -182,19 +185,14 @@ void detail_form::load() {
     }
 }
 
-void detail_form::show_page(int radif, bool last_instead) {
-    if (!store_) return;
+bool detail_form::show_page(int radif, bool last_instead) {
+    if (!store_) return false;
+    // A page missing or empty leaves the viewer and the shown page as they were.
     const auto p = store_->page(radif, last_instead);
-    if (!p) {
-        if (radif == 1 && !last_instead) {
-            viewer_->clear();
-            picture_radif_ = 0;
-        }
-        return;
-    }
-    if (!viewer_->set_bytes(p->second)) return;
+    if (!p || !viewer_->set_bytes(p->second)) return false;
     viewer_->set_fit(false);
     picture_radif_ = p->first;
+    return true;
 }
 
 void detail_form::next_page() {
@@ -216,6 +214,12 @@ void detail_form::previous_page() {
 void detail_form::open_file_row(widgets::data_grid* g, int key, int kind, bool copy) {
     Q_UNUSED(g);
     if (!store_) return;
+    // A copy asks for its folder before the file is read.
+    QString folder;
+    if (copy) {
+        folder = choose_folder(this, current_session());
+        if (folder.isEmpty()) return;
+    }
     const auto d = store_->file_data(kind, key);
     if (!d) {
         active_prompts().notice(this, not_stored);
@@ -225,9 +229,6 @@ void detail_form::open_file_row(widgets::data_grid* g, int key, int kind, bool c
         open_stored_file(this, d->first, d->second);
         return;
     }
-    session_state& s = current_session();
-    const QString folder = choose_folder(this, s);
-    if (folder.isEmpty()) return;
     const QString target = free_copy_name(folder, d->second.isEmpty() ? QString::number(key) : d->second);
     QFile f(target);
     if (!f.open(QIODevice::WriteOnly) || f.write(d->first) != d->first.size()) {

@@ -58,7 +58,8 @@ private:
     QWidget* build_history(QWidget* parent, const history_source& h, widgets::data_grid*& grid, QLabel*& notice);
     widgets::data_grid* file_grid(QWidget* parent, const char* name, bool answers);
     void load();
-    void show_page(int radif, bool last_instead);
+    // Shows page `radif` (the last page when `last_instead` and it is missing); false when none shows.
+    bool show_page(int radif, bool last_instead);
     void open_file_row(widgets::data_grid* g, int row, int kind, bool copy);
     void open_history_note(const history_source& h, widgets::data_grid* g, int row, const QString& column);
     void record_voice();
