@@ -13,8 +13,6 @@ namespace reports {
 
 namespace {
 
-constexpr int proforma_kind = 3;
-
 // The header filters of the summary: the period, serials, buyer, first agent, the credit holders,
 // the cancelled mark and whether an invoice was issued.
 report_filter summary_condition(const sale_book_filters& f, int company) {

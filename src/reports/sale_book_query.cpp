@@ -32,7 +32,7 @@ const QStringList& book_columns() {
         u"s.person_sale4"_s, u"s.person_atabar"_s, u"s.person_sale_atabar"_s, u"s.stock"_s, u"s.center"_s,
         u"s.in_out"_s, u"s.tasviyeh"_s, u"s.ins"_s, u"s.attach"_s, u"s.name_driver"_s, u"s.num_barnameh"_s,
         u"s.car_driver"_s, u"s.num_distribute"_s, u"s.num_gomrok"_s, u"s.date_pool"_s, u"s.date_distribute"_s,
-        u"s.batel"_s, u"s.sanad_stock"_s, u"s.hasab"_s, u"s.tayid"_s, u"s.rasmi"_s, u"s.taxid"_s, u"sr.date"_s,
+        u"s.batel"_s, u"s.sanad_stock"_s, u"s.hasab"_s, u"s.tayid"_s, u"s.rasmi"_s, u"s.taxid"_s, u"s.date"_s, u"sr.date"_s,
         u"sr.quantity"_s, u"sr.fee"_s, u"sr.amount"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s,
         u"sr.code_arzesh"_s, u"sr.description"_s, u"sr.sum_arzesh_row"_s, u"t.tabag"_s, u"t.band"_s, u"t.khadamat"_s};
     return cols;
@@ -45,13 +45,17 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     using op = report_filter::op;
     r.compare_as_numbers({u"sr.quantity"_s, u"sr.fee"_s});
     r.add_fixed(u"s.final = 1 AND s.no_sanad = ? AND s.company = ?"_s, {f.kind, company});
-    r.add(u"sr.quantity"_s, op::gt, 0);
+    // The sales book lists the lines sold, by their own dates; the pro-forma book every line of
+    // the pro-formas of the period, by the pro-forma's date.
+    const bool proforma = f.kind == proforma_kind;
+    if (!proforma) r.add(u"sr.quantity"_s, op::gt, 0);
     checked_date(f.date_from, u"mdate1"_s);
     checked_date(f.date_to, u"mdate2"_s);
     // The period compares the ten-character texts of the boxes, the empty date included: an empty
     // "to" finds nothing and an empty "from" sets no lower bound, as every stored date sorts after it.
-    r.add(u"sr.date"_s, op::ge, f.date_from);
-    r.add(u"sr.date"_s, op::le, f.date_to);
+    const QString dated = proforma ? u"s.date"_s : u"sr.date"_s;
+    r.add(dated, op::ge, f.date_from);
+    r.add(dated, op::le, f.date_to);
     auto number = [&](const QString& text, const QString& column, op how, const QString& box, bool round) {
         if (text.trimmed().isEmpty()) return;
         const double v = typed_number(text, box);
@@ -159,7 +163,8 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
     return d.kind() == db::backend::postgres ? u"CAST(%1 AS varchar)"_s.arg(code) : code;
 }
 
-// The book's statement over the lines that pass `where`, in date, serial and line order.
+// The book's statement over the lines that pass `where`, in date, serial and line order (in
+// serial and line order when `by_serial`: the pro-forma book).
 // `few`: every line of one buyer's book is read at once (no page). On PostgreSQL the invoices'
 // lines with their items are then found first, on their own, and the names of the buyer, the
 // agent, the warehouse and the centre joined to what they found: planned as one join of all seven
@@ -167,7 +172,8 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 // lines, every time. A book of many buyers (a year's whole book) keeps the one join: joining the
 // names to the found lines made the server sort the wide rows after the joins, a third slower over
 // a year's lines. A page keeps the one join too, whose plan stops after the page's lines.
-QString book_sql(const db::dialect& d, const report_filter& where, bool few = false, bool keyed = false) {
+QString book_sql(const db::dialect& d, const report_filter& where, bool few = false, bool keyed = false,
+                 bool by_serial = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -242,6 +248,13 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
             .arg(h);
     };
     QStringList select;
+    if (by_serial) {
+        for (const column& c : cols) select << c.expr;
+        return u"SELECT %1 FROM %2 %3 WHERE %4%5 ORDER BY %6"_s.arg(
+            select.join(u", "_s), lines, names_of(u"s"_s), line_keys, where.where(d),
+            db::named(d, d.kind() == db::backend::postgres ? u"s.{serial}, sr.{radif}, s.ctid, sr.ctid"
+                                                           : u"s.{serial}, sr.{radif}"));
+    }
     if (!few || d.kind() != db::backend::postgres) {
         for (const column& c : cols) select << c.expr;
         // On PostgreSQL lines alike in date, serial and line (a line number given twice) follow
@@ -493,18 +506,24 @@ book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, 
 }
 
 // The statement of the lines from..from+count of the book (all of them for a negative count).
-std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const report_filter& where, int from, int count) {
+std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const report_filter& where, int from, int count,
+                                              bool by_serial) {
     db::binds values = where.values();
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(from));
-    return {book_sql(d, where) + u" LIMIT ? OFFSET ?"_s, values};
+    return {book_sql(d, where, false, false, by_serial) + u" LIMIT ? OFFSET ?"_s, values};
+}
+
+// The pro-forma book lists its lines by the pro-forma's serial.
+bool listed_by_serial(const sale_book_filters& f) {
+    return f.kind == proforma_kind;
 }
 
 }  // namespace
 
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
     const report_filter where = sale_book_condition(f, company);
-    const auto [sql, values] = book_lines_read(c.sql(), where, from, count);
+    const auto [sql, values] = book_lines_read(c.sql(), where, from, count, listed_by_serial(f));
     return c.query(sql, values);
 }
 
@@ -517,14 +536,24 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
     // already, and then with the invoices after it; an invoice's lines follow one another. One of
     // no date is found by counting the lines before it instead.
     const QVariant serial = read.value_at(n - 1, serial_at), date = read.value_at(n - 1, date_at);
+    const bool by_serial = listed_by_serial(f);
     bool whole = false;
     serial.toLongLong(&whole);
-    if (!whole || date.isNull()) return sale_book_lines(c, company, f, n, count);
+    if (!whole || (date.isNull() && !by_serial)) return sale_book_lines(c, company, f, n, count);
     int skip = 0;
-    while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial && read.value_at(n - 1 - skip, date_at) == date)
+    while (skip < n && read.value_at(n - 1 - skip, serial_at) == serial &&
+           (by_serial || read.value_at(n - 1 - skip, date_at) == date))
         ++skip;
     const db::dialect& d = c.sql();
     const report_filter where = sale_book_condition(f, company);
+    if (by_serial) {
+        report_filter on = where;
+        on.add_fixed(db::named(d, u"s.{serial} >= ?"), {serial});
+        db::binds values = on.values();
+        values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
+        values.push_back(qint64(skip));
+        return c.query(book_sql(d, on, false, false, true) + u" LIMIT ? OFFSET ?"_s, values);
+    }
     auto page = [&](bool undated, int wanted, int from) {
         report_filter on = where;
         if (undated)
@@ -585,7 +614,7 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         // Without filters of the items' own, a range's groups are the lines' item codes and
         // their sums, and the company's items are read once beside the first page: joined in
         // each range, every range hashed every item of the company.
-        std::vector<db::reads> lists{{book_lines_read(c.sql(), where, 0, sale_book_page_rows)}};
+        std::vector<db::reads> lists{{book_lines_read(c.sql(), where, 0, sale_book_page_rows, listed_by_serial(f))}};
         if (!by_item)
             lists[0].push_back({db::named(c.sql(), u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE "
                                                    u"t.{company} = ?"),

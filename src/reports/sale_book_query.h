@@ -17,9 +17,13 @@ class connection;
 // into sale_book_filters (texts as typed, codes of the picked rows) and hands them here.
 namespace reports {
 
+// The kind of the final sales pro-formas in the book's tables.
+inline constexpr int proforma_kind = 3;
+
 struct sale_book_filters {
     int kind = 1;  // the documents listed: final sales invoices (1) or final sales pro-formas (3)
-    QString date_from, date_to;  // line date, both ends included ("    /  /  " empty)
+    // Line date of an invoice, date of a pro-forma; both ends included ("    /  /  " empty).
+    QString date_from, date_to;
     QString serial_from, serial_to;
     QString factor_from, factor_to;  // printed numbers, compared as text
     QString quantity_from, quantity_to, fee_from, fee_to, amount_from, amount_to;

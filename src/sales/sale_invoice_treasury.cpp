@@ -25,7 +25,9 @@ invoice_treasury_list invoice_treasury_documents(db::connection& c, int company,
     const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto text = [&](const QString& alias, const char* n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
-    const QString bank_name = db::join_present({u"b."_s + q("bank"), u"b."_s + q("shoab"), u"b."_s + q("num_hasab")}, u","_s);
+    // Every part keeps its place, an empty one too, so that two accounts never read alike.
+    const QString bank_name =
+        u"%1 || ',' || %2 || ',' || %3"_s.arg(text(u"b"_s, "bank"), text(u"b"_s, "shoab"), text(u"b"_s, "num_hasab"));
     const QString person_name = db::named(d,
                                           u"COALESCE((SELECT TRIM(%1 || ' ' || %2 || ' ' || %3) FROM {file_person} p "
                                           u"WHERE p.{company} = ? AND p.{serial} = s.{person}), '')")

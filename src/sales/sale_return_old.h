@@ -119,7 +119,9 @@ private:
     // as the search tab's filters.
     void place_supplementary(QWidget* page, QGridLayout* g, bool search);
     void show_additions(const sale_invoice& doc);
-    void read_lines(sale_invoice& doc);
+    // The grid's lines: those with an item code (what is saved), or every row (what the totals add).
+    enum class line_rows { with_item, every };
+    void read_lines(sale_invoice& doc, line_rows rows = line_rows::with_item);
     void read_additions(sale_invoice& doc);
     void put_addition(int row, const sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);

@@ -150,12 +150,12 @@ void sale_return_old::show_additions(const sale_invoice& doc) {
     additions_->add_row(QStringList(additions_->column_count(), QString()));
 }
 
-void sale_return_old::read_lines(sale_invoice& doc) {
+void sale_return_old::read_lines(sale_invoice& doc, line_rows rows) {
     doc.lines.clear();
     doc.serials.clear();
     for (int row = 0; row < lines_->row_count(); ++row) {
         auto cell = [&](const char* c) { return lines_->text(row, n(c)); };
-        if (cell("part").trimmed().isEmpty()) continue;
+        if (rows == line_rows::with_item && cell("part").trimmed().isEmpty()) continue;
         sale_invoice_line l;
         l.radif = row + 1;
         sale_return_lines().read_row(lines_, row, l);
@@ -198,7 +198,7 @@ invoice_totals sale_return_old::calc_return_totals() {
         ~reset() { flag = false; }
     } r{computing_};
     sale_return ret;
-    read_lines(ret.document);
+    read_lines(ret.document, line_rows::every);
     read_additions(ret.document);
     // A line whose item is not in the item master keeps its mark as it is.
     QSet<QString> found;

@@ -19,8 +19,9 @@ namespace {
 
 // How the cartable and the answer name a pro-forma.
 documents::referred_kind proforma_referral() {
+    // Both usage-log rows write the serial straight after the words, which end in a blank.
     return {27, u"پيش فاکتور"_s, u"پيش فاکتور فروش به شماره سريال "_s, u"پيش فاکتور فروش به شماره سريال "_s, {},
-            u" "_s};
+            u" "_s, false, false};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 
 #include "book_fixture.h"
 #include "reports/sale_book_pish_query.h"
@@ -67,6 +68,32 @@ TEST_P(proforma_book_test, final_proformas_with_their_items_and_summary) {
     EXPECT_EQ(r.book.items.value_at(1, QStringLiteral("fee")).toString(), QStringLiteral("5000"));
     EXPECT_EQ(r.summary.value_at(1, QStringLiteral("person_name")).toString(), QStringLiteral("رضايي مينا"));
     EXPECT_EQ(r.summary.value_at(1, QStringLiteral("sum_amount_f")).toLongLong(), 10900);
+}
+
+// A pro-forma's lines are listed by its own date, whatever their dates and quantities, and the
+// list runs in serial order as the summary does.
+TEST_P(proforma_book_test, lines_by_the_proformas_date_in_serial_order) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (serial, no_sanad, factor, date, final, person, stock, center, "
+                               "sum_amount, sum_amount_f, company) VALUES (4, 3, '', '1403/01/05', 1, '1002', '1', "
+                               "'01', 600, 600, 1)"));
+    for (const auto& [radif, date, quantity, amount] :
+         {std::tuple{1, "1402/12/20", 0, 500}, std::tuple{2, "1403/01/05", 1, 100}})
+        conn().exec(QStringLiteral("INSERT INTO sale_book_radif (serial, no_sanad, radif, date, part, quantity, fee, "
+                                   "amount, company) VALUES (4, 3, ?, ?, 'P2', ?, 100, ?, 1)"),
+                    {radif, QString::fromLatin1(date), quantity, amount});
+    const reports::proforma_book_result r = reports::run_proforma_book(conn(), 1, year());
+    EXPECT_EQ(serials(r.book.lines), QStringLiteral("1,3,4,4"));
+    EXPECT_EQ(serials(r.summary), QStringLiteral("1,3,4"));
+    EXPECT_EQ(r.book.totals.amount, QStringLiteral("17600"));
+    EXPECT_EQ(r.book.totals.quantity, QStringLiteral("10"));
+    EXPECT_EQ(serials(reports::proforma_lines(conn(), 1, year(), 0, -1)), QStringLiteral("1,3,4,4"));
+    // Read on after the first two lines, the rest in the same order.
+    const db::row_set first_two = reports::proforma_lines(conn(), 1, year(), 0, 2);
+    EXPECT_EQ(serials(reports::proforma_lines_after(conn(), 1, year(), first_two, -1)), QStringLiteral("4,4"));
+    // A period that holds the pro-forma's date and not its first line's lists both lines.
+    reports::sale_book_filters f = year();
+    f.date_to = QStringLiteral("1403/01/05");
+    EXPECT_EQ(serials(reports::proforma_lines(conn(), 1, f, 0, -1)), QStringLiteral("4,4"));
 }
 
 // The screen reads the rows after the first page as its grids scroll: each page continues where the

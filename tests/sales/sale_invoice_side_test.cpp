@@ -100,6 +100,9 @@ TEST_P(sale_invoice_side_test, treasury_documents_of_an_invoice) {
     c.exec(
         QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, company) VALUES (1, 'ملت', 'مرکزي', "
                        "'123', 1)"));
+    // An account without a branch keeps the branch's place between its commas.
+    c.exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, company) VALUES (2, 'ملت', NULL, "
+                          "' 9 ', 1)"));
     // serial, kind, date, line (check_hasab), situation, batel, settlement (vagozar, year, kind of link), number
     struct doc {
         int serial, kind;
@@ -112,7 +115,7 @@ TEST_P(sale_invoice_side_test, treasury_documents_of_an_invoice) {
     };
     const doc docs[] = {
         {1, 1, "1403/05/02", "1", 0, 0, 0, 0, 0, 500000, "12", 1},  // cash receipt: received
-        {2, 4, "1403/05/01", "2", 1, 0, 0, 0, 0, 200000, "12", 1},  // cheque payment: paid
+        {2, 4, "1403/05/01", "2", 1, 0, 0, 0, 0, 200000, "12", 2},  // cheque payment: paid
         {3, 3, "1403/05/03", "3", 6, 0, 0, 0, 0, 70000, "12", 1},   // cheque given back: paid
         {4, 3, "1403/05/04", "4", 7, 0, 1, 0, 0, 30000, "12", 1},   // cheque passed on: paid
         {5, 1, "1403/05/05", "5", 0, 1, 0, 0, 0, 11, "12", 1},      // cancelled
@@ -136,6 +139,7 @@ TEST_P(sale_invoice_side_test, treasury_documents_of_an_invoice) {
     EXPECT_EQ(l.rows[0].serial, 2) << "ordered by date";
     EXPECT_EQ(l.rows[0].sum_pay, 200000);
     EXPECT_EQ(l.rows[0].situation, QStringLiteral("چک نزد صندوق"));
+    EXPECT_EQ(l.rows[0].bank, QStringLiteral("ملت,,9"));
     EXPECT_EQ(l.rows[1].sum_res, 500000);
     EXPECT_EQ(l.rows[1].bank, QStringLiteral("ملت,مرکزي,123"));
     EXPECT_EQ(l.rows[1].person, QStringLiteral("نمونه خريدار"));

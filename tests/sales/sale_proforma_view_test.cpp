@@ -194,7 +194,10 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT aghdam FROM dabir_inbox WHERE girandeh = 'فرستنده'")).toString(),
               QStringLiteral(" پيش فاکتور فروش به شماره سريال 1 پاسخ داده شد "));
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = 'پاسخ'")).toString(),
-              QStringLiteral(" پيش فاکتور فروش به شماره سريال  1 ارسال شده از فرستنده"));  // numbers as usage logs write them
+              QStringLiteral(" پيش فاکتور فروش به شماره سريال 1 ارسال شده از فرستنده"));
+    // The viewing's row names it alike.
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = 'رويت'")).toString(),
+              QStringLiteral(" پيش فاکتور فروش به شماره سريال 1 ارجاع شده از فرستنده"));
 
     // A row about another pro-forma leaves the reply closed.
     cartable_link::item other = item;

@@ -362,6 +362,22 @@ TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_curr
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
 }
 
+// The totals add every line of the grid, one not yet given its item included.
+TEST_P(sale_return_old_test, a_line_without_its_item_is_added_to_the_totals) {
+    sales::sale_return_old screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(lines->row_count(), 1);
+    test_db::edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    test_db::edit_cell(lines, 0, "amount", QStringLiteral("700"));
+    test_db::edit_cell(lines, 0, "takhfif", QStringLiteral("100"));
+    ASSERT_EQ(lines->text(0, QStringLiteral("part")), QString());
+    emit lines->left();
+    EXPECT_EQ(screen.totals().sum_amount.rials(), 700);
+    EXPECT_EQ(screen.totals().sum_takhfif.rials(), 100);
+    EXPECT_EQ(screen.totals().sum_quantity.format(2, false), QStringLiteral("3.00"));
+}
+
 // With no return to show, the quantity and amount totals read "0". The buyer's kind is held
 // beside him, from the return shown or the buyer picked, and decides whether his button opens the
 // natural or the legal persons' files.
