@@ -145,6 +145,7 @@ sale_hasab_money_ok::sale_hasab_money_ok(session_state& s, QWidget* parent)
            u"تسويه فاكتورهاي فروش & فروش"_s,
            u"خريدار"_s,
            u"Label13"_s,
+           false,
            {u"سريال"_s, u"فاكتور"_s, u"تاريخ"_s, u"انبار"_s, u"مركز فروش"_s, u"خريدار"_s, u"مبلغ مانده"_s,
             u"جمع فاكتور"_s},
            {report_edit_column(u"money"_s, u"تسويه فاكتور"_s, 80),

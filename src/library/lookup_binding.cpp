@@ -313,23 +313,56 @@ void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::funct
     });
 }
 
+namespace {
+
+// The in-list check of a plain editable combo box, run when its editing ends. Enter with a text
+// that is no item is refused there and goes no further: the box would hand the key back to its
+// line edit, which would end the editing a second time and repeat the message.
+class in_list_check : public QObject {
+public:
+    in_list_check(QComboBox* box, QWidget* screen, QString message)
+        : QObject(box), box_(box), screen_(screen), message_(std::move(message)) {
+        box->lineEdit()->installEventFilter(this);
+        QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { check(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        return (key == Qt::Key_Return || key == Qt::Key_Enter) && !check();
+    }
+
+private:
+    bool check() {
+        const QString typed = box_->currentText().trimmed();
+        if (typed.isEmpty()) return true;
+        // The list stands on the entry typed, so that what the screen reads of it is that entry's.
+        const int at = box_->findText(typed);
+        if (at >= 0) {
+            if (box_->currentIndex() != at) {
+                box_->setCurrentIndex(at);
+                box_->setEditText(typed);
+            }
+            return true;
+        }
+        active_prompts().message(screen_, message_.isEmpty() ? not_in_list_text() : message_);
+        box_->setFocus();
+        return false;
+    }
+
+    QComboBox* box_;
+    QWidget* screen_;
+    QString message_;
+};
+
+}  // namespace
+
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message) {
     if (!box->lineEdit()) return;  // a box that cannot be typed into holds only its items
-    QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, box, [box, screen, message] {
-        const QString typed = box->currentText().trimmed();
-        if (typed.isEmpty()) return;
-        // The list stands on the entry typed, so that what the screen reads of it is that entry's.
-        const int at = box->findText(typed);
-        if (at >= 0) {
-            if (box->currentIndex() != at) {
-                box->setCurrentIndex(at);
-                box->setEditText(typed);
-            }
-            return;
-        }
-        active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
-        box->setFocus();
-    });
+    // Enter must not add the typed text to the items, or the check would find it there.
+    box->setInsertPolicy(QComboBox::NoInsert);
+    new in_list_check(box, screen, message);
 }
 
 namespace {

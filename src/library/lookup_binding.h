@@ -69,6 +69,7 @@ void check_date_on_leave(widgets::jalali_date_edit* box, QWidget* screen);
 void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString& column = {},
                      const QString& message = {}, bool quiet = false);
 // The same for a plain editable combo box: the typed text must be an item, which becomes current.
+// Enter adds no typed text to the list.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
 // Stricter, for a plain editable combo box whose typed text must be the item the list stands on
 // (picked from the list): any other text, even another item's, shows the message (default

@@ -65,7 +65,8 @@ kharid_hasab_credit_screen::kharid_hasab_credit_screen(session_state& s, QWidget
                                                u"sum_return"_s};
         if (empty_zero.contains(column) && is_zero(g->source().value_at(row, column))) look.text.clear();
     });
-    add_letter_list(g, [this](const QString& letter) { filter_letter(letter); });
+    // The bar stands on its first row, "همه", from the start.
+    add_letter_list(g, [this](const QString& letter) { filter_letter(letter); })->set_current(0, u"letter"_s);
     auto* person = add_open_button(u"اشخاص"_s, {"ImageList1", 14});
     person->setObjectName(u"m_person"_s);
     disconnect(person, &QPushButton::clicked, nullptr, nullptr);

@@ -28,6 +28,7 @@ settlement_frame::design purchase_settlement() {
             u"تسويه فاكتورهاي خريد & خريد"_s,
             u"فروشنده"_s,
             {},
+            true,
             {u"سريال"_s, u"فاكتور"_s, u"تاريخ"_s, u"انبار"_s, u"خريدار"_s, u"مبلغ مانده"_s, u"جمع فاكتور"_s},
             {report_edit_column(u"money"_s, u"تسويه فاكتور"_s, 80),
              report_column(u"money_check"_s, u"مبلغ مانده فاکتور"_s, 120, a),

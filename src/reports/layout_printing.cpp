@@ -157,6 +157,14 @@ void declare_grid_layout(const grid_layout& l) {
             QString message;
             report::report_document doc = render_grid_layout(screen, l, &message);
             if (!message.isEmpty()) active_prompts().notice(screen, message);
+            // A layout is shown once: printing again while its viewer is open shows the new
+            // pages in that viewer.
+            if (auto* open = qobject_cast<report::report_preview*>(find_open_screen(l.layout))) {
+                open->set_document(std::move(doc));
+                open->setObjectName(l.layout);
+                show_form(open);
+                return;
+            }
             auto* preview = new report::report_preview(std::move(doc));
             preview->setAttribute(Qt::WA_DeleteOnClose);
             preview->setObjectName(l.layout);

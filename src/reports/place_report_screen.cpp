@@ -9,12 +9,14 @@
 #include <QVBoxLayout>
 
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/wait_cursor.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/report_lists.h"
@@ -185,7 +187,7 @@ place_report_screen::place_report_screen(session_state& s, report_side side, lin
     if (analytic) sign_look(detail, QString(), {u"amount"_s, u"fee"_s, u"quantity"_s});
     follow_rows(this, list, [this] { show_detail(); });
     if (!analytic)
-        own_button(this, add_open_button(side == report_side::sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", side == report_side::sale ? 12 : 13}), u"m_sanad"_s,
+        own_button(this, add_open_button(side == report_side::sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", 12}), u"m_sanad"_s,
                    [this] { open_sanad(); });
     // The fields and both lists stand on the window itself; the lists keep the layouts they took
     // at opening.
@@ -287,10 +289,13 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
     panel_.date2 = d2;
     checked_dates(this, {d1, d2});
     std::tie(panel_.tabag, panel_.group) = item_lists(this, page, g, 1);
-    // The kind is only chosen from its list; an empty entry takes every kind.
+    // The kind is only chosen from its list, a typed letter picking none; until one is chosen
+    // every kind is listed.
     kind_ = new QComboBox(page);
     kind_->setObjectName(u"mNO"_s);
-    kind_->addItems({QString(), u"خريد"_s, u"فروش"_s, u"ساخت و توليد"_s, u"خريد خدمات"_s, u"فروش خدمات"_s, u"متفرقه"_s});
+    kind_->addItems({u"خريد"_s, u"فروش"_s, u"ساخت و توليد"_s, u"خريد خدمات"_s, u"فروش خدمات"_s, u"متفرقه"_s});
+    kind_->setCurrentIndex(-1);
+    widgets::drop_typed_keys(kind_);
     projeh_ = new widgets::lookup_combo(page);
     projeh_->setObjectName(u"projeh_list"_s);
     add_field(page, g, 3, u"نوع قرارداد"_s, kind_);
@@ -305,7 +310,7 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
     if (!analytic) {
         widgets::data_grid* lines = add_grid(2, QString(), line_columns(side, sale, sale));
         if (sale) sign_look(lines, QString(), {u"sum_takhfif_row"_s});
-        own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", sale ? 12 : 13}), u"m_sanad"_s, [this] { open_sanad(); });
+        own_button(this, add_open_button(sale ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", 12}), u"m_sanad"_s, [this] { open_sanad(); });
     } else {
         // The delivered items, the contract's lines and their difference on the tabs of SSTab1.
         const QString delivered = sale ? u"فروش رفته"_s : u"خريد شده"_s;
@@ -319,8 +324,8 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
                       report_column(u"gharar"_s, u"قرارداد"_s, 110, quantity_format), report_column(u"unit"_s, u"واحد"_s, 70),
                       report_column(u"part_name"_s, u"نام كالا"_s, 260), report_column(u"part"_s, u"كد كالا"_s, 100)});
         sign_look(difference, u"mandeh"_s, {});
-        // The sales difference keeps its built-in layout: its opening writes no file for it.
-        if (sale) difference->setProperty("layout saved only", true);
+        // The sales difference grid keeps its built-in layout: none is read or written for it.
+        if (sale) keep_no_saved_layout(difference);
     }
     // The fields and the contracts stand above the tabs; each contract shown gives its lists
     // their layouts again, a calculation does not.
@@ -333,6 +338,8 @@ contract_report_screen::contract_report_screen(session_state& s, report_side sid
         default_dates(st, side_, panel_.date1, panel_.date2);
         fill_item_lists(st, panel_.tabag, panel_.group);
         bind_lookup(projeh_, lists_, st, u"list_projeh"_s);
+        projeh_->set_columns(
+            {report_column(u"projeh_code"_s, u"پروژه"_s, 70), report_column(u"projeh_name"_s, u"نام"_s, 200)});
         projeh_->setCurrentIndex(-1);
         // The sales detail names a wrong project; the purchase detail and the analytic reports
         // keep the focus on it without a word.

@@ -25,6 +25,7 @@
 #include <mutex>
 
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -371,6 +372,7 @@ void report_frame::load_layouts() {
     const QString folder = s_.layout_report_folder;
     if (folder.isEmpty()) return;
     for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
+        if (has_screen_layout(it.value())) continue;  // kept as built, no file of its own
         const QString file = layout_file(folder, layout_name(), it.key());
         // A grid marked "layout saved only" keeps its built-in layout until the user saves one.
         if (QFile::exists(file))
@@ -382,7 +384,7 @@ void report_frame::load_layouts() {
 
 void report_frame::reload_layout(int number) {
     widgets::data_grid* g = grids_.value(number);
-    if (!g || s_.layout_report_folder.isEmpty()) return;
+    if (!g || has_screen_layout(g) || s_.layout_report_folder.isEmpty()) return;
     const QString file = layout_file(s_.layout_report_folder, layout_name(), number);
     if (QFile::exists(file)) g->load_layout(file);
 }

@@ -11,10 +11,12 @@
 #include <tuple>
 
 #include "library/lookup_binding.h"
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/next_year_database.h"
@@ -46,7 +48,15 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     QGridLayout* g = filter_grid();
     date_ = add_closing_date(d.date_label_name);
     person_ = add_person_picker(1, d.person_caption, person_code_, person_name_);
-    require_in_list(person_, this, {}, invalid_text);
+    // Only the name last chosen passes, so that the code the list is read for belongs to the name
+    // shown; an emptied box means every person.
+    require_last_choice(
+        person_, this, [this] { return person_name_->text(); },
+        [this] {
+            person_code_->clear();
+            person_name_->clear();
+        },
+        {}, invalid_text);
     auto [from, to] = add_text_range(2, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     serial1_ = from;
     serial2_ = to;
@@ -58,6 +68,8 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     sort_ = new QComboBox(page);
     sort_->setObjectName(u"msort"_s);
     sort_->addItems(d.sort_entries);
+    // Both are chosen from their lists only: a typed letter picks no entry.
+    for (QComboBox* c : {money_ok_, sort_}) widgets::drop_typed_keys(c);
     auto* order = new QHBoxLayout;
     order->addWidget(money_ok_);
     order->addWidget(sort_);
@@ -91,17 +103,20 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
         return b;
     };
     button(u"m_update"_s, u"ذخيره "_s, [this] { save(); }, {"ImageList1", 21});
-    button(u"SSCommand2"_s, u"کپي"_s, [this] { copy_mark(); })
+    button(u"SSCommand2"_s, QString(), [this] { copy_mark(); })
         ->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
     button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); }, {"ImageList1", 35});
     // The fields stand above the invoices.
     filters_above_tabs();
-    guarded(this, u"load"_s, [this] {
+    guarded(this, u"load"_s, [this, person_kind_shown = d.person_kind_shown] {
         load_layouts();
         session_state& st = session();
         new_year_->setText(u"با اسناد سال مالي "_s + QString::number(st.fiscal_year + 1));
         date_->set_date_text(st.today);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        person_->set_columns({report_column(u"serial"_s, u"سريال"_s, 70),
+                              report_column(u"no_person"_s, QString(), 40, {}, person_kind_shown),
+                              report_column(u"name"_s, u"نام"_s, 220)});
         person_->setCurrentIndex(-1);
     });
     // The screen opens empty: the list comes with the first calculation.
@@ -110,7 +125,11 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
 QString settlement_frame::date_to() const { return date_->date_text(); }
 
 QString settlement_frame::person() const {
-    return person_->currentText().trimmed().isEmpty() ? QString() : person_code_->text().trimmed();
+    const QString shown = person_->currentText().trimmed();
+    if (shown.isEmpty()) return {};
+    // A name that is not the one last chosen never reads another person's invoices.
+    if (shown != person_name_->text().trimmed()) throw refusal(invalid_text, person_->objectName());
+    return person_code_->text().trimmed();
 }
 
 int settlement_frame::money_ok() const {

@@ -31,6 +31,7 @@ public:
         QString name, caption;
         QString person_caption;
         QString date_label_name;  // the date caption's object name, where the screen names it
+        bool person_kind_shown;   // the person list shows its kind column (no caption)
         QStringList sort_entries;
         std::vector<widgets::grid_column> columns;  // of the list, the mark `money` first
     };
@@ -62,7 +63,7 @@ protected:
 
     // The filters as typed.
     QString date_to() const;
-    QString person() const;  // the chosen person's code, empty without one
+    QString person() const;  // the chosen person's code, empty without one; refuses a name not chosen
     int money_ok() const;    // 1 settled only, 0 unsettled only, -1 both
     qint64 serial_from() const;
     qint64 serial_to() const;

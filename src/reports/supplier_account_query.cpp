@@ -40,9 +40,11 @@ QString text_of(__int128 u) { return core::detail::format_fixed(u, core::exact_t
 
 __int128 absolute(__int128 u) { return u < 0 ? -u : u; }
 
+// The person's full name: family, name and title as stored, a blank between each two (an empty
+// part leaves the others' texts whole).
 QString person_name(const db::dialect& d, const QString& alias) {
-    auto part = [&](const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, d.quote(n)); };
-    return u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
+    auto part = [&](const QString& n) { return u"COALESCE(%1.%2, '')"_s.arg(alias, d.quote(n)); };
+    return u"%1 || ' ' || %2 || ' ' || %3"_s.arg(part(u"family"_s), part(u"name"_s), part(u"laghab"_s));
 }
 
 const QString deductions =

@@ -153,6 +153,32 @@ TEST(lookup_list_check, a_plain_combo_box_stands_on_the_item_typed) {
     EXPECT_EQ(plain.currentData().toInt(), 2);
 }
 
+// Enter in a plain editable combo box adds nothing to its items, so that a text that is none of
+// them is still refused, on Enter as on leaving, and the box keeps standing on no new item.
+TEST(lookup_list_check, enter_in_a_plain_combo_box_refuses_a_text_that_is_no_item) {
+    QWidget screen;
+    scripted_prompts prompts;
+    QComboBox plain(&screen);
+    plain.setEditable(true);
+    plain.addItems({QStringLiteral("عدد"), QStringLiteral("كيلو")});
+    plain.setCurrentIndex(-1);
+    require_in_list(&plain, &screen);
+    const struct {
+        const char* typed;
+        bool refused;
+    } cases[] = {{"متر", true}, {"كيلو", false}};
+    for (const auto& c : cases) {
+        prompts.messages.clear();
+        plain.lineEdit()->clear();
+        type_into(plain.lineEdit(), QString::fromUtf8(c.typed));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(plain.lineEdit(), &enter);
+        EXPECT_EQ(plain.count(), 2) << c.typed;
+        EXPECT_EQ(prompts.messages, c.refused ? QStringList{not_in_list} : QStringList{}) << c.typed;
+        EXPECT_EQ(plain.currentIndex(), c.refused ? -1 : 1) << c.typed;
+    }
+}
+
 // A screen's view of a shared kind: only the rows it keeps, in its order, under its columns.
 TEST(lookup_view, a_view_keeps_its_rows_in_its_order) {
     const db::row_set items({QStringLiteral("name"), QStringLiteral("number"), QStringLiteral("for_sale")},

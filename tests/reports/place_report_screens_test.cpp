@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/print_layouts.h"
@@ -201,13 +202,19 @@ TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and
     EXPECT_EQ(column(difference, u"mandeh"_s), u"2,-0.5"_s);
     EXPECT_EQ(fore(difference, 1, u"mandeh"_s), QColor(255, 0, 0));
     EXPECT_EQ(fore(difference, 0, u"mandeh"_s), QColor(0, 0, 255));
-    // The kind narrows the contracts.
+    // The kind narrows the contracts; it is only chosen from its six entries, a typed letter
+    // picking none.
     auto* kind = screen->findChild<QComboBox*>(u"mNO"_s);
+    EXPECT_EQ(kind->count(), 6);
+    EXPECT_EQ(kind->currentIndex(), -1);
+    QKeyEvent letter(QEvent::KeyPress, 0, Qt::NoModifier, u"ف"_s);
+    QCoreApplication::sendEvent(kind, &letter);
+    EXPECT_EQ(kind->currentIndex(), -1);
     kind->setCurrentText(u"خريد"_s);
     ASSERT_TRUE(screen->calculate());
     wait_run(screen);
     EXPECT_EQ(column(screen->grid(1), u"number"_s), u"G'3"_s);
-    kind->setCurrentIndex(0);
+    kind->setCurrentIndex(-1);
     ASSERT_TRUE(screen->calculate());
     wait_run(screen);
     const QStringList drawn = printed(screen, reports::contract_report_screen::layout_name(report_side::sale, true));
@@ -215,6 +222,19 @@ TEST_P(place_report_screens_test, the_contract_analysis_fills_its_three_tabs_and
     EXPECT_TRUE(drawn.contains(u"G-1"_s));
     EXPECT_TRUE(drawn.contains(u"احمدي علي"_s));
     EXPECT_TRUE(drawn.contains(u"كالا P2"_s));
+    // Printed again while its viewer is open, the layout shows the other contract in that viewer.
+    const QString layout = reports::contract_report_screen::layout_name(report_side::sale, true);
+    for (int row : {0, 1}) {
+        screen->grid(1)->set_current(row, u"number"_s);
+        ASSERT_TRUE(print_layouts::show(layout, screen));
+    }
+    std::vector<report::report_preview*> open;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* p = qobject_cast<report::report_preview*>(w); p && p->objectName() == layout) open.push_back(p);
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_TRUE(test_db::drawn_texts(open.front()->document()).contains(u"G'3"_s));
+    open.front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
     auto* detail = new reports::contract_report_screen(s, report_side::kharid, false);
     detail->show();
@@ -260,6 +280,38 @@ TEST_P(place_report_screens_test, a_contract_or_project_shown_gives_its_lists_th
                       again ? widened[i].second : widened[i].second + 37)
                 << number;
         }
+        screen->close();
+    }
+}
+
+// The contract analyses keep a layout file of each grid, but the sales screen's difference grid,
+// which always shows as built: no file is written for it, and one found there is not read.
+TEST_P(place_report_screens_test, the_sales_contract_difference_keeps_its_built_in_layout) {
+    const QDir folder(s.layout_report_folder);
+    const QString kept = folder.filePath(u"sale_gharar_tahlil3.grd"_s);
+    auto* purchase = new reports::contract_report_screen(s, report_side::kharid, true);
+    purchase->show();
+    wait_run(purchase);
+    for (const char* n : {"", "1", "2", "3"})
+        EXPECT_TRUE(folder.exists(u"kharid_gharar_tahlil"_s + QString::fromLatin1(n) + u".grd"_s)) << n;
+    // A layout with the item code hidden, put under the sales difference grid's name below.
+    const QString hidden_code = folder.filePath(u"hidden_code.grd"_s);
+    purchase->grid(4)->set_column_visible(u"part"_s, false);
+    ASSERT_TRUE(bool(purchase->grid(4)->save_layout(hidden_code)));
+    purchase->close();
+    for (bool saved_before : {false, true}) {
+        SCOPED_TRACE(saved_before);
+        if (saved_before) {
+            ASSERT_TRUE(QFile::copy(hidden_code, kept));
+        }
+        auto* screen = new reports::contract_report_screen(s, report_side::sale, true);
+        screen->show();
+        run(screen);
+        for (const char* n : {"", "1", "2"})
+            EXPECT_TRUE(folder.exists(u"sale_gharar_tahlil"_s + QString::fromLatin1(n) + u".grd"_s)) << n;
+        EXPECT_EQ(QFile::exists(kept), saved_before);
+        widgets::data_grid* difference = screen->grid(4);
+        EXPECT_FALSE(difference->isColumnHidden(difference->column_names().indexOf(u"part"_s)));
         screen->close();
     }
 }

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "profit_fixture.h"
 #include "reports/profit_printing.h"
 #include "reports/report_screens.h"
@@ -426,6 +429,74 @@ TEST_P(supplier_screens_test, settlement_marks_are_saved_and_printed) {
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// The supplier box passes only the name last chosen from its list: a name typed, even another
+// supplier's, would list the invoices of the code chosen before (or of every supplier) under it,
+// and their marks would be saved for those invoices.
+TEST_P(supplier_screens_test, the_settlement_lists_only_the_supplier_last_chosen) {
+    auto* screen = new reports::kharid_hasab_money_ok_screen(s);
+    screen->show();
+    auto* persons = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
+    ASSERT_NE(persons, nullptr);
+    std::vector<std::pair<QString, QString>> shown;
+    for (const widgets::grid_column& c : persons->list().columns())
+        if (c.visible) shown.emplace_back(c.name, c.caption);
+    EXPECT_EQ(shown, (std::vector<std::pair<QString, QString>>{
+                         {u"serial"_s, u"سريال"_s}, {u"no_person"_s, QString()}, {u"name"_s, u"نام"_s}}));
+    QString kaveh;
+    for (int i = 0; i < persons->rows().record_count(); ++i)
+        if (persons->rows().text_at(i, u"serial"_s).trimmed() == u"2002"_s)
+            kaveh = persons->rows().text_at(i, u"name"_s).trimmed();
+    ASSERT_FALSE(kaveh.isEmpty());
+    const QString invalid = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+    auto type = [&](const QString& text) {
+        persons->setEditText(QString());
+        for (QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QCoreApplication::sendEvent(persons->lineEdit(), &press);
+        }
+    };
+    auto serials = [&] {
+        QStringList out;
+        for (int i = 0; i < screen->grid(1)->row_count(); ++i) out << screen->grid(1)->text(i, u"serial"_s).trimmed();
+        return out.join(u',');
+    };
+    // Typed with no choice made, then after another supplier was chosen: refused on leaving, and
+    // a calculation over it is refused too.
+    for (const char* before : {"", "2001"}) {
+        SCOPED_TRACE(before);
+        if (*before) {
+            ASSERT_TRUE(persons->select_value(QString::fromLatin1(before)));
+            emit persons->activated(persons->position());
+            EXPECT_TRUE(persons->leave());
+            ASSERT_TRUE(screen->calculate());
+            ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+            EXPECT_EQ(serials(), u"10,11"_s);
+        }
+        type(kaveh);
+        prompts.messages.clear();
+        EXPECT_FALSE(persons->leave());
+        EXPECT_EQ(prompts.messages, QStringList{invalid});
+        EXPECT_FALSE(screen->calculate());
+        EXPECT_EQ(prompts.messages.size(), 2);
+    }
+    // Emptied, the box means every supplier.
+    persons->setEditText(QString());
+    EXPECT_TRUE(persons->leave());
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(serials(), u"10,11,12"_s);
+    // The settlement and order lists take no typed letter: only a listed entry is chosen.
+    for (const char* name : {"mmoney_ok", "msort"}) {
+        auto* box = screen->findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        const int before = box->currentIndex();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, u"ف"_s);
+        QCoreApplication::sendEvent(box, &press);
+        EXPECT_EQ(box->currentIndex(), before) << name;
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_P(supplier_screens_test, the_purchase_settlement_search_walks_the_chosen_column_until_cancelled) {
     auto* screen = new reports::kharid_hasab_money_ok_screen(s);
     screen->show();
@@ -465,6 +536,10 @@ TEST_P(supplier_screens_test, the_creditors_letter_bar_hides_zero_balances) {
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 2);  // listed after the calculation
     EXPECT_EQ(screen->total_label(u"sum_mandeh"_s)->text(), u"5,900"_s);
+    // The bar stands on "همه" from the start.
+    auto* bar = screen->findChild<widgets::data_grid*>(u"SSDBGrid3"_s);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->current_row(), 0);
     screen->filter_letter(u"همه"_s);
     EXPECT_EQ(screen->grid(1)->row_count(), 1);
     screen->filter_letter(u"ك"_s);  // 2002 is indexed under the Persian kaf, with a zero balance

@@ -88,7 +88,7 @@ TEST_P(supplier_account_test, an_invoice_shows_its_returns_and_treasury_items) {
     EXPECT_EQ(treasury.value_at(0, u"sum_pay"_s).toString(), u"2000"_s);
     EXPECT_EQ(treasury.value_at(1, u"situation_name"_s).toString(), u"واگذار شده"_s);
     EXPECT_EQ(treasury.value_at(0, u"bank_name"_s).toString(), u"ملت,مرکزي,123"_s);
-    EXPECT_EQ(treasury.value_at(0, u"person_name"_s).toString(), u"بهرامي سعيد"_s);
+    EXPECT_EQ(treasury.value_at(0, u"person_name"_s).toString(), u"بهرامي سعيد "_s);
     EXPECT_EQ(reports::run_supplier_treasury(conn(), 1, 10, until_autumn(true), 1402).record_count(), 3);
     // A bank without a branch still shows both commas.
     conn().exec(u"UPDATE nagad_bank SET shoab = NULL"_s);
@@ -122,6 +122,26 @@ TEST_P(supplier_account_test, the_settlement_list_filters_and_orders_the_invoice
     g = f;
     g.sort = u"sum_mandeh"_s;
     EXPECT_EQ(serials(g), u"12:2000,11:4000,10:6600"_s);
+}
+
+// A supplier's name is his family name, name and title as stored, joined by one blank each: the
+// blanks they hold are kept, and an empty title leaves its blank.
+TEST_P(supplier_account_test, supplier_names_join_the_stored_parts_as_they_are) {
+    conn().exec(u"UPDATE file_person SET family = 'كاوه  ', laghab = ' مهندس' WHERE serial = '2002'"_s);
+    const QString kaveh = u"كاوه   شركت  مهندس"_s, bahrami = u"بهرامي سعيد "_s;
+    auto name_of = [](const db::row_set& rows, const QString& code) {
+        for (int i = 0; i < rows.record_count(); ++i)
+            if (rows.value_at(i, u"person"_s).toString().trimmed() == code) return rows.value_at(i, u"person_name"_s).toString();
+        return u"(no row)"_s;
+    };
+    const db::row_set summary = reports::run_supplier_summary(conn(), 1, until_autumn()).rows;
+    EXPECT_EQ(name_of(summary, u"2002"_s), kaveh);
+    EXPECT_EQ(name_of(summary, u"2001"_s), bahrami);
+    reports::settlement_filters f;
+    f.options = until_autumn();
+    const db::row_set listed = reports::run_settlement(conn(), 1, f);
+    EXPECT_EQ(name_of(listed, u"2002"_s), kaveh);
+    EXPECT_EQ(name_of(listed, u"2001"_s), bahrami);
 }
 
 TEST_P(supplier_account_test, saving_the_marks_writes_them_unless_an_invoice_changed_since_the_calculation) {
@@ -282,10 +302,11 @@ TEST_P(supplier_account_test, the_summary_makes_one_row_per_person_row_of_a_supp
             cells << r.rows.value_at(i, QString::fromLatin1(n)).toString();
         rows << cells.join(u' ');
     }
-    QStringList expected = {u"3004 آذر علي ب 7 328 344 16"_s,  u"3001 تاجيک علي ت 1 140 148 8"_s,
-                            u"3002 تاجيک علي ت 1 148 156 8"_s, u"3003 تاجيک علي  2 156 164 8"_s,
-                            u"3003 تاجيک علي  2 156 164 8"_s,  u"3005 تاجيک علي ت 0 172 180 8"_s,
-                            u"3005 تاجيک علي ت -1 172 180 8"_s};
+    // The names end in the blank before the empty title.
+    QStringList expected = {u"3004 آذر علي  ب 7 328 344 16"_s,  u"3001 تاجيک علي  ت 1 140 148 8"_s,
+                            u"3002 تاجيک علي  ت 1 148 156 8"_s, u"3003 تاجيک علي   2 156 164 8"_s,
+                            u"3003 تاجيک علي   2 156 164 8"_s,  u"3005 تاجيک علي  ت 0 172 180 8"_s,
+                            u"3005 تاجيک علي  ت -1 172 180 8"_s};
     if (kind() == db::backend::postgres) {  // the server leaves the order of such ties open
         rows.sort();
         expected.sort();
