@@ -60,7 +60,7 @@ sale_hasab_factor::sale_hasab_factor(session_state& s, QWidget* parent)
     QGridLayout* g = filter_grid();
     date_ = add_closing_date(u"Label13"_s);
     person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
-    require_in_list(person_, page, {}, invalid_text);
+    require_chosen_person(person_, person_code_, person_name_, invalid_text);
     // F9 narrows the list to the names holding the words typed.
     filter_by_words_on_f9(person_, u"name"_s);
     agent_ = new widgets::lookup_combo(page);
@@ -248,7 +248,7 @@ sale_hasab_factor_dollar::sale_hasab_factor_dollar(session_state& s, QWidget* pa
     date2_ = to;
     reports::checked_dates(this, {date1_, date2_});
     person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
-    require_in_list(person_, page, {}, invalid_text);
+    require_chosen_person(person_, person_code_, person_name_, invalid_text);
     filter_by_words_on_f9(person_, u"name"_s);
     person_->set_columns({report_column(u"serial"_s, u"serial"_s, 80),
                           report_column(u"no_person"_s, u"no_person"_s, 60), report_column(u"name"_s, u"نام"_s, 240)});

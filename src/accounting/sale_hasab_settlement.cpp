@@ -44,7 +44,7 @@ sale_hasab_return::sale_hasab_return(session_state& s, QWidget* parent)
     QGridLayout* g = filter_grid();
     date_ = add_closing_date(u"Label13"_s);
     person_ = add_person_picker(1, u"خريدار"_s, person_code_, person_name_);
-    require_in_list(person_, page, {}, invalid_text);
+    require_chosen_person(person_, person_code_, person_name_, invalid_text);
     // F9 narrows the list to the names holding the words typed.
     filter_by_words_on_f9(person_, u"name"_s);
     agent_ = new widgets::lookup_combo(page);

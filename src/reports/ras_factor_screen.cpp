@@ -91,7 +91,7 @@ void ras_factor_screen::build() {
         person_code_->setText(person_->value(u"serial"_s).toString().trimmed());
         person_name_->setText(person_->currentText().trimmed());
     });
-    require_in_list(person_, this, {}, invalid_text);
+    require_chosen_person(person_, person_code_, person_name_, invalid_text);
     auto* person_row = new QHBoxLayout;
     person_row->addWidget(person_, 1);
     person_row->addWidget(person_code_);

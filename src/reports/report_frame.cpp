@@ -367,6 +367,17 @@ widgets::lookup_combo* report_frame::add_person_picker(int row, const QString& c
     return person;
 }
 
+void report_frame::require_chosen_person(widgets::lookup_combo* person, QLineEdit* code, QLineEdit* name,
+                                         const QString& message) {
+    require_last_choice(
+        person, this, [name] { return name->text(); },
+        [code, name] {
+            code->clear();
+            name->clear();
+        },
+        {}, message);
+}
+
 void report_frame::load_layouts() {
     layouts_loaded_ = true;
     const QString folder = s_.layout_report_folder;

@@ -182,6 +182,11 @@ protected:
     // chosen person's code in `mperson_code` beside it and the name in the hidden `mperson_name`.
     // The screen says how a typed name is checked.
     widgets::lookup_combo* add_person_picker(int row, const QString& caption, QLineEdit*& code, QLineEdit*& name);
+    // The check of such a picker when it is left: a typed name passes only when it is the name
+    // last chosen, so that the code read for it is that person's; any other shows `message` and
+    // keeps the focus. An emptied box clears the code and the name held.
+    void require_chosen_person(widgets::lookup_combo* person, QLineEdit* code, QLineEdit* name,
+                               const QString& message);
     // A text range "from"/"to" with its copy button.
     std::pair<QLineEdit*, QLineEdit*> add_text_range(int row, int column, const QString& caption,
                                                                 const QString& from_name, const QString& to_name);

@@ -48,15 +48,7 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
     QGridLayout* g = filter_grid();
     date_ = add_closing_date(d.date_label_name);
     person_ = add_person_picker(1, d.person_caption, person_code_, person_name_);
-    // Only the name last chosen passes, so that the code the list is read for belongs to the name
-    // shown; an emptied box means every person.
-    require_last_choice(
-        person_, this, [this] { return person_name_->text(); },
-        [this] {
-            person_code_->clear();
-            person_name_->clear();
-        },
-        {}, invalid_text);
+    require_chosen_person(person_, person_code_, person_name_, invalid_text);
     auto [from, to] = add_text_range(2, 0, u"از سريال"_s, u"mserial1"_s, u"mserial2"_s);
     serial1_ = from;
     serial2_ = to;
@@ -103,7 +95,9 @@ settlement_frame::settlement_frame(session_state& s, const design& d, QWidget* p
         return b;
     };
     button(u"m_update"_s, u"ذخيره "_s, [this] { save(); }, {"ImageList1", 21});
-    button(u"SSCommand2"_s, QString(), [this] { copy_mark(); })
+    // The copy button carries a short caption of its own beside its tooltip: without a picture a
+    // blank button could not be told for what it does.
+    button(u"SSCommand2"_s, u"کپي"_s, [this] { copy_mark(); })
         ->setToolTip(u"کپي اطلاعات جاري بر روي کليه اطلاعات ستون جاري"_s);
     button(u"m_select"_s, u"جستجو"_s, [this] { search_settlement_column(this, grid(1)); }, {"ImageList1", 35});
     // The fields stand above the invoices.

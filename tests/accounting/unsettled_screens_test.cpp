@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "accounting/sale_hasab_factor.h"
@@ -19,6 +22,7 @@
 #include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/settlement_marks.h"
 #include "sales_voucher_fixture.h"
 #include "report_screen_test.h"
@@ -126,6 +130,58 @@ TEST_P(unsettled_screens_test, unsettled_invoices_over_listed_years_views_and_le
     EXPECT_TRUE(drawn.contains(u"كليه خريداران"_s));
     EXPECT_TRUE(drawn.contains(u"6,800"_s));
     EXPECT_FALSE(drawn.contains(u"8,800"_s));  // the balance total leaves F5's 2,000 out
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
+// The buyer box of the unsettled lists passes only the buyer last chosen from its list: a typed
+// name, even another buyer's, would list the invoices of the code chosen before, or of every
+// buyer, under it. An emptied box means every buyer again.
+TEST_P(unsettled_screens_test, the_buyer_box_passes_only_the_buyer_last_chosen) {
+    struct screen_case {
+        const char* name;
+        std::function<reports::report_frame*()> make;
+    };
+    const screen_case cases[] = {{"invoices", [&] { return new accounting::sale_hasab_factor(s); }},
+                                 {"currency", [&] { return new accounting::sale_hasab_factor_dollar(s); }},
+                                 {"returns", [&] { return new accounting::sale_hasab_return(s); }}};
+    const QString invalid = u" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "_s;
+    for (const screen_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports::report_frame* screen = c.make();
+        screen->show();
+        if (screen->running()) wait_run(screen);
+        auto* persons = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
+        auto* code = screen->findChild<QLineEdit*>(u"mperson_code"_s);
+        ASSERT_TRUE(persons && code);
+        QString other;
+        for (int i = 0; i < persons->rows().record_count(); ++i)
+            if (persons->rows().text_at(i, u"serial"_s).trimmed() == u"20"_s)
+                other = persons->rows().text_at(i, u"name"_s).trimmed();
+        ASSERT_FALSE(other.isEmpty());
+        auto type = [&](const QString& text) {
+            persons->setEditText(QString());
+            for (QChar ch : text) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+                QCoreApplication::sendEvent(persons->lineEdit(), &press);
+            }
+        };
+        for (bool chosen_before : {false, true}) {
+            if (chosen_before) {
+                ASSERT_TRUE(persons->select_value(u"10"_s));
+                emit persons->activated(persons->position());
+                EXPECT_TRUE(persons->leave());
+                EXPECT_EQ(code->text(), u"10"_s);
+            }
+            type(other);
+            prompts.messages.clear();
+            EXPECT_FALSE(persons->leave()) << chosen_before;
+            EXPECT_EQ(prompts.messages, QStringList{invalid}) << chosen_before;
+        }
+        persons->setEditText(QString());
+        EXPECT_TRUE(persons->leave());
+        EXPECT_TRUE(code->text().isEmpty());
+        screen->close();
+    }
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
