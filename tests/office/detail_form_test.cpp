@@ -5,9 +5,11 @@
 // marked seen and cannot be saved; the record button says when there is no microphone.
 
 #include <cstdlib>
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
@@ -274,6 +276,35 @@ TEST_P(detail_form_test, a_missing_page_keeps_the_shown_one_and_a_copy_asks_its_
         else
             EXPECT_EQ(said.notices, QStringList{u(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ")});
     }
+}
+
+// The workflow form's reply files are picked by the button of their path cell.
+TEST_P(detail_form_test, a_reply_file_is_picked_by_its_path_cells_button) {
+    auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
+    auto* files = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid10"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(f->findChild<QPushButton*>(QStringLiteral("seek")), nullptr);
+    if (files->row_count() == 0) files->add_row({});
+    QTemporaryDir dir;
+    const QString picked = dir.filePath(QStringLiteral("reply.txt"));
+    QFile out(picked);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.close();
+    files->show();
+    files->set_current(0, QStringLiteral("path"));
+    files->edit(files->currentIndex());
+    auto* entry = qobject_cast<QLineEdit*>(files->indexWidget(files->currentIndex()));
+    ASSERT_NE(entry, nullptr);
+    auto* button = entry->findChild<QAction*>(QStringLiteral("cell_button"));
+    ASSERT_NE(button, nullptr);
+    on_next_modal([&](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        if (!d) return;
+        d->selectFile(picked);
+        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    }, 300);
+    button->trigger();
+    EXPECT_EQ(QDir::fromNativeSeparators(files->text(0, QStringLiteral("path"))), picked);
 }
 
 TEST_P(detail_form_test, a_letter_drafts_document_is_stored_again_with_an_answer_that_left_it_untouched) {

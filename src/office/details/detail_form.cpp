@@ -69,6 +69,9 @@ void detail_form::showEvent(QShowEvent* e) {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     if (!s) return;
     const QRect area = s->availableGeometry();
+    // The layout settles the form's least size first, so that the place is reckoned from the
+    // size it shows at.
+    if (layout()) layout()->activate();
     // Before the window manager has framed the window its frame is not known: room is left for a
     // title bar and borders.
     QSize frame = frameGeometry().size() - size();
@@ -157,7 +160,7 @@ void detail_form::load() {
         }
     }
     if (item_files_) {
-        for (const item_file& f : store_->files()) item_files_->add_row({f.path, f.title, {}, {}});
+        for (const item_file& f : store_->files()) item_files_->add_row({f.title, {}, {}});
         // From the received items the reply grid starts empty, ready for the answer's files.
         if (!it.answerable || it.substitute)
             for (const item_file& f : store_->reply_files()) files_->add_row({{}, f.path, f.title, {}});

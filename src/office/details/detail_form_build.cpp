@@ -78,7 +78,6 @@ widgets::data_grid* detail_form::file_grid(QWidget* parent, const char* name, bo
     g->setObjectName(QString::fromLatin1(name));
     std::vector<widgets::grid_column> cols;
     if (answers) cols.push_back(widgets::make_column("radif", u("رديف"), 50).read_only());
-    cols.push_back(widgets::make_column("path", QStringLiteral("path"), 60, false).read_only());
     cols.push_back(widgets::make_column("desc", u("توضيحات"), 320).read_only());
     cols.push_back(widgets::make_column("antaghal", u("كپي روي كامپيوتر"), 110).read_only());
     cols.push_back(widgets::make_column("run", u("اجرا"), 60).read_only());
@@ -117,7 +116,15 @@ QWidget* detail_form::build_fields(QWidget* parent) {
         // The item is shown, not edited here: the dates and the rest stay as stored.
         box->setReadOnly(true);
         label->setBuddy(box);
-        grid->addWidget(label, row, column);
+        if (f.box == u"mattach") {
+            // The remarks box carries its picture beside its caption.
+            auto* captioned = new QHBoxLayout;
+            captioned->addWidget(widgets::list_label(page, "attach", {"ImageList1", 1}, 20));
+            captioned->addWidget(label, 1);
+            grid->addLayout(captioned, row, column);
+        } else {
+            grid->addWidget(label, row, column);
+        }
         grid->addWidget(box, row, column + 1);
         boxes_[f.box] = box;
     }
@@ -202,7 +209,8 @@ QWidget* detail_form::build_pages(QWidget* parent) {
     }
     QPushButton* save = button("picture_save", u("كپي تصوير روي كامپيوتر"));
     QPushButton* zoom = button("mzoom", u("بزرگ نمايي"));
-    QPushButton* print = button("mprint", u("چاپ"));
+    auto* print = widgets::list_button(page, "mprint", {"scanner", 4}, {}, u("چاپ"));
+    row->addWidget(print);
     row->addStretch();
     v->addLayout(row);
     if (pre) connect(pre, &QPushButton::clicked, this, [this] { previous_page(); });
@@ -274,8 +282,12 @@ void detail_form::build() {
         const bool workflow = kind_.reply_file_kind > 0;
         files_ = file_grid(page, "SSDBGrid10", kind_.referred_file_kind > 0);
         if (workflow) {
+            // The path cell's entry carries the button that picks the row's file, on an item
+            // that is answered here.
+            const bool answering = item_ && item_->answerable && !item_->substitute;
+            const widgets::grid_column path = widgets::make_column("path", u("مسير"), 360).with_button();
             files_->set_columns({widgets::make_column("seek", u("جستجو"), 60, false).read_only(),
-                                 widgets::make_column("path", u("مسير"), 360).read_only(),
+                                 answering ? path : path.read_only(),
                                  widgets::make_column("desc", u("توضيحات"), 300),
                                  widgets::make_column("run", u("اجرا"), 60).read_only()});
             files_->set_row_look([](int, const QString& c, widgets::cell_look& look) {
@@ -300,17 +312,8 @@ void detail_form::build() {
         if (workflow) fv->addWidget(new QLabel(u("فايلهاي پاسخ"), page));
         fv->addWidget(files_, 1);
         if (workflow) {
-            auto* seek = new QPushButton(u("انتخاب فايل"), page);
-            seek->setObjectName(QStringLiteral("seek"));
-            auto* row = new QHBoxLayout;
-            row->addWidget(seek);
-            row->addStretch();
-            fv->addLayout(row);
-            seek->setEnabled(item_ && item_->answerable);
-            connect(seek, &QPushButton::clicked, this, [this] {
-                int r = files_->current_row();
-                if (r < 0) r = files_->row_count() - 1;
-                if (r < 0) return;
+            connect(files_, &widgets::data_grid::cell_button_pressed, this, [this](int r, const QString& column) {
+                if (column != u"path") return;
                 session_state& s = current_session();
                 const QString file = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
                 if (file.isEmpty()) return;
@@ -385,9 +388,8 @@ void detail_form::build() {
         auto* page = new QWidget(tabs_);
         page->setObjectName(QStringLiteral("SSPanel3"));
         auto* lv = new QVBoxLayout(page);
-        auto* open = new QPushButton(u("باز کردن نامه"), page);
-        open->setObjectName(QStringLiteral("m_open"));
-        open->setToolTip(QStringLiteral("Microsoft Word"));
+        QPushButton* open = widgets::list_button(page, "m_open", {"automation", 11}, {}, QStringLiteral("Microsoft Word"));
+        open->setIconSize(QSize(32, 32));
         auto* hint = new QLabel(u("متن نامه در برنامه ويرايش متن باز مي شود؛ تغييرات آن با «ذخيره و خروج» ذخيره مي گردد"), page);
         hint->setWordWrap(true);
         lv->addWidget(open, 0, Qt::AlignRight);
