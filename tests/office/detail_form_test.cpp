@@ -2,7 +2,7 @@
 // through the screen registry and fits the screen; an internal letter shows its pages, history
 // marks and the seen and stated boxes' rule, takes a drawn signature note and is answered; an
 // item opened from the sent items is only shown; a payslip from the substitute's items is
-// marked seen and cannot be saved; the record button says when there is no microphone.
+// marked seen and cannot be saved; the record button opens the recorder.
 
 #include <cstdlib>
 #include <QAction>
@@ -427,17 +427,22 @@ TEST_P(detail_form_test, the_form_and_the_note_pad_show_the_pictures_of_the_imag
               QStringLiteral("SSFrame3"));
 }
 
-TEST_P(detail_form_test, the_record_button_says_when_there_is_no_microphone) {
+// The record button opens the recorder whatever sound devices the computer has; a recording that
+// cannot be made says so inside the recorder.
+TEST_P(detail_form_test, the_record_button_opens_the_recorder_without_a_notice_of_its_own) {
     letter_with_pages();
     auto f = open("dabir_auto_sanad_nameh_int_arja", 3, 125, 500, 1);
     auto* record = f->findChild<QPushButton*>(QStringLiteral("record"));
     ASSERT_NE(record, nullptr);
     EXPECT_TRUE(record->isEnabled());
-    // With a microphone the recorder would open; the notice is what a computer without one shows.
-    if (office::has_sound_input()) return;
+    QString opened;
+    on_next_modal([&](QWidget* w) {
+        opened = w->objectName();
+        QMetaObject::invokeMethod(w, "reject", Qt::DirectConnection);
+    }, 300);
     record->click();
-    ASSERT_EQ(said.notices.size(), 1);
-    EXPECT_TRUE(said.notices[0].contains(u("ميکروفون")));
+    EXPECT_EQ(opened, QStringLiteral("wav"));
+    EXPECT_TRUE(said.notices.isEmpty());
 }
 
 TEST_P(detail_form_test, the_cartable_opens_an_email_in_its_form_and_the_answer_marks_the_row) {

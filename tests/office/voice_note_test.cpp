@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QAudioDevice>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QMediaRecorder>
 #include <QProcess>
@@ -153,8 +155,8 @@ protected:
 };
 
 TEST_F(voice_note_test, a_note_recorded_from_the_input_holds_its_tone_and_plays_to_its_end) {
-    ASSERT_TRUE(office::has_sound_input());
-    ASSERT_TRUE(office::has_sound_output());
+    ASSERT_FALSE(QMediaDevices::audioInputs().isEmpty());
+    ASSERT_FALSE(QMediaDevices::audioOutputs().isEmpty());
 
     office::voice_recorder recorder;
     auto* record = recorder.findChild<QPushButton*>(QStringLiteral("record"));

@@ -263,10 +263,6 @@ void detail_form::open_history_note(const history_source& h, widgets::data_grid*
 }
 
 void detail_form::record_voice() {
-    if (!has_sound_input()) {
-        active_prompts().notice(this, u(" اين کامپيوتر ورودي صدا (ميکروفون) ندارد .... ضبط صدا امکان پذير نيست "));
-        return;
-    }
     voice_recorder r(wav_path_, this);
     show_form(&r, form_kind::dialog);
     wav_path_ = r.result();

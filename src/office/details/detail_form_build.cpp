@@ -7,6 +7,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,6 +38,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/widgets_style.h"
 
 // The detail form's controls: the fields, the pages, the histories, the file lists and the
 // saved grid layouts.
@@ -482,6 +485,11 @@ void detail_form::build() {
         recipients_ = new referral_grid(true, rows_page);
         recipients_->setObjectName(QStringLiteral("SSDBGrid1"));
         recipients_->set_caption(QStringLiteral("arja"), u("ارجاع مجدد - گيرنده"));
+        // Black text on rows 300 twips high.
+        QPalette ink = recipients_->palette();
+        ink.setColor(QPalette::Text, Qt::black);
+        recipients_->setPalette(ink);
+        recipients_->verticalHeader()->setDefaultSectionSize(widgets::widgets_style::twips_to_pixels(300, recipients_));
         rv->addWidget(recipients_, 1);
         auto* transfer = new QPushButton(u("انتقال ليست گيرندگان به رديف ارجاعات"), rows_page);
         transfer->setObjectName(QStringLiteral("L_carbar"));

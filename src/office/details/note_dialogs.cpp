@@ -42,8 +42,6 @@ QString u(const char* s) {
 
 const QColor form_colour(228, 238, 211);
 
-const char* no_input_text = " اين کامپيوتر ورودي صدا (ميکروفون) ندارد .... ضبط صدا امکان پذير نيست ";
-const char* no_output_text = " اين کامپيوتر خروجي صدا ندارد .... پخش صدا امکان پذير نيست ";
 
 void paint_background(QWidget* w) {
     QPalette p = w->palette();
@@ -73,14 +71,6 @@ QString unused_note_path(const QString& folder, const QString& extension) {
         const QString p = dir.filePath(QString::number(n) + extension);
         if (!QFile::exists(p)) return p;
     }
-}
-
-bool has_sound_input() {
-    return !QMediaDevices::audioInputs().isEmpty();
-}
-
-bool has_sound_output() {
-    return !QMediaDevices::audioOutputs().isEmpty();
 }
 
 // --- the recorder
@@ -140,10 +130,6 @@ voice_recorder::voice_recorder(const QString& earlier, QWidget* parent) : QDialo
         result_.clear();
         reject();
     });
-    if (!has_sound_input()) {
-        status_->setText(u(no_input_text));
-        record_->setToolTip(u(no_input_text));
-    }
 }
 
 voice_recorder::~voice_recorder() {
@@ -166,10 +152,6 @@ void voice_recorder::highlight(QPushButton* lit) {
 }
 
 void voice_recorder::start() {
-    if (!has_sound_input()) {
-        active_prompts().notice(this, u(no_input_text));
-        return;
-    }
     if (player_) player_->stop();
     if (recorder_) recorder_->stop();
     if (!session_) {
@@ -213,10 +195,6 @@ void voice_recorder::stop() {
 }
 
 void voice_recorder::play() {
-    if (!has_sound_output()) {
-        active_prompts().notice(this, u(no_output_text));
-        return;
-    }
     highlight(play_);
     set_status(" Playing ");
     if (!player_) {

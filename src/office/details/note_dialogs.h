@@ -26,10 +26,6 @@ QString notes_folder();
 // A path in `folder` named by a number from 0 to 999 with `extension` that names no file there.
 QString unused_note_path(const QString& folder, const QString& extension);
 
-// Whether this computer has a sound input, and a sound output.
-bool has_sound_input();
-bool has_sound_output();
-
 class voice_recorder : public QDialog {
     Q_OBJECT
 public:
