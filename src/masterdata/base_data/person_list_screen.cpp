@@ -4,6 +4,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/list_refresh.h"
+#include "library/lookup_binding.h"
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -15,8 +17,10 @@
 #include "platform/db/connection.h"
 #include "platform/db/sql_text.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace masterdata::base_data {
 
@@ -82,17 +86,37 @@ person_list_screen::person_list_screen(session_state& s, const person_list_kind&
         grid_->set_text(row, name_col, list.value_at(position, 0).toString());
         grid_->set_text(row, code_col, list.value_at(position, 1).toString());
         grid_->set_text(row, kind_col, list.value_at(position, 2).toString());
+        narrow_by_text(persons_, QStringLiteral("name"), QString());
     });
+    // The persons another user added meanwhile are offered the next time the list drops down.
+    refill_on_drop_down(persons_, s_, QStringLiteral("file_person"),
+                        [this] { persons_->set_rows(person_rows(ctx_.c(), ctx_.company)); });
+    persons_->set_validate([this](const QString& typed) { return accept_name(typed); });
     connect(grid_, &widgets::data_grid::after_column_update, this, [this](int row, const QString& column) {
-        if (column == name_col) validate_name(row);
+        // The accepted name stands as the list writes it.
+        if (column != name_col || persons_->position() < 0) return;
+        const QString listed = persons_->value(QStringLiteral("name")).toString().trimmed();
+        if (grid_->text(row, code_col) == persons_->value(QStringLiteral("serial")).toString().trimmed() &&
+            grid_->text(row, name_col).trimmed() == listed)
+            grid_->set_text(row, name_col, listed);
     });
+    connect(grid_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F9) narrow_persons();
+    });
+    // Only the purchase agents move the main window's record boxes.
+    if (kind.form != QStringLiteral("kharid_agent")) grid_->setProperty("position unshown", true);
     ok_ = new QPushButton(QStringLiteral("ذخيره"), this);
     ok_->setObjectName(QStringLiteral("ok"));
     auto* anseraf = new QPushButton(QStringLiteral("خروج"), this);
     anseraf->setObjectName(QStringLiteral("anseraf"));
+    auto* person = widgets::list_button(
+        this, "m_person", {"ImageList1", 14},
+        kind.form == QStringLiteral("kharid_agent") ? QStringLiteral("اشخاص") : QStringLiteral("اشخاص حقوقي"));
+    connect(person, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_person"), [&] { open_person(); }); });
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ok_);
     buttons->addWidget(anseraf);
+    buttons->addWidget(person);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_, 1);
@@ -111,7 +135,7 @@ void person_list_screen::keep_stored(const std::vector<person_list_row>& rows) {
 }
 
 void person_list_screen::print_list() {
-    if (kind_.form != QStringLiteral("sale_visitor") || grid_->row_count() == 0) return;
+    if (kind_.form != QStringLiteral("sale_visitor") || grid_rows().empty()) return;
     guarded(this, QStringLiteral("SALE_VISITOR_REP"), [&] {
         printed_visitors p = print_sale_visitor_list(stored_, s_);
         if (!p.message.isEmpty()) prompts().notice(this, p.message);
@@ -136,25 +160,51 @@ void person_list_screen::load() {
     }
 }
 
-void person_list_screen::validate_name(int row) {
-    const QString typed = grid_->text(row, name_col).trimmed();
-    if (typed.isEmpty()) {
+bool person_list_screen::accept_name(const QString& typed) {
+    const int row = grid_->current_row();
+    if (row < 0) return true;
+    const bool visitors = kind_.form == QStringLiteral("sale_visitor");
+    if (typed.trimmed().isEmpty()) {
         grid_->set_text(row, code_col, QString());
-        return;
+        return true;
     }
+    // Searched from the first of all the persons: a narrowed list shows every name again.
+    narrow_by_text(persons_, QStringLiteral("name"), QString());
     const db::row_set& list = persons_->rows();
-    for (int i = 0; i < list.record_count(); ++i) {
-        if (list.value_at(i, 0).toString() == typed) {
-            grid_->set_text(row, name_col, typed);
-            grid_->set_text(row, code_col, list.value_at(i, 1).toString());
-            grid_->set_text(row, kind_col, list.value_at(i, 2).toString());
-            return;
-        }
+    if (list.record_count() == 0 && visitors) return true;
+    if (persons_->find_equal(QStringLiteral("name"), typed)) {
+        const int at = persons_->position();
+        grid_->set_text(row, code_col, list.value_at(at, 1).toString().trimmed());
+        grid_->set_text(row, kind_col, list.value_at(at, 2).toString().trimmed());
+        return true;
     }
-    if (kind_.form != QStringLiteral("sale_visitor"))
-        prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-    else
+    if (visitors) {
         for (const QString& c : {name_col, code_col, kind_col}) grid_->set_text(row, c, QString());
+        persons_->reopen_with(QString());
+        return false;
+    }
+    prompts().message(this, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    return false;
+}
+
+void person_list_screen::narrow_persons() {
+    const QModelIndex at = grid_->currentIndex();
+    if (!at.isValid() || grid_->column_name(at.column()) != name_col) return;
+    auto* editor = qobject_cast<widgets::lookup_combo*>(grid_->indexWidget(at));
+    const QString typed = editor ? editor->currentText() : grid_->text(at.row(), name_col);
+    narrow_by_text(persons_, QStringLiteral("name"), typed);
+    if (editor) {
+        editor->setEditText(typed);
+        editor->showPopup();
+    }
+}
+
+void person_list_screen::open_person() {
+    const int row = grid_->current_row();
+    if (row < 0 || row >= grid_->row_count()) return;
+    const QString code = grid_->text(row, code_col).trimmed();
+    if (code.isEmpty()) return;
+    open_person_screen(this, s_, grid_->text(row, kind_col).trimmed() == QStringLiteral("1"), code);
 }
 
 std::vector<person_list_row> person_list_screen::grid_rows() const {

@@ -33,8 +33,12 @@ public:
 
 private:
     void load();
-    // Leaving the name cell: the name must be one of the persons list.
-    void validate_name(int row);
+    // Leaving the name cell: the name must be one of the persons list; false refuses the text.
+    bool accept_name(const QString& typed);
+    // F9 in the name cell: the list keeps the names holding the cell's text (all of them for none).
+    void narrow_persons();
+    // `m_person`: the current row's person on its master screen.
+    void open_person();
     void keep_stored(const std::vector<person_list_row>& rows);
 
     session_state& s_;

@@ -69,10 +69,12 @@ std::vector<person_list_row> person_list_store::load() {
 }
 
 QString person_list_store::check(const std::vector<person_list_row>& rows) const {
-    if (kind_.check_complete)
-        for (const person_list_row& r : rows)
-            if (r.person_name.trimmed().isEmpty() || r.person.trimmed().isEmpty())
-                return QStringLiteral(" اطلاعات صحيح وارد نشده است ");
+    // The agent lists skip a nameless row, but a named one must still name its person: a row
+    // stored with an empty code would stand for no one.
+    for (const person_list_row& r : rows)
+        if ((kind_.check_complete || !r.person_name.trimmed().isEmpty()) &&
+            (r.person_name.trimmed().isEmpty() || r.person.trimmed().isEmpty()))
+            return QStringLiteral(" اطلاعات صحيح وارد نشده است ");
     for (const person_list_row& r : rows) {
         int names = 0;
         int codes = 0;

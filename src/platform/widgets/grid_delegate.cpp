@@ -242,7 +242,7 @@ void grid_delegate::setModelData(QWidget* editor, QAbstractItemModel* model, con
         if (list && !list->validate(text)) {
             // Refused: the cell keeps its old value and opens again with the typed text.
             refused_index_ = index;
-            refused_text_ = text;
+            refused_text_ = list->take_reopen_text().value_or(text);
             data_grid* grid = grid_;
             const QPersistentModelIndex again(index);
             QTimer::singleShot(0, grid, [grid, again] {

@@ -5,6 +5,7 @@ namespace widgets {
 grid_drop_down::grid_drop_down(QObject* parent) : QObject(parent), model_(new row_set_model(this)) {}
 
 bool grid_drop_down::validate(const QString& text) {
+    reopen_text_.reset();
     if (!validate_) return true;
     try {
         // A typed text is checked against the rows the list would drop down with: a list whose

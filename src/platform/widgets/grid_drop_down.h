@@ -2,6 +2,8 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/row_set.h"
@@ -46,6 +48,10 @@ public:
     void set_validate(std::function<bool(const QString& text)> check) { validate_ = std::move(check); }
     const std::function<bool(const QString& text)>& validation() const { return validate_; }
     bool validate(const QString& text);
+    // A check that refuses may give the text the cell opens again with (an emptied entry), in
+    // place of the typed one; it holds for that refusal only.
+    void reopen_with(const QString& text) { reopen_text_ = text; }
+    std::optional<QString> take_reopen_text() { return std::exchange(reopen_text_, std::nullopt); }
 
     int position() const { return position_; }
     void set_position(int p) { position_ = p; }
@@ -65,6 +71,7 @@ private:
     lookup_combo::search_mode mode_ = lookup_combo::search_mode::begins_with;
     std::function<bool(const QString&)> validate_;
     int position_ = -1;
+    std::optional<QString> reopen_text_;
 };
 
 }  // namespace widgets

@@ -66,6 +66,7 @@ protected:
                                                 QStringLiteral("sale_book"),
                                                 QStringLiteral("sale_book_radif"),
                                                 QStringLiteral("sale_visitor"),
+                                                QStringLiteral("sale_agent"),
                                                 QStringLiteral("file_person"),
                                                 QStringLiteral("sale_carbar_control"),
                                                 QStringLiteral("carbar"),
@@ -358,15 +359,64 @@ TEST_P(base_screens_test, visitors_screen_checks_and_saves_the_grid) {
     person_list_screen screen(s_, sale_visitor_kind());
     widgets::data_grid* g = screen.grid();
     ASSERT_EQ(g->row_count(), 1);  // the empty line for new entries
+    widgets::grid_drop_down* list = g->drop_down(g->column_index(QStringLiteral("person_name")));
+    ASSERT_NE(list, nullptr);
+    g->set_current(0, QStringLiteral("person_name"));
     g->set_text(0, QStringLiteral("person_name"), QStringLiteral("احمدي علي"));
-    emit g->after_column_update(0, QStringLiteral("person_name"));
+    EXPECT_TRUE(list->validate(QStringLiteral("احمدي علي")));
     EXPECT_EQ(g->text(0, QStringLiteral("person")), QStringLiteral("00001"));
     EXPECT_TRUE(screen.save());
     EXPECT_EQ(count(conn(), "sale_visitor", "person = '00001' AND no_sanad = 1"), 1);
-    // A name that is no person is emptied.
-    g->add_row({QStringLiteral("ناشناس"), QString(), QString()});
-    emit g->after_column_update(1, QStringLiteral("person_name"));
-    EXPECT_TRUE(g->text(1, QStringLiteral("person_name")).isEmpty());
+    // A name that is no person empties the row and is refused without a message.
+    g->add_row({QStringLiteral("ناشناس"), QStringLiteral("00009"), QStringLiteral("1")});
+    g->set_current(1, QStringLiteral("person_name"));
+    prompts_.messages.clear();
+    EXPECT_FALSE(list->validate(QStringLiteral("ناشناس")));
+    for (const char* c : {"person_name", "person", "no_person"}) EXPECT_TRUE(g->text(1, QString::fromLatin1(c)).isEmpty()) << c;
+    EXPECT_TRUE(prompts_.messages.isEmpty());
+}
+
+// The agent lists refuse a name that is no person with the invalid-entry message and keep the
+// typed text, so that no row without a person reaches the save; a person another user added
+// after the screen opened is found.
+TEST_P(base_screens_test, agent_screens_refuse_a_name_that_is_no_person) {
+    s_.rights << QStringLiteral("MENU_KHARID_UPDATEABLE");
+    for (const person_list_kind* kind : {&kharid_agent_kind(), &sale_agent_kind()}) {
+        SCOPED_TRACE(kind->form.toStdString());
+        conn().exec(QStringLiteral("DELETE FROM file_person"));
+        person_list_screen screen(s_, *kind);
+        widgets::data_grid* g = screen.grid();
+        widgets::grid_drop_down* list = g->drop_down(g->column_index(QStringLiteral("person_name")));
+        ASSERT_NE(list, nullptr);
+        g->set_current(0, QStringLiteral("person_name"));
+        // No person at all: refused with the message.
+        g->set_text(0, QStringLiteral("person_name"), QStringLiteral("رضايي حسن"));
+        prompts_.messages.clear();
+        EXPECT_FALSE(list->validate(QStringLiteral("رضايي حسن")));
+        ASSERT_EQ(prompts_.messages.size(), 1);
+        EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        EXPECT_EQ(g->text(0, QStringLiteral("person_name")), QStringLiteral("رضايي حسن"));
+        EXPECT_TRUE(g->text(0, QStringLiteral("person")).isEmpty());
+        // Another user adds him: the list reads him when it opens again.
+        conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES "
+                                   "('00007', ?, ?, 2, 1)"),
+                    {QStringLiteral("رضايي"), QStringLiteral("حسن")});
+        update_tables_status(conn(), QStringLiteral("file_person"), 1);
+        EXPECT_TRUE(list->validate(QStringLiteral("رضايي حسن")));
+        EXPECT_EQ(g->text(0, QStringLiteral("person")), QStringLiteral("00007"));
+        EXPECT_EQ(g->text(0, QStringLiteral("no_person")), QStringLiteral("2"));
+        // A name not among the persons stays as typed, refused.
+        g->add_row({QStringLiteral("ناشناس"), QString(), QString()});
+        g->set_current(1, QStringLiteral("person_name"));
+        prompts_.messages.clear();
+        EXPECT_FALSE(list->validate(QStringLiteral("ناشناس")));
+        EXPECT_EQ(prompts_.messages.size(), 1);
+        EXPECT_EQ(g->text(1, QStringLiteral("person_name")), QStringLiteral("ناشناس"));
+        // The store refuses it too, should such a row come through: nothing is written.
+        EXPECT_FALSE(screen.save());
+        EXPECT_EQ(count(conn(), "sale_agent", "person = ''"), 0);
+        EXPECT_EQ(count(conn(), "sale_agent"), 0);
+    }
 }
 
 TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictures) {

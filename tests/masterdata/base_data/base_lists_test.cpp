@@ -77,6 +77,14 @@ TEST_P(base_lists_test, visitor_and_agent_lists_are_saved_whole_per_kind) {
     EXPECT_EQ(visitors.submit({{QStringLiteral("الف"), "00001", 1}, {QStringLiteral("ب"), "00001", 1}}),
               QStringLiteral(" کد تکراري ميباشد ..... ذخيره امكان پذير نيست "));
     EXPECT_EQ(count(conn(), "sale_visitor"), 0);
+    // An agent row with a name but no person is no entry of the list: nothing is written.
+    for (const auto* kind : {&kharid_agent_kind(), &sale_agent_kind()}) {
+        EXPECT_EQ(person_list_store(ctx_, *kind).submit({{QStringLiteral("ناشناس"), QStringLiteral(" "), 0}}),
+                  QStringLiteral(" اطلاعات صحيح وارد نشده است "))
+            << kind->form.toStdString();
+    }
+    EXPECT_EQ(count(conn(), "sale_agent"), 0);
+    EXPECT_EQ(count(conn(), "kharid_carbar_control"), 0);
     EXPECT_TRUE(
         visitors.submit({{QStringLiteral("احمدي علي"), "00001", 1}, {QStringLiteral("شرکت نمونه علي"), "00002", 2}})
             .isEmpty());
