@@ -1,7 +1,6 @@
 #include "masterdata/base_data/cost_setup.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +20,11 @@
 #include "masterdata/master_refusal.h"
 #include "masterdata/screen_prompts.h"
 #include "library/input_checks.h"
+#include "library/lookup_binding.h"
+#include "platform/db/row_set.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace masterdata::base_data {
 
@@ -73,9 +77,13 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     set_placement(this, {2});
     setWindowTitle(center ? QStringLiteral("تغيير كد و نام مراكز & امكانات")
                           : QStringLiteral("تغيير كد و نام پروژه ها & امكانات"));
-    list_ = new QComboBox(this);
+    list_ = new widgets::lookup_combo(this);
     list_->setObjectName(p + QStringLiteral("_list"));
-    list_->setEditable(true);
+    list_->set_columns({widgets::make_column(side.code_column, side.code_words, 80),
+                        widgets::make_column(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
+    list_->set_display_column(side.name_column);
+    // A text that is not the name of the row the list stands on is refused on leaving.
+    require_in_list(list_, this);
     old_ = new QLineEdit(this);
     old_->setObjectName(p + QStringLiteral("_old"));
     old_->setReadOnly(true);
@@ -99,11 +107,9 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
         this);
     label6->setObjectName(QStringLiteral("Label6"));
     label6->setWordWrap(true);
-    auto* run_button = new QPushButton(QStringLiteral("اجرا"), this);
-    run_button->setObjectName(QStringLiteral("Command1"));
-    auto* close_button = new QPushButton(QStringLiteral("خروج"), this);
-    close_button->setObjectName(QStringLiteral("Command2"));
-    auto* help = new QPushButton(QStringLiteral("راهنما"), this);
+    auto* run_button = widgets::list_button(this, "Command1", {"ok", 1}, QString());
+    auto* close_button = widgets::list_button(this, "Command2", {"ok", 2}, QString());
+    auto* help = new QPushButton(this);
     help->setObjectName(QStringLiteral("help"));
 
     auto* form = new QFormLayout;
@@ -136,12 +142,10 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
         const QSignalBlocker b(code_mode_);
         code_mode_->setChecked(!on);
     });
-    connect(list_, &QComboBox::currentIndexChanged, this, [this](int i) {
-        old_->setText(i >= 0 ? list_->itemData(i).toString() : QString());
-        new_code_->clear();
-        new_name_->clear();
-        new_code_->setMaxLength(std::max<int>(1, old_->text().trimmed().size()));
-    });
+    // Each opening of the list reads the centres again.
+    connect(list_, &widgets::lookup_combo::opened, this, [this] { guarded(this, objectName(), [this] { fill_list(); }); });
+    connect(list_, &widgets::lookup_combo::chosen, this, [this] { show_picked(); });
+    connect(list_, &widgets::lookup_combo::left, this, [this] { show_picked(); });
     connect(new_code_, &QLineEdit::editingFinished, this,
             [this] { new_code_->setText(normalised_new_code(new_code_->text())); });
     connect(run_button, &QPushButton::clicked, this, [this] { run(); });
@@ -158,18 +162,32 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
 }
 
 void cost_rename_code::fill_list() {
+    const QString typed = list_->currentText();
+    list_->set_rows(cost_pick_list(*s_.conn, side_.kind == cost_kind::projeh, s_.company));
     const QSignalBlocker b(list_);
-    list_->clear();
-    const db::row_set rows = cost_pick_list(*s_.conn, side_.kind == cost_kind::projeh, s_.company);
-    for (int i = 0; i < rows.record_count(); ++i)
-        list_->addItem(rows.value_at(i, 0).toString().trimmed(), rows.value_at(i, 1).toString().trimmed());
-    list_->setCurrentIndex(-1);
-    list_->setEditText(QString());
+    list_->setEditText(typed);
+}
+
+QString cost_rename_code::picked(const QString& column) const {
+    const QString shown = list_->currentText().trimmed();
+    if (shown.isEmpty() || list_->position() < 0) return {};
+    if (db::value_text(list_->value(side_.name_column)).trimmed() != shown) return {};
+    return db::value_text(list_->value(column)).trimmed();
+}
+
+void cost_rename_code::show_picked() {
+    const QString code = picked(side_.code_column);
+    if (code.isEmpty() || code == old_->text()) return;
+    old_->setText(code);
+    new_code_->clear();
+    new_name_->clear();
+    new_code_->setMaxLength(std::max<int>(1, code.size()));
 }
 
 bool cost_rename_code::run() {
     master_context ctx = master_context::from(s_);
-    const QString old_code = list_->currentText().trimmed().isEmpty() ? QString() : old_->text().trimmed();
+    // The old code and name are those of the row picked, never of a text typed over it.
+    const QString old_code = picked(side_.code_column);
     const bool code_mode = code_mode_->isChecked();
     const QString value = code_mode ? new_code_->text().trimmed() : new_name_->text().trimmed();
     // The checks come before the question, so that the user is asked only about a change that can run.
@@ -190,7 +208,7 @@ bool cost_rename_code::run() {
         if (code_mode)
             change_code(ctx, side_, old_code, value, with_final_->isChecked());
         else
-            change_name(ctx, side_, old_code, list_->currentText(), value, with_final_->isChecked());
+            change_name(ctx, side_, old_code, picked(side_.name_column), value, with_final_->isChecked());
     });
     if (ok) prompts().notice(this, QStringLiteral("تغيير انجام شد"));
     return ok;

@@ -6,9 +6,12 @@
 #include "masterdata/base_data/cost_side.h"
 
 class QCheckBox;
-class QComboBox;
 class QLineEdit;
 struct session_state;
+
+namespace widgets {
+class lookup_combo;
+}
 
 namespace masterdata::base_data {
 
@@ -33,14 +36,18 @@ public:
     cost_rename_code(session_state& s, const cost_side& side, QWidget* parent = nullptr);
     // The `Command1` button; true when the change was made.
     bool run();
-    QComboBox* record_list() const { return list_; }
+    widgets::lookup_combo* record_list() const { return list_; }
 
 private:
     void fill_list();
+    // The picked row's code in the old-code box (a new pick empties the new code and name).
+    void show_picked();
+    // The picked row's code and name, trimmed; empty when the box names no row of the list.
+    QString picked(const QString& column) const;
 
     session_state& s_;
     const cost_side& side_;
-    QComboBox* list_;
+    widgets::lookup_combo* list_;
     QLineEdit *old_, *new_code_, *new_name_;
     QCheckBox *code_mode_, *name_mode_, *with_final_;
 };

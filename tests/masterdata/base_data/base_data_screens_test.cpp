@@ -419,6 +419,48 @@ TEST_P(base_screens_test, agent_screens_refuse_a_name_that_is_no_person) {
     }
 }
 
+// The centre to change is the row picked from the list: a text typed over it that names no centre
+// is refused on leaving and by the run, and a change of name records the picked centre's name.
+TEST_P(base_screens_test, centre_rename_takes_the_centre_picked_and_refuses_a_text_typed_over_it) {
+    s_.rights << QStringLiteral("MENU_AMKAN_CENTER_SETUP");
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('001', ?, 1), "
+                               "('002', ?, 1)"),
+                {QStringLiteral("انبار"), QStringLiteral("فروشگاه")});
+    cost_rename_code screen(s_, center_side());
+    widgets::lookup_combo* list = screen.record_list();
+    ASSERT_EQ(list->rows().record_count(), 2);
+    // Each opening reads the centres again.
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('003', ?, 1)"),
+                {QStringLiteral("دفتر")});
+    emit list->opened();
+    EXPECT_EQ(list->rows().record_count(), 3);
+    ASSERT_TRUE(list->select_value(QStringLiteral("انبار")));
+    emit list->chosen(list->position());
+    EXPECT_EQ(field<QLineEdit>(screen, "center_old")->text(), QStringLiteral("001"));
+    field<QCheckBox>(screen, "name_center")->setChecked(true);
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("انبار مرکزي"));
+    field<QCheckBox>(screen, "with_final")->setChecked(true);
+    // Another text over the pick: refused on leaving, and the run changes nothing.
+    list->setEditText(QStringLiteral("ناشناس"));
+    prompts_.messages.clear();
+    EXPECT_FALSE(list->leave());
+    ASSERT_EQ(prompts_.messages.size(), 1);
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    prompts_.answers = {true};
+    EXPECT_FALSE(screen.run());
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral("مركز مشخص نشده است"));
+    EXPECT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("انبار")}), 1);
+    // The picked name again: the change is made and its audit row names the picked centre.
+    list->setEditText(QStringLiteral("انبار"));
+    EXPECT_TRUE(list->leave());
+    prompts_.answers = {true};
+    EXPECT_TRUE(screen.run());
+    EXPECT_EQ(count(conn(), "center", "center_code = '001' AND center_name = ?", {QStringLiteral("انبار مرکزي")}), 1);
+    EXPECT_EQ(count(conn(), "carbar_control", "attach = ?",
+                    {QStringLiteral("تغيير نام مركز از انبار به انبار مرکزي")}),
+              1);
+}
+
 TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictures) {
     archive_screen screen(s_, archive_side::sale);
     EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("0"));
