@@ -146,6 +146,7 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     setWindowTitle(center ? QStringLiteral("تعريف مراكز & امكانات") : QStringLiteral("تعريف پروژه ها & امكانات"));
     record_screen_texts texts;
     texts.delete_question = QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه");
+    texts.deleted = QString();  // a delete ends without a notice
     set_texts(texts);
     set_locked_when_empty(true);
     set_rules([this](const cost_record& r, bool) { check_cost(side_, r); });

@@ -130,7 +130,7 @@ void sale_setup_screen::add_batch_tools() {
         if (sale_settings_store::load(*s_.conn, s_.company).control_atabar == 0)
             throw refusal(QStringLiteral(
                 " در فرم تنظيمات سيستم فروش نحوه محاسبه اعتبار مشخص نشده است \r\r محاسبه امکان پذير نيست "));
-        if (!prompts().yes_no(
+        if (!prompts().yes_no_big(
                 this,
                 QStringLiteral(
                     "توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و پيش فاکتورهاي فروش حذف شده "
@@ -145,7 +145,7 @@ void sale_setup_screen::add_batch_tools() {
         prompts().notice(this, QStringLiteral(" محاسبه پايان گرفت "));
     });
     QPushButton* approvals = tool(4, "SSCommand15", QStringLiteral("حذف کليه اعتبارات تاييد شده"), [this] {
-        if (!prompts().yes_no(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
+        if (!prompts().yes_no_big(this, QStringLiteral("توجه داشته باشيد تمامي تاييد اعتبارات ثبت شده در فاكتورهاي فروش و "
                                                    "پيش فاکتورهاي فروش و همچنين اشخاص تامين کننده اعتبار حذف شده"
                                                    " و براي تامين اعتبار مجدد بايد فاکتور هاي فروش و پيش فاکتورها مجدد "
                                                    "تامين اعتبار گردند \r\r آيا شما مطمئن هستيد ")))

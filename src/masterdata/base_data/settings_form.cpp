@@ -112,6 +112,9 @@ settings_description read_settings_description(const QString& text, const QStrin
                 } else if (w[at] == u"none" && at + 1 < w.size()) {
                     c.none = l.whole(at + 1);
                     at += 2;
+                } else if (w[at] == u"otherwise" && at + 1 < w.size()) {
+                    c.otherwise = l.whole(at + 1);
+                    at += 2;
                 } else if (w[at] == u"layouts") {
                     std::vector<int> numbers;
                     for (++at; at < w.size() && !w[at].isEmpty() && w[at][0].isDigit(); ++at)
@@ -231,8 +234,13 @@ settings_form::settings_form(QTabWidget* tabs, const QStringList& page_captions,
                 b->addItems(c.items.split(QLatin1Char('|')));
                 auto* n = new QLineEdit(page);
                 n->setObjectName(c.column);
-                n->setReadOnly(true);
                 n->setMaximumWidth(60);
+                // The number behind the list: digits only, 0 when left empty; the list's choice
+                // is what is saved.
+                filter_number_keys(n);
+                QObject::connect(n, &QLineEdit::editingFinished, n, [n] {
+                    if (n->text().trimmed().isEmpty()) n->setText(QStringLiteral("0"));
+                });
                 controls_.insert(n->objectName(), n);
                 QObject::connect(b, &QComboBox::currentTextChanged, n,
                                  [n](const QString& item) { n->setText(item_value(item).toString()); });
@@ -326,7 +334,8 @@ void show_setting(const setup_control& c, QWidget* w, const QVariant& v) {
         case setup_control::heading:
             break;
         case setup_control::excl:
-            static_cast<QCheckBox*>(w)->setChecked(v.toLongLong() == c.value);
+            static_cast<QCheckBox*>(w)->setChecked(c.otherwise ? v.toLongLong() != *c.otherwise
+                                                               : v.toLongLong() == c.value);
             break;
         case setup_control::text:
             static_cast<QLineEdit*>(w)->setText(v.toString().trimmed());

@@ -52,6 +52,8 @@ struct setup_control {
     QString caption;
     QString items;  // fixed drop-down items, "|" between
     int none = 0;   // exclusive boxes: the column's value when no box of its group is ticked
+    // exclusive boxes: ticked for every stored value but this one (the box the group falls back on)
+    std::optional<int> otherwise;
 };
 
 // One control of the table shown from its column's value.

@@ -146,6 +146,14 @@ TEST_P(base_screens_test, centre_screen_adds_edits_and_refuses_to_delete_a_used_
     prompts_.answers = {true};
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "center", "center_name = ?", {QStringLiteral("فروشگاه")}), 1);
+
+    // Once unused, the centre is deleted after the question, and no notice follows.
+    conn().exec(QStringLiteral("DELETE FROM sale_request_radif"));
+    prompts_.answers = {true};
+    prompts_.notices.clear();
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), "center", "center_code = '007'"), 0);
+    EXPECT_TRUE(prompts_.notices.isEmpty()) << prompts_.notices.join(u'|').toStdString();
 }
 
 TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_account_names) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QSet>
 #include <stdexcept>
 
@@ -51,6 +52,35 @@ TEST(settings_file, reads_every_kind_of_line) {
     EXPECT_EQ(d.controls[2].page, 2);
     EXPECT_EQ(d.controls[2].items, QStringLiteral("شماره 0|شماره 12"));
     EXPECT_EQ(d.controls[3].items, QStringLiteral("|شرکت 1|شرکت 2"));
+}
+
+// The second box of the new-invoice date and of the report dates is ticked for every stored
+// value but the first box's, so that a value outside the pair still shows a choice.
+TEST(settings_file, the_fallback_box_of_a_pair_takes_every_other_value) {
+    const settings_description& d = settings_file(QStringLiteral("sale_setup"));
+    const auto control = [&](const char* name) {
+        for (const setup_control& c : d.controls)
+            if (c.control == QLatin1String(name)) return c;
+        ADD_FAILURE() << name;
+        return setup_control{};
+    };
+    const struct {
+        const char *first, *second;
+        int stored;
+        bool first_ticked, second_ticked;
+    } cases[] = {
+        {"add_new_date1", "add_new_date2", 1, true, false}, {"add_new_date1", "add_new_date2", 2, false, true},
+        {"add_new_date1", "add_new_date2", 0, false, true}, {"add_new_date1", "add_new_date2", 7, false, true},
+        {"date_report1", "date_report2", 1, true, false},   {"date_report1", "date_report2", 0, false, true},
+        {"date_report1", "date_report2", 3, false, true},
+    };
+    for (const auto& t : cases) {
+        QCheckBox first, second;
+        show_setting(control(t.first), &first, t.stored);
+        show_setting(control(t.second), &second, t.stored);
+        EXPECT_EQ(first.isChecked(), t.first_ticked) << t.first << " " << t.stored;
+        EXPECT_EQ(second.isChecked(), t.second_ticked) << t.second << " " << t.stored;
+    }
 }
 
 TEST(settings_file, refuses_a_line_it_cannot_read) {
