@@ -366,10 +366,12 @@ void stock_part::open_list_editor(const QString& right_text, const QString& scre
                 this, QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
             return;
         }
-        if (QWidget* w = screen_registry::create(screen, nullptr)) {
-            w->setAttribute(Qt::WA_DeleteOnClose);
-            show_form(w);
-        }
+        // An editor already open comes to the front instead of opening twice.
+        open_screen(screen, [&] {
+            QWidget* w = screen_registry::create(screen, nullptr);
+            if (w) w->setAttribute(Qt::WA_DeleteOnClose);
+            return w;
+        });
     });
 }
 

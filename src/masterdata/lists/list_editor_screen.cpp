@@ -38,20 +38,7 @@ list_editor_screen::list_editor_screen(const list_editor_config& cfg, session_st
 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    std::vector<widgets::grid_column> columns;
-    const widgets::grid_column text = widgets::make_column(text_col, cfg_.text_caption, 220);
-    if (cfg_.second != code_column::none) {
-        const widgets::grid_column code =
-            widgets::make_column(code_col, cfg_.code_caption, cfg_.second == code_column::own ? 90 : 160);
-        // The item lists show the code first, the others the text first.
-        if (cfg_.second == code_column::own)
-            columns = {code, text};
-        else
-            columns = {text, code};
-    } else {
-        columns = {text};
-    }
-    grid_->set_columns(columns);
+    grid_->set_columns(grid_columns(cfg_.second == code_column::own ? 0 : cfg_.code_limit));
     grid_->set_enter_as_tab(cfg_.enter_as_tab);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);  // rows go without a confirmation of their own
@@ -113,6 +100,7 @@ void list_editor_screen::load() {
         if (cfg_.second == code_column::own) {
             code_width_ = store.stock_setting(cfg_).width;
             if (code_width_ > 0) {
+                grid_->set_columns(grid_columns(code_width_));
                 grid_->set_column_format(code_col, QString());
                 grid_->set_key_filter(code_col, [](QChar ch) { return ch.isDigit(); });
             }
@@ -121,6 +109,18 @@ void list_editor_screen::load() {
         seen_ = store.fingerprint(cfg_);
     });
     command1_->setEnabled(loaded_);
+}
+
+std::vector<widgets::grid_column> list_editor_screen::grid_columns(int code_limit) const {
+    const widgets::grid_column text = widgets::make_column(text_col, cfg_.text_caption, 220);
+    if (cfg_.second == code_column::none) return {text};
+    // A code takes no more characters than its limit as it is typed.
+    const widgets::grid_column code =
+        widgets::make_column(code_col, cfg_.code_caption, cfg_.second == code_column::own ? 90 : 160)
+            .with_max_length(std::max(0, code_limit));
+    // The item lists show the code first, the others the text first.
+    if (cfg_.second == code_column::own) return {code, text};
+    return {text, code};
 }
 
 void list_editor_screen::show_rows(const std::vector<list_row>& rows) {
@@ -188,8 +188,10 @@ void list_editor_screen::fill_defaults() {
         if (!active_prompts().yes_no(this, QStringLiteral("آيا شما مطمئن هستيد ..... ادامه"))) return;
         std::vector<list_row> rows = grid_rows();
         zero_fill(rows, code_width_);
+        // Every row takes its code, an empty one too; the blank line kept for typing stays blank.
+        const int typing = grid_->row_count() - 1;
         for (int r = 0; r < int(rows.size()); ++r)
-            if (!rows[r].text.isEmpty() || !grid_->text(r, code_col).isEmpty())
+            if (r != typing || !rows[r].text.isEmpty() || !grid_->text(r, code_col).isEmpty())
                 grid_->set_text(r, code_col, rows[r].code);
     } else {
         show_rows(default_rows(cfg_));

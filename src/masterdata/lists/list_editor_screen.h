@@ -5,6 +5,7 @@
 
 #include "masterdata/lists/list_editor_config.h"
 #include "masterdata/lists/list_editor_rules.h"
+#include "platform/widgets/grid_column.h"
 
 class QLabel;
 class QPushButton;
@@ -51,6 +52,8 @@ protected:
 
 private:
     void load();
+    // The grid's columns, the code taking at most `code_limit` typed characters (0: any).
+    std::vector<widgets::grid_column> grid_columns(int code_limit) const;
     void show_rows(const std::vector<list_row>& rows);
     void clip_cell(int row, const QString& column);
 

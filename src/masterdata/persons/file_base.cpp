@@ -34,7 +34,7 @@ file_base::file_base(session_state& s, QWidget* parent) : QWidget(parent), sessi
             parent->setFont(0, bold);
             parent->setForeground(0, Qt::blue);
         }
-        if (QWidget* w = open_entry(item->text(0))) show_form(w);
+        open_entry(item->text(0));
     };
     connect(tree_, &QTreeWidget::itemClicked, this, open);
     widgets::open_on_enter(tree_, open);
@@ -48,7 +48,8 @@ QWidget* file_base::open_entry(const QString& caption) {
                 prompts().notice(this, base_no_access);
                 return nullptr;
             }
-            return screen_registry::create(e.screen, parentWidget());
+            // An entry already open comes to the front instead of opening twice.
+            return open_screen(e.screen, [&] { return screen_registry::create(e.screen, parentWidget()); });
         }
     } catch (...) {
         prompts().error(this, std::current_exception(), QStringLiteral("TreeView1"));

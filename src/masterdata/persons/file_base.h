@@ -15,7 +15,8 @@ class file_base : public QWidget {
     Q_OBJECT
 public:
     explicit file_base(session_state& s, QWidget* parent = nullptr);
-    // A click on a leaf: checks the right and opens its editor. Returns the screen opened.
+    // A click on a leaf: checks the right and opens its editor, or brings it forward when it is
+    // open already. Returns the screen shown.
     QWidget* open_entry(const QString& caption);
 
 private:

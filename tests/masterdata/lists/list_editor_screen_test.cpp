@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -101,6 +102,32 @@ TEST_P(list_screen_test, city_editor_opens_sorted_refuses_a_repeat_and_saves_the
     EXPECT_EQ(count(conn(), "list_group", "code = 9 AND explain = ? AND radif = '2'", {QStringLiteral("ج")}), 1);
 }
 
+// A code cell takes no more characters than the list's code holds as it is typed: seven for a
+// city, two for a province, the settings' width for an item group.
+TEST_P(list_screen_test, a_code_longer_than_its_list_holds_cannot_be_typed) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_setup")});
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, band) VALUES (1, 4)"));
+    const struct {
+        const char* form;
+        const char* column;
+        int limit;
+    } cases[] = {{"list_city_file", "number", 7}, {"list_ostan_file", "number", 2}, {"list_group_part", "number", 4}};
+    for (const auto& c : cases) {
+        auto screen = open(c.form);
+        widgets::data_grid* grid = screen->grid();
+        const int row = grid->row_count() - 1;
+        grid->set_current(row, QString::fromLatin1(c.column));
+        grid->edit(grid->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        ASSERT_NE(editor, nullptr) << c.form;
+        for (const char ch : QByteArray("123456789")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (ch - '0'), Qt::NoModifier, QString(QLatin1Char(ch)));
+            QApplication::sendEvent(editor, &key);
+        }
+        EXPECT_EQ(editor->text(), QString::fromLatin1("123456789").left(c.limit)) << c.form;
+    }
+}
+
 TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_after_a_yes) {
     masterdata_test::create_tables(conn(), {QStringLiteral("stock_setup")});
     conn().exec(QStringLiteral("INSERT INTO stock_setup (company, band) VALUES (1, 4)"));
@@ -111,9 +138,15 @@ TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_
     with_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("anseraf"))->click(); },
                [&] { screen->fill_defaults(); });
     EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("7"));
+    // A wholly blank row takes the zeros too; the line kept for typing stays blank.
+    grid->insert_row(1);
+    ASSERT_EQ(grid->row_count(), 3);
     with_modal([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("ok"))->click(); },
                [&] { screen->fill_defaults(); });
     EXPECT_EQ(grid->text(0, QStringLiteral("number")), QStringLiteral("0007"));
+    EXPECT_EQ(grid->text(1, QStringLiteral("number")), QStringLiteral("0000"));
+    EXPECT_TRUE(grid->text(2, QStringLiteral("number")).isEmpty());
+    grid->remove_row(1);
     EXPECT_TRUE(screen->save());
     EXPECT_EQ(count(conn(), "list_group", "code = 16 AND radif = '0007'"), 1);
 }

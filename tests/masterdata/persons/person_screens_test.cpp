@@ -28,6 +28,7 @@
 #include "../masterdata_fixture.h"
 #include "../preview_texts.h"
 #include "../scripted_prompts.h"
+#include "masterdata/persons/file_base.h"
 #include "masterdata/persons/file_collection.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/persons/file_person_exchange_screens.h"
@@ -1245,6 +1246,28 @@ TEST_P(person_screens_test, screens_open_by_name) {
     }
     s = session_state();
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// A list of the base-data tree opened a second time comes to the front: no second window of it.
+TEST_P(person_screens_test, a_base_data_list_open_already_comes_to_the_front) {
+    masterdata_test::create_tables(conn(), {"carbar"});
+    conn().exec(QStringLiteral("INSERT INTO carbar (serial, company, attach, name_ability, menu_ability) VALUES (3, 1, '', ?, ?)"),
+                {QStringLiteral("اطلاعات پايه - تعريف شهرها"), QStringLiteral("menu_file_base")});
+    int made = 0;
+    screen_registry::add("list_city_file", [&](QWidget*) {
+        ++made;
+        auto* w = new QWidget;
+        w->setObjectName(QStringLiteral("list_city_file"));
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return w;
+    });
+    file_base tree(session);
+    QPointer<QWidget> first = tree.open_entry(QStringLiteral("تعريف شهرها"));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(tree.open_entry(QStringLiteral("تعريف شهرها")), first.data());
+    EXPECT_EQ(made, 1);
+    if (first) first->close();
+    screen_registry::remove("list_city_file");
 }
 
 TEST_P(person_screens_test, the_screen_opens_on_the_person_handed_over) {
