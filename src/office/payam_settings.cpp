@@ -238,7 +238,6 @@ void payam::build_settings(QWidget* page) {
     auto* period = new QHBoxLayout;
     alarm_time_ = new QLineEdit(page);
     alarm_time_->setObjectName(QStringLiteral("malarm_time"));
-    alarm_time_->setMaxLength(5);
     filter_number_keys(alarm_time_);
     period->addWidget(alarm_time_);
     period->addWidget(new QLabel(u("دقيقه"), page));

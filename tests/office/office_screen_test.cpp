@@ -945,10 +945,11 @@ TEST_P(office_screen_test, the_settings_keep_the_period_as_typed_and_the_general
     for (const char* box : {"list_carbar", "list_carbar1"}) EXPECT_GE(field<QComboBox>(cartable, box)->findText(u("بازنشسته")), 0) << box;
     // The period takes the number it starts with; a letter is not typed at all.
     QLineEdit* period = field(cartable, "malarm_time");
-    for (const auto& [typed, saved] : {std::pair{"15", 15}, std::pair{"", 0}, std::pair{"1,5", 1}, std::pair{"7.5", 7}}) {
+    for (const auto& [typed, saved] : {std::pair{"15", 15LL}, std::pair{"", 0LL}, std::pair{"1,5", 1LL}, std::pair{"7.5", 7LL},
+                                       std::pair{"1234567", 1234567LL}}) {
         period->setText(QString::fromLatin1(typed));
         cartable.save_settings();
-        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT alarm_time FROM dabir_adari WHERE name = ?"), {sender}).toInt(), saved)
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT alarm_time FROM dabir_adari WHERE name = ?"), {sender}).toLongLong(), saved)
             << typed;
     }
     period->setText(QStringLiteral("3"));
