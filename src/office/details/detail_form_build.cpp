@@ -101,16 +101,29 @@ QWidget* detail_form::build_fields(QWidget* parent) {
     auto* page = new QWidget(parent);
     auto* grid = new QGridLayout(page);
     int n = 0;
-    for (const detail_field& f : kind_.fields) {
+    for (size_t i = 0; i < kind_.fields.size(); ++i) {
+        const detail_field& f = kind_.fields[i];
         const int row = n / 2, column = (n % 2) * 2;
         ++n;
+        // The archive date stands beside the archived tick, which is its caption.
+        const bool dated = f.check && f.box == u"mbaygan" && i + 1 < kind_.fields.size() &&
+                           kind_.fields[i + 1].box == u"mbaygan_date";
         if (f.check) {
             auto* box = new QCheckBox(f.caption, page);
             box->setObjectName(f.box);
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);
-            grid->addWidget(box, row, column + 1);
+            grid->addWidget(box, row, dated ? column : column + 1);
             boxes_[f.box] = box;
+            if (dated) {
+                const detail_field& date = kind_.fields[++i];
+                auto* date_box = new QLineEdit(page);
+                date_box->setObjectName(date.box);
+                date_box->setReadOnly(true);
+                date_box->setAccessibleName(date.caption);
+                grid->addWidget(date_box, row, column + 1);
+                boxes_[date.box] = date_box;
+            }
             continue;
         }
         auto* label = new QLabel(f.caption, page);
