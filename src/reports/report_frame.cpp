@@ -164,8 +164,11 @@ report_frame::~report_frame() {
     }
 }
 
-QString report_frame::layout_file(const QString& folder, const QString& screen, int number) {
-    const QString base = screen + (number <= 1 ? QString() : QString::number(number - 1)) + u".grd"_s;
+namespace {
+
+// The file `base` in `folder` under any letter case of its name, or the path it takes when
+// written.
+QString found_file(const QString& folder, const QString& base) {
     const QDir dir(folder);
     const QString exact = dir.filePath(base);
     if (QFile::exists(exact)) return exact;
@@ -173,6 +176,27 @@ QString report_frame::layout_file(const QString& folder, const QString& screen, 
     for (const QString& e : dir.entryList({base}, QDir::Files))
         if (e.compare(base, Qt::CaseInsensitive) == 0) return dir.filePath(e);
     return exact;
+}
+
+}  // namespace
+
+QString report_frame::layout_file(const QString& folder, const QString& screen, int number) {
+    return found_file(folder, screen + (number <= 1 ? QString() : QString::number(number - 1)) + u".grd"_s);
+}
+
+void report_frame::name_layout_file(int number, const QString& file, const QString& former) {
+    named_layout_files_.insert(number, {file, former});
+}
+
+QString report_frame::grid_layout_file(int number, bool writing) const {
+    const QString folder = s_.layout_report_folder;
+    if (folder.isEmpty()) return {};
+    const auto named = named_layout_files_.constFind(number);
+    if (named == named_layout_files_.cend()) return layout_file(folder, layout_name(), number);
+    const QString file = found_file(folder, named->first);
+    if (writing || QFile::exists(file) || named->second.isEmpty()) return file;
+    const QString former = found_file(folder, named->second);
+    return QFile::exists(former) ? former : file;
 }
 
 widgets::data_grid* report_frame::add_grid(int number, const QString& tab_caption,
@@ -384,7 +408,7 @@ void report_frame::load_layouts() {
     if (folder.isEmpty()) return;
     for (auto it = grids_.cbegin(); it != grids_.cend(); ++it) {
         if (has_screen_layout(it.value())) continue;  // kept as built, no file of its own
-        const QString file = layout_file(folder, layout_name(), it.key());
+        const QString file = grid_layout_file(it.key());
         // A grid marked "layout saved only" keeps its built-in layout until the user saves one.
         if (QFile::exists(file))
             it.value()->load_layout(file);
@@ -396,7 +420,7 @@ void report_frame::load_layouts() {
 void report_frame::reload_layout(int number) {
     widgets::data_grid* g = grids_.value(number);
     if (!g || has_screen_layout(g) || s_.layout_report_folder.isEmpty()) return;
-    const QString file = layout_file(s_.layout_report_folder, layout_name(), number);
+    const QString file = grid_layout_file(number);
     if (QFile::exists(file)) g->load_layout(file);
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/widgets/button_pictures.h"
@@ -126,6 +127,9 @@ public:
     // The layout file of grid `number` in `folder`: the one there under any letter case of its
     // name, or the path it takes when written.
     static QString layout_file(const QString& folder, const QString& screen, int number);
+    // The layout file grid `number` of this screen reads (or, `writing`, writes) in the user's
+    // folder (see name_layout_file), or empty when the user has no folder.
+    QString grid_layout_file(int number, bool writing = false) const;
     // The name the grids' layout files are named after: the screen's, unless it set another.
     QString layout_name() const { return layout_name_.isEmpty() ? objectName() : layout_name_; }
 
@@ -215,6 +219,9 @@ protected:
     void set_totals_margin(widgets::data_grid* grid, int twips);
     // The grids keep their layout files under `name` in place of the screen's name.
     void set_layout_name(const QString& name) { layout_name_ = name; }
+    // Grid `number` keeps its layout in the file `file` instead of the one named after the
+    // screen; a layout the user saved before under `former` is read while `file` is not there.
+    void name_layout_file(int number, const QString& file, const QString& former);
     // Moves the row of buttons (calculate, clear and the screen's own) from the filter tab to
     // under the tabs, in sight on every tab: for screens that calculate the result tab in front.
     void buttons_under_tabs();
@@ -257,6 +264,7 @@ private:
     QHash<widgets::data_grid*, int> totals_heights_;  // twips; none: the labels' own height
     QHash<widgets::data_grid*, int> totals_margins_;  // twips; none: 10
     QString layout_name_;  // empty: the screen's name
+    QHash<int, std::pair<QString, QString>> named_layout_files_;  // grid: file, former file
     std::vector<total> totals_;
     bool running_ = false;
     std::shared_ptr<calc_run> run_;  // the calculation under way

@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,6 +40,8 @@ book_description sale_book_pish_screen::description() {
     d.grids.front().look = [](widgets::data_grid* g) {
         g->set_column_visible(u"person"_s, false);
         g->set_column_visible(u"carton"_s, false);
+        // The lines' arrangement is written at each calculation only (see prepare_calc).
+        g->setProperty("layout saved only", true);
     };
     return d;
 }
@@ -48,6 +52,7 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
           [](db::connection& c, int company, const sale_book_filters& f) { return run_proforma_book(c, company, f); },
           parent) {
     build_filters();
+    name_layout_file(1, u"sale_book_pish_tmp.grd"_s, u"sale_book_pish.grd"_s);
     build([this] { load(); });
     // Calculate, open and clear stand outside the tabs: m_sanad opens the summary's chosen row.
     buttons_under_tabs();
@@ -55,6 +60,12 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
 
 report_frame::calc_job sale_book_pish_screen::prepare_calc() {
     calc_job job = typed_book::prepare_calc();
+    // The lines keep their arrangement across the calculation: it is written here and the
+    // calculation's end gives the grid its layout file again.
+    if (job.show) {
+        const QString file = grid_layout_file(1, true);
+        if (!file.isEmpty() && QDir().mkpath(QFileInfo(file).absolutePath())) grid(1)->save_layout(file);
+    }
     const listing shown{company_of_session(), filters()};
     job.show = [this, shown, show = std::move(job.show)] {
         shown_ = shown;

@@ -290,6 +290,37 @@ TEST_P(report_screens_test, proforma_book_takes_its_period_from_the_pro_formas_a
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
+// The pro-forma book's lines keep their arrangement across a calculation in their own layout
+// file, written by the calculation; a layout saved under the book's name before is still read.
+TEST_P(report_screens_test, proforma_book_lines_keep_their_arrangement_in_their_own_file) {
+    const QDir folder(s.layout_report_folder);
+    const QString lines_file = folder.filePath(QStringLiteral("sale_book_pish_tmp.grd"));
+    auto amount_width = [](reports::sale_book_pish_screen* screen) {
+        widgets::data_grid* g = screen->grid(1);
+        return g->columnWidth(g->column_index(QStringLiteral("amount")));
+    };
+    {
+        auto* screen = new reports::sale_book_pish_screen(s);
+        screen->show();
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("sale_book_pish1.grd"))));
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("sale_book_pish2.grd"))));
+        EXPECT_FALSE(QFile::exists(lines_file));
+        widgets::data_grid* g = screen->grid(1);
+        g->setColumnWidth(g->column_index(QStringLiteral("amount")), 222);
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        EXPECT_EQ(amount_width(screen), 222);
+        EXPECT_TRUE(QFile::exists(lines_file));
+        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("sale_book_pish.grd"))));
+        delete screen;
+    }
+    ASSERT_TRUE(QFile::rename(lines_file, folder.filePath(QStringLiteral("SALE_BOOK_PISH.grd"))));
+    auto* screen = new reports::sale_book_pish_screen(s);
+    screen->show();
+    EXPECT_EQ(amount_width(screen), 222);
+    delete screen;
+}
+
 TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_keeps_favourites) {
     const QString book = QStringLiteral("دفتر فاكتور فروش");
     {
