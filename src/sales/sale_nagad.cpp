@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -62,6 +63,9 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
                         document_column(u"serial"_s, u"سريال"_s, {}, 70),
                         document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60, false)});
     grid_->set_read_only(true);
+    // The sales return's list takes the layout the user saved for it.
+    if (!link.purchase && sales_return)
+        take_saved_grid_layout(session.layout_report_folder, grid_, u"sale_return_nagad.grd"_s);
     // The main window's record boxes follow the current row.
     grid_->set_shows_position(true);
     v->addWidget(grid_, 1);
@@ -73,14 +77,15 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     totals->addStretch(1);
     v->addLayout(totals);
     auto* buttons = new QHBoxLayout;
-    // The purchase list names its buttons apart from the sales one.
+    // The invoice's list names its buttons apart from the return's and the purchase lists.
+    const bool own_names = !link.purchase && !sales_return;
     const std::tuple<const char*, const char*, QString, int> kinds[] = {
         {"SSDBCommand1", "SSCommand3", u"دريافت نقدي"_s, 1},
         {"SSCommand3", "SSDBCommand1", u"پرداخت نقدي"_s, 2},
         {"SSCommand1", "SSCommand2", u"دريافت چك"_s, 3},
         {"SSCommand2", "SSCommand1", u"پرداخت چك"_s, 4}};
-    for (const auto& [name, purchase_name, caption, kind] : kinds) {
-        QPushButton* b = widgets::push_button(this, link.purchase ? purchase_name : name, caption);
+    for (const auto& [name, other_name, caption, kind] : kinds) {
+        QPushButton* b = widgets::push_button(this, own_names ? name : other_name, caption);
         buttons->addWidget(b);
         const int k = kind;
         connect(b, &QPushButton::clicked, this,

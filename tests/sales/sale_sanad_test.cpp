@@ -7,6 +7,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QDir>
+#include <QTemporaryDir>
+#include <tuple>
 #include <QHeaderView>
 #include <QTableView>
 #include <QApplication>
@@ -1046,6 +1049,37 @@ TEST_P(sale_sanad_test, serial_numbers_of_a_line_and_treasury_documents) {
     sales::sale_nagad list(session, QStringLiteral("100"));
     EXPECT_EQ(field<widgets::data_grid>(list, "SSDBGrid1")->row_count(), 0);
     EXPECT_EQ(field<QLabel>(list, "sum_res")->text(), QString());
+}
+
+// The return's treasury list takes the layout saved for it; the invoice's list does not, and the
+// two name their buttons apart.
+TEST_P(sale_sanad_test, the_returns_treasury_list_takes_its_saved_layout) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const sales::treasury_link returned{-1, 0};
+    auto bank_width = [this](sales::sale_nagad& list) {
+        auto* g = field<widgets::data_grid>(list, "SSDBGrid1");
+        return g->columnWidth(g->column_index(QStringLiteral("bank")));
+    };
+    {
+        sales::sale_nagad list(session, QStringLiteral("100"), nullptr, returned);
+        auto* g = field<widgets::data_grid>(list, "SSDBGrid1");
+        g->setColumnWidth(g->column_index(QStringLiteral("bank")), 251);
+        g->save_layout(QDir(folder.path()).filePath(QStringLiteral("sale_return_nagad.grd")));
+        g->save_layout(QDir(folder.path()).filePath(QStringLiteral("sale_nagad.grd")));
+    }
+    sales::sale_nagad list(session, QStringLiteral("100"), nullptr, returned);
+    EXPECT_EQ(bank_width(list), 251);
+    sales::sale_nagad invoice_list(session, QStringLiteral("100"));
+    EXPECT_NE(bank_width(invoice_list), 251);
+    for (const auto& [button, on_return, on_invoice] :
+         {std::tuple{"SSCommand3", "دريافت نقدي", "پرداخت نقدي"}, std::tuple{"SSDBCommand1", "پرداخت نقدي", "دريافت نقدي"},
+          std::tuple{"SSCommand2", "دريافت چك", "پرداخت چك"}, std::tuple{"SSCommand1", "پرداخت چك", "دريافت چك"}}) {
+        EXPECT_EQ(field<QPushButton>(list, button)->text(), QString::fromUtf8(on_return)) << button;
+        EXPECT_EQ(field<QPushButton>(invoice_list, button)->text(), QString::fromUtf8(on_invoice)) << button;
+    }
 }
 
 // The side buttons open their screens on the item of the line that has the focus, handed to the
