@@ -31,6 +31,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/row_set.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -464,6 +465,8 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     auto* last = widgets::read_only_box(this, "Text2", 10);
     auto* from = checked_date_box(this, "Text3");
     from->setReadOnly(true);
+    // The start of the period is shown only: Tab passes it by.
+    from->setFocusPolicy(Qt::NoFocus);
     auto* to = checked_date_box(this, "text4");
     g->addWidget(new QLabel(u"آخرين درخواست قطعي شده"_s, this), 0, 0);
     g->addWidget(last, 0, 1);
@@ -478,6 +481,7 @@ sale_request_final::sale_request_final(session_state& session, QWidget* parent) 
     g->addWidget(ok, 3, 0);
     g->addWidget(cancel, 3, 1);
     g->addWidget(help, 3, 2);
+    g->addWidget(widgets::picture_label(this, "image_lock", widgets::picture::locked), 3, 3);
     connect(cancel, &QPushButton::clicked, this, [this] { close(); });
     connect(help, &QPushButton::clicked, this, [this] {
         guarded(this, n("help"), [this] {

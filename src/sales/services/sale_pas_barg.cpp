@@ -19,6 +19,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -571,6 +572,7 @@ sale_pas_barg_final::sale_pas_barg_final(session_state& s, QWidget* parent) : QD
     QPushButton* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
     QPushButton* help = widgets::push_button(this, "help", QStringLiteral("راهنماي نرم افزار"));
     for (QPushButton* b : {ok, cancel, help}) row->addWidget(b);
+    row->addWidget(widgets::picture_label(this, "image_lock", widgets::picture::locked));
     g->addLayout(row, 2, 0, 1, 5);
     connect(ok, &QPushButton::clicked, this, [this] { finalise(); });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
