@@ -101,8 +101,8 @@ void sale_pas_doreh::build_search(QTabWidget* tabs) {
          documents::document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
          documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70)},
         n("sale_pas_doreh4.grd"));
-    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true);
-    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0);
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true, n("SSCommand11"));
+    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0, n("SSCommand10"));
     f->person(n("person_list1"), 2, 0);
     f->item(n("part_list1"), 3, 0, QStringLiteral("كالاي خدماتي"));
     QStringList kinds, modes;

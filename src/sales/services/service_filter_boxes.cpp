@@ -122,11 +122,11 @@ QLineEdit* filter_boxes::line(const QString& name, int row, int column, const QS
 }
 
 void filter_boxes::range(const QString& caption, const QString& from, const QString& to, int row, int column,
-                         bool numbers) {
+                         bool numbers, const QString& copy_name) {
     auto* a = widgets::text_box(page_, from);
     auto* b = widgets::text_box(page_, to);
     auto* copy = new QPushButton(QStringLiteral("تا"), page_);
-    copy->setObjectName(from + n("_to"));
+    copy->setObjectName(copy_name.isEmpty() ? from + n("_to") : copy_name);
     QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->setText(a->text()); });
     if (numbers) {
         filter_number_keys(a);
@@ -142,11 +142,12 @@ void filter_boxes::range(const QString& caption, const QString& from, const QStr
     lines_.insert(to, b);
 }
 
-void filter_boxes::dates(const QString& caption, const QString& from, const QString& to, int row, int column) {
+void filter_boxes::dates(const QString& caption, const QString& from, const QString& to, int row, int column,
+                         const QString& copy_name) {
     auto* a = widgets::date_box(page_, from);
     auto* b = widgets::date_box(page_, to);
     auto* copy = new QPushButton(QStringLiteral("تا"), page_);
-    copy->setObjectName(from + n("_to"));
+    copy->setObjectName(copy_name.isEmpty() ? from + n("_to") : copy_name);
     QObject::connect(copy, &QPushButton::clicked, a, [a, b] { b->set_date_text(a->date_text()); });
     for (widgets::jalali_date_edit* d : {a, b})
         check_date_on_leave(d, screen_);

@@ -38,9 +38,12 @@ public:
     widgets::lookup_combo* project(const QString& name, int row, int column);
     QComboBox* choice(const QString& name, int row, int column, const QString& caption, const QStringList& items);
     QLineEdit* line(const QString& name, int row, int column, const QString& caption);
+    // A from-to pair with the "تا" button that copies the first into the second, named `copy`
+    // (empty: the first box's name and "_to").
     void range(const QString& caption, const QString& from, const QString& to, int row, int column,
-               bool numbers = false);
-    void dates(const QString& caption, const QString& from, const QString& to, int row, int column);
+               bool numbers = false, const QString& copy = {});
+    void dates(const QString& caption, const QString& from, const QString& to, int row, int column,
+               const QString& copy = {});
     QCheckBox* tick(const QString& name, const QString& caption, int row, int column);
     // Two tick boxes of which at most one is ticked.
     void exclusive(const QString& a, const QString& b);
