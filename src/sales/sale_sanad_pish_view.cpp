@@ -58,8 +58,9 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
     QList<QWidget*> kept{reply_};
     for (const char* open : {"SSCommand19", "SSCommand20", "SSCommand21", "picture_next", "picture_pre"})
         kept << findChild<QPushButton*>(QString::fromLatin1(open));
-    // The credit period and the base price take typing, never stored.
-    for (const char* typed : {"matabar_pish", "mmoney_pish"}) kept << findChild<QLineEdit*>(QString::fromLatin1(typed));
+    // The credit period, the base price and the remark take typing, never stored.
+    for (const char* typed : {"matabar_pish", "mmoney_pish", "Mattach"})
+        kept << findChild<QLineEdit*>(QString::fromLatin1(typed));
     use_review_mode(kept, {lines, additions});
     if (!shown()) {
         findChild<QLineEdit*>(u"mserial"_s)->setText(u"0"_s);

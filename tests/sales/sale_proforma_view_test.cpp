@@ -337,6 +337,13 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
           "sum_sayer", "sum_final", "ImgEdit1", "ImgEdit2", "picture_next", "picture_pre", "ok", "not_ok", "mpasokh",
           "m_save"})
         EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
+    // The remark takes typing, as the credit period and the base price do.
+    for (const char* typed : {"Mattach", "matabar_pish", "mmoney_pish"}) {
+        auto* box = view.findChild<QLineEdit*>(QString::fromLatin1(typed));
+        ASSERT_NE(box, nullptr) << typed;
+        EXPECT_FALSE(box->isReadOnly()) << typed;
+        EXPECT_TRUE(box->isEnabled()) << typed;
+    }
     auto* tabs = view.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(1), QStringLiteral(" تصوير پيش فاکتور"));
