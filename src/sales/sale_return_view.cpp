@@ -63,6 +63,7 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     // The figures of a line can be typed over and are worked out, with the totals, as on the
     // return screen; the other cells stay as stored, and nothing typed is stored.
     auto* lines = findChild<widgets::data_grid*>(n("SSDBGrid1"));
+    use_saved_layout(lines, n("sale_return_view.grd"));
     for (const QString& c : lines->column_names())
         if (!QStringList{n("quantity"), n("carton"), n("fee"), n("amount"), n("takhfif")}.contains(c))
             lines->set_column_locked(c, true);

@@ -9,6 +9,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -360,6 +363,27 @@ TEST_P(sale_return_old_test, lines_are_typed_by_hand_and_inserted_below_the_curr
     emit box(screen, "copy_sanad1")->editingFinished();
     ASSERT_EQ(lines->row_count(), 2);  // the typed line and the invoice's one
     EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P"));
+}
+
+// The review's lines take the layout saved for the review, and write their own when none is.
+TEST_P(sale_return_old_test, the_review_takes_its_saved_lines_layout) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("sale_return_view.grd"));
+    auto fee_width = [](sales::sale_return_old& screen) {
+        auto* g = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        return g->columnWidth(g->column_index(QStringLiteral("fee")));
+    };
+    {
+        sales::sale_return_view first(session, 1);
+        EXPECT_TRUE(QFile::exists(file));
+        auto* g = first.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        g->setColumnWidth(g->column_index(QStringLiteral("fee")), 233);
+        g->save_layout(file);
+    }
+    sales::sale_return_view again(session, 1);
+    EXPECT_EQ(fee_width(again), 233);
 }
 
 // The totals add every line of the grid, one not yet given its item included.
