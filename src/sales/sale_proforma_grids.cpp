@@ -147,7 +147,6 @@ void apply_proforma_captions(QWidget* screen, const sale_setup& s) {
         {"mtakmil9", &s.takmil91},  {"mtakmil10", &s.takmil101}, {"mtakmil71", &s.takmil71}, {"mtakmil81", &s.takmil81},
         {"mtakmil91", &s.takmil91}, {"mtakmil101", &s.takmil101}};
     for (const auto& [label, text] : captions) {
-        if (text->trimmed().isEmpty()) continue;
         if (auto* l = screen->findChild<QLabel*>(QString::fromLatin1(label))) l->setText(text->trimmed());
     }
 }
@@ -174,6 +173,33 @@ void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s,
 
 void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv) {
     for (const sale_invoice_line& l : inv.lines) g->add_row(proforma_lines().row(l));
+}
+
+void copy_proforma_lines(widgets::data_grid* g, const sale_invoice& from, QWidget* screen) {
+    static const QStringList copied = {u"part"_s,      u"part_name"_s,   u"quantity"_s,       u"carton"_s,  u"fee"_s,
+                                       u"amount"_s,    u"takhfif_s"_s,   u"takhfif"_s,        u"center"_s,  u"projeh"_s,
+                                       u"expire_date"_s, u"dollar"_s,    u"no_dollar"_s,      u"dollar_convert"_s,
+                                       u"gharar"_s,    u"dish"_s,        u"dish_serial"_s,    u"description"_s};
+    static const QStringList blank_at_zero = {u"carton"_s, u"center"_s, u"projeh"_s, u"dollar"_s, u"dollar_convert"_s};
+    const QStringList names = proforma_lines().names();
+    core::quantity quantity;
+    core::money amount;
+    for (const sale_invoice_line& l : from.lines) {
+        QStringList row = proforma_lines().row(l);
+        for (int i = 0; i < row.size() && i < names.size(); ++i) {
+            const QString value = row[i].trimmed();
+            const bool kept = copied.contains(names[i]) && !(blank_at_zero.contains(names[i]) && value == u"0"_s);
+            row[i] = kept ? value : QString();
+        }
+        g->add_row(row);
+        quantity += l.quantity;
+        amount += l.amount;
+    }
+    // Until the totals are worked out again, the labels show the copied lines alone.
+    if (auto* l = screen->findChild<QLabel*>(n("sum_quantity")))
+        l->setText(widgets::format_number(quantity.format(2, false), u"###,##0.0#"_s));
+    if (auto* l = screen->findChild<QLabel*>(n("sum_amount")))
+        l->setText(amount.rials() == 0 ? QString() : amount.format(true));
 }
 
 void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv) {

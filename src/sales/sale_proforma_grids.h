@@ -47,10 +47,15 @@ void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s,
 
 // The term labels `mtakmil1`..`mtakmil6`, the agent labels `mtakmil7`..`mtakmil10` and the search
 // tab's agent labels `mtakmil71`..`mtakmil101` of `screen` take the company's captions; a blank
-// caption leaves the designed one.
+// caption leaves the label empty.
 void apply_proforma_captions(QWidget* screen, const sale_setup& s);
 
 void show_proforma_lines(widgets::data_grid* g, const sale_invoice& inv);
+// Adds the lines of another pro-forma after the grid's rows, each with its item, amounts,
+// discounts, centre, project, expiry, currency, contract, characteristics and remark only, and
+// sets `sum_quantity` and `sum_amount` of `screen` from the lines added.
+void copy_proforma_lines(widgets::data_grid* g, const sale_invoice& from, QWidget* screen);
+
 // The lines with an item, `radif` their row number counting from 1.
 void read_proforma_lines(const widgets::data_grid* g, sale_invoice& inv);
 

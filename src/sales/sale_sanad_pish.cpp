@@ -210,8 +210,7 @@ void sale_sanad_pish::copy_lines_of(QLineEdit* copy_box) {
         return;
     }
     // Appended after the lines already typed; they are saved with the pro-forma on screen.
-    show_proforma_lines(lines_, source->proforma.document);
-    compute_totals();
+    copy_proforma_lines(lines_, source->proforma.document, this);
 }
 
 void sale_sanad_pish::tab_shown(int index) {

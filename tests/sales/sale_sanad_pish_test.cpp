@@ -192,7 +192,8 @@ TEST_P(sale_sanad_pish_test, captions_follow_the_settings_and_clearing_keeps_the
     EXPECT_EQ(caption(screen, "mtakmil7"), QStringLiteral("بازارياب"));
     EXPECT_EQ(caption(screen, "mtakmil71"), QStringLiteral("بازارياب"));
     EXPECT_EQ(caption(screen, "mtakmil101"), QStringLiteral("ويزيتور"));
-    EXPECT_EQ(caption(screen, "mtakmil2"), QStringLiteral("زمان تحويل"));  // a blank caption keeps the design
+    EXPECT_EQ(caption(screen, "mtakmil2"), QString());  // a blank setting leaves the label empty
+    EXPECT_EQ(caption(screen, "mtakmil8"), QString());
     sales::sale_sanad_pish_view review(session, 1);
     EXPECT_EQ(caption(review, "mtakmil7"), QStringLiteral("بازارياب"));
     EXPECT_EQ(caption(review, "mtakmil10"), QStringLiteral("ويزيتور"));
@@ -352,6 +353,39 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     screen.button("m_delete")->click();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book")), 0);
     EXPECT_EQ(count(conn(), QStringLiteral("sale_pish_add")), 0);
+}
+
+// Copying another pro-forma's lines brings their item, amounts and the like, not their production
+// date or build serial, and the two total labels show the copied lines alone.
+TEST_P(sale_sanad_pish_test, copied_lines_bring_their_listed_cells_and_their_own_totals) {
+    sales::sale_proforma source = proforma_test::sample(1);  // lines of 1 and 2, amounts 1,000 and 2,000
+    for (auto& l : source.document.lines) {
+        l.lot_number = QStringLiteral("L7");
+        l.tolid_date = QStringLiteral("1403/01/01");
+        l.description = QStringLiteral("شرح");
+    }
+    proforma_test::save_new(conn(), source);
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("3"));
+    edit_cell(lines, 0, "fee", QStringLiteral("1000"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_copy_sanad"))->click();
+    auto* copy = box(screen, "copy_sanad");
+    copy->setText(QStringLiteral("1"));
+    emit copy->editingFinished();
+    ASSERT_EQ(lines->row_count(), 3);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(lines->text(row, QStringLiteral("description")), QStringLiteral("شرح"));
+        EXPECT_EQ(lines->text(row, QStringLiteral("lot_number")), QString()) << row;
+        EXPECT_EQ(lines->text(row, QStringLiteral("tolid_date")), QString()) << row;
+        EXPECT_EQ(lines->text(row, QStringLiteral("carton")), QString()) << row;
+    }
+    EXPECT_EQ(lines->text(2, QStringLiteral("amount")), QStringLiteral("2000"));
+    auto label = [&screen](const char* name) { return screen.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(label("sum_quantity"), QStringLiteral("3.0"));
+    EXPECT_EQ(label("sum_amount"), QStringLiteral("3,000"));
 }
 
 TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_the_review_shows) {
