@@ -39,6 +39,11 @@ void check_invoice(db::connection& c, int company, const documents::document_ide
 
 }  // namespace
 
+void check_invoice_picture_writable(db::connection& c, int company, const documents::document_identity& loaded) {
+    db::transaction t(c);
+    check_invoice(c, company, loaded);
+}
+
 void save_invoice_picture(db::connection& c, int company, const rights_guard& rights,
                           const documents::document_identity& loaded, const QByteArray& image) {
     if (loaded.serial == 0) return;

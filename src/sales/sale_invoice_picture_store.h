@@ -19,6 +19,10 @@ class connection;
 
 namespace sales {
 
+// Refuses when the invoice loaded is gone or changed, final, or locked by a control mark; the
+// save and the delete run it again inside their transactions.
+void check_invoice_picture_writable(db::connection& c, int company, const documents::document_identity& loaded);
+
 void save_invoice_picture(db::connection& c, int company, const rights_guard& rights,
                           const documents::document_identity& loaded, const QByteArray& image);
 void delete_invoice_picture(db::connection& c, int company, const rights_guard& rights,

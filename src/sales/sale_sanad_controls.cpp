@@ -469,7 +469,7 @@ QWidget* sale_sanad::build_picture_tab() {
     row->addWidget(widgets::push_button(page, "mscanner", QStringLiteral("اسكنر")));
     row->addWidget(widgets::push_button(page, "picture_save", QStringLiteral("ذخيره تصوير")));
     row->addWidget(widgets::push_button(page, "picture_delete", QStringLiteral("حذف تصوير")));
-    row->addWidget(widgets::push_button(page, "mprint", QStringLiteral("چاپ")));
+    row->addWidget(widgets::picture_button(page, "mprint", widgets::picture::print, QString(), QStringLiteral("چاپ")));
     row->addWidget(zoom);
     row->addWidget(clear);
     row->addStretch(1);

@@ -38,7 +38,11 @@ void sale_sanad::connect_picture_buttons() {
     });
     connect(button("picture_delete"), &QPushButton::clicked, this, [this, view] {
         guarded(u"picture_delete"_s, [this, view] {
-            if (read_only_mode() || mode() != screen_mode::shown || !view->is_displayed()) return;
+            if (read_only_mode() || mode() != screen_mode::shown) return;
+            // A final or control-locked invoice refuses first, even with nothing shown to delete.
+            check_invoice_picture_writable(*session().conn, session().company, identity_);
+            rights_guard::of(session()).require(u"MENU_SALE_UPDATEABLE"_s);
+            if (!view->is_displayed()) return;
             if (!active_prompts().yes_no(this, u" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "_s)) return;
             delete_invoice_picture(*session().conn, session().company, rights_guard::of(session()), identity_);
             view->clear();
@@ -47,9 +51,8 @@ void sale_sanad::connect_picture_buttons() {
         });
     });
     connect(button("mprint"), &QPushButton::clicked, this, [this, view] { print_shown_picture(this, view); });
-    // Pictures are stored and removed by a user who may change sales documents.
-    for (const char* b : {"picture_save", "picture_delete"})
-        button(b)->setEnabled(session().has_right(u"MENU_SALE_UPDATEABLE"_s));
+    // Pictures are stored by a user who may change sales documents.
+    button("picture_save")->setEnabled(session().has_right(u"MENU_SALE_UPDATEABLE"_s));
 }
 
 }  // namespace sales

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/picture_panel.h"
 #include "platform/widgets/row_set_model.h"
 #include "library/line_description.h"
 #include "library/refusal.h"
@@ -224,6 +226,67 @@ TEST_P(sale_sanad_test, a_new_invoice_starts_without_additions_and_a_final_invoi
     EXPECT_TRUE(field<QPushButton>(screen, "final")->isChecked());
     const QModelIndex quantity = lines->model()->index(0, lines->column_index(QStringLiteral("quantity")));
     EXPECT_FALSE(lines->model()->flags(quantity) & Qt::ItemIsEditable);
+}
+
+// Deleting the picture of a final or control-locked invoice is refused before any question, even
+// with nothing shown; an open invoice asks first and deletes on yes.
+TEST_P(sale_sanad_test, a_picture_delete_refuses_a_locked_invoice_before_asking) {
+    const QString final_text = QStringLiteral(" سند قطعي شده ميباشد .... ثبت امكان پذير نيست ");
+    const QString marked_text = QStringLiteral(" سند تاييد كنترل شده است .... ثبت امكان پذير نيست ");
+    conn().exec(QStringLiteral("UPDATE sale_setup SET factor_tolid = 1 WHERE company = 1"));
+    sales::sale_sanad screen(session);
+    new_invoice(screen, QString());
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "part", QStringLiteral("P1"));
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "part_name", QStringLiteral("پيچ"));
+    edit_cell(field<widgets::data_grid>(screen, "SSDBGrid1"), 0, "quantity", QStringLiteral("2"));
+    field<QPushButton>(screen, "m_update")->click();
+    ASSERT_TRUE(said.errors.isEmpty()) << error_text();
+    ASSERT_EQ(count(conn(), QStringLiteral("sale_book")), 1)
+        << (said.messages + said.notices + said.questions).join(u'|').toStdString();
+    conn().exec(QStringLiteral("UPDATE sale_setup SET control_green = 1 WHERE company = 1"));
+    auto* view = field<widgets::picture_panel>(screen, "ImgEdit1");
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const struct {
+        const char* marks;
+        bool shown;
+        QString refused;
+    } cases[] = {{"final = 1", false, final_text},
+                 {"final = 1", true, final_text},
+                 {"control_green = 1", false, marked_text},
+                 {"control_red = 1", true, marked_text}};
+    for (const auto& c : cases) {
+        conn().exec(QStringLiteral("UPDATE sale_book SET final = 0, control_red = 0, control_green = 0"));
+        conn().exec(QStringLiteral("UPDATE sale_book SET %1").arg(QString::fromLatin1(c.marks)));
+        field<QPushButton>(screen, "m_first")->click();
+        if (c.shown) view->set_image(image);
+        said.messages.clear();
+        said.questions.clear();
+        field<QPushButton>(screen, "picture_delete")->click();
+        EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+        EXPECT_EQ(said.messages, QStringList{c.refused}) << c.marks << c.shown;
+        EXPECT_TRUE(said.questions.isEmpty()) << c.marks << c.shown;
+    }
+    conn().exec(QStringLiteral("UPDATE sale_book SET final = 0, control_red = 0, control_green = 0"));
+    field<QPushButton>(screen, "m_first")->click();
+    view->clear();
+    said.messages.clear();
+    said.questions.clear();
+    field<QPushButton>(screen, "picture_delete")->click();  // nothing shown: nothing asked
+    EXPECT_TRUE(said.questions.isEmpty());
+    view->set_image(image);
+    said.answers = {true};
+    field<QPushButton>(screen, "picture_delete")->click();
+    EXPECT_EQ(said.questions.size(), 1);
+    EXPECT_TRUE(said.errors.isEmpty()) << error_text();
+    EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
+    EXPECT_EQ(said.notices.value(said.notices.size() - 1), QStringLiteral(" حذف شد "));
+    EXPECT_FALSE(view->is_displayed());
+    // Without the right to change invoices only the picture save is disabled.
+    session.rights = {QStringLiteral("MENU_SALE_DELETEABLE")};
+    sales::sale_sanad viewer(session);
+    EXPECT_FALSE(field<QPushButton>(viewer, "picture_save")->isEnabled());
+    EXPECT_TRUE(field<QPushButton>(viewer, "picture_delete")->isEnabled());
 }
 
 TEST_P(sale_sanad_test, bad_input_is_refused_with_the_system_texts_and_edits_are_not_lost) {
