@@ -297,7 +297,9 @@ void sale_sanad::put_addition(int row, const sale_invoice_addition& a) {
 }
 
 void sale_sanad::show_additions(const sale_invoice& inv) {
-    for (const sale_invoice_addition& a : inv.additions) {
+    for (sale_invoice_addition a : inv.additions) {
+        // The review shows the item's code without its padding; it stores no addition.
+        if (review_) a.serial = a.serial.trimmed();
         additions_->add_row(QStringList(additions_->column_count(), QString()));
         put_addition(additions_->row_count() - 1, a);
     }
@@ -531,8 +533,9 @@ void sale_sanad::apply_column_settings() {
     show("takhfif_s", s.takhfif_s != 0);
     if (auto* b = findChild<QPushButton*>(QStringLiteral("calc_takhfif"))) b->setEnabled(s.takhfif_s != 0);
     if (s.fee_edit_sale == 1) {
+        // The review still takes an amount typed over the worked-out one.
         lines_->set_column_locked(QStringLiteral("fee"), true);
-        lines_->set_column_locked(QStringLiteral("amount"), true);
+        if (!review_) lines_->set_column_locked(QStringLiteral("amount"), true);
     }
     if (s.takhfif_edit_sale == 1) lines_->set_column_locked(QStringLiteral("takhfif_s"), true);
     show("dish", s.dish != 0);

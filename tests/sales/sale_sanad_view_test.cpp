@@ -289,6 +289,28 @@ TEST_P(sale_sanad_view_test, the_review_lines_follow_their_own_rules) {
     EXPECT_FALSE(entry.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"))->column(QStringLiteral("dabir")).visible);
 }
 
+// With the fee locked by the sales settings the review still takes a typed amount (the entry
+// screen locks both), lets any text into the carton cell and looks up no price as the fee cell
+// is entered.
+TEST_P(sale_sanad_view_test, the_review_locks_only_the_fee_and_looks_nothing_up) {
+    ASSERT_GT(serial_, 0);
+    conn().exec(QStringLiteral("UPDATE sale_setup SET fee_edit_sale = 1 WHERE company = 1"));
+    sales::sale_sanad_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(lines->column(QStringLiteral("fee")).locked);
+    EXPECT_FALSE(lines->column(QStringLiteral("amount")).locked);
+    test_db::edit_cell(lines, 0, "amount", QStringLiteral("1234"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("1234"));
+    lines->set_text(0, QStringLiteral("fee"), QStringLiteral("0"));
+    lines->set_current(0, QStringLiteral("fee"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("1234"));
+    sales::sale_sanad entry(session, serial_);
+    auto* entry_lines = entry.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(entry_lines->column(QStringLiteral("fee")).locked);
+    EXPECT_TRUE(entry_lines->column(QStringLiteral("amount")).locked);
+}
+
 // The review shows an addition's kind number without its blanks.
 TEST_P(sale_sanad_view_test, the_review_trims_the_addition_kind_numbers) {
     ASSERT_GT(serial_, 0);
