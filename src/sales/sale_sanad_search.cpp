@@ -20,6 +20,7 @@
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -70,6 +71,8 @@ QWidget* sale_sanad::build_search_tab() {
     g.range(u"از سريال"_s, serial1, serial2, "SSCommand9");
     auto* factor1 = widgets::text_box(panel, "mfactor1", 20);
     auto* factor2 = widgets::text_box(panel, "mfactor2", 20);
+    // The invoice numbers read left to right while typed.
+    for (QLineEdit* e : {factor1, factor2}) widgets::align_left_while_focused(e);
     g.range(u"از شماره فاكتور"_s, factor1, factor2, "SSCommand11");
     g.range(u"از تاريخ"_s, checked_date_box(panel, "mdate1"), checked_date_box(panel, "mdate2"), "SSCommand10");
     g.place(u"نام خريدار"_s, widgets::lookup_box(panel, "person_list1", lookup_min_width), 2);

@@ -16,6 +16,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "reports/report_rights_store.h"
@@ -62,8 +63,17 @@ void sale_sanad::build_side_buttons(QBoxLayout* side) {
         {"m_cardex", u"کاردکس فروش"_s},
         {"inv_stock", u"موجودي كالا در انبارهاي مختلف"_s},
     };
+    // The linked documents and the two persons' files are small picture buttons, their words in
+    // their tips.
+    const std::pair<const char*, widgets::picture> pictured[] = {{"SSCommand6", widgets::picture::linked_document},
+                                                                 {"SSCommand17", widgets::picture::linked_document},
+                                                                 {"SSCommand5", widgets::picture::person},
+                                                                 {"SSCommand7", widgets::picture::person}};
     for (const auto& [name, caption] : buttons) {
-        QPushButton* b = widgets::push_button(this, name, caption);
+        const auto* p = std::find_if(std::begin(pictured), std::end(pictured),
+                                     [name](const auto& e) { return qstrcmp(e.first, name) == 0; });
+        QPushButton* b = p != std::end(pictured) ? widgets::picture_button(this, name, p->second, QString(), caption)
+                                                 : widgets::push_button(this, name, caption);
         b->setToolTip(caption);
         side->addWidget(b);
         const QString n = QString::fromLatin1(name);
