@@ -164,6 +164,12 @@ void apply_proforma_line_settings(widgets::data_grid* g, const sale_settings& s,
     show("gharar", x.gharar != 0);
     show("dish", x.dish != 0);
     show("dish_serial", x.dish != 0);
+    // Their widths are the design's whatever the saved layout held (15 twips a pixel).
+    for (const auto& [column, twips] : {std::pair{"expire_date", 1200}, std::pair{"tolid_date", 1200},
+                                        std::pair{"lot_number", 1500}, std::pair{"dollar", 1200},
+                                        std::pair{"dollar_convert", 1200}, std::pair{"no_dollar", 1200},
+                                        std::pair{"gharar", 2000}, std::pair{"center", 1000}, std::pair{"projeh", 1000}})
+        if (has(g, column)) g->set_column_width(n(column), (twips + 7) / 15);
     if (x.fee_edit_pish == 1) {
         g->set_column_locked(n("fee"), true);
         if (entry) g->set_column_locked(n("amount"), true);

@@ -78,11 +78,17 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     final_button->setObjectName(n("final"));
     connect(final_button, &QPushButton::clicked, this, [this] { guarded(n("final"), [this] { open_finalising(); }); });
     buttons->addWidget(final_button);
-    add_referral_button(this, buttons, this->session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 27);
+    v->addLayout(buttons);
+    // The tools tab of the inner strip: the line tools and lists (built with the lines), sending
+    // to the automation and copying another pro-forma's lines.
+    tools_page_ = new QWidget(entry);
+    auto* tool_rows = new QVBoxLayout(tools_page_);
+    auto* tool_row = new QHBoxLayout;
+    add_referral_button(this, tool_row, this->session(), QStringLiteral("MENU_SALE_SEND2AUTO"), 27);
     // Copying the lines of another pro-forma: the button shows the serial box, leaving it copies.
-    auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), entry);
+    auto* copy_button = new QPushButton(QStringLiteral("كپي سند"), tools_page_);
     copy_button->setObjectName(n("m_copy_sanad"));
-    auto* copy_box = new QLineEdit(entry);
+    auto* copy_box = new QLineEdit(tools_page_);
     copy_box->setObjectName(n("copy_sanad"));
     copy_box->setMaximumWidth(90);
     copy_box->hide();
@@ -96,16 +102,26 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
         if (copy_box->isHidden()) return;
         guarded(n("copy_sanad"), [this, copy_box] { copy_lines_of(copy_box); });
     });
-    buttons->addWidget(copy_button);
-    buttons->addWidget(copy_box);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
-    v->addWidget(build_header(entry));
+    tool_row->addWidget(copy_button);
+    tool_row->addWidget(copy_box);
+    tool_row->addStretch(1);
+    tool_rows->addLayout(tool_row);
+    QWidget* header = build_header(entry);
+    // The marks in the top row: cancelled and credit approved first, the two control marks after
+    // the record buttons; the restriction notices above the header and below the lines.
+    buttons->insertWidget(0, check("mtayid"));
+    buttons->insertWidget(0, check("mbatel"));
+    buttons->insertWidget(buttons->indexOf(final_button), check("mcontrol_green"));
+    buttons->insertWidget(buttons->indexOf(final_button), check("mcontrol_red"));
+    buttons->insertStretch(buttons->indexOf(final_button), 1);
+    v->addWidget(findChild<QLabel*>(n("msale_control_center")), 0, Qt::AlignLeading);
+    v->addWidget(header);
     QWidget* line_bar = build_lines(entry);
     v->addWidget(lines_, 3);
+    v->addWidget(findChild<QLabel*>(n("msale_control_person")), 0, Qt::AlignLeading);
     v->addWidget(line_bar);
     build_discount_frame(entry);
-    v->addWidget(make_totals_panel(entry, {{n("sum_quantity"), QStringLiteral("جمع تعداد")},
+    v->addWidget(make_totals_panel(entry, {{n("sum_quantity"), QString()},  // beside the amount, under its caption
                                            {n("sum_amount"), QStringLiteral("جمع مبلغ")},
                                            {n("sum_takhfif_s"), QStringLiteral("تخفيف شرکتي")},
                                            {n("sum_takhfif"), QStringLiteral("تخفيف")},

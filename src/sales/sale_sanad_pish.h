@@ -140,6 +140,7 @@ private:
     widgets::data_grid* history_ = nullptr;
     widgets::data_grid* referrals_ = nullptr;
     QWidget* entry_page_ = nullptr;
+    QWidget* tools_page_ = nullptr;  // the inner strip's tools tab
     qint64 rounding_ = 1;
     bool fee_locked_ = false;
     bool computing_ = false;

@@ -23,6 +23,7 @@
 #include "library/refusal.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -65,6 +66,16 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         g->addWidget(label, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
+    // A look-up with the button that opens its person's record beside it.
+    auto with_button = [&](QWidget* w, const char* button, const QString& tip) {
+        auto* pair = new QWidget(panel);
+        auto* h = new QHBoxLayout(pair);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(2);
+        h->addWidget(w, 1);
+        h->addWidget(widgets::picture_button(pair, button, widgets::picture::person, QString(), tip));
+        return pair;
+    };
     auto* serial = widgets::read_only_box(panel, "mserial", 10);
     // A double-click on the serial opens the find box over it.
     auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
@@ -82,9 +93,11 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
     date_ = checked_date_box(panel, "MDATE");
     watch(date_);
     place(0, 1, new QLabel(u"تاريخ"_s, panel), date_);
-    place(1, 0, new QLabel(u"نام خريدار"_s, panel), widgets::lookup_box(panel, "person_list", lookup_min_width));
+    place(1, 0, new QLabel(u"نام خريدار"_s, panel),
+          with_button(widgets::lookup_box(panel, "person_list", lookup_min_width), "SSCommand5", u"پرونده خريدار"_s));
     place(1, 1, widgets::caption_label(panel, "mtakmil7", u"نماينده فروش"_s),
-          widgets::lookup_box(panel, "person_sale_list", lookup_min_width));
+          with_button(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), "SSCommand7",
+                      u"پرونده نماينده فروش"_s));
     place(2, 0, new QLabel(u"انبار كالا"_s, panel), widgets::lookup_box(panel, "stock_list", lookup_min_width));
     place(2, 1, new QLabel(u"مركز فروش"_s, panel), widgets::lookup_box(panel, "center_list", lookup_min_width));
     for (const char* hidden :
@@ -142,17 +155,15 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
         });
     });
 
-    auto* marks = new QHBoxLayout;
-    marks->addWidget(widgets::check_box(panel, "mbatel", u"باطل شده"_s));
+    // The marks and the restriction notices are placed by the screen around the header.
+    widgets::check_box(panel, "mbatel", u"باطل شده"_s);
     auto* tayid = widgets::check_box(panel, "mtayid", u"تاييد اعتبار شده"_s);
     tayid->setEnabled(false);
-    marks->addWidget(tayid);
     // The approval marks, captioned by the sales settings; a click on a stored pro-forma records
     // the mark at once, a new one stores its marks with its first save.
     for (const auto& [name, mark] : {std::pair{"mcontrol_red", proforma_mark::red},
                                      std::pair{"mcontrol_green", proforma_mark::green}}) {
         QCheckBox* c = widgets::check_box(panel, name, u"كنترل شد"_s);
-        marks->addWidget(c);
         connect(c, &QCheckBox::clicked, this, [this, c, mark](bool on) {
             if (read_only_mode() || mode() != screen_mode::shown || shown_serial() == 0) return;
             const bool written = guarded(c->objectName(), [&] {
@@ -167,26 +178,19 @@ QWidget* sale_sanad_pish::build_header(QWidget* page) {
             }
         });
     }
-    // The person records of the buyer, the first agent and the two credit holders.
-    const std::pair<const char*, QString> people[] = {{"SSCommand5", u"پرونده خريدار"_s},
-                                                      {"SSCommand7", u"پرونده نماينده فروش"_s},
-                                                      {"SSCommand17", u"پرونده محل اعتبار خريدار"_s},
-                                                      {"SSCommand6", u"پرونده محل اعتبار نماينده"_s}};
-    for (const auto& [name, caption] : people) {
-        QPushButton* b = widgets::push_button(panel, name, caption);
-        links->insertWidget(links->count() - 1, b);
+    // The person records of the buyer and the first agent (the credit holders' buttons stand on
+    // their tab).
+    for (const char* name : {"SSCommand5", "SSCommand7"}) {
         const QString button = n(name);
-        connect(b, &QPushButton::clicked, this, [this, button] { guarded(button, [&] { open_person(button); }); });
+        connect(findChild<QPushButton*>(button), &QPushButton::clicked, this,
+                [this, button] { guarded(button, [&] { open_person(button); }); });
     }
     // The restriction notices stand out: bold dark red.
     for (const auto& [name, caption] : {std::pair{"msale_control_center", u"كنترل فروشنده فعال شده است"_s},
                                         std::pair{"msale_control_person", u"كنترل بازارياب فعال شده است"_s}}) {
         QLabel* l = widgets::caption_label(panel, name, caption);
         l->setStyleSheet(u"QLabel { color: rgb(192, 0, 0); font-weight: bold; }"_s);
-        marks->addWidget(l);
     }
-    marks->addStretch(1);
-    g->addLayout(marks, 4, 0, 1, 4);
     watch(check("mbatel"));
     return panel;
 }
@@ -245,12 +249,22 @@ QWidget* sale_sanad_pish::build_inner_tabs(QWidget* page) {
                                document_column(n("amal"), u"نوع عمل"_s, {}, 200),
                                document_column(n("zaman"), u"تاريخ / زمان"_s, {}, 160)});
     inner->addTab(history_, u"ثبت "_s);
+    inner->addTab(tools_page_, u"ابزار"_s);
     auto [credit, g3] = boxes(u" اعتبار"_s);
     g3->addWidget(new QLabel(u"محل اعتبار خريدار"_s, credit), 0, 0);
     g3->addWidget(widgets::text_box(credit, "person_list_atabar"), 0, 1);
     g3->addWidget(new QLabel(u" محل اعتبار نماينده"_s, credit), 1, 0);
     g3->addWidget(widgets::text_box(credit, "person_sale_list_atabar"), 1, 1);
     for (const char* name : {"person_list_atabar", "person_sale_list_atabar"}) box(name)->setReadOnly(true);
+    // The credit holders' person records, each beside its holder.
+    for (const auto& [row, name, tip] : {std::tuple{0, "SSCommand17", u"پرونده محل اعتبار خريدار"_s},
+                                         std::tuple{1, "SSCommand6", u"پرونده محل اعتبار نماينده"_s}}) {
+        QPushButton* b = widgets::picture_button(credit, name, widgets::picture::person, QString(), tip);
+        g3->addWidget(b, row, 2);
+        const QString button = n(name);
+        connect(b, &QPushButton::clicked, this, [this, button] { guarded(button, [&] { open_person(button); }); });
+    }
+    g3->setColumnStretch(3, 1);
     g3->setRowStretch(2, 1);
     referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"),
                                 {document_column(n("faras"), u"فرستنده"_s, {}, 120),
@@ -289,11 +303,21 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     auto* line_buttons = new QHBoxLayout(bar);
     line_buttons->setContentsMargins(0, 0, 0, 0);
     auto* insert = widgets::push_button(bar, "insert_row", u"درج رديف"_s);
-    auto* fees = widgets::push_button(bar, "sale_price1", u"اعلاميه فروش"_s);
-    auto* discounts = widgets::push_button(bar, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
-    auto* stocks = widgets::push_button(bar, "inv_stock", u"موجودي كالا در انبارهاي مختلف"_s);
-    auto* define_item = widgets::push_button(bar, "SSCommand3", u"تعريف كالا"_s);
-    for (QPushButton* b : {insert, fees, discounts, stocks, define_item}) line_buttons->addWidget(b);
+    line_buttons->addWidget(insert);
+    line_buttons->addStretch(1);
+    // The line tools stand on the inner strip's tools tab.
+    auto* tool_buttons = new QHBoxLayout;
+    auto* tool_lists = new QHBoxLayout;
+    auto* tool_rows = qobject_cast<QVBoxLayout*>(tools_page_->layout());
+    tool_rows->addLayout(tool_buttons);
+    tool_rows->addLayout(tool_lists);
+    tool_rows->addStretch(1);
+    auto* discounts = widgets::push_button(tools_page_, "calc_takhfif", u"محاسبه و ثبت في و تخفيف شرکتي"_s);
+    auto* stocks = widgets::push_button(tools_page_, "inv_stock", u"موجودي كالا در انبارهاي مختلف"_s);
+    auto* define_item = widgets::push_button(tools_page_, "SSCommand3", u"تعريف كالا"_s);
+    auto* fees = widgets::push_button(tools_page_, "sale_price1", u"اعلاميه فروش"_s);
+    for (QPushButton* b : {discounts, stocks, define_item, fees}) tool_buttons->addWidget(b);
+    tool_buttons->addStretch(1);
     // A blank line above the current one.
     connect(insert, &QPushButton::clicked, this, [this] {
         const int at = std::max(0, lines_->current_row());
@@ -315,11 +339,11 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
                 open_named_screen_on(this, n(screen), caption, lines_->text(row, n("part")).trimmed());
             });
         });
-    line_buttons->addStretch(1);
-    line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, bar));
-    line_buttons->addWidget(make_similar_items_list(this, lines_, session()));
-    line_buttons->addWidget(new QLabel(u"ليست فروشنده هاي اين كالا"_s, bar));
-    line_buttons->addWidget(make_item_sellers_list(this, lines_, session()));
+    tool_lists->addWidget(new QLabel(u"ليست فروشنده هاي اين كالا"_s, tools_page_));
+    tool_lists->addWidget(make_item_sellers_list(this, lines_, session()));
+    tool_lists->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, tools_page_));
+    tool_lists->addWidget(make_similar_items_list(this, lines_, session()));
+    tool_lists->addStretch(1);
     connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
     connect(discounts, &QPushButton::clicked, this,
             [this] { guarded(n("calc_takhfif"), [this] { propose_discounts(); }); });
