@@ -97,18 +97,34 @@ QWidget* sale_request_screen::build_search_tab() {
         ++k;
     }
     lists->addWidget(widgets::text_box(page, "mpart_name", 0, true), 0, 4);
+    lists->addWidget(widgets::text_box(page, "mperson_name1", 0, true), 0, 4);
     g->addLayout(lists, row++, 0, 1, 4);
     guarded(n("person_list1"), [&] {
-        const std::tuple<const char*, const char*> bound[] = {
-            {"person_list1", "list_file_person"}, {"part_list1", "list_part"},
-            {"stock_list1", "list_stock"}, {"center_list1", "list_center"}};
-        for (const auto& [name, kind] : bound) {
+        // The buyer and the item hold their chosen name and code in hidden boxes; the warehouse and
+        // centre are read from the list itself.
+        const std::tuple<const char*, const char*, const char*, const char*> bound[] = {
+            {"person_list1", "list_file_person", "mperson_name1", "mperson_code1"},
+            {"part_list1", "list_part", "mpart_name", "mpart_code"},
+            {"stock_list1", "list_stock", nullptr, nullptr},
+            {"center_list1", "list_center", nullptr, nullptr}};
+        for (const auto& [name, kind, name_box, code_box] : bound) {
             widgets::lookup_combo* p = pick(name);
             // The centres are confined to the user's centre when he is bound to one.
             const bool centre = n(name) == u"center_list1"_s;
             bind_lookup(p, lookups_, session(), n(kind), centre ? n("center_code") : QString(),
                         centre ? restrictions().centre.trimmed() : QString());
-            require_in_list(p, this);
+            // A held choice passes only as last chosen, so that the code read is the name shown's.
+            if (name_box) {
+                require_last_choice(
+                    p, this, [this, name_box] { return box(name_box)->text(); },
+                    [this, name_box, code_box] {
+                        box(name_box)->clear();
+                        box(code_box)->clear();
+                    },
+                    {});
+            } else {
+                require_in_list(p, this);
+            }
             p->setCurrentIndex(-1);
         }
         filter_by_words_on_f9(pick("person_list1"), n("name"));
@@ -121,6 +137,7 @@ QWidget* sale_request_screen::build_search_tab() {
     });
     connect(pick("person_list1"), &widgets::lookup_combo::chosen, this, [this](int) {
         box("mperson_code1")->setText(pick("person_list1")->value().toString().trimmed());
+        box("mperson_name1")->setText(pick("person_list1")->currentText().trimmed());
     });
     connect(pick("part_list1"), &widgets::lookup_combo::chosen, this, [this](int) {
         widgets::lookup_combo* p = pick("part_list1");

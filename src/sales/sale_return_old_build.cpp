@@ -183,7 +183,14 @@ QWidget* sale_return_old::build_header(QWidget* page) {
     for (const auto& [name, kind, name_box, code_box] : picks) {
         widgets::lookup_combo* p = pick(name);
         bind_lookup(p, lookups_, session(), n(kind));
-        require_in_list(p, this);
+        // Only the name last chosen passes, so that the code saved belongs to the name shown.
+        require_last_choice(
+            p, this, [this, name_box] { return box(name_box)->text(); },
+            [this, name_box, code_box] {
+                box(name_box)->clear();
+                box(code_box)->clear();
+            },
+            {});
         connect(p, &widgets::lookup_combo::chosen, this, [this, p, name_box, code_box](int) {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());

@@ -200,17 +200,13 @@ void sale_sanad_pish::bind_search_lists() {
             box(name_box)->setText(p->currentText().trimmed());
             box(code_box)->setText(p->value().toString().trimmed());
         });
-        p->set_leave_check([this, p, name_box, code_box] {
-            const QString typed = p->currentText().trimmed();
-            if (typed.isEmpty()) {
+        require_last_choice(
+            p, this, [this, name_box] { return box(name_box)->text(); },
+            [this, name_box, code_box] {
                 box(name_box)->clear();
                 box(code_box)->clear();
-                return true;
-            }
-            if (typed == box(name_box)->text().trimmed()) return true;
-            active_prompts().message(this, not_in_list_text());
-            return false;
-        });
+            },
+            {});
     }
     // The agents (already confined to the user's own agent), the warehouse, the centre (confined
     // to the user's centre) and the two item properties: the typed text must be a listed entry.

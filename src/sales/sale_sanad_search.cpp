@@ -216,17 +216,13 @@ void sale_sanad::build_search_lists() {
         box("mperson_name1")->setText(buyer->currentText().trimmed());
         box("mperson_code1")->setText(buyer->value(u"serial"_s).toString().trimmed());
     });
-    buyer->set_leave_check([this, buyer] {
-        const QString typed = buyer->currentText().trimmed();
-        if (typed.isEmpty()) {
+    require_last_choice(
+        buyer, this, [this] { return box("mperson_name1")->text(); },
+        [this] {
             box("mperson_code1")->clear();
             box("mperson_name1")->clear();
-            return true;
-        }
-        if (typed == box("mperson_name1")->text().trimmed()) return true;
-        active_prompts().message(this, not_in_list_text());
-        return false;
-    });
+        },
+        {});
     auto copy_list = [](widgets::lookup_combo* from, widgets::lookup_combo* to,
                         std::vector<widgets::grid_column> columns) {
         to->set_columns(std::move(columns));

@@ -117,7 +117,14 @@ sale_visitor_set::sale_visitor_set(session_state& s, QWidget* parent) : QDialog(
     guarded(this, objectName(), [&, person, labels] {
         bind_lookup(person, lookups_, session_, n("list_file_person"));
         person->setCurrentIndex(-1);
-        require_in_list(person, this);
+        // Only the name last chosen passes, so that the list is read for the person shown.
+        require_last_choice(
+            person, this, [this] { return mperson_name_->text(); },
+            [this] {
+                mperson_code_->clear();
+                mperson_name_->clear();
+            },
+            {});
         connect(person, &widgets::lookup_combo::chosen, this, [this, person](int) {
             mperson_name_->setText(person->currentText().trimmed());
             mperson_code_->setText(person->value(n("serial")).toString().trimmed());

@@ -2,6 +2,9 @@
 // ticks copied to every row, the second agent written into the ticked ones and the list computed
 // again.
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "../documents/sale_proforma_fixture.h"
@@ -67,6 +70,52 @@ TEST_P(sale_visitor_set_test, the_second_agent_set_on_the_ticked_proformas) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3 AND person_sale2 = '1001'")), 2);
     EXPECT_EQ(tick(0), int(Qt::Unchecked));  // computed again
     EXPECT_EQ(grid->text(0, QStringLiteral("person_sale2")), QStringLiteral("نمونه خريدار"));
+}
+
+// The buyer box passes only the buyer last chosen from its list: a typed name, another buyer's,
+// would list the pro-formas of the code chosen before under it (and the agents saved would go on
+// them). An emptied box lists every buyer's again.
+TEST_P(sale_visitor_set_test, the_buyer_box_passes_only_the_buyer_last_chosen) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, hasab, company) VALUES ('1002', 'ديگر', "
+                               "'خريدار', '1002', 1)"));
+    sales::sale_visitor_set screen(session);
+    ASSERT_TRUE(said.errors.empty()) << said.errors.join(' ').toStdString();
+    for (const char* d : {"mdate1", "mdate2"})
+        screen.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(d))->set_date_text(QStringLiteral("1403/05/20"));
+    auto* persons = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    auto* grid = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto listed = [&] {
+        screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+        return grid->row_count();
+    };
+    QString other;
+    for (int i = 0; i < persons->rows().record_count(); ++i)
+        if (persons->rows().text_at(i, QStringLiteral("serial")).trimmed() == QStringLiteral("1002"))
+            other = persons->rows().text_at(i, QStringLiteral("name")).trimmed();
+    ASSERT_FALSE(other.isEmpty());
+    auto choose = [&](const QString& serial) {
+        ASSERT_TRUE(persons->select_value(serial));
+        emit persons->activated(persons->position());
+        EXPECT_TRUE(persons->leave());
+    };
+    choose(QStringLiteral("1001"));
+    EXPECT_EQ(listed(), 2);
+
+    // Typed, the list moving to it: refused, whether a buyer was chosen before or not.
+    persons->setEditText(QString());
+    for (QChar ch : other) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(persons->lineEdit(), &press);
+    }
+    said.messages.clear();
+    EXPECT_FALSE(persons->leave());
+    EXPECT_EQ(said.messages, QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+
+    choose(QStringLiteral("1002"));
+    EXPECT_EQ(listed(), 0);
+    persons->setEditText(QString());
+    EXPECT_TRUE(persons->leave());
+    EXPECT_EQ(listed(), 2);
 }
 
 // The dates open at the latest final sales invoice's date, empty while no invoice is final.

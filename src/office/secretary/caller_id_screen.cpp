@@ -89,8 +89,14 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     person_name_ = widgets::text_box(this, "mperson_name");
     person_name_->setVisible(false);
     person_ = person_box(this, "person_list", person_code_, person_name_);
-    require_in_list(person_, this, QStringLiteral("name"),
-                    QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    // Only the name last chosen passes, so that the calls are read for the person shown.
+    require_last_choice(
+        person_, this, [this] { return person_name_->text(); },
+        [this] {
+            person_code_->clear();
+            person_name_->clear();
+        },
+        {}, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
     khat_ = new QComboBox(this);
     khat_->setObjectName(QStringLiteral("mkhat"));
     situation_ = new QComboBox(this);
