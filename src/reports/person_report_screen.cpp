@@ -166,7 +166,7 @@ report_frame::calc_job person_detail_screen::prepare_calc() {
     const int company = session().company;
     return drill_down(
         this, [f, company](db::connection& c) { return person_detail_persons(c, company, f); }, u"person_name"_s,
-        [this] { show_documents(); }, &persons_);
+        &persons_);
 }
 
 void person_detail_screen::filter_letter(const QString& letter) {
@@ -179,11 +179,11 @@ void person_detail_screen::show_documents() {
     if (g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
-    // The person's documents, and the lines of the first, are read under the busy pointer.
+    // The person's documents, and the lines of the first (through the documents' row change), are
+    // read under the busy pointer.
     const wait_cursor busy;
     grid(2)->bind(person_detail_documents(*s.conn, s.company, filters(), g->source().text_at(row, u"person"_s)));
     if (grid(2)->row_count() > 0) grid(2)->set_current(0, u"factor"_s);
-    show_lines();
 }
 
 void person_detail_screen::show_lines() {
@@ -493,8 +493,7 @@ report_frame::calc_job person_item_screen::prepare_calc() {
     const person_item_filters f = filters();
     const int company = session().company;
     return drill_down(
-        this, [f, company](db::connection& c) { return person_item_items(c, company, f); }, u"name"_s,
-        [this] { show_persons(); });
+        this, [f, company](db::connection& c) { return person_item_items(c, company, f); }, u"name"_s);
 }
 
 void person_item_screen::filter_letter(const QString& letter) {
@@ -507,13 +506,13 @@ void person_item_screen::show_persons() {
     if (steps_held_ || g->row_count() == 0) return;
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
-    // The item's persons, and the lines of the first, are read under the busy pointer.
+    // The item's persons, and the lines of the first (through the persons' row change), are read
+    // under the busy pointer.
     const wait_cursor busy;
     persons_ = person_item_persons(*s.conn, s.company, filters(), g->source().text_at(row, u"number"_s));
     grid(2)->bind(persons_);
     if (persons_.record_count() == 0) return;  // the lines stay as they were
     grid(2)->set_current(0, u"person_name"_s);
-    show_lines();
 }
 
 void person_item_screen::show_lines() {

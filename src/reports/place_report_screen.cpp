@@ -216,7 +216,7 @@ report_frame::calc_job place_report_screen::prepare_calc() {
         this, [f, company, key, with_returns, sign](db::connection& c) {
             return place_list(c, company, key, f, with_returns, sign);
         },
-        grid(1)->column_names().value(0), [this] { show_detail(); });
+        grid(1)->column_names().value(0));
 }
 
 void place_report_screen::show_detail() {
@@ -355,7 +355,7 @@ report_frame::calc_job contract_report_screen::prepare_calc() {
     const int company = session().company;
     return drill_down(
         this, [kind, projeh, company](db::connection& c) { return gharar_sanad_list(c, company, kind, projeh); },
-        u"number"_s, [this] { show_contract(); });
+        u"number"_s);
 }
 
 void contract_report_screen::show_contract() {
@@ -439,8 +439,7 @@ report_frame::calc_job projeh_vigeh_screen::prepare_calc() {
     const projeh_vigeh_filters f = filters();
     const int company = session().company;
     return drill_down(
-        this, [f, company](db::connection& c) { return projeh_vigeh_projects(c, company, f); }, u"projeh_code"_s,
-        [this] { show_invoices(); });
+        this, [f, company](db::connection& c) { return projeh_vigeh_projects(c, company, f); }, u"projeh_code"_s);
 }
 
 void projeh_vigeh_screen::show_invoices() {

@@ -52,15 +52,15 @@ void default_dates(session_state& s, report_side side, widgets::jalali_date_edit
 }
 
 report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
-                                  const QString& column, std::function<void()> step, db::row_set* kept) {
+                                  const QString& column, db::row_set* kept) {
     auto out = std::make_shared<db::row_set>();
     return {[list, out](db::connection& c) { *out = list(c); },
-            [screen, out, column, step, kept] {
+            [screen, out, column, kept] {
                 if (kept) *kept = *out;
                 screen->grid(1)->bind(*out);
+                // The list's row change (follow_rows) runs the step for the row made current.
                 if (out->record_count() == 0) return;
                 screen->grid(1)->set_current(0, column);
-                step();
             }};
 }
 
@@ -72,8 +72,10 @@ QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& nam
 }
 
 void follow_rows(report_frame* screen, widgets::data_grid* g, std::function<void()> step) {
-    QObject::connect(g, &widgets::data_grid::row_column_changed, screen,
-                     [screen, g, step] { guarded(screen, g->objectName(), step); });
+    // A move to another cell of the same row fetches nothing again.
+    QObject::connect(g, &widgets::data_grid::row_column_changed, screen, [screen, g, step](int old_row) {
+        if (g->current_row() != old_row) guarded(screen, g->objectName(), step);
+    });
     rerun_on_single_row_click(screen, g, std::move(step));
 }
 

@@ -40,13 +40,14 @@ void default_dates(session_state& s, report_side side, widgets::jalali_date_edit
 
 // The calculation of a drill-down screen: `list` reads the upper list in the background; then
 // grid 1 shows it (kept in `*kept` too, when given), and when it holds a row its first row
-// becomes current at `column` and `step` fetches what stands below it. An empty list leaves the
-// lists below as they were.
+// becomes current at `column`, whose row change (follow_rows on grid 1) fetches what stands below
+// it, once. An empty list leaves the lists below as they were.
 report_frame::calc_job drill_down(report_frame* screen, std::function<db::row_set(db::connection&)> list,
-                                  const QString& column, std::function<void()> step, db::row_set* kept = nullptr);
+                                  const QString& column, db::row_set* kept = nullptr);
 
-// A move to another row of the list `g` runs `step`; so does a click on the list while it holds
-// exactly one row, which no move can reach (a changed filter then takes effect below it).
+// A move to another row of the list `g` runs `step` (a move within the row does not); so does a
+// click on the list while it holds exactly one row, which no move can reach (a changed filter then
+// takes effect below it).
 void follow_rows(report_frame* screen, widgets::data_grid* g, std::function<void()> step);
 
 // Only the click of follow_rows: for a list whose row change runs its own step.

@@ -231,8 +231,9 @@ void sale_sood_screen::build_results() {
     list.push_back(report_column(u"factor"_s, place ? u"فاکتور"_s : u"فاكتور"_s, 80));
     widgets::data_grid* g2 = add_grid(2, key_ == profit_key::city ? u"ريز فاكتور "_s : u"ريز فاكتور"_s, std::move(list));
     profit_look(g2, u"sum_sood"_s, {u"sum_sood"_s, u"sum_amount"_s});
-    // The province and city screens keep no layout file of their invoice list.
-    if (key_ == profit_key::ostan || key_ == profit_key::city) g2->setProperty("layout saved only", true);
+    // The province and city screens keep their invoice list as built: no layout file is read or
+    // written for it.
+    if (key_ == profit_key::ostan || key_ == profit_key::city) keep_no_saved_layout(g2);
     connect(tabs(), &QTabWidget::currentChanged, this, [this, g2](int index) {
         if (tabs()->widget(index) != g2->parentWidget()) return;
         guarded(this, u"SSTab1"_s, [this] { list_invoices(); });

@@ -258,9 +258,10 @@ void main_zavlin::apply_grid_layouts(QWidget* screen) {
         if (folder.isEmpty() || number == 0 || g->column_count() == 0 || has_screen_layout(g)) continue;
         const QString file =
             grid_tools::find_layout_file(folder, grid_tools::layout_file_name(screen->objectName(), number));
+        // A grid marked "layout saved only" keeps its built-in layout until the user saves one.
         if (QFile::exists(file))
             g->load_layout(file);
-        else
+        else if (!g->property("layout saved only").toBool())
             g->save_layout(file);
     }
 }

@@ -3,6 +3,7 @@
 // buttons' rights and the analytic layout with its sums.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 
 #include <QApplication>
@@ -106,6 +107,52 @@ TEST_P(person_report_screens_test, the_detail_lists_follow_the_current_person_an
     g4->bind(db::row_set());
     emit g2->clicked(g2->model()->index(0, 0));
     EXPECT_EQ(column(g4, u"amount"_s), u"300"_s);
+}
+
+// Each list below is read once for a move to another row of the list above it, and not again for
+// a move to another cell of the same row: counted as the fills of the lists below.
+TEST_P(person_report_screens_test, each_move_to_another_row_reads_the_lists_below_once) {
+    auto* detail = open<reports::person_detail_screen>(report_side::sale);
+    auto* itemised = open<reports::person_item_screen>(report_side::sale);
+    struct fills {
+        std::map<int, int> n;
+        QObject watching;  // the counts end with the counter
+        void watch(widgets::data_grid* g, int number) {
+            QObject::connect(g->model(), &QAbstractItemModel::modelReset, &watching, [this, number] { ++n[number]; });
+        }
+    };
+    struct step_case {
+        reports::report_frame* screen;
+        std::vector<int> below;        // the lists each move refills
+        int list, row;                 // the move: to this row of this list
+        QString column, other_column;  // then to another cell of the same row
+        std::map<int, int> expected;
+    };
+    const std::vector<step_case> cases = {
+        {detail, {2, 4, 5}, 2, 1, u"factor"_s, u"date"_s, {{4, 1}, {5, 1}}},
+        {detail, {2, 4, 5}, 1, 1, u"person_name"_s, u"sum_amount_f"_s, {{2, 1}, {4, 1}, {5, 1}}},
+        {itemised, {2, 4}, 1, 2, u"name"_s, u"number"_s, {{2, 1}, {4, 1}}},
+    };
+    for (const step_case& c : cases) {
+        SCOPED_TRACE(c.screen->objectName().toStdString() + " list " + std::to_string(c.list));
+        widgets::data_grid* list = c.screen->grid(c.list);
+        ASSERT_GT(list->row_count(), c.row);
+        list->set_current(0, c.column);  // another row first
+        fills f;
+        for (int k : c.below) f.watch(c.screen->grid(k), k);
+        list->set_current(c.row, c.column);
+        EXPECT_EQ(f.n, c.expected);
+        f.n.clear();
+        list->set_current(c.row, c.other_column);
+        EXPECT_TRUE(f.n.empty()) << f.n.size();
+    }
+    // A run reads the persons' documents and the first document's lines once.
+    fills f;
+    for (int k : {2, 4, 5}) f.watch(detail->grid(k), k);
+    ASSERT_TRUE(detail->calculate());
+    wait_run(detail);
+    EXPECT_EQ(f.n, (std::map<int, int>{{2, 1}, {4, 1}, {5, 1}}));
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 TEST_P(person_report_screens_test, the_purchase_detail_has_no_additions_and_lists_suppliers) {

@@ -23,6 +23,7 @@
 #include "keyed_stub.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
+#include "library/record_screen.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -145,6 +146,20 @@ TEST_P(profit_screens_test, the_place_screens_keep_the_layout_files_of_their_own
         const QDir folder(s.layout_report_folder);
         EXPECT_TRUE(folder.exists(name + u".grd"_s));
         EXPECT_EQ(folder.exists(name + u"1.grd"_s), list_file);
+        screen->close();
+        if (list_file) continue;
+        // A file of the invoice list, saved from the toolbar, is not read either, at opening nor
+        // when the list is shown; the main window's opening passes the list by too.
+        const QString saved = folder.filePath(name + u"1.grd"_s);
+        {
+            widgets::data_grid g;
+            g.set_columns({{u"sum_sood"_s, u"مبلغ سود"_s, {}, 333}});
+            ASSERT_TRUE(g.save_layout(saved).ok);
+        }
+        screen = open_for_year<reports::sale_sood_screen>(key);
+        screen->tabs()->setCurrentIndex(1);
+        EXPECT_NE(screen->grid(2)->column(u"sum_sood"_s).width, 333);
+        EXPECT_TRUE(has_screen_layout(screen->grid(2)));
         screen->close();
     }
 }

@@ -505,6 +505,45 @@ TEST_F(main_window_test, a_grid_the_screen_laid_out_keeps_what_the_screen_set_ov
     screen_registry::remove(name);
 }
 
+// A grid marked "layout saved only" keeps its built-in layout: opening writes no file for it, and
+// takes the one the user saved.
+TEST_F(main_window_test, a_grid_whose_layout_is_saved_only_by_the_user_gets_no_file_at_opening) {
+    current_session().layout_report_folder = home.filePath("layout_report");
+    QDir().mkpath(home.filePath("layout_report"));
+    const QString name = QStringLiteral("saved_only_probe");
+    screen_registry::add(name, [](QWidget* parent) {
+        auto* w = new QWidget(parent);
+        auto* v = new QVBoxLayout(w);
+        for (const char* grid : {"SSDBGrid1", "SSDBGrid2"}) {
+            auto* g = new widgets::data_grid(w);
+            g->setObjectName(QString::fromLatin1(grid));
+            g->set_columns({{QStringLiteral("a"), QStringLiteral("A"), {}, 80}, {QStringLiteral("b"), QStringLiteral("B")}});
+            v->addWidget(g);
+        }
+        w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->setProperty("layout saved only", true);
+        return w;
+    });
+    const QString first = home.filePath("layout_report/saved_only_probe.grd");
+    const QString second = home.filePath("layout_report/saved_only_probe1.grd");
+    QWidget* screen = window->open_screen(name, menu_kind::child);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(QFile::exists(first));
+    EXPECT_FALSE(QFile::exists(second));
+    window->mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    {
+        widgets::data_grid g;
+        g.set_columns({{QStringLiteral("a"), QStringLiteral("A"), {}, 333}, {QStringLiteral("b"), QStringLiteral("B")}});
+        ASSERT_TRUE(g.save_layout(second).ok);
+    }
+    screen = window->open_screen(name, menu_kind::child);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid2"))->column(QStringLiteral("a")).width, 333);
+    window->mdi_area()->closeAllSubWindows();
+    QApplication::processEvents();
+    screen_registry::remove(name);
+}
+
 TEST_F(main_window_test, export_to_spreadsheet_and_xml_row_set) {
     QTemporaryDir dest;
     current_session().export_folder = home.filePath("export_place");
