@@ -536,10 +536,15 @@ void record_screen::on_update() {
         if (!dates_pass(this, pages_beside_record()) || !chk_sanad()) return;
         const std::optional<QString> saved = save_record();
         if (!saved) return;
-        show_or_empty(*saved);
-        if (mode_ != screen_mode::shown) show_or_empty(last_code());
-        refresh_list();
-        search_results_again();
+        if (keep_typed_after_save(*saved)) {
+            set_mode(screen_mode::shown);
+            dirty_ = false;
+        } else {
+            show_or_empty(*saved);
+            if (mode_ != screen_mode::shown) show_or_empty(last_code());
+            refresh_list();
+            search_results_again();
+        }
         button("m_append")->setFocus();
         if (!saved_text().isEmpty()) active_prompts().notice(this, saved_text());
     });
@@ -560,7 +565,7 @@ void record_screen::on_delete() {
         show_or_empty(code_after_delete(deleted));
         refresh_list();
         search_results_again();
-        if (mode_ == screen_mode::shown && !deleted_text().isEmpty()) active_prompts().notice(this, deleted_text());
+        if ((mode_ == screen_mode::shown || deleted_notice_always()) && !deleted_text().isEmpty()) active_prompts().notice(this, deleted_text());
     });
 }
 

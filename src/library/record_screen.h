@@ -225,6 +225,13 @@ protected:
     // The record shown after a delete (see set_after_delete): by default the record that now
     // holds the deleted code, else the next one, else the last.
     virtual std::optional<QString> code_after_delete(const QString& deleted);
+    // After a save: true when the screen has taken the saved record `code` as the one on show,
+    // keeping what was typed on the screen; false (the default) reads the saved record back and
+    // shows it.
+    virtual bool keep_typed_after_save(const QString& code) { Q_UNUSED(code); return false; }
+    // The delete notice shows also when the screen ends empty (by default only with a record
+    // left on show).
+    virtual bool deleted_notice_always() const { return false; }
     // Whether a record the screen may show stands under `code` now. Screens whose codes are
     // renumbered on a delete answer it (the document frame does, and the mapped screens over a
     // numbered source); others never hold a deleted code again, and the default says so.

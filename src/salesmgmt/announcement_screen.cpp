@@ -222,11 +222,11 @@ void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists&
     });
 }
 
-void show_buyer_columns(widgets::lookup_combo* box) {
+void show_buyer_columns(widgets::lookup_combo* box, int serial_width, int name_width) {
     widgets::grid_column kind = document_column(QStringLiteral("no_person"), QString(), {}, 0);
     kind.visible = false;
-    box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 80), kind,
-                      document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
+    box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, serial_width), kind,
+                      document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, name_width)});
 }
 
 QString announcement_screen::open_person(bool agent) {

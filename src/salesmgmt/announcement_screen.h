@@ -123,8 +123,9 @@ private:
 void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
                       const db::row_set* agents);
 QString picked_person(widgets::lookup_combo* box);
-// The buyers' list of a person box: the code and the name, the person's kind kept out of sight.
-void show_buyer_columns(widgets::lookup_combo* box);
+// The buyers' list of a person box: the code and the name (as wide as given, in pixels), the
+// person's kind kept out of sight.
+void show_buyer_columns(widgets::lookup_combo* box, int serial_width = 80, int name_width = 220);
 // True while a person box shows, as it was shown, a stored person its list does not hold.
 bool shows_kept_person(widgets::lookup_combo* box);
 

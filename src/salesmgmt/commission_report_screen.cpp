@@ -150,6 +150,8 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     }
     if (k == kind::factor || k == kind::returns) {
         widgets::data_grid* list = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 60)});
+        // The letters keep their built-in layout: no file is written for them.
+        list->setProperty("layout saved only", true);
         fill_letter_grid(list, 120, [this](const QString& l) { filter_letter(l); });
         // The list opens on "همه", which filters nothing.
         const QSignalBlocker quiet(list);
@@ -159,6 +161,9 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     disconnect(open, nullptr, nullptr, nullptr);
     connect(open, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
     clear_button()->hide();
+    // The fields with the letters or the list stand above the invoices, in sight together; the
+    // invoices show without a tab.
+    filters_above_tabs(1);
 
     guarded(this, u"load"_s, [this] {
         session_state& s = session();

@@ -559,6 +559,16 @@ std::optional<QString> commission_rule_screen::save_record() {
     return QString::number(serial);
 }
 
+// The saved rule becomes the one on show as it was typed; only what a later save or delete checks
+// against is read back.
+bool commission_rule_screen::keep_typed_after_save(const QString& code) {
+    const auto r = load_rule(*session().conn, session().company, code.toLongLong(), method_);
+    if (!r) return false;
+    loaded_ = *r;
+    set_stored_code(code);
+    return true;
+}
+
 void commission_rule_screen::delete_record() {
     delete_rule(*session().conn, session().company, loaded_.loaded, loaded_.person,
                 {session().user_serial, session().user_name}, method_);

@@ -42,12 +42,12 @@ scale_text text_of(commission_scale_screen::kind k) {
         return {u"sale_porsant_scale_center"_s, u"گزارش مقايسه اي پورسانت مراكز فروش & فروش "_s,
                 u"SALE_porsant_SCALE_center_REP"_s, u"sale_porsant_scale_center"_s};
     case kind::agent:
-        return {u"sale_porsant_person_scale"_s, u"گزارش مقايسه اي پورسانت نمايندگان فروش & فروش "_s,
+        return {u"sale_porsant_person_scale"_s, u"گزارش مقايسه اي پورسانت نمايندگان فروش & فروش"_s,
                 u"SALE_porsant_person_SCALE_REP"_s, u"SALE_porsant_person_SCALE"_s};
     case kind::manager:
         break;
     }
-    return {u"sale_porsant_person_collection"_s, u"گزارش مقايسه اي پورسانت مديران فروش & فروش "_s,
+    return {u"sale_porsant_person_collection"_s, u"گزارش مقايسه اي پورسانت مديران فروش & فروش"_s,
             u"SALE_porsant_person_collection_REP"_s, u"SALE_porsant_person_collection"_s};
 }
 
@@ -72,6 +72,8 @@ commission_scale_screen::commission_scale_screen(session_state& s, kind k, QWidg
     add_total(g, u"porsant"_s, u"sum_porsant_col"_s);
     add_total(g, u"amount"_s, u"sum_amount_col"_s);
     clear_button()->hide();
+    // The fields, the grid and its totals stand alone, with no tabs.
+    filters_above_tabs(1);
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();

@@ -104,6 +104,8 @@ protected:
         return QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
     }
     std::optional<QString> code_after_delete(const QString& deleted) override;
+    bool keep_typed_after_save(const QString& code) override;
+    bool deleted_notice_always() const override { return true; }
 
 private:
     bool second() const { return method_ == rule_method::second; }

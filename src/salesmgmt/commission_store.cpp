@@ -1079,15 +1079,15 @@ std::optional<rule_fault> check_rule(rule_entry& r) {
         return rule_fault{QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است "), QStringLiteral("person_sale_list")};
     if (method < 0) return rule_fault{QStringLiteral(" روش محاسبه نام  وارد نشده است "), QStringLiteral("mravesh")};
     if (blank_date_text(r.date)) return rule_fault{QStringLiteral(" تاريخ  وارد نشده است "), QStringLiteral("MDATE")};
+    // A line's refusal leaves the focus where it is.
     for (std::size_t i = 0; i < r.lines.size(); ++i) {
         const rule_line_entry& l = r.lines[i];
         if (l.part.trimmed().isEmpty()) continue;
         auto fault = [&](const QString& m) {
-            return rule_fault{QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r\r") + m,
-                              QStringLiteral("SSDBGrid1")};
+            return rule_fault{QStringLiteral("خطا در خط ") + QString::number(i + 1) + QStringLiteral("\r\r") + m, {}};
         };
         for (const QString* cell : {&l.darsad, &l.fee, &l.quantity1, &l.quantity2, &l.money1, &l.money2})
-            if (!typed(*cell)) return rule_fault{invalid, QStringLiteral("SSDBGrid1")};
+            if (!typed(*cell)) return rule_fault{invalid, {}};
         if (!l.fee.trimmed().isEmpty() && !l.darsad.trimmed().isEmpty())
             return fault(QStringLiteral(" مقادير مبلغ و درصد هر دو وارد شده است . "));
         if (value_of(l.darsad) == 0 && value_of(l.fee) == 0)

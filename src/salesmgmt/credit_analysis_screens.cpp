@@ -36,6 +36,7 @@
 #include "reports/report_period.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_pish.h"
+#include "salesmgmt/announcement_screen.h"
 #include "salesmgmt/credit_report_queries.h"
 #include "salesmgmt/price_report_queries.h"
 #include "salesmgmt/screen_parts.h"
@@ -109,11 +110,11 @@ void mark_credit_rows(widgets::data_grid* g, const QStringList& blank_zero) {
 
 std::vector<widgets::grid_column> document_columns(bool invoices) {
     std::vector<widgets::grid_column> c = {
-        reports::report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, px(2461), amount_format),
-        reports::report_column(u"sum_amount"_s, u"جمع فاكتور"_s, px(2461), amount_format),
-        reports::report_column(u"center_name"_s, u"مركز فروش"_s, px(2646)),
-        reports::report_column(u"person_sale_name"_s, u"نماينده فروش"_s, px(2646)),
-        reports::report_column(u"person_name"_s, u"خريدار"_s, px(2646))};
+        reports::report_column(u"sum_amount_f"_s, u"جمع نهايي فاکتور"_s, px(invoices ? 2461 : 2831), amount_format),
+        reports::report_column(u"sum_amount"_s, u"جمع فاكتور"_s, px(invoices ? 2461 : 2831), amount_format),
+        reports::report_column(u"center_name"_s, u"مركز فروش"_s, px(invoices ? 2646 : 3519)),
+        reports::report_column(u"person_sale_name"_s, u"نماينده فروش"_s, px(invoices ? 2646 : 3519)),
+        reports::report_column(u"person_name"_s, u"خريدار"_s, px(invoices ? 2646 : 3519))};
     if (invoices) {
         c.push_back(reports::report_column(u"stock_name"_s, u"انبار"_s, px(2302)));
         c.push_back(reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)));
@@ -128,11 +129,11 @@ std::vector<widgets::grid_column> document_columns(bool invoices) {
     return c;
 }
 
-std::vector<widgets::grid_column> treasury_columns(bool paid) {
+std::vector<widgets::grid_column> treasury_columns(bool paid, int babat_twips) {
     return {paid ? reports::report_column(u"money_pay"_s, u"مبلغ پرداخت"_s, px(2117), amount_format)
                  : reports::report_column(u"money_res"_s, u"مبلغ دريافت"_s, px(2117), amount_format),
             reports::report_column(u"situation_name"_s, u"وضعيت چك"_s, px(2117)),
-            reports::report_column(u"babat"_s, u"بابت"_s, px(8255)),
+            reports::report_column(u"babat"_s, u"بابت"_s, px(babat_twips)),
             reports::report_column(u"vosol_date"_s, u"وصول"_s, px(1402)),
             reports::report_column(u"resead_date"_s, u"سررسيد"_s, px(1402)),
             reports::report_column(u"date"_s, u"تاريخ"_s, px(1402)),
@@ -185,6 +186,7 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     person_->setObjectName(u"person_list"_s);
     person_->setMinimumWidth(300);
     guarded(this, u"load"_s, [&] { bind_lookup(person_, lists_, session(), u"list_file_person"_s); });
+    show_buyer_columns(person_, px(2117), px(6165));
     person_->setCurrentIndex(-1);
     require_in_list(person_, this);
     filter_by_words_on_f9(person_, u"name"_s);
@@ -193,6 +195,10 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
 
     widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 40)});
     fill_letter_grid(letters, 80, [this](const QString& l) { filter_letter(l); });
+    // The letters keep their built-in layout: no file is written for them, and a calculation
+    // leaves them as they stand.
+    letters->setProperty("layout saved only", true);
+    keep_layouts_at_run({3});
     widgets::data_grid* list = add_grid(1, QString(), credit_list_columns(false));
     mark_credit_rows(list, {u"sum_mandeh"_s, u"sum_pay"_s, u"sum_res_check"_s, u"sum_res"_s, u"sum_factor"_s});
     // The letters stand beside the list.
@@ -213,22 +219,24 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     widgets::data_grid* proformas = add_grid(4, u"پيش فاکتورهاي فروش"_s, document_columns(false));
     add_total(proformas, u"sum_amount_f"_s, u"sum_amount3"_s);
     add_total(proformas, u"sum_amount"_s, u"sum_amount4"_s);
-    add_total(add_grid(5, u"دريافتي نقد با چکهاي نقد شده"_s, treasury_columns(false)), u"money_res"_s, u"sum_amount5"_s);
-    add_total(add_grid(6, u"چکهاي مدت دار دريافت شده"_s, treasury_columns(false)), u"money_res"_s, u"sum_amount6"_s);
-    add_total(add_grid(7, u"مبلغ پرداختي نقد و چک"_s, treasury_columns(true)), u"money_pay"_s, u"sum_amount7"_s);
+    add_total(add_grid(5, u"دريافتي نقد با چکهاي نقد شده"_s, treasury_columns(false, 8308)), u"money_res"_s, u"sum_amount5"_s);
+    add_total(add_grid(6, u"چکهاي مدت دار دريافت شده"_s, treasury_columns(false, 8229)), u"money_res"_s, u"sum_amount6"_s);
+    add_total(add_grid(7, u"مبلغ پرداختي نقد و چک"_s, treasury_columns(true, 8255)), u"money_pay"_s, u"sum_amount7"_s);
 
-    auto button = [this](const QString& name, const QString& caption, std::function<void()> act) {
-        QPushButton* b = add_open_button(caption);
+    auto button = [this](const QString& name, const QString& caption, int picture, std::function<void()> act) {
+        QPushButton* b = add_open_button(caption, {"ImageList1", picture});
         b->setObjectName(name);
         disconnect(b, nullptr, nullptr, nullptr);
         connect(b, &QPushButton::clicked, this, [this, name, act] { guarded(this, name, act); });
     };
-    button(u"m_sanad"_s, u"فاكتور فروش"_s, [this] { open_sales_document(); });
-    button(u"m_sanad_nagad"_s, u"اسناد نقدينگي"_s, [this] { open_treasury_document(); });
-    button(u"m_person"_s, u"اشخاص"_s, [this] { open_person(); });
+    button(u"m_sanad"_s, u"فاكتور فروش"_s, 12, [this] { open_sales_document(); });
+    button(u"m_sanad_nagad"_s, u"اسناد نقدينگي"_s, 19, [this] { open_treasury_document(); });
+    button(u"m_person"_s, u"اشخاص"_s, 14, [this] { open_person(); });
     clear_button()->hide();
-    // The document buttons act on the tab in front: they stand in sight on every tab.
+    // The document buttons act on the tab in front: they stand in sight on every tab. The
+    // fields, the buyer list and its letters stand above the five document tabs.
     buttons_under_tabs();
+    filters_above_tabs(1);
 
     guarded(this, u"load"_s, [this] {
         load_layouts();
@@ -287,6 +295,10 @@ void buyer_credit_analysis_screen::show_documents() {
     widgets::data_grid* list = grid(1);
     const int row = list->current_row();
     db::row_set invoices, proformas, received, in_hand, paid;
+    begin_busy();
+    struct busy_end {
+        ~busy_end() { end_busy(); }
+    } busy;
     if (list->row_count() > 0 && row >= 0) {
         session_state& s = session();
         buyer_credit_scope sc;
@@ -300,6 +312,8 @@ void buyer_credit_analysis_screen::show_documents() {
         in_hand = credit_treasury_rows(*s.conn, s.company, sc, from, credit_link::in_hand);
         paid = credit_treasury_rows(*s.conn, s.company, sc, from, credit_link::paid);
     }
+    // Each document grid shows its rows in its saved layout.
+    for (int n : {2, 4, 5, 6, 7}) reload_layout(n);
     grid(2)->bind(invoices);
     grid(4)->bind(proformas);
     grid(5)->bind(received);
@@ -320,10 +334,10 @@ void buyer_credit_analysis_screen::show_documents() {
 
 QString buyer_credit_analysis_screen::open_sales_document() {
     const int tab = tabs()->currentIndex();
-    widgets::data_grid* g = tab == 1 ? grid(2) : tab == 2 ? grid(4) : nullptr;
+    widgets::data_grid* g = tab == 0 ? grid(2) : tab == 1 ? grid(4) : nullptr;
     if (!g || g->row_count() == 0 || g->current_row() < 0) return {};
     const qint64 serial = g->source().value_at(g->current_row(), u"serial"_s).toLongLong();
-    if (tab == 1) {
+    if (tab == 0) {
         if (!session().has_right(u"MENU_SALE_SANAD"_s)) return {};
         return reports::open_report_screen(this, u"sale_sanad"_s, u"فاكتور فروش"_s, serial) ? u"sale_sanad"_s : QString();
     }
@@ -334,14 +348,14 @@ QString buyer_credit_analysis_screen::open_sales_document() {
 
 QString buyer_credit_analysis_screen::open_treasury_document() {
     const int tab = tabs()->currentIndex();
-    if (tab < 3 || tab > 5) return {};
-    widgets::data_grid* g = grid(tab + 2);
+    if (tab < 2 || tab > 4) return {};
+    widgets::data_grid* g = grid(tab + 3);
     if (g->row_count() == 0 || g->current_row() < 0) return {};
     const int kind = g->source().value_at(g->current_row(), u"no_sanad"_s).toInt();
     const qint64 serial = g->source().value_at(g->current_row(), u"serial"_s).toLongLong();
     // Receipts open from the receipt tabs, payments from the payment tab; a received cheque
     // listed among the payments opens nothing.
-    const bool allowed = ((tab == 3 || tab == 4) && (kind == 1 || kind == 3)) || (tab == 5 && (kind == 2 || kind == 4));
+    const bool allowed = ((tab == 2 || tab == 3) && (kind == 1 || kind == 3)) || (tab == 4 && (kind == 2 || kind == 4));
     if (!allowed) return {};
     return ::open_treasury_document(this, session(), kind, serial);
 }
@@ -451,7 +465,9 @@ void agent_credit_analysis_screen::show_agent() {
     session_state& s = session();
     const QString agent = agents->source().value_at(row, u"person"_s).toString().trimmed();
     const std::vector<agent_customer_credit> credits = agent_customer_credits(*s.conn, s.company, agent, date_->date_text());
-    grid(1)->bind(credit_analysis_rows(credits));
+    widgets::data_grid* buyers = grid(1);
+    reload_layout(1);
+    buyers->bind(credit_analysis_rows(credits));
     // The agent's used credit is what the ceilings of his buyers have lost.
     core::money ceilings, left;
     for (const agent_customer_credit& c : credits) {

@@ -71,6 +71,9 @@ buyer_credit_screen::buyer_credit_screen(session_state& s, QWidget* parent)
     disconnect(person, nullptr, nullptr, nullptr);
     connect(person, &QPushButton::clicked, this, [this] { guarded(this, u"m_person"_s, [this] { open_person(); }); });
     clear_button()->hide();
+    // The fields and the letters stand above the list, in sight together; the list shows
+    // without a tab.
+    filters_above_tabs(1);
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();

@@ -1039,6 +1039,18 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         {"kharid_bojeh_part", {}, false, {{1, true}}, {}, "m_calc"},
         {"kharid_bojeh_scale", {}, false, {{1, true}}, {}, "m_calc"},
         {"kharid_moghayer", {}, false, {{1, true}}, {}, "m_calc"},
+        // the buyer list with its letters above the five document tabs
+        {"sale_atabar_person",
+         {QStringLiteral("فاکتورهاي فروش"), QStringLiteral("پيش فاکتورهاي فروش"),
+          QStringLiteral("دريافتي نقد با چکهاي نقد شده"), QStringLiteral("چکهاي مدت دار دريافت شده"),
+          QStringLiteral("مبلغ پرداختي نقد و چک")},
+         false, {{1, true}, {2, true}, {3, false}}, {3}, "mdate2"},
+        {"sale_atabar_person_sale", {f, QStringLiteral("ليست خريداران")}, true, {{6, true}, {1, true}}, {}, "mdate2"},
+        {"sale_hasab_atabar", {}, false, {{1, true}}, {3}},
+        {"sale_porsant_factor", {}, false, {{1, true}}, {3}},
+        {"sale_porsant_return", {}, false, {{1, true}}, {3}},
+        {"sale_porsant_person_scale", {}, false, {{1, true}}},
+        {"sale_porsant_person_collection", {}, false, {{1, true}}},
     };
     for (const row& r : rows) {
         const QString name = QString::fromLatin1(r.screen);

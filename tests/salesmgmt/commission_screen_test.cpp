@@ -334,6 +334,29 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     screen.button("m_update")->click();
     EXPECT_TRUE(prompts.messages.isEmpty()) << prompts.messages.join(u'|').toStdString();
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 1 AND money1 = 3")), 1);
+
+    // After a save the screen keeps what was typed: a line without an item, which is not stored,
+    // stays in the grid, and the rule saves again as the one on show.
+    lines->clear_rows();
+    lines->add_row(QStringList(lines->column_count(), QString()));
+    money->setText(QStringLiteral("4"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
+    EXPECT_EQ(lines->row_count(), 1);
+    EXPECT_EQ(prompts.notices.last(), QStringLiteral(" ذخيره شد "));
+    money->setText(QStringLiteral("5"));
+    prompts.questions.clear();
+    screen.button("m_update")->click();
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(u'|').toStdString();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), {}), 1);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 1 AND money1 = 5")), 1);
+
+    // Deleting the only rule leaves the screen empty, and says so.
+    prompts.notices.clear();
+    screen.button("m_delete")->click();
+    EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), {}), 0);
+    EXPECT_EQ(prompts.notices, QStringList{QStringLiteral(" حذف شد ")});
 }
 
 TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {

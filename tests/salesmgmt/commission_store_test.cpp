@@ -486,6 +486,7 @@ TEST(commission_rule_checks, in_order_with_line_numbers) {
     struct check_case {
         salesmgmt::rule_entry r;
         QString message;
+        std::optional<QString> focus = std::nullopt;  // where the refusal puts the focus (empty: it stays)
     };
     salesmgmt::rule_entry no_slot = rule(percent, QStringLiteral("2"));
     no_slot.no.clear();
@@ -495,6 +496,8 @@ TEST(commission_rule_checks, in_order_with_line_numbers) {
     both.lines = {{QStringLiteral("A1"), QStringLiteral("2"), QStringLiteral("100")}};
     salesmgmt::rule_entry windows = rule(listed, {});
     windows.lines = {{}, {QStringLiteral("A1"), QStringLiteral("2"), {}, QStringLiteral("10"), QStringLiteral("5")}};
+    salesmgmt::rule_entry mistyped = rule(listed, {});
+    mistyped.lines = {{QStringLiteral("A1"), QStringLiteral("2x")}};
     salesmgmt::rule_entry good = rule(listed, QStringLiteral("7"));
     good.lines = {{QStringLiteral("A1"), {}, QStringLiteral("100"), {}, {}, {}, {}, QStringLiteral("    /  /  "),
                    QStringLiteral("    /  /  ")}};
@@ -509,8 +512,9 @@ TEST(commission_rule_checks, in_order_with_line_numbers) {
               QStringLiteral(" جدول پورسانت مشخص نشده است ")},
              {no_agent, QStringLiteral(" نام نماينده / ويزيتور فروش وارد نشده است ")},
              {rule(QString(), QStringLiteral("2")), QStringLiteral(" روش محاسبه نام  وارد نشده است ")},
-             {both, QStringLiteral("خطا در خط 1\r\r مقادير مبلغ و درصد هر دو وارد شده است . ")},
-             {windows, QStringLiteral("خطا در خط 2\r\r تعداد ابتدا از تعداد انتها نبايد بزرگتر باشد . ")},
+             {both, QStringLiteral("خطا در خط 1\r\r مقادير مبلغ و درصد هر دو وارد شده است . "), QString()},
+             {windows, QStringLiteral("خطا در خط 2\r\r تعداد ابتدا از تعداد انتها نبايد بزرگتر باشد . "), QString()},
+             {mistyped, QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "), QString()},
              {good, QString()},
          }) {
         const auto fault = salesmgmt::check_rule(c.r);
@@ -521,6 +525,9 @@ TEST(commission_rule_checks, in_order_with_line_numbers) {
         }
         ASSERT_TRUE(fault) << c.message.toStdString();
         EXPECT_EQ(fault->message, c.message);
+        if (c.focus) {
+            EXPECT_EQ(fault->focus, *c.focus) << c.message.toStdString();
+        }
     }
 }
 

@@ -229,9 +229,21 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     EXPECT_EQ(texts_of(paid, QStringLiteral("PERSON_NAME")), QStringList{QStringLiteral("كريمي")});
     EXPECT_EQ(texts_of(paid, QStringLiteral("GrandSum1")), QStringList{QStringLiteral("900")});
 
+    // A change of buyer shows each document grid in its saved layout: a column widened on
+    // screen and not saved goes back (the letter "ا" empties the list, "همه" brings the buyer back).
+    const int saved_width = invoices->column(QStringLiteral("sum_amount_f")).width;
+    invoices->set_column_width(QStringLiteral("sum_amount_f"), saved_width + 37);
+    screen->grid(3)->set_current(1, QStringLiteral("letter"));
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(invoices->column(QStringLiteral("sum_amount_f")).width, saved_width);
+    invoices->set_column_width(QStringLiteral("sum_amount_f"), saved_width + 37);
+    screen->grid(3)->set_current(0, QStringLiteral("letter"));
+    ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(invoices->column(QStringLiteral("sum_amount_f")).width, saved_width);
+
     // Without the right to the invoice screen the invoice button opens nothing.
     s.rights.clear();
-    screen->tabs()->setCurrentIndex(1);
+    screen->tabs()->setCurrentIndex(0);
     // The invoice button, which acts on the invoice tab, stands in sight there.
     EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("m_sanad"))->isVisible());
     screen->grid(2)->set_current(0, QStringLiteral("serial"));
@@ -268,8 +280,13 @@ TEST_P(credit_analysis_test, agent_screen_used_and_remaining_credit) {
     agents->bind(db::row_set(names, {first}));
     agents->set_current(0, QStringLiteral("person"));
     screen->grid(1)->bind(db::row_set());
+    // The buyers show in their saved layout again: a column widened on screen goes back.
+    widgets::data_grid* buyers = screen->grid(1);
+    const int saved_width = buyers->column(QStringLiteral("sum_mandeh")).width;
+    buyers->set_column_width(QStringLiteral("sum_mandeh"), saved_width + 37);
     emit agents->clicked(agents->currentIndex());
     EXPECT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(buyers->column(QStringLiteral("sum_mandeh")).width, saved_width);
     screen->close();
     s.conn = nullptr;
 }
