@@ -164,6 +164,9 @@ commission_report_screen::commission_report_screen(session_state& s, kind k, QWi
     // The fields with the letters or the list stand above the invoices, in sight together; the
     // invoices show without a tab.
     filters_above_tabs(1);
+    // The centre and agent lists and their invoices keep their columns as they stand at a
+    // calculation; the per-invoice lists take their saved layout again.
+    if (k == kind::center || k == kind::person) keep_layouts_at_run();
 
     guarded(this, u"load"_s, [this] {
         session_state& s = session();

@@ -74,6 +74,8 @@ commission_scale_screen::commission_scale_screen(session_state& s, kind k, QWidg
     clear_button()->hide();
     // The fields, the grid and its totals stand alone, with no tabs.
     filters_above_tabs(1);
+    // The managers' rows are added one by one to the grid as it stands.
+    if (k == kind::manager) keep_layouts_at_run();
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();

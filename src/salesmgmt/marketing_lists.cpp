@@ -352,6 +352,8 @@ score_report_screen::score_report_screen(session_state& s, kind k, QWidget* pare
              reports::report_column(u"date"_s, u"تاريخ"_s, 85), reports::report_column(u"factor"_s, u"فاكتور"_s, 80)});
         add_total(grid, u"amtiyaz"_s, u"sum_amtiyaz"_s);
         widgets::data_grid* letters = add_grid(3, QString(), {reports::report_column(u"letter"_s, QString(), 50)});
+        // The letters keep their built-in layout: no file is written for them.
+        letters->setProperty("layout saved only", true);
         fill_letter_grid(letters, 90, [this](const QString& l) { filter_letter(l); });
         auto* scored = add_open_button(u"فقط فاكتورهاي با امتياز"_s);
         scored->setObjectName(u"SSCommand2"_s);

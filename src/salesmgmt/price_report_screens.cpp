@@ -199,6 +199,10 @@ price_list_screen::price_list_screen(session_state& s, report_twin twin, QWidget
         if (rows.value_at(r, column).toString().trimmed().toDouble() == 0) look.text.clear();
     });
     clear_button()->hide();
+    // The filters stand above the list, which shows without a tab; a calculation leaves its
+    // columns as they stand.
+    filters_above_tabs(1);
+    keep_layouts_at_run();
     guarded(this, u"load"_s, [this] {
         load_layouts();
         boxes_.fill(session());
@@ -261,6 +265,8 @@ fee_control_screen::fee_control_screen(session_state& s, QWidget* parent)
     disconnect(item, nullptr, nullptr, nullptr);
     connect(item, &QPushButton::clicked, this, [this] { guarded(this, u"SSCommand3"_s, [this] { open_item(); }); });
     clear_button()->hide();
+    // The filters stand above the list, which shows without a tab.
+    filters_above_tabs(1);
     guarded(this, u"load"_s, [this] {
         load_layouts();
         boxes_.fill(session());
@@ -355,6 +361,11 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     disconnect(open, nullptr, nullptr, nullptr);
     connect(open, &QPushButton::clicked, this, [this] { guarded(this, u"m_sanad"_s, [this] { open_invoice(); }); });
     clear_button()->hide();
+    // The fields and both lists stand in the window itself, with no tabs. A calculation leaves
+    // the totals' columns as they stand; the invoices take their saved layout at each change of
+    // row.
+    filters_above_tabs(1);
+    keep_layouts_at_run({1});
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
@@ -422,6 +433,7 @@ void add_menu_report_screen::show_invoices() {
     }
     read_ = first.lines;
     more_ = first.more;
+    reload_layout(2);
     grid(2)->bind(std::move(first.lines));
     offer_rest();
     if (!is_sale(twin_)) return;

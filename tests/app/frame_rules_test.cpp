@@ -1050,7 +1050,25 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
         {"sale_porsant_factor", {}, false, {{1, true}}, {3}},
         {"sale_porsant_return", {}, false, {{1, true}}, {3}},
         {"sale_porsant_person_scale", {}, false, {{1, true}}},
-        {"sale_porsant_person_collection", {}, false, {{1, true}}},
+        // the managers' rows are added to the grid as it stands
+        {"sale_porsant_person_collection", {}, false, {{1, false}}},
+        {"sale_porsant_scale_center", {}, false, {{1, true}}},
+        {"sale_porsant_center", {}, false, {{1, false}, {2, false}}},
+        {"sale_porsant_person", {}, false, {{1, false}, {2, false}}, {2}},
+        {"sale_list_price", {}, false, {{1, false}}, {}, "mnum_part"},
+        {"kharid_list_price", {}, false, {{1, false}}, {}, "mnum_part"},
+        {"sale_bojeh_scale", {}, false, {{1, true}}, {}, "mnum_part"},
+        // the invoices take their layout at each change of the totals row
+        {"sale_pay_add_menus", {}, false, {{1, false}, {2, true}}},
+        {"kharid_pay_add_menus", {}, false, {{1, false}, {2, true}}},
+        {"sale_bazar_paygir", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_bazar_daily", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_bazar_book", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_bazar_tahlil", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_bazar_tahlil_month", {}, false, {{1, true}}, {}, "m_calc"},
+        {"sale_amtiyaz_factor", {}, false, {{1, true}}, {3}},
+        {"sale_amtiyaz_person", {}, false, {{1, true}}},
+        {"sale_amtiyaz_visitor", {}, false, {{1, true}}},
     };
     for (const row& r : rows) {
         const QString name = QString::fromLatin1(r.screen);
