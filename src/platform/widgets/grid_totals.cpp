@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "platform/widgets/data_grid.h"
@@ -65,7 +66,16 @@ void place_under_columns(data_grid* grid, QWidget* strip, const std::vector<std:
             label->hide();
             continue;
         }
-        label->setGeometry(offset + at->first, over.isEmpty() ? g.gap : g.height, at->second + g.wider, g.height);
+        // A label never reaches past its strip: the column at the grid's edge keeps only the
+        // width the strip has beside it.
+        const int x = std::max(0, offset + at->first);
+        const int room = strip->width() > 0 ? strip->width() : std::numeric_limits<int>::max();
+        const int width = std::min(offset + at->first + at->second + g.wider, room) - x;
+        if (width <= 0) {
+            label->hide();
+            continue;
+        }
+        label->setGeometry(x, over.isEmpty() ? g.gap : g.height, width, g.height);
         label->show();
     }
 }
