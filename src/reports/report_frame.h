@@ -214,8 +214,8 @@ protected:
     void place_totals(widgets::data_grid* grid);
     // The totals labels of a grid are `twips` high (the default: as high as their text needs).
     void set_totals_height(widgets::data_grid* grid, int twips);
-    // The totals labels of a grid stand `twips` below it and that much wider than their columns
-    // (the default: 10).
+    // The totals labels of a grid stand `twips` below it (the default: 10); they stay 10 twips
+    // wider than their columns.
     void set_totals_margin(widgets::data_grid* grid, int twips);
     // The grids keep their layout files under `name` in place of the screen's name.
     void set_layout_name(const QString& name) { layout_name_ = name; }

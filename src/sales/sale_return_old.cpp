@@ -485,7 +485,7 @@ sale_return sale_return_old::read_return() {
     d.num_barnameh = box("mnum_barnameh")->text().trimmed();
     read_lines(d);
     read_additions(d);
-    const invoice_totals t = calc_return_totals();
+    const invoice_totals t = calc_return_totals(line_rows::with_item);
     // The tax marks and the additions as the totals left them.
     read_lines(d);
     read_additions(d);

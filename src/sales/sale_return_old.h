@@ -122,6 +122,9 @@ private:
     // The grid's lines: those with an item code (what is saved), or every row (what the totals add).
     enum class line_rows { with_item, every };
     void read_lines(sale_invoice& doc, line_rows rows = line_rows::with_item);
+    // The sums over the rows named: the screen shows every row's; a save stores those of the rows
+    // it writes, so the stored sums agree with the stored lines.
+    invoice_totals calc_return_totals(line_rows rows);
     void read_additions(sale_invoice& doc);
     void put_addition(int row, const sale_invoice_addition& a);
     void on_cell_changed(int row, const QString& column);

@@ -190,7 +190,9 @@ void sale_return_old::read_additions(sale_invoice& doc) {
     }
 }
 
-invoice_totals sale_return_old::calc_return_totals() {
+invoice_totals sale_return_old::calc_return_totals() { return calc_return_totals(line_rows::every); }
+
+invoice_totals sale_return_old::calc_return_totals(line_rows rows) {
     if (computing_) return totals_;
     computing_ = true;
     struct reset {
@@ -198,7 +200,7 @@ invoice_totals sale_return_old::calc_return_totals() {
         ~reset() { flag = false; }
     } r{computing_};
     sale_return ret;
-    read_lines(ret.document, line_rows::every);
+    read_lines(ret.document, rows);
     read_additions(ret.document);
     // A line whose item is not in the item master keeps its mark as it is.
     QSet<QString> found;

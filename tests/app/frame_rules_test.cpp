@@ -791,7 +791,8 @@ TEST_P(frame_rules_test, item_drop_downs_narrow_and_refuse_as_each_screen_is_set
 // columns take their designed widths (twips), each second-line column as wide as the one above it;
 // a grid whose description gives no widths keeps the frame's width for a two-line figure column.
 // Labels are as high as their text needs, or as the screen's design sets them; a screen may set
-// another margin than the 10 twips for both the distance and the widening.
+// another distance than the 10 twips; the widening stays 10 twips, so no total lies over its
+// neighbour's.
 TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
     struct label {
         std::string name;
@@ -899,6 +900,7 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
         const int bottom = g->mapTo(holder, QPoint(0, g->height())).y();
         const int viewport_left = g->viewport()->mapTo(holder, QPoint(0, 0)).x();
         const int margin = qRound(r.margin_twips * (100.0 + current_session().zoom) / 100.0 / 15.0);
+        const int wider = qRound(10 * (100.0 + current_session().zoom) / 100.0 / 15.0);
         for (const label& l : r.labels) {
             const QString label_name = QString::fromStdString(l.name);
             QLabel* t = frame ? frame->total_label(label_name) : screen->findChild<QLabel*>(label_name);
@@ -908,7 +910,7 @@ TEST_P(frame_rules_test, report_totals_and_widths_as_each_screen_is_set) {
             ASSERT_GE(logical, 0) << at << " " << l.column;
             const QPoint corner = t->mapTo(holder, QPoint(0, 0));
             EXPECT_EQ(corner.x(), viewport_left + h->sectionViewportPosition(logical)) << at << " " << l.name;
-            EXPECT_EQ(t->width(), h->sectionSize(logical) + margin) << at << " " << l.name;
+            EXPECT_EQ(t->width(), h->sectionSize(logical) + wider) << at << " " << l.name;
             if (r.height_twips) {
                 EXPECT_GE(t->height(), r.height_twips / 15) << at << " " << l.name;
             }

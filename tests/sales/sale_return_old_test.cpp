@@ -400,6 +400,10 @@ TEST_P(sale_return_old_test, a_line_without_its_item_is_added_to_the_totals) {
     EXPECT_EQ(screen.totals().sum_amount.rials(), 700);
     EXPECT_EQ(screen.totals().sum_takhfif.rials(), 100);
     EXPECT_EQ(screen.totals().sum_quantity.format(2, false), QStringLiteral("3.00"));
+    // A save writes only the lines that have their item, and the sums it stores are theirs.
+    const sales::sale_return stored = screen.read_return();
+    EXPECT_TRUE(stored.document.lines.empty());
+    EXPECT_EQ(stored.document.sum_amount.rials(), 0);
 }
 
 // With no return to show, the quantity and amount totals read "0". The buyer's kind is held

@@ -43,7 +43,9 @@ totals_geometry common_totals_geometry(int zoom, const std::vector<std::pair<QSt
                                        int designed_twips, int margin_twips) {
     const auto pixels = [zoom](int twips) { return qRound(twips * (100.0 + zoom) / 100.0 / 15.0); };
     totals_geometry g;
-    g.gap = g.wider = pixels(margin_twips);
+    g.gap = pixels(margin_twips);
+    // Wider than the column by 10 twips only: a wider label would lie over its neighbour's total.
+    g.wider = pixels(10);
     for (const auto& [column, label] : totals) g.height = std::max(g.height, label->sizeHint().height());
     if (designed_twips > 0) g.height = std::max(g.height, pixels(designed_twips));
     return g;

@@ -20,8 +20,8 @@ struct totals_geometry {
     int wider = 1;
     int height = 0;
 };
-// The one placement of every screen: the gap and the widening `margin_twips` (10 unless the
-// screen's design sets another) at the zoom factor (per cent), the labels as high as the tallest
+// The one placement of every screen: the gap `margin_twips` (10 unless the screen's design sets
+// another) and a widening of 10 twips at the zoom factor (per cent), the labels as high as the tallest
 // of them, or `designed_twips` at the zoom factor when that is more.
 totals_geometry common_totals_geometry(int zoom, const std::vector<std::pair<QString, QLabel*>>& totals,
                                        int designed_twips = 0, int margin_twips = 10);
