@@ -173,8 +173,8 @@ const std::vector<group_row>& catalogue() {
             {sealed(Y, "carbar", "mail_pass_word"), t(Y, "carbar_report"), t(Y, "carbar_report_select")});
         add(u"base"_s, YCS, u"اطلاعات تكميلي بمانند طبقه بندي & گروه بندي & محل ارجاع & كشور سازنده و 000000"_s,
             {t(YCS, "list_desc"), t(YCS, "list_group"), t(YC, "printer_driver"), t(YC, "tittle_report"),
-             sealed(YC, "sms_setup", "password1"), t(YC, "fax_setup"), sealed(YC, "mail_setup", "pass_word"),
-             t(Y, "control_request")});
+             sealed(C, "mail_setup", "pass_word"), sealed(YC, "sms_setup", "password1"), t(YC, "fax_setup"),
+             sealed(Y, "mail_setup", "pass_word"), t(Y, "control_request")});
         return g;
     }();
     return rows;
