@@ -30,7 +30,8 @@ server_config parse_server_lines(const QStringList& lines) {
     const QString line1 = lines.value(0).trimmed();
     const QString line2 = lines.value(1);
     c.timeout_text = lines.value(2);
-    for (const QString& part : split_list_line(line1))
+    c.server_entries = split_list_line(line1);
+    for (const QString& part : std::as_const(c.server_entries))
         if (!part.trimmed().isEmpty()) c.servers << part;
     for (const QString& part : split_list_line(line2))
         if (part.trimmed().size() == 4) c.years << part;

@@ -12,7 +12,8 @@ namespace session {
 // What SERVER.txt in the program folder offers: the servers (line 1), the fiscal years (line 2)
 // and the time-out in seconds (line 3). Only the first three lines are read.
 struct server_config {
-    QStringList servers;
+    QStringList servers;         // the server line's entries that are not blank, untrimmed
+    QStringList server_entries;  // the server line's entries in their places, blanks included
     QStringList years;
     QString timeout_text;
     // The time-out as a number, or 0 when line 3 is empty or not a whole number.

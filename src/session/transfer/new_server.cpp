@@ -53,11 +53,14 @@ new_server::new_server(session_state& s, QWidget* parent)
     first_focus_ = mnew_server_;
     if (refused_) return;
     std::vector<QVector<QVariant>> servers;
-    if (const std::optional<server_config> file = read_server_file(s_.program_folder))
-        for (const QString& name : offered_servers(file->servers, s_.server_name)) servers.push_back({name});
-    const bool any = !servers.empty();
+    QString first;
+    if (const std::optional<server_config> file = read_server_file(s_.program_folder)) {
+        for (const QString& name : offered_servers(file->server_entries, s_.server_name)) servers.push_back({name});
+        first = first_offered_server(file->server_entries, s_.server_name);
+    }
     mnew_server_->set_rows(db::row_set(QStringList{QStringLiteral("server")}, std::move(servers)));
-    if (any)
+    // Only the file's own first server is put in the box; another one is there to be chosen.
+    if (!first.isEmpty())
         mnew_server_->set_position(0);
     else
         mnew_server_->setEditText(QString());

@@ -97,6 +97,11 @@ QStringList offered_servers(const QStringList& entries, const QString& login_ser
     return out;
 }
 
+QString first_offered_server(const QStringList& entries, const QString& login_server) {
+    if (entries.isEmpty() || offered_servers({entries.first()}, login_server).isEmpty()) return {};
+    return entries.first();
+}
+
 void check_target_server(const QString& server, const QString& login_server) {
     if (server.trimmed().isEmpty())
         throw refusal(QStringLiteral("سرور مورد نظر وارد نشده است"), QStringLiteral("mnew_server"));

@@ -41,6 +41,8 @@ QString company_audit_text(const QString& active_company_code, const QString& ac
 // The servers the server box offers: the entries of SERVER.txt's server line that are not blank
 // and not the session's own server, in the file's order.
 QStringList offered_servers(const QStringList& server_line_entries, const QString& login_server);
+// The server box's text at opening: the line's first entry when the box offers it, else empty.
+QString first_offered_server(const QStringList& server_line_entries, const QString& login_server);
 // Refuses a blank server name and the session's own server.
 void check_target_server(const QString& server, const QString& login_server);
 // The typed year of the server screen: refuses an empty box; digits only.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 #include "library/scripted_prompts.h"
@@ -197,6 +198,32 @@ TEST_F(transfer_screens, the_server_screen_refuses_a_missing_or_own_server_and_a
     screen.year_box()->setText(QStringLiteral("1404"));
     screen.fill_companies();
     EXPECT_EQ(prompts_.messages, QStringList{QStringLiteral("سال مورد نظر  بر روي سرور مورد نظر وجود ندارد")});
+}
+
+// The server box lists SERVER.txt's servers but the blanks and the session's own, and starts with
+// the file's first server in it only when that one is listed.
+TEST_F(transfer_screens, the_server_box_starts_with_the_files_first_server_only_when_it_is_offered) {
+    const QString own = s_.server_name;
+    struct file_case {
+        QString line, box;
+        QStringList listed;
+    };
+    const QString db2 = QStringLiteral("db2:5433"), db3 = QStringLiteral("db3");
+    for (const file_case& c : std::vector<file_case>{{own + QStringLiteral(";") + db2 + QStringLiteral(";") + db3, QString(), {db2, db3}},
+                                                     {db2 + QStringLiteral(";") + own + QStringLiteral(";") + db3, db2, {db2, db3}},
+                                                     {QStringLiteral(" ;") + db3, QString(), {db3}},
+                                                     {own, QString(), {}}}) {
+        QFile file(QDir(s_.program_folder).filePath(QStringLiteral("SERVER.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+        file.write((c.line + QStringLiteral("\n1403\n30\n")).toUtf8());
+        file.close();
+        new_server screen(s_);
+        EXPECT_EQ(screen.server_box()->currentText(), c.box) << c.line.toStdString();
+        QStringList listed;
+        for (int r = 0; r < screen.server_box()->rows().record_count(); ++r)
+            listed << screen.server_box()->rows().text_at(r, QStringLiteral("server"));
+        EXPECT_EQ(listed, c.listed) << c.line.toStdString();
+    }
 }
 
 // Another installation's database is taken as it stands: the transfer builds and upgrades
