@@ -419,9 +419,16 @@ void report_frame::load_layouts() {
 
 void report_frame::reload_layout(int number) {
     widgets::data_grid* g = grids_.value(number);
-    if (!g || has_screen_layout(g) || s_.layout_report_folder.isEmpty()) return;
+    if (!g || (has_screen_layout(g) && !built_in_at_opening_.contains(number)) || s_.layout_report_folder.isEmpty())
+        return;
     const QString file = grid_layout_file(number);
     if (QFile::exists(file)) g->load_layout(file);
+}
+
+void report_frame::keep_built_in_layout_at_opening(int number) {
+    built_in_at_opening_.insert(number);
+    // Neither the frame's load nor the main window's opening touches it.
+    keep_no_saved_layout(grids_.value(number));
 }
 
 void report_frame::keep_layouts_at_run(std::initializer_list<int> numbers) {

@@ -200,6 +200,10 @@ protected:
     // Grid `number` takes its saved layout again, when it has one: columns moved or resized on
     // screen and not saved go back to their saved places.
     void reload_layout(int number);
+    // Grid `number` keeps its built-in layout at opening: neither the frame nor the main window
+    // reads or writes its layout file then. A calculation or a clear gives it the user's saved
+    // layout, when there is one.
+    void keep_built_in_layout_at_opening(int number);
     // A calculation leaves the columns of the grids numbered here (none named: of every grid) as
     // the user placed them, instead of giving the grid its saved layout again before it shows the
     // new rows.
@@ -275,6 +279,7 @@ private:
     // Each calculation gives the grids their saved layouts again, but for those kept as placed.
     bool layouts_at_run_ = true;
     QSet<int> kept_at_run_;
+    QSet<int> built_in_at_opening_;
 };
 
 }  // namespace reports

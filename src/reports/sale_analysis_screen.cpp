@@ -285,8 +285,9 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
              {u"sum_arzesh13"_s, u"sum_arzesh1"_s},
              {u"sum_amount3"_s, u"sum_amount"_s},
              {u"sum_takhfif3"_s, u"sum_takhfif"_s}});
-        // The per-seller grid's layout file is written only by the user's save.
-        grid(3)->setProperty("layout saved only", true);
+        // The per-seller grid shows its built-in layout until a calculation finds a layout the user
+        // saved for it; its file is written only by the user's save.
+        keep_built_in_layout_at_opening(3);
     } else {
         add_view(1, u"فاکتور"_s, document_columns(false, false),
                  {{u"sum_takhfif1"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s1"_s, u"sum_takhfif_s"_s}, {u"sum_amount_f1"_s, u"sum_amount_f"_s}});

@@ -1132,6 +1132,52 @@ TEST_P(frame_rules_test, report_tabs_and_layouts_at_each_calculation_as_each_scr
     delete book.data();
 }
 
+// A grid's saved layout is taken when the screen opens, or, on a grid that keeps its built-in
+// layout until then, first by a calculation (and the main window leaves that grid alone too).
+TEST_P(frame_rules_test, a_saved_layout_is_taken_at_opening_or_at_the_first_calculation_as_each_screen_is_set) {
+    QTemporaryDir layouts;
+    ASSERT_TRUE(layouts.isValid());
+    current_session().layout_report_folder = layouts.path();
+    struct row {
+        const char* screen;
+        int grid;
+        bool at_opening;
+    };
+    const row rows[] = {{"kharid_book_arzesh", 1, true}, {"kharid_book_arzesh", 3, false}, {"sale_book_takhfif", 3, true}};
+    for (const row& r : rows) {
+        const QString name = QString::fromLatin1(r.screen);
+        SCOPED_TRACE(std::string(r.screen) + " " + std::to_string(r.grid));
+        const QString file = reports::report_frame::layout_file(layouts.path(), name, r.grid);
+        QFile::remove(file);
+        // The user's saved layout widens the grid's first column.
+        QString column;
+        int width = 0;
+        {
+            QPointer<QWidget> screen = screen_registry::create(name);
+            auto* frame = qobject_cast<reports::report_frame*>(screen.data());
+            ASSERT_NE(frame, nullptr);
+            widgets::data_grid* g = frame->grid(r.grid);
+            column = g->column_name(0);
+            width = g->column(column).width + 43;
+            g->set_column_width(column, width);
+            ASSERT_TRUE(g->save_layout(file).ok);
+            delete screen.data();
+        }
+        QPointer<QWidget> screen = screen_registry::create(name);
+        auto* frame = qobject_cast<reports::report_frame*>(screen.data());
+        frame->show();
+        if (frame->running()) test_db::wait_run(frame);
+        QApplication::processEvents();
+        widgets::data_grid* g = frame->grid(r.grid);
+        EXPECT_EQ(g->column(column).width == width, r.at_opening);
+        EXPECT_EQ(has_screen_layout(g), !r.at_opening);
+        ASSERT_TRUE(frame->calculate());
+        ASSERT_EQ(test_db::wait_run(frame), std::optional<bool>(true));
+        EXPECT_EQ(g->column(column).width, width);
+        delete screen.data();
+    }
+}
+
 // A letter typed into a result or list grid, where no cell takes typing, leaves the current row
 // (and so the record position) where it was, on each screen as it is built.
 TEST_P(frame_rules_test, a_letter_typed_into_a_list_grid_keeps_the_row_as_each_screen_is_set) {
