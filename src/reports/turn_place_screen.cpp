@@ -142,17 +142,20 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
                   {u"f_quantity"_s, u"sum_f_quantity"_s}, {u"amount"_s, u"sum_amount"_s},
                   {u"o_amount"_s, u"sum_o_amount"_s},   {u"f_amount"_s, u"sum_f_amount"_s}};
     }
-    QString name_column;
+    QString name_column, code_column;
     if (key_ == turn_key::stock) {
         name_column = u"stock_name"_s;
+        code_column = u"stock"_s;
         columns.push_back(report_column(u"stock_name"_s, u"نام انبار"_s, 180));
         columns.push_back(report_column(u"stock"_s, u"کد انبار"_s, 70, {}, !s_));
     } else if (key_ == turn_key::center) {
         name_column = u"center_name"_s;
+        code_column = u"center"_s;
         columns.push_back(report_column(u"center_name"_s, u"نام مركز"_s, 180));
         columns.push_back(report_column(u"center"_s, u"کد مرکز"_s, 70, {}, false));
     } else {
         name_column = u"person_name"_s;
+        code_column = u"person"_s;
         columns.push_back(report_column(u"person_name"_s, s_ ? u"نام خريدار"_s : u"نام فروشنده"_s, 220));
         columns.push_back(report_column(u"person"_s, s_ ? u"خريدار"_s : u"کد فروشنده"_s, 80, {}, false));
     }
@@ -166,6 +169,8 @@ turn_place_screen::turn_place_screen(session_state& s, report_side side, turn_ke
         grid->stack_under(totals[k + totals.size() / 2].first, totals[k].first);
         grid->set_column_width(totals[k].first, stacked_width);
     }
+    // The code, where it is shown, stands under the name.
+    if (grid->column(code_column).visible) grid->stack_under(code_column, name_column);
     // The name without its blanks, the deductions as a positive figure, a zero figure empty.
     grid->set_row_look([grid, figures, name_column](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count()) return;
