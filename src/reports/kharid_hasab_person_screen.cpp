@@ -85,8 +85,9 @@ kharid_hasab_person_screen::kharid_hasab_person_screen(session_state& s, QWidget
     account_look(g1, u"sum_mandeh"_s, {u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
     add_letter_list(g1, [this](const QString& letter) { filter_letter(letter); });
     std::vector<widgets::grid_column> invoices = amounts();
-    for (auto c : {report_column(u"date"_s, u"تاريخ"_s, 85), report_column(u"factor"_s, u"فاكتور"_s, 75),
-                   report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
+    for (auto c : {report_column(u"person_name"_s, u"نام فروشنده"_s, 220), report_column(u"date"_s, u"تاريخ"_s, 85),
+                   report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"serial"_s, u"سريال"_s, 70),
+                   report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
         invoices.push_back(c);
     widgets::data_grid* g2 = add_grid(2, u"فاکتورهاي خريد "_s, std::move(invoices));
     account_look(g2, u"sum_mandeh"_s, {u"sum_mandeh"_s, u"sum_res"_s, u"sum_pay"_s, u"sum_menus"_s, u"sum_return"_s});
@@ -193,8 +194,13 @@ void kharid_hasab_person_screen::show_summary(std::shared_ptr<supplier_summary> 
                 row = i;
                 break;
             }
-    if (r->rows.record_count() > 0) g->set_current(row, u"person_name"_s);
-    show_invoices();
+    if (r->rows.record_count() > 0) {
+        g->set_current(row, u"person_name"_s);
+        show_invoices();
+    } else {
+        // No supplier as of this date: the lower lists held the figures of the calculation before.
+        for (int k : {2, 4, 5}) grid(k)->bind(db::row_set());
+    }
 }
 
 void kharid_hasab_person_screen::show_key(const QVariant& person) {
@@ -227,10 +233,7 @@ void kharid_hasab_person_screen::filter_letter(const QString& letter) {
 
 void kharid_hasab_person_screen::show_invoices() {
     widgets::data_grid* g = grid(1);
-    if (g->row_count() == 0) {
-        for (int k : {2, 4, 5}) grid(k)->bind(db::row_set());
-        return;
-    }
+    if (g->row_count() == 0) return;  // a letter naming no supplier leaves the lists below as they are
     const int row = std::max(g->current_row(), 0);
     session_state& s = session();
     const lower_list_busy busy(running());

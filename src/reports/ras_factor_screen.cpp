@@ -60,6 +60,9 @@ ras_factor_screen::ras_factor_screen(session_state& s, report_side side, QWidget
         date1_->set_date_text(p.from);
         date2_->set_date_text(p.to);
         bind_lookup(person_, lists_, st, u"list_file_person"_s);
+        // The buyers' list: the code and the name, the person's kind kept out of sight.
+        person_->set_columns({report_column(u"serial"_s, u"سريال"_s, 80), report_column(u"no_person"_s, {}, 0, {}, false),
+                              report_column(u"name"_s, u"نام"_s, 220)});
         names_on_f9(person_, u"list_file_person"_s);
         person_->setCurrentIndex(-1);
         agent_->set_rows(agents(*st.conn, st.company, side_));
@@ -177,10 +180,10 @@ void ras_factor_screen::build() {
         if ((column == u"sum_pay"_s || column == u"sum_res"_s) && is_zero(g2->source().value_at(row, column)))
             look.text.clear();
     });
-    // The dates and pickers stand above the two tabs. A calculation refills the invoices in the
-    // columns as placed; the details take their saved layout again each time they are read.
+    // The dates and pickers stand above the two tabs. A calculation shows the invoices in their
+    // saved layout again; the details take theirs each time they are read.
     filters_above_tabs();
-    keep_layouts_at_run();
+    keep_layouts_at_run({2});
     connect(tabs(), &QTabWidget::tabBarClicked, this, [this](int) { guarded(this, u"SSTab1"_s, [this] { show_details(); }); });
 }
 

@@ -354,6 +354,18 @@ TEST_P(forecast_screen_test, lines_typed_work_out_their_amount_or_fee_and_are_sa
     const QStringList drawn = test_db::drawn_texts(preview->document());
     EXPECT_EQ(drawn.count(u"4,752"_s), 2);
     EXPECT_EQ(drawn.count(u"6"_s), 2);
+    // The two cells under the fee column in the footer print framed and empty; the hidden name
+    // field prints nothing.
+    int empty_cells = 0;
+    for (const report::report_page& page : preview->document().pages)
+        for (const report::page_item& i : page.items) {
+            EXPECT_NE(i.name, u"TMP_TMP_TMP"_s);
+            if (i.name == u"Field347"_s || i.name == u"Field348"_s) {
+                EXPECT_EQ(i.kind, report::item_kind::rectangle);
+                ++empty_cells;
+            }
+        }
+    EXPECT_EQ(empty_cells, 2 * int(preview->document().pages.size()));
     preview->close();
     screen->close();
     // Opened again, the screen shows the stored lines; without the edit right it cannot save.

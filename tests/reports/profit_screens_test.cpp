@@ -390,6 +390,22 @@ TEST_P(supplier_screens_test, supplier_accounts_follow_the_chosen_supplier_and_i
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->current_row(), 1);
+    // A letter naming no supplier leaves the invoices below as they were; a calculation finding
+    // no supplier at its date leaves nothing below.
+    const int invoices = screen->grid(2)->row_count();
+    ASSERT_GT(invoices, 0);
+    screen->filter_letter(u"ژ"_s);
+    ASSERT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->grid(2)->row_count(), invoices);
+    EXPECT_GT(screen->grid(5)->row_count(), 0);
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(u"1401/01/01"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 0);
+    for (int k : {2, 4, 5}) EXPECT_EQ(screen->grid(k)->row_count(), 0) << k;
+    screen->findChild<widgets::jalali_date_edit*>(u"mdate1"_s)->set_date_text(s.today);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     // The printed list shows the notes caption only with the box ticked.
     reports::profit_print_texts t;
     t.with_sanad = false;
