@@ -367,7 +367,9 @@ TEST_P(schema_upgrade, some_retyped_columns_lose_their_default) {
     };
     for (const auto& k : cases) {
         const schema_test::column_info col = column(k.table, k.column);
-        if (k.type) EXPECT_EQ(col.type, QLatin1String(k.type)) << k.table << "." << k.column;
+        if (k.type) {
+            EXPECT_EQ(col.type, QLatin1String(k.type)) << k.table << "." << k.column;
+        }
         EXPECT_TRUE(col.not_null) << k.table << "." << k.column;
         EXPECT_EQ(!col.value.isEmpty(), k.keeps_default) << k.table << "." << k.column << " " << col.value.toStdString();
     }
