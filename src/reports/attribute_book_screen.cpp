@@ -426,27 +426,23 @@ void attribute_book_screen::build_grid() {
         columns.push_back(report_column(u"serial"_s, u"سريال"_s, !sale && kind_.facet == book_facet::dish ? from_twips(1164) : 60));
     if (kind_.facet != book_facet::serial) columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
     widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
-    if (sale && kind_.facet != book_facet::dollar && kind_.facet != book_facet::serial) {
-        // A line without discount shows its discount empty; the sales attribute book draws a
-        // return's line (its quantity below zero) in red.
-        const bool red_returns = kind_.facet == book_facet::dish;
-        g->set_row_look([g, red_returns](int row, const QString& column, widgets::cell_look& look) {
-            if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
-            if (red_returns && g->source().text_at(row, u"quantity"_s).trimmed().startsWith(u'-'))
-                look.fore = QColor(255, 0, 0);
-            if (column == u"sum_takhfif_row"_s && is_zero(g->source().value_at(row, column))) look.text.clear();
-        });
-    }
-    if (kind_.facet == book_facet::serial) {
-        // The serial books show a right-aligned cell without the blanks around its text.
-        g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
-            if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
-            const widgets::cell_alignment right = g->layoutDirection() == Qt::RightToLeft
-                                                      ? widgets::cell_alignment::leading
-                                                      : widgets::cell_alignment::trailing;
-            if (g->column(column).alignment == right) look.text = look.text.trimmed();
-        });
-    }
+    // As a row is drawn, a right-aligned cell shows its text without the blanks around it (on
+    // every book but the purchase currency book); a line without discount shows its discount
+    // empty on the sales attribute, international-code and expiry books, and the sales attribute
+    // book draws a return's line (its quantity below zero) in red.
+    const bool trims = sale || kind_.facet != book_facet::dollar;
+    const bool blank_zero_discount = sale && kind_.facet != book_facet::dollar && kind_.facet != book_facet::serial;
+    const bool red_returns = sale && kind_.facet == book_facet::dish;
+    g->set_row_look([g, trims, blank_zero_discount, red_returns](int row, const QString& column, widgets::cell_look& look) {
+        if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+        const widgets::cell_alignment right =
+            g->layoutDirection() == Qt::RightToLeft ? widgets::cell_alignment::leading : widgets::cell_alignment::trailing;
+        if (trims && g->column(column).alignment == right) look.text = look.text.trimmed();
+        if (red_returns && g->source().text_at(row, u"quantity"_s).trimmed().startsWith(u'-'))
+            look.fore = QColor(255, 0, 0);
+        if (blank_zero_discount && column == u"sum_takhfif_row"_s && is_zero(g->source().value_at(row, column)))
+            look.text.clear();
+    });
     if (kind_.facet == book_facet::dollar) {
         add_total(g, u"amount"_s, u"sum_amount"_s);
         add_total(g, u"dollar"_s, u"sum_dollar"_s);

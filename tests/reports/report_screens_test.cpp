@@ -1063,31 +1063,55 @@ TEST_P(report_screens_test, an_attribute_book_grid_shows_the_book_s_own_columns)
     }
 }
 
-// The serial books show a right-aligned cell without the blanks around its text; a column aligned
-// otherwise keeps them.
-TEST_P(report_screens_test, a_serial_book_trims_its_right_aligned_cells) {
-    // A unit serial of the fixture's invoice 2 (item P1), stored with blanks.
+// Every attribute book but the purchase currency book shows a right-aligned cell without the
+// blanks around its text; a column aligned otherwise keeps them. The invoice numbers, the batches,
+// an international name and a unit serial of the fixture's invoices are stored with blanks.
+TEST_P(report_screens_test, an_attribute_book_trims_its_right_aligned_cells) {
+    book_test::fill_purchases(conn());
     book_test::create_serial_table(conn());
     conn().exec(QStringLiteral("INSERT INTO sale_book_serial (serial, no_sanad, part, serial_in, serial_out, company) "
-                               "VALUES (2, 1, 'P1', '  A7  ', ' B7 ', 1)"));
-    auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QStringLiteral("sale_book_serial")));
-    screen->show();
-    widgets::data_grid* g = screen->grid(1);
-    screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
-    ASSERT_TRUE(screen->calculate());
-    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-    g->set_column_alignment(QStringLiteral("serial_out"), widgets::cell_alignment::centre);
-    int row = -1;
-    for (int i = 0; i < g->row_count(); ++i)
-        if (g->source().text_at(i, QStringLiteral("serial_in")).contains(QStringLiteral("A7"))) row = i;
-    ASSERT_GE(row, 0);
-    const auto shown = [g, row](const char* column) {
-        return g->model()->index(row, g->column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString();
-    };
-    EXPECT_EQ(shown("serial_in"), QStringLiteral("A7"));
-    EXPECT_EQ(shown("serial_out"), QStringLiteral(" B7 "));
-    EXPECT_TRUE(prompts.errors.isEmpty());
-    delete screen;
+                               "VALUES (2, 1, 'P1', '  A7  ', ' B7 ', 1), (1, 2, 'P1', '  A7  ', ' B7 ', 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET factor = '  F7  ' WHERE serial = 2 AND no_sanad = 1 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET factor = '  F7  ' WHERE serial = 1 AND no_sanad = 2 AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET name_latin = '  NUT  ' WHERE number = 'P1' AND company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET lot_number = '  L7  ', dollar = 5 WHERE company = 1"));
+    const struct {
+        const char* book;
+        const char* column;  // a right-aligned text column besides the invoice number
+        bool trims;
+    } cases[] = {{"sale_book_dish", "factor", true},         {"kharid_book_dish", "factor", true},
+                 {"sale_book_dollar", "factor", true},       {"kharid_book_dollar", "factor", false},
+                 {"sale_book_latin", "name_latin", true},    {"sale_book_expire", "lot_number", true},
+                 {"kharid_book_expire", "lot_number", true}, {"sale_book_serial", "serial_in", true},
+                 {"kharid_book_serial", "serial_in", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.book);
+        auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(c.book)));
+        screen->show();
+        widgets::data_grid* g = screen->grid(1);
+        screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        int row = -1;
+        for (int i = 0; i < g->row_count(); ++i)
+            if (g->source().text_at(i, QStringLiteral("factor")).contains(QStringLiteral("F7")) &&
+                g->source().text_at(i, QStringLiteral("part")).trimmed() == QStringLiteral("P1"))
+                row = i;
+        ASSERT_GE(row, 0);
+        const auto shown = [g, row](const char* column) {
+            return g->model()->index(row, g->column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString();
+        };
+        EXPECT_EQ(shown("factor"), c.trims ? QStringLiteral("F7") : QStringLiteral("  F7  "));
+        if (QString::fromLatin1(c.column) != QStringLiteral("factor")) {
+            const QString stored = g->source().text_at(row, QString::fromLatin1(c.column));
+            ASSERT_NE(stored.trimmed(), stored);
+            EXPECT_EQ(shown(c.column), stored.trimmed());
+        }
+        g->set_column_alignment(QStringLiteral("factor"), widgets::cell_alignment::centre);
+        EXPECT_EQ(shown("factor"), QStringLiteral("  F7  "));
+        EXPECT_TRUE(prompts.errors.isEmpty());
+        delete screen;
+    }
 }
 
 // The sales attribute book draws a return's line in red with its quantity below zero and a zero
