@@ -19,10 +19,13 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "library/wait_cursor.h"
+#include "masterdata/coded_list_queries.h"
+#include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "reports/book_file.h"
+#include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
 
@@ -151,6 +154,13 @@ void sale_book_pish_screen::build_filters() {
         field(caption, name == u"add_menus_list"_s ? static_cast<QWidget*>(additions_list(page)) : text_list(page, name),
               left++, 0);
     }
+    // The line's two attributes, without labels: the first must be one of its list, the second
+    // is taken as typed.
+    for (const QString& name : {u"dish_list1"_s, u"dish_list2"_s}) {
+        QComboBox* c = text_list(page, name);
+        if (name == u"dish_list1"_s) require_in_list(c, this, invalid_number_text());
+        g->addWidget(c, left++, 1);
+    }
     const QString agents[] = {u"person_sale_list"_s, u"person_sale_list2"_s, u"person_sale_list3"_s,
                               u"person_sale_list4"_s};
     for (int k = 0; k < 4; ++k) {
@@ -172,6 +182,16 @@ void sale_book_pish_screen::load() {
         pickers_.value(name)->setCurrentIndex(-1);
     }
     fill_item_lists();
+    for (const auto& [name, kind] : {std::pair{u"dish_list1"_s, masterdata::coded_list_kind::first_attributes},
+                                     {u"dish_list2"_s, masterdata::coded_list_kind::second_attributes}}) {
+        QStringList items = coded_list(*s.conn, s.company, kind);
+        items.sort();
+        fill(name, items);
+    }
+    // The attribute columns take the company's names of the two attributes.
+    const auto [dish, dish_serial] = attribute_captions(*s.conn, s.company);
+    grid(1)->set_caption(u"dish"_s, dish);
+    grid(1)->set_caption(u"dish_serial"_s, dish_serial);
 }
 
 sale_book_filters sale_book_pish_screen::filters() const {
@@ -187,6 +207,8 @@ sale_book_filters sale_book_pish_screen::filters() const {
     f.credit_agent = code_of(u"person_list_sale1"_s);
     f.stock = code_of(u"stock_list"_s);
     read_item_lists(f);
+    f.dish = list_text(u"dish_list1"_s);
+    f.dish_serial = list_text(u"dish_list2"_s);
     f.batel = b(u"mbatel"_s);
     f.un_batel = b(u"munbatel"_s);
     f.tayid = b(u"mtayid"_s);
@@ -218,9 +240,11 @@ void sale_book_pish_screen::clear_filters() {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     }
-    for (QComboBox* c : std::as_const(texts_)) {
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
+    // The attribute lists keep their choice.
+    for (auto c = texts_.cbegin(); c != texts_.cend(); ++c) {
+        if (c.key().startsWith(u"dish_list"_s)) continue;
+        c.value()->setCurrentIndex(-1);
+        c.value()->setEditText(QString());
     }
     for (QLineEdit* e : std::as_const(lines_)) e->clear();
     lines_.value(u"mnum_part"_s)->setText(u"%"_s);

@@ -34,7 +34,8 @@ const QStringList& book_columns() {
         u"s.car_driver"_s, u"s.num_distribute"_s, u"s.num_gomrok"_s, u"s.date_pool"_s, u"s.date_distribute"_s,
         u"s.batel"_s, u"s.sanad_stock"_s, u"s.hasab"_s, u"s.tayid"_s, u"s.rasmi"_s, u"s.taxid"_s, u"s.date"_s, u"sr.date"_s,
         u"sr.quantity"_s, u"sr.fee"_s, u"sr.amount"_s, u"sr.part"_s, u"sr.center"_s, u"sr.projeh"_s, u"sr.gharar"_s,
-        u"sr.code_arzesh"_s, u"sr.description"_s, u"sr.sum_arzesh_row"_s, u"t.tabag"_s, u"t.band"_s, u"t.khadamat"_s};
+        u"sr.code_arzesh"_s, u"sr.description"_s, u"sr.sum_arzesh_row"_s, u"sr.dish"_s, u"sr.dish_serial"_s,
+        u"t.tabag"_s, u"t.band"_s, u"t.khadamat"_s};
     return cols;
 }
 
@@ -93,6 +94,8 @@ report_filter sale_book_condition(const sale_book_filters& f, int company) {
     equal(f.projeh, u"sr.projeh"_s);
     equal(f.tabag, u"t.tabag"_s);
     equal(f.group, u"t.band"_s);
+    equal(f.dish, u"sr.dish"_s);
+    equal(f.dish_serial, u"sr.dish_serial"_s);
     if (!f.add_menu.trimmed().isEmpty())
         r.add_fixed(u"s.serial IN (SELECT m.factor FROM sale_sanad_add_menus m WHERE m.no_sanad = ? AND m.serial = ? "
                     "AND m.company = ?)"_s,

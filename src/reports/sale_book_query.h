@@ -34,6 +34,7 @@ struct sale_book_filters {
     QString credit_person, credit_agent;         // persons on the credit approval
     QString stock, center, line_center, projeh;  // picked codes
     QString tabag, group;                        // item class and group texts
+    QString dish, dish_serial;                   // the line's first and second attribute texts
     QString add_menu;                            // serial of an addition or deduction kind
     QString in_out, tasviyeh, gharar, ins;
     QString code_arzesh;

@@ -42,6 +42,8 @@ protected:
 };
 
 TEST_P(proforma_book_test, final_proformas_with_their_items_and_summary) {
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET dish = 'قرمز', dish_serial = '7' WHERE serial = 3 AND "
+                               "no_sanad = 3"));
     struct book_case {
         const char* what;
         std::function<void(reports::sale_book_filters&)> set;
@@ -53,6 +55,10 @@ TEST_P(proforma_book_test, final_proformas_with_their_items_and_summary) {
         // A line filter narrows the lines, not the summary.
         {"item P2", [](auto& f) { f.part = QStringLiteral("P2"); }, "3", "1,3"},
         {"buyer 1001", [](auto& f) { f.person = QStringLiteral("1001"); }, "1", "1"},
+        // The line's attributes are line filters too.
+        {"attribute", [](auto& f) { f.dish = QStringLiteral("قرمز"); }, "3", "1,3"},
+        {"attribute serial", [](auto& f) { f.dish_serial = QStringLiteral("7"); }, "3", "1,3"},
+        {"other attribute serial", [](auto& f) { f.dish_serial = QStringLiteral("8"); }, "", "1,3"},
     };
     for (const auto& c : cases) {
         reports::sale_book_filters f = year();

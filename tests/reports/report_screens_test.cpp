@@ -321,6 +321,41 @@ TEST_P(report_screens_test, proforma_book_lines_keep_their_arrangement_in_their_
     delete screen;
 }
 
+// The pro-forma book heads its attribute columns with the company's names of the two attributes,
+// offers each attribute's texts in order, and hands the chosen ones to the calculation; the clear
+// leaves them chosen.
+TEST_P(report_screens_test, proforma_book_filters_on_the_line_attributes_under_the_company_names) {
+    conn().exec(QStringLiteral("DROP TABLE stock_setup"));
+    masterdata_test::create_upgraded_table(conn(), QStringLiteral("stock_setup"));
+    conn().exec(QStringLiteral("INSERT INTO stock_setup (company, dish_name, dish_name2) VALUES (1, 'رنگ', 'شماره رنگ')"));
+    masterdata_test::create_tables(conn(), {QStringLiteral("list_group")});
+    for (const auto& [radif, explain, code] :
+         {std::tuple{"1", "قرمز", 94}, std::tuple{"2", "آبي", 94}, std::tuple{"1", "7", 93}})
+        conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company) VALUES (?, ?, ?, 1)"),
+                    {QString::fromLatin1(radif), QString::fromUtf8(explain), code});
+    auto* screen = new reports::sale_book_pish_screen(s);
+    screen->show();
+    widgets::data_grid* g = screen->grid(1);
+    EXPECT_EQ(g->column(QStringLiteral("dish")).caption, QStringLiteral("رنگ"));
+    EXPECT_EQ(g->column(QStringLiteral("dish_serial")).caption, QStringLiteral("شماره رنگ"));
+    auto* first = screen->findChild<QComboBox*>(QStringLiteral("dish_list1"));
+    auto* second = screen->findChild<QComboBox*>(QStringLiteral("dish_list2"));
+    ASSERT_TRUE(first && second);
+    ASSERT_EQ(first->count(), 2);
+    EXPECT_EQ(first->itemText(0), QStringLiteral("آبي"));
+    EXPECT_EQ(second->itemText(0), QStringLiteral("7"));
+    first->setCurrentIndex(1);
+    second->setEditText(QStringLiteral(" 9 "));
+    auto* undo = screen->findChild<QPushButton*>(QStringLiteral("m_undo"));
+    ASSERT_TRUE(undo);
+    undo->click();
+    const reports::sale_book_filters f = screen->filters();
+    EXPECT_EQ(f.dish, QStringLiteral("قرمز"));
+    EXPECT_EQ(f.dish_serial, QStringLiteral("9"));
+    delete screen;
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_keeps_favourites) {
     const QString book = QStringLiteral("دفتر فاكتور فروش");
     {
