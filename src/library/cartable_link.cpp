@@ -44,6 +44,13 @@ std::optional<item> selected() {
     return selection_source()();
 }
 
+std::optional<item> referral_for(int kind, qint64 document) {
+    if (std::optional<item> handed = take(kind)) return handed;
+    std::optional<item> row = selected();
+    if (!row || row->kind != kind || row->document != document) return std::nullopt;
+    return row;
+}
+
 void set_answer_listener(std::function<void(qint64, const QString&)> l) {
     listener() = std::move(l);
 }

@@ -38,6 +38,10 @@ std::optional<item> take(int kind);
 // list may be answered.
 void set_selection_source(std::function<std::optional<item>()> source);
 std::optional<item> selected();
+// The referral of a review screen of `kind` opened on `document`: the row the cartable handed
+// over, else, while the cartable is open, its selected row when that is of `kind` and about
+// `document`.
+std::optional<item> referral_for(int kind, qint64 document);
 
 // A review screen that has answered an item tells the cartable, which marks its row.
 void set_answer_listener(std::function<void(qint64 inbox, const QString& answer)> listener);

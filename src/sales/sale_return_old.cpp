@@ -604,8 +604,9 @@ void register_return_screens() {
     // The print button of the return screen (its print rule names the layout).
     print_layouts::add(return_print_layout, [](QWidget* screen) { show_return_print(screen); });
     screen_registry::add_keyed(n("sale_return_view"), [](QWidget* p, const QVariant& key) {
-        // Opened from the personal cartable, the return is the one its row refers.
-        auto item = cartable_link::take(25);
+        // Opened from the personal cartable, the return is the one its row refers;
+        // opened elsewhere while the cartable stands on a row about it, that row.
+        auto item = cartable_link::referral_for(25, key.toLongLong());
         const qint64 serial = item ? item->document : key.toLongLong();
         return new sale_return_view(current_session(), serial, std::move(item), p);
     });

@@ -71,8 +71,9 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
 
 void register_proforma_review_screen() {
     screen_registry::add_keyed(u"sale_sanad_pish_view"_s, [](QWidget* p, const QVariant& key) {
-        // Opened from the personal cartable, the pro-forma is the one its row refers.
-        auto item = cartable_link::take(27);
+        // Opened from the personal cartable, the pro-forma is the one its row refers;
+        // opened elsewhere while the cartable stands on a row about it, that row.
+        auto item = cartable_link::referral_for(27, key.toLongLong());
         const qint64 serial = item ? item->document : key.toLongLong();
         return new sale_sanad_pish_view(current_session(), serial, std::move(item), p);
     });

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -20,7 +22,9 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/cartable_link.h"
 #include "library/refusal.h"
+#include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
+#include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
 #include "sales/sale_proforma_pictures.h"
@@ -204,6 +208,38 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     other.document = 2;
     sales::sale_sanad_pish_view not_this(session, 1, other);
     EXPECT_FALSE(not_this.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
+}
+
+// Opened by another screen while the cartable stands on a row about the same pro-forma, the
+// review takes that row as its referral: the viewing is recorded and the reply may be sent. A row
+// about another document, or of another kind, leaves the review without a referral.
+TEST_P(sale_proforma_view_test, opened_elsewhere_the_review_takes_the_cartables_row_about_it) {
+    sales::register_proforma_review_screen();
+    current_session() = session;
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, no, company, girandeh) VALUES (40, 1, '27', 1, 'گيرنده')"));
+    const struct {
+        const char* what;
+        std::optional<cartable_link::item> selected;
+        bool referred;
+    } cases[] = {
+        {"about it", cartable_link::item{40, 1, 0, 27, QStringLiteral("پيش فاکتور"), {}, QStringLiteral("فرستنده"), true},
+         true},
+        {"another pro-forma", cartable_link::item{40, 2, 0, 27, QStringLiteral("پيش فاکتور"), {}, {}, true}, false},
+        {"an invoice", cartable_link::item{40, 1, 0, 24, QStringLiteral("فاکتور فروش"), {}, {}, true}, false},
+        {"no row", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn().exec(QStringLiteral("DELETE FROM dabir_carbar_control"));
+        cartable_link::set_selection_source([&c] { return c.selected; });
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("sale_sanad_pish_view"), 1));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), c.referred);
+        EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")),
+                  c.referred ? 1 : 0);
+    }
+    cartable_link::set_selection_source({});
+    current_session() = session_state{};
 }
 
 // The reply is written only while a cartable is open to take it; a write that fails closes the
