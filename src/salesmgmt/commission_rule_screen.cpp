@@ -52,6 +52,31 @@ QString money_text(const QString& text, bool grouped) {
     return out;
 }
 
+// A band table box: the code and name of each table listed, the code shown and held. Only a
+// choice from the list is taken; a typed key is dropped.
+widgets::lookup_combo* band_table_box(QWidget* parent, const char* name, const db::row_set& tables) {
+    auto* box = new widgets::lookup_combo(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->set_columns({documents::document_column(QStringLiteral("serial"), QStringLiteral("کد"), {}, 70),
+                      documents::document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
+    box->set_display_column(QStringLiteral("serial"));
+    box->set_rows(tables);
+    box->set_search_mode(widgets::lookup_combo::search_mode::none);
+    box->lineEdit()->setReadOnly(true);
+    return box;
+}
+
+void clear_band_table(widgets::lookup_combo* box) {
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+// The code of the table chosen; empty when none.
+QString chosen_band_table(widgets::lookup_combo* box) {
+    if (box->currentText().trimmed().isEmpty() || box->position() < 0) return {};
+    return box->value().toString().trimmed();
+}
+
 class money_focus_format : public QObject {
 public:
     explicit money_focus_format(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
@@ -113,14 +138,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     money_ = widgets::text_box(entry, "mmoney1", 12);
     filter_number_keys(money_, key_filter_kind::number);
     new money_focus_format(money_);
-    matrix_ = new QComboBox(entry);
-    matrix_->setObjectName(QStringLiteral("mmatrix"));
-    matrix_->addItem(QString(), 0);
-    const db::row_set tables = second() ? db::row_set() : band_table_list(c, s.company);
-    for (int i = 0; i < tables.record_count(); ++i)
-        matrix_->addItem(tables.value_at(i, QStringLiteral("serial")).toString() + QStringLiteral(" - ") +
-                             tables.value_at(i, QStringLiteral("name")).toString().trimmed(),
-                         tables.value_at(i, QStringLiteral("serial")).toLongLong());
+    matrix_ = band_table_box(entry, "mmatrix", second() ? db::row_set() : band_table_names(c, s.company));
     tasviyeh_ = coded_box(entry, "mtasviyeh", c, 110, s.company);
     tasviyeh_->setEditable(false);
     if (tasviyeh_->count() > 0) {
@@ -293,9 +311,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         search_ravesh_ = new QComboBox(find);
         search_ravesh_->setObjectName(QStringLiteral("mravesh1"));
         search_ravesh_->addItems(commission_method_texts());
-        search_matrix_ = new QComboBox(find);
-        search_matrix_->setObjectName(QStringLiteral("mmatrix1"));
-        for (int k = 0; k < matrix_->count(); ++k) search_matrix_->addItem(matrix_->itemText(k), matrix_->itemData(k));
+        search_matrix_ = band_table_box(find, "mmatrix1", matrix_->rows());
         filters.push_back({"روش محاسبه", search_ravesh_});
         filters.push_back({"جدول پورسانت", search_matrix_});
     }
@@ -424,7 +440,7 @@ rule_entry commission_rule_screen::on_screen() const {
     r.person_name = agent_->currentText().trimmed();
     r.ravesh = ravesh_->currentText();
     r.money1 = money_->text();
-    r.matrix = matrix_->currentData().toLongLong() == 0 ? QString() : matrix_->currentData().toString();
+    r.matrix = chosen_band_table(matrix_);
     r.tasviyeh = tasviyeh_->currentText();
     r.date = date_->date_text();
     r.attach = attach_->text();
@@ -469,7 +485,8 @@ void commission_rule_screen::empty_file() {
     for (QLineEdit* b : {money_, attach_}) b->clear();
     agent_->setCurrentIndex(-1);
     agent_->setEditText(QString());
-    for (QComboBox* b : {no_, ravesh_, matrix_, tasviyeh_}) b->setCurrentIndex(-1);
+    for (QComboBox* b : {no_, ravesh_, tasviyeh_}) b->setCurrentIndex(-1);
+    clear_band_table(matrix_);
     for (QCheckBox* b : {only_amount_, only_settled_, batel_}) b->setChecked(false);
     lines_->clear_rows();
 }
@@ -481,7 +498,7 @@ void commission_rule_screen::copy_to_mem() {
     no_->setCurrentIndex(no_->findText(r.no));
     ravesh_->setCurrentIndex(ravesh_->findText(r.ravesh));
     money_->setText(money_text(r.money1, !money_->hasFocus()));
-    matrix_->setCurrentIndex(std::max(0, matrix_->findData(r.matrix.toLongLong())));
+    if (r.matrix.trimmed().toLongLong() == 0 || !matrix_->select_value(r.matrix)) clear_band_table(matrix_);
     tasviyeh_->setCurrentIndex(tasviyeh_->findText(r.tasviyeh));
     attach_->setText(r.attach);
     only_amount_->setChecked(r.only_amount_f);
@@ -632,7 +649,7 @@ void commission_rule_screen::search() {
     if (!search_agent_->currentText().trimmed().isEmpty() && search_agent_->position() >= 0)
         f.person = search_agent_->value().toString().trimmed();
     if (search_no_) f.no = search_no_->currentText();
-    if (search_matrix_ && search_matrix_->currentData().toLongLong() != 0) f.matrix = search_matrix_->currentData().toString();
+    if (search_matrix_) f.matrix = chosen_band_table(search_matrix_);
     f.batel = search_batel_->isChecked();
     f.serial_from = search_serial1_->text().trimmed().toLongLong();
     f.serial_to = search_serial2_->text().trimmed().toLongLong();
@@ -650,7 +667,7 @@ void commission_rule_screen::clear_search() {
     search_agent_->setCurrentIndex(-1);
     search_agent_->setEditText(QString());
     // The level and the date range stay for the next search.
-    if (search_matrix_) search_matrix_->setCurrentIndex(0);
+    if (search_matrix_) clear_band_table(search_matrix_);
     if (search_ravesh_) search_ravesh_->setCurrentIndex(-1);
     search_serial1_->setText(QStringLiteral("0"));
     search_serial2_->setText(QStringLiteral("0"));

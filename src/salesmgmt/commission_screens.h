@@ -115,7 +115,8 @@ private:
     lookup_lists lookups_;
     QLineEdit *serial_ = nullptr, *money_ = nullptr, *attach_ = nullptr;
     widgets::jalali_date_edit* date_ = nullptr;
-    QComboBox *no_ = nullptr, *ravesh_ = nullptr, *matrix_ = nullptr, *tasviyeh_ = nullptr;
+    QComboBox *no_ = nullptr, *ravesh_ = nullptr, *tasviyeh_ = nullptr;
+    widgets::lookup_combo* matrix_ = nullptr;
     widgets::lookup_combo* agent_ = nullptr;
     // The sales agents the agent box lists, and whether it lists the shown rule's agent beside them.
     db::row_set agents_;
@@ -129,7 +130,8 @@ private:
     // The search tab.
     QTabWidget* tabs_ = nullptr;
     widgets::lookup_combo* search_agent_ = nullptr;
-    QComboBox *search_no_ = nullptr, *search_matrix_ = nullptr, *search_ravesh_ = nullptr;
+    QComboBox *search_no_ = nullptr, *search_ravesh_ = nullptr;
+    widgets::lookup_combo* search_matrix_ = nullptr;
     QLineEdit *search_serial1_ = nullptr, *search_serial2_ = nullptr;
     widgets::jalali_date_edit *search_date1_ = nullptr, *search_date2_ = nullptr;
     QCheckBox* search_batel_ = nullptr;

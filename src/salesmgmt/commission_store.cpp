@@ -930,6 +930,12 @@ db::row_set band_table_list(db::connection& c, int company) {
                    {company});
 }
 
+db::row_set band_table_names(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT DISTINCT serial, trim(coalesce(name, '')) AS name FROM sale_porsant_matrix WHERE company = ?"
+                                  " ORDER BY serial, name"),
+                   {company});
+}
+
 std::optional<band_table_record> load_band_table(db::connection& c, int company, qint64 serial) {
     db::row_set r = c.query(QStringLiteral("SELECT serial, name, %1 AS no, attach, money1, money2, darsad FROM"
                                            " sale_porsant_matrix WHERE company = ? AND serial = ? ORDER BY radif")

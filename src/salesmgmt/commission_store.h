@@ -66,6 +66,9 @@ struct band_table_record {
 
 // The company's band tables: `serial` and `name`, by code.
 db::row_set band_table_list(db::connection& c, int company);
+// Every distinct code and trimmed name of the company's band table rows, by code: a table whose
+// rows carry two names is listed under each.
+db::row_set band_table_names(db::connection& c, int company);
 // The table stored under `serial`; nothing when there is none.
 std::optional<band_table_record> load_band_table(db::connection& c, int company, qint64 serial);
 // The lowest and highest code of the company; 0 without tables.

@@ -91,6 +91,9 @@ credit_register_screen::credit_register_screen(session_state& s, QWidget* parent
     agent_ = new widgets::lookup_combo(this);
     agent_->setObjectName(QStringLiteral("person_sale_list"));
     bind_person_pick(this, person_, lookups_, s, nullptr);
+    show_buyer_columns(person_);
+    // F9 narrows the buyers to the names holding the words typed; closing the list shows all again.
+    filter_by_words_on_f9(person_, QStringLiteral("name"));
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
     bind_person_pick(this, agent_, lookups_, s, &agents);
     name_ = widgets::text_box(this, "mname");

@@ -554,6 +554,28 @@ TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_tit
 
 // The register and the approval keep their grids' layouts in the user's layout folder: the
 // designed one is written there when the user has none.
+// The register's buyer box lists the code captioned as a serial and the name, the kind hidden;
+// F9 narrows it to the names holding the words typed, and closing the list shows every buyer.
+TEST_P(announcement_screen_test, credit_register_buyer_list_narrows_on_f9) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                               " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'C2', 'رضايي', 'حسن', '', 1, 1)"));
+    salesmgmt::credit_register_screen screen(session);
+    auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
+    ASSERT_NE(buyer, nullptr);
+    EXPECT_EQ(buyer->list().column(QStringLiteral("serial"))->caption, QStringLiteral("سريال"));
+    EXPECT_EQ(buyer->list().column(QStringLiteral("name"))->caption, QStringLiteral("نام"));
+    EXPECT_FALSE(buyer->list().column(QStringLiteral("no_person"))->visible);
+    EXPECT_EQ(buyer->list().column(QStringLiteral("char_name")), nullptr);
+    ASSERT_EQ(buyer->rows().record_count(), 2);
+    buyer->setEditText(QStringLiteral("رضا"));
+    QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QCoreApplication::sendEvent(buyer, &f9);
+    EXPECT_EQ(buyer->rows().record_count(), 1);
+    EXPECT_EQ(buyer->currentText(), QStringLiteral("رضا"));
+    buyer->hidePopup();
+    EXPECT_EQ(buyer->rows().record_count(), 2);
+}
+
 TEST_P(announcement_screen_test, credit_register_and_approval_keep_their_grid_layouts) {
     masterdata_test::create_tables(conn(), {QStringLiteral("sale_book"), QStringLiteral("sale_setup"),
                                             QStringLiteral("sale_control_atabar")});

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include "salesmgmt/commission_report_screen.h"
 #include "salesmgmt/commission_scale_screen.h"
 #include "salesmgmt/commission_rules.h"
@@ -357,6 +358,55 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), {}), 0);
     EXPECT_EQ(prompts.notices, QStringList{QStringLiteral(" حذف شد ")});
+}
+
+// The band table boxes list each code with each name its rows carry, take no typed key, show a
+// stored rule's table and hand the chosen code to the save and the search.
+TEST_P(commission_screen_test, band_table_boxes_list_code_and_name_and_hold_the_code) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_carbar_control"),
+                                            QStringLiteral("stock_part"), QStringLiteral("list_group"),
+                                            QStringLiteral("tables_status")});
+    conn().exec(QStringLiteral("INSERT INTO sale_porsant_matrix (company, serial, radif, name, money1, money2, darsad) VALUES"
+                               " (1, 3, 1, 'جدول الف', 0, 100, 1), (1, 3, 2, 'جدول ب ', 100, 200, 2),"
+                               " (1, 5, 1, 'ويژه', 0, 100, 3), (2, 9, 1, 'ديگر', 0, 100, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_porsant (company, serial, person, no, date, choice, ravesh, money1, matrix,"
+                               " only_amount_f, only_factor_ok, batel) VALUES (1, 1, '101', 'همه موارد', '1403/01/01',"
+                               " 5, ?, 0, 5, 0, 0, 0)"),
+                {salesmgmt::commission_method_texts().value(5)});
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::commission_rule_screen screen(s);
+    for (const char* name : {"mmatrix", "mmatrix1"}) {
+        SCOPED_TRACE(name);
+        auto* box = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        ASSERT_EQ(box->rows().record_count(), 3);
+        const std::pair<const char*, const char*> listed[] = {{"3", "جدول الف"}, {"3", "جدول ب"}, {"5", "ويژه"}};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(box->rows().value_at(r, QStringLiteral("serial")).toString(), QString::fromLatin1(listed[r].first));
+            EXPECT_EQ(box->rows().value_at(r, QStringLiteral("name")).toString(), QString::fromUtf8(listed[r].second));
+        }
+        EXPECT_EQ(box->list().column(QStringLiteral("name"))->caption, QStringLiteral("نام"));
+    }
+    auto* matrix = screen.findChild<widgets::lookup_combo*>(QStringLiteral("mmatrix"));
+    EXPECT_EQ(matrix->currentText(), QStringLiteral("5"));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+    QCoreApplication::sendEvent(matrix, &key);
+    EXPECT_EQ(matrix->currentText(), QStringLiteral("5"));
+    ASSERT_TRUE(matrix->set_position(1));
+    screen.button("m_update")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 1 AND matrix = 3")), 1);
+    // The search by table: the rule is found under 3 and not under 5; clearing empties the box.
+    auto* search_matrix = screen.findChild<widgets::lookup_combo*>(QStringLiteral("mmatrix1"));
+    for (const auto& [position, found] : {std::pair{0, 1}, std::pair{2, 0}}) {
+        ASSERT_TRUE(search_matrix->set_position(position));
+        screen.search();
+        EXPECT_EQ(screen.rules_grid()->row_count(), found) << position;
+    }
+    screen.clear_search();
+    EXPECT_TRUE(search_matrix->currentText().isEmpty());
+    screen.search();
+    EXPECT_EQ(screen.rules_grid()->row_count(), 1);
 }
 
 TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
