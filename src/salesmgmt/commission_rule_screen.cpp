@@ -24,6 +24,7 @@
 #include "platform/core/money.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -141,6 +142,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     matrix_ = band_table_box(entry, "mmatrix", second() ? db::row_set() : band_table_names(c, s.company));
     tasviyeh_ = coded_box(entry, "mtasviyeh", c, 110, s.company);
     tasviyeh_->setEditable(false);
+    // The level, the method and the settlement are only chosen from their lists.
+    for (QComboBox* b : {no_, ravesh_, tasviyeh_}) widgets::drop_typed_keys(b);
     if (tasviyeh_->count() > 0) {
         tasviyeh_->addItem(all_slots_text());
         tasviyeh_->addItem(QString());
@@ -311,6 +314,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         search_ravesh_ = new QComboBox(find);
         search_ravesh_->setObjectName(QStringLiteral("mravesh1"));
         search_ravesh_->addItems(commission_method_texts());
+        widgets::drop_typed_keys(search_ravesh_);
         search_matrix_ = band_table_box(find, "mmatrix1", matrix_->rows());
         filters.push_back({"روش محاسبه", search_ravesh_});
         filters.push_back({"جدول پورسانت", search_matrix_});

@@ -370,6 +370,7 @@ TEST_P(commission_screen_test, band_table_boxes_list_code_and_name_and_hold_the_
     conn().exec(QStringLiteral("INSERT INTO sale_porsant_matrix (company, serial, radif, name, money1, money2, darsad) VALUES"
                                " (1, 3, 1, 'جدول الف', 0, 100, 1), (1, 3, 2, 'جدول ب ', 100, 200, 2),"
                                " (1, 5, 1, 'ويژه', 0, 100, 3), (2, 9, 1, 'ديگر', 0, 100, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO list_group (code, radif, number, explain, company) VALUES (110, 1, '1', 'نقد', 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_porsant (company, serial, person, no, date, choice, ravesh, money1, matrix,"
                                " only_amount_f, only_factor_ok, batel) VALUES (1, 1, '101', 'همه موارد', '1403/01/01',"
                                " 5, ?, 0, 5, 0, 0, 0)"),
@@ -390,9 +391,19 @@ TEST_P(commission_screen_test, band_table_boxes_list_code_and_name_and_hold_the_
     }
     auto* matrix = screen.findChild<widgets::lookup_combo*>(QStringLiteral("mmatrix"));
     EXPECT_EQ(matrix->currentText(), QStringLiteral("5"));
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
-    QCoreApplication::sendEvent(matrix, &key);
-    EXPECT_EQ(matrix->currentText(), QStringLiteral("5"));
+    // The lists take no typed key: a character that begins another entry leaves the choice.
+    for (const auto& [name, typed] : {std::pair{"mmatrix", "3"}, std::pair{"mNO", "ن"}, std::pair{"mravesh", "ك"},
+                                      std::pair{"mravesh1", "ك"}, std::pair{"mtasviyeh", "ن"}}) {
+        SCOPED_TRACE(name);
+        auto* box = screen.findChild<QComboBox*>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        const int before = box->currentIndex();
+        const QString text = box->currentText();
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromUtf8(typed));
+        QCoreApplication::sendEvent(box, &key);
+        EXPECT_EQ(box->currentIndex(), before);
+        EXPECT_EQ(box->currentText(), text);
+    }
     ASSERT_TRUE(matrix->set_position(1));
     screen.button("m_update")->click();
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 1 AND matrix = 3")), 1);
