@@ -24,6 +24,8 @@
 #include "library/work_progress.h"
 #include "platform/core/money.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -66,6 +68,7 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
     method_->setObjectName(QStringLiteral("mno"));
     method_->addItems({QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")});
     method_->setEditable(false);
+    widgets::drop_typed_keys(method_);  // the method is only chosen from the list
     only_uncomputed_ =
         widgets::check_box(this, "monly_factor_ok", QStringLiteral("فقط براي مواردي که محاسبه انجام نشده"));
     last_factor_ = widgets::read_only_box(this, "Text1");
@@ -91,8 +94,9 @@ commission_run_screen::commission_run_screen(session_state& s, QWidget* parent) 
         v->addWidget(note);
     }
     auto* buttons = new QHBoxLayout;
-    auto* ok = widgets::push_button(this, "ok", QStringLiteral("تاييد"));
-    auto* cancel = widgets::push_button(this, "ansaraf", QStringLiteral("انصراف"));
+    // The run and cancel buttons carry the confirm and cancel pictures, their words as tool tips.
+    auto* ok = widgets::picture_button(this, "ok", widgets::picture::confirm, QString(), QStringLiteral("تاييد"));
+    auto* cancel = widgets::picture_button(this, "ansaraf", widgets::picture::cancel, QString(), QStringLiteral("انصراف"));
     auto* help = widgets::push_button(this, "help", QStringLiteral("راهنماي نرم افزار"));
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

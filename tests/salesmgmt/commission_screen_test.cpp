@@ -436,6 +436,13 @@ TEST_P(commission_screen_test, run_dialog_checks_dates_asks_and_writes) {
     // The from-date is checked on leaving; the to-date is left to the run's comparison.
     EXPECT_EQ(from->date_check(), widgets::jalali_date_edit::check::on_leave);
     EXPECT_EQ(to->date_check(), widgets::jalali_date_edit::check::none);
+    // The method takes no typed key: only a choice from the list changes it.
+    auto* method = screen.findChild<QComboBox*>(QStringLiteral("mno"));
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ن"));
+    method->setCurrentIndex(1);
+    QCoreApplication::sendEvent(method, &typed);
+    EXPECT_EQ(method->currentIndex(), 1);
+    method->setCurrentIndex(0);
     from->set_date_text(QStringLiteral("1403/03/01"));
     EXPECT_FALSE(screen.run());
     EXPECT_EQ(prompts.messages.last(),
