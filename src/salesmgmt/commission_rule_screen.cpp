@@ -22,6 +22,7 @@
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
 #include "platform/core/money.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/input_rules.h"
@@ -170,7 +171,11 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     agent_box->addWidget(open_agent);
     int i = 0;
     for (const auto& [caption, w] : fields) {
-        g->addWidget(new QLabel(QString::fromUtf8(caption), entry), i / 2, (i % 2) * 2);
+        // The remark is marked by a picture whose tip names it.
+        QLabel* head = w == attach_ ? widgets::list_label(entry, "attach", {"ImageList1", 1}, 20)
+                                    : new QLabel(QString::fromUtf8(caption), entry);
+        if (w == attach_) head->setToolTip(QString::fromUtf8(caption));
+        g->addWidget(head, i / 2, (i % 2) * 2);
         g->addWidget(w == agent_ ? agent_row : w, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
