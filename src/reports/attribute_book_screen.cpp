@@ -302,10 +302,15 @@ void attribute_book_screen::build_filters() {
     text_list(u"mtabag"_s, u"طبقه كالا"_s);
     text_list(u"mgroup"_s, u"گروه كالا"_s);
     // The purchase nature is chosen from its list only; the purchase serial book has none.
-    if (sale)
+    if (sale) {
         picker(u"center_list1"_s, u"مركز فروش"_s, u"list_center"_s);
-    else if (a != book_facet::serial)
-        text_list(u"min_out"_s, u"ماهيت"_s, false);
+    } else if (a != book_facet::serial) {
+        widgets::lookup_combo* natures = text_drop_down(filter_page(), u"min_out"_s, u"ايستگاه"_s,
+                                                        a == book_facet::dish ? 4842 : a == book_facet::dollar ? 5054 : 4815,
+                                                        true);
+        texts_.insert(natures->objectName(), natures);
+        place(u"ماهيت"_s, natures);
+    }
     picker(u"center_list"_s, sale || a == book_facet::serial ? u"مركز مصرف"_s : u"مركز"_s, u"list_center"_s);
     picker(u"projeh_list"_s, u"پروژه"_s, u"list_projeh"_s);
     if (a != book_facet::dollar) picker(u"add_menus_list"_s, u"عوارض"_s, QString());
@@ -476,12 +481,7 @@ void attribute_book_screen::load() {
     agent->set_value_column(u"serial"_s);
     agent->set_rows(agents(*s.conn, s.company, side));
     auto fill = [&](const QString& name, const QStringList& items) {
-        QComboBox* c = texts_.value(name);
-        if (!c) return;
-        c->clear();
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
+        if (QComboBox* c = texts_.value(name)) fill_texts(c, items);
     };
     if (widgets::data_grid* list = grid(2)) {
         // The fiscal-year databases of the session's server, in name order, read at opening.

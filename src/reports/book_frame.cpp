@@ -280,11 +280,7 @@ QStringList book_frame::free_numbers() const {
 }
 
 void book_frame::fill(const QString& name, const QStringList& items) {
-    QComboBox* c = texts_.value(name);
-    c->clear();
-    c->addItems(items);
-    c->setCurrentIndex(-1);
-    c->setEditText(QString());
+    fill_texts(texts_.value(name), items);
 }
 
 void book_frame::fill_additions() {

@@ -17,6 +17,8 @@
 #include "platform/widgets/amount_edit.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/book_input.h"
 #include "reports/report_frame.h"
 
@@ -193,6 +195,29 @@ void figure_box(QLineEdit* box, int editing_limit, int resting_limit) {
     if (!box) return;
     box->setLayoutDirection(Qt::LeftToRight);  // digits read left to right
     new range_box_watch(box, true, true, editing_limit, resting_limit);
+}
+
+widgets::lookup_combo* text_drop_down(QWidget* parent, const QString& name, const QString& caption, int width,
+                                      bool choose_only) {
+    widgets::lookup_combo* c = widgets::lookup_box(parent, name);
+    c->set_columns({report_column(QStringLiteral("text"), caption, from_twips(width))});
+    c->set_display_column(QStringLiteral("text"));
+    if (choose_only) c->lineEdit()->setReadOnly(true);
+    return c;
+}
+
+void fill_texts(QComboBox* list, const QStringList& texts) {
+    if (auto* drop_down = qobject_cast<widgets::lookup_combo*>(list)) {
+        std::vector<QVector<QVariant>> rows;
+        rows.reserve(texts.size());
+        for (const QString& t : texts) rows.push_back({t});
+        drop_down->set_rows(db::row_set({QStringLiteral("text")}, std::move(rows)));
+    } else {
+        list->clear();
+        list->addItems(texts);
+        list->setCurrentIndex(-1);
+    }
+    list->setEditText(QString());
 }
 
 }  // namespace reports

@@ -12,6 +12,7 @@
 #include "reports/report_period.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 struct session_state;
@@ -19,6 +20,7 @@ struct session_state;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 // Small pieces the drill-down report screens share: the date boxes' check on leaving, the
@@ -73,6 +75,15 @@ void figure_box(QLineEdit* box, int editing_limit, int resting_limit);
 
 // The figure box's two forms of a text: ungrouped (`grouped` false) or grouped.
 QString figure_form(const QString& text, bool grouped);
+
+// A drop-down of texts whose list shows them under one column headed `caption`, `width` twips
+// wide; the chosen text is its value. With `choose_only`, typing changes nothing: the box is set
+// by choosing a row.
+widgets::lookup_combo* text_drop_down(QWidget* parent, const QString& name, const QString& caption, int width,
+                                      bool choose_only = false);
+
+// Puts `texts` in a list of texts (a plain one or a text_drop_down), one entry each, none chosen.
+void fill_texts(QComboBox* list, const QStringList& texts);
 
 // Gives a button of the frame its name and its own guarded action in place of the frame's.
 QPushButton* own_button(report_frame* screen, QPushButton* b, const QString& name, std::function<void()> action);

@@ -24,6 +24,7 @@
 #include "reports/book_file.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -204,7 +205,9 @@ void sale_book_screen::build_page2(QWidget* page) {
         return std::pair{d1, d2};
     };
     field(u"مركز هزينه"_s, centre_picker(page, u"center_list2"_s));
-    field(u"نوع تسويه"_s, text_list(page, u"mtasviyeh1"_s));
+    QComboBox* settlements = text_drop_down(page, u"mtasviyeh1"_s, u"نوع تسويه"_s, 2700);
+    texts_.insert(settlements->objectName(), settlements);
+    field(u"نوع تسويه"_s, settlements);
     field(u"ملاحظات"_s, line(page, u"mattach1"_s));
     // The final contracts with their subject, party and date; the number is the filter.
     widgets::lookup_combo* contracts = widgets::lookup_box(page, u"gharar_list1"_s);

@@ -268,19 +268,13 @@ void turn_part_screen::load() {
                                            read_date_report(*s.conn, s.company, side_));
     date1_->set_date_text(p.from);
     date2_->set_date_text(p.to);
-    auto fill = [&](QComboBox* c, const QStringList& items) {
-        c->clear();
-        c->addItems(items);
-        c->setCurrentIndex(-1);
-        c->setEditText(QString());
-    };
-    fill(tabag_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
-    fill(group_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
+    fill_texts(tabag_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_classes));
+    fill_texts(group_, coded_list(*s.conn, s.company, masterdata::coded_list_kind::item_groups));
     if (attribute_) {
         for (auto [box, kind] : {std::pair{dish_, 94}, {dish_serial_, 93}}) {
             QStringList items = coded_list(*s.conn, s.company, kind);
             items.sort();
-            fill(box, items);
+            fill_texts(box, items);
         }
         show_attribute_captions(attribute_captions(*s.conn, s.company));
     }

@@ -1360,10 +1360,15 @@ TEST_P(report_screens_test, the_books_item_and_person_lists_hold_the_last_choice
 
 // The books' additions list shows each kind's amount, rate and name and hands on the chosen kind's
 // serial; the sales book's contract list shows the final contracts of the company's persons with
-// their subject, party and date, and its number is the filter.
+// their subject, party and date, and its number is the filter; its settlement list shows the
+// company's settlement kinds under one column, and the chosen kind is the filter.
 TEST_P(report_screens_test, the_books_additions_and_contract_lists_show_their_columns_and_hand_on_their_codes) {
     if (!conn().table_exists(QStringLiteral("gharar_sanad")))
         masterdata_test::create_tables(conn(), {QStringLiteral("gharar_sanad")});
+    if (!conn().table_exists(QStringLiteral("list_group")))
+        masterdata_test::create_tables(conn(), {QStringLiteral("list_group")});
+    conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company) VALUES ('1', 'چك', 110, 1), "
+                               "('2', 'نقد', 110, 1), ('1', 'حواله', 110, 2), ('1', 'لبنيات', 15, 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, num_add, percent_add, company) VALUES "
                                "('4', 'حمل', 1500, 0, 1), ('7', 'بسته بندي', 0, 3, 1), ('8', 'ديگر', 0, 0, 2)"));
     conn().exec(QStringLiteral("INSERT INTO gharar_sanad (number, final, person, mozoh, date, company) VALUES "
@@ -1405,6 +1410,18 @@ TEST_P(report_screens_test, the_books_additions_and_contract_lists_show_their_co
             EXPECT_EQ(listed, (QStringList{QStringLiteral("11/رضايي مينا"), QStringLiteral("12/احمدي علي")}));
             ASSERT_TRUE(contracts->set_position(1));
             EXPECT_EQ(book->filters().gharar, QStringLiteral("12"));
+            auto* settlements = screen->findChild<widgets::lookup_combo*>(QStringLiteral("mtasviyeh1"));
+            ASSERT_NE(settlements, nullptr);
+            ASSERT_EQ(settlements->list().columns().size(), 1u);
+            EXPECT_EQ(settlements->list().columns()[0].caption, QStringLiteral("نوع تسويه"));
+            QStringList kinds;
+            for (int i = 0; i < settlements->count(); ++i) kinds << settlements->itemText(i);
+            EXPECT_EQ(kinds, (QStringList{QStringLiteral("چك"), QStringLiteral("نقد")}));
+            EXPECT_EQ(book->filters().tasviyeh, QString());
+            ASSERT_TRUE(settlements->set_position(1));
+            EXPECT_EQ(book->filters().tasviyeh, QStringLiteral("نقد"));
+            screen->clear();
+            EXPECT_EQ(book->filters().tasviyeh, QString());
         } else {
             EXPECT_EQ(static_cast<reports::kharid_book_screen*>(screen)->filters().add_menu, QStringLiteral("7"));
         }
@@ -1454,13 +1471,26 @@ TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
         b->setEditText(QString());
     }
     screen->close();
+    if (!conn().table_exists(QStringLiteral("stock_in_out")))
+        masterdata_test::create_tables(conn(), {QStringLiteral("stock_in_out")});
+    conn().exec(QStringLiteral("INSERT INTO stock_in_out (code, name, company) VALUES (1, 'خريد داخلي', 1), "
+                               "(1, 'برگشت', 1)"));
     for (const auto& [book, nature] : {std::pair{"kharid_book_dish", true}, std::pair{"kharid_book_serial", false}}) {
         SCOPED_TRACE(book);
         auto* purchase = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
-        auto* n = purchase->findChild<QComboBox*>(QStringLiteral("min_out"));
+        auto* n = purchase->findChild<widgets::lookup_combo*>(QStringLiteral("min_out"));
         EXPECT_EQ(n != nullptr, nature);
         if (n) {
-            EXPECT_FALSE(n->isEditable());
+            // Typing changes nothing; the nature is set by choosing a row of its list, and its
+            // text is the filter.
+            purchase->show();
+            n->setFocus();
+            QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("خ"));
+            QApplication::sendEvent(n, &typed);
+            EXPECT_EQ(n->currentText(), QString());
+            ASSERT_EQ(n->rows().record_count(), 1);
+            ASSERT_TRUE(n->set_position(0));
+            EXPECT_EQ(purchase->filters().in_out, QStringLiteral("خريد داخلي"));
         }
         // A 12-digit amount or a 9-digit quantity fits with its separators; the serial book's
         // first internal serial takes 10 characters, its second 20.
