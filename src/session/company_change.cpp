@@ -13,6 +13,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/input_rules.h"
 #include "session/login_rules.h"
 #include "session/session_prompts.h"
 #include "session/session_widgets.h"
@@ -60,25 +61,6 @@ protected:
 
 private:
     QWidget* to_;
-};
-
-// A box whose value is only picked from its list: every typed character is dropped, so typing
-// neither writes into it nor jumps its list to another entry. Enter, Esc, Tab and the arrow keys
-// keep their work.
-class drop_typed_keys : public QObject {
-public:
-    explicit drop_typed_keys(QWidget* box) : QObject(box) { box->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::KeyPress) {
-            const auto* k = static_cast<QKeyEvent*>(e);
-            const QString text = k->text();
-            if (!text.isEmpty() && text.at(0).isPrint() && k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
-                return true;
-        }
-        return QObject::eventFilter(watched, e);
-    }
 };
 
 }  // namespace
@@ -164,7 +146,7 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     set_window_colour(this, QColor(228, 238, 211));
     refused_ = !state_.has_right(QStringLiteral("MENU_AMKAN_NEW_DAFTAR")) || !ctx_.conn;
     mnew_year = named<QComboBox>(this, "mnew_year");  // picked from the list, never typed
-    new drop_typed_keys(mnew_year);
+    widgets::drop_typed_keys(mnew_year);
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");
