@@ -39,8 +39,8 @@ namespace salesmgmt {
 
 namespace {
 
-// The rule's amount or percentage: "###,###.0#" (grouped, one to two decimals) while the box is
-// left, "######.0#" (plain) while it is typed into. Text that holds no number stays as typed.
+// The rule's amount or percentage: "###,###.0#" (grouped, one to two decimals) and centred while
+// the box is left, "######.0#" (plain) at the left while it is typed into. Text that holds no number stays as typed.
 QString money_text(const QString& text, bool grouped) {
     QString t = text.trimmed();
     t.remove(QLatin1Char(','));
@@ -81,10 +81,17 @@ QString chosen_band_table(widgets::lookup_combo* box) {
 
 class money_focus_format : public QObject {
 public:
-    explicit money_focus_format(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+    explicit money_focus_format(QLineEdit* box) : QObject(box), box_(box) {
+        box->setAlignment(Qt::AlignVCenter | Qt::AlignHCenter);
+        box->installEventFilter(this);
+    }
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == box_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
-            box_->setText(money_text(box_->text(), e->type() == QEvent::FocusOut));
+        if (o == box_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)) {
+            const bool left = e->type() == QEvent::FocusOut;
+            box_->setText(money_text(box_->text(), left));
+            // Typed at the left, read centred once left.
+            box_->setAlignment(Qt::AlignVCenter | (left ? Qt::AlignHCenter : Qt::AlignAbsolute | Qt::AlignLeft));
+        }
         return false;
     }
 
@@ -396,6 +403,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
             }
             for (int r = 0; r < rules_->row_count(); ++r)
                 if (rules_->text(r, QStringLiteral("serial")).trimmed() == stored_code()) rules_->set_current(r, QStringLiteral("serial"));
+            if (rules_->row_count() > 0) rules_->setFocus();
             return;
         }
         // Back on the entry tab: the rule chosen in the list, when it is another one.
