@@ -118,12 +118,12 @@ std::optional<band_table_fault> check_band_table(const QString& name, bool amoun
         const commission_band& b = bands[i];
         const commission_band& prev = bands[i == 0 ? 0 : i - 1];
         if (b.darsad > 9999)
-            return band_table_fault{QStringLiteral(" درصد نبايد از 99.99 بزرگتر باشد "), f::grid, int(i)};
+            return band_table_fault{QStringLiteral(" درصد نبايد از 99.99 بزرگتر باشد "), f::stays, int(i)};
         if (b.money2 < b.money1)
-            return band_table_fault{QStringLiteral(" مقادير ابتدا و انتها صحيح وارد نشده است . "), f::grid, int(i)};
+            return band_table_fault{QStringLiteral(" مقادير ابتدا و انتها صحيح وارد نشده است . "), f::stays, int(i)};
         if (b.money1 < prev.money1 || b.money2 < prev.money2)
             return band_table_fault{
-                QStringLiteral(" مقادير وارد شده متناسب با مقادير وارد شده در رديف قبلي نيست . "), f::grid, int(i)};
+                QStringLiteral(" مقادير وارد شده متناسب با مقادير وارد شده در رديف قبلي نيست . "), f::stays, int(i)};
     }
     return std::nullopt;
 }

@@ -55,7 +55,8 @@ qint64 calc_porsant_matrix(const commission_band_table& table, hundredths amount
 // message, or nothing when the table may be saved.
 struct band_table_fault {
     QString message;
-    enum class focus { name, kind, grid } where = focus::grid;
+    // `stays`: a band's refusal leaves the focus where it is.
+    enum class focus { name, kind, stays } where = focus::stays;
     int row = -1;
 };
 std::optional<band_table_fault> check_band_table(const QString& name, bool amount_table, bool quantity_table,

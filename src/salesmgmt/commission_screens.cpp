@@ -360,7 +360,7 @@ bool band_table_screen::chk_sanad() {
     if (fault->row >= 0) bands_->set_current(fault->row, QStringLiteral("money1"));
     throw refusal(fault->message, fault->where == f::name   ? QStringLiteral("mname")
                                   : fault->where == f::kind ? QStringLiteral("mno1")
-                                                            : QStringLiteral("SSDBGrid2"));
+                                                            : QString());
 }
 
 void band_table_screen::empty_file() {

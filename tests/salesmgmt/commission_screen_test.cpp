@@ -212,9 +212,14 @@ TEST_P(commission_screen_test, band_table_editor_refuses_bad_bands_and_saves_the
     screen.findChild<QCheckBox*>(QStringLiteral("mno1"))->setChecked(true);
     EXPECT_FALSE(screen.findChild<QCheckBox*>(QStringLiteral("mno2"))->isChecked());
     bands->add_row({QStringLiteral("0"), QStringLiteral("10,000,000"), QStringLiteral("100")});
+    // A band's refusal leaves the focus where it is.
+    screen.show();
+    auto* name = screen.findChild<QLineEdit*>(QStringLiteral("mname"));
+    name->setFocus();
     screen.button("m_update")->click();
     ASSERT_FALSE(prompts.messages.isEmpty());
     EXPECT_EQ(prompts.messages.last(), QStringLiteral(" درصد نبايد از 99.99 بزرگتر باشد "));
+    EXPECT_EQ(screen.focusWidget(), name);
     bands->set_text(0, QStringLiteral("darsad"), QStringLiteral("1.5"));
     // A bound with a fraction is kept rounded to the whole number the column holds.
     bands->add_row({QStringLiteral("10,000,000"), QStringLiteral("50,000,000.6"), QStringLiteral("2")});
