@@ -218,9 +218,12 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                          document_column(QStringLiteral("date2"), QStringLiteral("تاريخ خاتمه"), dates, 90)});
     lines_->set_allow_add_new(true);
     lines_->set_allow_delete(true);
+    // The figures take only number keys; so does the second method's settlement kind, which is
+    // chosen from its list (the dates are typed into their mask).
     for (const QString& col : lines_->column_names())
         if (QStringList{QStringLiteral("darsad"), QStringLiteral("fee"), QStringLiteral("quantity1"),
-                        QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2")}
+                        QStringLiteral("quantity2"), QStringLiteral("money1"), QStringLiteral("money2"),
+                        QStringLiteral("tasviyeh")}
                 .contains(col))
             lines_->set_key_filter(col, number_key);
     if (second()) {

@@ -545,6 +545,19 @@ TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lin
     ASSERT_TRUE(screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->set_position(0));
     screen.lines_grid()->add_row({QStringLiteral("A"), QStringLiteral("پيچ"), QStringLiteral("2.5"), empty_date, empty_date,
                                   QStringLiteral("150000"), QString()});
+    // The settlement kind takes no letter typed: it is chosen from its list.
+    screen.show();
+    {
+        widgets::data_grid* g = screen.lines_grid();
+        g->set_current(0, QStringLiteral("tasviyeh"));
+        g->edit(g->currentIndex());
+        auto* entry = qobject_cast<widgets::lookup_combo*>(g->indexWidget(g->currentIndex()));
+        ASSERT_NE(entry, nullptr);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral("ن"));
+        QCoreApplication::sendEvent(entry, &letter);
+        EXPECT_TRUE(entry->currentText().isEmpty()) << entry->currentText().toStdString();
+        g->setFocus();
+    }
     screen.button("m_update")->click();
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::shown);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant2"),
