@@ -95,8 +95,9 @@ figures run(db::backend kind, const QString& folder) {
             for (const priced_line& p : priced)
                 if (!p.fee.is_zero()) ++priced_lines;
             // The same figures as the prices first, then the discounts on the priced amounts.
-            const std::vector<core::money> fees = lookup_sale_prices(c, cat.company, lines);
-            for (std::size_t k = 0; k < lines.size(); ++k) lines[k].line_amount = *fees[k].times(lines[k].quantity);
+            const std::vector<core::quantity> fees = lookup_sale_prices(c, cat.company, lines);
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                lines[k].line_amount = priced_amount(fees[k], lines[k].quantity);
             const std::vector<core::money> discounts = lookup_discounts(c, cat.company, lines);
             for (std::size_t k = 0; k < lines.size(); ++k)
                 if (priced[k].fee != fees[k] || priced[k].discount != discounts[k]) ++mismatches;

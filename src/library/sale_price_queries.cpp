@@ -17,12 +17,21 @@ bool empty_date(const QString& d) {
     return d.trimmed().isEmpty() || d == empty_jalali_date || d.trimmed() == QLatin1String("/  /");
 }
 
-// A stored amount as whole rials (0 when the column holds no number).
-core::money amount_of(const QVariant& v) {
-    return core::money::from_db(v).value_or(core::money());
+// A stored price exactly (0 when the column holds no number).
+core::quantity price_cell(const QVariant& v) {
+    return core::quantity::from_db(v).value_or(core::quantity());
 }
 
 }  // namespace
+
+core::money priced_amount(core::quantity fee, core::quantity q) {
+    qint64 rials = 0;
+    return core::detail::divide_rounded(__int128(fee.units()) * q.units(),
+                                        __int128(core::quantity::one) * core::quantity::one, core::rounding::half_even,
+                                        rials)
+               ? core::money::from_rials(rials)
+               : core::money();
+}
 
 core::money percent_of_amount(core::money amount, core::rate percent) {
     return amount.percent(percent, core::rounding::half_even).value_or(core::money());
@@ -60,7 +69,7 @@ struct announced_row {
 // discount announcement rows and the items' own prices, as asked.
 struct read_result {
     std::vector<announced_row> prices, discounts;
-    QHash<QString, core::money> base_prices;
+    QHash<QString, core::quantity> base_prices;
 };
 
 enum read_what { read_prices = 1, read_discounts = 2 };
@@ -207,7 +216,7 @@ read_result read_rows(db::connection& c, int company, int what, const std::vecto
         const int kind = row[0].toInt();
         if (kind == 1) {
             const QString number = row[1].toString();
-            if (!out.base_prices.contains(number)) out.base_prices.insert(number, amount_of(row[10]));
+            if (!out.base_prices.contains(number)) out.base_prices.insert(number, price_cell(row[10]));
             continue;
         }
         announced_row a;
@@ -265,7 +274,7 @@ const announced_row* best(const std::vector<announced_row>& rows, const sale_lin
 }
 
 // The announced or own price of one line among the rows read.
-core::money price_of(const read_result& read, const sale_line_query& line) {
+core::quantity price_of(const read_result& read, const sale_line_query& line) {
     const QString customer = line.customer.trimmed(), agent = line.agent.trimmed();
     const bool dated = !empty_date(line.date);
     const announced_row* r = best(read.prices, line, [&](const announced_row& a) {
@@ -279,8 +288,8 @@ core::money price_of(const read_result& read, const sale_line_query& line) {
         if (dated && (a.date1.null || a.date2.null || a.date1.v > line.date || a.date2.v < line.date)) return false;
         return true;
     });
-    core::money out;
-    if (r) out = amount_of(r->fee);
+    core::quantity out;
+    if (r) out = price_cell(r->fee);
     // No announced price (or one of 0): the item's own price.
     if (out.is_zero()) out = read.base_prices.value(line.item);
     return out;
@@ -325,8 +334,9 @@ core::money discount_of(const read_result& read, const sale_line_query& line) {
 
 }  // namespace
 
-std::vector<core::money> lookup_sale_prices(db::connection& c, int company, const std::vector<sale_line_query>& lines) {
-    std::vector<core::money> out(lines.size());
+std::vector<core::quantity> lookup_sale_prices(db::connection& c, int company,
+                                               const std::vector<sale_line_query>& lines) {
+    std::vector<core::quantity> out(lines.size());
     if (lines.empty()) return out;
     const read_result read = read_rows(c, company, read_prices, lines);
     for (std::size_t i = 0; i < lines.size(); ++i) out[i] = price_of(read, lines[i]);
@@ -348,13 +358,13 @@ std::vector<priced_line> lookup_priced_lines(db::connection& c, int company, con
     for (std::size_t i = 0; i < lines.size(); ++i) {
         sale_line_query line = lines[i];
         out[i].fee = price_of(read, line);
-        line.line_amount = out[i].fee.times(line.quantity).value_or(core::money());
+        line.line_amount = priced_amount(out[i].fee, line.quantity);
         out[i].discount = discount_of(read, line);
     }
     return out;
 }
 
-core::money lookup_sale_price(db::connection& c, int company, const sale_line_query& line) {
+core::quantity lookup_sale_price(db::connection& c, int company, const sale_line_query& line) {
     return lookup_sale_prices(c, company, {line}).front();
 }
 
@@ -362,9 +372,9 @@ core::money lookup_discount(db::connection& c, int company, const sale_line_quer
     return lookup_discounts(c, company, {line}).front();
 }
 
-core::money lookup_sale_price(const sale_line_query& line) {
+core::quantity lookup_sale_price(const sale_line_query& line) {
     session_state& s = current_session();
-    return s.conn ? lookup_sale_price(*s.conn, s.company, line) : core::money();
+    return s.conn ? lookup_sale_price(*s.conn, s.company, line) : core::quantity();
 }
 
 core::money lookup_discount(const sale_line_query& line) {

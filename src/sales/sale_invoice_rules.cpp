@@ -178,15 +178,15 @@ invoice_totals compute_totals(sale_invoice& inv, const line_lookups& lookups, qi
 void reprice_lines(sale_invoice& inv, const line_lookups& lookups, bool fee_locked) {
     for (sale_invoice_line& line : inv.lines) {
         if (blank(line.part) || !(line.fee.is_zero() || fee_locked)) continue;
-        const money price = lookups.sale_price(inv, line);
-        line.fee = quantity::from_whole(price.rials()).value_or(quantity());
+        line.fee = lookups.sale_price(inv, line);
         // The grid keeps the product as it is; the stored amount is whole rials, as the save
         // writes it (halves away from zero).
         qint64 r = 0;
-        line.amount = core::detail::divide_rounded(__int128(line.quantity.units()) * price.rials(), quantity::one,
-                                                   core::rounding::half_away, r)
-                          ? rials(r)
-                          : money();
+        line.amount =
+            core::detail::divide_rounded(__int128(line.quantity.units()) * line.fee.units(),
+                                         __int128(quantity::one) * quantity::one, core::rounding::half_away, r)
+                ? rials(r)
+                : money();
     }
 }
 

@@ -32,7 +32,7 @@ struct item_tax_flags {
 // version is database_lookups (sale_invoice_rule_queries.h); tests hand in their own.
 struct line_lookups {
     // The announced unit price of the line (or the item's base price).
-    std::function<core::money(const sale_invoice&, const sale_invoice_line&)> sale_price;
+    std::function<core::quantity(const sale_invoice&, const sale_invoice_line&)> sale_price;
     // The company discount of the whole line.
     std::function<core::money(const sale_invoice&, const sale_invoice_line&)> company_discount;
     // The item's tax flags; nothing when the item is not in the item master.

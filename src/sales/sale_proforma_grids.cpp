@@ -280,7 +280,7 @@ line_context proforma_line_context(session_state& s, std::function<proforma_head
     ctx.fee_locked = fee_locked;
     ctx.plain = true;
     ctx.sale_price = [&s, header](const line_cells& line) {
-        return lookup_sale_price(*s.conn, s.company, proforma_line_query(header(), line)).rials();
+        return lookup_sale_price(*s.conn, s.company, proforma_line_query(header(), line)).units();
     };
     ctx.zarib1 = [&s](const QString& part) { return item_zarib1(*s.conn, s.company, part); };
     return ctx;

@@ -129,14 +129,14 @@ void sale_request_screen::propose_fees() {
         asked.push_back(line_query(r));
         rows.push_back(r);
     }
-    const std::vector<core::money> fees = lookup_sale_prices(*session().conn, session().company, asked);
+    const std::vector<core::quantity> fees = lookup_sale_prices(*session().conn, session().company, asked);
     quietly([&] {
         for (size_t k = 0; k < rows.size(); ++k) {
             const int r = rows[k];
-            lines_->set_text(r, n("fee"), plain_money(fees[k]));
+            lines_->set_text(r, n("fee"), plain(fees[k]));
             // Quantity times fee, unrounded: the save rounds it.
             const core::quantity q = cell_quantity(lines_->text(r, n("quantity")));
-            const core::quantity amount = core::quantity::from_units(q.units() * fees[k].rials());
+            const core::quantity amount = screen_cells::unrounded_amount(q.units(), fees[k]);
             lines_->set_text(r, n("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
         }
     });
@@ -179,9 +179,9 @@ void sale_request_screen::on_current_moved() {
     const QString column = lines_->current_column();
     if (column == u"fee"_s) {
         if (!fee_locked_ && !cell_quantity(lines_->text(row, n("fee"))).is_zero()) return;
-        const core::money fee = lookup_sale_price(*session().conn, session().company, line_query(row));
+        const core::quantity fee = lookup_sale_price(*session().conn, session().company, line_query(row));
         quietly([&] {
-            lines_->set_text(row, n("fee"), plain_money(fee));
+            lines_->set_text(row, n("fee"), plain(fee));
             const core::quantity quantity = round_places(cell_quantity(lines_->text(row, n("quantity"))), 2);
             const auto amount = request_line_amount(quantity, cell_quantity(lines_->text(row, n("fee"))), false);
             lines_->set_text(row, n("amount"), amount ? plain_money(*amount) : QString());
@@ -196,8 +196,8 @@ void sale_request_screen::on_cell_changed(int row, const QString& column) {
     auto t = [&](const char* c) { return lines_->text(row, n(c)); };
     // A quantity typed on a line without a fee, or with the fee locked, proposes the announced fee.
     if (column == u"quantity" && (fee_locked_ || cell_quantity(t("fee")).is_zero()) && !t("part").trimmed().isEmpty()) {
-        const core::money fee = lookup_sale_price(*session().conn, session().company, line_query(row));
-        quietly([&] { lines_->set_text(row, n("fee"), plain_money(fee)); });
+        const core::quantity fee = lookup_sale_price(*session().conn, session().company, line_query(row));
+        quietly([&] { lines_->set_text(row, n("fee"), plain(fee)); });
     }
     // Cartons of an item with a secondary-unit factor give the quantity; nothing else changes it.
     if (column == u"carton" && !cell_quantity(t("carton")).is_zero() && !t("part").trimmed().isEmpty()) {

@@ -154,7 +154,7 @@ bool fee_zero_or_locked(const line_cells& line, const line_context& context) {
 
 void look_up_fee(line_cells& line, const line_context& context) {
     const qint64 price = context.sale_price ? context.sale_price(line) : 0;
-    line.fee = price == 0 ? QString() : QString::number(price);
+    line.fee = price == 0 ? QString() : micros_text(price, 2);
 }
 
 }  // namespace

@@ -51,10 +51,11 @@ std::optional<QString> quantity_of_cartons(const QString& carton, std::optional<
 // number is rials; 0 is shown empty.
 QString discount_cell(const QString& text, const QString& amount);
 
-// What the rules need from outside: the unit price of the line's item (0 when none), its
+// What the rules need from outside: the unit price of the line's item in millionths, as exact as
+// it is announced (0 when none), its
 // `zarib1` (nullopt when the item is unknown), and whether the fee column is locked.
 struct line_context {
-    std::function<qint64(const line_cells&)> sale_price;
+    std::function<qint64(const line_cells&)> sale_price;  // millionths
     std::function<std::optional<double>(const QString& part)> zarib1;
     bool fee_locked = false;
     // The invoice's review and the pro-forma work a line out more plainly: amounts above

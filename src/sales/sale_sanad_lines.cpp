@@ -27,6 +27,7 @@
 #include "sales/sale_proforma_grids.h"
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_line_rules.h"
+#include "sales/sale_screen_cells.h"
 
 namespace sales {
 
@@ -167,7 +168,7 @@ line_context sale_sanad::line_rules_context() {
         q.quantity = core::quantity::from_units(cell_micros(line.quantity));
         q.line_amount = core::money::from_rials(cell_micros(line.amount) / 1000000);
         q.date = date_box("MDATE")->date_text();
-        return lookup_sale_price(*session().conn, session().company, q).rials();
+        return lookup_sale_price(*session().conn, session().company, q).units();
     };
     ctx.zarib1 = [this](const QString& part) { return item_zarib1(*session().conn, session().company, part); };
     return ctx;
@@ -255,13 +256,13 @@ void sale_sanad::reprice_lines() {
         asked.push_back(line_query(r));
         rows.push_back(r);
     }
-    const std::vector<core::money> fees = lookup_sale_prices(*session().conn, session().company, asked);
+    const std::vector<core::quantity> fees = lookup_sale_prices(*session().conn, session().company, asked);
     for (size_t k = 0; k < rows.size(); ++k) {
         const int r = rows[k];
-        lines_->set_text(r, QStringLiteral("fee"), fees[k].is_zero() ? QString() : QString::number(fees[k].rials()));
+        lines_->set_text(r, QStringLiteral("fee"), fees[k].is_zero() ? QString() : fees[k].format(-1, false));
         // Quantity times fee as it comes, not rounded.
         const core::quantity amount =
-            core::quantity::from_units(cell_micros(lines_->text(r, QStringLiteral("quantity"))) * fees[k].rials());
+            screen_cells::unrounded_amount(cell_micros(lines_->text(r, QStringLiteral("quantity"))), fees[k]);
         lines_->set_text(r, QStringLiteral("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
     }
     lines_->set_current(0, QStringLiteral("part"));

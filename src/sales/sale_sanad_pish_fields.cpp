@@ -37,6 +37,7 @@
 #include "sales/sale_sanad.h"
 #include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_widgets.h"
+#include "sales/sale_screen_cells.h"
 #include "sales/sale_settings.h"
 #include "salesmgmt/sale_announcement_queries.h"
 #include "stock/warehouse_referral_reply.h"
@@ -524,14 +525,14 @@ void sale_sanad_pish::propose_fees() {
         asked.push_back(proforma_row_query(keys, lines_, r));
         rows.push_back(r);
     }
-    const std::vector<core::money> fees = lookup_sale_prices(*session().conn, session().company, asked);
+    const std::vector<core::quantity> fees = lookup_sale_prices(*session().conn, session().company, asked);
     quietly([&] {
         for (size_t k = 0; k < rows.size(); ++k) {
             const int r = rows[k];
-            lines_->set_text(r, n("fee"), fees[k].is_zero() ? QString() : QString::number(fees[k].rials()));
+            lines_->set_text(r, n("fee"), fees[k].is_zero() ? QString() : fees[k].format(-1, false));
             // Quantity times fee as it comes, neither rounded nor limited.
             const core::quantity amount =
-                core::quantity::from_units(cell_micros(lines_->text(r, n("quantity"))) * fees[k].rials());
+                screen_cells::unrounded_amount(cell_micros(lines_->text(r, n("quantity"))), fees[k]);
             lines_->set_text(r, n("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
         }
     });

@@ -29,6 +29,15 @@ inline QString plain_money(core::money m) {
 inline QString plain(core::quantity q) {
     return q.units() == 0 ? QString() : q.format(-1, false);
 }
+// Quantity (in millionths) × unit price as the amount cell takes it before the save rounds it:
+// six decimals, 0 beyond 64 bits.
+inline core::quantity unrounded_amount(qint64 quantity_micros, core::quantity fee) {
+    qint64 units = 0;
+    return core::detail::divide_rounded(__int128(quantity_micros) * fee.units(), core::quantity::one,
+                                        core::rounding::half_away, units)
+               ? core::quantity::from_units(units)
+               : core::quantity();
+}
 inline QString whole(qint64 v) {
     return v == 0 ? QString() : QString::number(v);
 }

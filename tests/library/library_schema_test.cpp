@@ -37,7 +37,7 @@ TEST_P(library_schema_test, every_statement_runs_on_the_built_schema) {
     line.quantity = *core::quantity::from_whole(2);
     line.line_amount = core::money::from_rials(1000);
     line.date = QStringLiteral("1403/05/01");
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line).rials(), 0);
+    EXPECT_TRUE(lookup_sale_price(conn(), 1, line).is_zero());
     EXPECT_EQ(lookup_discount(conn(), 1, line).rials(), 0);
     EXPECT_EQ(customer_credit_remaining(conn(), 1, QStringLiteral("C1")).rials(), 0);
     EXPECT_EQ(customer_credit_remaining_by_seller(conn(), 1, QStringLiteral("A1")).rials(), 0);

@@ -52,38 +52,56 @@ protected:
         q.date = date;
         return q;
     }
+    static core::quantity whole(qint64 n) { return *core::quantity::from_whole(n); }
     const QString e = empty_date();
     static QString empty_date() { return QStringLiteral("    /  /  "); }
 };
 
 TEST_P(sale_price_queries_test, most_specific_then_latest_price_else_base_price) {
     const QString d1 = QStringLiteral("1403/01/01"), d2 = QStringLiteral("1403/12/29");
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), whole(5000));
     price(QString(), QString(), 4000, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 1);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)).rials(), 4000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), whole(4000));
     // an announcement for all customers is no candidate when a customer is named
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), whole(5000));
     price(QStringLiteral("C1"), QString(), 3800, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 2);
     price(QStringLiteral("C2"), QString(), 3900, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 3);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)).rials(), 3800);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), whole(3800));
     // without a customer every customer's rows are candidates, the highest code first
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)).rials(), 3900);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line({}, {}, 1)), whole(3900));
     // later announcement, then the higher number
     price(QStringLiteral("C1"), QString(), 3700, 0, 100, d1, d2, QStringLiteral("1403/02/01"), 4);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)).rials(), 3700);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1)), whole(3700));
     // out of the quantity range, outside the dates, cancelled: none match
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 500)).rials(), 5000);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1, 0, QStringLiteral("1404/01/01"))).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 500)), whole(5000));
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 1, 0, QStringLiteral("1404/01/01"))),
+              whole(5000));
     // quantity 0 and an empty date drop their conditions
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 0, 0, e)).rials(), 3700);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 0, 0, e)), whole(3700));
     price(QStringLiteral("C3"), QString(), 1, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 5, 1);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C3"), {}, 1)).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C3"), {}, 1)), whole(5000));
     // a zero fee falls back to the base price
     price(QStringLiteral("C4"), QString(), 0, 0, 100, d1, d2, QStringLiteral("1403/01/01"), 6);
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C4"), {}, 1)).rials(), 5000);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C4"), {}, 1)), whole(5000));
     // typed codes are values, never query text
-    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("x' OR '1'='1"), {}, 1)).rials(), 5000);
-    EXPECT_EQ(lookup_sale_price(conn(), 2, line({}, {}, 1)).rials(), 0);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("x' OR '1'='1"), {}, 1)), whole(5000));
+    EXPECT_EQ(lookup_sale_price(conn(), 2, line({}, {}, 1)), whole(0));
+}
+
+TEST_P(sale_price_queries_test, an_announced_price_keeps_its_decimals) {
+    // The fee columns hold two decimals: 1234.50 is priced 1234.5, not 1234, and 1234.49 not
+    // 1234; quantity × that price is what the whole-document look-up takes its discount on.
+    const QString d1 = QStringLiteral("1403/01/01"), d2 = QStringLiteral("1403/12/29");
+    price(QStringLiteral("C1"), QString(), 1234.5, 0, 100, d1, d2, d1, 1);
+    price(QStringLiteral("C2"), QString(), 1234.49, 0, 100, d1, d2, d1, 2);
+    discount(QString(), QString(), 0, 10, 0, 0, 0, 0, e, e, 3);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C1"), {}, 2)), *core::quantity::parse(u"1234.5"));
+    EXPECT_EQ(lookup_sale_price(conn(), 1, line(QStringLiteral("C2"), {}, 2)), *core::quantity::parse(u"1234.49"));
+    const std::vector<priced_line> priced = lookup_priced_lines(conn(), 1, {line(QStringLiteral("C1"), {}, 2)});
+    EXPECT_EQ(priced[0].fee, *core::quantity::parse(u"1234.5"));
+    // 10 % of 2469 to the even neighbour; 3 × 1234.5 = 3703.5 to the even neighbour.
+    EXPECT_EQ(priced[0].discount.rials(), 247);
+    EXPECT_EQ(priced_amount(priced[0].fee, *core::quantity::parse(u"3")).rials(), 3704);
 }
 
 TEST_P(sale_price_queries_test, discounts_by_amount_or_percent) {
@@ -166,7 +184,7 @@ TEST_P(sale_price_queries_test, a_document_read_at_once_prices_each_line_as_alon
         {of("C1", "", "P2", 2, 1000, QStringLiteral("1403/05/01")), 2000, 0},
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(lookup_sale_price(conn(), 1, lines[i].q).rials(), lines[i].price) << "line " << i;
+        EXPECT_EQ(lookup_sale_price(conn(), 1, lines[i].q), whole(lines[i].price)) << "line " << i;
         EXPECT_EQ(lookup_discount(conn(), 1, lines[i].q).rials(), lines[i].discount) << "line " << i;
     }
     // Groups by what their lines share: nothing, the buyer, the agent, the date, or all of them.
@@ -175,17 +193,17 @@ TEST_P(sale_price_queries_test, a_document_read_at_once_prices_each_line_as_alon
     for (const std::vector<std::size_t>& group : groups) {
         std::vector<sale_line_query> qs;
         for (std::size_t i : group) qs.push_back(lines[i].q);
-        const std::vector<core::money> prices = lookup_sale_prices(conn(), 1, qs);
+        const std::vector<core::quantity> prices = lookup_sale_prices(conn(), 1, qs);
         const std::vector<core::money> discounts = lookup_discounts(conn(), 1, qs);
         const std::vector<priced_line> priced = lookup_priced_lines(conn(), 1, qs);
         for (std::size_t k = 0; k < group.size(); ++k) {
             const line_case& l = lines[group[k]];
-            EXPECT_EQ(prices[k].rials(), l.price) << "line " << group[k] << " of " << group.size();
+            EXPECT_EQ(prices[k], whole(l.price)) << "line " << group[k] << " of " << group.size();
             EXPECT_EQ(discounts[k].rials(), l.discount) << "line " << group[k] << " of " << group.size();
             // The whole-document reading takes the discount on quantity × the price it found.
             sale_line_query on_price = l.q;
-            on_price.line_amount = *core::money::from_rials(l.price).times(l.q.quantity);
-            EXPECT_EQ(priced[k].fee.rials(), l.price) << "line " << group[k];
+            on_price.line_amount = priced_amount(whole(l.price), l.q.quantity);
+            EXPECT_EQ(priced[k].fee, whole(l.price)) << "line " << group[k];
             EXPECT_EQ(priced[k].discount, lookup_discount(conn(), 1, on_price)) << "line " << group[k];
         }
     }

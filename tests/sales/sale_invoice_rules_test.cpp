@@ -62,7 +62,9 @@ struct fake_master {
         l.company_discount = [this](const sale_invoice&, const sale_invoice_line& line) {
             return r(discounts.value(line.part.trimmed()));
         };
-        l.sale_price = [](const sale_invoice&, const sale_invoice_line&) { return r(4000); };
+        l.sale_price = [](const sale_invoice&, const sale_invoice_line& line) {
+            return line.part == u"F" ? *quantity::parse(u"1234.5") : *quantity::from_whole(4000);
+        };
         l.item_tax = [](const QString& part) -> std::optional<sales::item_tax_flags> {
             if (part == QLatin1String("T")) return sales::item_tax_flags{0, rate()};
             if (part == QLatin1String("X")) return sales::item_tax_flags{1, rate()};
@@ -476,6 +478,11 @@ TEST(sale_invoice_lines, repricing_fills_only_lines_without_a_fee) {
     EXPECT_TRUE(inv.lines[2].fee.is_zero());
     sales::reprice_lines(inv, master.lookups(), true);  // a locked fee column re-prices every line
     EXPECT_EQ(inv.lines[1].amount.rials(), 12000);
+    // An announced price with decimals is taken as it is: 3 × 1234.5 = 3703.5, stored as 3704.
+    inv.lines = {line(QStringLiteral("F"), 0, 0, 3)};
+    sales::reprice_lines(inv, master.lookups(), false);
+    EXPECT_EQ(inv.lines[0].fee, *quantity::parse(u"1234.5"));
+    EXPECT_EQ(inv.lines[0].amount.rials(), 3704);
 }
 
 // A line with a quantity or an amount and no item is the one the save refuses; blank rows and

@@ -7,12 +7,12 @@ using namespace sales;
 
 namespace {
 
-// Prices: every item costs 500; item "C12" holds 12 in a carton, "C0" has no carton factor and
+// Prices: every item costs 500, item "F" 1234.5; item "C12" holds 12 in a carton, "C0" has no carton factor and
 // "none" is not in the item master.
 line_context context(bool fee_locked = false) {
     line_context c;
     c.fee_locked = fee_locked;
-    c.sale_price = [](const line_cells&) { return qint64(500); };
+    c.sale_price = [](const line_cells& l) { return l.part == u"F" ? qint64(1234500000) : qint64(500000000); };
     c.zarib1 = [](const QString& part) -> std::optional<double> {
         if (part == u"C12") return 12.0;
         if (part == u"C0") return 0.0;
@@ -55,6 +55,8 @@ TEST(sale_sanad_line_rules, a_changed_cell_sets_off_its_dependants) {
          {"P", "", "", "8", "100", "", ""}},
         {"a quantity without a fee looks the price up", {"P", "4", "", "", "", "", ""}, "quantity", false,
          {"P", "4", "", "500", "2000", "", ""}},
+        {"a looked-up price keeps its decimals", {"F", "2", "", "", "", "", ""}, "quantity", false,
+         {"F", "2", "", "1234.5", "2469", "", ""}},
         {"a locked fee is looked up again", {"P", "4", "", "700", "2800", "", ""}, "quantity", true,
          {"P", "4", "", "500", "2000", "", ""}},
         {"a quantity with three decimals keeps two", {"P", "1.125", "", "100", "", "", ""}, "quantity", false,

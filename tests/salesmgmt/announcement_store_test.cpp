@@ -19,6 +19,10 @@
 
 namespace {
 
+core::quantity whole(qint64 n) {
+    return *core::quantity::from_whole(n);
+}
+
 using salesmgmt::announcement;
 using salesmgmt::announcement_kind;
 using salesmgmt::announcement_line;
@@ -353,12 +357,12 @@ TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only)
         q.quantity = *core::quantity::from_whole(2);
         q.line_amount = core::money::from_rials(1000);
         q.date = c.date;
-        EXPECT_EQ(lookup_sale_price(conn(), 1, q).rials(), c.price) << c.date.toStdString();
+        EXPECT_EQ(lookup_sale_price(conn(), 1, q), whole(c.price)) << c.date.toStdString();
         EXPECT_EQ(lookup_discount(conn(), 1, q).rials(), c.discount) << c.date.toStdString();
         sale_line_query missing = q;
         missing.item = QStringLiteral("nothing");
         const std::vector<priced_line> both = lookup_priced_lines(conn(), 1, {q, missing});
-        EXPECT_EQ(both[0].fee.rials(), c.price) << c.date.toStdString();
+        EXPECT_EQ(both[0].fee, whole(c.price)) << c.date.toStdString();
         EXPECT_EQ(both[0].discount.rials(), c.discount_on_price) << c.date.toStdString();
         EXPECT_TRUE(both[1].fee.is_zero() && both[1].discount.is_zero());
     }
@@ -371,7 +375,7 @@ TEST_P(announcement_store_test, lookups_apply_announcements_on_their_dates_only)
     q.item = QStringLiteral("P1");
     q.quantity = *core::quantity::from_whole(2);
     q.date = QStringLiteral("1403/02/05");
-    EXPECT_EQ(lookup_sale_price(conn(), 1, q).rials(), 700);
+    EXPECT_EQ(lookup_sale_price(conn(), 1, q), whole(700));
 }
 
 ZAVLIN_BOTH_BACKENDS(announcement_store_test);
