@@ -48,10 +48,7 @@ void sale_sanad::build_lines_grid(QWidget* page) {
     lines_ = make_grid(page, QStringLiteral("SSDBGrid1"), sale_invoice_lines().columns());
     // Keys as a character is typed: numbers in quantity, fee and amount, also "%" in discounts.
     auto number_key = [](QChar ch) { return number_key_allowed(ch.unicode()); };
-    for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"}) {
-        if (review_ && qstrcmp(c, "carton") == 0) continue;  // the review takes any text there
-        lines_->set_key_filter(QString::fromLatin1(c), number_key);
-    }
+    for (const char* c : {"quantity", "fee", "amount"}) lines_->set_key_filter(QString::fromLatin1(c), number_key);
     for (const char* c : {"takhfif", "takhfif_s"})
         lines_->set_key_filter(QString::fromLatin1(c), [number_key](QChar ch) { return number_key(ch) || ch == u'%'; });
     // Cells of 0 show empty.
