@@ -21,10 +21,10 @@ int paper_code_of(const QString& entry) {
 }
 
 std::optional<int> box_value(const QString& text, bool raise_negative) {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+([.,]\\d*)?|[.,]\\d+))"));
+    static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+(\\.\\d*)?|\\.\\d+))"));
     auto m = leading.match(text);
     double v = 0;
-    if (m.hasMatch()) v = m.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    if (m.hasMatch()) v = m.captured(1).toDouble();
     double r = std::nearbyint(v);  // the default rounding mode: halves to even
     if (raise_negative && r < 0) r = 0;
     if (r > 32767 || r < -32768) return std::nullopt;
