@@ -176,11 +176,14 @@ void turn_part_screen::build_filters() {
         }
     } else if (attribute_) {
         for (auto [name, box] : {std::pair{u"dish_list"_s, &dish_}, {u"dish_serial_list"_s, &dish_serial_}}) {
-            *box = new QComboBox(page);
-            (*box)->setObjectName(name);
-            (*box)->setEditable(true);
-            require_in_list(*box, this, invalid_text);
-            g->addWidget(*box, row++, 1);
+            // One column of the list's texts, shown and matched by its text.
+            widgets::lookup_combo* p = widgets::lookup_box(page, name);
+            p->set_columns({report_column(u"explain"_s, u"نام"_s, 200)});
+            p->set_display_column(u"explain"_s);
+            p->setCurrentIndex(-1);
+            require_in_list(p, this, {}, invalid_text);
+            *box = p;
+            g->addWidget(p, row++, 1);
         }
     } else if (sale()) {
         field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s));
@@ -274,7 +277,10 @@ void turn_part_screen::load() {
         for (auto [box, kind] : {std::pair{dish_, 94}, {dish_serial_, 93}}) {
             QStringList items = coded_list(*s.conn, s.company, kind);
             items.sort();
-            fill_texts(box, items);
+            std::vector<QVector<QVariant>> rows;
+            for (const QString& t : items) rows.push_back({t});
+            box->set_rows(db::row_set({u"explain"_s}, std::move(rows)));
+            box->setCurrentIndex(-1);
         }
         show_attribute_captions(attribute_captions(*s.conn, s.company));
     }

@@ -69,7 +69,7 @@ private:
     report_side side_;
     bool breakdown_ = false;
     bool attribute_ = false;
-    QComboBox *dish_ = nullptr, *dish_serial_ = nullptr;
+    widgets::lookup_combo *dish_ = nullptr, *dish_serial_ = nullptr;
     QHash<QString, QLineEdit*> ranges_;  // the breakdown screens' lot and date ranges
     lookup_lists lists_;
     QHash<QString, widgets::lookup_combo*> pickers_;
