@@ -12,6 +12,7 @@
 #include "documents/document_screen.h"
 #include "library/help_system.h"
 #include "library/input_checks.h"
+#include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/notices.h"
 #include "library/refusal.h"
@@ -507,8 +508,19 @@ void commission_rule_screen::empty_file() {
     agent_->setEditText(QString());
     for (QComboBox* b : {no_, ravesh_, tasviyeh_}) b->setCurrentIndex(-1);
     clear_band_table(matrix_);
-    for (QCheckBox* b : {only_amount_, only_settled_, batel_}) b->setChecked(false);
+    // The cancelled mark stays as it was (New clears it); the rule's date and the search range
+    // read the empty date.
+    for (QCheckBox* b : {only_amount_, only_settled_}) b->setChecked(false);
+    for (widgets::jalali_date_edit* d : {date_, search_date1_, search_date2_})
+        if (d) d->set_date_text(empty_jalali_date);
     lines_->clear_rows();
+}
+
+void commission_rule_screen::mode_changed() {
+    const bool open = mode() != screen_mode::empty;
+    for (QWidget* w : std::initializer_list<QWidget*>{agent_, no_, ravesh_, money_, matrix_, tasviyeh_, attach_,
+                                                      findChild<QPushButton*>(QStringLiteral("SSCommand7"))})
+        if (w) w->setEnabled(open);
 }
 
 void commission_rule_screen::copy_to_mem() {
@@ -569,9 +581,13 @@ bool commission_rule_screen::load_record(const QString& code) {
 void commission_rule_screen::begin_new() {
     // The date and the lines stay for the next rule; the header is cleared.
     const QString date = date_->date_text();
+    const QString from = search_date1_->date_text(), to = search_date2_->date_text();
     const db::row_set lines = lines_->rows();
     empty_file();
+    batel_->setChecked(false);
     date_->set_date_text(date);
+    search_date1_->set_date_text(from);
+    search_date2_->set_date_text(to);
     lines_->fill(lines);
     if (second())
         date_->setFocus();

@@ -106,6 +106,8 @@ protected:
     std::optional<QString> code_after_delete(const QString& deleted) override;
     bool keep_typed_after_save(const QString& code) override;
     bool deleted_notice_always() const override { return true; }
+    // With no rule shown the agent, the level and the rule's terms take nothing until New.
+    void mode_changed() override;
 
 private:
     bool second() const { return method_ == rule_method::second; }

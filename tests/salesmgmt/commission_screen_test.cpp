@@ -279,7 +279,16 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
     salesmgmt::commission_rule_screen screen(s);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+    // With no rule shown the agent, the level and the terms take nothing until New; the date does.
+    const char* header[] = {"person_sale_list", "mNO", "mravesh", "mmoney1", "mmatrix", "mtasviyeh", "Mattach", "SSCommand7"};
+    auto header_open = [&](bool open) {
+        for (const char* name : header)
+            EXPECT_EQ(screen.findChild<QWidget*>(QString::fromLatin1(name))->isEnabled(), open) << name;
+        EXPECT_TRUE(screen.findChild<QWidget*>(QStringLiteral("MDATE"))->isEnabled());
+    };
+    header_open(false);
     screen.button("m_append")->click();
+    header_open(true);
     screen.findChild<QComboBox*>(QStringLiteral("mNO"))->setCurrentIndex(4);
     screen.findChild<QComboBox*>(QStringLiteral("mravesh"))->setCurrentIndex(0);
     screen.findChild<widgets::jalali_date_edit*>(QStringLiteral("MDATE"))->set_date_text(QStringLiteral("1403/01/01"));
@@ -357,12 +366,18 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), {}), 1);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), QStringLiteral("serial = 1 AND money1 = 5")), 1);
 
-    // Deleting the only rule leaves the screen empty, and says so.
+    // Deleting the only rule leaves the screen empty, and says so; the empty screen reads the
+    // empty date in the rule's date and the search range.
     prompts.notices.clear();
     screen.button("m_delete")->click();
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_porsant"), {}), 0);
     EXPECT_EQ(prompts.notices, QStringList{QStringLiteral(" حذف شد ")});
+    for (const char* name : {"MDATE", "mdate1", "mdate2"})
+        EXPECT_EQ(screen.findChild<widgets::jalali_date_edit*>(QString::fromLatin1(name))->date_text(),
+                  QStringLiteral("    /  /  "))
+            << name;
+    header_open(false);
 }
 
 // The band table boxes list each code with each name its rows carry, take no typed key, show a
