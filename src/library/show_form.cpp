@@ -608,7 +608,8 @@ bool moves_to_named_record(const QWidget* screen) {
     return screen && screen->property(moves_tag).toBool();
 }
 
-bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key) {
+bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key,
+                          form_kind kind) {
     if (QWidget* open = find_open_screen(name)) {
         // An open screen keeps its record and comes to the front.
         if (!moves_to_named_record(open)) {
@@ -642,7 +643,10 @@ bool open_named_screen_on(QWidget* owner, const QString& name, const QString& ca
     if (!w) return false;
     if (w->objectName().isEmpty()) w->setObjectName(name);
     if (qobject_cast<QDialog*>(w)) w->setAttribute(Qt::WA_DeleteOnClose);
-    show_form(w);
+    const QPointer<QWidget> guard(w);
+    show_form(w, kind);
+    // A plain screen shown modally is not deleted by its closing.
+    if (kind == form_kind::dialog && guard && !qobject_cast<QDialog*>(w)) guard->deleteLater();
     return true;
 }
 

@@ -81,8 +81,10 @@ void close_screen(QWidget* inside);
 // record it shows, unless it says here that an opener moves it to the record named (then a keyed
 // screen moves itself, asking first when it holds unsaved edits, and any other is closed and
 // opened again on that record). A name no screen is registered under says so with the screen's
-// `caption`. Returns whether a screen was shown.
-bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key = {});
+// `caption`. A new screen opens as `kind` says (show_form); one opened modally is unloaded once it
+// has closed. Returns whether a screen was shown.
+bool open_named_screen_on(QWidget* owner, const QString& name, const QString& caption, const QVariant& key = {},
+                          form_kind kind = form_kind::by_type);
 void set_moves_to_named_record(QWidget* screen, bool moves);
 bool moves_to_named_record(const QWidget* screen);
 

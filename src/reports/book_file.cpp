@@ -70,9 +70,14 @@ book_description read_book_description(const QString& text, const QString& sourc
             l.expect_words(2);
             d.filter_tab = w[1];
         } else if (key == u"button") {
-            // button NAME CAPTION RIGHT REFUSAL STOCKTAKING NEEDS_ROWS SCREEN SCREEN_CAPTION
-            l.expect_words(9);
-            d.buttons.push_back({w[1], w[2], {w[3], w[4], l.whole(5) != 0, l.whole(6) != 0, w[7], w[8]}, {}});
+            // button NAME CAPTION RIGHT REFUSAL STOCKTAKING NEEDS_ROWS SCREEN SCREEN_CAPTION OPENS,
+            // OPENS "modal" or "child"
+            l.expect_words(10);
+            if (w[9] != u"modal" && w[9] != u"child") l.fail("opens neither modal nor child");
+            d.buttons.push_back({w[1], w[2],
+                                 {w[3], w[4], l.whole(5) != 0, l.whole(6) != 0, w[7], w[8],
+                                  w[9] == u"modal" ? form_kind::dialog : form_kind::child},
+                                 {}});
         } else if (key == u"picture") {
             // picture BUTTON LIST NUMBER
             l.expect_words(4);

@@ -603,7 +603,7 @@ QString report_frame::run_hand_over(const hand_over& h) {
         active_prompts().message(this, u" سندي براي انتقال وجود ندارد "_s);
         return {};
     }
-    return open_report_screen(this, h.screen, h.caption) ? h.screen : QString();
+    return open_report_screen(this, h.screen, h.caption, {}, h.opens) ? h.screen : QString();
 }
 
 QString report_frame::open_document(int number) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "library/show_form.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/grid_column.h"
 #include "shell/toolbar_screen.h"
@@ -108,7 +109,8 @@ public:
     // A hand-over button of the books (stock slips, vouchers) and what it checks, in this order,
     // before it opens its target screen: the user's right (refused with `refusal`, two line breaks
     // and the missing-right text), a declared stocktaking when `stocktaking` is set, and an empty
-    // line grid when `needs_rows` is set. Returns the screen opened, or empty.
+    // line grid when `needs_rows` is set. The target opens as `opens` says. Returns the screen
+    // opened, or empty.
     struct hand_over {
         QString right;
         QString refusal;
@@ -116,6 +118,7 @@ public:
         bool needs_rows = true;
         QString screen;
         QString caption;
+        form_kind opens = form_kind::by_type;
     };
     QString run_hand_over(const hand_over& h);
 

@@ -49,8 +49,9 @@ QTreeWidget* make_tree(const QString& name, QWidget* parent) {
 
 }  // namespace
 
-bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key) {
-    return open_named_screen_on(owner, screen, caption, key);
+bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key,
+                        form_kind kind) {
+    return open_named_screen_on(owner, screen, caption, key, kind);
 }
 
 QString open_row_person(QWidget* owner, const session_state& s, widgets::data_grid& g, int row,

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "library/show_form.h"
 #include "reports/report_period.h"
 
 class QComboBox;
@@ -49,10 +50,11 @@ private:
     QComboBox* list_;
 };
 
-// The screen of a report, opened as a child window (brought forward when already open), on the
-// record of `key` when one is given; a screen that is not built yet says so. Returns false when
-// nothing opened.
-bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key = {});
+// The screen of a report, opened as a child window (brought forward when already open; `kind`
+// may ask otherwise, as show_form), on the record of `key` when one is given; a screen that is
+// not built yet says so. Returns false when nothing opened.
+bool open_report_screen(QWidget* owner, const QString& screen, const QString& caption, const QVariant& key = {},
+                        form_kind kind = form_kind::by_type);
 
 // The person record of row `row` of a report grid, by the row's person kind (`no_person`: 1 natural,
 // 2 legal) and code (`code_column`), under the right to that screen. Returns the screen opened;

@@ -16,7 +16,8 @@ TEST(book_file, reads_every_kind_of_line) {
         "title \"دفتر \"\n"
         "side kharid\n"
         "open \"فاكتور\"\n"
-        "button m_haval \"حواله\" \"\" \"\" 1 0 demo_slip \"صدور\"\n"
+        "button m_haval \"حواله\" \"\" \"\" 1 0 demo_slip \"صدور\" modal\n"
+        "button m_hasab \"سند\" \"\" \"\" 0 1 demo_voucher \"صدور\" child\n"
         "grid 1 \" ليست\"\n"
         "column amount \"مبلغ\" 100 amount\n"
         "column carton \"كارتن\" 50 - hidden\n"
@@ -41,11 +42,13 @@ TEST(book_file, reads_every_kind_of_line) {
     EXPECT_EQ(d.title, u"دفتر "_s);
     EXPECT_EQ(d.side, report_side::kharid);
     EXPECT_EQ(d.open_caption, u"فاكتور"_s);
-    ASSERT_EQ(d.buttons.size(), 1u);
+    ASSERT_EQ(d.buttons.size(), 2u);
     EXPECT_TRUE(d.buttons[0].hand_over.right.isEmpty());
     EXPECT_TRUE(d.buttons[0].hand_over.stocktaking);
     EXPECT_FALSE(d.buttons[0].hand_over.needs_rows);
     EXPECT_EQ(d.buttons[0].hand_over.screen, u"demo_slip"_s);
+    EXPECT_EQ(d.buttons[0].hand_over.opens, form_kind::dialog);
+    EXPECT_EQ(d.buttons[1].hand_over.opens, form_kind::child);
     ASSERT_EQ(d.grids.size(), 2u);
     const report_grid& lines = d.grids[0];
     EXPECT_EQ(lines.tab, u" ليست"_s);
@@ -86,6 +89,7 @@ TEST(book_file, refuses_a_line_it_cannot_read) {
         "side both",                           // no such side
         "grid one \"x\"",                      // not a number
         "button m_haval \"x\" \"\" \"\" 1 0",  // too few words
+        "button m_haval \"x\" \"\" \"\" 1 0 slip \"x\" aside",  // opens neither modal nor child
         "box stock \"انبار\" stock_name",      // too few words
         "sum sum_fee",                         // too few words
         "tick mbatel \"x",                     // a quote left open

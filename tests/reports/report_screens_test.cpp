@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <functional>
 #include <memory>
@@ -945,6 +946,51 @@ TEST_P(report_screens_test, purchase_book_shows_its_first_lines_with_the_totals_
         EXPECT_EQ(reports::last_kharid_book_lines(conn()).record_count(), 603);
     }
     delete screen;
+}
+
+// The sales book's voucher hand-over opens the voucher generator as a child window beside the
+// book; the purchase book's opens its generator modally, and the click returns once it has closed.
+TEST_P(report_screens_test, the_books_voucher_hand_over_opens_its_generator_as_a_child_or_modally) {
+    book_test::fill_purchases(conn());
+    s.rights.insert(QStringLiteral("MENU_SALE_SODOR_SANAD"));
+    s.rights.insert(QStringLiteral("MENU_KHARID_SODOR_SANAD"));
+    for (const auto& [sale, generator, modal] :
+         {std::tuple{true, "sale_sanad_generate", false}, std::tuple{false, "kharid_sanad_generate", true}}) {
+        SCOPED_TRACE(generator);
+        const QString name = QString::fromLatin1(generator);
+        screen_registry::add(name, [name](QWidget* parent) {
+            auto* w = new QWidget(parent);
+            w->setObjectName(name);
+            return w;
+        });
+        reports::report_frame* screen = sale ? static_cast<reports::report_frame*>(new reports::sale_book_screen(s))
+                                             : new reports::kharid_book_screen(s);
+        screen->show();
+        screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        ASSERT_GT(screen->grid(1)->row_count(), 0);
+        // A modal window runs its own event loop until it closes: the watch closes it there.
+        QString shown_modally;
+        QTimer watch;
+        watch.setInterval(0);
+        QObject::connect(&watch, &QTimer::timeout, [&shown_modally] {
+            if (QWidget* w = QApplication::activeModalWidget()) {
+                shown_modally = w->objectName();
+                w->close();
+            }
+        });
+        watch.start();
+        screen->findChild<QPushButton*>(QStringLiteral("m_hasab"))->click();
+        watch.stop();
+        EXPECT_EQ(shown_modally, modal ? name : QString());
+        QWidget* open = find_open_screen(name);
+        EXPECT_EQ(open != nullptr, !modal) << "a child window stays open beside the book";
+        delete open;
+        EXPECT_TRUE(prompts.messages.isEmpty());
+        screen_registry::remove(name);
+        delete screen;
+    }
 }
 
 TEST_P(report_screens_test, purchase_book_lists_purchases_and_its_hand_overs_check_right_stocktaking_and_rows) {
