@@ -412,7 +412,7 @@ void person_screen::copy_to_mem() {
     for (QComboBox* c : combos_)
         if (entry_tab_->isAncestorOf(c)) set_chosen(c, c->currentText());
     set_combo_text(combos_.value(QStringLiteral("person_sale_list")),
-                   p.person_sale.trimmed().isEmpty() ? QString() : agent_name_of(p.person_sale));
+                   names_no_agent(p.person_sale) ? QString() : agent_name_of(p.person_sale));
     {
         QComboBox* m = combos_.value(QStringLiteral("mmatrix"));
         if (m->findData(p.matrix) < 0 && p.matrix != 0) m->addItem(QString::number(p.matrix), p.matrix);
@@ -471,18 +471,14 @@ person_record person_screen::read_fields() const {
     for (int i = 0; i < items_->row_count(); ++i)
         r.items.push_back({items_->text(i, QStringLiteral("part")), items_->text(i, QStringLiteral("desc")),
                            amount_of(items_->text(i, QStringLiteral("fee"))), items_->text(i, QStringLiteral("part_name"))});
+    // Every contact row is kept, an empty one too, under its position in the grid; only the
+    // grid's new row, left untouched at the end, is no row yet.
     if (members_)
-        for (int i = 0; i < members_->row_count(); ++i) {
-            person_member m{members_->text(i, QStringLiteral("onvan")),  members_->text(i, QStringLiteral("laghab")),
-                            members_->text(i, QStringLiteral("name")),   members_->text(i, QStringLiteral("family")),
-                            members_->text(i, QStringLiteral("samat")),  members_->text(i, QStringLiteral("inner")),
-                            members_->text(i, QStringLiteral("number")), i, QString()};
-            // A row left wholly empty (the grid's new row) is no contact person.
-            if ((m.sex + m.laghab + m.name + m.family + m.samat + m.inner_tel + m.tel_new).trimmed().isEmpty())
-                continue;
-            m.radif = int(r.members.size());
-            r.members.push_back(m);
-        }
+        for (int i = 0; i < members_->held_row_count(); ++i)
+            r.members.push_back({members_->text(i, QStringLiteral("onvan")), members_->text(i, QStringLiteral("laghab")),
+                                 members_->text(i, QStringLiteral("name")), members_->text(i, QStringLiteral("family")),
+                                 members_->text(i, QStringLiteral("samat")), members_->text(i, QStringLiteral("inner")),
+                                 members_->text(i, QStringLiteral("number")), i, QString()});
     return r;
 }
 

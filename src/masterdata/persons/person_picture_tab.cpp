@@ -197,7 +197,9 @@ void person_screen::load_signatures() {
 void person_screen::set_signature(int slot, const QByteArray& image) {
     if (slot < 1 || slot > 2) return;
     load_signatures();  // the other slot keeps its stored specimen
-    signatures_[slot - 1] = image;
+    // A specimen is kept as the suite stores pictures: an uncompressed 256-colour bitmap.
+    const QByteArray bitmap = widgets::indexed_bitmap(image);
+    signatures_[slot - 1] = bitmap.isEmpty() ? image : bitmap;
     signatures_changed_ = true;
     show_signatures();
 }

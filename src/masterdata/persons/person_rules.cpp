@@ -38,6 +38,11 @@ QString display_name(const QString& family, const QString& name, const QString& 
     return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed()).simplified();
 }
 
+bool names_no_agent(const QString& agent_code) {
+    const QString code = agent_code.trimmed();
+    return code.isEmpty() || code == no_agent_code;
+}
+
 person_record stored_form(const person_record& r, person_kind kind) {
     const bool natural = kind == person_kind::natural;
     const QString blanks20(20, QLatin1Char(' '));

@@ -35,6 +35,11 @@ QString char_name_of(const QString& family);
 // Family name, first name and title joined by single blanks.
 QString display_name(const QString& family, const QString& name, const QString& laghab);
 
+// The agent code of a person without a sales agent, as the agent box leaves it when emptied; an
+// empty code says the same.
+inline const QString no_agent_code = QStringLiteral("0");
+bool names_no_agent(const QString& agent_code);
+
 // A person as its kind stores it: every text trimmed, `char_name` from the family name, the
 // other kind's columns empty (and its three lists as 20 blanks), the empty credit date as the
 // empty date text.

@@ -255,14 +255,19 @@ QWidget* person_screen::build_supplementary() {
         agent_code->setText(agent->itemData(i).toString());
     });
     connect(agent->lineEdit(), &QLineEdit::editingFinished, this, [this, agent, agent_code] {
-        if (agent->currentText().trimmed().isEmpty()) {
-            agent_code->clear();
+        const QString typed = agent->currentText().trimmed();
+        if (typed.isEmpty()) {
+            agent_code->setText(no_agent_code);
             set_chosen(agent, QString());
             return;
         }
-        if (list_entry_ok(agent)) return;
-        prompts().message(this, text::list_entry_invalid());
-        agent->setFocus();
+        if (!list_entry_ok(agent)) {
+            prompts().message(this, text::list_entry_invalid());
+            agent->setFocus();
+            return;
+        }
+        const int at = agent->currentIndex();
+        if (at >= 0 && agent->itemText(at).trimmed() == typed) agent_code->setText(agent->itemData(at).toString());
     });
     place(natural() ? QStringLiteral("نماينده فروش") : QStringLiteral(" نماينده فروش"), agent);
     auto* kharej =

@@ -12,15 +12,36 @@ namespace widgets {
 
 namespace {
 
+// Qt writes a palette of up to 16 colours with 4 bits a pixel; a full palette of 256 keeps 8.
 QByteArray bitmap_of(const QImage& image) {
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8);
+    if (indexed.colorCount() < 256) indexed.setColorCount(256);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.convertToFormat(QImage::Format_Indexed8).save(&buffer, "BMP")) return {};
+    if (!indexed.save(&buffer, "BMP")) return {};
     return bytes;
 }
 
+// A bitmap file whose header gives 8 bits a pixel and no compression.
+bool is_uncompressed_8_bit_bitmap(const QByteArray& bytes) {
+    if (bytes.size() < 34 || !bytes.startsWith("BM")) return false;
+    const auto word = [&bytes](int at, int size) {
+        quint32 v = 0;
+        for (int i = size - 1; i >= 0; --i) v = (v << 8) | quint8(bytes.at(at + i));
+        return v;
+    };
+    return word(14, 4) >= 40 && word(28, 2) == 8 && word(30, 4) == 0;
+}
+
 }  // namespace
+
+QByteArray indexed_bitmap(const QByteArray& bytes) {
+    if (is_uncompressed_8_bit_bitmap(bytes)) return bytes;
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes)) return {};
+    return bitmap_of(image);
+}
 
 std::optional<QByteArray> picture_file_bytes(const QString& path) {
     const QFileInfo info(path);

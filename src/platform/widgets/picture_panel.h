@@ -18,6 +18,10 @@ inline constexpr qint64 largest_picture_file = 32 * 1024 * 1024;
 // regular file of at most largest_picture_file bytes holding a picture Qt reads.
 std::optional<QByteArray> picture_file_bytes(const QString& path);
 
+// `bytes` as an uncompressed bitmap with an 8-bit palette (256 colours): an uncompressed 8-bit
+// bitmap as it is, any other picture written in that form. Empty when the bytes hold no picture.
+QByteArray indexed_bitmap(const QByteArray& bytes);
+
 // The picture panel of the screens (item, person and archive pictures): shows one picture from
 // stored bytes or a file, fitted to the panel (aspect kept) or at its own size, and saves or
 // prints it. The screen keeps where pictures are stored; the panel only shows and hands over.

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QColor>
 #include <QImage>
 #include <QCheckBox>
 #include <QComboBox>
@@ -312,6 +313,22 @@ TEST_P(person_screens_test, signatures_are_read_with_their_tab_and_a_changed_slo
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 7 AND \"sanad\" = 1 AND \"radif\" = 1"), 1);
     EXPECT_EQ(count(conn(), "pictures", "\"no_sanad\" = 7 AND \"sanad\" = 1 AND \"radif\" = 2"), 0);
+
+    // A chosen specimen of full colour is stored as an uncompressed 256-colour bitmap.
+    screen.set_signature(2, bitmap);
+    click(screen, "m_update");
+    const QByteArray stored =
+        conn().query("SELECT \"picture\" FROM \"pictures\" WHERE \"no_sanad\" = 7 AND \"radif\" = 2")
+            .value_at(0, 0)
+            .toByteArray();
+    ASSERT_GE(stored.size(), 34);
+    EXPECT_TRUE(stored.startsWith("BM"));
+    EXPECT_EQ(quint8(stored.at(28)), 8);  // bits a pixel
+    EXPECT_EQ(stored.mid(30, 4), QByteArray(4, '\0'));  // no compression
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(stored));
+    EXPECT_EQ(back.size(), image.size());
+    EXPECT_EQ(QColor(back.pixel(3, 3)), QColor(Qt::red));
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
@@ -400,13 +417,17 @@ TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
     n.save(persons_test::person("8", QStringLiteral("رضا"), QStringLiteral("قبلي")), std::nullopt);
     n.save(persons_test::person("9", QStringLiteral("علي"), QStringLiteral("ويزيتور")), std::nullopt);
     conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES ('00009', 1, 1)");
+    // An agent code of "0" names no agent, as an empty one does; emptying the box leaves "0" in the
+    // code box and the save writes the empty text.
     const struct {
         const char* code;
         const char* agent;
         QString shown;
-    } cases[] = {{"1", "00009", QStringLiteral("ويزيتور علي")},
-                 {"2", "00008", QStringLiteral("قبلي رضا")},
-                 {"3", "00077", QStringLiteral("00077")}};
+        const char* kept;
+    } cases[] = {{"1", "00009", QStringLiteral("ويزيتور علي"), "00009"},
+                 {"2", "00008", QStringLiteral("قبلي رضا"), "00008"},
+                 {"3", "00077", QStringLiteral("00077"), "00077"},
+                 {"4", "0", QString(), ""}};
     for (const auto& c : cases) {
         person_record r = persons_test::person(c.code, QStringLiteral("الف"), QStringLiteral("ب"));
         r.person_sale = QString::fromLatin1(c.agent);
@@ -420,9 +441,16 @@ TEST_P(person_screens_test, the_shown_agent_is_named_and_kept_by_the_save) {
         field(screen, "mattach")->setText(QStringLiteral("ويرايش"));
         click(screen, "m_update");
         EXPECT_EQ(count(conn(), "file_person", "\"person_sale\" = ? AND \"attach\" = ?",
-                        {QString::fromLatin1(c.agent), QStringLiteral("ويرايش")}),
+                        {QString::fromLatin1(c.kept), QStringLiteral("ويرايش")}),
                   1);
     }
+    file_real screen(session, nullptr, QStringLiteral("00001"));
+    auto* agent = field<QComboBox>(screen, "person_sale_list");
+    agent->setEditText(QString());
+    emit agent->lineEdit()->editingFinished();
+    EXPECT_EQ(field(screen, "mperson_code_sale")->text(), QStringLiteral("0"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person", "\"serial\" = '00001' AND \"person_sale\" = ''"), 1);
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
@@ -818,6 +846,28 @@ TEST_P(person_screens_test, contact_persons_take_a_five_digit_extension_and_at_m
     EXPECT_EQ(count(conn(), "file_person_member"), 256);
     EXPECT_EQ(count(conn(), "file_person_member", "\"inner_tel\" = '12345'"), 1);
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// Every contact row is stored under its grid position, an empty one too; the grid's untouched
+// new row at the end is none.
+TEST_P(person_screens_test, every_contact_row_is_stored_under_its_position) {
+    file_unreal screen(session);
+    click(screen, "m_append");
+    field(screen, "mfamily")->setText(QStringLiteral("شرکت البرز"));
+    auto* members = field<widgets::data_grid>(screen, "SSDBGrid1");
+    members->add_row({QStringLiteral("آقاي"), "", QStringLiteral("ناصر"), QStringLiteral("نوري"), "", "", ""});
+    members->add_row({});
+    members->add_row({"", "", QStringLiteral("مينا"), QStringLiteral("صدر"), "", "", ""});
+    members->add_row({});
+    click(screen, "m_update");
+    ASSERT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+    EXPECT_EQ(count(conn(), "file_person_member"), 3);
+    EXPECT_EQ(count(conn(), "file_person_member", "\"radif\" = 1 AND \"name\" = '' AND \"family\" = ''"), 1);
+    EXPECT_EQ(count(conn(), "file_person_member", "\"radif\" = 2 AND \"name\" = ?", {QStringLiteral("مينا")}), 1);
+    // Shown again and saved again, the empty row keeps its place.
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "file_person_member"), 3);
+    EXPECT_EQ(count(conn(), "file_person_member", "\"radif\" = 2 AND \"name\" = ?", {QStringLiteral("مينا")}), 1);
 }
 
 TEST_P(person_screens_test, a_legal_person_keeps_contacts_and_deletes_whole) {
