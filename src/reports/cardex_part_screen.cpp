@@ -17,6 +17,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/value_text.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -86,7 +87,6 @@ void cardex_part_screen::build_filters() {
         pickers_.insert(name, p);
         guarded(this, u"load"_s, [&] { bind_lookup(p, lists_, session(), kind); names_on_f9(p, kind); });
         p->setCurrentIndex(-1);
-        require_in_list(p, this, {}, invalid_text);
         return p;
     };
     tabag_ = new QComboBox(page);
@@ -98,7 +98,18 @@ void cardex_part_screen::build_filters() {
     group_->setEditable(true);
     field(u"گروه كالا"_s, group_);
     for (QComboBox* c : {tabag_, group_}) require_in_list(c, this, invalid_text);
-    field(sale() ? u"خريدار"_s : u"فروشنده"_s, picker(u"person_list"_s, u"list_file_person"_s));
+    // The person last chosen is held in two hidden boxes beside the list, and its serial is the
+    // filter's value: only that name passes, wherever the list stands meanwhile.
+    widgets::lookup_combo* person = picker(u"person_list"_s, u"list_file_person"_s);
+    person_code_ = widgets::text_box(page, "mperson_code", 0, true);
+    person_name_ = widgets::text_box(page, "mperson_name", 0, true);
+    connect(person, &widgets::lookup_combo::chosen, this, [this, person] {
+        if (person->position() < 0) return;
+        person_code_->setText(person->value().toString().trimmed());
+        person_name_->setText(db::value_text(person->value(person->display_column())).trimmed());
+    });
+    require_chosen_person(person, person_code_, person_name_, invalid_text);
+    field(sale() ? u"خريدار"_s : u"فروشنده"_s, person);
     returns_ = new QCheckBox(u"فقط اسناد و كالاهاي مرجوع شده"_s, page);
     returns_->setObjectName(sale() ? u"by_pass"_s : u"mby_pass"_s);
     g->addWidget(returns_, row++, 1);
@@ -201,11 +212,11 @@ void cardex_part_screen::load() {
     calculate();
 }
 
-QString cardex_part_screen::code_of(const QString& name) const {
-    widgets::lookup_combo* p = pickers_.value(name);
-    if (!p || p->currentText().trimmed().isEmpty()) return {};
-    if (p->position() < 0) throw refusal(invalid_text, name);
-    return p->value().toString().trimmed();
+QString cardex_part_screen::person_code() const {
+    const QString shown = pickers_.value(u"person_list"_s)->currentText().trimmed();
+    if (shown.isEmpty()) return {};
+    if (shown != person_name_->text().trimmed()) throw refusal(invalid_text, u"person_list"_s);
+    return person_code_->text().trimmed();
 }
 
 cardex_filters cardex_part_screen::filters() const {
@@ -216,7 +227,7 @@ cardex_filters cardex_part_screen::filters() const {
     f.tabag = tabag_->currentText();
     f.group = group_->currentText();
     f.returns = returns_->isChecked();
-    f.person = code_of(u"person_list"_s);
+    f.person = person_code();
     return f;
 }
 

@@ -44,7 +44,8 @@ private:
     void load();
     void show_items(std::shared_ptr<db::row_set> items, std::shared_ptr<cardex_result> first);
     void show_movements(std::shared_ptr<cardex_result> r);
-    QString code_of(const QString& picker) const;
+    // The serial of the person last chosen; empty while the list shows no name.
+    QString person_code() const;
     bool sale() const { return side_ == report_side::sale; }
 
     report_side side_;
@@ -53,6 +54,7 @@ private:
     QComboBox *tabag_ = nullptr, *group_ = nullptr;
     QCheckBox* returns_ = nullptr;
     QLineEdit *max_fee_ = nullptr, *middle_fee_ = nullptr;
+    QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;  // `mperson_code`, `mperson_name`
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     std::shared_ptr<cardex_result> moves_;
     QString wanted_;  // the item handed over at opening

@@ -26,6 +26,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/cardex_part_screen.h"
 #include "reports/layout_printing.h"
 #include "reports/report_screens.h"
@@ -162,6 +163,49 @@ TEST_P(turnover_screens_test, cardex_follows_the_item_list_and_refuses_the_twin_
     EXPECT_EQ(screen->open_twin(), QString());
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_EQ(prompts.messages.first(), u" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "_s);
+}
+
+// The sales cardex filters by the buyer last chosen, whose serial the screen holds: a list read
+// again (as at a drop-down), which stands on no row then, still filters by that buyer; a name
+// typed but never chosen is refused; an emptied list filters by no buyer.
+TEST_P(turnover_screens_test, the_sales_cardex_filters_by_the_buyer_last_chosen) {
+    auto* screen = new reports::cardex_part_screen(s, report_side::sale, u"P1"_s);
+    screen->show();
+    if (screen->running()) {
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    }
+    set_year(screen);
+    auto* buyers = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
+    ASSERT_NE(buyers, nullptr);
+    int row = -1;
+    for (int i = 0; i < buyers->rows().record_count(); ++i)
+        if (buyers->rows().text_at(i, u"serial"_s).trimmed() == u"1002"_s) row = i;
+    ASSERT_GE(row, 0);
+    const QString name = buyers->rows().text_at(row, buyers->display_column()).trimmed();
+    emit buyers->activated(row);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mperson_code"_s)->text(), u"1002"_s);
+    buyers->set_rows(db::row_set(buyers->rows()));
+    buyers->setEditText(name);
+    ASSERT_EQ(buyers->position(), -1);
+    EXPECT_EQ(screen->filters().person, u"1002"_s);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    widgets::data_grid* moves = screen->grid(2);
+    ASSERT_GT(moves->row_count(), 0);
+    for (int i = 0; i < moves->row_count(); ++i)
+        EXPECT_EQ(moves->source().text_at(i, u"person_name"_s).trimmed(), u"رضايي مينا"_s);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"3,300"_s);
+    QString other;
+    for (int i = 0; i < buyers->rows().record_count(); ++i)
+        if (i != row) other = buyers->rows().text_at(i, buyers->display_column()).trimmed();
+    ASSERT_FALSE(other.isEmpty());
+    buyers->setEditText(other);
+    EXPECT_FALSE(buyers->leave());
+    EXPECT_FALSE(screen->calculate());
+    buyers->setEditText(QString());
+    EXPECT_TRUE(buyers->leave());
+    EXPECT_EQ(screen->filters().person, QString());
+    delete screen;
 }
 
 // The purchase cardex lists the return line of P1 (kind 6, -1 x 900) without its sign and in the
