@@ -296,8 +296,9 @@ sale_analysis_screen::sale_analysis_screen(session_state& s, kind k, QWidget* pa
         add_view(3, u"خريدار"_s, buyer_columns(false, false),
                  {{u"sum_takhfif3"_s, u"sum_takhfif"_s}, {u"sum_takhfif_s3"_s, u"sum_takhfif_s"_s},
                   {u"sum_amount_f3"_s, u"sum_amount_f"_s}, {u"sum_amount3"_s, u"sum_amount"_s}});
-        // The per-buyer grid's layout file is written only by the user's save.
-        grid(3)->setProperty("layout saved only", true);
+        // The per-buyer grid shows its built-in layout until a calculation finds a layout the user
+        // saved for it; its file is written only by the user's save.
+        keep_built_in_layout_at_opening(3);
         // The totals stand 10, 20 and 30 twips under the three grids, as much wider than their columns.
         for (int n = 1; n <= 3; ++n) set_totals_margin(grid(n), 10 * n);
     }

@@ -1143,7 +1143,8 @@ TEST_P(frame_rules_test, a_saved_layout_is_taken_at_opening_or_at_the_first_calc
         int grid;
         bool at_opening;
     };
-    const row rows[] = {{"kharid_book_arzesh", 1, true}, {"kharid_book_arzesh", 3, false}, {"sale_book_takhfif", 3, true}};
+    const row rows[] = {{"kharid_book_arzesh", 1, true}, {"kharid_book_arzesh", 3, false}, {"sale_book_takhfif", 1, true},
+                        {"sale_book_takhfif", 3, false}};
     for (const row& r : rows) {
         const QString name = QString::fromLatin1(r.screen);
         SCOPED_TRACE(std::string(r.screen) + " " + std::to_string(r.grid));
