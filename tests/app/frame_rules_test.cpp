@@ -1304,6 +1304,8 @@ TEST_P(frame_rules_test, buttons_show_the_numbered_pictures_as_each_screen_descr
         {"sale_atabar_control", "del_row", "ImageList1", 4},
         {"sale_hasab_atabar", "m_calc", "ImageList1", 6},
         {"sale_hasab_atabar", "m_person", "ImageList1", 14},
+        {"sale_porsant", "attach", "ImageList1", 1},
+        {"sale_porsant_two", "attach", "ImageList1", 1},
     };
     auto image = [](const QIcon& icon) { return icon.pixmap(QSize(24, 24)).toImage(); };
     QString open_name;
