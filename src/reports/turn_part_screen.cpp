@@ -177,10 +177,7 @@ void turn_part_screen::build_filters() {
     } else if (attribute_) {
         for (auto [name, box] : {std::pair{u"dish_list"_s, &dish_}, {u"dish_serial_list"_s, &dish_serial_}}) {
             // One column of the list's texts, shown and matched by its text.
-            widgets::lookup_combo* p = widgets::lookup_box(page, name);
-            p->set_columns({report_column(u"explain"_s, u"نام"_s, 200)});
-            p->set_display_column(u"explain"_s);
-            p->setCurrentIndex(-1);
+            widgets::lookup_combo* p = text_drop_down(page, name, u"نام"_s, 3000);
             require_in_list(p, this, {}, invalid_text);
             *box = p;
             g->addWidget(p, row++, 1);
@@ -277,10 +274,7 @@ void turn_part_screen::load() {
         for (auto [box, kind] : {std::pair{dish_, 94}, {dish_serial_, 93}}) {
             QStringList items = coded_list(*s.conn, s.company, kind);
             items.sort();
-            std::vector<QVector<QVariant>> rows;
-            for (const QString& t : items) rows.push_back({t});
-            box->set_rows(db::row_set({u"explain"_s}, std::move(rows)));
-            box->setCurrentIndex(-1);
+            fill_texts(box, items);
         }
         show_attribute_captions(attribute_captions(*s.conn, s.company));
     }
