@@ -320,11 +320,16 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
     search_batel_ = widgets::check_box(find, "mbatel1", QStringLiteral("باطل شده"));
     std::vector<std::pair<const char*, QWidget*>> filters = {{" نماينده فروش", search_agent_}};
     if (second()) {
+        // The level filter takes a typed text as well as a choice; left empty it filters nothing.
         search_no_ = new QComboBox(find);
         search_no_->setObjectName(QStringLiteral("mno1"));
-        search_no_->addItem(QString());
+        search_no_->setEditable(true);
+        search_no_->setInsertPolicy(QComboBox::NoInsert);
         for (int slot = 1; slot <= 4; ++slot) search_no_->addItem(slot_text(slot));
         search_no_->addItem(all_slots_text());
+        widgets::exact_typing(search_no_);
+        search_no_->setCurrentIndex(-1);
+        search_no_->setEditText(QString());
         filters.push_back({"سطح", search_no_});
     } else {
         search_ravesh_ = new QComboBox(find);

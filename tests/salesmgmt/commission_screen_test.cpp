@@ -724,14 +724,21 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
             EXPECT_EQ(to->date_text(), QStringLiteral("1403/01/15"));
             EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial1"))->text(), QStringLiteral("0"));
             to->clear_date();
+            // The level lists the five slot texts; one chosen or typed narrows the list.
             auto* level = screen.findChild<QComboBox*>(QStringLiteral("mno1"));
-            level->setCurrentIndex(1);
+            ASSERT_EQ(level->count(), 5);
+            EXPECT_TRUE(level->currentText().isEmpty());
+            level->setCurrentIndex(0);
             screen.search();
             ASSERT_EQ(screen.rules_grid()->row_count(), 1);
             EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("2"));
             screen.clear_search();
-            EXPECT_EQ(level->currentIndex(), 1);
-            level->setCurrentIndex(0);
+            EXPECT_EQ(level->currentIndex(), 0);
+            level->setEditText(QStringLiteral("همه موارد"));
+            screen.search();
+            ASSERT_EQ(screen.rules_grid()->row_count(), 1);
+            EXPECT_EQ(screen.rules_grid()->text(0, QStringLiteral("serial")), QStringLiteral("1"));
+            level->setEditText(QString());
             to->set_date_text(QStringLiteral("1403/01/15"));
             screen.search();
         }
