@@ -255,6 +255,7 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
         QSet<QString> target_set;
         for (const QString& t : target) target_set.insert(t.toLower());
         std::vector<int> take;
+        QSet<int> pictures;  // positions in `take` of picture columns: not taken over, written empty
         QStringList names;
         QSet<QString> in_file;
         for (int k = 0; k < r.columns().size(); ++k) {
@@ -265,7 +266,8 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                 report.ignored_columns << QString::fromLatin1(f.file) + QLatin1Char('.') + name;
                 continue;
             }
-            if (type == io::xml_type::binary) continue;  // pictures are not taken over
+            if (type == io::xml_type::binary || target_type.value(name) == QMetaType::QByteArray)
+                pictures.insert(int(take.size()));
             take.push_back(k);
             names << name;
         }
@@ -289,6 +291,10 @@ import_report person_exchange::import_set(const exchange_set& preview, const QSt
                 const int col = take[k];
                 if (names[int(k)] == QLatin1String("company")) {
                     values.push_back(ctx_.company);
+                    continue;
+                }
+                if (pictures.contains(int(k))) {
+                    values.push_back(QByteArray(""));
                     continue;
                 }
                 const QVariant v = r.value_at(row, col);

@@ -58,11 +58,9 @@ struct person_test {
 
 }  // namespace
 
-db::row_set active_items(db::connection& c, int company, bool by_name) {
-    return c.query(by_name ? db::named(c, u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
-                                          "{active} = 1 ORDER BY {name}, {number}")
-                           : db::named(c, u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
-                                          "{active} = 1 ORDER BY {number}"),
+db::row_set active_items(db::connection& c, int company) {
+    return c.query(db::named(c, u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
+                                "{active} = 1 ORDER BY {name}, {number}"),
                    {company});
 }
 

@@ -50,8 +50,8 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
                              const QStringList& indicator_captions = {});
 
 // The company's active items (`stock_part` with `active` = 1): `number`, `name` and `unit`, in
-// name order when `by_name`, else in code order.
-db::row_set active_items(db::connection& c, int company, bool by_name);
+// name order.
+db::row_set active_items(db::connection& c, int company);
 
 // One entry of the shared person pick list.
 struct person_pick {

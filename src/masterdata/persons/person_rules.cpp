@@ -35,7 +35,7 @@ QString char_name_of(const QString& family) {
 }
 
 QString display_name(const QString& family, const QString& name, const QString& laghab) {
-    return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed()).simplified();
+    return (family.trimmed() + QLatin1Char(' ') + name.trimmed() + QLatin1Char(' ') + laghab.trimmed()).trimmed();
 }
 
 bool names_no_agent(const QString& agent_code) {

@@ -32,7 +32,8 @@ QString next_code_after(const QString& largest, int width);
 
 // First character of the trimmed family name ('' when there is none).
 QString char_name_of(const QString& family);
-// Family name, first name and title joined by single blanks.
+// Family name, first name and title, each trimmed, joined by single blanks, the whole trimmed: a
+// part left empty between two others leaves its two blanks, and blanks inside a part stay.
 QString display_name(const QString& family, const QString& name, const QString& laghab);
 
 // The agent code of a person without a sales agent, as the agent box leaves it when emptied; an

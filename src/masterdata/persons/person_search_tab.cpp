@@ -234,7 +234,7 @@ QWidget* person_screen::build_part_list(QWidget* page) {
     items->set_value_column(QStringLiteral("number"));
     combos_.insert(items->objectName(), items);
     guarded(QStringLiteral("load"), [this, items] {
-        items->set_rows(active_items(*store_.context().conn, store_.context().company, true));
+        items->set_rows(active_items(*store_.context().conn, store_.context().company));
     });
     const auto take = [this, items] {
         if (items->position() < 0) return;

@@ -59,7 +59,7 @@ void person_screen::build_item_lists() {
         const bool by_name = d == item_names_;
         d->set_value_column(by_name ? name : number);
         guarded(QStringLiteral("SSDBGrid_part"), [&] {
-            d->set_rows(active_items(*store_.context().conn, store_.context().company, by_name));
+            d->set_rows(active_items(*store_.context().conn, store_.context().company));
         });
         const auto take = [this, d, part, part_name, number, name] {
             const int row = items_->current_row();

@@ -46,6 +46,7 @@ protected:
 TEST_P(person_exchange_test, export_then_import_gives_back_the_same_persons) {
     person_exchange ex = exchange();
     EXPECT_EQ(ex.default_range(), std::make_pair(QString("00001"), QString("00002")));
+    conn().exec("UPDATE \"file_person\" SET \"photo1\" = ? WHERE \"serial\" = '00001'", {QByteArray("picture")});
     ex.write(ex.select("", ""), folder);
     for (const exchange_file& f : exchange_files()) EXPECT_TRUE(QFile::exists(QDir(folder).filePath(f.file))) << f.file;
 
@@ -75,6 +76,11 @@ TEST_P(person_exchange_test, export_then_import_gives_back_the_same_persons) {
     EXPECT_EQ(l2.load("00002")->sabat, "77");
     EXPECT_EQ(count(conn(), "list_group", "\"company\" = 2 AND \"code\" = 6 AND \"radif\" = '0'"), 1);
     EXPECT_EQ(count(conn(), "carbar_control", "\"company\" = 2 AND \"amal\" = ?", {QStringLiteral("انتقال")}), 1);
+    // Pictures are not taken over: the imported persons hold empty ones.
+    EXPECT_EQ(count(conn(), "file_person",
+                    "\"company\" = 2 AND \"photo1\" IS NOT NULL AND LENGTH(\"photo1\") = 0 AND "
+                    "\"photo2\" IS NOT NULL AND LENGTH(\"photo2\") = 0"),
+              2);
 
     // Only new persons: everything exists, nothing is added.
     const import_report again = two.import_set(two.read(folder), folder, import_mode::new_only);

@@ -1119,10 +1119,11 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     auto* codes = field<widgets::grid_drop_down>(screen, "SSDBDropDown1");
     auto* names = field<widgets::grid_drop_down>(screen, "SSDBDropDown2");
     ASSERT_TRUE(items && codes && names);
-    // Code list in code order, name list in name order; inactive and other companies' items left out.
+    // Both lists in name order; inactive and other companies' items left out.
     EXPECT_EQ(codes->rows().record_count(), 2);
-    EXPECT_EQ(codes->rows().value_at(0, QStringLiteral("number")).toString(), "P1");
     EXPECT_EQ(names->rows().record_count(), 2);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(codes->rows().value_at(i, QStringLiteral("number")), names->rows().value_at(i, QStringLiteral("number")));
 
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("علي"));

@@ -1,5 +1,8 @@
 // The person search: each family of criteria, the computed columns and the result order.
 
+#include <algorithm>
+
+#include "../masterdata_fixture.h"
 #include "masterdata/persons/person_group_store.h"
 #include "masterdata/persons/person_queries.h"
 #include "masterdata/persons/person_recipients.h"
@@ -208,6 +211,36 @@ TEST_P(person_search_test, recipients_are_the_listed_persons_with_an_address) {
     EXPECT_TRUE(recipient_handover::instance().waiting(channel::sms));
     EXPECT_EQ(recipient_handover::instance().take(channel::sms).size(), 1u);
     EXPECT_TRUE(recipient_handover::instance().take(channel::sms).empty());
+}
+
+// A person's name in the agent and person lists: family name, first name and title, each trimmed,
+// joined by one blank each and trimmed as a whole; an empty part between two others leaves two
+// blanks, and blanks inside a part stay.
+TEST_P(person_search_test, listed_names_join_the_trimmed_parts_by_one_blank_each) {
+    masterdata_test::create_tables(conn(), {"sale_visitor"});
+    person_store n(persons_test::context(conn()), person_kind::natural);
+    const struct {
+        const char *code, *name, *family, *laghab, *listed;
+    } cases[] = {{"7", "", "رضايي", "دكتر", "رضايي  دكتر"},
+                 {"8", "علي", "نوري  زاده", "", "نوري  زاده علي"},
+                 {"9", " حسن ", " كريمي ", " مهندس ", "كريمي حسن مهندس"}};
+    for (const auto& c : cases) {
+        person_record r = persons_test::person(c.code, c.name, c.family);
+        r.laghab = c.laghab;
+        const QString code = n.save(r, std::nullopt);
+        conn().exec("INSERT INTO \"sale_visitor\" (\"person\", \"company\", \"no_sanad\") VALUES (?, 1, 1)", {code});
+    }
+    const std::vector<person_pick> agents = sales_agents(conn(), 1);
+    const std::vector<person_pick> persons = list_file_person(conn(), 1, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = QStringLiteral("0000") + QString::fromLatin1(c.code);
+        for (const std::vector<person_pick>* list : {&agents, &persons}) {
+            const auto at = std::find_if(list->begin(), list->end(), [&](const person_pick& p) { return p.serial == code; });
+            ASSERT_NE(at, list->end());
+            EXPECT_EQ(at->name, QString::fromUtf8(c.listed));
+        }
+    }
 }
 
 }  // namespace
