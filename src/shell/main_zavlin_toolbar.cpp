@@ -159,7 +159,7 @@ const std::vector<button_text> button_texts = {
     {u"MESSAGE_CARBAR", u"ارسال پيام و فايلهاي اطلاعاتي", QStyle::SP_MessageBoxInformation},
     {u"timer", u"رسم نمودار", QStyle::SP_FileDialogInfoView},
     {u"printer", u"گزارش چاپي", QStyle::SP_DialogSaveButton},
-    {u"print_driver", u"تنظيمات چاپگر", QStyle::SP_DriveFDIcon},
+    {u"print_driver", u"تنظيمات گزارشات چاپي", QStyle::SP_DriveFDIcon},
     {u"menu_dialer", u"امكانات جديد", QStyle::SP_FileDialogNewFolder},
     {u"designer", u"طراحي فرم چاپي", QStyle::SP_FileDialogDetailedView},
     {u"font", u"تغيير فونت", QStyle::SP_FileDialogListView},
@@ -312,7 +312,7 @@ void main_zavlin::build_toolbar() {
     });
     click(u"timer"_s, [this] { chart_grid(); });
     click(u"printer"_s, [this] { print_active_screen(); });
-    click(u"print_driver"_s, [this] { open_screen(u"printer_driver"_s, menu_kind::dialog); });
+    click(u"print_driver"_s, [this] { open_screen(u"printer_driver"_s, menu_kind::child); });
     click(u"menu_dialer"_s, [this] { open_screen(u"help_system_new"_s, menu_kind::child); });
     click(u"designer"_s, [this] { run_designer_button(); });
     click(u"font"_s, [this] { choose_grid_font(); });

@@ -11,12 +11,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "library/key_filter_rules.h"
 #include "library/report_setup_rules.h"
 #include "library/session_state.h"
-#include "platform/db/db_error.h"
+#include "library/screen_guard.h"
 #include "platform/widgets/key_filter.h"
 #include "shell/report/layout_file_rules.h"
 #include "shell/report/printer_driver_rules.h"
@@ -62,10 +64,23 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
     auto* paper_group = new QGroupBox(QStringLiteral(" نوع كاغذ "), this);
     paper_ = static_cast<QComboBox*>(named(new QComboBox(paper_group), "list_paper_size"));
     paper_->setEditable(false);
+    // Two columns, the description and the paper code; the box shows the description and carries
+    // the code.
+    auto* papers = new QStandardItemModel(0, 2, paper_);
     for (const QString& entry : printer_driver_rules::paper_entries()) {
-        QString description = entry.section(QLatin1Char('\t'), 0, 0);
-        paper_->addItem(description, printer_driver_rules::paper_code_of(entry));
+        auto* description = new QStandardItem(entry.section(QLatin1Char('\t'), 0, 0));
+        const int code = printer_driver_rules::paper_code_of(entry);
+        description->setData(code, Qt::UserRole);
+        papers->appendRow({description, new QStandardItem(QString::number(code))});
     }
+    auto* paper_view = new QTreeView(paper_);
+    paper_view->setHeaderHidden(true);
+    paper_view->setRootIsDecorated(false);
+    paper_view->setItemsExpandable(false);
+    paper_->setModel(papers);
+    paper_->setView(paper_view);
+    paper_view->resizeColumnToContents(0);
+    paper_view->setMinimumWidth(paper_view->columnWidth(0) + 60);
     height_ = number_box("m_height");
     width_ = number_box("m_width");
     auto* paper_box = new QGridLayout(paper_group);
@@ -123,12 +138,10 @@ printer_driver::printer_driver(db::connection& c, session_state& session, const 
 }
 
 void printer_driver::load() {
-    try {
-        printer_driver_store::delete_out_of_range_rows(conn_);
-    } catch (const db::db_error& e) {
-        prompts_.error(e.message());  // a failed clean-up does not keep the screen from opening
-    }
-    try {
+    // A database error goes to the standard handler; a failed clean-up does not keep the screen
+    // from opening.
+    guarded(this, QStringLiteral("load"), [this] { printer_driver_store::delete_out_of_range_rows(conn_); });
+    guarded(this, QStringLiteral("load"), [this] {
         const QString name = form_name_->text().trimmed();
         std::optional<print_settings> row;
         if (name.isEmpty()) {
@@ -144,9 +157,7 @@ void printer_driver::load() {
             }
         }
         if (row) apply_print_settings(session_, *row);  // none: the fields keep their last values
-    } catch (const db::db_error& e) {
-        prompts_.error(e.message());
-    }
+    });
     show_fields();
 }
 
@@ -189,14 +200,15 @@ bool printer_driver::copy_to_session(bool raise_negative) {
 }
 
 bool printer_driver::save() {
-    try {
-        if (!copy_to_session(true)) {
-            prompts_.error(printer_driver_rules::out_of_range_message());
-            return false;
-        }
-        const QString name = form_name_->text().trimmed();
-        const bool general = name.isEmpty();
-        if (!prompts_.ask(printer_driver_rules::save_question(general))) return false;
+    if (!copy_to_session(true)) {
+        prompts_.error(printer_driver_rules::out_of_range_message());
+        return false;
+    }
+    const QString name = form_name_->text().trimmed();
+    const bool general = name.isEmpty();
+    if (!prompts_.ask(printer_driver_rules::save_question(general))) return false;
+    // A database error is rolled back and goes to the standard handler; the screen stays open.
+    return guarded(this, QStringLiteral("ok"), [&] {
         print_settings p;
         p.no_form = session_.print_no_form;
         p.no_paper = session_.print_no_paper;
@@ -210,14 +222,7 @@ bool printer_driver::save() {
         printer_driver_store::save_row(conn_, session_.company, general ? QStringLiteral("main") : name, p);
         copied_on_close_ = true;
         close();
-        return true;
-    } catch (const db::db_error& e) {
-        prompts_.error(e.message());  // rolled back; the screen stays open
-        return false;
-    } catch (const std::exception& e) {
-        prompts_.error(QString::fromStdString(e.what()));
-        return false;
-    }
+    });
 }
 
 void printer_driver::cancel() {

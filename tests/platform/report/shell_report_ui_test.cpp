@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
 #include "platform/report/report_designer.h"
@@ -116,6 +117,17 @@ TEST_P(printer_driver_screen, general_row_when_no_layout_is_active_and_the_layou
     screen.delete_layout();
     EXPECT_EQ(a.notices, QStringList({QStringLiteral(" حذف شد ")}));
     EXPECT_FALSE(f.exists());
+}
+
+TEST_P(printer_driver_screen, a_failed_save_goes_to_the_standard_handler_and_the_screen_stays) {
+    scripted_prompts standard;
+    printer_driver screen(conn(), session, QStringLiteral("sale_book_bazar_rep"), a.prompts());
+    screen.show();
+    conn().exec_script(QStringLiteral("DROP TABLE \"printer_driver\";\n"));
+    EXPECT_FALSE(screen.save());
+    EXPECT_EQ(standard.errors, QStringList{QStringLiteral("printer_driver.ok")});
+    EXPECT_TRUE(a.errors.isEmpty());
+    EXPECT_TRUE(screen.isVisible());
 }
 
 ZAVLIN_BOTH_BACKENDS(printer_driver_screen);
