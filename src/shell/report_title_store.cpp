@@ -555,8 +555,9 @@ namespace report_title_store {
 std::vector<report_title_row> load(db::connection& c, int company) {
     db::row_set rs = c.query(db::named(c,
                                        u"SELECT {name3}, {name2}, {category}, {radif}, {name1} FROM {tittle_report} "
-                                       u"WHERE {company} = ? ORDER BY {radif}"),
+                                       u"WHERE {company} = ? ORDER BY {category}"),
                              {company});
+    // Then by position; rows of one position keep their heading order.
     rs.sort(u"radif"_s, true);
     std::vector<report_title_row> out;
     for (int i = 0; i < rs.record_count(); ++i) {

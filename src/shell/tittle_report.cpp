@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/connection.h"
@@ -81,12 +82,8 @@ bool tittle_report::save() {
     for (int r = 0; r < grid_->row_count(); ++r)
         rows.push_back({grid_->text(r, u"name3"_s), grid_->text(r, u"name2"_s), grid_->text(r, u"category"_s),
                         grid_->text(r, u"name1"_s)});
-    try {
-        report_title_store::save(*c, current_session().company, rows);
-    } catch (const db::db_error& e) {
-        prompts_.message(e.message());
-        return false;
-    }
+    // A failure is rolled back and goes to the standard handler.
+    if (!guarded(this, u"ok"_s, [&] { report_title_store::save(*c, current_session().company, rows); })) return false;
     prompts_.notice(u" ذخيره شد "_s);
     return true;
 }

@@ -70,6 +70,13 @@ TEST_P(main_window_db_test, printing_asks_for_report_titles_first) {
     EXPECT_EQ(titles->grid()->row_count(), 0);
     titles->fill_predefined();
     EXPECT_EQ(titles->grid()->row_count(), 514);
+    // A title the column cannot hold fails the save: rolled back, reported by the standard handler.
+    titles->grid()->set_text(0, "name3", QString(51, QChar(0x0627)));
+    EXPECT_FALSE(titles->save());
+    EXPECT_EQ(prompts->errors, QStringList{"tittle_report.ok"});
+    EXPECT_TRUE(prompts->messages.isEmpty());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1"), 0);
+    titles->grid()->set_text(0, "name3", QString());
     ASSERT_TRUE(titles->save());
     EXPECT_EQ(count("SELECT COUNT(*) FROM tittle_report WHERE company = 1"), 514);
 

@@ -1,6 +1,7 @@
 #include "shell/report_title_store.h"
 
 #include <QSet>
+#include <tuple>
 
 #include "shell_tables.h"
 #include "test_db.h"
@@ -100,6 +101,17 @@ TEST_P(report_title_store_test, save_replaces_the_company_rows_as_a_whole) {
     EXPECT_THROW(report_title_store::save(conn(), 1, rows), db::db_error);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tittle_report WHERE company = 1")).toInt(), 514);
     EXPECT_EQ(report_title_store::title_for(conn(), 1, rows[0].code), QStringLiteral("دفتر O'Brien"));
+}
+
+TEST_P(report_title_store_test, rows_come_by_position_and_then_by_heading) {
+    // Rows of one position (written by another program) come in the order of their headings.
+    for (const auto& [code, heading, radif] : {std::tuple{"x", "B", 0}, {"z", "A", 1}, {"y", "A", 0}})
+        conn().exec(QStringLiteral("INSERT INTO tittle_report (company, name1, name2, name3, category, radif) "
+                                   "VALUES (1, ?, '', '', ?, ?)"),
+                    {QString::fromLatin1(code), QString::fromLatin1(heading), radif});
+    QStringList codes;
+    for (const report_title_row& r : report_title_store::load(conn(), 1)) codes << r.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("y"), QStringLiteral("x"), QStringLiteral("z")}));
 }
 
 ZAVLIN_BOTH_BACKENDS(report_title_store_test);
