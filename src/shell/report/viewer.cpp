@@ -1,19 +1,32 @@
 #include "shell/report/viewer.h"
 
-#include <QFileInfo>
-#include <QVBoxLayout>
+#include <QEvent>
+#include <algorithm>
 
+#include "library/show_form.h"
 #include "platform/report/report_exports.h"
 #include "platform/report/report_preview.h"
+#include "platform/widgets/widgets_style.h"
 
 viewer::viewer(report_prompts prompts, QWidget* parent) : QWidget(parent), prompts_(std::move(prompts)) {
     setObjectName(QStringLiteral("viewer"));
     setWindowTitle(QStringLiteral("نمايش گزارش ذخيره شده"));
     preview_ = new report::report_preview(report::report_document{}, this);
     preview_->setObjectName(QStringLiteral("ARViewer21"));
-    auto* box = new QVBoxLayout(this);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(preview_);
+    resize(900, 680);
+    fit_pages();
+}
+
+void viewer::fit_pages() {
+    // The window's width less 200 twips and its height less 400.
+    const int w = width() - widgets::widgets_style::twips_to_pixels(200, this);
+    const int h = height() - widgets::widgets_style::twips_to_pixels(400, this);
+    preview_->setGeometry(0, 0, std::max(0, w), std::max(0, h));
+}
+
+void viewer::changeEvent(QEvent* e) {
+    if (screen_activated(this, e)) fit_pages();
+    QWidget::changeEvent(e);
 }
 
 bool viewer::set_document_file(const QString& path) {
@@ -25,6 +38,5 @@ bool viewer::set_document_file(const QString& path) {
     }
     preview_->set_document(std::move(doc));
     preview_->setObjectName(QStringLiteral("ARViewer21"));  // the control keeps its own name
-    setWindowTitle(QStringLiteral("نمايش گزارش ذخيره شده") + QStringLiteral(" - ") + QFileInfo(path).fileName());
     return true;
 }

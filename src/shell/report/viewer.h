@@ -18,7 +18,11 @@ public:
     bool set_document_file(const QString& path);
     report::report_preview* pages() const { return preview_; }
 
+protected:
+    void changeEvent(QEvent* e) override;
+
 private:
+    void fit_pages();  // the viewer control to the window, as on each activation
     report_prompts prompts_;
     report::report_preview* preview_;
 };
