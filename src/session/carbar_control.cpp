@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +58,12 @@ carbar_control::carbar_control(session_state& state, QWidget* parent) : QWidget(
     list_carbar->set_value_column(QStringLiteral("serial"));
     list_carbar->setEditable(true);
     require_in_list(list_carbar, this, {}, messages::invalid_code());
+    // The list's name column is as wide as the box whenever it drops down.
+    connect(list_carbar, &widgets::lookup_combo::opened, this, [this] {
+        auto* table = qobject_cast<QTableView*>(list_carbar->view());
+        const int name = list_carbar->rows().column_index(QStringLiteral("name"));
+        if (table && name >= 0) table->setColumnWidth(name, list_carbar->width());
+    });
     auto* m_calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
     m_calc_button->setObjectName(QStringLiteral("m_calc"));
     auto* mm_delete = new QPushButton(QStringLiteral("حذف اطلاعات"), this);
