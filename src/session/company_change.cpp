@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "library/lookup_binding.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/db/db_error.h"
@@ -75,6 +76,9 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     mcompany_old = named<QLineEdit>(this, "mcompany_old");
     mcompany_old->setReadOnly(true);
     list_company = named<QComboBox>(this, "list_company");
+    // A company is typed or picked; a typed name that is no company is refused when the box is left.
+    list_company->setEditable(true);
+    require_in_list(list_company, this, messages::invalid_code());
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     ok = new QPushButton(QStringLiteral("تاييد"), this);
@@ -109,6 +113,7 @@ company_change::company_change(session_state& state, login_context& ctx, QWidget
     try {
         mcompany_old->setText(state_.company_name);
         for (const company_entry& c : company_store::list(*ctx_.conn)) list_company->addItem(c.name, c.serial);
+        list_company->setCurrentIndex(-1);  // no company chosen yet
     } catch (const db::db_error& e) {
         active_prompts().message(this, e.message());
     }
