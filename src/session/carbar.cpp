@@ -6,11 +6,13 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
@@ -19,6 +21,7 @@
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/input_rules.h"
 #include "session/company_store.h"
+#include "session/login_rules.h"
 #include "session/rights_catalogue.h"
 #include "session/server_roles.h"
 #include "session/session_prompts.h"
@@ -28,6 +31,36 @@
 namespace session {
 
 namespace {
+
+// Runs a check when the text of an editable combo box is left (the focus goes elsewhere, or
+// Enter); a refused leave keeps the focus in the box. Its own list dropping down is no leave.
+class combo_leave_check : public QObject {
+public:
+    combo_leave_check(QComboBox* box, std::function<bool()> check)
+        : QObject(box), box_(box), check_(std::move(check)) {
+        box->lineEdit()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason) return false;
+        } else if (e->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(e)->key();
+            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+        } else {
+            return false;
+        }
+        if (check_()) return false;
+        box_->setFocus();
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+    std::function<bool()> check_;
+};
 
 QTableWidget* make_grid(const QString& name, bool reports, QWidget* parent) {
     auto* g = new QTableWidget(0, 3, parent);
@@ -110,6 +143,9 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     Mpass_word->setEchoMode(QLineEdit::Password);
     list_company = new refilling_combo([this] { guarded([this] { refill_companies(); }); }, this);
     list_company->setObjectName(QStringLiteral("list_company"));
+    list_company->setEditable(true);
+    list_company->setInsertPolicy(QComboBox::NoInsert);
+    new combo_leave_check(list_company, [this] { return leave_company(); });
     mcompany = line("mcompany");
     mcompany->hide();
     mserial_company = line("mserial_company");
@@ -183,8 +219,20 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     for (const operation_area& a : operation_areas()) {
         QTableWidget* g = make_grid(QLatin1String(a.grid), false, SSTab2);
         for (const operation_right& r : a.rights) add_row(g, QString::fromUtf8(r.caption), QString::fromUtf8(r.name));
-        SSTab2->addTab(g, QString::fromUtf8(a.tab));
         grids_.insert(g->objectName(), g);
+        if (g->objectName() != u"SSDBGrid_kharid") {
+            SSTab2->addTab(g, QString::fromUtf8(a.tab));
+            continue;
+        }
+        // The purchase tab also shows the button "کليه دسترسي ها", which does nothing.
+        auto* page = new QWidget;
+        auto* SSCommand2 = new QPushButton(QStringLiteral("کليه دسترسي ها"), page);
+        SSCommand2->setObjectName(QStringLiteral("SSCommand2"));
+        auto* box = new QVBoxLayout(page);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(g);
+        box->addWidget(SSCommand2, 0, Qt::AlignLeft);
+        SSTab2->addTab(page, QString::fromUtf8(a.tab));
     }
     auto* SSoleDBCommand2 = new QPushButton(QStringLiteral("تاييد کليه گزينه هاي مورد انتخاب شده"), page1);
     SSoleDBCommand2->setObjectName(QStringLiteral("SSoleDBCommand2"));
@@ -341,6 +389,23 @@ void carbar::fill_companies() {
     list_company->clear();
     for (const company_entry& c : company_store::list(conn())) list_company->addItem(c.name, c.serial);
     list_company->setCurrentIndex(-1);
+}
+
+bool carbar::leave_company() {
+    const QString text = list_company->currentText().trimmed();
+    if (text.isEmpty()) {
+        mcompany->clear();
+        mserial_company->setText(QStringLiteral("0"));
+        return true;
+    }
+    // Only the company picked (or shown with the user) may stand in the box.
+    if (text != mcompany->text().trimmed()) {
+        active_prompts().message(this, messages::invalid_code());
+        return false;
+    }
+    const int i = list_company->currentIndex();
+    if (i >= 0 && list_company->itemText(i).trimmed() == text) choose_company(list_company->itemData(i).toInt());
+    return true;
 }
 
 void carbar::choose_company(int serial) {
@@ -518,7 +583,9 @@ std::optional<int> carbar::save() {
 }
 
 void carbar::mark_rights_tab(bool on) {
-    auto* g = qobject_cast<QTableWidget*>(SSTab2->currentWidget());
+    QWidget* page = SSTab2->currentWidget();
+    auto* g = qobject_cast<QTableWidget*>(page);
+    if (!g && page) g = page->findChild<QTableWidget*>();
     if (!g) return;
     g->setUpdatesEnabled(false);
     for (int r = 0; r < g->rowCount(); ++r) set_mark(g, r, on);

@@ -54,6 +54,7 @@ private:
     void clear_marks();
     void set_fields_enabled(bool on);
     void choose_company(int serial);
+    bool leave_company();  // the leave check of list_company
     user_input collect() const;
     audit_actor actor() const { return {state_.user_serial, state_.user_name, state_.company}; }
     // The rights the store checks: the logged-in user's, or on the first run (the screen was opened

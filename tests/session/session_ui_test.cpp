@@ -381,13 +381,53 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
     u.mark_rights_tab(false);
     EXPECT_FALSE(carbar::marked(stock, adam_quantity));
+    // The purchase tab holds its grid beside the idle button "کليه دسترسي ها"; "mark all" still
+    // ticks the grid.
+    QTableWidget* purchase = u.grid(QStringLiteral("SSDBGrid_kharid"));
+    tabs->setCurrentWidget(purchase->parentWidget());
+    EXPECT_EQ(child<QPushButton>(&u, "SSCommand2")->text(), QStringLiteral("کليه دسترسي ها"));
+    u.mark_rights_tab(true);
+    EXPECT_TRUE(carbar::marked(purchase, 0));
+    u.mark_rights_tab(false);
+    EXPECT_FALSE(carbar::marked(purchase, 0));
     u.mark_everything();
     EXPECT_TRUE(carbar::marked(stock, adam_quantity));
+    EXPECT_TRUE(carbar::marked(purchase, 0));
     child<QComboBox>(&u, "mname")->setEditText(QStringLiteral("همه"));
     child<QLineEdit>(&u, "Mpass_word")->setText(QStringLiteral("5432154321"));
     auto* list = child<QComboBox>(&u, "list_company");
+    // Leaving the company box: a text other than the company picked is refused and the focus
+    // stays; an emptied box leaves no company.
+    auto leave = [list] {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(list->lineEdit(), &out);
+    };
+    struct leave_case {
+        const char* typed;
+        bool refused;
+        const char* company, *serial;
+    };
     list->setCurrentIndex(0);
     emit list->activated(0);
+    const QString picked = list->currentText(), picked_serial = child<QLineEdit>(&u, "mserial_company")->text();
+    for (const leave_case& c : {leave_case{"شركت ناشناس", true, nullptr, nullptr}, leave_case{"", false, "", "0"}}) {
+        prompts_.said.clear();
+        list->setEditText(QString::fromUtf8(c.typed));
+        leave();
+        EXPECT_EQ(prompts_.said.size(), c.refused ? 1 : 0) << c.typed;
+        if (c.refused) {
+            EXPECT_EQ(prompts_.said.value(0),
+                      QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        }
+        EXPECT_EQ(child<QLineEdit>(&u, "mcompany")->text(), c.company ? QString::fromUtf8(c.company) : picked);
+        EXPECT_EQ(child<QLineEdit>(&u, "mserial_company")->text(),
+                  c.serial ? QString::fromUtf8(c.serial) : picked_serial);
+    }
+    list->setCurrentIndex(0);
+    emit list->activated(0);
+    prompts_.said.clear();
+    leave();
+    EXPECT_TRUE(prompts_.said.isEmpty());
     u.m_update();
     ASSERT_EQ(u.shown_serial(), 1) << prompts_.said.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(list->currentText(), QStringLiteral("الف"));
@@ -520,6 +560,26 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         child<QPushButton>(c.screen, "help")->click();
         EXPECT_EQ(shown.last(), QStringLiteral("help_system/") + QString::fromLatin1(c.topic));
         EXPECT_EQ(state.help_caption, QString::fromUtf8(c.caption));
+    }
+
+    // The company change opens with no company chosen; a typed name that is no company is refused
+    // when the box is left, and a typed company becomes the one chosen.
+    {
+        auto* companies = child<QComboBox>(&to_company, "list_company");
+        ASSERT_GE(companies->count(), 1);
+        EXPECT_EQ(companies->currentIndex(), -1);
+        EXPECT_TRUE(companies->currentText().isEmpty());
+        prompts_.said.clear();
+        companies->setEditText(QStringLiteral("شركت ناشناس"));
+        emit companies->lineEdit()->editingFinished();
+        EXPECT_EQ(prompts_.said,
+                  QStringList{QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ")});
+        prompts_.said.clear();
+        const QString last = companies->itemText(companies->count() - 1);
+        companies->setEditText(last);
+        emit companies->lineEdit()->editingFinished();
+        EXPECT_TRUE(prompts_.said.isEmpty()) << prompts_.said.join(u'|').toStdString();
+        EXPECT_EQ(companies->currentIndex(), companies->count() - 1);
     }
 
     // The target year is only picked: a typed digit neither writes nor jumps the list to a year.
