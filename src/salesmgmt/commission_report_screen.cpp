@@ -257,8 +257,10 @@ void commission_report_screen::show_detail() {
 }
 
 void commission_report_screen::filter_letter(const QString& letter) {
-    // The Arabic kaf also keeps the Persian one.
-    report_grid()->bind(rows_with_letter(rows_, letter, true));
+    // The Arabic kaf also keeps the Persian one. The rows left stand on their first.
+    widgets::data_grid* g = report_grid();
+    g->bind(rows_with_letter(rows_, letter, true));
+    if (g->row_count() > 0) g->set_current(0, g->column_name(0));
 }
 
 QString commission_report_screen::open_invoice() {

@@ -287,8 +287,13 @@ void buyer_credit_analysis_screen::show_list(const db::row_set& rows) {
 }
 
 void buyer_credit_analysis_screen::filter_letter(const QString& letter) {
-    grid(1)->bind(rows_with_letter(rows_, letter, true));
-    show_documents();
+    widgets::data_grid* list = grid(1);
+    list->bind(rows_with_letter(rows_, letter, true));
+    // The list stands on its first buyer, whose documents the tabs then show.
+    if (list->row_count() > 0)
+        list->set_current(0, list->column_name(0));
+    else
+        show_documents();
 }
 
 void buyer_credit_analysis_screen::show_documents() {

@@ -111,13 +111,16 @@ reports::report_frame::calc_job buyer_credit_screen::prepare_calc() {
 void buyer_credit_screen::filter_letter(const QString& letter) {
     // "همه" reads the buyers again over the period of the last calculation, so what others saved
     // since shows too.
+    widgets::data_grid* list = grid(1);
     if (letter == u"همه"_s && calculated_) {
         session_state& s = session();
         rows_ = buyer_credit_rows(*s.conn, s.company, calculated_->first, calculated_->second);
-        grid(1)->bind(rows_);
-        return;
+        list->bind(rows_);
+    } else {
+        list->bind(rows_with_letter(rows_, letter, true));
     }
-    grid(1)->bind(rows_with_letter(rows_, letter, true));
+    // The buyers left stand on their first.
+    if (list->row_count() > 0) list->set_current(0, list->column_name(0));
 }
 
 QString buyer_credit_screen::open_person() {

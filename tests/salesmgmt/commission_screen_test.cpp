@@ -126,6 +126,7 @@ TEST_P(commission_screen_test, per_invoice_totals_letters_and_print) {
 
     screen->filter_letter(QStringLiteral("ا"));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
+    EXPECT_EQ(screen->grid(1)->current_row(), 0);  // the rows left stand on their first
     // The print numbers and totals the rows the grid shows.
     const report::report_document doc = salesmgmt::commission_report_document(*screen, QStringLiteral("SALE_porsant_factor_REP"));
     EXPECT_EQ(texts_of(doc, QStringLiteral("radif")), QStringList{QStringLiteral("1")});

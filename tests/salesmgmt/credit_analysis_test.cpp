@@ -240,6 +240,9 @@ TEST_P(credit_analysis_test, buyer_screen_tabs_totals_and_print) {
     screen->grid(3)->set_current(0, QStringLiteral("letter"));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);
     EXPECT_EQ(invoices->column(QStringLiteral("sum_amount_f")).width, saved_width);
+    // The filtered list stands on its first buyer, whose documents the tabs show.
+    EXPECT_EQ(screen->grid(1)->current_row(), 0);
+    EXPECT_EQ(invoices->row_count(), 3);
 
     // Without the right to the invoice screen the invoice button opens nothing.
     s.rights.clear();

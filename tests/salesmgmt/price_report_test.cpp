@@ -420,6 +420,7 @@ TEST_P(price_report_test, buyer_credit_debt_settlements_letters_and_print) {
     screen->filter_letter(QStringLiteral("ك"));
     ASSERT_EQ(list->row_count(), 1);
     EXPECT_EQ(list->source().value_at(0, QStringLiteral("person")).toString(), QStringLiteral("10"));
+    EXPECT_EQ(list->current_row(), 0);  // the buyers left stand on their first
     const report::report_document doc = salesmgmt::buyer_credit_document(*screen);
     EXPECT_EQ(texts_of(doc, QStringLiteral("Field3")), QStringList{QStringLiteral("كريمي علي")});
     EXPECT_EQ(texts_of(doc, QStringLiteral("MDATE1")), QStringList{QStringLiteral("1403/02/01")});
