@@ -594,6 +594,7 @@ void commission_rule_screen::begin_new() {
     search_date1_->set_date_text(from);
     search_date2_->set_date_text(to);
     lines_->fill(lines);
+    if (lines_->row_count() > 0) lines_->set_current(0, QStringLiteral("number"));
     if (second())
         date_->setFocus();
     else
