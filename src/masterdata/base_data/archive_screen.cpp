@@ -15,6 +15,7 @@
 #include "library/input_checks.h"
 #include "library/refusal.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
@@ -38,7 +39,8 @@ const screen_description<archive_record>& archive_fields() {
             .line(QStringLiteral("mbaygan_place"), QStringLiteral("محل بايگاني"), &R::baygan_place,
                   {.column = QStringLiteral("baygan_place")})
             .date(QStringLiteral("mbaygan_date"), QStringLiteral("تاريخ بايگاني"), &R::baygan_date)
-            .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach, {.column = QStringLiteral("attach")})
+            .remark(QStringLiteral("mattach"), QStringLiteral("ملاحظات"), &R::attach,
+                    {.column = QStringLiteral("attach")})
             .remark(QStringLiteral("MNAMEH"), QStringLiteral("متن "), &R::nameh, {.column = QStringLiteral("nameh")});
     return d;
 }
@@ -98,8 +100,8 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     entry->findChild<QLineEdit*>(QStringLiteral("mserial"))->setReadOnly(true);
     // The text of the document takes a tab of its own, after the pictures.
     QWidget* nameh = entry->findChild<QWidget*>(QStringLiteral("MNAMEH"));
-    for (const char* name : {"mserial", "mdate", "mmozoh", "mtabag", "mband", "mbaygan_place", "mbaygan_date",
-                             "mattach"}) {
+    for (const char* name :
+         {"mserial", "mdate", "mmozoh", "mtabag", "mband", "mbaygan_place", "mbaygan_date", "mattach"}) {
         QWidget* w = entry->findChild<QWidget*>(QString::fromLatin1(name));
         form->addRow(archive_fields().caption(QString::fromLatin1(name)), w);
     }
@@ -178,15 +180,17 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
     view_->setMinimumSize(320, 240);
     pv->addWidget(view_, 1);
     auto* pb = new QHBoxLayout;
-    QPushButton* pre = widgets::push_button(picture, "picture_pre", QStringLiteral("تصوير قبلي"));
-    QPushButton* next = widgets::push_button(picture, "picture_next", QStringLiteral("تصوير بعدي"));
-    QPushButton* choose = widgets::push_button(picture, "mfind", QStringLiteral("انتخاب"));
-    QPushButton* scan = widgets::push_button(picture, "mscanner", QStringLiteral("اسكنر"));
-    QPushButton* save = widgets::push_button(picture, "picture_save", QStringLiteral("ذخيره تصوير"));
-    QPushButton* del = widgets::push_button(picture, "picture_delete", QStringLiteral("حذف تصوير"));
-    QPushButton* zoom = widgets::push_button(picture, "mzoom", QStringLiteral("بزرگ نمايي"));
-    QPushButton* clear = widgets::push_button(picture, "mclear", QStringLiteral("پاك كن"));
-    QPushButton* print = widgets::push_button(picture, "mprint", QStringLiteral("چاپ"));
+    using pic = widgets::picture;
+    QPushButton* pre = widgets::picture_button(picture, "picture_pre", pic::previous, QStringLiteral("تصوير قبلي"));
+    QPushButton* next = widgets::picture_button(picture, "picture_next", pic::next, QStringLiteral("تصوير بعدي"));
+    QPushButton* choose = widgets::picture_button(picture, "mfind", pic::folder, QStringLiteral("انتخاب"));
+    QPushButton* scan = widgets::picture_button(picture, "mscanner", pic::scan, QStringLiteral("اسكنر"));
+    QPushButton* save = widgets::picture_button(picture, "picture_save", pic::stored, QStringLiteral("ذخيره تصوير"));
+    QPushButton* del = widgets::picture_button(picture, "picture_delete", pic::erase, QStringLiteral("حذف تصوير"));
+    QPushButton* zoom = widgets::picture_button(picture, "mzoom", pic::zoom, QStringLiteral("بزرگ نمايي"));
+    QPushButton* clear = widgets::picture_button(picture, "mclear", pic::clear, QStringLiteral("پاك كن"));
+    // Printing shows its picture alone; its word is the tip.
+    QPushButton* print = widgets::picture_button(picture, "mprint", pic::print, QString(), QStringLiteral("چاپ"));
     for (QPushButton* b : {pre, next, choose, scan, save, del, zoom, clear, print}) pb->addWidget(b);
     pv->addLayout(pb);
     tabs_->addTab(picture, QStringLiteral("تصوير  "));
@@ -197,20 +201,17 @@ archive_screen::archive_screen(session_state& s, archive_side side, QWidget* par
         // A file that cannot be taken in ends the step silently.
         if (path.isEmpty()) return;
         view_->set_fit(false);
-        if (view_->load_file(path)) view_bytes_ = view_->stored_bytes();
+        view_->load_file(path);
     });
     connect(scan, &QPushButton::clicked, this,
             [this] { prompts().notice(this, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     connect(save, &QPushButton::clicked, this, [this] { store_picture(); });
     connect(del, &QPushButton::clicked, this, [this] { delete_picture(); });
     connect(zoom, &QPushButton::clicked, this, [this] {
-        if (view_->is_displayed()) view_->set_fit(true);
+        if (view_->is_displayed()) view_->set_fit(true, true);
     });
     connect(print, &QPushButton::clicked, this, [this] { print_shown_picture(this, view_); });
-    connect(clear, &QPushButton::clicked, this, [this] {
-        view_->clear();
-        view_bytes_.clear();
-    });
+    connect(clear, &QPushButton::clicked, this, [this] { view_->clear(); });
     save->setEnabled(can_update());
 
     tabs_->addTab(nameh, QStringLiteral("متن "));
@@ -237,6 +238,23 @@ int archive_screen::shown_serial() const {
 void archive_screen::empty_file() {
     archive_frame::empty_file();
     findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(QStringLiteral("0"));
+    forget_pictures();
+}
+
+void archive_screen::copy_to_mem() {
+    archive_frame::copy_to_mem();
+    forget_pictures();
+}
+
+// Whatever record comes on screen (another one, or the one that took a deleted record's number),
+// the picture tab reads its pictures afresh: a picture left in the view would otherwise be stored
+// or deleted among the pictures of the document now shown.
+void archive_screen::forget_pictures() {
+    pictures_serial_ = 0;
+    picture_radif_ = 0;
+    if (!view_) return;
+    view_->clear();
+    if (tabs_->currentIndex() == 3) enter_picture_tab();
 }
 
 void archive_screen::begin_new() {
@@ -280,7 +298,6 @@ void archive_screen::show_picture(int radif) {
         // A picture shows at its own size until "بزرگ نمايي" fits it to the view.
         view_->set_fit(false);
         view_->set_bytes(*bytes);
-        view_bytes_ = *bytes;
         picture_radif_ = radif;
     });
 }
@@ -289,7 +306,6 @@ void archive_screen::enter_picture_tab() {
     if (shown_serial() == pictures_serial_ && pictures_serial_ != 0) return;
     pictures_serial_ = pictures_.picture(shown_serial(), 1) ? shown_serial() : 0;
     view_->clear();
-    view_bytes_.clear();
     picture_radif_ = 0;
     if (pictures_serial_ != 0) show_picture(1);
 }
@@ -308,7 +324,12 @@ void archive_screen::previous_picture() {
 
 void archive_screen::set_view(const QImage& image) {
     view_->set_image(image);
-    view_bytes_ = view_->stored_bytes();
+}
+
+QByteArray archive_screen::shown_bitmap() const {
+    // The pictures of this archive are kept as uncompressed bitmaps with an 8-bit palette,
+    // whatever file or stored picture the view was shown from.
+    return view_->encoded("BMP", true);
 }
 
 void archive_screen::store_picture() {
@@ -319,22 +340,29 @@ void archive_screen::store_picture() {
     const bool ok = guarded(QStringLiteral("picture_save"), [&] {
         // The pictures of the document loaded, wherever another user's delete has moved it.
         const int serial = serial_now();
+        const QByteArray bytes = shown_bitmap();
         if (as_new) {
-            if (!view_bytes_.isEmpty()) picture_radif_ = pictures_.add(serial, view_bytes_);
-        } else if (view_bytes_.isEmpty()) {
+            if (!bytes.isEmpty()) picture_radif_ = pictures_.add(serial, bytes);
+        } else if (bytes.isEmpty()) {
             // An empty view stored in place removes the picture last shown; the picture that now
             // carries its number (or the new last one) is shown next.
             if (picture_radif_ > 0) pictures_.remove(serial, picture_radif_);
             picture_radif_ = std::max(0, picture_radif_ - 1);
             removed = true;
         } else if (picture_radif_ > 0) {
-            pictures_.replace(serial, picture_radif_, view_bytes_);
+            pictures_.replace(serial, picture_radif_, bytes);
         } else {
-            picture_radif_ = pictures_.add(serial, view_bytes_);
+            // No picture was shown to stand in for: the new one goes after the last.
+            picture_radif_ = pictures_.add(serial, bytes);
         }
     });
-    if (ok && removed) next_picture();
-    if (ok) prompts().notice(this, QStringLiteral(" ذخيره شد "));
+    if (!ok) return;
+    // Storing an empty view ends once the next picture shows, without a notice.
+    if (removed) {
+        next_picture();
+        return;
+    }
+    prompts().notice(this, QStringLiteral(" ذخيره شد "));
 }
 
 int archive_screen::serial_now() {
@@ -344,14 +372,13 @@ int archive_screen::serial_now() {
 }
 
 void archive_screen::delete_picture() {
-    if (shown_serial() == 0 || view_bytes_.isEmpty() || picture_radif_ == 0) return;
+    if (shown_serial() == 0 || !view_->is_displayed() || picture_radif_ == 0) return;
     if (!prompts().yes_no(this, QStringLiteral(" در صورت تمايل به حذف تصوير فوق ... كليد تاييد را بزنيد "))) return;
     const bool ok = guarded(QStringLiteral("picture_delete"), [this] {
         const int serial = serial_now();
         pictures_.remove(serial, picture_radif_);
         const int left = pictures_.last_radif(serial);
         view_->clear();
-        view_bytes_.clear();
         if (left == 0) {
             picture_radif_ = 0;
             return;

@@ -30,6 +30,7 @@ public:
     archive_screen(session_state& s, archive_side side, QWidget* parent = nullptr);
 
     void empty_file() override;
+    void copy_to_mem() override;
 
     void search();        // `m_calc`
     void clear_search();  // `m_undo`
@@ -51,17 +52,18 @@ private:
     // The serial of the document loaded as it stands now; refuses when another user deleted it.
     int serial_now();
     void enter_picture_tab();
+    void forget_pictures();
+    QByteArray shown_bitmap() const;
 
     archive_side side_;
     master_context ctx_;
     archive_store store_;
     archive_pictures pictures_;
-    QTabWidget* tabs_;
+    QTabWidget* tabs_ = nullptr;
     QLineEdit *serial1_, *serial2_, *mozoh1_, *tabag1_, *band1_, *place1_, *attach1_;
     widgets::jalali_date_edit *date1_, *date2_, *baygan1_, *baygan2_;
     widgets::data_grid* list_;
-    widgets::picture_panel* view_;
-    QByteArray view_bytes_;  // the picture the view shows, as stored or as it would be stored
+    widgets::picture_panel* view_ = nullptr;
     int picture_radif_ = 0;
     int pictures_serial_ = 0;
 };

@@ -111,8 +111,9 @@ QByteArray picture_panel::stored_bytes() const {
     return bytes_.isEmpty() ? bitmap_of(image_) : bytes_;
 }
 
-void picture_panel::set_fit(bool on) {
+void picture_panel::set_fit(bool on, bool enlarge) {
     fit_ = on;
+    enlarge_ = enlarge;
     update();
 }
 
@@ -147,7 +148,7 @@ void picture_panel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (fit_) {
-        p.drawImage(fitted_rect(image_.size(), rect(), false), image_);
+        p.drawImage(fitted_rect(image_.size(), rect(), enlarge_), image_);
     } else {
         const QPoint corner((width() - image_.width()) / 2, (height() - image_.height()) / 2);
         p.drawImage(corner, image_);

@@ -47,8 +47,9 @@ public:
     const QImage& image() const { return image_; }
 
     // Fitted (the default): the picture scaled to the panel, aspect kept, never beyond its own
-    // size; otherwise drawn at its own size from the panel's centre.
-    void set_fit(bool on);
+    // size unless `enlarge` (then a small picture grows to fill the panel too); otherwise drawn at
+    // its own size from the panel's centre.
+    void set_fit(bool on, bool enlarge = false);
     bool fit() const { return fit_; }
 
     // What a screen stores for the displayed picture: the bytes it was shown from (a picture file
@@ -79,6 +80,7 @@ private:
     QImage image_;
     QByteArray bytes_;  // the bytes image_ was shown from; empty for an image given as such
     bool fit_ = true;
+    bool enlarge_ = false;
 };
 
 // Where a picture of `size` is drawn inside `area`, fitted with its aspect kept and centred;

@@ -1,5 +1,6 @@
 #include "masterdata/base_data/base_data_screens.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -538,6 +539,77 @@ TEST_P(base_screens_test, archive_screen_numbers_documents_and_keeps_their_pictu
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "hasab_nameh", "mozoh = ?", {QStringLiteral("قرارداد")}), 0);
     EXPECT_EQ(count(conn(), "hasab_nameh"), 1);
+}
+
+// Pictures belong to the document on screen: after the shown document is deleted and the next one
+// takes its number, the picture tab shows that one's pictures and a store in place touches only
+// them. Whatever the view was shown from, a picture is stored as an 8-bit palette bitmap.
+TEST_P(base_screens_test, archive_pictures_follow_the_document_on_screen_and_are_stored_as_palette_bitmaps) {
+    const masterdata::master_context ctx = masterdata::master_context::from(s_);
+    archive_store archive(ctx, archive_side::sale);
+    for (const char* name : {"a", "b"}) {
+        archive_record r;
+        r.mozoh = QString::fromLatin1(name);
+        archive.save(r, true);
+    }
+    // Each document has one picture, kept as another program stores them: 24-bit colour.
+    const auto colour_bitmap = [](QColor c) {
+        QImage image(8, 6, QImage::Format_RGB888);
+        image.fill(c);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "BMP");
+        return bytes;
+    };
+    for (const auto& [sanad, c] : {std::pair{1, QColor(Qt::red)}, std::pair{2, QColor(Qt::blue)}})
+        conn().exec(QStringLiteral("INSERT INTO pictures (company, no_sanad, sanad, radif, picture) "
+                                   "VALUES (1, 74, ?, 1, ?)"),
+                    {sanad, colour_bitmap(c)});
+    ASSERT_NE(QImage::fromData(colour_bitmap(Qt::red)).format(), QImage::Format_Indexed8);
+
+    archive_screen screen(s_, archive_side::sale);
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* view = field<widgets::picture_panel>(screen, "ImgEdit1");
+    const auto shown_blue = [&] { return QColor(view->image().pixel(1, 1)).blue(); };
+    click(screen, "m_first");
+    tabs->setCurrentIndex(3);
+    ASSERT_TRUE(view->is_displayed());
+    ASSERT_EQ(shown_blue(), 0);
+    tabs->setCurrentIndex(0);
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    ASSERT_EQ(field<QLineEdit>(screen, "mmozoh")->text(), QStringLiteral("b"));
+    ASSERT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("1"));
+    tabs->setCurrentIndex(3);
+    ASSERT_TRUE(view->is_displayed());
+    EXPECT_EQ(shown_blue(), 255) << "the picture of the document now shown";
+    EXPECT_EQ(screen.picture_radif(), 1);
+
+    // Stored again in place and as new: both are palette bitmaps of the picture shown.
+    for (const bool as_new : {false, true}) {
+        prompts_.answers = {as_new};
+        screen.store_picture();
+    }
+    const db::row_set rows = conn().query(
+        QStringLiteral("SELECT radif, picture FROM pictures WHERE no_sanad = 74 AND sanad = 1 ORDER BY radif"));
+    ASSERT_EQ(rows.record_count(), 2);
+    for (int i = 0; i < rows.record_count(); ++i) {
+        SCOPED_TRACE(i);
+        const QImage stored = QImage::fromData(rows.value_at(i, QStringLiteral("picture")).toByteArray());
+        EXPECT_EQ(stored.format(), QImage::Format_Indexed8);
+        EXPECT_EQ(QColor(stored.pixel(1, 1)).blue(), 255);
+    }
+    EXPECT_EQ(count(conn(), "pictures"), 2);
+
+    // Storing an empty view in place removes the picture shown and ends without a notice.
+    click(screen, "mclear");
+    prompts_.notices.clear();
+    prompts_.answers = {false};
+    screen.store_picture();
+    EXPECT_EQ(count(conn(), "pictures", "no_sanad = 74 AND sanad = 1"), 1);
+    EXPECT_TRUE(prompts_.notices.isEmpty()) << prompts_.notices.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts_.errors.isEmpty()) << prompts_.errors.join(QLatin1Char('|')).toStdString();
 }
 
 // The archive and the centre groups number their records without gaps: a delete shows the
