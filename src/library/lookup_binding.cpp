@@ -372,8 +372,9 @@ namespace {
 // the list to another item of the typed text: a refused leave never reaches the line edit.
 class current_item_check : public QObject {
 public:
-    current_item_check(QComboBox* box, QWidget* screen, QString message)
-        : QObject(box), box_(box), screen_(screen), message_(std::move(message)) {
+    // `takes` tells whether the box may be left with that (trimmed, not blank) text.
+    current_item_check(QComboBox* box, QWidget* screen, QString message, std::function<bool(const QString&)> takes)
+        : QObject(box), box_(box), screen_(screen), message_(std::move(message)), takes_(std::move(takes)) {
         box->lineEdit()->installEventFilter(this);
     }
 
@@ -390,8 +391,7 @@ protected:
             return false;
         }
         const QString typed = box_->currentText().trimmed();
-        if (typed.isEmpty()) return false;
-        if (box_->currentIndex() >= 0 && box_->itemText(box_->currentIndex()).trimmed() == typed) return false;
+        if (typed.isEmpty() || takes_(typed)) return false;
         active_prompts().message(screen_, message_.isEmpty() ? not_in_list_text() : message_);
         box_->setFocus();
         return true;
@@ -401,14 +401,35 @@ private:
     QComboBox* box_;
     QWidget* screen_;
     QString message_;
+    std::function<bool(const QString&)> takes_;
 };
+
+const char* last_choice_property = "last_choice";
 
 }  // namespace
 
 void require_current_item(QComboBox* box, QWidget* screen, const QString& message) {
     if (!box->lineEdit()) return;  // a box that cannot be typed into holds only its items
     box->setInsertPolicy(QComboBox::NoInsert);
-    new current_item_check(box, screen, message);
+    new current_item_check(box, screen, message, [box](const QString& typed) {
+        return box->currentIndex() >= 0 && box->itemText(box->currentIndex()).trimmed() == typed;
+    });
+}
+
+void require_last_choice(QComboBox* box, QWidget* screen, const QString& message) {
+    if (!box->lineEdit()) return;
+    box->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(box, &QComboBox::activated, box, [box](int i) { set_last_choice(box, box->itemText(i)); });
+    new current_item_check(box, screen, message,
+                           [box](const QString& typed) { return last_choice(box).trimmed() == typed; });
+}
+
+void set_last_choice(QComboBox* box, const QString& value) {
+    box->setProperty(last_choice_property, value);
+}
+
+QString last_choice(const QComboBox* box) {
+    return box->property(last_choice_property).toString();
 }
 
 void require_in_list(widgets::grid_drop_down* list, const QString& column, QWidget* screen,

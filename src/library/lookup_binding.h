@@ -75,6 +75,13 @@ void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {
 // (picked from the list): any other text, even another item's, shows the message (default
 // not_in_list_text()) and keeps the focus; a blank box passes. Enter adds no typed text to the list.
 void require_current_item(QComboBox* box, QWidget* screen, const QString& message = {});
+// For a plain editable combo box beside a hidden chosen value: the value is the item last picked
+// from the list (or what set_last_choice put there, a record shown); on leaving, a typed text that
+// is not blank and differs from it (trimmed) shows the message (default not_in_list_text()) and
+// keeps the focus, even when it is another item's. Enter adds no typed text to the list.
+void require_last_choice(QComboBox* box, QWidget* screen, const QString& message = {});
+void set_last_choice(QComboBox* box, const QString& value);
+QString last_choice(const QComboBox* box);
 // The check of a header look-up whose choice fills hidden boxes: a typed text passes only when it
 // is the name last chosen (`chosen_name`), so the hidden code always belongs to the name shown.
 // An emptied box runs `emptied`; a text equal to the current row's shown name runs `take_row`.

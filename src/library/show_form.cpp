@@ -275,6 +275,7 @@ void colour_window(QWidget* screen) {
 
 // The top edge of a screen `height` high (as shown, enlarged by `zoom`) in a room `room` high.
 int placed_top(int room, int height, int zoom, screen_placement p) {
+    if (p.top_twips > 0) return widgets::widgets_style::twips_to_pixels(p.top_twips);
     if (p.top_divisor <= 0) return 0;
     const int counted = p.zoomed_height ? height : height * 100 / (100 + zoom);
     return std::max(0, (room - counted) / p.top_divisor);

@@ -46,13 +46,15 @@ void show_form(QWidget* screen, form_kind kind);
 // modal screen at a quarter of the free height, unless the screen is set otherwise before it is
 // shown. `zoomed_height`: the free height is that left by the screen enlarged by the zoom factor
 // (a screen centred both ways once enlarged). `top_left`: at the top left corner instead.
-// `own_place`: where the screen places itself (one that opens where the user left it). A modal
+// `own_place`: where the screen places itself (one that opens where the user left it).
+// `top_twips`: its top edge that far (in twips) below the top of the area instead. A modal
 // screen is placed each time it is shown, a child window once, when it opens.
 struct screen_placement {
     int top_divisor = 0;
     bool zoomed_height = false;
     bool top_left = false;
     bool own_place = false;
+    int top_twips = 0;
     bool operator==(const screen_placement&) const = default;
 };
 void set_placement(QWidget* screen, screen_placement placement);

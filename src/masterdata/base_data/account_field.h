@@ -21,10 +21,15 @@ namespace masterdata::base_data {
 
 enum class account_level { ledger, detail };
 
+// What a drop-down may be left with: any listed account's code (taken as if picked), or only the
+// code last chosen from the list or shown with the record (its companion's).
+enum class account_typing { listed_code, last_choice };
+
 // A new drop-down named `name` with its companion named `companion` (both children of `parent`,
 // the companion hidden); `name_label`, when given, shows the chosen account's name.
 widgets::lookup_combo* make_account_field(QWidget* parent, const QString& name, const QString& companion,
-                                          account_level level, QLabel* name_label = nullptr);
+                                          account_level level, QLabel* name_label = nullptr,
+                                          account_typing typing = account_typing::listed_code);
 
 // Gives the drop-down its rows (from ledger_account_list or detail_account_list); the shown code
 // and its companion stay.

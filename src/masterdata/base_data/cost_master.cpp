@@ -11,9 +11,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "library/wait_cursor.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
+#include "library/wait_cursor.h"
 #include "masterdata/base_data/account_field.h"
 #include "masterdata/base_data/base_queries.h"
 #include "masterdata/base_data/cost_code_tools.h"
@@ -44,10 +46,12 @@ QString widening_text(const cost_side& side) {
                                          "رقم کد تبديل نماييد"),
                           QStringLiteral("دو رقم 00 به سمت چپ کد پروژه اضافه ميگردد")};
     return parts.join(QStringLiteral("\r\r")) +
-           QStringLiteral("\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي "
-                          "بطور کامل حفظ ميگردد") +
-           QStringLiteral("\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت "
-                          "و سال مالي جداگانه اين تغيير را انجام دهيد") +
+           QStringLiteral(
+               "\r\rتغييرات فقط در سال مالي جاري و شرکت جاري در سطح کليه نرم افزارها صورت ميگيرد و يکپارچکي "
+               "بطور کامل حفظ ميگردد") +
+           QStringLiteral(
+               "\r\rدر صورتي که مايليد در کليه شرکتها و سالهاي مالي اين تغيير صورت گيرد بايد براي هر شرکت "
+               "و سال مالي جداگانه اين تغيير را انجام دهيد") +
            QStringLiteral("\rتغييرات غير قابل برگشت است ، دقت کنيد");
 }
 
@@ -65,7 +69,11 @@ screen_description<cost_record>& listed(screen_description<cost_record>& d, cons
                                         QString cost_record::*m) {
     return d.custom(
         name, QString(), control_kind::own,
-        [m](QWidget* w, const cost_record& r) { static_cast<QComboBox*>(w)->setEditText(r.*m); },
+        [m](QWidget* w, const cost_record& r) {
+            auto* box = static_cast<QComboBox*>(w);
+            box->setEditText(r.*m);
+            set_last_choice(box, r.*m);
+        },
         [m](QWidget* w, cost_record& r) { r.*m = static_cast<QComboBox*>(w)->currentText(); });
 }
 
@@ -106,11 +114,13 @@ void check_cost(const cost_side& side, const cost_record& r) {
     const bool center = side.kind == cost_kind::center;
     const QString code = r.code.trimmed();
     if (code.isEmpty() || code == QStringLiteral("000"))
-        throw refusal(center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
-                      QStringLiteral("M%1_code").arg(side.table));
+        throw refusal(
+            center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
+            QStringLiteral("M%1_code").arg(side.table));
     if (r.name.trimmed().isEmpty())
-        throw refusal(center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . "),
-                      QStringLiteral("M%1_name").arg(side.table));
+        throw refusal(
+            center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . "),
+            QStringLiteral("M%1_name").arg(side.table));
 }
 
 record_source<cost_record> cost_master::source() {
@@ -143,13 +153,18 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
     const bool center = side.kind == cost_kind::center;
     const QString p = center ? QStringLiteral("center") : QStringLiteral("projeh");
     setObjectName(side.table);
+    set_placement(this, {.top_twips = 250});
     setWindowTitle(center ? QStringLiteral("تعريف مراكز & امكانات") : QStringLiteral("تعريف پروژه ها & امكانات"));
     record_screen_texts texts;
     texts.delete_question = QStringLiteral("اطلاعات بطور كامل حذف ميگردد ..... ادامه");
     texts.deleted = QString();  // a delete ends without a notice
     set_texts(texts);
     set_locked_when_empty(true);
-    set_rules([this](const cost_record& r, bool) { check_cost(side_, r); });
+    // The account pairs are checked first, then the code and the name.
+    set_rules([this](const cost_record& r, bool) {
+        if (const std::optional<refusal> pairs = store_.check_pairs(r)) throw *pairs;
+        check_cost(side_, r);
+    });
     // A record in use keeps its code and name; only its other fields are saved.
     set_confirm([this](cost_record& r, const cost_record& shown) {
         if (adding()) return true;
@@ -162,8 +177,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
                       QStringLiteral("\r\r")
                 : QStringLiteral(" كد پروژه داراي سابقه  ثبت ميباشد امكان تغيير نام و كد پروژه وجود ندارد. ") +
                       QStringLiteral("\r");
-        if (!prompts().yes_no(this,
-                              question + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")))
+        if (!prompts().yes_no(
+                this, question + QStringLiteral(" در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد ")))
             return false;
         r.name = shown.name;
         r.code = shown.code;
@@ -231,7 +246,8 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
                 h->setContentsMargins(0, 0, 0, 0);
                 auto* label = new QLabel(w);
                 label->setObjectName(label_name);
-                auto* box = make_account_field(w, QString::fromLatin1(box_name), companion, level, label);
+                auto* box = make_account_field(w, QString::fromLatin1(box_name), companion, level, label,
+                                               account_typing::last_choice);
                 box->setMinimumWidth(140);
                 h->addWidget(box);
                 h->addWidget(label, 1);
@@ -296,16 +312,12 @@ cost_master::cost_master(session_state& s, const cost_side& side, QWidget* paren
                                 QStringLiteral("MENU_AMKAN_UPDATEABLE"));
     });
     connect(widen_, &QPushButton::clicked, this, [this] { widen(); });
-    // A class or group is taken from its list only.
-    for (QComboBox* b : {static_cast<QComboBox*>(tabag), static_cast<QComboBox*>(group)}) require_in_list(b, this);
+    // A class or group is taken from its list only: the text must be the entry last chosen.
+    for (QComboBox* b : {static_cast<QComboBox*>(tabag), static_cast<QComboBox*>(group)}) require_last_choice(b, this);
     widen_->setEnabled(session().has_right(QStringLiteral("MENU_AMKAN_UPDATEABLE")));
-    guarded(QStringLiteral("load"), [this, accounts, tabag, group, tabag_kind, group_kind] {
-        if (!accounts.isEmpty()) {  // private copies of the account lists, taken once
-            const db::row_set ledgers = ledger_account_list(ctx_.c(), ctx_.company);
-            const db::row_set details = detail_account_list(ctx_.c(), ctx_.company);
-            for (int i = 0; i < accounts.size(); ++i)
-                set_account_rows(static_cast<widgets::lookup_combo*>(accounts.at(i)), i % 2 == 0 ? ledgers : details);
-        }
+    for (QWidget* a : accounts) accounts_ << static_cast<widgets::lookup_combo*>(a);
+    guarded(QStringLiteral("load"), [this, tabag, group, tabag_kind, group_kind] {
+        refresh_accounts(true);
         fill_list_box(tabag, tabag_kind);
         fill_list_box(group, group_kind);
         show_or_empty(last_code());
@@ -342,6 +354,8 @@ std::optional<QString> cost_master::one(code_match m, const QString& code, list_
 }
 
 void cost_master::refresh_list() {
+    // The grid takes its saved layout again: another screen of this list may have changed it.
+    take_saved_grid_layout(session().layout_report_folder, list_, side_.table + QStringLiteral(".grd"));
     list_->clear_rows();
     int current = -1;
     for (const cost_record& r : store_.list()) {
@@ -351,10 +365,51 @@ void cost_master::refresh_list() {
     if (current >= 0) list_->set_current(current, QStringLiteral("code"));
 }
 
+// The screen's copies of the account lists, read at opening and again whenever another user's
+// change of the accounts moved their stamp, so that a new account shows its name.
+void cost_master::refresh_accounts(bool opening) {
+    if (accounts_.isEmpty()) return;
+    db::connection& c = ctx_.c();
+    const bool stamped = c.table_exists(QStringLiteral("tables_status"));
+    const auto moved = [&](const QString& table, QString& kept) {
+        if (!stamped) return opening;
+        return lookup_stamp_moved(c, table, ctx_.company, kept) || opening;
+    };
+    const bool ledgers = moved(QStringLiteral("hasab_moein"), ledger_stamp_);
+    const bool details = moved(QStringLiteral("hasab_taf"), detail_stamp_);
+    if (ledgers) {
+        const db::row_set rows = ledger_account_list(c, ctx_.company);
+        for (int i = 0; i < accounts_.size(); i += 2) set_account_rows(accounts_.at(i), rows);
+    }
+    if (details) {
+        const db::row_set rows = detail_account_list(c, ctx_.company);
+        for (int i = 1; i < accounts_.size(); i += 2) set_account_rows(accounts_.at(i), rows);
+    }
+}
+
+void cost_master::copy_to_mem() {
+    refresh_accounts(false);
+    cost_frame::copy_to_mem();
+}
+
+bool cost_master::navigate_own(const QString& button) {
+    if (cost_frame::navigate_own(button)) return true;
+    const bool next = button == QStringLiteral("m_next");
+    if (!next && button != QStringLiteral("m_pre")) return false;
+    // A step goes from the code in the code box, the one shown or one typed over it.
+    const QString typed = findChild<QLineEdit*>(QStringLiteral("M%1_code").arg(side_.table))->text().trimmed();
+    std::optional<QString> code = next ? next_code(typed) : previous_code(typed);
+    if (!code) code = next ? last_code() : first_code();
+    show_or_empty(code);
+    return true;
+}
+
 void cost_master::empty_file() {
     auto* active = findChild<QCheckBox*>(QStringLiteral("mactive"));
     const bool was_active = active->isChecked();
     cost_frame::empty_file();
+    for (const char* name : {"mcenter_tabag", "mcenter_group", "mprojeh_tabag", "mprojeh_group"})
+        if (auto* b = findChild<QComboBox*>(QString::fromLatin1(name))) set_last_choice(b, QString());
     for (const char* name : {"moein_list1", "taf_list1", "moein_list2", "taf_list2"})
         if (auto* b = findChild<widgets::lookup_combo*>(QString::fromLatin1(name))) show_account(b, QString());
     // A cleared centre screen leaves its active box as it was and usable; a cleared project

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 #include "library/mapped_record_screen.h"
 #include "masterdata/base_data/cost_store.h"
 #include "masterdata/master_data_screen.h"
@@ -10,7 +12,8 @@ class QTabWidget;
 
 namespace widgets {
 class data_grid;
-}
+class lookup_combo;
+}  // namespace widgets
 
 namespace masterdata::base_data {
 
@@ -30,16 +33,19 @@ public:
     cost_master(session_state& s, const cost_side& side, QWidget* parent = nullptr);
 
     void empty_file() override;
+    void copy_to_mem() override;
 
     // The widening button `SSCommand3`: two questions, then every three-character code widened.
     void widen();
 
 protected:
     void begin_new() override;
+    bool navigate_own(const QString& button) override;
 
 private:
     record_source<cost_record> source();
     void refresh_list();
+    void refresh_accounts(bool opening);
     void fill_list_box(QComboBox* box, int kind);
     std::optional<QString> one(code_match m, const QString& code, list_end e);
 
@@ -49,6 +55,8 @@ private:
     QTabWidget* tabs_;
     QPushButton* widen_;
     widgets::data_grid* list_;
+    QList<widgets::lookup_combo*> accounts_;  // the sales pair, then the returns pair: ledger, detail
+    QString ledger_stamp_, detail_stamp_;
 };
 
 }  // namespace masterdata::base_data

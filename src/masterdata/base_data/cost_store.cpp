@@ -1,9 +1,11 @@
 #include "masterdata/base_data/cost_store.h"
 
+#include <tuple>
+
+#include "library/account_queries.h"
 #include "masterdata/base_data/cost_usage.h"
 #include "masterdata/master_audit.h"
 #include "masterdata/master_refusal.h"
-#include "library/account_queries.h"
 #include "platform/db/connection.h"
 #include "platform/db/row_set.h"
 #include "platform/db/transaction.h"
@@ -90,34 +92,44 @@ std::optional<cost_record> cost_store::load(const QString& code) {
 // widening tool makes every code five characters long).
 int cost_store::code_width() {
     db::connection& c = ctx_.c();
-    const QVariant highest = c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
-                                          .arg(q(c, side_.code_column), q(c, side_.table), q(c, QStringLiteral("company"))),
-                                      {ctx_.company});
+    const QVariant highest =
+        c.scalar(QStringLiteral("SELECT MAX(%1) FROM %2 WHERE %3 = ?")
+                     .arg(q(c, side_.code_column), q(c, side_.table), q(c, QStringLiteral("company"))),
+                 {ctx_.company});
     return highest.isNull() || highest.toString().trimmed().size() == 3 ? 3 : 5;
 }
 
-std::optional<refusal> cost_store::check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name) {
+std::optional<refusal> cost_store::check_pairs(const cost_record& r) {
+    db::connection& c = ctx_.c();
+    // The sales and sales-returns pairs of a centre: a ledger account given with a detail account
+    // must take detail accounts.
+    if (side_.kind != cost_kind::center || !c.table_exists(QStringLiteral("hasab_hasab"))) return std::nullopt;
+    for (const auto& [taf, moein, box] : {std::tuple{r.taf1, r.moein1, QStringLiteral("moein_list1")},
+                                          std::tuple{r.taf2, r.moein2, QStringLiteral("moein_list2")}}) {
+        if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
+        if (ledger_takes_detail(c, ctx_.company, moein.trimmed()) != true)
+            return refusal(QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد "), box);
+    }
+    return std::nullopt;
+}
+
+std::optional<refusal> cost_store::check_save(const cost_record& r, bool adding, const QString& old_code,
+                                              const QString& old_name) {
     db::connection& c = ctx_.c();
     const QString code = r.code.trimmed();
     const QString name = r.name.trimmed();
-    // The sales and sales-returns pairs of a centre: a ledger account given with a detail account
-    // must take detail accounts.
-    if (side_.kind == cost_kind::center && c.table_exists(QStringLiteral("hasab_hasab"))) {
-        for (const auto& [taf, moein] : {std::pair{r.taf1, r.moein1}, std::pair{r.taf2, r.moein2}}) {
-            if (taf.trimmed().isEmpty() || moein.trimmed().isEmpty()) continue;
-            if (ledger_takes_detail(c, ctx_.company, moein.trimmed()) != true)
-                return refusal(QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد "),
-                               moein == r.moein1 ? QStringLiteral("moein_list1") : QStringLiteral("moein_list2"));
-        }
-    }
+    if (std::optional<refusal> pairs = check_pairs(r)) return pairs;
     const bool center = side_.kind == cost_kind::center;
-    const QString code_box = QStringLiteral("M%1_code").arg(side_.table), name_box = QStringLiteral("M%1_name").arg(side_.table);
+    const QString code_box = QStringLiteral("M%1_code").arg(side_.table),
+                  name_box = QStringLiteral("M%1_name").arg(side_.table);
     if (code.isEmpty() || code == QStringLiteral("000"))
-        return refusal(center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
-                       code_box);
+        return refusal(
+            center ? QStringLiteral(" كد مركز وارد نشده است . ") : QStringLiteral(" كد پروژه وارد نشده است . "),
+            code_box);
     if (name.isEmpty())
-        return refusal(center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . "),
-                       name_box);
+        return refusal(
+            center ? QStringLiteral(" نام مركز وارد نشده است . ") : QStringLiteral(" نام پروژه وارد نشده است . "),
+            name_box);
     auto taken = [&](const QString& column, const QString& value) {
         return c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND TRIM(%3) = ?")
                             .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, column)),
@@ -209,10 +221,10 @@ void cost_store::remove(const QString& code) {
                .arg(q(c, side_.table), q(c, QStringLiteral("company")), q(c, side_.code_column)),
            {ctx_.company, k});
     update_tables_status(c, side_.table, ctx_.company);
-    write_audit_row(c, QStringLiteral("carbar_control"), ctx_, amal::remove,
-                    (side_.kind == cost_kind::center ? QStringLiteral("حذف مركز به شماره")
-                                                     : QStringLiteral("حذف پروژه به شماره")) +
-                        QStringLiteral(" ") + k);
+    write_audit_row(
+        c, QStringLiteral("carbar_control"), ctx_, amal::remove,
+        (side_.kind == cost_kind::center ? QStringLiteral("حذف مركز به شماره") : QStringLiteral("حذف پروژه به شماره")) +
+            QStringLiteral(" ") + k);
     tx.commit();
 }
 

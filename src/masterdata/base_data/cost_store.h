@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "masterdata/base_data/cost_side.h"
 #include "library/refusal.h"
+#include "masterdata/base_data/cost_side.h"
 #include "masterdata/master_context.h"
 
 namespace masterdata::base_data {
@@ -44,7 +44,10 @@ public:
 
     // The save checks in their order; the message of the first that fails, or the empty text.
     // `old_code` and `old_name` are those of the stored record (empty when adding).
-    std::optional<refusal> check_save(const cost_record& r, bool adding, const QString& old_code, const QString& old_name);
+    std::optional<refusal> check_save(const cost_record& r, bool adding, const QString& old_code,
+                                      const QString& old_name);
+    // The first of those checks, run before any other: a centre's sales and sales-returns pairs.
+    std::optional<refusal> check_pairs(const cost_record& r);
 
     // Saves the record: a new one is inserted, an edited one updated in place (only the columns
     // the screen owns, so columns other programs of the suite keep stay as they are). The code

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,17 +171,26 @@ TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_accoun
     pick(field<widgets::lookup_combo>(screen, "taf_list1"), QStringLiteral("50001"));
     EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
     EXPECT_EQ(field<QLabel>(screen, "taf_name1")->text(), QStringLiteral("شعبه مركزي"));
-    // A code that names no listed account is refused when the drop-down is left; a listed one is
-    // taken as a pick is.
+    // Only the account last chosen stands: a code that names no listed account and a listed code
+    // typed rather than chosen are both refused when the drop-down is left.
     auto* returns = field<widgets::lookup_combo>(screen, "moein_list2");
-    returns->setEditText(QStringLiteral("4199"));
-    EXPECT_FALSE(returns->leave());
-    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
-    returns->setEditText(QStringLiteral("4102"));
+    for (const char* typed : {"4199", "4102"}) {
+        SCOPED_TRACE(typed);
+        returns->setEditText(QString::fromLatin1(typed));
+        prompts_.messages.clear();
+        EXPECT_FALSE(returns->leave());
+        ASSERT_EQ(prompts_.messages.size(), 1);
+        EXPECT_EQ(prompts_.messages.back(),
+                  QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+        EXPECT_TRUE(field<QLineEdit>(screen, "mmoein2")->text().isEmpty());
+    }
+    pick(returns, QStringLiteral("4102"));
     EXPECT_TRUE(returns->leave());
     EXPECT_EQ(field<QLabel>(screen, "moein_name2")->text(), QStringLiteral("تخفيفات"));
     EXPECT_EQ(field<QLineEdit>(screen, "mmoein2")->text(), QStringLiteral("4102"));
     returns->setEditText(QString());
+    EXPECT_TRUE(returns->leave());
+    EXPECT_TRUE(field<QLineEdit>(screen, "mmoein2")->text().isEmpty());
     field<QLineEdit>(screen, "Mcenter_code")->setText(QStringLiteral("7"));
     field<QLineEdit>(screen, "Mcenter_name")->setText(QStringLiteral("فروشگاه"));
     click(screen, "m_update");
@@ -188,6 +198,83 @@ TEST_P(base_screens_test, centre_account_lists_show_detail_capability_and_accoun
     // Shown again, a stored account brings its name.
     click(screen, "m_first");
     EXPECT_EQ(field<QLabel>(screen, "moein_name1")->text(), QStringLiteral("فروش كالا"));
+    // A detail account another user adds while the screen is open shows its name with the next
+    // centre shown, and may be chosen.
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active) VALUES "
+                               "('50002', ?, 5, 0, 1, 1)"),
+                {QStringLiteral("شعبه شمال")});
+    update_tables_status(conn(), QStringLiteral("hasab_TAF"), 1);
+    conn().exec(QStringLiteral("UPDATE center SET taf2 = '50002' WHERE center_code = '007'"));
+    click(screen, "m_first");
+    EXPECT_EQ(field<QLabel>(screen, "taf_name2")->text(), QStringLiteral("شعبه شمال"));
+    EXPECT_EQ(field<widgets::lookup_combo>(screen, "taf_list1")->rows().record_count(), 2);
+
+    // The pairs are checked before anything else: a centre in use with a ledger that takes no
+    // detail accounts is refused at once, without the question of a centre in use.
+    conn().exec(QStringLiteral("INSERT INTO sale_request_radif (center, company, serial) VALUES ('007', 1, 31)"));
+    pick(ledger, QStringLiteral("4102"));
+    prompts_.messages.clear();
+    prompts_.questions.clear();
+    click(screen, "m_update");
+    ASSERT_EQ(prompts_.messages.size(), 1);
+    EXPECT_EQ(prompts_.messages.back(),
+              QStringLiteral(" کد حساب معين بايد تفصيلي پذير باشد .... ثبت امکان پذير نميباشد "));
+    EXPECT_TRUE(prompts_.questions.isEmpty()) << prompts_.questions.join(u'|').toStdString();
+    EXPECT_EQ(count(conn(), "center", "moein1 = '4101'"), 1);
+}
+
+// A class or group stands only as shown with the record or last chosen from its list; the steps
+// go from the code in the code box.
+TEST_P(base_screens_test, centre_class_stands_only_as_chosen_and_steps_go_from_the_typed_code) {
+    conn().exec(QStringLiteral("INSERT INTO list_group (explain, code, radif, company) VALUES (?, 1, 1, 1), "
+                               "(?, 1, 2, 1)"),
+                {QStringLiteral("توليدي"), QStringLiteral("خدماتي")});
+    for (const char* code : {"001", "005", "009"})
+        conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, center_tabag, company, active) "
+                                   "VALUES (?, ?, ?, 1, 1)"),
+                    {QString::fromLatin1(code), QStringLiteral("مركز ") + QString::fromLatin1(code),
+                     QStringLiteral("توليدي")});
+    cost_master screen(s_, center_side());
+    auto* tabag = field<QComboBox>(screen, "mcenter_tabag");
+    const auto leave_refused = [&](const QString& text) {
+        tabag->setEditText(text);
+        const qsizetype before = prompts_.messages.size();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(tabag->lineEdit(), &out);
+        return prompts_.messages.size() > before;
+    };
+    click(screen, "m_first");
+    EXPECT_FALSE(leave_refused(QStringLiteral("توليدي "))) << "the class shown with the record";
+    EXPECT_TRUE(leave_refused(QStringLiteral("خدماتي"))) << "a listed entry typed, not chosen";
+    EXPECT_EQ(prompts_.messages.back(), QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد "));
+    const int at = tabag->findText(QStringLiteral("خدماتي"));
+    ASSERT_GE(at, 0);
+    tabag->setCurrentIndex(at);
+    emit tabag->activated(at);
+    EXPECT_FALSE(leave_refused(QStringLiteral("خدماتي"))) << "chosen from the list";
+    EXPECT_TRUE(leave_refused(QStringLiteral("توليدي"))) << "the class shown before the choice";
+    EXPECT_FALSE(leave_refused(QString()));
+    click(screen, "m_append");
+    EXPECT_TRUE(leave_refused(QStringLiteral("خدماتي"))) << "a new centre has chosen nothing yet";
+    tabag->setEditText(QString());
+    click(screen, "m_cancel");
+
+    // From a code typed into the code box, a step goes to the centre after or before that code.
+    auto* code = field<QLineEdit>(screen, "Mcenter_code");
+    click(screen, "m_first");
+    ASSERT_EQ(code->text(), QStringLiteral("001"));
+    const struct {
+        const char* typed;
+        const char* button;
+        const char* shown;
+    } steps[] = {{"005", "m_next", "009"}, {"003", "m_pre", "001"}, {"009", "m_next", "009"}};
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.typed);
+        code->setText(QString::fromLatin1(st.typed));
+        prompts_.answers = {true};  // the typed code is given up
+        click(screen, st.button);
+        EXPECT_EQ(code->text(), QString::fromLatin1(st.shown));
+    }
 }
 
 TEST_P(base_screens_test, centre_class_and_group_lists_are_read_again_when_they_drop_down) {
