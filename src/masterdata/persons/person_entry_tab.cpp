@@ -90,17 +90,44 @@ QLineEdit* person_screen::line(const char* name, int max_length) {
     return e;
 }
 
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The legal-person screen's search fields that take any entry of their list, of those the ones
+// whose list is first read when it drops down, and the ones whose list stays as it was when the
+// coded list comes back empty.
+bool legal_search_field(const QString& name) {
+    static const QSet<QString> fields{u"m_laghab"_s, u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s, u"m_city"_s,
+                                      u"m_ostan"_s,  u"m_bakhsh"_s, u"mmantageh1"_s, u"mnahiyeh1"_s,
+                                      u"person_sale_list1"_s};
+    return fields.contains(name);
+}
+bool filled_when_opened(const QString& name) {
+    static const QSet<QString> fields{u"m_laghab"_s, u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s,
+                                      u"m_city"_s,   u"m_ostan"_s, u"m_bakhsh"_s};
+    return fields.contains(name);
+}
+bool keeps_list_when_none(const QString& name) {
+    static const QSet<QString> fields{u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s, u"m_city"_s, u"m_ostan"_s,
+                                      u"m_bakhsh"_s};
+    return fields.contains(name);
+}
+
+}  // namespace
+
 person_list_box* person_screen::list_combo(const char* name, int list_kind) {
     auto* c = new person_list_box(this);
     c->setObjectName(QString::fromLatin1(name));
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     combos_.insert(c->objectName(), c);
-    // A list of a coded kind is read at opening and again each time it drops down; a negative
-    // kind is a list of fixed entries.
+    // A list of a coded kind is read at opening and again each time it drops down (the legal
+    // screen's search lists only when they drop down); a negative kind is a list of fixed entries.
     if (list_kind >= 0) {
         list_kinds_.insert(c, list_kind);
-        guarded(QStringLiteral("load"), [this, c, list_kind] { fill_list(c, list_kind); });
+        if (natural() || !filled_when_opened(c->objectName()))
+            guarded(QStringLiteral("load"), [this, c, list_kind] { fill_list(c, list_kind); });
         c->before_open = [this, c, list_kind] {
             guarded(c->objectName(), [this, c, list_kind] { fill_list(c, list_kind); });
         };
@@ -125,25 +152,6 @@ person_list_box* person_screen::pick_combo(const char* name) {
     return c;
 }
 
-namespace {
-
-using namespace Qt::StringLiterals;
-
-// The legal-person screen's search fields that take any entry of their list, and of those the
-// ones whose list stays as it was when the coded list comes back empty.
-bool legal_search_field(const QString& name) {
-    static const QSet<QString> fields{u"m_laghab"_s, u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s, u"m_city"_s,
-                                      u"m_ostan"_s,  u"m_bakhsh"_s, u"mmantageh1"_s, u"mnahiyeh1"_s,
-                                      u"person_sale_list1"_s};
-    return fields.contains(name);
-}
-bool keeps_list_when_none(const QString& name) {
-    static const QSet<QString> fields{u"m_tabag"_s, u"m_faliat"_s, u"m_artabat"_s, u"m_city"_s, u"m_ostan"_s,
-                                      u"m_bakhsh"_s};
-    return fields.contains(name);
-}
-
-}  // namespace
 
 void person_screen::fill_list(QComboBox* box, int list_kind) {
     const std::vector<coded_list_entry> entries =
@@ -202,7 +210,6 @@ void person_screen::take_account(QComboBox* code_box, int i) {
 void person_screen::fill_matrix_list() {
     QComboBox* m = combos_.value(QStringLiteral("mmatrix"));
     m->clear();
-    m->addItem(QString(), 0);
     for (const commission_table& t : commission_tables(*store_.context().conn, store_.context().company))
         m->addItem(commission_entry(t), t.serial);
 }
@@ -416,7 +423,7 @@ void person_screen::copy_to_mem() {
     {
         QComboBox* m = combos_.value(QStringLiteral("mmatrix"));
         if (m->findData(p.matrix) < 0 && p.matrix != 0) m->addItem(QString::number(p.matrix), p.matrix);
-        m->setCurrentIndex(std::max(0, m->findData(p.matrix)));
+        m->setCurrentIndex(m->findData(p.matrix));
     }
     numbers_->show_value(edits_.value(QStringLiteral("matabar")), p.atabar ? QString::number(p.atabar) : QString());
     checks_.value(QStringLiteral("mactive"))->setChecked(p.active == 1);

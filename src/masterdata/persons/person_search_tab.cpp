@@ -40,7 +40,8 @@ QWidget* person_screen::build_search_tab() {
         laghab->setObjectName(QStringLiteral("m_laghab"));
         laghab->setEditable(true);
         laghab->setInsertPolicy(QComboBox::NoInsert);
-        laghab->addItems({QString(), QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
+        laghab->addItems({QStringLiteral("مهندس"), QStringLiteral("دكتر"), QStringLiteral("دكتر مهندس")});
+        laghab->setCurrentIndex(-1);
         combos_.insert(laghab->objectName(), laghab);
         f.add(QStringLiteral("لقب"), laghab);
         connect(laghab->lineEdit(), &QLineEdit::editingFinished, this, [this, laghab] {
@@ -104,7 +105,21 @@ QWidget* person_screen::build_search_tab() {
     f.add(QStringLiteral("نماينده فروش"), agent);
     auto* groups = new person_list_box(page);
     groups->setObjectName(QStringLiteral("file_mix_list"));
+    groups->setEditable(true);
+    groups->setInsertPolicy(QComboBox::NoInsert);
     combos_.insert(QStringLiteral("file_mix_list"), groups);
+    // A group is chosen from the list or typed as its name: the natural screen holds the text to
+    // the group last chosen, the legal one to the list's current group.
+    connect(groups, &QComboBox::activated, this, [this, groups](int i) { set_chosen(groups, groups->itemText(i)); });
+    connect(groups->lineEdit(), &QLineEdit::editingFinished, this, [this, groups] {
+        const QString typed = groups->currentText().trimmed();
+        if (typed.isEmpty()) return;
+        const int at = groups->currentIndex();
+        const QString held = natural() ? chosen_.value(groups) : at >= 0 ? groups->itemText(at) : QString();
+        if (typed == held.trimmed()) return;
+        prompts().message(this, text::list_entry_invalid());
+        groups->setFocus();
+    });
     f.add(QStringLiteral("مجموع اشخاص"), groups);
     mdate1_ = new widgets::jalali_date_edit(page);
     mdate1_->setObjectName(QStringLiteral("mdate1"));
@@ -116,8 +131,13 @@ QWidget* person_screen::build_search_tab() {
     QPushButton* date_copy = widgets::push_button(page, "SSCommand12", QStringLiteral("تا"));
     f.add(QString(), date_copy);
     // The indicator kinds drop down twice as wide as their boxes.
+    // They take typing as well as a choice; what they hold is read by the search as it stands.
     for (const char* name : {"mshakhes1", "mshakhes2"}) {
-        person_list_box* kinds = pick_combo(name);
+        auto* kinds = new person_list_box(page);
+        kinds->setObjectName(QString::fromLatin1(name));
+        kinds->setEditable(true);
+        kinds->setInsertPolicy(QComboBox::NoInsert);
+        combos_.insert(kinds->objectName(), kinds);
         kinds->before_open = [kinds] { kinds->view()->setMinimumWidth(2 * kinds->width()); };
     }
     QComboBox* indicator1 = combos_.value(QStringLiteral("mshakhes1"));
@@ -213,8 +233,6 @@ QWidget* person_screen::build_search_tab() {
     guarded(QStringLiteral("load"), [this, indicator1, indicator2] {
         const std::vector<coded_list_entry> kinds =
             file_list_group(*store_.context().conn, coded_list_kind::person_indicators, store_.context().company);
-        indicator1->addItem(QString());
-        indicator2->addItem(QString());
         std::vector<QVector<QVariant>> rows;
         for (const coded_list_entry& e : kinds) {
             indicator1->addItem(e.explain.trimmed());
@@ -222,6 +240,8 @@ QWidget* person_screen::build_search_tab() {
             rows.push_back({e.explain.trimmed()});
         }
         indicator_kinds_->set_rows(db::row_set({QStringLiteral("explain")}, std::move(rows)));
+        indicator1->setCurrentIndex(-1);
+        indicator2->setCurrentIndex(-1);
     });
     return page;
 }

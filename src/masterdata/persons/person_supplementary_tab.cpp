@@ -239,7 +239,8 @@ QWidget* person_screen::build_supplementary() {
     mdate_->setObjectName(QStringLiteral("mdate"));
     place(QStringLiteral("تاريخ ايجاد"), mdate_);
     QComboBox* tob = pick_combo("mtob");
-    tob->addItems({QString(), QStringLiteral("مشارکت مدني"), QStringLiteral("اتباع غير ايراني")});
+    tob->addItems({QStringLiteral("مشارکت مدني"), QStringLiteral("اتباع غير ايراني")});
+    tob->setCurrentIndex(-1);
     place(QStringLiteral("نوع شخص"), tob);
     place(QStringLiteral("جدول پورسانت"), pick_combo("mmatrix"));
     // The sales agent: chosen by name from the agents list; the code is what the save writes.

@@ -366,8 +366,43 @@ TEST_P(person_screens_test, the_agent_and_group_lists_show_code_and_name) {
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// The group and indicator boxes of the search take typing as well as a choice; a group's text
+// that is not the group taken from the list is refused on leaving. The indicator lists hold the
+// kinds only.
+TEST_P(person_screens_test, group_and_indicator_boxes_take_typing) {
+    masterdata_test::add_list_entry(conn(), 72, "1", QStringLiteral("رنگ"));
+    person_store(persons_test::context(conn()), person_kind::natural)
+        .save(persons_test::person("1", QStringLiteral("علي"), QStringLiteral("رضايي")), std::nullopt);
+    person_group_store(master_context::from(session)).store_list_as_group({QStringLiteral("00001")}, person_kind::natural);
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        for (const char* name : {"mshakhes1", "mshakhes2"}) {
+            auto* kinds = field<QComboBox>(*screen, name);
+            ASSERT_TRUE(kinds->isEditable()) << name;
+            ASSERT_EQ(kinds->count(), 1) << name;
+            EXPECT_EQ(kinds->itemText(0), QStringLiteral("رنگ"));
+        }
+        auto* groups = field<QComboBox>(*screen, "file_mix_list");
+        ASSERT_TRUE(groups->isEditable());
+        said.messages.clear();
+        groups->setEditText(QStringLiteral("گروه ديگر"));
+        emit groups->lineEdit()->editingFinished();
+        EXPECT_EQ(said.messages, QStringList{invalid});
+        said.messages.clear();
+        choose(*screen, "file_mix_list", groups->itemText(0));
+        emit groups->lineEdit()->editingFinished();
+        EXPECT_TRUE(said.messages.isEmpty());
+    }
+    EXPECT_TRUE(said.errors.isEmpty());
+}
+
 // The legal screen's search lists take any entry of their list, chosen or typed in full (blanks
-// around it too); no list takes a text that is none of its entries. A list whose coded list has
+// around it too), once the list has been opened; no list takes a text that is none of its
+// entries. A list whose coded list has
 // become empty: the legal
 // search lists keep their entries, the region and district lists drop their text, the others
 // are emptied and keep the text.
@@ -383,6 +418,9 @@ TEST_P(person_screens_test, search_lists_check_and_refill_as_each_screen_does) {
         emit box->lineEdit()->editingFinished();
         return said.messages.isEmpty();
     };
+    // The legal search lists are read when first opened: an entry typed before is none yet.
+    EXPECT_FALSE(leave(legal, "m_city", QStringLiteral("تهران")));
+    field<person_list_box>(legal, "m_city")->before_open();
     EXPECT_TRUE(leave(legal, "m_city", QStringLiteral("تهران")));
     EXPECT_TRUE(leave(legal, "mmantageh1", QStringLiteral(" شمال ")));
     EXPECT_FALSE(leave(legal, "m_city", QStringLiteral("تهرا")));
@@ -727,10 +765,18 @@ TEST_P(person_screens_test, commission_table_and_person_type_are_picked_not_type
     auto* tob = field<QComboBox>(screen, "mtob");
     EXPECT_FALSE(matrix->isEditable());
     EXPECT_FALSE(tob->isEditable());
-    EXPECT_EQ(matrix->itemText(1), QStringLiteral("3\tجدول ويژه"));
+    // The lists hold their entries only; a person without a table or a type shows none.
+    ASSERT_EQ(matrix->count(), 1);
+    EXPECT_EQ(matrix->itemText(0), QStringLiteral("3\tجدول ويژه"));
+    ASSERT_EQ(tob->count(), 2);
+    EXPECT_EQ(tob->itemText(0), QStringLiteral("مشارکت مدني"));
     click(screen, "m_append");
     field(screen, "mfamily")->setText(QStringLiteral("رضايي"));
-    matrix->setCurrentIndex(1);
+    click(screen, "m_update");
+    EXPECT_EQ(matrix->currentIndex(), -1);
+    EXPECT_EQ(tob->currentIndex(), -1);
+    EXPECT_EQ(count(conn(), "file_person", "\"matrix\" = 0 AND \"tob\" = ''"), 1);
+    matrix->setCurrentIndex(0);
     tob->setCurrentIndex(tob->findText(QStringLiteral("اتباع غير ايراني")));
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_person", "\"matrix\" = 3 AND \"tob\" = ?", {QStringLiteral("اتباع غير ايراني")}), 1);
@@ -1061,7 +1107,8 @@ TEST_P(person_screens_test, clearing_the_search_resets_the_list_layout_and_the_p
         for (const char* box : {"city", "post", "memail"}) EXPECT_FALSE(field<QCheckBox>(*screen, box)->isChecked()) << box;
         EXPECT_TRUE(field<QCheckBox>(*screen, "label")->isChecked());
         // A firm's title is looked for among the job titles; a person's among the fixed ones.
-        auto* title = field<QComboBox>(*screen, "m_laghab");
+        auto* title = field<person_list_box>(*screen, "m_laghab");
+        if (title->before_open) title->before_open();
         EXPECT_EQ(title->findText(QStringLiteral("مدير عامل")) >= 0, k == person_kind::legal);
         EXPECT_EQ(title->findText(QStringLiteral("مهندس")) >= 0, k == person_kind::natural);
     }
