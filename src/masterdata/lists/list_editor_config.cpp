@@ -45,6 +45,7 @@ tweak own_code(const QString& width_column, bool trim) {
 }
 tweak units(default_list which, const QString& number_caption) {
     return [=](list_editor_config& c) {
+        c.text_name = QStringLiteral("name");
         c.second = code_column::outside;
         c.code_caption = number_caption;
         c.code_limit = 10;

@@ -60,6 +60,7 @@ struct list_editor_config {
 
     QString text_caption;  // caption of the text column
     int text_limit = 20;   // most characters a text cell accepts
+    QString text_name = QStringLiteral("explain");  // the text column's name
 
     code_column second = code_column::none;
     QString code_caption;

@@ -25,7 +25,6 @@ namespace masterdata::lists {
 
 namespace {
 
-const QString text_col = QStringLiteral("explain");
 const QString code_col = QStringLiteral("number");
 
 }  // namespace
@@ -112,9 +111,10 @@ void list_editor_screen::load() {
 }
 
 std::vector<widgets::grid_column> list_editor_screen::grid_columns(int code_limit) const {
-    const widgets::grid_column text = widgets::make_column(text_col, cfg_.text_caption, 220);
+    // Neither column takes more characters than its limit as it is typed.
+    const widgets::grid_column text =
+        widgets::make_column(cfg_.text_name, cfg_.text_caption, 220).with_max_length(cfg_.text_limit);
     if (cfg_.second == code_column::none) return {text};
-    // A code takes no more characters than its limit as it is typed.
     const widgets::grid_column code =
         widgets::make_column(code_col, cfg_.code_caption, cfg_.second == code_column::own ? 90 : 160)
             .with_max_length(std::max(0, code_limit));
@@ -141,7 +141,7 @@ void list_editor_screen::show_rows(const std::vector<list_row>& rows) {
 
 void list_editor_screen::clip_cell(int row, const QString& column) {
     const int limit =
-        column == text_col ? cfg_.text_limit : (cfg_.second == code_column::own ? code_width_ : cfg_.code_limit);
+        column == cfg_.text_name ? cfg_.text_limit : (cfg_.second == code_column::own ? code_width_ : cfg_.code_limit);
     const QString now = grid_->text(row, column);
     const QString cut = clip(now, limit);
     if (cut != now) grid_->set_text(row, column, cut);
@@ -151,7 +151,7 @@ std::vector<list_row> list_editor_screen::grid_rows() const {
     std::vector<list_row> out;
     for (int r = 0; r < grid_->row_count(); ++r)
         out.push_back(
-            {grid_->text(r, text_col), cfg_.second == code_column::none ? QString() : grid_->text(r, code_col)});
+            {grid_->text(r, cfg_.text_name), cfg_.second == code_column::none ? QString() : grid_->text(r, code_col)});
     return out;
 }
 

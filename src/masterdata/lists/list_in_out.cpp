@@ -35,7 +35,7 @@ list_in_out::list_in_out(session_state& s, QWidget* parent) : QWidget(parent), s
     only_output_->setObjectName(QStringLiteral("only_output"));
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
-    grid_->set_columns({widgets::make_column(name_col, QStringLiteral("ماهيت"), 240)});
+    grid_->set_columns({widgets::make_column(name_col, QStringLiteral("ماهيت"), 240).with_max_length(20)});
     grid_->set_enter_as_tab(false);
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);

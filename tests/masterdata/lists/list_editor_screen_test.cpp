@@ -102,30 +102,42 @@ TEST_P(list_screen_test, city_editor_opens_sorted_refuses_a_repeat_and_saves_the
     EXPECT_EQ(count(conn(), "list_group", "code = 9 AND explain = ? AND radif = '2'", {QStringLiteral("ج")}), 1);
 }
 
-// A code cell takes no more characters than the list's code holds as it is typed: seven for a
-// city, two for a province, the settings' width for an item group.
-TEST_P(list_screen_test, a_code_longer_than_its_list_holds_cannot_be_typed) {
-    masterdata_test::create_tables(conn(), {QStringLiteral("stock_setup")});
+// A cell takes no more characters than its list holds as it is typed: for the codes seven for a
+// city, two for a province, the settings' width for an item group; for the texts twenty for a
+// unit's name, forty for a letter subject, fifty for a remark and twenty for a nature.
+TEST_P(list_screen_test, a_text_or_code_longer_than_its_list_holds_cannot_be_typed) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_setup"), QStringLiteral("list_desc")});
     conn().exec(QStringLiteral("INSERT INTO stock_setup (company, band) VALUES (1, 4)"));
+    // What a cell's editor holds after sixty digits are typed into the typing row.
+    const auto typed = [](widgets::data_grid* grid, const QString& column) -> QString {
+        grid->set_current(grid->row_count() - 1, column);
+        grid->edit(grid->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
+        if (!editor) return QStringLiteral("(no editor)");
+        for (int i = 0; i < 60; ++i) {
+            const char ch = char('0' + i % 10);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (ch - '0'), Qt::NoModifier, QString(QLatin1Char(ch)));
+            QApplication::sendEvent(editor, &key);
+        }
+        return editor->text();
+    };
+    const QString sixty = QStringLiteral("0123456789").repeated(6);
     const struct {
         const char* form;
         const char* column;
         int limit;
-    } cases[] = {{"list_city_file", "number", 7}, {"list_ostan_file", "number", 2}, {"list_group_part", "number", 4}};
+    } cases[] = {{"list_city_file", "number", 7},    {"list_ostan_file", "number", 2},
+                 {"list_group_part", "number", 4},   {"list_unit_part", "name", 20},
+                 {"list_unit_part2", "name", 20},    {"list_unit_part", "number", 10},
+                 {"list_mozoh_nameh", "explain", 40}, {"list_sale_film", "explain", 50}};
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
         auto screen = open(c.form);
-        widgets::data_grid* grid = screen->grid();
-        const int row = grid->row_count() - 1;
-        grid->set_current(row, QString::fromLatin1(c.column));
-        grid->edit(grid->currentIndex());
-        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->currentIndex()));
-        ASSERT_NE(editor, nullptr) << c.form;
-        for (const char ch : QByteArray("123456789")) {
-            QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (ch - '0'), Qt::NoModifier, QString(QLatin1Char(ch)));
-            QApplication::sendEvent(editor, &key);
-        }
-        EXPECT_EQ(editor->text(), QString::fromLatin1("123456789").left(c.limit)) << c.form;
+        EXPECT_EQ(typed(screen->grid(), QString::fromLatin1(c.column)), sixty.left(c.limit)) << c.column;
     }
+    list_in_out natures(s_);
+    EXPECT_EQ(typed(natures.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1")), QStringLiteral("name")),
+              sixty.left(20));
 }
 
 TEST_P(list_screen_test, item_group_codes_take_the_settings_width_and_zero_fill_after_a_yes) {
