@@ -212,6 +212,12 @@ public:
 
     // The record shown (with the columns the screen does not own as they were read).
     const R& record() const { return current_; }
+    // Takes `r`, stored under `code`, as the record loaded while the controls keep what they show
+    // (a screen that is not reloaded after its save).
+    void take_as_loaded(const R& r, const QString& code) {
+        current_ = r;
+        this->set_stored_code(code);
+    }
 
     // The rules: run on the record read back from the controls before it is written; they
     // throw refusal.

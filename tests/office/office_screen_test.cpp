@@ -728,7 +728,7 @@ TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_onl
     auto* button = field<QPushButton>(cartable, "SSCommand");
     ASSERT_NE(button, nullptr);
     button->click();
-    EXPECT_EQ(said.messages.last(), u(" دسترسي نداريد "));
+    EXPECT_EQ(said.messages.last(), u("دسترسي نداريد"));
     EXPECT_EQ(find_open_screen(QStringLiteral("list_mozoh_nameh")), nullptr);
     current_session().rights.insert(QStringLiteral("MENU_DABIR_AUTO2"));
     button->click();

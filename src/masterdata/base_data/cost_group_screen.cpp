@@ -94,6 +94,7 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     setWindowTitle(center ? QStringLiteral("مجموع مراكز & امكانات") : QStringLiteral("مجموع پروژه ها & امكانات"));
     record_screen_texts texts;
     texts.delete_question = QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
+    texts.deleted.clear();  // a delete ends without a notice
     set_texts(texts);
     set_locked_when_empty(true);
     auto* form = new QFormLayout;
@@ -104,6 +105,9 @@ cost_group_screen::cost_group_screen(session_state& s, const cost_side& side, QW
     bind_lines(grid_, member_lines(side), &cost_group::members);
     grid_->set_allow_add_new(true);
     list_ = new widgets::grid_drop_down(this);
+    list_->setObjectName(side.table + QStringLiteral("_DropDown"));
+    // Typing in the code cell moves the list to the first code that holds the typed text.
+    list_->set_search_mode(widgets::lookup_combo::search_mode::contains);
     list_->set_columns({widgets::make_column(side.code_column, QStringLiteral("كد"), 100),
                         widgets::make_column(side.name_column, QStringLiteral("نام %1").arg(side.word), 200)});
     list_->set_value_column(side.code_column);
@@ -208,6 +212,24 @@ void cost_group_screen::begin_new() {
     cost_group_frame::begin_new();
     findChild<QLineEdit*>(QStringLiteral("mserial"))->clear();
     grid_->add_row({QString(), QString()});
+}
+
+// A used group is refused with the focus on its number.
+bool cost_group_screen::chk_exist() {
+    const bool used = cost_group_frame::chk_exist();
+    if (used)
+        if (auto* serial = findChild<QLineEdit*>(QStringLiteral("mserial"))) serial->setFocus();
+    return used;
+}
+
+// The saved group stays on screen as typed: lines the save skipped stay visible until the group
+// is loaded again. The group as stored is what a later save or delete finds it by.
+bool cost_group_screen::keep_typed_after_save(const QString& code) {
+    const std::optional<cost_group> stored = store_.load(code.toInt());
+    if (!stored) return false;
+    take_as_loaded(*stored, code);
+    findChild<QLineEdit*>(QStringLiteral("mserial"))->setText(code);
+    return true;
 }
 
 }  // namespace masterdata::base_data

@@ -23,11 +23,13 @@ public:
     cost_group_screen(session_state& s, const cost_side& side, QWidget* parent = nullptr);
 
     void empty_file() override;
+    bool chk_exist() override;
     void all_members();  // `calc_amount`: every entry of the shared list
     widgets::data_grid* members() const { return grid_; }
 
 protected:
     void begin_new() override;
+    bool keep_typed_after_save(const QString& code) override;
 
 private:
     // The list tab: the company's groups, standing on the group shown.

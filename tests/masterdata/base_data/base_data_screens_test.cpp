@@ -1157,6 +1157,52 @@ TEST_P(base_screens_test, group_screen_takes_every_centre_and_saves_a_numbered_g
     EXPECT_EQ(g->text(0, QStringLiteral("code")), QStringLiteral("002"));
 }
 
+// A saved group stays as typed (a line the save skipped stays visible); a group an account uses is
+// refused with the focus on its number, and a delete ends without a notice.
+TEST_P(base_screens_test, a_saved_group_stays_as_typed_and_a_used_one_keeps_the_focus_on_its_number) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('002', 'y', 1)"));
+    cost_group_screen screen(s_, center_side());
+    EXPECT_NE(screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown")), nullptr);
+    click(screen, "m_append");
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("همه"));
+    screen.all_members();
+    widgets::data_grid* g = screen.members();
+    g->add_row({QStringLiteral("003"), QString()});  // a code without a name: not stored
+    ASSERT_EQ(g->row_count(), 3);
+    prompts_.notices.clear();
+    click(screen, "m_update");
+    EXPECT_EQ(prompts_.notices, QStringList{QStringLiteral(" ذخيره شد ")});
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1"), 2);
+    EXPECT_EQ(g->row_count(), 3);
+    EXPECT_EQ(field<QLineEdit>(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(screen.stored_code(), QStringLiteral("1"));
+    // Saved again as an edit of the group it now is.
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("همه مراكز"));
+    click(screen, "m_update");
+    EXPECT_EQ(count(conn(), "center_collection", "serial = 1 AND name = ?", {QStringLiteral("همه مراكز")}), 2);
+    EXPECT_EQ(count(conn(), "center_collection"), 2);
+
+    conn().exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, company, active, "
+                               "center_collection) VALUES ('4101', 'a', 4, 1, 1, 1, 1)"));
+    field<QLineEdit>(screen, "mname")->setFocus();
+    prompts_.messages.clear();
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    ASSERT_EQ(prompts_.messages.size(), 1);
+    EXPECT_EQ(prompts_.messages.back(),
+              QStringLiteral(" مجموع مراکز در حسابهاي معين با کد 4101 داراي گردش ميباشد \r\r حذف امكان پذير نيست "));
+    EXPECT_EQ(screen.focusWidget(), field<QLineEdit>(screen, "mserial"));
+    EXPECT_EQ(count(conn(), "center_collection"), 2);
+
+    conn().exec(QStringLiteral("DELETE FROM hasab_hasab"));
+    prompts_.notices.clear();
+    prompts_.answers = {true};
+    click(screen, "m_delete");
+    EXPECT_EQ(count(conn(), "center_collection"), 0);
+    EXPECT_TRUE(prompts_.notices.isEmpty()) << prompts_.notices.join(u'|').toStdString();
+}
+
 TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, no_person, company) VALUES ('00001', ?, "
                                "?, 1, 1), ('00002', ?, ?, 1, 1)"),
