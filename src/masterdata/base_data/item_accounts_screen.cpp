@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "library/record_screen.h"
 #include "library/account_queries.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
@@ -19,6 +19,8 @@
 #include "masterdata/screen_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
+#include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 
 namespace masterdata::base_data {
 
@@ -32,8 +34,13 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     tabag_->setObjectName(QStringLiteral("mtabag"));
     group_ = new QComboBox(this);
     group_->setObjectName(QStringLiteral("mgroup"));
-    mix_ = new QComboBox(this);
-    mix_->setObjectName(QStringLiteral("part_mix_list"));
+    // The item mixes by number and name; only a listed mix may stand in the box.
+    mix_ = widgets::lookup_box(this, "part_mix_list", 220);
+    mix_->set_columns({widgets::make_column(QStringLiteral("serial"), QStringLiteral("كد"), 60),
+                       widgets::make_column(QStringLiteral("name"), QStringLiteral("نام مجموع كالا"), 200)});
+    mix_->set_display_column(QStringLiteral("name"));
+    mix_->set_value_column(QStringLiteral("serial"));
+    require_in_list(mix_, this);
     pattern_ = new QLineEdit(QStringLiteral("%"), this);
     pattern_->setObjectName(QStringLiteral("mnum_part"));
     auto* calc_button = new QPushButton(QStringLiteral("محاسبه"), this);
@@ -45,10 +52,12 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     const QString group_caption = sale ? QStringLiteral("حساب فروش") : QStringLiteral("حساب خريد");
-    grid_->set_columns({widgets::make_column(QStringLiteral("moein1"), group_caption + QStringLiteral(" - معين"), 100),
-                        widgets::make_column(QStringLiteral("taf1"), group_caption + QStringLiteral(" - تفصيلي"), 100),
+    grid_->set_columns({widgets::make_column(QStringLiteral("moein1"), QStringLiteral("معين"), 100),
+                        widgets::make_column(QStringLiteral("taf1"), QStringLiteral("تفصيلي"), 100),
                         widgets::make_column(QStringLiteral("part_name"), QStringLiteral("نام كالا"), 220),
                         widgets::make_column(QStringLiteral("part"), QStringLiteral("كد كالا"), 100)});
+    // The side's account stands over its ledger and detail columns.
+    grid_->set_column_groups({{group_caption, QStringLiteral("moein1"), QStringLiteral("taf1")}});
     grid_->set_column_locked(QStringLiteral("part_name"), true);
     grid_->set_column_locked(QStringLiteral("part"), true);
     grid_->set_enter_as_tab(true);
@@ -105,11 +114,15 @@ item_accounts_screen::item_accounts_screen(session_state& s, item_account_side s
         s.has_right(sale ? QStringLiteral("MENU_SALE_UPDATEABLE") : QStringLiteral("MENU_KHARID_UPDATEABLE")));
     guarded(this, QStringLiteral("load"), [&] {
         tabag_->addItem(QString());
-        for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_classes, ctx_.company)) tabag_->addItem(e.explain);
+        for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_classes, ctx_.company))
+            tabag_->addItem(e.explain);
         group_->addItem(QString());
-        for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_groups, ctx_.company)) group_->addItem(e.explain);
-        mix_->addItem(QString());
-        for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mix_->addItem(name, serial);
+        for (const coded_list_entry& e : file_list_group(ctx_.c(), coded_list_kind::item_groups, ctx_.company))
+            group_->addItem(e.explain);
+        std::vector<QVector<QVariant>> mixes;
+        for (const auto& [serial, name] : item_accounts_store(ctx_, side_).mixes()) mixes.push_back({serial, name});
+        mix_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("name")}, std::move(mixes)));
+        mix_->setEditText(QString());
         general_width_ = general_code_width(ctx_.c(), ctx_.company);
         bind_lookup(moein_list_, lists_, s_, QStringLiteral("list_hasab_moein"));
         bind_lookup(taf_list_, lists_, s_, QStringLiteral("list_hasab_taf"));
@@ -133,8 +146,9 @@ void item_accounts_screen::show_names() {
     const QString moein = row >= 0 ? grid_->text(row, QStringLiteral("moein1")).trimmed() : QString();
     const QString taf = row >= 0 ? grid_->text(row, QStringLiteral("taf1")).trimmed() : QString();
     guarded(this, QStringLiteral("SSDBGrid1"), [&] {
-        col_name_->setText(general_width_ > 0 ? account_name(ctx_.c(), ctx_.company, general_level, moein.left(general_width_))
-                                              : QString());
+        col_name_->setText(general_width_ > 0
+                               ? account_name(ctx_.c(), ctx_.company, general_level, moein.left(general_width_))
+                               : QString());
         moein_name_->setText(account_name(ctx_.c(), ctx_.company, ledger_level, moein));
         taf_name_->setText(account_name(ctx_.c(), ctx_.company, detail_level, taf));
     });
@@ -147,11 +161,11 @@ void item_accounts_screen::calc() {
         f.tabag = tabag_->currentText();
         f.band = group_->currentText();
         f.pattern = pattern_->text();
-        if (mix_->currentIndex() > 0) f.mix = mix_->currentData().toLongLong();
+        if (!mix_->currentText().trimmed().isEmpty() && mix_->position() >= 0) f.mix = mix_->value().toLongLong();
         grid_->clear_rows();
         for (const item_account_row& r : item_accounts_store(ctx_, side_).load(f))
             grid_->add_row({r.moein, r.taf, r.part_name, r.part});
-        });
+    });
     end_busy();
 }
 

@@ -14,6 +14,7 @@ struct session_state;
 namespace widgets {
 class data_grid;
 class grid_drop_down;
+class lookup_combo;
 }
 
 namespace masterdata::base_data {
@@ -42,7 +43,8 @@ private:
     session_state& s_;
     item_account_side side_;
     master_context ctx_;
-    QComboBox *tabag_, *group_, *mix_;
+    QComboBox *tabag_, *group_;
+    widgets::lookup_combo* mix_;
     QLineEdit* pattern_;
     widgets::data_grid* grid_;
     lookup_lists lists_;

@@ -11,6 +11,7 @@
 #include "masterdata/base_data/list_fingerprint.h"
 #include "masterdata/master_data_screen.h"
 #include "masterdata/screen_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 
@@ -37,9 +38,11 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
                         widgets::make_column(QStringLiteral("bazar"), QStringLiteral("كنترل بازاريابي"), 100)});
     grid_->set_allow_add_new(true);
     users_ = new widgets::grid_drop_down(this);
+    users_->setObjectName(QStringLiteral("carbar_list"));
     users_->set_columns({widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 140)});
     users_->set_value_column(QStringLiteral("name"));
     centres_ = new widgets::grid_drop_down(this);
+    centres_->setObjectName(QStringLiteral("list_center"));
     centres_->set_columns({widgets::make_column(QStringLiteral("center_name"), QStringLiteral("نام مركز"), 160),
                            widgets::make_column(QStringLiteral("center_code"), QStringLiteral("کد مرکز"), 60)});
     centres_->set_value_column(QStringLiteral("center_name"));
@@ -66,6 +69,9 @@ seller_control_screen::seller_control_screen(session_state& s, QWidget* parent)
     command1->setObjectName(QStringLiteral("Command1"));
     auto* command2 = new QPushButton(QStringLiteral("خروج"), this);
     command2->setObjectName(QStringLiteral("Command2"));
+    // Save and close show the first and second pictures of the dialogs' list beside their captions.
+    widgets::show_list_picture(command1, {"ok", 1});
+    widgets::show_list_picture(command2, {"ok", 2});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(command1);
     buttons->addWidget(command2);
@@ -109,7 +115,7 @@ void seller_control_screen::load() {
         mactive_->setChecked(off);
         grid_->add_row(QStringList(7, QString()));
         seen_ = seller_control_store(ctx_).fingerprint();
-        });
+    });
 }
 
 std::vector<seller_control_row> seller_control_screen::grid_rows() const {

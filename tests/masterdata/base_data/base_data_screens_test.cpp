@@ -310,6 +310,33 @@ TEST_P(base_screens_test, centre_class_and_group_lists_are_read_again_when_they_
     EXPECT_EQ(group->count(), 1);
 }
 
+// The accounts under the side's caption; the mix list shows number and name, and the mix picked
+// narrows the items read.
+TEST_P(base_screens_test, item_accounts_stand_under_their_side_and_a_picked_mix_narrows_the_items) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("stock_part"), QStringLiteral("stock_part_mix")});
+    masterdata_test::add_item(conn(), QStringLiteral("A-1"), QStringLiteral("الف"));
+    masterdata_test::add_item(conn(), QStringLiteral("B-1"), QStringLiteral("ج"));
+    conn().exec(QStringLiteral("INSERT INTO stock_part_mix (serial, part, name, company) VALUES (5, 'B-1', ?, 1)"),
+                {QStringLiteral("بسته")});
+    for (const auto& [side, caption] : {std::pair{item_account_side::sale, QStringLiteral("حساب فروش")},
+                                        std::pair{item_account_side::kharid, QStringLiteral("حساب خريد")}}) {
+        item_accounts_screen screen(s_, side);
+        widgets::data_grid* grid = screen.grid();
+        for (const char* column : {"moein1", "taf1"})
+            EXPECT_EQ(grid->column_group_of(QString::fromLatin1(column)), caption) << column;
+        EXPECT_EQ(grid->column(QStringLiteral("moein1")).caption, QStringLiteral("معين"));
+        auto* mix = field<widgets::lookup_combo>(screen, "part_mix_list");
+        ASSERT_EQ(mix->rows().record_count(), 1);
+        click(screen, "m_calc");
+        EXPECT_EQ(grid->row_count(), 2);
+        pick(mix, QStringLiteral("5"));
+        EXPECT_EQ(mix->currentText(), QStringLiteral("بسته"));
+        click(screen, "m_calc");
+        ASSERT_EQ(grid->row_count(), 1);
+        EXPECT_EQ(grid->text(0, QStringLiteral("part")), QStringLiteral("B-1"));
+    }
+}
+
 TEST_P(base_screens_test, item_account_cells_drop_down_the_accounts_and_refuse_unknown_or_blocked_ones) {
     add_accounts();
     masterdata_test::create_tables(conn(), {QStringLiteral("hasab_setup")});
