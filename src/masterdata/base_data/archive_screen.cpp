@@ -329,7 +329,7 @@ void archive_screen::set_view(const QImage& image) {
 QByteArray archive_screen::shown_bitmap() const {
     // The pictures of this archive are kept as uncompressed bitmaps with an 8-bit palette,
     // whatever file or stored picture the view was shown from.
-    return view_->encoded("BMP", true);
+    return widgets::indexed_bitmap(view_->stored_bytes());
 }
 
 void archive_screen::store_picture() {

@@ -710,7 +710,13 @@ TEST_P(base_screens_test, archive_pictures_follow_the_document_on_screen_and_are
     ASSERT_EQ(rows.record_count(), 2);
     for (int i = 0; i < rows.record_count(); ++i) {
         SCOPED_TRACE(i);
-        const QImage stored = QImage::fromData(rows.value_at(i, QStringLiteral("picture")).toByteArray());
+        const QByteArray bytes = rows.value_at(i, QStringLiteral("picture")).toByteArray();
+        ASSERT_GE(bytes.size(), 34);
+        ASSERT_TRUE(bytes.startsWith("BM"));
+        // The header: 8 bits a pixel, no compression.
+        EXPECT_EQ(quint8(bytes.at(28)) | quint8(bytes.at(29)) << 8, 8);
+        EXPECT_EQ(QByteArray(bytes.mid(30, 4)), QByteArray(4, '\0'));
+        const QImage stored = QImage::fromData(bytes);
         EXPECT_EQ(stored.format(), QImage::Format_Indexed8);
         EXPECT_EQ(QColor(stored.pixel(1, 1)).blue(), 255);
     }
