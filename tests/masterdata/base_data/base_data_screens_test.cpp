@@ -1,5 +1,6 @@
 #include "masterdata/base_data/base_data_screens.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -1234,6 +1235,28 @@ TEST_P(base_screens_test, a_saved_group_stays_as_typed_and_a_used_one_keeps_the_
     click(screen, "m_delete");
     EXPECT_EQ(count(conn(), "center_collection"), 0);
     EXPECT_TRUE(prompts_.notices.isEmpty()) << prompts_.notices.join(u'|').toStdString();
+}
+
+// Typing in a member's code cell moves the centre list to the first centre whose code holds the
+// typed text, wherever it stands in the code.
+TEST_P(base_screens_test, typing_a_member_code_finds_the_first_centre_whose_code_holds_it) {
+    conn().exec(QStringLiteral(
+        "INSERT INTO center (center_code, center_name, company) VALUES ('001', 'x', 1), ('012', 'y', 1)"));
+    cost_group_screen screen(s_, center_side());
+    click(screen, "m_append");
+    widgets::data_grid* g = screen.members();
+    auto* centres = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("center_DropDown"));
+    ASSERT_NE(centres, nullptr);
+    ASSERT_GE(g->row_count(), 1);
+    g->set_current(0, QStringLiteral("code"));
+    g->edit(g->currentIndex());
+    auto* combo = qobject_cast<widgets::lookup_combo*>(g->indexWidget(g->currentIndex()));
+    ASSERT_NE(combo, nullptr);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"));
+    QApplication::sendEvent(combo->lineEdit(), &key);
+    ASSERT_EQ(centres->position(), 1);
+    EXPECT_EQ(centres->rows().value_at(centres->position(), QStringLiteral("center_code")).toString(),
+              QStringLiteral("012"));
 }
 
 TEST_P(base_screens_test, printed_visitor_list_numbers_the_stored_list) {
