@@ -29,6 +29,7 @@
 #include "masterdata/lists/list_queries.h"
 #include "platform/report/report_preview.h"
 #include "platform/report/report_printing.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -288,6 +289,10 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
     auto* insert = widgets::push_button(tools, "insert_row", QStringLiteral("درج رديف"));
     insert->setToolTip(QStringLiteral("درج رديف"));
     connect(insert, &QPushButton::clicked, this, [this] { guarded(n("insert_row"), [this] { insert_line(); }); });
+    // The ledger button has no action of its own on this screen: it is shown, and takes no clicks.
+    QPushButton* ledger = widgets::picture_button(tools, "SSCommand2", widgets::picture::ledger, QString(),
+                                                  QStringLiteral("دفتر حسابداري"));
+    ledger->setEnabled(false);
     auto* treasury = widgets::push_button(tools, "mm_pos", QStringLiteral("اسناد دريافت نقدي و چك"));
     connect(treasury, &QPushButton::clicked, this, [this] { guarded(n("mm_pos"), [this] { open_treasury(); }); });
     // Finalising returns by dates, whatever the sales settings say.
@@ -298,7 +303,8 @@ QWidget* sale_return_old::build_tools(QWidget* page) {
             if (const qint64 shown = box("mserial")->text().trimmed().toLongLong()) show_serial(shown);
         });
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{insert, serials, copy, copy_box, treasury, finalise}) h->addWidget(w);
+    for (QWidget* w : std::initializer_list<QWidget*>{insert, serials, copy, copy_box, ledger, treasury, finalise})
+        h->addWidget(w);
     build_side_tools(h);
     h->addStretch(1);
     return tools;

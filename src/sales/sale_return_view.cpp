@@ -70,8 +70,18 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     // The line discount stays hidden: the review has no lump-discount panel that fills it.
     lines->set_column_visible(n("takhfif"), false);
     lines->set_allow_add_new(false);
-    lines->set_allow_delete(false);
-    use_review_mode(kept, {lines});
+    // Rows of the lines and of the additions are deleted at once, without a question; the
+    // additions take typing, and both grids total again when left.
+    auto* additions = findChild<widgets::data_grid*>(n("SSDBGrid3"));
+    for (widgets::data_grid* g : {lines, additions}) {
+        g->set_allow_delete(true);
+        g->set_before_delete(nullptr);
+    }
+    additions->set_allow_add_new(false);
+    use_review_mode(kept, {lines, additions});
+    // The dates take no focus: Tab passes them by.
+    for (const char* date : {"MDATE", "mdate_distribute", "mdate_pool"})
+        if (QWidget* w = findChild<QWidget*>(n(date))) w->setFocusPolicy(Qt::NoFocus);
     for (QWidget* w : kept)
         if (auto* link = qobject_cast<QLineEdit*>(w)) link->setReadOnly(false);
     // The review names the return's account by what it is: the buyer's trade debtors.

@@ -156,7 +156,8 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
     // The user's saved grid layouts come first, so that the settings' hidden and locked columns
     // still apply over them.
     guarded(objectName(), [this] {
-        use_saved_layout(lines_, n("sale_sanad_pish.grd"), {n("dish"), n("tolid_date")});
+        use_saved_layout(lines_, review_ ? n("sale_sanad_pish_view.grd") : n("sale_sanad_pish.grd"),
+                         {n("dish"), n("tolid_date")});
         use_saved_layout(results_, n("sale_sanad_pish3.grd"));
         use_saved_layout(result_lines_, n("sale_sanad_pish4.grd"));
     });
@@ -187,7 +188,12 @@ sale_sanad_pish::sale_sanad_pish(session_state& session, qint64 open_serial, boo
 }
 
 void sale_sanad_pish::set_apart_what_a_review_lacks(QTabWidget* tabs) {
-    set_apart({tabs->widget(1), tabs->widget(2), button("m_auto"), button("m_copy_sanad")});
+    // The search and list pages, the tools page (line tools, item lists, automation and copy),
+    // inserting a row, the lump discount and taking in or clearing a picture.
+    QList<QWidget*> parts{tabs->widget(1), tabs->widget(2), tools_page_, button("m_auto"), button("m_copy_sanad"),
+                          button("insert_row"), findChild<QWidget*>(n("takhfif_Frame"))};
+    for (const char* name : {"mfind", "mscanner", "mclear", "mfind1", "mscanner1", "mclear1"}) parts << button(name);
+    set_apart(parts);
 }
 
 void sale_sanad_pish::apply_rights() {

@@ -289,15 +289,25 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     });
     lines_ = make_grid(page, n("SSDBGrid1"), proforma_line_columns(dish, dish2));
     lines_->set_enter_as_tab(true);
-    for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"})
-        lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
+    // The review filters only the figures it works out (quantity, fee, amount and the two
+    // discounts), the clipboard keys included; its other cells take any text.
+    for (const char* c : {"quantity", "fee", "amount", "carton", "dollar", "dollar_convert"}) {
+        const bool figure = qstrcmp(c, "quantity") == 0 || qstrcmp(c, "fee") == 0 || qstrcmp(c, "amount") == 0;
+        if (review_ && !figure)
+            lines_->set_number_keys(n(c), widgets::data_grid::number_keys::any);
+        else
+            lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u','; });
+    }
     for (const char* c : {"takhfif_s", "takhfif"})
         lines_->set_key_filter(n(c), [](QChar ch) { return ch.isDigit() || ch == u'.' || ch == u',' || ch == u'%'; });
+    lines_->set_clipboard_keys_filtered(review_);
     connect(lines_, &widgets::data_grid::after_column_update, this,
             [this](int row, const QString& column) { guarded(n("SSDBGrid1"), [&] { on_cell_changed(row, column); }); });
     connect(lines_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid1"), [this] { compute_totals(); }); });
-    connect(lines_, &widgets::data_grid::row_column_changed, this,
-            [this](int, const QString&) { guarded(n("SSDBGrid1"), [this] { on_current_moved(); }); });
+    // Entering a cell looks its price or discount up; on the review it looks nothing up.
+    if (!review_)
+        connect(lines_, &widgets::data_grid::row_column_changed, this,
+                [this](int, const QString&) { guarded(n("SSDBGrid1"), [this] { on_current_moved(); }); });
 
     // The line buttons: fees for the lines without one and the company discounts of every line.
     auto* bar = new QWidget(page);
@@ -305,6 +315,10 @@ QWidget* sale_sanad_pish::build_lines(QWidget* page) {
     line_buttons->setContentsMargins(0, 0, 0, 0);
     auto* insert = widgets::push_button(bar, "insert_row", u"درج رديف"_s);
     line_buttons->addWidget(insert);
+    // The ledger button has no action of its own on this screen: it is shown, and takes no clicks.
+    auto* ledger = widgets::push_button(bar, "SSCommand2", u"دفتر حسابداري"_s);
+    ledger->setEnabled(false);
+    line_buttons->addWidget(ledger);
     line_buttons->addStretch(1);
     // The line tools stand on the inner strip's tools tab.
     auto* tool_buttons = new QHBoxLayout;
@@ -583,7 +597,7 @@ void sale_sanad_pish::build_discount_frame(QWidget* page) {
     frame->adjustSize();
     frame->hide();
     connect(lines_, &widgets::data_grid::header_clicked, this, [this, frame, percent](const QString& column) {
-        if (column != u"takhfif"_s || mode() == screen_mode::empty) return;
+        if (column != u"takhfif"_s || mode() == screen_mode::empty || review_) return;
         frame->move(lines_->geometry().topLeft() + QPoint(8, 8));
         frame->raise();
         frame->show();

@@ -6,6 +6,7 @@
 
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "documents/cartable_reply_panel.h"
@@ -55,7 +56,20 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
         lines->set_column_locked(u"fee"_s, s.sale.fee_edit_pish == 1);
         lines->set_column_locked(u"takhfif_s"_s, s.sale.takhfif_edit_pish == 1);
     });
-    QList<QWidget*> kept{reply_};
+    // The entry grid's attribute, production and batch columns are not the review's.
+    for (const QString& c : {u"dish"_s, u"dish_serial"_s, u"tolid_date"_s, u"lot_number"_s})
+        lines->set_column_visible(c, false);
+    // The finalising button only shows whether the pro-forma is final: it stays enabled, does
+    // nothing and takes no focus; nor do the date boxes.
+    auto* finality = findChild<QPushButton*>(u"final"_s);
+    disconnect(finality, &QPushButton::clicked, nullptr, nullptr);
+    widgets::show_picture(finality, shown() && loaded().proforma.document.final != 0
+                                        ? widgets::picture::final_document
+                                        : widgets::picture::open_document);
+    for (QWidget* w : {static_cast<QWidget*>(finality), findChild<QWidget*>(u"MDATE"_s),
+                       findChild<QWidget*>(u"mhaml_pish"_s)})
+        if (w) w->setFocusPolicy(Qt::NoFocus);
+    QList<QWidget*> kept{reply_, finality};
     for (const char* open : {"SSCommand19", "SSCommand20", "SSCommand21", "picture_next", "picture_pre"})
         kept << findChild<QPushButton*>(QString::fromLatin1(open));
     // The credit period, the base price and the remark take typing, never stored.

@@ -4,6 +4,12 @@
 // refused on a final or controlled pro-forma, browsed and renumbered without gaps.
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -27,6 +33,7 @@
 #include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/widget_messages.h"
 #include "sales/sale_proforma_pictures.h"
 #include "sales/sale_proforma_store.h"
 #include "sales/sale_sanad_pish_view.h"
@@ -210,6 +217,62 @@ TEST_P(sale_proforma_view_test, the_referral_reply_reaches_the_sender) {
     EXPECT_FALSE(not_this.findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled());
 }
 
+// The review keeps its lines' arrangement in its own layout file and has none of the entry grid's
+// attribute, production and batch columns, nor its row insertion, lump discount or line tools.
+// Only the figures it works out filter their keys, the clipboard keys included; the other cells
+// take any text. Its dates and its finalising button take no focus.
+TEST_P(sale_proforma_view_test, the_review_keeps_its_own_layout_and_filters_only_its_figures) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    conn().exec(QStringLiteral("UPDATE sale_setup SET dish = 1, expire_date = 1"));
+    sales::sale_sanad_pish_view view(session, serial_);
+    view.show();
+    ASSERT_TRUE(view.shown());
+    EXPECT_TRUE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("sale_sanad_pish_view.grd"))));
+    EXPECT_FALSE(QFile::exists(QDir(folder.path()).filePath(QStringLiteral("sale_sanad_pish.grd"))));
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto hidden = [lines](const char* c) { return lines->isColumnHidden(lines->column_index(QString::fromLatin1(c))); };
+    for (const char* c : {"dish", "dish_serial", "tolid_date", "lot_number"}) EXPECT_TRUE(hidden(c)) << c;
+    EXPECT_FALSE(hidden("expire_date"));
+    for (const char* absent : {"insert_row", "calc_takhfif", "sale_price1", "inv_stock", "SSCommand3", "takhfif_Frame",
+                               "part_list_person", "part_list_similar", "mfind", "mscanner", "mclear"})
+        EXPECT_EQ(view.findChild<QWidget*>(QString::fromLatin1(absent)), nullptr) << absent;
+    emit lines->header_clicked(QStringLiteral("takhfif"));
+
+    int beeps = 0;
+    widgets::set_beep_hook([&] { ++beeps; });
+    const QKeySequence paste(QKeySequence::Paste);
+    const struct {
+        const char* column;
+        QString typed;  // empty: Ctrl+V
+        bool refused;
+    } keys[] = {{"quantity", QStringLiteral("a"), true},  {"fee", QStringLiteral("a"), true},
+                {"quantity", {}, true},                   {"takhfif_s", {}, true},
+                {"takhfif", QStringLiteral("%"), false},  {"carton", QStringLiteral("a"), false},
+                {"dollar", QStringLiteral("a"), false},   {"description", {}, false}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(std::string(k.column) + " " + k.typed.toStdString());
+        lines->set_current(0, QString::fromLatin1(k.column));
+        lines->edit(lines->currentIndex());
+        auto* editor = qobject_cast<QLineEdit*>(lines->indexWidget(lines->currentIndex()));
+        if (!editor) editor = lines->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        const int before = beeps;
+        QKeyEvent press = k.typed.isEmpty()
+                              ? QKeyEvent(QEvent::KeyPress, paste[0].key(), paste[0].keyboardModifiers())
+                              : QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, k.typed);
+        QCoreApplication::sendEvent(editor, &press);
+        EXPECT_EQ(beeps - before, k.refused ? 1 : 0);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(editor, &escape);
+    }
+    widgets::set_beep_hook({});
+    for (const char* name : {"MDATE", "mhaml_pish", "final"})
+        EXPECT_EQ(view.findChild<QWidget*>(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
+    EXPECT_TRUE(view.findChild<QPushButton*>(QStringLiteral("final"))->isEnabled());
+}
+
 // Opened by another screen while the cartable stands on a row about the same pro-forma, the
 // review takes that row as its referral: the viewing is recorded and the reply may be sent. A row
 // about another document, or of another kind, leaves the review without a referral.
@@ -371,7 +434,7 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
           "mtakmil7", "mtakmil8", "mtakmil9", "mtakmil10", "mbatel", "mcontrol_red", "mcontrol_green", "final",
           "SSDBGrid1", "SSDBGrid3", "SSDBGrid_auto", "history", "sum_quantity", "sum_amount", "sum_takhfif",
           "sum_sayer", "sum_final", "ImgEdit1", "ImgEdit2", "picture_next", "picture_pre", "ok", "not_ok", "mpasokh",
-          "m_save"})
+          "m_save", "SSCommand2"})
         EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
     // The remark takes typing, as the credit period and the base price do.
     for (const char* typed : {"Mattach", "matabar_pish", "mmoney_pish"}) {
@@ -393,7 +456,7 @@ TEST_P(sale_proforma_view_test, the_review_shows_every_listed_control_and_writes
         EXPECT_TRUE(inner.contains(page)) << page.toStdString() << " in " << inner.join(u'|').toStdString();
 
     const QString open = test_db::open_buttons(view);
-    EXPECT_EQ(open, QStringLiteral("SSCommand19,SSCommand20,SSCommand21,not_ok,ok,picture_next,picture_pre"));
+    EXPECT_EQ(open, QStringLiteral("SSCommand19,SSCommand20,SSCommand21,final,not_ok,ok,picture_next,picture_pre"));
 
     // Any cell takes typing, rows come and go; the totals follow and nothing is stored.
     auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));

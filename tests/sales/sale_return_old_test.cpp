@@ -13,12 +13,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <memory>
+#include <optional>
 
 #include "../documents/sale_return_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
@@ -27,6 +30,7 @@
 #include "library/refusal.h"
 #include "library/screen_registry.h"
 #include "library/scripted_prompts.h"
+#include "library/session_state.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -831,6 +835,52 @@ TEST_P(sale_return_old_test, a_final_returns_voucher_and_receipt_numbers_are_wri
 
 // Opened from the cartable on its referral, the review records the viewing and sends the answer
 // with the return's serial right after the words that name it.
+// On the review the rows of the lines and of the additions are deleted at once, without a
+// question, and the totals follow; the additions take typing; the dates take no focus. Opened by
+// another screen while the cartable stands on a row about the same return, the review answers it.
+TEST_P(sale_return_old_test, the_review_deletes_rows_at_once_and_answers_the_cartables_row_about_it) {
+    for (const char* t : {"dabir_carbar_control", "dabir_inbox", "dabir_auto_arja", "dabir_adari"})
+        if (!conn().table_exists(QString::fromLatin1(t))) masterdata_test::create_tables(conn(), {QString::fromLatin1(t)});
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
+    const QStringList before = test_db::snapshot(conn());
+    {
+        sales::sale_return_view view(session, 1);
+        view.show();
+        ASSERT_TRUE(view.shown());
+        for (const auto& [grid, typed] : {std::pair{"SSDBGrid1", "quantity"}, std::pair{"SSDBGrid3", "amount"}}) {
+            SCOPED_TRACE(grid);
+            auto* g = view.findChild<widgets::data_grid*>(QString::fromLatin1(grid));
+            const int rows = g->row_count();
+            ASSERT_GT(rows, 0);
+            const QModelIndex cell = g->model()->index(0, g->column_index(QString::fromLatin1(typed)));
+            EXPECT_TRUE(g->model()->flags(cell) & Qt::ItemIsEditable);
+            g->selectionModel()->select(cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+            QCoreApplication::sendEvent(g, &del);
+            EXPECT_EQ(g->row_count(), rows - 1);
+        }
+        EXPECT_TRUE(said.questions.isEmpty());
+        for (const char* date : {"MDATE", "mdate_distribute", "mdate_pool"})
+            EXPECT_EQ(view.findChild<QWidget*>(QString::fromLatin1(date))->focusPolicy(), Qt::NoFocus) << date;
+    }
+    EXPECT_EQ(test_db::snapshot(conn()), before);
+
+    sales::register_return_screens();
+    current_session() = session;
+    conn().exec(QStringLiteral("INSERT INTO dabir_inbox (serial, sanad, company, no, pasokh, girandeh, faras, mozoh) "
+                               "VALUES (5, 1, 1, '25', '', 'كاربر', 'فرستنده', 'بررسي')"));
+    for (const qint64 about : {qint64(1), qint64(2)}) {
+        const cartable_link::item row = test_db::referral_to_answer(25, 5, about, QStringLiteral("مرجوع فروش"));
+        cartable_link::set_selection_source([row] { return std::optional<cartable_link::item>(row); });
+        std::unique_ptr<QWidget> view(screen_registry::create_on(QStringLiteral("sale_return_view"), 1));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->findChild<QPushButton*>(QStringLiteral("m_save"))->isEnabled(), about == 1) << about;
+    }
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت'")), 1);
+    cartable_link::set_selection_source({});
+    current_session() = session_state{};
+}
+
 TEST_P(sale_return_old_test, the_review_logs_its_viewing_and_answer_with_the_serial_after_the_words) {
     for (const char* t : {"dabir_carbar_control", "dabir_inbox", "dabir_auto_arja", "dabir_adari"})
         if (!conn().table_exists(QString::fromLatin1(t))) masterdata_test::create_tables(conn(), {QString::fromLatin1(t)});

@@ -166,10 +166,13 @@ public:
     bool shows_position() const { return shows_position_; }
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     bool enter_as_tab() const { return enter_as_tab_; }
-    // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V always pass); any other
-    // typed character is dropped with a beep.
+    // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V pass, unless the clipboard
+    // keys are filtered); any other typed character is dropped with a beep.
     void set_key_filter(const QString& column, std::function<bool(QChar)> accept);
     const std::function<bool(QChar)>* key_filter(int logical_column) const;
+    // With `on`, Ctrl+C and Ctrl+V are dropped with a beep in the columns that have a key filter.
+    void set_clipboard_keys_filtered(bool on) { clipboard_keys_filtered_ = on; }
+    bool clipboard_keys_filtered() const { return clipboard_keys_filtered_; }
     // How a number column (one with a number pattern and no drop-down) takes keys. `drop`, the
     // default: a key that cannot belong to a number (anything but a digit, ",", ".", "-" or "%",
     // or what the column's key filter does not take) is dropped with a beep. `any`: every key is typed, and an entry that is
@@ -248,6 +251,7 @@ private:
     data_grid_model* model_;
     QHash<int, grid_drop_down*> drop_downs_;
     QHash<int, std::function<bool(QChar)>> key_filters_;
+    bool clipboard_keys_filtered_ = false;
     QSet<int> any_keys_;
     QSet<int> unchecked_dates_;
     std::function<bool(const QList<int>&)> before_delete_;

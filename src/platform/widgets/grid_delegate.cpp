@@ -323,6 +323,11 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
             }
             // Persian digits are typed into number and filtered cells as the ASCII digits every
             // reader of the cell expects; a text cell keeps what was typed.
+            if (accept && grid_->clipboard_keys_filtered() &&
+                (key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste))) {
+                refuse_key();
+                return true;
+            }
             if (accept || number) {
                 switch (judge_key(key, rule)) {
                     case typed_key::pass:
