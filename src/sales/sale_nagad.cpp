@@ -2,9 +2,11 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "documents/document_screen.h"
@@ -14,6 +16,7 @@
 #include "library/show_form.h"
 #include "library/treasury_document_link.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
 #include "sales/sale_sanad_widgets.h"
@@ -60,22 +63,30 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
                         document_column(u"situation"_s, u"وضعيت چك"_s, {}, 100),
                         document_column(u"bank"_s, u"حساب"_s, {}, 180), document_column(u"person"_s, u"شخص"_s, {}, 160),
                         document_column(u"date"_s, u"تاريخ"_s, {}, 90), document_column(u"NO"_s, u"نوع"_s, {}, 70),
-                        document_column(u"serial"_s, u"سريال"_s, {}, 70),
-                        document_column(u"no_sanad"_s, u"no_sanad"_s, {}, 60, false)});
+                        document_column(u"serial"_s, u"سريال"_s, {}, 70)});
     grid_->set_read_only(true);
     // The sales return's list takes the layout the user saved for it.
     if (!link.purchase && sales_return)
         take_saved_grid_layout(session.layout_report_folder, grid_, u"sale_return_nagad.grd"_s);
     // The main window's record boxes follow the current row.
     grid_->set_shows_position(true);
-    v->addWidget(grid_, 1);
-    auto* totals = new QHBoxLayout;
-    auto* paid = widgets::caption_label(this, "sum_pay", QString());
-    auto* received = widgets::caption_label(this, "sum_res", QString());
-    totals->addWidget(paid);
-    totals->addWidget(received);
-    totals->addStretch(1);
-    v->addLayout(totals);
+    // The two totals stand under their columns and follow them as they are resized, moved or
+    // scrolled.
+    strip_ = new QWidget(this);
+    strip_->setObjectName(u"totals"_s);
+    strip_->setFixedHeight(0);
+    auto* paid = widgets::caption_label(strip_, "sum_pay", QString());
+    auto* received = widgets::caption_label(strip_, "sum_res", QString());
+    auto* under = new QVBoxLayout;
+    under->setSpacing(0);
+    under->addWidget(grid_, 1);
+    under->addWidget(strip_);
+    v->addLayout(under, 1);
+    QHeaderView* header = grid_->horizontalHeader();
+    connect(header, &QHeaderView::sectionResized, this, [this] { place_totals(); });
+    connect(header, &QHeaderView::sectionMoved, this, [this] { place_totals(); });
+    connect(header, &QHeaderView::geometriesChanged, this, [this] { place_totals(); });
+    connect(grid_->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { place_totals(); });
     auto* buttons = new QHBoxLayout;
     // The invoice's list names its buttons apart from the return's and the purchase lists.
     const bool own_names = !link.purchase && !sales_return;
@@ -102,6 +113,21 @@ sale_nagad::sale_nagad(session_state& session, const QString& factor, QWidget* p
     load(factor);
 }
 
+void sale_nagad::place_totals() {
+    const std::vector<std::pair<QString, QLabel*>> totals{{u"sum_pay"_s, paid_}, {u"sum_res"_s, received_}};
+    widgets::place_under_columns(grid_, strip_, totals, widgets::common_totals_geometry(session_.zoom, totals));
+}
+
+void sale_nagad::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    place_totals();
+}
+
+void sale_nagad::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    place_totals();
+}
+
 void sale_nagad::load(const QString& factor) {
     factor_ = factor.trimmed();
     number_->setText(factor_);
@@ -113,13 +139,14 @@ void sale_nagad::load(const QString& factor) {
         list_ = invoice_treasury_documents(*session_.conn, session_.company, factor, link_);
         for (const invoice_treasury_row& r : list_.rows)
             grid_->add_row({amount_text(r.sum_pay), amount_text(r.sum_res), r.situation, r.bank, r.person, r.date, r.no,
-                            QString::number(r.serial), QString::number(r.no_sanad)});
+                            QString::number(r.serial)});
         if (!list_.rows.empty()) {
             paid_->setText(amount_text(list_.total_paid));
             received_->setText(amount_text(list_.total_received));
             grid_->set_current(0, u"serial"_s);
         }
     });
+    place_totals();
 }
 
 sale_nagad* sale_nagad::open(session_state& session, const QString& factor, treasury_link link) {

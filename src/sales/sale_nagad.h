@@ -31,8 +31,14 @@ public:
 
     const invoice_treasury_list& list() const { return list_; }
 
+protected:
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void load(const QString& factor);
+    // The totals under their columns.
+    void place_totals();
     void open_document(int kind);
 
     session_state& session_;
@@ -40,6 +46,7 @@ private:
     QString factor_;
     QLineEdit* number_ = nullptr;
     QLabel *paid_ = nullptr, *received_ = nullptr;
+    QWidget* strip_ = nullptr;  // holds the totals under the grid
     invoice_treasury_list list_;
     widgets::data_grid* grid_ = nullptr;
 };

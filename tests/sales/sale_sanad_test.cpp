@@ -1145,6 +1145,32 @@ TEST_P(sale_sanad_test, the_returns_treasury_list_takes_its_saved_layout) {
     }
 }
 
+// The treasury list's two totals stand under the paid and received columns, 10 twips below the
+// grid, and follow a column as it is resized.
+TEST_P(sale_sanad_test, the_treasury_lists_totals_stand_under_their_columns) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("nagad_sanad"), QStringLiteral("nagad_bank")});
+    sales::sale_nagad list(session, QStringLiteral("100"), nullptr, sales::treasury_link{-1, 0});
+    list.resize(1000, 500);
+    list.show();
+    QApplication::processEvents();
+    auto* g = field<widgets::data_grid>(list, "SSDBGrid1");
+    QHeaderView* h = g->horizontalHeader();
+    for (const int width : {0, 200}) {
+        if (width) h->resizeSection(g->column_index(QStringLiteral("sum_pay")), width);
+        QApplication::processEvents();
+        for (const char* column : {"sum_pay", "sum_res"}) {
+            SCOPED_TRACE(std::string(column) + " " + std::to_string(width));
+            auto* total = field<QLabel>(list, column);
+            ASSERT_TRUE(total->isVisible());
+            const int logical = g->column_index(QString::fromLatin1(column));
+            const QPoint corner = total->mapTo(&list, QPoint(0, 0));
+            EXPECT_EQ(corner.x(), g->viewport()->mapTo(&list, QPoint(0, 0)).x() + h->sectionViewportPosition(logical));
+            EXPECT_EQ(total->width(), h->sectionSize(logical) + 1);
+            EXPECT_EQ(corner.y(), g->mapTo(&list, QPoint(0, g->height())).y() + 1);
+        }
+    }
+}
+
 // The side buttons open their screens on the item of the line that has the focus, handed to the
 // screen opened; the item file only for a user who may define items, the buyer's account under
 // its report right. The treasury list opens beside the invoice and blocks nothing.

@@ -113,6 +113,7 @@ void sale_pas_doreh::build_search(QTabWidget* tabs) {
     f->choice(n("mkhadamat1"), 0, 2, QStringLiteral("نوع خدمات"), kinds);
     f->choice(n("mdoreh1"), 1, 2, QStringLiteral("نحوه ارائه خدمات"), modes);
     f->line(n("mattach1"), 2, 2, QStringLiteral("ملاحظات"));
+    f->contract(n("gharar_list1"), 3, 2, QStringLiteral("شماره قرارداد"));
 }
 
 db::row_set sale_pas_doreh::search_rows() {
@@ -126,6 +127,7 @@ db::row_set sale_pas_doreh::search_rows() {
     f.khadamat = search_->text_of(n("mkhadamat1"));
     f.doreh = search_->text_of(n("mdoreh1"));
     f.attach = search_->text_of(n("mattach1"));
+    f.gharar = search_->code_of(n("gharar_list1"));
     return plan_search(*session().conn, session().company, f);
 }
 

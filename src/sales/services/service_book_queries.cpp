@@ -310,7 +310,7 @@ db::row_set sheet_search(db::connection& c, int company, const sheet_search_filt
 db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f) {
     const db::dialect& d = c.sql();
     book_condition b({n("p.serial"), n("p.date"), n("p.person"), n("p.part"), n("p.khadamat"), n("p.doreh"),
-                      n("p.attach")});
+                      n("p.attach"), n("p.gharar")});
     b.number(n("p.serial"), op::ge, f.serial_from);
     b.number(n("p.serial"), op::le, f.serial_to);
     b.date(n("p.date"), op::ge, f.date_from);
@@ -320,6 +320,7 @@ db::row_set plan_search(db::connection& c, int company, const plan_search_filter
     b.text(n("p.khadamat"), op::eq, f.khadamat);
     b.text(n("p.doreh"), op::eq, f.doreh);
     if (!f.attach.trimmed().isEmpty()) b.add(n("p.attach"), op::contains, f.attach.trimmed());
+    b.text(n("p.gharar"), op::eq, f.gharar);
     db::binds values{company, company};
     values.insert(values.end(), b.filter().values().begin(), b.filter().values().end());
     return c.query(

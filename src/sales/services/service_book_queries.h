@@ -109,6 +109,7 @@ struct plan_search_filters {
     QString serial_from, serial_to;  // leading number
     QString date_from, date_to;      // the service dates
     QString person, part, khadamat, doreh, attach;
+    QString gharar;  // the contract's number
 };
 // The plans' dates meeting the filters, once each: `serial`, `date`, `person_name`.
 db::row_set plan_search(db::connection& c, int company, const plan_search_filters& f);

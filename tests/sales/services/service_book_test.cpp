@@ -383,13 +383,21 @@ TEST_P(service_book_test, search_tabs_find_documents_once_by_any_of_their_lines)
     p.person = s("15");
     p.part = s("P1");
     p.dates = {s("1403/05/01"), s("1403/06/01")};
+    p.gharar = s("G7");
     plans.save(p, true, {}, no);
+    p.gharar.clear();
     p.person = s("99");
     plans.save(p, true, {}, no);
     EXPECT_EQ(column(plan_search(conn(), 1, {}), s("date")), (QStringList{s("1403/05/01"), s("1403/06/01")}));
     plan_search_filters pf;
     pf.date_from = s("1403/06/01");
     EXPECT_EQ(column(plan_search(conn(), 1, pf), s("serial")), QStringList{s("1")});
+    // The contract is a filter too.
+    for (const auto& [contract, found] : {std::pair{s("G7"), QStringList{s("1"), s("1")}}, std::pair{s("G8"), QStringList{}}}) {
+        plan_search_filters by_contract;
+        by_contract.gharar = contract;
+        EXPECT_EQ(column(plan_search(conn(), 1, by_contract), s("serial")), found) << contract.toStdString();
+    }
 }
 
 ZAVLIN_BOTH_BACKENDS(service_book_test);
