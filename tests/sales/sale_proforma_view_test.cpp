@@ -36,6 +36,7 @@
 #include "platform/widgets/widget_messages.h"
 #include "sales/sale_proforma_pictures.h"
 #include "sales/sale_proforma_store.h"
+#include "sales/sale_sanad_pish.h"
 #include "sales/sale_sanad_pish_view.h"
 #include "review_checks.h"
 #include "test_db.h"
@@ -271,6 +272,30 @@ TEST_P(sale_proforma_view_test, the_review_keeps_its_own_layout_and_filters_only
     for (const char* name : {"MDATE", "mhaml_pish", "final"})
         EXPECT_EQ(view.findChild<QWidget*>(QString::fromLatin1(name))->focusPolicy(), Qt::NoFocus) << name;
     EXPECT_TRUE(view.findChild<QPushButton*>(QStringLiteral("final"))->isEnabled());
+}
+
+// Entering the fee cell of a line without a fee prices it on the entry screen; on the review it
+// looks nothing up.
+TEST_P(sale_proforma_view_test, entering_a_cell_of_the_review_looks_nothing_up) {
+    sales::sale_sanad_pish_view view(session, serial_);
+    ASSERT_TRUE(view.shown());
+    auto* lines = view.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_GT(lines->row_count(), 0);
+    const QString part = lines->text(0, QStringLiteral("part")).trimmed();
+    conn().exec(QStringLiteral("INSERT INTO sale_price (company, part, person, person_sale, quantity1, quantity2, date1, "
+                               "date2, fee, batel, date, serial) VALUES (1, ?, ?, ?, 0, 100000, '1300/01/01', "
+                               "'1499/12/29', 333, 0, '1403/01/01', 1)"),
+                {part, box(view, "mperson_code")->text().trimmed(), box(view, "mperson_code_sale")->text().trimmed()});
+    sales::sale_sanad_pish entry(session, serial_);
+    for (QWidget* screen : {static_cast<QWidget*>(&entry), static_cast<QWidget*>(&view)}) {
+        const bool review = screen == &view;
+        SCOPED_TRACE(review ? "review" : "entry");
+        auto* g = screen->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        g->set_text(0, QStringLiteral("fee"), QString());
+        g->set_current(0, QStringLiteral("part"));
+        g->set_current(0, QStringLiteral("fee"));
+        EXPECT_EQ(g->text(0, QStringLiteral("fee")), review ? QString() : QStringLiteral("333"));
+    }
 }
 
 // Opened by another screen while the cartable stands on a row about the same pro-forma, the
