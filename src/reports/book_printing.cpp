@@ -169,11 +169,16 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
         r.ctl(u"radif"_s).text = QString::number(r.record_number());
         const db::row_set* row = r.record();
         if (!row) return;
-        if (row->has_column(u"part_name"_s)) r.ctl(u"part_name_text"_s).text = row->text(u"part_name"_s).trimmed();
+        // The item-name box: `field344` on the attribute and international-code books,
+        // `part_name_text` on the others.
+        if (row->has_column(u"part_name"_s))
+            for (const QString& box : {u"part_name_text"_s, u"field344"_s})
+                if (r.has_control(box)) r.ctl(box).text = row->text(u"part_name"_s).trimmed();
         for (const QString& f : {u"QUANTITY"_s, u"FEE"_s, u"DOLLAR"_s})
             if (r.has_control(f) && row->has_column(f)) r.ctl(f).text = number_text(row->value(f));
-        // The serial books' unit price.
-        if (r.has_control(u"Field261"_s) && row->has_column(u"fee"_s))
+        // The serial books' unit price; the attribute books' `Field261` is their amount.
+        if (const report::control* price = r.design().find_control(u"Field261"_s);
+            price && price->data_field.compare(u"fee"_s, Qt::CaseInsensitive) == 0 && row->has_column(u"fee"_s))
             r.ctl(u"Field261"_s).text = number_text(row->value(u"fee"_s));
     };
     run.hooks.format = fill_page_number;
