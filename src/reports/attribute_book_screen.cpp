@@ -296,7 +296,8 @@ void attribute_book_screen::build_filters() {
     // purchase serial book as the sales books do its centre.
     const bool short_captions = !sale && (a == book_facet::dish || a == book_facet::expire);
     picker(u"part_list"_s, sale && a == book_facet::serial ? u"نام كالا"_s : u"كـــالا"_s, u"list_part"_s);
-    picker(u"person_list"_s, sale ? u"خريدار"_s : u"فروشنده"_s, u"list_file_person"_s);
+    // The purchase expiry book heads its seller picker as the sales book does.
+    picker(u"person_list"_s, sale || a == book_facet::expire ? u"خريدار"_s : u"فروشنده"_s, u"list_file_person"_s);
     picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : short_captions ? u"نماينده"_s : u"نماينده خريد"_s, QString());
     picker(u"stock_list"_s, u"انبار كالا"_s, u"list_stock"_s);
     text_list(u"mtabag"_s, u"طبقه كالا"_s);
@@ -360,36 +361,46 @@ void attribute_book_screen::build_grid() {
     const QString a = amount_format, q = quantity_format;
     const bool sale = is_sale();
     const QString person = sale ? u"نام خريدار"_s : u"نام فروشنده"_s;
+    using widgets::cell_alignment;
+    // A column under a name of its own showing another field of the rows.
+    auto shows = [](widgets::grid_column c, const QString& field) { return c.with_field(field); };
     std::vector<widgets::grid_column> columns;
     switch (kind_.facet) {
         case book_facet::dollar:
-            columns = {report_column(u"amount"_s, u"مبلغ ريال"_s, 100, a),
-                       report_column(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
+            // The sales book names its rial amount `amount1` and its currency amount `amount`.
+            columns = {sale ? shows(report_column(u"amount1"_s, u"مبلغ ريال"_s, 100, a), u"amount"_s)
+                            : report_column(u"amount"_s, u"مبلغ ريال"_s, 100, a),
+                       sale ? shows(report_column(u"amount"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s), u"dollar"_s)
+                            : report_column(u"dollar"_s, u"مبلغ ارز"_s, 90, u"###,###.##"_s),
                        report_column(u"takhfif"_s, u"تخفيف"_s, 80, a),
-                       report_column(u"no_dollar"_s, u"نوع ارز"_s, 80),
+                       shows(report_column(u"fee"_s, u"نوع ارز"_s, 80), u"no_dollar"_s),
                        // The sales book shows the quantity as it is stored.
                        report_column(u"quantity"_s, u"تعداد"_s, 80, sale ? QString() : q),
                        report_column(u"carton"_s, u"كارتن"_s, 50),
                        report_column(u"center_name"_s, u"نام مركز"_s, 100),
-                       report_column(u"center_center"_s, u"مركز"_s, 50),
-                       report_column(u"person_sale_name"_s, u"نماينده فروش"_s, 110),
-                       report_column(u"person_name"_s, person, 150),
-                       report_column(u"person"_s, u"كد خريدار"_s, 70),
-                       sale ? report_column(u"sale_center_name"_s, u"مركز فروش"_s, 100)
+                       shows(report_column(u"center"_s, u"مركز"_s, 50), u"center_center"_s),
+                       shows(report_column(u"person_sale"_s, u"نماينده فروش"_s, 110), u"person_sale_name"_s),
+                       shows(report_column(u"person"_s, person, 150), u"person_name"_s),
+                       shows(report_column(u"person_code"_s, u"كد خريدار"_s, 70), u"person"_s),
+                       sale ? shows(report_column(u"station"_s, u"مركز فروش"_s, 100), u"sale_center_name"_s)
                             : report_column(u"station"_s, u"ايستگاه"_s, 80),
-                       report_column(u"stock_name"_s, u"انبار"_s, 100)};
+                       shows(report_column(u"stock"_s, u"انبار"_s, 100), u"stock_name"_s)};
             break;
         case book_facet::dish:
             // The purchase book has no discount column and names its seller's code.
-            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a), report_column(u"fee"_s, u"في"_s, 90, q),
-                       report_column(u"quantity"_s, u"تعداد"_s, 80, q)};
-            if (sale) columns.push_back(report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a));
+            columns = {report_column(u"amount"_s, u"مبلغ"_s, from_twips(2117), a),
+                       report_column(u"fee"_s, u"في"_s, from_twips(2117), q),
+                       report_column(u"quantity"_s, u"تعداد"_s, from_twips(2117), q)};
+            if (sale) columns.push_back(report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, from_twips(2117), a));
             for (const widgets::grid_column& c :
-                 {report_column(u"dish_serial"_s, u"سريال ظرف"_s, 90), report_column(u"dish"_s, u"ظرف"_s, 90),
-                  report_column(u"person_name"_s, person, 150),
-                  sale ? report_column(u"person"_s, u"كد خريدار"_s, 70)
-                       : report_column(u"person"_s, u"كد فروشنده"_s, from_twips(1773)),
-                  report_column(u"stock_name"_s, u"انبار"_s, 100)})
+                 {report_column(u"dish_serial"_s, u"سريال ظرف"_s, from_twips(2117)).with_alignment(cell_alignment::centre),
+                  report_column(u"dish"_s, u"ظرف"_s, from_twips(2117)).with_alignment(cell_alignment::centre),
+                  shows(report_column(u"person"_s, person, from_twips(2646)), u"person_name"_s),
+                  shows(report_column(u"person_code"_s, sale ? u"كد خريدار"_s : u"كد فروشنده"_s,
+                                      from_twips(sale ? 1402 : 1773)),
+                        u"person"_s)
+                      .with_alignment(cell_alignment::centre),
+                  shows(report_column(u"stock"_s, u"انبار"_s, from_twips(2646)), u"stock_name"_s)})
                 columns.push_back(c);
             break;
         case book_facet::expire:
@@ -404,13 +415,13 @@ void attribute_book_screen::build_grid() {
             columns.push_back(report_column(u"person_name"_s, person, 150));
             break;
         case book_facet::latin:
-            columns = {report_column(u"amount"_s, u"مبلغ"_s, 100, a),
-                       report_column(u"fee"_s, u"في"_s, 90, q),
-                       report_column(u"quantity"_s, u"تعداد"_s, 80, q),
-                       report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, 90, a),
-                       report_column(u"name_latin"_s, u"نام بين المللي"_s, 140),
-                       report_column(u"number_latin"_s, u"كد بين المللي"_s, 100),
-                       report_column(u"person_name"_s, person, 150)};
+            columns = {report_column(u"amount"_s, u"مبلغ"_s, from_twips(2117), a),
+                       report_column(u"fee"_s, u"في"_s, from_twips(2117), q),
+                       report_column(u"quantity"_s, u"تعداد"_s, from_twips(2117), q),
+                       report_column(u"sum_takhfif_row"_s, u"جمع تخفيف"_s, from_twips(2117), a),
+                       report_column(u"name_latin"_s, u"نام بين المللي"_s, from_twips(3228)),
+                       report_column(u"number_latin"_s, u"كد بين المللي"_s, from_twips(2117)),
+                       shows(report_column(u"person"_s, person, from_twips(2646)), u"person_name"_s)};
             break;
         case book_facet::serial:
             columns = {report_column(u"fee"_s, u"في"_s, 90, a),
@@ -418,18 +429,32 @@ void attribute_book_screen::build_grid() {
                        report_column(u"date1"_s, u"شروع گارانتي"_s, 80),
                        report_column(u"serial_out"_s, u"سريال خارجي"_s, 100),
                        report_column(u"serial_in"_s, u"سريال داخلي"_s, 100),
-                       report_column(u"person_name"_s, person, 150)};
+                       shows(report_column(u"person"_s, person, 150), u"person_name"_s)};
             break;
     }
-    for (const widgets::grid_column& c :
-         {report_column(u"part_name"_s, u"نام كالا"_s, 160), report_column(u"part"_s, u"كد كالا"_s, 80),
-          report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"factor"_s, u"فاكتور"_s, 70)})
-        columns.push_back(c);
+    // The item, date and number columns: the attribute and international-code books give their
+    // designed widths and set the code, date and number columns apart from the right-aligned
+    // texts; the sales currency and international-code books name the printed number `serial`.
+    const bool designed = kind_.facet == book_facet::dish || kind_.facet == book_facet::latin;
+    const bool latin = kind_.facet == book_facet::latin;
+    auto placed = [designed](widgets::grid_column c, int twips, cell_alignment al) {
+        if (!designed) return c;
+        c.width = from_twips(twips);
+        return c.with_alignment(al);
+    };
+    const bool number_as_serial = latin || (sale && kind_.facet == book_facet::dollar);
+    columns.push_back(placed(report_column(u"part_name"_s, u"نام كالا"_s, 160), 2805, cell_alignment::leading));
+    columns.push_back(placed(report_column(u"part"_s, u"كد كالا"_s, 80), 1826, cell_alignment::trailing));
+    columns.push_back(placed(report_column(u"date"_s, u"تاريخ"_s, 80), latin ? 1244 : 1402, cell_alignment::centre));
+    columns.push_back(placed(number_as_serial ? shows(report_column(u"serial"_s, u"فاكتور"_s, 70), u"factor"_s)
+                                              : report_column(u"factor"_s, u"فاكتور"_s, 70),
+                             1376, cell_alignment::centre));
     // The document serial on the purchase books, the attribute book and the serial books; the line
     // number on all but the serial books.
     if (!sale || kind_.facet == book_facet::dish || kind_.facet == book_facet::serial)
-        columns.push_back(report_column(u"serial"_s, u"سريال"_s, !sale && kind_.facet == book_facet::dish ? from_twips(1164) : 60));
-    if (kind_.facet != book_facet::serial) columns.push_back(report_column(u"radif"_s, u"رديف"_s, 40));
+        columns.push_back(placed(report_column(u"serial"_s, u"سريال"_s, 60), sale ? 1138 : 1164, cell_alignment::centre));
+    if (kind_.facet != book_facet::serial)
+        columns.push_back(placed(report_column(u"radif"_s, u"رديف"_s, 40), latin ? 1402 : 1058, cell_alignment::centre));
     widgets::data_grid* g = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     // As a row is drawn, a right-aligned cell shows its text without the blanks around it (on
     // every book but the purchase currency book); a line without discount shows its discount
@@ -449,8 +474,8 @@ void attribute_book_screen::build_grid() {
             look.text.clear();
     });
     if (kind_.facet == book_facet::dollar) {
-        add_total(g, u"amount"_s, u"sum_amount"_s);
-        add_total(g, u"dollar"_s, u"sum_dollar"_s);
+        add_total(g, sale ? u"amount1"_s : u"amount"_s, u"sum_amount"_s);
+        add_total(g, sale ? u"amount"_s : u"dollar"_s, u"sum_dollar"_s);
         add_total(g, u"quantity"_s, u"sum_quantity"_s);
     } else if (kind_.facet == book_facet::serial) {
         // The purchase serial book's totals stand under its first three columns.
@@ -479,7 +504,9 @@ void attribute_book_screen::load() {
     agent->set_columns(person_columns(name_second, is_sale() ? 6165 : 5292));
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
-    agent->set_rows(agents(*s.conn, s.company, side));
+    // The international-code book joins the trimmed parts and leaves the whole as it comes.
+    agent->set_rows(kind_.facet == book_facet::latin ? agents(*s.conn, s.company, side, true, false)
+                                                     : agents(*s.conn, s.company, side));
     auto fill = [&](const QString& name, const QStringList& items) {
         if (QComboBox* c = texts_.value(name)) fill_texts(c, items);
     };

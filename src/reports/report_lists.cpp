@@ -11,7 +11,7 @@ db::row_set agents(db::connection& c, int company, report_side side) {
     return agents(c, company, side, side == report_side::sale);
 }
 
-db::row_set agents(db::connection& c, int company, report_side side, bool trimmed) {
+db::row_set agents(db::connection& c, int company, report_side side, bool trimmed, bool trimmed_whole) {
     const QString table = side == report_side::sale ? u"sale_visitor"_s : u"sale_agent"_s;
     if (!c.table_exists(table) || !c.table_exists(u"file_person"_s))
         return db::row_set({u"no_person"_s, u"serial"_s, u"name"_s}, {});
@@ -20,12 +20,11 @@ db::row_set agents(db::connection& c, int company, report_side side, bool trimme
     auto t = [&](const QString& n) {
         return (trimmed ? u"TRIM(COALESCE(f.%1, ''))"_s : u"COALESCE(f.%1, '')"_s).arg(q(n));
     };
-    return c.query(db::named(d,
-                             u"SELECT f.{no_person}, f.{serial}, TRIM(%1 || ' ' || %2 || ' ' || %3) AS {name} FROM %4 "
-                             u"v JOIN {file_person} f ON f.{serial} = v.{person} "
-                             u"AND f.{company} = v.{company} WHERE v.{no_sanad} = ? AND v.{company} = ? ORDER BY "
-                             u"f.{family}, f.{name}, f.{laghab}")
-                       .arg(t(u"family"_s), t(u"name"_s), t(u"laghab"_s), q(table)),
+    const QString joined = trimmed_whole ? u"TRIM(%1 || ' ' || %2 || ' ' || %3)"_s : u"%1 || ' ' || %2 || ' ' || %3"_s;
+    return c.query(db::named(d, u"SELECT f.{no_person}, f.{serial}, %1 AS {name} FROM %2 v JOIN {file_person} f ON "
+                                u"f.{serial} = v.{person} AND f.{company} = v.{company} WHERE v.{no_sanad} = ? AND "
+                                u"v.{company} = ? ORDER BY f.{family}, f.{name}, f.{laghab}"_s
+                                    .arg(joined.arg(t(u"family"_s), t(u"name"_s), t(u"laghab"_s)), q(table))),
                    {int(side), company});
 }
 

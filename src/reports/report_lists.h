@@ -21,9 +21,9 @@ namespace reports {
 // person rows: `no_person`, `serial`, `name` (family, name and title joined by single spaces),
 // ordered by family, name and title. The sales agents' names join the trimmed parts, the
 // purchase agents' the parts as stored, unless `trimmed_parts` says otherwise; the whole name is
-// trimmed in both.
+// trimmed unless `trimmed_whole` is false.
 db::row_set agents(db::connection& c, int company, report_side side);
-db::row_set agents(db::connection& c, int company, report_side side, bool trimmed_parts);
+db::row_set agents(db::connection& c, int company, report_side side, bool trimmed_parts, bool trimmed_whole = true);
 
 // The texts of coded list `kind` of the company, trimmed, in their order.
 QStringList coded_list(db::connection& c, int company, int kind);

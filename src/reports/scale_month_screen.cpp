@@ -155,23 +155,27 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
     std::vector<widgets::grid_column> columns;
     QString name_column;
     if (kind_ == scale_month_kind::person) {
-        // The buyers' amounts, all twelve months at once.
+        // The buyers' amounts, all twelve months at once; the second half's columns keep the
+        // names the other screens give their amount columns.
         name_column = u"person_name"_s;
         for (int m = 6; m >= 1; --m)
             columns.push_back(report_column(u"month%1"_s.arg(m), first_names[m - 1], 90, u"###,###"_s));
         columns.push_back(report_column(u"person_name"_s, u"نام شخص"_s, 200));
         for (int m = 12; m >= 7; --m)
-            columns.push_back(report_column(u"month%1"_s.arg(m), second_names[m - 7], 90, u"###,###"_s));
+            columns.push_back(report_column(u"month%1_1"_s.arg(m - 6), second_names[m - 7], 90, u"###,###"_s)
+                                  .with_field(u"month%1"_s.arg(m)));
         columns.push_back(report_column(u"person"_s, u"كد شخص"_s, 80));
     } else {
         const bool centre = kind_ == scale_month_kind::center;
-        name_column = centre ? u"center_name"_s : u"name"_s;
+        name_column = u"name"_s;
         for (int m = 6; m >= 1; --m)
             columns.push_back(report_column(u"month%1"_s.arg(m), first_names[m - 1], 80, u"###,###.##"_s));
-        columns.push_back(report_column(name_column, centre ? u"نام مركز"_s : u"نام كالا"_s, 180));
+        columns.push_back(report_column(name_column, centre ? u"نام مركز"_s : u"نام كالا"_s, 180)
+                              .with_field(centre ? u"center_name"_s : u"name"_s));
         for (int m = 6; m >= 1; --m)
             columns.push_back(report_column(u"month%1_1"_s.arg(m), u"مبلغ"_s, 100, u"###,###"_s));
-        columns.push_back(report_column(centre ? u"center"_s : u"part"_s, centre ? u"كد مركز"_s : u"كد كالا"_s, 90));
+        columns.push_back(report_column(u"number"_s, centre ? u"كد مركز"_s : u"كد كالا"_s, 90)
+                              .with_field(centre ? u"center"_s : u"part"_s));
     }
     widgets::data_grid* grid = add_grid(1, u"ليست اطلاعات"_s, std::move(columns));
     std::vector<std::pair<QString, QString>> labels;
@@ -189,8 +193,9 @@ scale_month_screen::scale_month_screen(session_state& s, scale_month_kind kind, 
     }
     grid->set_row_look([grid, name_column](int r, const QString& column, widgets::cell_look& look) {
         if (!grid->bound() || r < 0 || r >= grid->source().record_count()) return;
-        if (column == name_column) look.text = grid->source().text_at(r, column).trimmed();
-        if (column.startsWith(u"month"_s) && grid->source().text_at(r, column).toDouble() == 0)
+        const QString field = grid->column(column).bound_field();
+        if (column == name_column) look.text = grid->source().text_at(r, field).trimmed();
+        if (column.startsWith(u"month"_s) && grid->source().text_at(r, field).toDouble() == 0)
             look.text.clear();
     });
     connect(grid, &widgets::data_grid::row_column_changed, this, [this] { show_current_totals(); });

@@ -133,7 +133,8 @@ grid_column data_grid_access::column(int index) const {
     grid_column c;
     if (!grid_ || index < 0 || index >= grid_->column_count()) return c;
     const widgets::grid_column w = grid_->column(grid_->column_name(index));
-    c.field = w.name;
+    // A bound grid's tools act on its row set, where a column reads its own field.
+    c.field = grid_->bound() ? w.bound_field() : w.name;
     c.caption = w.caption;
     c.format = w.format;
     c.visible = w.visible && !grid_->isColumnHidden(index);

@@ -1113,24 +1113,27 @@ TEST_P(report_screens_test, an_attribute_book_opens_on_its_period_and_shows_its_
 // the serial books the document serial and no quantity, amount or line number. The purchase
 // attribute book has no description or remark box.
 TEST_P(report_screens_test, an_attribute_book_grid_shows_the_book_s_own_columns) {
-    const QString tail = QStringLiteral("part_name part date factor");
+    const QString tail = QStringLiteral("part_name part date");
     for (const auto& [book, columns] : {
-             std::pair{"kharid_book_dish", QStringLiteral("amount fee quantity dish_serial dish person_name person "
-                                                          "stock_name %1 serial radif")},
+             std::pair{"kharid_book_dish", QStringLiteral("amount fee quantity dish_serial dish person person_code "
+                                                          "stock %1 factor serial radif")},
              std::pair{"sale_book_dish", QStringLiteral("amount fee quantity sum_takhfif_row dish_serial dish "
-                                                        "person_name person stock_name %1 serial radif")},
+                                                        "person person_code stock %1 factor serial radif")},
              std::pair{"kharid_book_expire",
-                       QStringLiteral("amount fee quantity lot_number expire_date tolid_date person_name %1 serial radif")},
-             std::pair{"sale_book_dollar", QStringLiteral("amount dollar takhfif no_dollar quantity carton center_name "
-                                                          "center_center person_sale_name person_name person "
-                                                          "sale_center_name stock_name %1 radif")},
-             std::pair{"kharid_book_dollar", QStringLiteral("amount dollar takhfif no_dollar quantity carton center_name "
-                                                            "center_center person_sale_name person_name person station "
-                                                            "stock_name %1 serial radif")},
+                       QStringLiteral("amount fee quantity lot_number expire_date tolid_date person_name %1 factor serial "
+                                      "radif")},
+             std::pair{"sale_book_dollar", QStringLiteral("amount1 amount takhfif fee quantity carton center_name "
+                                                          "center person_sale person person_code "
+                                                          "station stock %1 serial radif")},
+             std::pair{"kharid_book_dollar", QStringLiteral("amount dollar takhfif fee quantity carton center_name "
+                                                            "center person_sale person person_code station "
+                                                            "stock %1 factor serial radif")},
+             std::pair{"sale_book_latin", QStringLiteral("amount fee quantity sum_takhfif_row name_latin number_latin "
+                                                         "person %1 serial radif")},
              std::pair{"sale_book_serial",
-                       QStringLiteral("fee date2 date1 serial_out serial_in person_name %1 serial")},
+                       QStringLiteral("fee date2 date1 serial_out serial_in person %1 factor serial")},
              std::pair{"kharid_book_serial",
-                       QStringLiteral("fee date2 date1 serial_out serial_in person_name %1 serial")}}) {
+                       QStringLiteral("fee date2 date1 serial_out serial_in person %1 factor serial")}}) {
         SCOPED_TRACE(book);
         auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
         EXPECT_EQ(screen->grid(1)->column_names().join(u' '), columns.arg(tail));
@@ -1156,15 +1159,23 @@ TEST_P(report_screens_test, an_attribute_book_trims_its_right_aligned_cells) {
     conn().exec(QStringLiteral("UPDATE sale_book SET factor = '  F7  ' WHERE serial = 1 AND no_sanad = 2 AND company = 1"));
     conn().exec(QStringLiteral("UPDATE stock_part SET name_latin = '  NUT  ' WHERE number = 'P1' AND company = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET lot_number = '  L7  ', dollar = 5 WHERE company = 1"));
+    // The printed number stands right-aligned (and trimmed) on the currency, expiry and serial
+    // books, centred (as stored) on the attribute and international-code books.
     const struct {
         const char* book;
+        const char* number;  // the column of the printed number
+        bool number_trimmed;
         const char* column;  // a right-aligned text column besides the invoice number
         bool trims;
-    } cases[] = {{"sale_book_dish", "factor", true},         {"kharid_book_dish", "factor", true},
-                 {"sale_book_dollar", "factor", true},       {"kharid_book_dollar", "factor", false},
-                 {"sale_book_latin", "name_latin", true},    {"sale_book_expire", "lot_number", true},
-                 {"kharid_book_expire", "lot_number", true}, {"sale_book_serial", "serial_in", true},
-                 {"kharid_book_serial", "serial_in", true}};
+    } cases[] = {{"sale_book_dish", "factor", false, "factor", true},
+                 {"kharid_book_dish", "factor", false, "factor", true},
+                 {"sale_book_dollar", "serial", true, "serial", true},
+                 {"kharid_book_dollar", "factor", false, "factor", false},
+                 {"sale_book_latin", "serial", false, "name_latin", true},
+                 {"sale_book_expire", "factor", true, "lot_number", true},
+                 {"kharid_book_expire", "factor", true, "lot_number", true},
+                 {"sale_book_serial", "factor", true, "serial_in", true},
+                 {"kharid_book_serial", "factor", true, "serial_in", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.book);
         auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(c.book)));
@@ -1182,14 +1193,16 @@ TEST_P(report_screens_test, an_attribute_book_trims_its_right_aligned_cells) {
         const auto shown = [g, row](const char* column) {
             return g->model()->index(row, g->column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString();
         };
-        EXPECT_EQ(shown("factor"), c.trims ? QStringLiteral("F7") : QStringLiteral("  F7  "));
-        if (QString::fromLatin1(c.column) != QStringLiteral("factor")) {
-            const QString stored = g->source().text_at(row, QString::fromLatin1(c.column));
+        const QString number = QString::fromLatin1(c.number);
+        EXPECT_EQ(shown(c.number), c.number_trimmed ? QStringLiteral("F7") : QStringLiteral("  F7  "));
+        if (QString::fromLatin1(c.column) != number) {
+            const QString stored = g->source().text_at(row, g->column(QString::fromLatin1(c.column)).bound_field());
             ASSERT_NE(stored.trimmed(), stored);
             EXPECT_EQ(shown(c.column), stored.trimmed());
         }
-        g->set_column_alignment(QStringLiteral("factor"), widgets::cell_alignment::centre);
-        EXPECT_EQ(shown("factor"), QStringLiteral("  F7  "));
+        // Turned the other way, the number column turns its trimming with it where the book trims.
+        g->set_column_alignment(number, c.number_trimmed ? widgets::cell_alignment::centre : widgets::cell_alignment::leading);
+        EXPECT_EQ(shown(c.number), !c.number_trimmed && c.trims ? QStringLiteral("F7") : QStringLiteral("  F7  "));
         EXPECT_TRUE(prompts.errors.isEmpty());
         delete screen;
     }
@@ -1563,6 +1576,7 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
     conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, num_add, percent_add, company) VALUES "
                                "('3', ' عوارض شهرداري ', 0, 3, 1)"));
     conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('1001', 1, 1)"));  // no title
     const auto captions = [](widgets::lookup_combo* p) {
         QStringList out;
         for (const widgets::grid_column& c : p->list().columns())
@@ -1587,6 +1601,15 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
         EXPECT_EQ(captions(picker("projeh_list")), (QStringList{QStringLiteral("پروژه"), QStringLiteral("نام")}));
         EXPECT_EQ(captions(picker("person_list")), person);
         EXPECT_EQ(captions(picker("person_list_sale")), agent);
+        if (QString::fromLatin1(book).startsWith(QStringLiteral("sale"))) {
+            // The agent's name joins family, name and title by single blanks; the international-code
+            // book leaves the whole as it comes, the others trim it.
+            const db::row_set agents = picker("person_list_sale")->rows();
+            ASSERT_EQ(agents.record_count(), 1);
+            EXPECT_EQ(agents.text_at(0, QStringLiteral("name")),
+                      QString::fromLatin1(book) == QStringLiteral("sale_book_latin") ? QStringLiteral("احمدي علي ")
+                                                                                    : QStringLiteral("احمدي علي"));
+        }
         widgets::lookup_combo* adds = picker("add_menus_list");
         EXPECT_EQ(captions(adds), (QStringList{QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام"),
                                                QStringLiteral("-serial")}));
@@ -1684,13 +1707,16 @@ TEST_P(report_screens_test, the_attribute_book_prints_its_warehouse_and_the_comp
         EXPECT_EQ(texts_of(p.document, u"dish2"_s).join(u'|'), kind);
         EXPECT_EQ(texts_of(p.document, u"dish1"_s).join(u'|'), serial);
         EXPECT_EQ(texts_of(p.document, u"FEE"_s), QStringList{u"1,250"_s});
+        // The amount stays the amount, not the unit price the serial books print in a box of the
+        // same name.
+        EXPECT_EQ(texts_of(p.document, u"Field261"_s), QStringList{u"2,500"_s});
     }
 }
 
 
-// The attribute, expiry and international-code books print the person right after the item (and
-// its warehouse) and their own columns after it: expiry, production and batch; code and name;
-// the attribute and its serial.
+// The attribute, expiry and international-code books print the item's name, the person right
+// after the item (and its warehouse) and their own columns after it: expiry, production and
+// batch; code and name; the attribute and its serial.
 TEST_P(report_screens_test, the_attribute_books_print_the_person_before_their_own_columns) {
     using Qt::StringLiterals::operator""_s;
     const db::row_set rows({u"FACTOR"_s, u"DATE"_s, u"PART"_s, u"PART_NAME"_s, u"dish"_s, u"dish_serial"_s,
@@ -1699,11 +1725,11 @@ TEST_P(report_screens_test, the_attribute_books_print_the_person_before_their_ow
                            {{u"12"_s, u"1403/02/01"_s, u"P1"_s, u"ميز"_s, u"قرمز"_s, u"S1"_s, u"احمدي"_s, u"انبار يك"_s,
                              u"L1"_s, u"1403/01/01"_s, u"1405/01/01"_s, u"X1"_s, u"NUT"_s, 2, 1250, 2500}});
     for (const auto& [layout, order] :
-         {std::pair{u"sale_BOOK_EXPIRE_REP"_s, QStringList{u"احمدي"_s, u"1405/01/01"_s, u"1403/01/01"_s, u"L1"_s}},
-          std::pair{u"kharid_BOOK_EXPIRE_REP"_s, QStringList{u"احمدي"_s, u"1405/01/01"_s, u"1403/01/01"_s, u"L1"_s}},
-          std::pair{u"sale_book_latin_REP"_s, QStringList{u"احمدي"_s, u"X1"_s, u"NUT"_s}},
-          std::pair{u"sale_book_dish_REP"_s, QStringList{u"انبار يك"_s, u"احمدي"_s, u"قرمز"_s, u"S1"_s}},
-          std::pair{u"kharid_BOOK_dish_REP"_s, QStringList{u"انبار يك"_s, u"احمدي"_s, u"قرمز"_s, u"S1"_s}}}) {
+         {std::pair{u"sale_BOOK_EXPIRE_REP"_s, QStringList{u"ميز"_s, u"احمدي"_s, u"1405/01/01"_s, u"1403/01/01"_s, u"L1"_s}},
+          std::pair{u"kharid_BOOK_EXPIRE_REP"_s, QStringList{u"ميز"_s, u"احمدي"_s, u"1405/01/01"_s, u"1403/01/01"_s, u"L1"_s}},
+          std::pair{u"sale_book_latin_REP"_s, QStringList{u"ميز"_s, u"احمدي"_s, u"X1"_s, u"NUT"_s}},
+          std::pair{u"sale_book_dish_REP"_s, QStringList{u"ميز"_s, u"انبار يك"_s, u"احمدي"_s, u"قرمز"_s, u"S1"_s}},
+          std::pair{u"kharid_BOOK_dish_REP"_s, QStringList{u"ميز"_s, u"انبار يك"_s, u"احمدي"_s, u"قرمز"_s, u"S1"_s}}}) {
         SCOPED_TRACE(layout.toStdString());
         const reports::printed_book p = reports::print_book(layout, rows, {}, s);
         ASSERT_EQ(p.document.pages.size(), 1u);

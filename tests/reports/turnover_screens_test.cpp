@@ -569,6 +569,10 @@ TEST_P(turnover_screens_test, centre_month_comparison_charts_the_current_row) {
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     ASSERT_EQ(screen->grid(1)->row_count(), 1);  // centre 01: invoice 1 (month 1) and invoice 2 (month 2)
     EXPECT_EQ(screen->grid(1)->source().value_at(0, u"month2_1"_s).toString(), u"4800"_s);
+    // The name and code columns show the centre's name and code.
+    EXPECT_EQ(screen->grid(1)->text(0, u"number"_s).trimmed(), u"01"_s);
+    EXPECT_FALSE(screen->grid(1)->text(0, u"name"_s).trimmed().isEmpty());
+    EXPECT_EQ(screen->grid(1)->text(0, u"name"_s).trimmed(), screen->grid(1)->source().text_at(0, u"center_name"_s).trimmed());
     // No row is chosen after the run: the labels show the first row's year totals.
     EXPECT_EQ(screen->findChild<QLabel*>(u"sum_quantity"_s)->text(), u"6.5"_s);
     EXPECT_EQ(screen->findChild<QLabel*>(u"sum_amount"_s)->text(), u"11,800"_s);

@@ -527,7 +527,8 @@ void data_grid::fill(const db::row_set& rs) {
 
 void data_grid::append_texts(const db::row_set& rs, bool to_source) {
     std::vector<int> from(static_cast<size_t>(column_count()));
-    for (int i = 0; i < column_count(); ++i) from[size_t(i)] = rs.column_index(column_name(i));
+    for (int i = 0; i < column_count(); ++i)
+        from[size_t(i)] = rs.column_index(model_->columns()[size_t(i)].bound_field());
     const int n = column_count();
     std::vector<QStringList> rows;
     rows.reserve(size_t(rs.record_count()));
@@ -596,10 +597,24 @@ grid_layout data_grid::layout() const {
 
 void data_grid::apply_layout(const grid_layout& l) {
     QHeaderView* h = horizontalHeader();
+    // The column showing a field under a name of its own; -1 when none does.
+    auto by_field = [this](const QString& field) {
+        const std::vector<grid_column>& cols = model_->columns();
+        for (size_t i = 0; i < cols.size(); ++i)
+            if (!cols[i].field.isEmpty() && cols[i].field.compare(field, Qt::CaseInsensitive) == 0) return int(i);
+        return -1;
+    };
+    // A file written while the grid named its columns by their fields (before some had names of
+    // their own) names a field where the grid has no such column: such a file is read by the
+    // fields, so that an old name another column now bears is not taken for that column.
+    const bool old_names = std::any_of(l.columns.begin(), l.columns.end(), [&](const grid_layout::column& lc) {
+        return model_->column_index(lc.name) < 0 && by_field(lc.name) >= 0;
+    });
     int next = 0;  // visual place of the next column named by the layout
     QSet<int> placed;
     for (const grid_layout::column& lc : l.columns) {
-        const int i = model_->column_index(lc.name);
+        int i = old_names ? by_field(lc.name) : -1;
+        if (i < 0) i = model_->column_index(lc.name);
         if (i < 0 || placed.contains(i)) continue;  // a column this grid no longer has
         placed.insert(i);
         grid_column& c = model_->column_at(i);

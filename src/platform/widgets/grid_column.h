@@ -13,8 +13,9 @@ Qt::Alignment to_qt(cell_alignment a);
 QString alignment_word(cell_alignment a);  // "leading", "centre", "trailing"
 bool alignment_from_word(const QString& w, cell_alignment& out);
 
-// One named column of a data grid or of a lookup list. `name` is the field the column stands
-// for (code addresses columns by it); the rest is how it shows.
+// One named column of a data grid or of a lookup list. `name` addresses the column (code and the
+// layout files know it by it) and is the row-set field it shows unless `field` names another;
+// the rest is how it shows.
 struct grid_column {
     QString name{};
     QString caption{};
@@ -28,9 +29,18 @@ struct grid_column {
     // The shape a cell is typed into, such as "##.##": a digit at each "#", the other characters
     // standing; empty: the format's shape for a date or a time format, else none.
     QString entry_mask{};
+    QString field{};  // the row-set field the column shows; empty: the one of its name
+
+    // The row-set field the column shows.
+    const QString& bound_field() const { return field.isEmpty() ? name : field; }
 
     // The same column with one thing changed, so that a column is made in one expression:
     //   make_column("debit", caption, 100).with_format(u"###,###"_s).read_only()
+    grid_column with_field(const QString& bound) const {
+        grid_column c = *this;
+        c.field = bound;
+        return c;
+    }
     grid_column with_format(const QString& pattern) const {
         grid_column c = *this;
         c.format = pattern;

@@ -171,6 +171,56 @@ TEST(widgets_data_grid_layout, tolerates_missing_and_unknown_columns) {
     EXPECT_EQ(g.column(QStringLiteral("part_name")).width, 200);
 }
 
+// A column may bear a name of its own over another field of the rows: `person` shows the
+// person's name, `person_code` the person's code. A layout file of the grid's own names loads by
+// them; a file written while the columns were named by their fields (`person_name`, `person`)
+// still gives each column its own settings, although one of its old names is now another
+// column's name.
+TEST(widgets_data_grid_layout, a_column_named_apart_from_its_field_shows_it_and_reads_old_files) {
+    auto grid = [](data_grid& g) {
+        g.set_columns({col(QStringLiteral("person"), QStringLiteral("نام"), 150).with_field(QStringLiteral("person_name")),
+                       col(QStringLiteral("person_code"), QStringLiteral("كد"), 70).with_field(QStringLiteral("person")),
+                       col(QStringLiteral("radif"), QStringLiteral("رديف"), 40)});
+    };
+    data_grid g;
+    grid(g);
+    g.bind(db::row_set({QStringLiteral("person"), QStringLiteral("person_name"), QStringLiteral("radif")},
+                       {{QStringLiteral("17"), QStringLiteral("احمدي"), 1}}));
+    EXPECT_EQ(g.text(0, QStringLiteral("person")), QStringLiteral("احمدي"));
+    EXPECT_EQ(g.text(0, QStringLiteral("person_code")), QStringLiteral("17"));
+
+    struct file_case {
+        const char* what;
+        std::vector<grid_layout::column> columns;
+    };
+    const file_case cases[] = {
+        {"by the names",
+         {{QStringLiteral("radif"), QStringLiteral("r"), 41, true, cell_alignment::centre},
+          {QStringLiteral("person_code"), QStringLiteral("code"), 71, true, cell_alignment::centre},
+          {QStringLiteral("person"), QStringLiteral("name"), 151, true, cell_alignment::leading}}},
+        {"by the fields",
+         {{QStringLiteral("radif"), QStringLiteral("r"), 41, true, cell_alignment::centre},
+          {QStringLiteral("person"), QStringLiteral("code"), 71, true, cell_alignment::centre},
+          {QStringLiteral("person_name"), QStringLiteral("name"), 151, true, cell_alignment::leading}}},
+    };
+    QTemporaryDir dir;
+    for (const file_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        grid_layout l;
+        l.columns = c.columns;
+        const QString path = dir.filePath(QStringLiteral("g.grd"));
+        ASSERT_TRUE(grid_layout_file::write(path, l).ok);
+        data_grid loaded;
+        grid(loaded);
+        ASSERT_TRUE(loaded.load_layout(path).ok);
+        EXPECT_EQ(loaded.visual_order(), (QStringList{"radif", "person_code", "person"}));
+        EXPECT_EQ(loaded.column(QStringLiteral("person")).caption, QStringLiteral("name"));
+        EXPECT_EQ(loaded.column(QStringLiteral("person")).width, 151);
+        EXPECT_EQ(loaded.column(QStringLiteral("person_code")).caption, QStringLiteral("code"));
+        EXPECT_EQ(loaded.column(QStringLiteral("person_code")).width, 71);
+    }
+}
+
 TEST(widgets_data_grid_layout, corrupt_file_is_rejected_and_grid_left_untouched) {
     const QByteArray cases[] = {
         "not a layout at all",
