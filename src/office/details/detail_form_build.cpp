@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QFrame>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -8,7 +9,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "library/cartable_link.h"
 #include "library/path_rules.h"
@@ -100,34 +103,53 @@ widgets::data_grid* detail_form::file_grid(QWidget* parent, const char* name, bo
 QWidget* detail_form::build_fields(QWidget* parent) {
     auto* page = new QWidget(parent);
     auto* grid = new QGridLayout(page);
-    int n = 0;
+    // The letter forms hold their fields in four frames side by side, one field a row; the other
+    // forms in one grid of two fields a row.
+    const bool framed = std::any_of(kind_.fields.begin(), kind_.fields.end(), [](const detail_field& f) { return f.frame > 0; });
+    std::map<int, std::pair<QGridLayout*, int>> frames;  // frame → its grid and the fields placed in it
+    auto place = [&](const detail_field& f) -> std::tuple<QWidget*, QGridLayout*, int, int> {
+        if (!framed) {
+            auto& [into, n] = frames[0];
+            if (!into) into = grid;
+            const int at = n++;
+            return {page, into, at / 2, (at % 2) * 2};
+        }
+        auto& [into, n] = frames[f.frame];
+        if (!into) {
+            auto* box = new QGroupBox(page);
+            box->setObjectName(QStringLiteral("Frame%1").arg(f.frame));
+            into = new QGridLayout(box);
+            into->setColumnStretch(1, 1);
+            grid->addWidget(box, 0, f.frame - 1);
+        }
+        return {into->parentWidget(), into, n++, 0};
+    };
     for (size_t i = 0; i < kind_.fields.size(); ++i) {
         const detail_field& f = kind_.fields[i];
-        const int row = n / 2, column = (n % 2) * 2;
-        ++n;
+        const auto [holder, into, row, column] = place(f);
         // The archive date stands beside the archived tick, which is its caption.
         const bool dated = f.check && f.box == u"mbaygan" && i + 1 < kind_.fields.size() &&
                            kind_.fields[i + 1].box == u"mbaygan_date";
         if (f.check) {
-            auto* box = new QCheckBox(f.caption, page);
+            auto* box = new QCheckBox(f.caption, holder);
             box->setObjectName(f.box);
             box->setAttribute(Qt::WA_TransparentForMouseEvents);
             box->setFocusPolicy(Qt::NoFocus);
-            grid->addWidget(box, row, dated ? column : column + 1);
+            into->addWidget(box, row, dated ? column : column + 1);
             boxes_[f.box] = box;
             if (dated) {
                 const detail_field& date = kind_.fields[++i];
-                auto* date_box = new QLineEdit(page);
+                auto* date_box = new QLineEdit(holder);
                 date_box->setObjectName(date.box);
                 date_box->setReadOnly(true);
                 date_box->setAccessibleName(date.caption);
-                grid->addWidget(date_box, row, column + 1);
+                into->addWidget(date_box, row, column + 1);
                 boxes_[date.box] = date_box;
             }
             continue;
         }
-        auto* label = new QLabel(f.caption, page);
-        auto* box = new QLineEdit(page);
+        auto* label = new QLabel(f.caption, holder);
+        auto* box = new QLineEdit(holder);
         box->setObjectName(f.box);
         // The item is shown, not edited here: the dates and the rest stay as stored.
         box->setReadOnly(true);
@@ -135,18 +157,23 @@ QWidget* detail_form::build_fields(QWidget* parent) {
         if (f.box == u"mattach") {
             // The remarks box carries its picture beside its caption.
             auto* captioned = new QHBoxLayout;
-            captioned->addWidget(widgets::list_label(page, "attach", {"ImageList1", 1}, 20));
+            captioned->addWidget(widgets::list_label(holder, "attach", {"ImageList1", 1}, 20));
             captioned->addWidget(label, 1);
-            grid->addLayout(captioned, row, column);
+            into->addLayout(captioned, row, column);
         } else {
-            grid->addWidget(label, row, column);
+            into->addWidget(label, row, column);
         }
-        grid->addWidget(box, row, column + 1);
+        into->addWidget(box, row, column + 1);
         boxes_[f.box] = box;
     }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    int next = (n + 1) / 2;
+    if (!framed) {
+        grid->setColumnStretch(1, 1);
+        grid->setColumnStretch(3, 1);
+    } else {
+        // The frames fill the grid's first row; what follows spans them all.
+        for (auto& [frame, held] : frames) held.first->setRowStretch(held.second, 1);
+    }
+    int next = framed ? 1 : (frames[0].second + 1) / 2;
     if (kind_.own_notes) {
         auto* row = new QHBoxLayout;
         auto* play = new QPushButton(u("پخش صدا"), page);
@@ -438,8 +465,21 @@ void detail_form::build() {
     auto* av = new QVBoxLayout(answer_page);
     if (!kind_.payslip) {
         auto* caption_row = new QHBoxLayout;
-        if (const int kind = kind_picture(kind_.screen))
-            caption_row->addWidget(widgets::list_label(answer_page, "image_nameh", {"automation", kind}));
+        if (const int kind = kind_picture(kind_.screen)) {
+            if (kind_.picture_box) {
+                // The draft and the file forms show their kind picture in a sunken box.
+                auto* box = new QFrame(answer_page);
+                box->setObjectName(QStringLiteral("Picture1"));
+                box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+                box->setLineWidth(2);
+                auto* bl = new QHBoxLayout(box);
+                bl->setContentsMargins(2, 2, 2, 2);
+                bl->addWidget(widgets::list_label(box, "image_nameh", {"automation", kind}));
+                caption_row->addWidget(box);
+            } else {
+                caption_row->addWidget(widgets::list_label(answer_page, "image_nameh", {"automation", kind}));
+            }
+        }
         caption_row->addWidget(widgets::list_label(answer_page, "picture_pasokh", {"disk", 4}, 24));
         caption_row->addWidget(new QLabel(u("پاسخ گيرنده"), answer_page));
         caption_row->addStretch();

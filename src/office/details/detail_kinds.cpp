@@ -23,6 +23,25 @@ history_source hist(const char* grid, const char* table, int kind, bool times, i
     return {QString::fromLatin1(grid), QString::fromLatin1(table), kind, times, note_no, u(date_caption)};
 }
 
+// The letter forms group their fields in four frames: the register, the correspondents, the
+// letter itself, its archive and placing.
+int letter_frame(const QString& box) {
+    static const std::pair<const char*, int> frames[] = {
+        {"mdaftar_num", 1},   {"mdaftar_date", 1},  {"mnameh_num", 1},   {"mnameh_date", 1},    {"mpeavast", 1},
+        {"faras_list", 2},    {"gir_list", 2},      {"mvahead_faras", 2}, {"mvahead_gir", 2},    {"mmozoh", 3},
+        {"maghdam", 3},       {"mbatel", 3},        {"mmorsal", 3},      {"mnameh", 3},         {"mtabag", 3},
+        {"molaviat", 3},      {"mbaygan", 4},       {"mbaygan_date", 4}, {"mbaygan_place", 4},  {"center_list", 4},
+        {"projeh_list", 4},   {"mattach", 4}};
+    for (const auto& [name, frame] : frames)
+        if (box == QLatin1StringView(name)) return frame;
+    return 0;
+}
+
+std::vector<detail_field> in_frames(std::vector<detail_field> v) {
+    for (detail_field& x : v) x.frame = letter_frame(x.box);
+    return v;
+}
+
 // The fields of the internal letters.
 std::vector<detail_field> internal_fields() {
     return {f("daftar_num", "mdaftar_num", "رديف دفتر"),
@@ -97,6 +116,7 @@ detail_kind file_item(const char* screen, const char* caption, int inbox) {
     k.answer_from = u(" ارجاع شده از ");
     k.refers_on = true;
     k.own_notes = true;
+    k.picture_box = true;
     k.empty_answer_blank = true;
     k.answered_table = QStringLiteral("dabir_auto_arja");
     k.referral_table = QStringLiteral("dabir_auto_arja");
@@ -107,7 +127,7 @@ std::vector<detail_kind> build() {
     std::vector<detail_kind> v;
 
     detail_kind arja = letter("dabir_auto_sanad_nameh_int_arja", "جزئيات فايل نامه داخلي & اتوماسيون اداري", 3, 3);
-    arja.fields = internal_fields();
+    arja.fields = in_frames(internal_fields());
     arja.page_kind = 24;
     arja.file_kind = 3;
     arja.history = {hist("SSDBGrid2", "dabir_arja_int", -1, true, 2, "تاريخ ارجاع"),
@@ -143,7 +163,7 @@ std::vector<detail_kind> build() {
     v.push_back(copy);
 
     detail_kind in = letter("dabir_auto_sanad_nameh_in", "جزئيات فايل نامه وارده & اتوماسيون اداري", 1, 1);
-    in.fields = external_fields(true);
+    in.fields = in_frames(external_fields(true));
     in.page_kind = 21;
     in.file_kind = 1;
     in.history = {hist("SSDBGrid2", "dabir_arja", -1, true, 2, "تاريخ ارجاع")};
@@ -162,7 +182,7 @@ std::vector<detail_kind> build() {
     v.push_back(in);
 
     detail_kind out = letter("dabir_auto_sanad_nameh_out", "جزئيات فايل نامه صادره & اتوماسيون اداري", 2, 2);
-    out.fields = external_fields(false);
+    out.fields = in_frames(external_fields(false));
     out.page_kind = 22;
     out.file_kind = 2;
     out.history = {hist("SSDBGrid2", "dabir_copy", -1, true, 2, "تاريخ ارسال")};
@@ -188,6 +208,7 @@ std::vector<detail_kind> build() {
     draft.note_kind = 11;
     draft.right_column = QStringLiteral("arja_nameh");
     draft.own_notes = true;
+    draft.picture_box = true;
     draft.refers_on = true;
     draft.list_kind_text = u("مديريت تحرير نامه");
     draft.seen_phrase = u("مديريت تحرير نامه به شماره سند ");

@@ -24,6 +24,7 @@ struct detail_field {
     lookup how = lookup::plain;
     QString fallback;
     bool check = false;  // a tick box (value 1 ticked)
+    int frame = 0;       // the letter forms' frame it stands in (1 to 4); 0: no frames
 };
 
 // One history grid: the referral or copy rows of the item.
@@ -62,6 +63,7 @@ struct detail_kind {
     QString right_column;      // dabir_adari column that lets the user see the history
     bool notes = true;         // record and signature buttons
     bool own_notes = false;    // play and signature_view buttons (the item's own notes)
+    bool picture_box = false;  // the kind picture stands in the three-dimensional box `Picture1`
 
     // The recipient rows and the list they offer.
     bool refers_on = false;
