@@ -23,6 +23,7 @@
 #include "office/office_send.h"
 #include "office/text_limit.h"
 #include "platform/db/row_set.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 
@@ -101,17 +102,14 @@ messager::messager(QWidget* parent) : QWidget(parent) {
     auto* path_row = new QHBoxLayout;
     path_ = new QLineEdit(this);
     path_->setObjectName(QStringLiteral("mpath"));
-    auto* browse = new QPushButton(QStringLiteral("..."), this);
-    browse->setObjectName(QStringLiteral("SSCommand7"));
+    QPushButton* browse = widgets::list_button(this, "SSCommand7", {"ImageList2", 2}, {});
     path_row->addWidget(path_, 1);
     path_row->addWidget(browse);
     text_form->addRow(QStringLiteral("فايل پيام"), path_row);
     v->addLayout(text_form);
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("تاييد / قبول"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف / خروج"), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, {}, QStringLiteral("تاييد / قبول"));
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, {}, QStringLiteral("انصراف / خروج"));
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

@@ -161,6 +161,17 @@ payam::payam(QWidget* parent) : QWidget(parent), store_(office_context::from(cur
     auto* settings = new QWidget(tabs_);
     build_settings(settings);
     tabs_->addTab(settings, u("تنظيمات اعمال شده"));
+    // The buttons carry pictures of the main window's image lists beside their captions.
+    static const std::pair<const char*, widgets::list_picture> button_pictures[] = {
+        {"m_calc", {"ImageList1", 6}},     {"m_calc1", {"ImageList1", 6}},      {"msanad", {"ImageList1", 3}},
+        {"msanad1", {"ImageList1", 3}},    {"m_delete", {"ImageList1", 4}},     {"L_carbar", {"ImageList1", 30}},
+        {"SSCommand3", {"ImageList1", 3}}, {"arja", {"ImageList1", 17}},        {"SSCommand", {"ImageList1", 35}},
+        {"m_update", {"ImageList1", 21}},  {"m_update1", {"ImageList1", 21}},   {"m_update2", {"ImageList1", 21}},
+        {"m_update3", {"ImageList1", 21}}, {"Command1", {"MAIN_IMAGELIST", 3}}, {"Command2", {"MAIN_IMAGELIST", 2}},
+        {"seek", {"ImageList2", 2}},       {"save", {"ImageList1", 21}},        {"delete", {"ImageList1", 4}},
+        {"antaghal", {"ImageList1", 34}}};
+    for (const auto& [name, picture] : button_pictures)
+        if (auto* b = findChild<QPushButton*>(QLatin1StringView(name))) widgets::show_list_picture(b, picture);
     // The tabs show pictures; each tab's name is its tool tip, and the strip's while it is current.
     const widgets::picture tab_pictures[] = {widgets::picture::stored,  widgets::picture::final_document,
                                              widgets::picture::moved,   widgets::picture::person,
@@ -327,6 +338,7 @@ void payam::load() {
         if (!principal.isEmpty()) fill_row_list(substitute_, store_.received(principal));
         load_documents(true);
         for (const QStringList& row : store_.phone_book()) phone_->add_row(row);
+        if (phone_->row_count() > 0) phone_->set_current(0, QStringLiteral("desc"));
         profile_ = store_.profile();
         fill_profile();
         first_day_ = store_.first_day_of_year();

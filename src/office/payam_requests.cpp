@@ -428,7 +428,13 @@ void payam::build_requests(QWidget* page) {
     grids->addWidget(request_grid_, 2);
     files_ = new widgets::data_grid(page);
     files_->setObjectName(QStringLiteral("SSDBGrid6"));
-    files_->set_columns({widgets::make_column("path", u("مسير"), 260)});
+    // Each row names one file: the search cell picks it with the program's file finder, the path
+    // cell's button with the open-file dialog.
+    files_->set_columns({widgets::make_column("seek", u("جستجو"), 60).read_only(),
+                         widgets::make_column("path", u("مسير"), 260).with_button()});
+    files_->set_row_look([](int, const QString& c, widgets::cell_look& look) {
+        if (c == u"seek") look.text = QStringLiteral("...");
+    });
     files_->set_allow_add_new(true);
     files_->set_allow_delete(true);
     grids->addWidget(files_, 1);
@@ -436,22 +442,31 @@ void payam::build_requests(QWidget* page) {
     auto* buttons = new QHBoxLayout;
     auto* pick = new QPushButton(u("انتقال ليست گيرندگان به رديف ارجاعات"), page);
     pick->setObjectName(QStringLiteral("L_carbar"));
-    auto* add_file = new QPushButton(u("انتخاب فايل"), page);
-    add_file->setObjectName(QStringLiteral("seek"));
     auto* open = new QPushButton(u("نمايش محتواي فايل"), page);
     open->setObjectName(QStringLiteral("SSCommand3"));
     auto* send = new QPushButton(u(" ارسال درخواست "), page);
     send->setObjectName(QStringLiteral("arja"));
-    for (QPushButton* b : {pick, add_file, open}) buttons->addWidget(b);
+    for (QPushButton* b : {pick, open}) buttons->addWidget(b);
     buttons->addStretch();
     buttons->addWidget(send);
     v->addLayout(buttons);
     connect(pick, &QPushButton::clicked, this, [this] { request_grid_->add_picked(pick_recipients(this), true); });
-    connect(add_file, &QPushButton::clicked, this, [this] {
-        session_state& s = current_session();
-        const QString file = choose_file(this, s, make_filter_entry({}, QStringLiteral("All files (*.*)")));
+    // A file picked for the blank row at the end starts a new row; a cancelled pick leaves the row.
+    auto put_path = [this](int r, const QString& file) {
         if (file.isEmpty()) return;
-        files_->add_row({QDir::toNativeSeparators(file)});
+        if (r < 0 || r >= files_->row_count()) {
+            files_->add_row({QString(), QDir::toNativeSeparators(file)});
+            return;
+        }
+        files_->set_text(r, QStringLiteral("path"), QDir::toNativeSeparators(file));
+    };
+    connect(files_, &QAbstractItemView::clicked, this, [this, put_path](const QModelIndex& i) {
+        if (files_->column_name(i.column()) != u"seek") return;
+        put_path(i.row(), find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*")));
+    });
+    connect(files_, &widgets::data_grid::cell_button_pressed, this, [this, put_path](int r, const QString& column) {
+        if (column != u"path") return;
+        put_path(r, choose_file(this, current_session(), make_filter_entry({}, QStringLiteral("All files (*.*)"))));
     });
     connect(open, &QPushButton::clicked, this, [this] {
         const int r = files_->current_row();

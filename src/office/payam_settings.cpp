@@ -189,6 +189,7 @@ void payam::save_phone_book() {
                 rows.push_back(row);
             }
             store_.save_phone_book(rows);
+            phone_->set_current(0, QStringLiteral("desc"));
         }
         active_prompts().notice(this, u(" ذخيره شد "));
     });

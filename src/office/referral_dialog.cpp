@@ -24,6 +24,7 @@
 #include "office/office_kinds.h"
 #include "office/office_send.h"
 #include "office/referral_grid.h"
+#include "platform/widgets/button_pictures.h"
 #include "office/subject_box.h"
 
 namespace office {
@@ -77,17 +78,18 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
     v->addLayout(form);
     grid_ = new referral_grid(false, page);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
+    // Each list opens as wide as its column.
+    grid_->fit_recipient_list();
+    grid_->fit_action_list();
     v->addWidget(grid_, 1);
     // The grid's designed layout is the user's starting layout file; the dialog never reads it.
     write_missing_grid_layout(current_session().layout_report_folder, grid_, objectName() + QStringLiteral(".grd"));
 
     auto* buttons = new QHBoxLayout;
-    auto* pick = new QPushButton(QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات"), this);
-    pick->setObjectName(QStringLiteral("L_carbar"));
-    auto* ok = new QPushButton(QStringLiteral("تاييد / قبول"), this);
-    ok->setObjectName(QStringLiteral("ok"));
-    auto* cancel = new QPushButton(QStringLiteral("انصراف / خروج"), this);
-    cancel->setObjectName(QStringLiteral("anseraf"));
+    QPushButton* pick =
+        widgets::list_button(this, "L_carbar", {"ImageList1", 30}, QStringLiteral("انتقال ليست گيرندگان به رديف ارجاعات"));
+    QPushButton* ok = widgets::list_button(this, "ok", {"ok", 1}, {}, QStringLiteral("تاييد / قبول"));
+    QPushButton* cancel = widgets::list_button(this, "anseraf", {"ok", 2}, {}, QStringLiteral("انصراف / خروج"));
     buttons->addWidget(pick);
     buttons->addStretch();
     buttons->addWidget(ok);

@@ -102,6 +102,11 @@ void referral_grid::fit_recipient_list() {
             [this] { arja_list_->set_column_widths(column(QStringLiteral("arja")).width); });
 }
 
+void referral_grid::fit_action_list() {
+    connect(aghdam_list_, &widgets::grid_drop_down::opened, this,
+            [this] { aghdam_list_->set_column_widths(column(QStringLiteral("aghdam")).width); });
+}
+
 QStringList pick_recipients(QWidget* owner) {
     recipient_picker picker(owner);
     show_form(&picker, form_kind::dialog);

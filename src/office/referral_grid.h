@@ -34,6 +34,8 @@ public:
 
     // From now on the recipient list opens with both its columns as wide as the recipient column.
     void fit_recipient_list();
+    // From now on the action list opens as wide as the action column.
+    void fit_action_list();
     widgets::grid_drop_down* recipient_list() const { return arja_list_; }
     widgets::grid_drop_down* action_list() const { return aghdam_list_; }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -22,4 +24,15 @@ inline void on_next_modal(std::function<void(QWidget*)> act, int tries = 200) {
             on_next_modal(act, tries - 1);
         }
     });
+}
+
+// Names `path` in an open file dialog and accepts it at once. The name is typed into the
+// dialog's name box: its own selection leaves the box alone once the box has the focus, and its
+// own accept waits for the thread that reads its folder.
+inline void accept_file_dialog(QFileDialog* d, const QString& path) {
+    if (auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(path);
+    else
+        d->selectFile(path);
+    static_cast<QDialog*>(d)->done(QDialog::Accepted);
 }

@@ -33,9 +33,11 @@
 #include "office/details/note_dialogs.h"
 #include "office/office_screens.h"
 #include "office/payam.h"
+#include "office/referral_grid.h"
 #include "office_fixture.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 
@@ -300,8 +302,7 @@ TEST_P(detail_form_test, a_reply_file_is_picked_by_its_path_cells_button) {
     on_next_modal([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         if (!d) return;
-        d->selectFile(picked);
-        QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+        accept_file_dialog(d, picked);
     }, 300);
     button->trigger();
     EXPECT_EQ(QDir::fromNativeSeparators(files->text(0, QStringLiteral("path"))), picked);
@@ -471,5 +472,40 @@ TEST_P(detail_form_test, the_cartable_opens_an_email_in_its_form_and_the_answer_
 }
 
 ZAVLIN_BOTH_BACKENDS(detail_form_test);
+
+// The drop-downs of the new-referral rows open as wide as their columns; the workflow form's
+// recipient list keeps its designed widths, and its description list takes the description
+// column's width.
+TEST_P(detail_form_test, the_referral_lists_open_as_wide_as_their_columns_but_the_workflows_recipients) {
+    auto widths = [](widgets::grid_drop_down* list) {
+        std::vector<int> out;
+        for (const auto& c : list->list().columns()) out.push_back(c.width);
+        return out;
+    };
+    struct row {
+        const char* screen;
+        int kind;
+        std::vector<int> recipients;
+    };
+    for (const row& r : {row{"dabir_auto_sanad_nameh_int_arja", 3, {210, 210}}, row{"dabir_auto_sanad_nameh", 12, {210, 210}},
+                         row{"dabir_auto_sanad_car", 5, {160, 160}}}) {
+        auto f = open(r.screen, r.kind, 1, 1, 0);
+        auto* grid = f->findChild<office::referral_grid*>(QStringLiteral("SSDBGrid1"));
+        ASSERT_NE(grid, nullptr) << r.screen;
+        grid->set_column_width(QStringLiteral("arja"), 210);
+        grid->set_column_width(QStringLiteral("aghdam"), 330);
+        emit grid->recipient_list()->opened();
+        emit grid->action_list()->opened();
+        EXPECT_EQ(widths(grid->recipient_list()), r.recipients) << r.screen;
+        EXPECT_EQ(widths(grid->action_list()), std::vector<int>{330}) << r.screen;
+    }
+    auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
+    auto* files = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid10"));
+    auto* descriptions = files->findChild<widgets::grid_drop_down*>(QStringLiteral("desc_DropDown"));
+    ASSERT_NE(descriptions, nullptr);
+    files->set_column_width(QStringLiteral("desc"), 250);
+    emit descriptions->opened();
+    EXPECT_EQ(widths(descriptions), std::vector<int>{250});
+}
 
 }  // namespace

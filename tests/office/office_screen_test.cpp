@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,11 +26,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "../library/ui_test_support.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "../treasury/treasury_fixture.h"
 #include "accounting/voucher_store.h"
 #include "library/cartable_link.h"
 #include "library/document_referral.h"
+#include "library/find_file.h"
 #include "library/list_refresh.h"
 #include "library/lookup_stamp_queries.h"
 #include "library/refusal.h"
@@ -870,8 +874,10 @@ TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note
         EXPECT_EQ(said.messages.last(), u("خطا در خط 2\r تلفن بيشتر از 20 حرف است . ثبت امكان پذير نيست "));
         EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_tel")), 0);
         phone->set_text(1, QStringLiteral("tel"), QStringLiteral("1"));
+        phone->set_current(1, QStringLiteral("tel"));
         cartable.save_phone_book();
         EXPECT_EQ(said.notices.last(), u(" ذخيره شد "));
+        EXPECT_EQ(phone->current_row(), 0);  // back on the first row
         // The calendar of month 5 (the fiscal year starts on a Tuesday here): today, the 20th.
         widgets::data_grid* days = cartable.calendar();
         int row = -1;
@@ -902,6 +908,7 @@ TEST_P(office_screen_test, the_phone_book_and_a_daily_note_are_kept_and_the_note
     ASSERT_EQ(again.received()->row_count(), 1);
     EXPECT_EQ(again.received()->text(0, QStringLiteral("no")), u("دفتر يادداشت"));
     EXPECT_EQ(again.phone_book()->row_count(), 1);
+    EXPECT_EQ(again.phone_book()->current_row(), 0);  // loaded onto its first row
     office::payam third;
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("\"no\" = '9'")), 1);
     // Opening it marks it seen with a notice.
@@ -1195,6 +1202,80 @@ TEST(message_path, the_request_sheet_refuses_a_bad_path_without_the_trailing_dot
         }
         EXPECT_EQ(said, u(c.message)) << c.path.toStdString() << c.dots;
     }
+}
+
+// The request sheet's file list: a row's file is picked by its search cell (the program's file
+// finder) or by its path cell's button (the open-file dialog); a cancelled pick leaves the row.
+TEST_P(office_screen_test, the_request_files_are_picked_by_the_search_cell_and_the_path_cells_button) {
+    QTemporaryDir dir;
+    for (const char* name : {"first.txt", "second.txt"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    office::payam cartable;
+    auto* files = field<widgets::data_grid>(cartable, "SSDBGrid6");
+    ASSERT_NE(files, nullptr);
+    EXPECT_EQ(files->column_names(), (QStringList{QStringLiteral("seek"), QStringLiteral("path")}));
+    EXPECT_EQ(files->findChild<QPushButton*>(QStringLiteral("seek")), nullptr);
+    files->add_row({});
+    files->show();
+    auto click_seek = [&] { emit files->clicked(files->model()->index(0, files->column_index(QStringLiteral("seek")))); };
+    // Acts on the dialog of type T as soon as it is shown.
+    auto on_dialog = []<class T>(T*, std::function<void(T*)> act) {
+        auto poll = std::make_shared<std::function<void(int)>>();
+        *poll = [poll, act](int tries) {
+            QTimer::singleShot(10, [poll, act, tries] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                        act(d);
+                        return;
+                    }
+                if (tries > 0) (*poll)(tries - 1);
+            });
+        };
+        (*poll)(300);
+    };
+    on_dialog(static_cast<find_file*>(nullptr), std::function<void(find_file*)>([&](find_file* finder) {
+                  finder->set_folder(dir.path());
+                  EXPECT_TRUE(finder->select_file(QStringLiteral("first.txt")));
+                  finder->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+              }));
+    click_seek();
+    const QString first = QDir::fromNativeSeparators(files->text(0, QStringLiteral("path")));
+    EXPECT_EQ(QFileInfo(first).fileName(), QStringLiteral("first.txt"));
+    on_dialog(static_cast<find_file*>(nullptr), std::function<void(find_file*)>([](find_file* finder) { finder->reject(); }));
+    click_seek();
+    EXPECT_EQ(QDir::fromNativeSeparators(files->text(0, QStringLiteral("path"))), first);
+
+    files->set_current(0, QStringLiteral("path"));
+    files->edit(files->currentIndex());
+    auto* entry = qobject_cast<QLineEdit*>(files->indexWidget(files->currentIndex()));
+    ASSERT_NE(entry, nullptr);
+    auto* button = entry->findChild<QAction*>(QStringLiteral("cell_button"));
+    ASSERT_NE(button, nullptr);
+    const QString second = dir.filePath(QStringLiteral("second.txt"));
+    on_dialog(static_cast<QFileDialog*>(nullptr), std::function<void(QFileDialog*)>([&](QFileDialog* d) {
+                  accept_file_dialog(d, second);
+              }));
+    button->trigger();
+    EXPECT_EQ(QDir::fromNativeSeparators(files->text(0, QStringLiteral("path"))), second);
+}
+
+// In the referral dialog both lists open as wide as their columns.
+TEST_P(office_screen_test, the_referral_dialogs_lists_open_as_wide_as_their_columns) {
+    cartable_link::pending_document() = {24, 512};
+    office::referral_dialog d(office::referral_dialog::mode::document);
+    auto widths = [](widgets::grid_drop_down* list) {
+        std::vector<int> out;
+        for (const auto& c : list->list().columns()) out.push_back(c.width);
+        return out;
+    };
+    d.grid()->set_column_width(QStringLiteral("arja"), 205);
+    d.grid()->set_column_width(QStringLiteral("aghdam"), 310);
+    emit d.grid()->recipient_list()->opened();
+    emit d.grid()->action_list()->opened();
+    EXPECT_EQ(widths(d.grid()->recipient_list()), (std::vector<int>{205, 205}));
+    EXPECT_EQ(widths(d.grid()->action_list()), std::vector<int>{310});
 }
 
 }  // namespace

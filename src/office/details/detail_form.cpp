@@ -160,7 +160,7 @@ void detail_form::load() {
         }
     }
     if (item_files_) {
-        for (const item_file& f : store_->files()) item_files_->add_row({f.title, {}, {}});
+        for (const item_file& f : store_->files()) item_files_->add_row({f.path, f.title, {}, {}});
         // From the received items the reply grid starts empty, ready for the answer's files.
         if (!it.answerable || it.substitute)
             for (const item_file& f : store_->reply_files()) files_->add_row({{}, f.path, f.title, {}});

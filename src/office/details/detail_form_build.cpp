@@ -212,6 +212,10 @@ QWidget* detail_form::build_fields(QWidget* parent) {
         auto* caption = new QLabel(u("فايلهاي ضمائم"), page);
         grid->addWidget(caption, next++, 0, 1, 4);
         item_files_ = file_grid(page, "SSDBGrid11", false);
+        // The item's files carry the path they were sent from, hidden, before their remark.
+        std::vector<widgets::grid_column> item_columns{widgets::make_column("path", QStringLiteral("path"), 200, false).read_only()};
+        for (const QString& c : item_files_->column_names()) item_columns.push_back(item_files_->column(c));
+        item_files_->set_columns(item_columns);
         item_files_->set_read_only(true);
         grid->addWidget(item_files_, next++, 0, 1, 4);
         grid->setRowStretch(next - 1, 1);
@@ -342,6 +346,9 @@ void detail_form::build() {
             list->set_columns({name});
             list->set_value_column(QStringLiteral("explain"));
             files_->attach_drop_down(QStringLiteral("desc"), list);
+            // The list opens as wide as the description column.
+            connect(list, &widgets::grid_drop_down::opened, this,
+                    [this, list] { list->set_column_widths(files_->column(QStringLiteral("desc")).width); });
             if (store_) {
                 std::vector<QVector<QVariant>> rows;
                 guarded(this, QStringLiteral("data_desc"), [&] {
@@ -538,6 +545,10 @@ void detail_form::build() {
         recipients_ = new referral_grid(true, rows_page);
         recipients_->setObjectName(QStringLiteral("SSDBGrid1"));
         recipients_->set_caption(QStringLiteral("arja"), u("ارجاع مجدد - گيرنده"));
+        // The lists open as wide as their columns; the workflow form's recipient list keeps the
+        // widths it was designed with.
+        if (kind_.reply_file_kind == 0) recipients_->fit_recipient_list();
+        recipients_->fit_action_list();
         // Black text on rows 300 twips high.
         QPalette ink = recipients_->palette();
         ink.setColor(QPalette::Text, Qt::black);
