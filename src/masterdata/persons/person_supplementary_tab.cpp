@@ -162,7 +162,9 @@ QWidget* person_screen::build_particulars(QWidget* page) {
                                QStringLiteral("mahal"))});
     phones_->set_allow_add_new(true);
     phones_->set_allow_delete(true);
-    phones_->set_enter_as_tab(true);
+    // Enter moves to the next cell of a natural person's phones; a legal person's drop it.
+    phones_->set_enter_as_tab(natural());
+    phones_->set_drops_enter(!natural());
     phones_->setMinimumHeight(160);
     // The place column offers the places list (kind 12), read again each time it opens.
     places_ = new widgets::grid_drop_down(this);

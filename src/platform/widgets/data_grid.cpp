@@ -781,6 +781,10 @@ void data_grid::keyPressEvent(QKeyEvent* e) {
         insert_row_below();
         return;
     }
+    if (drops_enter_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        return;
+    }
     if (enter_as_tab_ && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && state() != EditingState) {
         const QModelIndex next = moveCursor(MoveNext, Qt::NoModifier);
         if (next.isValid()) setCurrentIndex(next);

@@ -166,6 +166,10 @@ public:
     bool shows_position() const { return shows_position_; }
     void set_enter_as_tab(bool on) { enter_as_tab_ = on; }
     bool enter_as_tab() const { return enter_as_tab_; }
+    // Enter does nothing in the grid, in a cell being typed into too (its list, when open, still
+    // takes it); wins over enter_as_tab.
+    void set_drops_enter(bool on) { drops_enter_ = on; }
+    bool drops_enter() const { return drops_enter_; }
     // Characters a column accepts as they are typed (Ctrl+C and Ctrl+V pass, unless the clipboard
     // keys are filtered); any other typed character is dropped with a beep.
     void set_key_filter(const QString& column, std::function<bool(QChar)> accept);
@@ -262,6 +266,7 @@ private:
     bool choosing_by_header_ = false;
     bool chosen_by_header_ = false;
     bool enter_as_tab_ = true;
+    bool drops_enter_ = false;
     bool shows_position_ = false;
     bool allow_delete_ = false;
     bool allow_add_new_ = false;

@@ -300,6 +300,8 @@ bool grid_delegate::eventFilter(QObject* object, QEvent* event) {
         grid_->editor_key(key->key(), key->modifiers());
         const bool popup_open =
             qobject_cast<lookup_combo*>(editor) && qobject_cast<lookup_combo*>(editor)->view()->isVisible();
+        if (grid_->drops_enter() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            return true;
         if (grid_->enter_as_tab() && !popup_open && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             if (grid_->indexWidget(grid_->currentIndex()) == editor) {
                 emit commitData(editor);
