@@ -115,19 +115,19 @@ std::optional<QByteArray> person_attachments_store::data(const QString& code, in
     return bytes;
 }
 
-std::optional<QString> person_attachments_store::copy_out(const QString& code, int radif, const QString& folder) {
+std::optional<QString> person_attachments_store::copy_out(const QString& code, int radif, const QString& folder,
+                                                          const QString& path_text) {
     const std::optional<QByteArray> bytes = data(code, radif);
     if (!bytes) return std::nullopt;
-    const std::optional<attachment_row> r = row(code, radif);
-    const QString target = attachment_file_in(folder, attachment_extension(r ? r->path : QString()));
+    const QString target = attachment_file_in(folder, attachment_extension(path_text));
     QSaveFile out(target);  // written whole or not at all
     if (!out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.commit())
         throw refusal(attachment_copy_failed);
     return target;
 }
 
-QString attachment_extension(const QString& stored_path) {
-    const QString p = stored_path.trimmed();
+QString attachment_extension(const QString& path_text) {
+    const QString p = path_text.trimmed();
     QString ext = p.right(4).startsWith(QLatin1Char('.')) ? p.right(4) : p.right(5);
     QString clean;
     bool seen_dot = false;

@@ -41,10 +41,10 @@ public:
     std::optional<QByteArray> data(const QString& code, int radif);
     std::optional<attachment_row> row(const QString& code, int radif);
 
-    // Writes the stored file into `folder` under a name of its own (a number and the stored
-    // extension); returns the full path, or nullopt when nothing is stored. Throws
-    // refusal when the file cannot be written (nothing is left behind).
-    std::optional<QString> copy_out(const QString& code, int radif, const QString& folder);
+    // Writes the stored file into `folder` under a name of its own (a number and the extension
+    // of `path_text`, the path its grid row shows); returns the full path, or nullopt when nothing
+    // is stored. Throws refusal when the file cannot be written (nothing is left behind).
+    std::optional<QString> copy_out(const QString& code, int radif, const QString& folder, const QString& path_text);
 
 private:
     db::connection& c() { return *ctx_.conn; }
@@ -52,10 +52,10 @@ private:
     int kind_;
 };
 
-// The extension of the file written back to disk, taken from the stored path: its last four
+// The extension of the file written back to disk, taken from the row's path text: its last four
 // characters when they begin with a dot, else its last five; only letters and digits after the
-// dot are kept, so a stored name can never lead out of the folder it is written to.
-QString attachment_extension(const QString& stored_path);
+// dot are kept, so a typed name can never lead out of the folder it is written to.
+QString attachment_extension(const QString& path_text);
 
 // Whether a file of this extension would run a program when opened (executables, scripts,
 // shortcuts and installers); such files are copied out but never opened.

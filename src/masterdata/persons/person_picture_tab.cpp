@@ -269,42 +269,58 @@ QWidget* person_screen::build_attachments() {
     auto* v = new QVBoxLayout(files);
     attachments_grid_ = new widgets::data_grid(files);
     attachments_grid_->setObjectName(QStringLiteral("SSDBGrid10"));
-    // The path cell's button chooses the file in the system's open-file dialog.
-    attachments_grid_->set_columns({layout::stored_column(QStringLiteral("path"), QStringLiteral("مسير"), 300,
+    // Seven columns: the path and the description, and five button cells acting on their row.
+    // The path cell's own button chooses the file in the system's open-file dialog.
+    const auto button = [](const char* name, const QString& caption, int width) {
+        return widgets::make_column(QString::fromLatin1(name), caption, width).read_only();
+    };
+    attachments_grid_->set_columns({button("seek", QStringLiteral("جستجو"), 60),
+                                    layout::stored_column(QStringLiteral("path"), QStringLiteral("مسير"), 300,
                                                           QStringLiteral("data_public"), QStringLiteral("path"))
                                         .with_button(),
                                     layout::stored_column(QStringLiteral("desc"), QStringLiteral("توضيحات"), 200,
-                                                          QStringLiteral("data_public"), QStringLiteral("attach"))});
+                                                          QStringLiteral("data_public"), QStringLiteral("attach")),
+                                    button("save", QStringLiteral("ذخيره"), 60), button("delete", QStringLiteral("حذف"), 60),
+                                    button("antaghal", QStringLiteral("كپي روي كامپيوتر"), 110),
+                                    button("run", QStringLiteral("اجرا"), 60)});
+    attachments_grid_->set_row_look([this](int, const QString& column, widgets::cell_look& look) {
+        if (column != u"path" && column != u"desc") look.text = attachments_grid_->column(column).caption;
+    });
     v->addWidget(attachments_grid_, 1);
-    auto* row = new QHBoxLayout;
-    QPushButton* seek = widgets::push_button(files, "seek", QStringLiteral("جستجو"));
-    QPushButton* save = widgets::push_button(files, "save", QStringLiteral("ذخيره"));
-    QPushButton* del = widgets::push_button(files, "delete", QStringLiteral("حذف"));
-    QPushButton* copy = widgets::push_button(files, "antaghal", QStringLiteral("كپي روي كامپيوتر"));
-    QPushButton* run = widgets::push_button(files, "run", QStringLiteral("اجرا"));
-    for (QPushButton* b : {seek, save, del, copy, run}) row->addWidget(b);
-    v->addLayout(row);
-    connect(seek, &QPushButton::clicked, this, [this] {
-        if (attachments_grid_->current_row() < 0) return;
-        // A natural person's file is sought in the program's own file-choice dialog, showing every
-        // file; a legal person's in the system's open-file dialog.
-        const QString path = natural() ? find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*"))
-                                       : choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)")));
-        put_attachment_path(attachments_grid_->current_row(), path);
+    connect(attachments_grid_, &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
+        if (!at.isValid()) return;
+        const QString column = attachments_grid_->column_name(at.column());
+        if (column == u"path" || column == u"desc") return;
+        attachments_grid_->set_current(at.row(), column);
+        attachment_button(at.row(), column);
     });
     connect(attachments_grid_, &widgets::data_grid::cell_button_pressed, this, [this](int r, const QString& column) {
         if (column != u"path") return;
         put_attachment_path(r, choose_file(this, session(), make_filter_entry({}, QStringLiteral("All files (*.*)"))));
     });
-    connect(save, &QPushButton::clicked, this, [this] { attachment_save(); });
-    connect(del, &QPushButton::clicked, this, [this] { attachment_delete(); });
-    connect(copy, &QPushButton::clicked, this, [this] {
-        const QString folder = choose_folder(this, session());
-        if (folder.isEmpty()) return;
-        attachment_copy_out(folder);
-    });
-    connect(run, &QPushButton::clicked, this, [this] { attachment_open(); });
     return files;
+}
+
+void person_screen::add_attachment_row(const QString& path, const QString& description) {
+    attachments_grid_->add_row({QString(), path, description, QString(), QString(), QString(), QString()});
+}
+
+void person_screen::attachment_button(int row, const QString& column) {
+    if (row < 0) return;
+    if (column == u"seek") {
+        // A natural person's file is sought in the program's own file-choice dialog, showing every
+        // file; a legal person's seek cell does nothing.
+        if (natural()) put_attachment_path(row, find_file_path(this, find_file::kind::any_file, QStringLiteral("*.*")));
+    } else if (column == u"save") {
+        attachment_save();
+    } else if (column == u"delete") {
+        attachment_delete();
+    } else if (column == u"antaghal") {
+        const QString folder = choose_folder(this, session());
+        if (!folder.isEmpty()) attachment_copy_out(folder);
+    } else if (column == u"run") {
+        attachment_open();
+    }
 }
 
 void person_screen::put_attachment_path(int row, const QString& path) {
@@ -321,8 +337,8 @@ void person_screen::put_attachment_path(int row, const QString& path) {
 void person_screen::fill_attachments() {
     attachments_grid_->clear_rows();
     if (stored_code().isEmpty()) return;
-    for (const attachment_row& a : attachments_.list(stored_code())) attachments_grid_->add_row({a.path, a.attach});
-    while (attachments_grid_->row_count() < 20) attachments_grid_->add_row({QString(), QString()});
+    for (const attachment_row& a : attachments_.list(stored_code())) add_attachment_row(a.path, a.attach);
+    while (attachments_grid_->row_count() < 20) add_attachment_row({}, {});
 }
 
 void person_screen::attachment_save() {
@@ -346,9 +362,9 @@ void person_screen::attachment_delete() {
         if (!prompts().yes_no(this, QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه"))) return;
         attachments_.remove(stored_code(), r);
         attachments_grid_->clear_rows();
-        for (const attachment_row& a : attachments_.list(stored_code())) attachments_grid_->add_row({a.path, a.attach});
+        for (const attachment_row& a : attachments_.list(stored_code())) add_attachment_row(a.path, a.attach);
         if (attachments_grid_->row_count() == 0)
-            for (int i = 0; i < 10; ++i) attachments_grid_->add_row({QString(), QString()});
+            for (int i = 0; i < 10; ++i) add_attachment_row({}, {});
     });
 }
 
@@ -357,7 +373,8 @@ void person_screen::attachment_copy_out(const QString& folder) {
     if (r < 0 || stored_code().isEmpty()) return;
     guarded(QStringLiteral("antaghal"), [this, r, folder] {
         try {
-            const std::optional<QString> path = attachments_.copy_out(stored_code(), r, folder);
+            const std::optional<QString> path =
+                attachments_.copy_out(stored_code(), r, folder, attachments_grid_->text(r, QStringLiteral("path")));
             prompts().notice(this, path ? QStringLiteral(" ذخيره بر روي كامپيوتر انجام گرديد به نام ") + *path
                                         : attachment_nothing_stored);
         } catch (const refusal& e) {
@@ -374,24 +391,21 @@ void person_screen::attachment_open() {
             prompts().notice(this, attachment_no_export_folder);
             return;
         }
-        const std::optional<attachment_row> stored = attachments_.row(stored_code(), r);
-        // An empty row has no file to open.
-        if (!stored && attachments_grid_->text(r, QStringLiteral("path")).trimmed().isEmpty()) {
-            prompts().notice(this, attachment_nothing_stored);
-            return;
-        }
-        const QString extension =
-            attachment_extension(stored ? stored->path : attachments_grid_->text(r, QStringLiteral("path")));
+        const QString row_path = attachments_grid_->text(r, QStringLiteral("path"));
+        const bool stored = attachments_.data(stored_code(), r).has_value();
+        // A row with neither a stored file nor a path opens nothing.
+        if (!stored && row_path.trimmed().isEmpty()) return;
+        const QString extension = attachment_extension(row_path);
         // Only document types open in the desktop's program; any other file (one that would run a
         // program above all) can be copied out instead.
         if (is_executable_type(extension) || !opens_in_desktop(QStringLiteral("attachment") + extension)) {
             prompts().message(this, attachment_not_run);
             return;
         }
-        if (!attachments_.data(stored_code(), r)) {
+        if (!stored) {
             // A row with a path alone names a file someone else may have put there: a program
             // under a document's name is not run either.
-            const QString path = attachments_grid_->text(r, QStringLiteral("path")).trimmed();
+            const QString path = row_path.trimmed();
             const QFileInfo file(path);
             if (path.isEmpty() || !file.isFile()) return;
             if (file.isExecutable()) {
@@ -408,7 +422,7 @@ void person_screen::attachment_open() {
             prompts().notice(this, attachment_copy_failed);
             return;
         }
-        const std::optional<QString> file = attachments_.copy_out(stored_code(), r, dir->path());
+        const std::optional<QString> file = attachments_.copy_out(stored_code(), r, dir->path(), row_path);
         if (file && QFileInfo(*file).isFile()) QDesktopServices::openUrl(QUrl::fromLocalFile(*file));
         QTimer::singleShot(5000, QCoreApplication::instance(), [dir] { delete dir; });
     });

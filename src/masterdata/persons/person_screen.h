@@ -153,6 +153,9 @@ private:
     void fill_attachments();
     // Puts a chosen file's path into the attachment row, unless it is longer than the cell holds.
     void put_attachment_path(int row, const QString& path);
+    void add_attachment_row(const QString& path, const QString& description);
+    // The button cell `column` of the attachment row was pressed.
+    void attachment_button(int row, const QString& column);
     person_filter read_filter() const;
     // Moves the result list's current row to the person with this code.
     void point_list_at(const QString& code);

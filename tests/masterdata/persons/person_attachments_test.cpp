@@ -64,14 +64,18 @@ TEST_P(person_attachments_test, files_round_trip_through_the_database) {
 
     const QString out = QDir(database().folder()).filePath("out");
     QDir().mkpath(out);
-    const std::optional<QString> copy = natural.copy_out("00012", 1, out);
+    // The copy takes the extension of the path its row shows.
+    const std::optional<QString> copy = natural.copy_out("00012", 1, out, pdf);
     ASSERT_TRUE(copy);
     EXPECT_TRUE(copy->endsWith(".pdf"));
+    const std::optional<QString> renamed = natural.copy_out("00012", 1, out, " C:/docs/notes.txt ");
+    ASSERT_TRUE(renamed);
+    EXPECT_TRUE(renamed->endsWith(".txt")) << renamed->toStdString();
     EXPECT_EQ(QFileInfo(*copy).absolutePath(), QFileInfo(out).absoluteFilePath());
     QFile back(*copy);
     ASSERT_TRUE(back.open(QIODevice::ReadOnly));
     EXPECT_EQ(back.readAll(), bytes);
-    EXPECT_FALSE(natural.copy_out("00012", 7, out));
+    EXPECT_FALSE(natural.copy_out("00012", 7, out, pdf));
 
     natural.remove("00012", 0);
     const std::vector<attachment_row> rows = natural.list("00012");

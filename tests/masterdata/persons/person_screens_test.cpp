@@ -85,6 +85,12 @@ protected:
         return f;
     }
     void click(QWidget& w, const char* name) { field<QPushButton>(w, name)->click(); }
+    // Presses the button cell `column` of a grid's row, as a click on it does.
+    void press(widgets::data_grid* grid, int row, const char* column) {
+        const int at = grid->column_index(QString::fromLatin1(column));
+        ASSERT_GE(at, 0) << column;
+        emit grid->clicked(grid->model()->index(row, at));
+    }
     // Chooses an entry of a list combo as the user does (the companion text follows).
     void choose(QWidget& w, const char* name, const QString& entry) {
         auto* box = field<QComboBox>(w, name);
@@ -98,7 +104,8 @@ protected:
     masterdata_test::scripted_prompts said;
 };
 
-TEST_P(person_screens_test, running_an_empty_attachment_row_says_nothing_is_stored) {
+// Running a row with neither a stored file nor a path does nothing.
+TEST_P(person_screens_test, running_an_empty_attachment_row_does_nothing) {
     session.export_folder = QDir::tempPath();
     file_real screen(session);
     click(screen, "m_append");
@@ -108,12 +115,21 @@ TEST_P(person_screens_test, running_an_empty_attachment_row_says_nothing_is_stor
     ASSERT_EQ(screen.mode(), master_data_screen::screen_mode::shown);
     auto* files = field<widgets::data_grid>(screen, "SSDBGrid10");
     if (files->row_count() == 0) files->add_row({QString(), QString()});
-    files->set_current(0, QStringLiteral("path"));
     said.messages.clear();
     said.notices.clear();
-    click(screen, "run");
+    press(files, 0, "run");
     EXPECT_TRUE(said.messages.isEmpty()) << said.messages.join(u'|').toStdString();
-    EXPECT_EQ(said.notices, QStringList{QStringLiteral(" اطلاعاتي در بانك اطلاعاتي ذخيره نگرديده است ")});
+    EXPECT_TRUE(said.notices.isEmpty()) << said.notices.join(u'|').toStdString();
+    // The grid's seven columns: five of them button cells; a legal person's seek cell does nothing.
+    QStringList columns;
+    for (int i = 0; i < files->column_count(); ++i) columns << files->column_name(i);
+    EXPECT_EQ(columns, (QStringList{"seek", "path", "desc", "save", "delete", "antaghal", "run"}));
+    file_unreal legal(session);
+    auto* legal_files = field<widgets::data_grid>(legal, "SSDBGrid10");
+    if (legal_files->row_count() == 0) legal_files->add_row({});
+    press(legal_files, 0, "seek");
+    EXPECT_TRUE(legal_files->text(0, QStringLiteral("path")).isEmpty());
+    EXPECT_TRUE(said.messages.isEmpty() && said.notices.isEmpty());
 }
 
 // The gallery after a delete shows the picture that now carries the deleted one's number (or the
@@ -894,6 +910,32 @@ TEST_P(person_screens_test, contact_persons_take_a_five_digit_extension_and_at_m
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
+// Enter in the phones grid: the next cell for a natural person, nothing for a legal one, in a
+// cell being typed into as well.
+TEST_P(person_screens_test, enter_in_the_phones_grid_moves_on_only_for_a_natural_person) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        click(*screen, "m_append");
+        auto* phones = field<widgets::data_grid>(*screen, kind == person_kind::natural ? "ssdbgrid2" : "SSDBGrid2");
+        phones->add_row({QStringLiteral("021"), QString()});
+        phones->set_current(0, QStringLiteral("col1"));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(phones, &enter);
+        EXPECT_EQ(phones->current_column(), kind == person_kind::natural ? QStringLiteral("col2") : QStringLiteral("col1"));
+        phones->set_current(0, QStringLiteral("col1"));
+        phones->edit(phones->currentIndex());
+        QWidget* editor = phones->indexWidget(phones->currentIndex());
+        if (!editor) editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(editor, &typed);
+        EXPECT_EQ(phones->current_column(), kind == person_kind::natural ? QStringLiteral("col2") : QStringLiteral("col1"));
+    }
+}
+
 // Every contact row is stored under its grid position, an empty one too; the grid's untouched
 // new row at the end is none.
 TEST_P(person_screens_test, every_contact_row_is_stored_under_its_position) {
@@ -1652,9 +1694,8 @@ TEST_P(person_screens_test, the_code_box_makes_a_person_of_a_detail_account) {
     }
 }
 
-// A natural person's attached file is sought in the program's own file-choice dialog showing every
-// file, and the pattern remembered before it comes back after it; a legal person's in the system's
-// open-file dialog.
+// A natural person's attached file is sought by the seek cell in the program's own file-choice
+// dialog showing every file, and the pattern remembered before it comes back after it.
 // Which dialog opens does not depend on the back-end; the walk through modal dialogs is run once.
 class person_dialog_test : public person_screens_test {};
 
@@ -1694,7 +1735,7 @@ TEST_P(person_dialog_test, an_attached_file_is_sought_in_the_dialog_of_the_perso
                 QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
             }
         }, 3000);
-        click(*screen, "seek");
+        press(grid, 0, "seek");
         EXPECT_EQ(dialog, kind == person_kind::natural ? QStringLiteral("find_file") : QStringLiteral("QFileDialog"));
         if (kind == person_kind::natural) {
             EXPECT_EQ(pattern, QStringLiteral("*.*"));
@@ -1733,7 +1774,7 @@ TEST_P(person_dialog_test, a_chosen_file_whose_path_is_longer_than_the_cell_hold
         QMetaObject::invokeMethod(w->findChild<QPushButton*>(QStringLiteral("ok")), "click", Qt::DirectConnection);
     }, 3000);
     said.messages.clear();
-    click(screen, "seek");
+    press(grid, 0, "seek");
     EXPECT_EQ(said.messages, QStringList{QStringLiteral(
                                  " مسير فايل انتخاب شده بيش از 1000 حرف است . لطفا فايل را در مسير كوتاهتري قرار دهيد ")});
     EXPECT_EQ(grid->text(0, QStringLiteral("path")), QStringLiteral("C:\\old.pdf"));
