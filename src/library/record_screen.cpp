@@ -263,7 +263,7 @@ void record_screen::use_saved_grid_layouts() {
 void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
     if (folder.isEmpty() || !grid) return;
     grid->setProperty("screen layout", true);
-    const QString path = QDir(folder).filePath(file);
+    const QString path = widgets::grid_layout_file::find(folder, file);
     // A file that cannot be read leaves the grid as designed; a folder that cannot be written
     // to is passed over (steps that may fail harmlessly go on).
     if (QFileInfo::exists(path))
@@ -275,7 +275,7 @@ void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, cons
 void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
     if (folder.isEmpty() || !grid) return;
     grid->setProperty("screen layout", true);
-    const QString path = QDir(folder).filePath(file);
+    const QString path = widgets::grid_layout_file::find(folder, file);
     if (QFileInfo::exists(path)) grid->load_layout(path);
 }
 
@@ -285,7 +285,7 @@ void keep_no_saved_layout(widgets::data_grid* grid) {
 
 void write_missing_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {
     if (folder.isEmpty() || !grid) return;
-    const QString path = QDir(folder).filePath(file);
+    const QString path = widgets::grid_layout_file::find(folder, file);
     if (QFileInfo::exists(path) || !QDir().mkpath(folder)) return;
     grid->save_layout(path);
 }

@@ -54,7 +54,8 @@ class data_grid;
 }
 
 // A grid with a saved layout in `folder` (the user's report-layout folder): takes it from `file`
-// when the file exists, otherwise writes its own layout there. Nothing without a folder.
+// when the file exists, otherwise writes its own layout there. Nothing without a folder. Here
+// and below, `file` is matched without regard to letter case.
 void use_saved_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file);
 // The same for a grid that only reads a saved layout: taken from `file` when it exists, nothing
 // written when it does not.

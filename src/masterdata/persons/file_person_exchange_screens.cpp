@@ -33,6 +33,7 @@ file_person_export::file_person_export(session_state& s, QWidget* parent)
     : QDialog(parent), session_(s), exchange_(master_context::from(s)) {
     setObjectName(QStringLiteral("file_person_export"));
     setWindowTitle(QStringLiteral("انتقال اطلاعات اشخاص تجاري"));
+    set_placement(this, {0});  // centred, at the top
     setLayoutDirection(Qt::RightToLeft);
     auto* form = new QFormLayout(this);
     mserial1_ = new QLineEdit(this);

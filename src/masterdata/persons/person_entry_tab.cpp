@@ -312,7 +312,7 @@ QWidget* person_screen::build_entry_tab() {
     filter_number_keys(code_box, key_filter_kind::number);
     filter_number_keys(serial, key_filter_kind::number);
     code_box->installEventFilter(this);
-    h.add(QStringLiteral("كد شخص"), code_box);
+    h.add(natural() ? QString() : QStringLiteral("كد شخص"), code_box);
     watch(code_box);
     watch(serial);
     // The code search: a double click on the code box opens it; a code of this kind is shown.
@@ -360,12 +360,12 @@ QWidget* person_screen::build_entry_tab() {
     } else {
         laghab = list_combo("mlaghab", 5);
     }
-    h.add(QStringLiteral("عنوان"), laghab);
+    h.add(natural() ? QString() : QStringLiteral("عنوان"), laghab);
     watch(laghab);
     if (natural()) {
         QComboBox* sex = list_combo("msex", -1);
         sex->addItems({QStringLiteral("آقاي"), QStringLiteral("خانم")});
-        h.add(QStringLiteral("جنسيت"), sex);
+        h.add(QString(), sex);
         watch(sex);
     }
     auto* active = new QCheckBox(natural() ? QStringLiteral("فعال") : QStringLiteral(" فعال"), entry);

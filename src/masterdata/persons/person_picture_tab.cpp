@@ -152,14 +152,20 @@ void person_screen::load_gallery() {
     staged_picture_.clear();
     img_edit3_->clear();
     picture_number_ = 0;
-    picture_count_ = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
+    picture_count_ = 0;
     picture_situation_->clear();
-    if (picture_count_ == 0) return;
-    if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), 1); bytes && !bytes->isEmpty()) {
-        picture_number_ = 1;
-        picture_situation_->setText(QStringLiteral("1 از ") + QString::number(picture_count_));
-        staged_picture_ = *bytes;
-        show_image(img_edit3_, staged_picture_, true);
+    // A gallery that cannot be read is passed over: the area stays empty.
+    try {
+        picture_count_ = stored_code().isEmpty() ? 0 : pictures_.count(stored_code());
+        if (picture_count_ == 0) return;
+        if (const std::optional<QByteArray> bytes = pictures_.picture(stored_code(), 1); bytes && !bytes->isEmpty()) {
+            picture_number_ = 1;
+            picture_situation_->setText(QStringLiteral("1 از ") + QString::number(picture_count_));
+            staged_picture_ = *bytes;
+            show_image(img_edit3_, staged_picture_, true);
+        }
+    } catch (const std::exception&) {
+        picture_count_ = 0;
     }
 }
 
@@ -187,8 +193,15 @@ void person_screen::show_gallery_picture(int number) {
 void person_screen::load_signatures() {
     // A person shown reads its specimens once; what was changed on screen is kept.
     if (adding() || stored_code().isEmpty() || signatures_of_ == stored_code()) return;
-    signatures_[0] = store_.signature(stored_code(), 1);
-    signatures_[1] = store_.signature(stored_code(), 2);
+    // Specimens that cannot be read are passed over: the slots keep what they show.
+    try {
+        const QByteArray first = store_.signature(stored_code(), 1);
+        const QByteArray second = store_.signature(stored_code(), 2);
+        signatures_[0] = first;
+        signatures_[1] = second;
+    } catch (const std::exception&) {
+        return;
+    }
     signatures_of_ = stored_code();
     signatures_changed_ = false;
     show_signatures();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPalette>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -58,6 +59,16 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     tabs_->addTab(build_list_tab(), natural() ? QStringLiteral("ليست اطلاعات") : QStringLiteral(" ليست اطلاعات "));
     tabs_->addTab(build_picture_tab(), natural() ? QStringLiteral("تصوير") : QStringLiteral("تصوير "));
     connect_tabs();
+    // The inner tabs' pages take the colour of button faces.
+    for (const char* name : {"SSTab2", "SSTab3"})
+        if (auto* inner = findChild<QTabWidget*>(QLatin1StringView(name)))
+            for (int i = 0; i < inner->count(); ++i) {
+                QWidget* page = inner->widget(i);
+                QPalette p = page->palette();
+                p.setColor(QPalette::Window, p.color(QPalette::Button));
+                page->setPalette(p);
+                page->setAutoFillBackground(true);
+            }
 
     // Esc does not close the person screens.
     set_closes_on_escape(this, false);

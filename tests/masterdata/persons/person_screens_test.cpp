@@ -348,6 +348,30 @@ TEST_P(person_screens_test, signatures_are_read_with_their_tab_and_a_changed_slo
     EXPECT_TRUE(said.errors.isEmpty());
 }
 
+// Pictures and signatures that cannot be read are passed over: the person is shown and nothing
+// is reported.
+TEST_P(person_screens_test, unreadable_pictures_and_signatures_are_passed_over) {
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        person_store(persons_test::context(conn()), kind)
+            .save(persons_test::person(kind == person_kind::natural ? "1" : "2", QStringLiteral("الف"),
+                                       QStringLiteral("ب"), kind),
+                  std::nullopt);
+    }
+    conn().exec("DROP TABLE \"pictures\"");
+    for (const person_kind kind : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(kind));
+        std::unique_ptr<person_screen> screen;
+        if (kind == person_kind::natural) screen = std::make_unique<file_real>(session);
+        else screen = std::make_unique<file_unreal>(session);
+        EXPECT_EQ(screen->mode(), master_data_screen::screen_mode::shown);
+        field<QTabWidget>(*screen, "SSTab2")->setCurrentIndex(2);
+        EXPECT_FALSE(field<widgets::picture_panel>(*screen, "ImgEdit1")->is_displayed());
+        EXPECT_FALSE(field<widgets::picture_panel>(*screen, "ImgEdit3")->is_displayed());
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
 // The search's agent and group lists drop down with the code beside the name; a chosen group
 // selects its members.
 TEST_P(person_screens_test, the_agent_and_group_lists_show_code_and_name) {
@@ -1119,6 +1143,31 @@ TEST_P(person_screens_test, browsing_walks_the_result_list_in_the_order_it_shows
     click(screen, "m_next");
     EXPECT_EQ(field(screen, "mserial")->text(), QStringLiteral("00002"));
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
+}
+
+// The phones grid takes the layout saved under its file's name whatever the letter case.
+TEST_P(person_screens_test, the_phones_grid_takes_its_saved_layout_named_in_any_case) {
+    QTemporaryDir layouts;
+    session.layout_report_folder = layouts.path();
+    for (const person_kind k : {person_kind::natural, person_kind::legal}) {
+        SCOPED_TRACE(int(k));
+        const bool natural = k == person_kind::natural;
+        const char* grid = natural ? "ssdbgrid2" : "SSDBGrid2";
+        const QString file = natural ? QStringLiteral("file_real1.grd") : QStringLiteral("file_UNREAL1.GRD");
+        {
+            std::unique_ptr<person_screen> first;
+            if (natural) first = std::make_unique<file_real>(session);
+            else first = std::make_unique<file_unreal>(session);
+            auto* phones = field<widgets::data_grid>(*first, grid);
+            for (const QString& f : QDir(layouts.path()).entryList(QDir::Files)) QFile::remove(layouts.filePath(f));
+            phones->set_column_visible(QStringLiteral("col2"), false);
+            ASSERT_TRUE(phones->save_layout(QDir(layouts.path()).filePath(file)).ok);
+        }
+        std::unique_ptr<person_screen> second;
+        if (natural) second = std::make_unique<file_real>(session);
+        else second = std::make_unique<file_unreal>(session);
+        EXPECT_FALSE(field<widgets::data_grid>(*second, grid)->column("col2").visible);
+    }
 }
 
 TEST_P(person_screens_test, clearing_the_search_resets_the_list_layout_and_the_print_choices) {
