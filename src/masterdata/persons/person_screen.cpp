@@ -76,9 +76,12 @@ person_screen::person_screen(session_state& s, person_kind kind, QWidget* parent
     if (!natural()) set_delete_button_rule(this, delete_button_rule::with_nothing_shown);
     // The registration history takes the activation row heights.
     set_activation_row_grids({QStringLiteral("history")});
-    // The result list and the phones grid take the user's saved layouts (or write their own)
-    // whichever screen opens this one.
-    use_saved_grid_layout(session().layout_report_folder, list_, objectName() + QStringLiteral("2.grd"));
+    // The phones grid takes the user's saved layout (or writes its own) whichever screen opens
+    // this one.
+    // The result list writes its layout when none is saved; it takes a saved one back only when
+    // the search is cleared (m_undo).
+    keep_no_saved_layout(list_);
+    write_missing_grid_layout(session().layout_report_folder, list_, objectName() + QStringLiteral("2.grd"));
     use_saved_grid_layout(session().layout_report_folder, phones_, objectName() + QStringLiteral("1.grd"));
 
     guarded(QStringLiteral("load"), [this, &open_code] {

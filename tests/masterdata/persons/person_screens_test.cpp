@@ -1145,7 +1145,9 @@ TEST_P(person_screens_test, browsing_walks_the_result_list_in_the_order_it_shows
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(",").toStdString();
 }
 
-// The phones grid takes the layout saved under its file's name whatever the letter case.
+// The phones grid takes the layout saved under its file's name whatever the letter case; the
+// result list writes its own when none is saved and takes a saved one only when the search is
+// cleared.
 TEST_P(person_screens_test, the_phones_grid_takes_its_saved_layout_named_in_any_case) {
     QTemporaryDir layouts;
     session.layout_report_folder = layouts.path();
@@ -1162,11 +1164,19 @@ TEST_P(person_screens_test, the_phones_grid_takes_its_saved_layout_named_in_any_
             for (const QString& f : QDir(layouts.path()).entryList(QDir::Files)) QFile::remove(layouts.filePath(f));
             phones->set_column_visible(QStringLiteral("col2"), false);
             ASSERT_TRUE(phones->save_layout(QDir(layouts.path()).filePath(file)).ok);
+            auto* list = field<widgets::data_grid>(*first, "SSDBGrid3");
+            list->set_column_visible(QStringLiteral("tabag"), false);
+            ASSERT_TRUE(list->save_layout(QDir(layouts.path()).filePath(first->objectName() + "2.grd")).ok);
         }
         std::unique_ptr<person_screen> second;
         if (natural) second = std::make_unique<file_real>(session);
         else second = std::make_unique<file_unreal>(session);
         EXPECT_FALSE(field<widgets::data_grid>(*second, grid)->column("col2").visible);
+        // The result list's saved layout is taken back by clearing the search, not at opening.
+        auto* list = field<widgets::data_grid>(*second, "SSDBGrid3");
+        EXPECT_TRUE(list->column("tabag").visible);
+        click(*second, "m_undo");
+        EXPECT_FALSE(list->column("tabag").visible);
     }
 }
 
