@@ -210,9 +210,12 @@ bool buyer_statement_screen::build_statement() {
     o.by_person = by_person_->isChecked();
     o.with_sanad = with_sanad_->isChecked();
     const db::row_set all = buyer_statement(*s.conn, s.company, o);
+    // Each statement shows in the lists' saved layouts: columns moved and not saved go back.
+    reload_layout(4);
     grid(4)->bind(all);
     show_totals(all, u"sum_debit"_s, u"sum_credit"_s, u"sum_mandeh"_s);
     const db::row_set treasury = statement_treasury(all);
+    reload_layout(2);
     grid(2)->bind(treasury);
     const statement_totals t = statement_sums(treasury);
     // An empty treasury list shows 0.

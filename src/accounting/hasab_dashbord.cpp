@@ -197,8 +197,8 @@ void hasab_dashbord::build() {
     pg->addWidget(new QLabel(n("ماه"), making), 0, 2);
     months_ = new QComboBox(making);
     months_->setObjectName(n("mmonth"));
-    months_->addItem(QString());
     for (const char* m : month_names) months_->addItem(QString::fromUtf8(m));
+    months_->setCurrentIndex(-1);  // no month chosen yet
     pg->addWidget(months_, 0, 3);
     auto* today = new QCheckBox(n("توليد امروز"), making);
     today->setObjectName(n("amroz2"));

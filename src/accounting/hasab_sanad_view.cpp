@@ -16,12 +16,15 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <tuple>
+#include <utility>
 
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
+#include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/named_controls.h"
@@ -88,9 +91,8 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
     guarded(this, n("hasab_sanad_view"), [this] {
         voucher_view_store store(*session_.conn, session_.company);
         settings_ = store.settings();
-        if (!settings_.title_red.isEmpty()) findChild<QCheckBox*>(n("mcontrol_red"))->setText(settings_.title_red);
-        if (!settings_.title_green.isEmpty())
-            findChild<QCheckBox*>(n("mcontrol_green"))->setText(settings_.title_green);
+        findChild<QCheckBox*>(n("mcontrol_red"))->setText(settings_.title_red);
+        findChild<QCheckBox*>(n("mcontrol_green"))->setText(settings_.title_green);
         voucher_ = store.load(paygir_);
         swap();
     });
@@ -135,8 +137,8 @@ void hasab_sanad_view::build() {
     header->addWidget(label("نوع سند"), 1, 2);
     header->addWidget(widgets::read_only_box(page, "mstation"), 1, 3);
     for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
+        // Shown as stored; a click here stores nothing.
         auto* mark = widgets::check_box(page, name, n("كنترل شد"));
-        mark->setEnabled(false);  // shown, never set here
         header->addWidget(mark, 1, name[8] == 'r' ? 4 : 5);
     }
     final_ = new QPushButton(n("قطعي نمودن"), page);
@@ -163,7 +165,7 @@ void hasab_sanad_view::build() {
                          widgets::make_column("number2", "", 40, false).read_only(),
                          widgets::make_column("number3", "", 40, false).read_only(),
                          widgets::make_column("number4", "", 40, false).read_only(),
-                         widgets::make_column("dollar", "ارز خارجي", 100, false).read_only(),
+                         widgets::make_column("dollar", "ارز خارجي", 100, false).with_format(n("###,###.##")).read_only(),
                          widgets::make_column("no_dollar", "نوع ارز", 70, false).read_only(),
                          widgets::make_column("dollar_change", "نرخ تبديل", 70, false).read_only(),
                          widgets::make_column("quantity", "تعداد", 70, false).read_only(),
@@ -185,6 +187,7 @@ void hasab_sanad_view::build() {
                          widgets::make_column("dabir", "", 30, false).read_only(),
                          widgets::make_column("no_dabir", "", 30, false).read_only()});
     lines_->set_read_only(true);
+    lines_->set_enter_as_tab(true);
     v->addWidget(lines_, 1);
     auto* totals = new QHBoxLayout;
     for (const char* name : {"sum_debit", "sum_credit", "mandeh"})
@@ -277,6 +280,7 @@ void hasab_sanad_view::build() {
                              widgets::make_column("ok", "تاييد", 50).read_only(),
                              widgets::make_column("not_ok", "عدم تاييد", 60).read_only()});
     referrals_->set_read_only(true);
+    for (const char* flag : {"ok", "not_ok"}) widgets::show_as_check_box(referrals_, n(flag));
     inner->addTab(referrals_, n("اتوماسيون"));
     // 6: the reply to a referral.
     inner->addTab(reply_, n("تاييد سند"));
@@ -349,7 +353,9 @@ void hasab_sanad_view::swap() {
         }
         show_balance(debit, credit, n("###,###"));
         final_->setEnabled(true);
-        final_->setText(v.final == QLatin1String("0") ? n("قطعي نمودن") : n("قطعي شده"));
+        // The picture tells whether the voucher is final; the caption stays.
+        widgets::show_list_picture(final_, {"ImageList1", v.final == QLatin1String("0") ? 3 : 2});
+        for (const char* name : {"mcontrol_red", "mcontrol_green"}) findChild<QCheckBox*>(n(name))->setEnabled(true);
         if (lines_->row_count() > 0) {
             lines_->set_current(0, n("explain"));
             select_line(0);
@@ -378,7 +384,10 @@ void hasab_sanad_view::empty_file() {
     for (const char* name : {"MNAGAD", "MKHARID", "MANBAR", "MSALE", "MGHARAR", "MCHECK"}) text(name)->clear();
     text("MNO_NAGAD")->setText(QStringLiteral("0"));
     text("MNO_ANBAR")->setText(QStringLiteral("0"));
-    for (const char* name : {"mcontrol_red", "mcontrol_green"}) findChild<QCheckBox*>(n(name))->setChecked(false);
+    for (const char* name : {"mcontrol_red", "mcontrol_green"}) {
+        findChild<QCheckBox*>(n(name))->setChecked(false);
+        findChild<QCheckBox*>(n(name))->setEnabled(false);
+    }
     for (const char* name : {"MDATE", "mserial", "mpaygir", "mcopy", "MNAGAD", "MNO_NAGAD", "MKHARID", "MANBAR",
                              "MNO_ANBAR", "MSALE", "MGHARAR", "MCHECK"})
         text(name)->setEnabled(false);
@@ -406,9 +415,16 @@ void hasab_sanad_view::select_line(int row) {
     text("MCHECK")->setText(cell("check_number"));
     text("MGHARAR")->setText(cell("gharar"));
     const bool currency = cell("c_dollar").trimmed() == QLatin1String("1");
-    for (const char* c : {"no_dollar", "dollar", "dollar_change"}) lines_->set_column_visible(n(c), currency);
+    // Shown at their set widths (1000, 1500 and 1000 twips; 1000 for the quantities).
+    for (const auto& [c, width] : {std::pair{"no_dollar", 67}, {"dollar", 100}, {"dollar_change", 67}}) {
+        lines_->set_column_visible(n(c), currency);
+        if (currency) lines_->set_column_width(n(c), width);
+    }
     const bool quantity = cell("c_quantity").trimmed() == QLatin1String("1");
-    for (const char* c : {"quantity", "quantity_change"}) lines_->set_column_visible(n(c), quantity);
+    for (const char* c : {"quantity", "quantity_change"}) {
+        lines_->set_column_visible(n(c), quantity);
+        if (quantity) lines_->set_column_width(n(c), 67);
+    }
     voucher_view_store store(*session_.conn, session_.company);
     guarded(this, n("SSDBGrid1"), [&] {
         text("colname")->setText(store.ledger_name(cell("number3")));

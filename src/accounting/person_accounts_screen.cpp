@@ -26,6 +26,7 @@
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
+#include "platform/widgets/named_controls.h"
 #include "reports/next_year_database.h"
 #include "reports/report_launcher.h"
 #include "reports/report_lists.h"
@@ -94,10 +95,12 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     auto* cp = new QHBoxLayout(contract_panel);
     cp->setContentsMargins(0, 0, 0, 0);
     cp->addWidget(new QLabel(u"شماره قرارداد"_s, contract_panel));
-    contract_ = new QComboBox(contract_panel);
-    contract_->setObjectName(u"gharar_list1"_s);
-    contract_->setEditable(true);
-    contract_->setMinimumWidth(140);
+    // The final contracts with their subject, party and date; the number is the filter.
+    contract_ = widgets::lookup_box(contract_panel, u"gharar_list1"_s, 140);
+    contract_->set_columns({report_column(u"mozoh"_s, u"موضوع"_s, 160),
+                            report_column(u"person_name"_s, u"نام طرف قرارداد"_s, 160),
+                            report_column(u"date"_s, u"تاريخ"_s, 80), report_column(u"number"_s, u"شماره قرارداد"_s, 90)});
+    contract_->set_display_column(u"number"_s);
     cp->addWidget(contract_);
     auto* project_panel = new QWidget(page);
     project_panel->setObjectName(u"SSPanel5"_s);
@@ -169,30 +172,34 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
         if (grid(2)->row_count() == 1) guarded(this, u"SSDBGrid2"_s, [this] { show_invoice_details(); });
     });
 
-    auto button = [this](const QString& name, const QString& caption, QString (person_accounts_screen::*f)()) {
-        auto* b = add_open_button(caption);
+    auto button = [this](const QString& name, const QString& caption, QString (person_accounts_screen::*f)(), int picture) {
+        auto* b = add_open_button(caption, {"ImageList1", picture});
         b->setObjectName(name);
         disconnect(b, &QPushButton::clicked, nullptr, nullptr);
         connect(b, &QPushButton::clicked, this, [this, name, f] { guarded(this, name, [this, f] { (this->*f)(); }); });
     };
-    button(u"m_sanad"_s, u"فاكتور فروش"_s, &person_accounts_screen::open_invoice);
-    button(u"m_sanad_nagad"_s, u"اسناد دريافت و پرداخت"_s, &person_accounts_screen::open_treasury);
-    button(u"m_person"_s, u"اشخاص"_s, &person_accounts_screen::open_person);
+    button(u"m_sanad"_s, u"فاكتور فروش"_s, &person_accounts_screen::open_invoice, 12);
+    button(u"m_sanad_nagad"_s, u"اسناد دريافت و پرداخت"_s, &person_accounts_screen::open_treasury, 19);
+    button(u"m_person"_s, u"اشخاص"_s, &person_accounts_screen::open_person, 14);
     // In sight on every tab: the invoice button opens the current row of the invoices or the
-    // returns tab.
+    // returns tab. The buyers stand above the tabs, beside the invoices of the one chosen.
     buttons_under_tabs();
+    filters_above_tabs(1);
 
     guarded(this, u"load"_s, [this, &s, project] {
         load_layouts();
         date_->set_date_text(s.today.isEmpty() ? u"    /  /  "_s : s.today);
         if (s.conn) {
             bind_lookup(project, lists_, s, u"list_projeh"_s);
+            project->set_columns({report_column(u"projeh_code"_s, u"پروژه"_s, 70),
+                                  report_column(u"projeh_name"_s, u"نام"_s, 200)});
             project->setCurrentIndex(-1);
-            contract_->addItems(reports::contract_numbers(*s.conn, s.company));
+            contract_->set_rows(reports::final_contracts(*s.conn, s.company));
             contract_->setCurrentIndex(-1);
         }
     });
-    require_in_list(project, this);
+    // An unknown project keeps the focus without a word; an unknown contract is named.
+    require_in_list(project, this, {}, {}, true);
     require_in_list(contract_, this);
     calculate();
 }

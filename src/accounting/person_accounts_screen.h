@@ -48,7 +48,8 @@ private:
 
     widgets::jalali_date_edit* date_ = nullptr;
     QCheckBox *with_sanad_ = nullptr, *new_year_ = nullptr;
-    QComboBox *contract_ = nullptr, *project_ = nullptr;
+    widgets::lookup_combo* contract_ = nullptr;
+    QComboBox* project_ = nullptr;
     widgets::data_grid* letters_ = nullptr;
     db::row_set buyers_;  // before the letter filter
     lookup_lists lists_;

@@ -20,11 +20,13 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "library/lookup_binding.h"
 #include "platform/db/connection.h"
 #include "platform/report/number_format.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_totals.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "reports/next_year_database.h"
 #include "reports/report_launcher.h"
@@ -187,13 +189,15 @@ sale_hasab_debit::sale_hasab_debit(session_state& s, QWidget* parent)
     add_total(g5, u"credit"_s, u"sum_sum_credit_"_s);
     add_total(g5, u"debit"_s, u"sum_sum_debit_"_s);
     auto* v5 = qobject_cast<QVBoxLayout*>(g5->parentWidget()->layout());
-    auto* top5 = new QHBoxLayout;
+    // Above the ledger, at the left edges of the status and debit columns (as the totals under
+    // them); the running total as wide as the debit column and 10 twips more.
+    auto* band5 = new widgets::column_band(g5, g5->parentWidget());
+    band5->setObjectName(u"ledger_buttons"_s);
     auto* recompute = button(u"calc_mandeh"_s, u"محاسبه مجدد ستون مانده"_s);
     auto* to_here = button(u"Label7"_s, u"جمع تا محل جاري"_s);
-    top5->addWidget(recompute);
-    top5->addWidget(to_here);
-    top5->addStretch(1);
-    v5->insertLayout(0, top5);
+    band5->add_widget(recompute, u"status"_s, false);
+    band5->add_widget(to_here, u"debit"_s, true, qRound(10 * (100.0 + s.zoom) / 100.0 / 15.0));
+    v5->insertWidget(0, band5);
 
     for (auto* d : {date1_, date2_})
         check_date_on_leave(d, this);
@@ -261,7 +265,14 @@ void sale_hasab_debit::show_debtors(const db::row_set& rows) {
 
 void sale_hasab_debit::calculate_ledger_debtors() {
     session_state& s = session();
-    show_ledger_debtors(ledger_debtors(*s.conn, s.company, date2_->date_text()));
+    begin_busy();
+    struct end_busy_at_exit {
+        ~end_busy_at_exit() { end_busy(); }
+    } busy;
+    db::row_set rows = ledger_debtors(*s.conn, s.company, date2_->date_text());
+    // Each calculation shows in the list's saved layout: columns moved and not saved go back.
+    reload_layout(2);
+    show_ledger_debtors(rows);
 }
 
 void sale_hasab_debit::show_ledger_debtors(const db::row_set& rows) {
@@ -287,6 +298,7 @@ void sale_hasab_debit::build_ledger() {
     db::row_set ledger = detail_ledger(*s.conn, s.company, detail, date2_->date_text());
     // Built in the order of the lines' balance, shown by voucher and line.
     ledger.sort({u"serial"_s, u"radif"_s}, {true, true});
+    reload_layout(5);
     grid(5)->bind(ledger);
 }
 
@@ -296,7 +308,9 @@ void sale_hasab_debit::recompute_balance() {
     const db::row_set& shown = g5->source();
     std::vector<QVector<QVariant>> rows;
     for (int i = 0; i < shown.record_count(); ++i) rows.push_back(shown.row_at(i));
-    grid(5)->bind(rebalance_ledger(db::row_set(shown.columns(), std::move(rows))));
+    db::row_set rebalanced = rebalance_ledger(db::row_set(shown.columns(), std::move(rows)));
+    reload_layout(5);
+    grid(5)->bind(rebalanced);
 }
 
 void sale_hasab_debit::total_to_current() {

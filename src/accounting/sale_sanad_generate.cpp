@@ -29,8 +29,10 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "library/work_progress.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_layout_file.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/text_format.h"
@@ -146,6 +148,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     layout_ = new QComboBox(this);
     layout_->setObjectName(n("no_sanad"));
     layout_->setEditable(false);  // a layout is only picked from the list
+    widgets::drop_typed_keys(layout_);
     const QStringList& names = posting_layouts();
     layout_->addItems(sales      ? names
                       : returns  ? names.mid(0, 2)
@@ -207,6 +210,7 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
         grid_->set_column_visible(n("kharid"), true);
         if (purchase_returns) grid_->set_caption(n("check"), n("check"));
     }
+    if (sales) grid_->set_column_format(n("dollar"), QStringLiteral("###,###"));
     if (returns) {
         // The return generator's draft: the codes without their names and without the sales
         // generator's date and line columns; `check` is a plain text column of its own caption.
@@ -277,6 +281,14 @@ sale_sanad_generate::sale_sanad_generate(session_state& s, generator_kind kind, 
     if (treasury) {
         auto* document_b = widgets::push_button(this, "m_sanad", QStringLiteral("سند نقدينگي"));
         buttons->addWidget(document_b);
+        connect(document_b, &QPushButton::clicked, this,
+                [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
+    } else if (sales) {
+        auto* document_b = widgets::push_button(this, "m_sanad", QStringLiteral("سند فروش"));
+        buttons->addWidget(document_b);
+        widgets::show_list_picture(insert_b, {"ImageList1", 5});
+        widgets::show_list_picture(delete_b, {"ImageList1", 4});
+        widgets::show_list_picture(document_b, {"ImageList1", 12});
         connect(document_b, &QPushButton::clicked, this,
                 [this] { guarded(this, n("m_sanad"), [this] { open_document(); }); });
     } else if (purchases) {
@@ -425,9 +437,10 @@ void sale_sanad_generate::show_keys() {
 
 void sale_sanad_generate::open_document() {
     const int row = grid_->current_row();
-    if (purchase()) {
+    if (purchase() || kind_ == generator_kind::sales) {
         if (row < 0 || row >= grid_->row_count() || !source_.open_source) return;
-        const qint64 serial = grid_->text(row, n("kharid")).trimmed().toLongLong();
+        // A summary row names no invoice.
+        const qint64 serial = grid_->text(row, n(purchase() ? "kharid" : "zavlin")).trimmed().toLongLong();
         if (serial != 0) source_.open_source(serial);
         return;
     }
@@ -684,6 +697,11 @@ void register_voucher_screens() {
         generator_source src;
         src.listed = [] { return reports::last_sale_book_keys(*current_session().conn); };
         src.period = period_of("sale_book");
+        src.open_source = [](qint64 serial) {
+            // Only for a user whose sales-invoice menu item is enabled.
+            if (!current_session().has_right(n("MENU_SALE_SANAD")) || !screen_registry::has(n("sale_sanad"))) return;
+            open_named_screen_on(nullptr, n("sale_sanad"), QStringLiteral("فاكتور فروش"), serial);
+        };
         return new sale_sanad_generate(current_session(), generator_kind::sales, src, p);
     });
     screen_registry::add(n("sale_sanad_return_generate"), [period_of](QWidget* p) {

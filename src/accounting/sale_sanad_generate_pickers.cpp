@@ -124,6 +124,13 @@ void sale_sanad_generate::bind_pickers() {
     }
     auto* center = make("center_DropDown", "center", n("list_center"), n("center_code"));
     auto* projeh = make("projeh_DropDown", "projeh", n("list_projeh"), n("projeh_code"));
+    if (kind_ == generator_kind::sales) {
+        // The sales draft lists the code first.
+        center->set_columns({widgets::make_column("center_code", QStringLiteral("كد"), 70),
+                             widgets::make_column("center_name", QStringLiteral("نام مركز"), 200)});
+        projeh->set_columns({widgets::make_column("projeh_code", QStringLiteral("كد"), 70),
+                             widgets::make_column("projeh_name", QStringLiteral("نام پروژه"), 200)});
+    }
     auto* gharar = make("gharar_DropDown", "gharar", QString(), n("number"));
     gharar->set_columns({widgets::make_column("mozoh", QStringLiteral("موضوع قرارداد"), 200),
                          widgets::make_column("person_name", QStringLiteral("طرف قرارداد"), 160),

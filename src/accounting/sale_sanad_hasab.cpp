@@ -76,8 +76,11 @@ sale_sanad_hasab::sale_sanad_hasab(session_state& s, QWidget* parent, bool purch
             r < grid->source().record_count() && grid->source().value_at(r, column).toLongLong() == 0)
             look.text = QString();
     });
-    add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s);
+    add_open_button(purchase ? u"فاكتور خريد"_s : u"فاكتور فروش"_s,
+                    purchase ? widgets::list_picture{} : widgets::list_picture{"ImageList1", 12});
     clear_button()->hide();
+    // The filters stand above the list, with no tab strip.
+    filters_above_tabs();
     guarded(this, u"load"_s, [this, &s] {
         load_layouts();
         const reports::report_side side = purchase_ ? reports::report_side::kharid : reports::report_side::sale;

@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -22,6 +25,7 @@
 #include "platform/report/layout_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "sales_voucher_fixture.h"
 #include "report_screen_test.h"
 #include "test_db.h"
@@ -173,6 +177,42 @@ TEST_P(receivables_screens_test, persons_accounts_screen_and_its_layout) {
     w->close();
 }
 
+// The buyers stand above the three tabs of the chosen buyer's documents; the contract box lists
+// the final contracts with their party, and names an unknown number; an unknown project keeps
+// the focus without a word.
+TEST_P(receivables_screens_test, persons_accounts_buyers_above_the_tabs_and_its_filter_boxes) {
+    db::connection& c = conn();
+    masterdata_test::create_tables(c, {u"gharar_sanad"_s});
+    for (const auto& [number, final] : {std::pair{u"G-1"_s, u"1"_s}, {u"G-2"_s, u"0"_s}})
+        insert(c, u"gharar_sanad"_s, {{u"company"_s, 1}, {u"number"_s, number}, {u"final"_s, final}, {u"person"_s, u"10"_s},
+                                      {u"mozoh"_s, u"موضوع"_s}, {u"date"_s, u"1402/01/01"_s}});
+    auto* w = new accounting::person_accounts_screen(s);
+    w->show();
+    ASSERT_EQ(wait_run(w), std::optional<bool>(true));
+    QStringList tabs;
+    for (int i = 0; i < w->tabs()->count(); ++i) tabs << w->tabs()->tabText(i);
+    EXPECT_EQ(tabs, (QStringList{u"فاکتورهاي فروش"_s, u" فاکتورهاي مرجوعي"_s, u"دريافت و پرداخت"_s}));
+    EXPECT_FALSE(w->tabs()->isAncestorOf(w->grid(1)));
+
+    auto* contract = w->findChild<widgets::lookup_combo*>(u"gharar_list1"_s);
+    ASSERT_NE(contract, nullptr);
+    ASSERT_EQ(contract->rows().record_count(), 1);
+    EXPECT_EQ(contract->rows().value_at(0, u"number"_s).toString(), u"G-1"_s);
+    EXPECT_EQ(contract->rows().value_at(0, u"person_name"_s).toString().simplified(), u"احمدي علي"_s);
+    auto* project = w->findChild<widgets::lookup_combo*>(u"projeh_list"_s);
+    ASSERT_NE(project, nullptr);
+    for (const auto& [box, named] : {std::pair{contract, true}, {project, false}}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        prompts.messages.clear();
+        box->setEditText(u"نيست"_s);
+        EXPECT_FALSE(box->leave());
+        EXPECT_EQ(prompts.messages.size(), named ? 1 : 0);
+        box->setEditText(QString());
+        EXPECT_TRUE(box->leave());
+    }
+    w->close();
+}
+
 // A return and a receipt of buyer 10 not yet final count nowhere, with or without the cheques not
 // yet cashed; once final they count. The screen says which documents it counts.
 TEST_P(receivables_screens_test, debtors_count_returns_and_receipts_once_final_and_say_so) {
@@ -246,6 +286,52 @@ TEST_P(receivables_screens_test, debtors_list_layouts_print_each_tab) {
     EXPECT_EQ(w->grid(1)->row_count(), 2);
     EXPECT_TRUE(prompts.errors.isEmpty());
     w->close();
+}
+
+// Each list built on the debtors list and the buyers' statement shows in its saved layout again:
+// a column widened on screen and not saved goes back to its saved width.
+TEST_P(receivables_screens_test, lists_built_after_opening_take_their_saved_layouts_again) {
+    db::connection& c = conn();
+    insert(c, u"hasab_sanad"_s, {{u"company"_s, 1}, {u"serial"_s, 1}, {u"date"_s, u"1402/05/01"_s}, {u"final"_s, u"1"_s}});
+    insert(c, u"hasab_sanad_radif"_s,
+           {{u"company"_s, 1}, {u"serial"_s, 1}, {u"radif"_s, 1}, {u"number3"_s, u"101"_s}, {u"number4"_s, u"01"_s},
+            {u"number5"_s, u"5001"_s}, {u"number"_s, u"101-01/5001"_s}, {u"debit"_s, 10000}, {u"credit"_s, 0}});
+    s.layout_report_folder = QDir(database().folder()).filePath(u"grd_again"_s);
+    auto* debtors = new accounting::sale_hasab_debit(s);
+    debtors->show();
+    ASSERT_EQ(wait_run(debtors), std::optional<bool>(true));
+    auto* statement = new accounting::buyer_statement_screen(s);
+    statement->show();
+    ASSERT_EQ(wait_run(statement), std::optional<bool>(true));
+    struct row {
+        const char* what;
+        reports::report_frame* screen;
+        int grid;
+        std::function<void()> act;
+    };
+    const row rows[] = {
+        {"m_calc1", debtors, 2, [&] { debtors->calculate_ledger_debtors(); }},
+        {"tab 2", debtors, 5, [&] { debtors->build_ledger(); }},
+        {"calc_mandeh", debtors, 5, [&] { debtors->recompute_balance(); }},
+        {"statement", statement, 4, [&] { statement->build_statement(); }},
+        {"statement treasury", statement, 2, [&] { statement->build_statement(); }},
+    };
+    debtors->calculate_ledger_debtors();
+    debtors->build_ledger();
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        widgets::data_grid* g = r.screen->grid(r.grid);
+        ASSERT_GT(g->row_count(), 0);
+        ASSERT_TRUE(QFile::exists(reports::report_frame::layout_file(s.layout_report_folder, r.screen->objectName(), r.grid)));
+        const QString column = g->column_name(0);
+        const int saved = g->column(column).width;
+        g->set_column_width(column, saved + 37);
+        r.act();
+        EXPECT_EQ(g->column(column).width, saved);
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+    debtors->close();
+    statement->close();
 }
 
 TEST_P(receivables_screens_test, currency_debtors_screen_and_its_layout) {

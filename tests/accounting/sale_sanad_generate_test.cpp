@@ -8,10 +8,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QPushButton>
 
 #include "accounting/legal_deductions.h"
@@ -611,6 +613,9 @@ TEST_P(sale_sanad_generate_test, posting_control_list_opens_on_the_invoice_perio
     EXPECT_EQ(w->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->date_text(), QStringLiteral("1402/05/10"));
     auto* unposted = w->findChild<QCheckBox*>(QStringLiteral("sanad_ok"));
     auto* posted = w->findChild<QCheckBox*>(QStringLiteral("sanad_not_ok"));
+    // The filters stand above the list, never on a tab of their own.
+    EXPECT_FALSE(w->tabs()->isAncestorOf(unposted));
+    EXPECT_TRUE(unposted->isVisible());
     posted->click();
     unposted->click();
     EXPECT_FALSE(posted->isChecked());
@@ -690,6 +695,41 @@ TEST_P(sale_sanad_generate_test, line_pickers_check_typed_codes_refuse_blocked_a
     // Emptying the code empties the name.
     EXPECT_TRUE(list("num_hasab")->validate(QString()));
     EXPECT_EQ(grid->text(2, QStringLiteral("hasab_name")), QString());
+    w->close();
+}
+
+// The layout is only picked from the list: a typed letter changes nothing. The sales invoice
+// button opens the invoice of the current line, and nothing on an empty draft or a summary line.
+TEST_P(sale_sanad_generate_test, sales_layout_ignores_typed_keys_and_the_invoice_button_opens_the_lines_invoice) {
+    scripted_prompts p;
+    QList<qint64> opened;
+    accounting::generator_source src = book();
+    src.open_source = [&opened](qint64 serial) { opened << serial; };
+    QPointer<accounting::sale_sanad_generate> w = new accounting::sale_sanad_generate(s, accounting::generator_kind::sales, src);
+    w->show();
+    auto* layout = w->findChild<QComboBox*>(QStringLiteral("no_sanad"));
+    const int before = layout->currentIndex();
+    // The sixth entry's name, typed.
+    for (const QChar ch : layout->itemText(5)) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(layout, &press);
+    }
+    EXPECT_EQ(layout->currentIndex(), before);
+
+    click(w, "m_sanad");
+    EXPECT_TRUE(opened.isEmpty());
+    click(w, "Command1");
+    auto* grid = w->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_EQ(grid->row_count(), 8);
+    grid->set_current(5, QStringLiteral("num_hasab"));
+    click(w, "m_sanad");
+    EXPECT_EQ(opened, QList<qint64>{grid->text(5, QStringLiteral("zavlin")).trimmed().toLongLong()});
+    EXPECT_NE(opened.value(0), 0);
+    click(w, "SSCommand1");
+    opened.clear();
+    grid->set_current(0, QStringLiteral("num_hasab"));
+    click(w, "m_sanad");
+    EXPECT_TRUE(opened.isEmpty());
     w->close();
 }
 

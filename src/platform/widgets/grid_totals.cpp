@@ -101,6 +101,13 @@ QLabel* column_band::add(const QString& text, const QString& first, const QStrin
     return l;
 }
 
+void column_band::add_widget(QWidget* w, const QString& column, bool width_of_column, int wider) {
+    w->setParent(this);
+    spans_.push_back({w, column, column, !width_of_column, wider});
+    setFixedHeight(std::max(height(), w->sizeHint().height()));
+    place();
+}
+
 void column_band::place() {
     if (!parentWidget()) return;
     const int offset = viewport_offset(grid_, this);
@@ -110,7 +117,8 @@ void column_band::place() {
             s.label->hide();
             continue;
         }
-        s.label->setGeometry(offset + at->first, 0, at->second, height());
+        const int width = s.own_width ? s.label->sizeHint().width() : at->second + s.wider;
+        s.label->setGeometry(offset + at->first, 0, width, height());
         s.label->show();
     }
 }

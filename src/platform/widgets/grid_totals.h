@@ -43,6 +43,9 @@ public:
 
     // A caption over the columns `first` to `last` (by name, adjacent on screen); answers it.
     QLabel* add(const QString& text, const QString& first, const QString& last);
+    // A control of the strip (a button) that follows `column`'s left edge: with its own width, or
+    // as wide as the column and `wider` pixels more.
+    void add_widget(QWidget* w, const QString& column, bool width_of_column, int wider = 0);
     // Places every caption over its columns again.
     void place();
 
@@ -51,8 +54,10 @@ protected:
 
 private:
     struct span {
-        QLabel* label;
+        QWidget* label;
         QString first, last;
+        bool own_width = false;
+        int wider = 0;
     };
     data_grid* grid_;
     std::vector<span> spans_;
