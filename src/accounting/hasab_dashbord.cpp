@@ -287,8 +287,10 @@ void hasab_dashbord::build() {
 
 void hasab_dashbord::show_heading(const QString& company_name) {
     const QChar cr(13);
-    heading_->setText(QString(cr) + company_name + cr + cr + n("امروز ") + date_ + cr + cr +
-                      QTime::currentTime().toString(Qt::TextDate) + cr + cr + n("پرسنل حاضر 00 نفر غايب 00 نفر"));
+    QString block = QString(cr) + company_name + cr + cr + n("امروز ") + date_ + cr + cr +
+                    QTime::currentTime().toString(Qt::TextDate) + cr + cr + n("پرسنل حاضر 00 نفر غايب 00 نفر");
+    // A label breaks its lines only at a line feed.
+    heading_->setText(block.replace(cr, QChar(u'\n')));
 }
 
 void hasab_dashbord::choose_company(int company, const QString& name) {

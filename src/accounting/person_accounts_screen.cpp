@@ -136,7 +136,7 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
     std::vector<widgets::grid_column> invoices = amount_columns();
     for (auto c :
          {report_column(u"person_name"_s, u"نام خريدار"_s, 200), report_column(u"date"_s, u"تاريخ"_s, 85),
-          report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 60, {}, false),
+          report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, QString(), 60),
           report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"date_pool"_s, u"تاريخ تسويه"_s, 85)})
         invoices.push_back(c);
     widgets::data_grid* g2 = add_grid(2, u"فاکتورهاي فروش"_s, std::move(invoices));
@@ -145,8 +145,9 @@ person_accounts_screen::person_accounts_screen(session_state& s, QWidget* parent
              {report_column(u"year_sanad"_s, u"سال سند"_s, 60),
               report_column(u"sum_amount_f"_s, u"جمع فاكتور"_s, 115, amount),
               report_column(u"person_name"_s, u"نام خريدار"_s, 220), report_column(u"old_year"_s, u"سال گذشته"_s, 70),
-              report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, u"money_ok"_s, 60, {}, false),
-              report_column(u"serial"_s, u"سريال"_s, 70)});
+              report_column(u"factor"_s, u"فاكتور"_s, 75), report_column(u"money_ok"_s, QString(), 60),
+              // Carried for the invoice button, not shown.
+              report_column(u"serial"_s, u"سريال"_s, 70, {}, false)});
     widgets::data_grid* g5 = add_grid(
         5, u"دريافت و پرداخت"_s,
         {report_column(u"year_sanad"_s, u"سال سند"_s, 60), report_column(u"sum_res"_s, u"مبلغ دريافتي"_s, 105, amount),
