@@ -8,6 +8,8 @@
 #include <QTabWidget>
 
 #include "library/session_state.h"
+#include "library/show_form.h"
+#include "platform/widgets/key_filter.h"
 #include "platform/widgets/data_grid.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
@@ -28,7 +30,8 @@ treasury_document_screen::treasury_document_screen(session_state& session, int k
 void treasury_document_screen::read_scope(bool review, const std::function<bool(const account_choice&)>& offered) {
     const treasury_context ctx = treasury_context::from(session());
     if (!review) scope_ = cash_store(ctx).scope_of(kind_, session().user_name);
-    for (const account_choice& a : cheque_store(ctx).accounts())
+    all_accounts_ = cheque_store(ctx).accounts();
+    for (const account_choice& a : all_accounts_)
         if (scope_.bank == 0 || offered(a)) accounts_.push_back(a);
 }
 
@@ -62,13 +65,18 @@ QPushButton* treasury_document_screen::make_description_box(QWidget* parent) {
     babat_ = new QComboBox(parent);
     babat_->setObjectName(QStringLiteral("mbabat"));
     babat_->setEditable(true);
+    // A description whose trimmed text is already past 100 characters takes no more typing;
+    // the keys that type nothing (Backspace, Delete) still shorten it.
+    const widgets::key_rule at_most_100 = [this](QChar) { return babat_->currentText().trimmed().size() <= 100; };
+    widgets::filter_keys(babat_, at_most_100);
+    widgets::filter_keys(babat_->lineEdit(), at_most_100);
     auto* list = new QPushButton(QStringLiteral("..."), parent);
     list->setObjectName(QStringLiteral("SSCommand_babat"));
     list->setToolTip(QStringLiteral("ليست بابت استاندارد"));
     connect(list, &QPushButton::clicked, this, [this] {
         guarded(QStringLiteral("SSCommand_babat"), [this] {
             description_list_dialog dialog(session(), this);
-            dialog.exec();
+            show_form(&dialog, form_kind::dialog);
             refill_descriptions();
         });
     });

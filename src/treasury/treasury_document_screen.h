@@ -83,6 +83,8 @@ protected:
     bool auto_final_off_ = false;  // automatic finalisation off until the screen is opened again
     cash_scope scope_;
     std::vector<account_choice> accounts_;
+    // Every account of the company, the ones a confined cashier is not offered too.
+    std::vector<account_choice> all_accounts_;
     documents::document_identity identity_;
     QComboBox* babat_ = nullptr;
     QString delete_refused_;  // why the shown document may not be deleted, told before the question

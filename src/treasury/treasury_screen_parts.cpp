@@ -37,13 +37,14 @@
 
 namespace treasury {
 
-void add_account_companions(QComboBox* list, const char* name_box, const char* code_box) {
+void add_account_companions(QComboBox* list, const char* name_box, const char* code_box, const QString& no_code) {
     QLineEdit* name = widgets::text_box(list->parentWidget(), name_box, 0, true);
     QLineEdit* code = widgets::text_box(list->parentWidget(), code_box, 0, true);
-    QObject::connect(list, &QComboBox::currentIndexChanged, name, [list, name, code] {
+    code->setText(no_code);
+    QObject::connect(list, &QComboBox::currentIndexChanged, name, [list, name, code, no_code] {
         const qint64 serial = list->currentData().toLongLong();
         name->setText(serial == 0 ? QString() : list->currentText().trimmed());
-        code->setText(serial == 0 ? QString() : QString::number(serial));
+        code->setText(serial == 0 ? no_code : QString::number(serial));
     });
 }
 

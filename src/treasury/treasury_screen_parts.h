@@ -40,8 +40,9 @@ class picture_panel;
 namespace treasury {
 
 // The hidden boxes beside a cash box or account list that hold the chosen entry's name and serial
-// ('' for none), kept in step with the list.
-void add_account_companions(QComboBox* list, const char* name_box, const char* code_box);
+// (`no_code`, '' unless given, for none), kept in step with the list.
+void add_account_companions(QComboBox* list, const char* name_box, const char* code_box,
+                            const QString& no_code = QString());
 // The tabs `SSTab1` that fill `screen`.
 QTabWidget* screen_tabs(QWidget* screen);
 // An amount with separators; nothing for 0.

@@ -14,6 +14,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,10 +30,13 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/jalali_date_edit.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
 #include "test_db.h"
 #include "treasury/cash/cash_balance_screen.h"
+#include "treasury/cash/cash_rules.h"
 #include "treasury/cash/cash_store.h"
 #include "treasury/cash/description_list_dialog.h"
 #include "treasury/cheque_screen.h"
@@ -715,6 +720,123 @@ TEST_P(cash_screen_test, the_descriptions_dialog_asks_before_replacing_a_changed
     EXPECT_FALSE(field<QPushButton>(unread, "Command1")->isEnabled());
     unread.save();
     EXPECT_EQ(said.errors.size() + said.messages.size(), 1) << "only the failed reading is reported";
+}
+
+// The description box takes typing until its trimmed text is past 100 characters; from then on
+// a typed character is dropped, while blanks around the text do not count.
+TEST_P(cash_screen_test, the_description_box_stops_taking_characters_past_a_hundred) {
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    click(screen, "m_append");
+    auto* box = field<QComboBox>(screen, "mbabat");
+    const struct {
+        QString text;
+        bool takes;
+    } cases[] = {{QString(99, QChar(0x0628)), true},
+                 {QString(100, QChar(0x0628)), true},
+                 {QStringLiteral("  ") + QString(100, QChar(0x0628)) + QStringLiteral("  "), true},
+                 {QString(101, QChar(0x0628)), false},
+                 {QString(130, QChar(0x0628)), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        box->setEditText(c.text);
+        box->lineEdit()->end(false);
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+        QApplication::sendEvent(box->lineEdit(), &letter);
+        EXPECT_EQ(box->currentText(), c.takes ? c.text + QStringLiteral("a") : c.text);
+        QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QApplication::sendEvent(box->lineEdit(), &back);
+        EXPECT_EQ(box->currentText().size(), c.takes ? c.text.size() : c.text.size() - 1) << "Backspace still works";
+    }
+}
+
+// The standard descriptions grid keeps its column layout in "nagad_list_babat.grd": written when
+// the file is missing, taken from it when it is there; a description holds at most 50
+// characters and Enter moves on as Tab does.
+TEST_P(cash_screen_test, the_descriptions_grid_keeps_its_saved_layout_and_limits_a_description_to_fifty) {
+    QTemporaryDir folder;
+    session.layout_report_folder = folder.path();
+    const QString file = QDir(folder.path()).filePath(QStringLiteral("nagad_list_babat.grd"));
+    {
+        treasury::description_list_dialog dialog(session);
+        auto* grid = field<widgets::data_grid>(dialog, "ssdbgrid1");
+        EXPECT_EQ(grid->column(QStringLiteral("col1")).max_length, 50);
+        EXPECT_TRUE(grid->enter_as_tab());
+    }
+    widgets::grid_layout saved;
+    ASSERT_TRUE(widgets::grid_layout_file::read(file, saved)) << "written when missing";
+    bool changed = false;
+    for (auto& col : saved.columns)
+        if (col.name == QStringLiteral("col1")) col.width = 211, changed = true;
+    ASSERT_TRUE(changed);
+    ASSERT_TRUE(widgets::grid_layout_file::write(file, saved));
+    treasury::description_list_dialog dialog(session);
+    EXPECT_EQ(field<widgets::data_grid>(dialog, "ssdbgrid1")->column(QStringLiteral("col1")).width, 211);
+}
+
+// The document's centre and project pickers narrow their lists on F9 to the names holding the
+// typed text (a blank box shows every row again). The letter kind offers its three kinds only and
+// stays empty for a document without one; no cash box chosen gives the code 0.
+TEST_P(cash_screen_test, the_document_pickers_filter_on_f9_and_the_letter_kind_and_cash_box_default) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("center"), QStringLiteral("projeh")});
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES "
+                               "('01', 'فروش شمال', 1), ('02', 'فروش جنوب', 1), ('03', 'اداري', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES "
+                               "('1', 'ساختمان الف', 1), ('2', 'جاده', 1)"));
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind, 1), {}, {});
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET no_dabir = 'صادره' WHERE serial = 1"));
+    treasury::cash_store(treasury_test::context(conn())).save(treasury_test::sample_cash(treasury::cash_receipt_kind, 2), {}, {});
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    const struct {
+        const char* box;
+        QString typed;
+        int rows;
+    } cases[] = {{"center_list", QStringLiteral("فروش"), 2},  {"center_list", QStringLiteral("فروش شمال"), 1},
+                 {"center_list", QString(), 3},               {"projeh_list", QStringLiteral("الف"), 1},
+                 {"projeh_list", QString(), 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        auto* box = field<widgets::lookup_combo>(screen, c.box);
+        box->setEditText(c.typed);
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &f9);
+        EXPECT_EQ(box->rows().record_count(), c.rows) << c.typed.toStdString();
+        box->hidePopup();
+    }
+
+    auto* letter = field<QComboBox>(screen, "MNO_DABIR");
+    ASSERT_EQ(letter->count(), 3);
+    EXPECT_EQ(letter->itemText(0), QStringLiteral("وارده"));
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    EXPECT_EQ(letter->currentText(), QString());
+    click(screen, "m_first");
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    EXPECT_EQ(letter->currentText(), QStringLiteral("صادره"));
+    click(screen, "m_append");
+    EXPECT_EQ(letter->currentText(), QString()) << "a new document has no letter kind";
+    auto* bank = field<QComboBox>(screen, "bank_list");
+    bank->setCurrentIndex(1);
+    EXPECT_NE(field(screen, "mbank_code")->text(), QStringLiteral("0"));
+    bank->setCurrentIndex(0);
+    EXPECT_EQ(field(screen, "mbank_code")->text(), QStringLiteral("0"));
+}
+
+// The voucher a new document posts carries the description as the user typed it, blanks and
+// all; the document itself stores it trimmed.
+TEST_P(cash_screen_test, the_posted_voucher_carries_the_description_as_typed) {
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    click(screen, "m_append");
+    field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text(QStringLiteral("1403/05/20"));
+    field(screen, "mperson_code")->setText(QStringLiteral("1001"));
+    auto* bank = field<QComboBox>(screen, "bank_list");
+    bank->setCurrentIndex(bank->findData(treasury_test::cash_box));
+    field<QComboBox>(screen, "moein_list")->setEditText(QStringLiteral("104001"));
+    field(screen, "mmoney_res")->setText(QStringLiteral("1,000,000"));
+    field<QComboBox>(screen, "mbabat")->setEditText(QStringLiteral("  اجاره "));
+    EXPECT_EQ(treasury::voucher_explain(screen.read_document(), 4, 5),
+              QStringLiteral("  اجاره  سريال  4 برگه  5 مورخ 1403/05/20"));
+    click(screen, "m_update");
+    ASSERT_TRUE(said.messages.isEmpty()) << said.messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT babat FROM nagad_sanad")).toString(), QStringLiteral("اجاره"));
 }
 
 ZAVLIN_BOTH_BACKENDS(cash_screen_test);

@@ -343,7 +343,7 @@ void cash_screen::show_document(const cash_document& d) {
         fish_->setText(d.fish);
         daftar_->setText(d.daftar == 0 ? QString() : QString::number(d.daftar));
         dabir_->setText(d.dabir == 0 ? QString() : QString::number(d.dabir));
-        no_dabir_->setCurrentIndex(std::max(0, no_dabir_->findText(d.no_dabir.trimmed())));
+        no_dabir_->setCurrentIndex(no_dabir_->findText(d.no_dabir.trimmed()));
         hasab_->setText(d.hasab == 0 ? QString() : QString::number(d.hasab));
         batel_->setChecked(d.batel);
         control_red_->setChecked(d.control_red == 1);
@@ -373,7 +373,8 @@ cash_document cash_screen::read_document() const {
     d.dollar = figure_of(dollar_->text());
     d.no_dollar = no_dollar_->currentText().trimmed();
     d.dollar_change = figure_of(dollar_change_->text());
-    d.babat = babat_->currentText().trimmed();
+    // As shown: the voucher's description carries it so; the document stores it trimmed.
+    d.babat = babat_->currentText();
     d.attach = attach_->text().trimmed();
     d.center = center_->text().trimmed();
     d.projeh = projeh_->text().trimmed();
@@ -453,7 +454,7 @@ void cash_screen::begin_new() {
         for (QLineEdit* e : {dabir_, gharar_, moein_, sorat_, fish_, dollar_, dollar_change_, sum_zavlin_,
                              sum_kharid_, sum_sorat_, sum_tankhah_})
             e->clear();
-        no_dabir_->setCurrentIndex(0);
+        no_dabir_->setCurrentIndex(-1);
         moein_list_->setEditText(QString());
         sorat_list_->setEditText(QString());
         show_currency(QString());

@@ -58,7 +58,8 @@ QWidget* cash_screen::build_header(QWidget* page) {
     bank_list_->setObjectName(QStringLiteral("bank_list"));
     bank_list_->addItem(QString(), 0);
     for (const auto& a : accounts_) bank_list_->addItem(a.text, a.serial);
-    add_account_companions(bank_list_, "mbank", "mbank_code");
+    // No cash box or account chosen: its code is 0, as for the person, centre and project.
+    add_account_companions(bank_list_, "mbank", "mbank_code", QStringLiteral("0"));
     money_ = widgets::text_box(header, receipt ? "mmoney_res" : "mmoney_pay", 19);
     dollar_ = widgets::text_box(header, receipt ? "mDOLLAR_res" : "mDOLLAR_pay", 19);
     no_dollar_ = new QComboBox(header);
@@ -80,7 +81,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     dabir_ = widgets::text_box(header, "MDABIR", 10);
     no_dabir_ = new QComboBox(header);
     no_dabir_->setObjectName(QStringLiteral("MNO_DABIR"));
-    no_dabir_->addItems({QString(), QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
+    no_dabir_->addItems({QStringLiteral("وارده"), QStringLiteral("صادره"), QStringLiteral("داخلي")});
     hasab_ = widgets::text_box(header, "list_hasab_sanad");
     hasab_->setToolTip(QStringLiteral("شماره سند پيگيري"));
     // The leaf, book and follow-up numbers are whole numbers: digits only.

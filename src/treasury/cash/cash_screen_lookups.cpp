@@ -1,5 +1,5 @@
 // The look-up boxes of the cash screens: the person, the cost centre and the project of the
-// document (bound as every treasury screen binds them), F9 on the person list, the counter
+// document (bound as every treasury screen binds them), F9 on their lists, the counter
 // account, the cash-flow category and the currencies.
 
 #include <QComboBox>
@@ -21,6 +21,8 @@ void cash_screen::bind_lookups() {
     bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"),
                    scope_.center);
     bind_coded_box(*this, session(), lookups_, {projeh_list_, mprojeh_, projeh_}, QStringLiteral("list_projeh"));
+    filter_by_text_on_f9(center_list_, QStringLiteral("center_name"));
+    filter_by_text_on_f9(projeh_list_, QStringLiteral("projeh_name"));
 
     guarded(QStringLiteral("moein_list"), [this] {
         cash_store s = store();

@@ -4,9 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
 #include "treasury/cash/cash_store.h"
@@ -25,9 +27,11 @@ description_list_dialog::description_list_dialog(session_state& s, QWidget* pare
     auto* v = new QVBoxLayout(this);
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("ssdbgrid1"));
-    grid_->set_columns({widgets::make_column("col1", QStringLiteral("شرح"), 360)});
+    grid_->set_columns({widgets::make_column("col1", QStringLiteral("شرح"), 360).with_max_length(50)});
     grid_->set_allow_add_new(true);
     grid_->set_allow_delete(true);
+    grid_->set_enter_as_tab(true);
+    use_saved_grid_layout(session_.layout_report_folder, grid_, QStringLiteral("nagad_list_babat.grd"));
     v->addWidget(grid_);
     auto* row = new QHBoxLayout;
     auto* ok = new QPushButton(QStringLiteral("ذخيره"), this);
@@ -51,6 +55,8 @@ description_list_dialog::description_list_dialog(session_state& s, QWidget* pare
     // A list that could not be read is never saved back: the empty grid would replace it.
     if (!loaded_) ok->setEnabled(false);
     resize(440, 420);
+    // Centred across the screen for its zoomed width, its top half the free height down.
+    set_placement(this, screen_placement{.top_divisor = 2});
 }
 
 void description_list_dialog::save() {
