@@ -51,6 +51,9 @@ struct cheque_row {
     // Kind 3, not stored: the cheque's number as the document was loaded ('' for a cheque typed
     // since); a cheque whose number was changed keeps its history under the new number.
     QString check_hasab_old;
+    // Kind 3: the row's place in the cheques grid, from 0 (-1: its place among the document's
+    // cheques), stored as `radif`; rows left blank above it still count.
+    int grid_row = -1;
 };
 
 // One settlement link (`nagad_sanad_factor`).

@@ -288,6 +288,12 @@ QString cheque_screen::account_text(qint64 serial) const {
     return {};
 }
 
+QString cheque_screen::any_account_text(qint64 serial) const {
+    for (const auto& a : all_accounts_)
+        if (a.serial == serial) return a.text;
+    return {};
+}
+
 qint64 cheque_screen::account_serial(const QString& text) const {
     return account_serial_of(accounts_, text);
 }
@@ -417,6 +423,7 @@ cheque_document cheque_screen::read_document() const {
             r.daftar = cell("daftar").trimmed().toLongLong();
             // A row left wholly blank is no cheque.
             if (r.check_hasab.isEmpty() && r.amount.rials() == 0 && r.resead_date.trimmed().isEmpty()) continue;
+            r.grid_row = i;
             d.cheques.push_back(r);
             cheque_rows_.push_back(i);
         }

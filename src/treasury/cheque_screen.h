@@ -108,6 +108,8 @@ private:
     void fill_results();
     void print_leaf();
     QString account_text(qint64 serial) const;
+    // The text of any account of the company, one the user is not offered too (the history).
+    QString any_account_text(qint64 serial) const;
     qint64 account_serial(const QString& text) const;
 
     bool f2f5_ = false;    // the settings' F2/F5 keys, read when the screen opens

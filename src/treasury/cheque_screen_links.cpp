@@ -56,10 +56,12 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         g.statement_kind = statement_kind;
         g.sales_side = sales_side;
         g.vagozar = vagozar;
-        // The numbers and amounts take digits, "," and "." only.
+        // The numbers and amounts take digits, "," and "." only; on the received screen the
+        // statement and petty-cash grids restrict their cheque and serial cells instead.
         const QString money_column = with_check || !statement_kind ? QStringLiteral("money") : QStringLiteral("MONEY");
         const QString number_column = statement_kind ? QStringLiteral("serial") : QStringLiteral("NAME");
-        for (const QString& c : {number_column, money_column})
+        const QString second_column = with_check && statement_kind ? QStringLiteral("check") : money_column;
+        for (const QString& c : {number_column, second_column})
             g.grid->set_key_filter(
                 c, [](QChar ch) { return ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('.'); });
         auto* total = widgets::read_only_box(w, total_name);

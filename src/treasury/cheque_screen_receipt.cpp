@@ -272,7 +272,8 @@ QWidget* cheque_screen::build_history_tab() {
         page, QStringLiteral("SSDBGrid2"),
         {widgets::make_column("situation", "وضعيت ", 120), widgets::make_column("date", "تاريخ واگذاري", 90),
          widgets::make_column("hasab", "حساب", 180), widgets::make_column("sorat_bank", "صورتحساب بانك", 100),
-         widgets::make_column("sanad", "سند", 80), widgets::make_column("person_trans", "شخص واگذار شده", 150),
+         widgets::make_column("sanad", "سند", 80), widgets::make_column("sanad_click", "", 20).with_button(),
+         widgets::make_column("bank", "bank", 40), widgets::make_column("person_trans", "شخص واگذار شده", 150),
          widgets::make_column("babat_trans", "بابت", 200), widgets::make_column("radif", "رديف", 50)},
         false);
     // The voucher number is the only cell open to typing.
@@ -312,8 +313,9 @@ void cheque_screen::show_history() {
         quietly([&] {
             history_->clear_rows();
             for (const history_row& h : rows)
-                history_->add_row({h.name, h.date, account_text(h.bank), h.sorat_bank,
-                                   h.hasab == 0 ? QString() : QString::number(h.hasab), h.person_name, h.babat_trans,
+                history_->add_row({h.name, h.date, any_account_text(h.bank), h.sorat_bank,
+                                   h.hasab == 0 ? QString() : QString::number(h.hasab), QString(), QString(),
+                                   h.person_name, h.babat_trans,
                                    QString::number(h.radif)});
         });
     });

@@ -416,9 +416,10 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
     const QString insert = QStringLiteral("INSERT INTO nagad_sanad (%1) VALUES (%2)")
                                .arg(n(row_columns), QStringList(52, QStringLiteral("?")).join(QLatin1Char(',')));
     const bool receipt = doc.kind == cheque_receipt_kind;
-    int radif = 0;
-    for (cheque_row row : doc.cheques) {
+    for (size_t at = 0; at < doc.cheques.size(); ++at) {
+        cheque_row row = doc.cheques[at];
         if (row.check_hasab.trimmed().isEmpty()) continue;
+        const int radif = row.grid_row >= 0 ? row.grid_row : int(at);
         const bool endorsed = receipt && (row.situation == 7 || row.situation == 8);
         const bool collected = row.situation == 3;
         QString vosol_date = empty_date;
@@ -494,7 +495,6 @@ void cheque_store::write_rows(const cheque_document& doc, qint64 serial, qint64 
                receipt ? currency_value(doc.dollar) : QStringLiteral("0"),
                receipt ? QStringLiteral("0") : currency_value(doc.dollar),
                doc.dollar_change.is_zero() ? 0 : doc.dollar_change.format(0, false).toLongLong()});
-        ++radif;
     }
     // Settlement links: only lines with a reference and an amount.
     const kind_codes k = codes(doc.kind);
@@ -545,7 +545,7 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                 1),
             {ctx_.company, doc.kind});
         if (open.isValid())
-            out.auto_final_warning = n(" شماره سند ") + QLatin1Char(' ') + open.toString() +
+            out.auto_final_warning = n(" شماره سند ") + open.toString() +
                                      n(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست ");
         else
             doc.final = 1;
@@ -619,9 +619,9 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
             else if (h.value_at(0, 1).toInt() != row.situation)
                 next_radif[i] = h.value_at(0, 0).toLongLong() + 1;
         }
-        // A changed state drops the voucher of the former one.
+        // A changed state (every cheque of a new document) drops the voucher of the former one.
         for (size_t i = 0; i < doc.cheques.size(); ++i)
-            if (next_radif[i] != 0 && !is_new) doc.cheques[i].hasab = 0;
+            if (next_radif[i] != 0) doc.cheques[i].hasab = 0;
     }
 
     const kind_codes k = codes(doc.kind);

@@ -525,7 +525,7 @@ TEST_P(cheque_checks_test, automatic_finalisation_waits_for_every_older_document
     conn().exec(QStringLiteral("UPDATE nagad_sanad SET \"final\" = 0 WHERE company = 1"));
     const save_outcome second = store().save(stored_receipt(2));
     EXPECT_EQ(second.auto_final_warning,
-              u(" شماره سند ") + QStringLiteral(" 1") + u(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست "));
+              u(" شماره سند ") + QStringLiteral("1") + u(" قطعي نشده است .... قطعي نمودن خودکار امکان پذير نيست "));
     EXPECT_EQ(store().load(cheque_receipt_kind, second.serial)->document.final, 0);
     // Once the screen turned it off, no warning comes again.
     cheque_save_options off;

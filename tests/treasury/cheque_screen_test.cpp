@@ -516,6 +516,12 @@ TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_ch
     EXPECT_TRUE(frame->isHidden());
     EXPECT_EQ(grid->current_row(), 1);
 
+    // The history names the account a cheque went to, one he is not offered too.
+    grid->set_current(1, QStringLiteral("CHECK_NUMBER"));
+    auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
+    ASSERT_EQ(history->row_count(), 1);
+    EXPECT_EQ(history->text(0, QStringLiteral("hasab")), bank_text);
+
     // The settlement totals of the document's links; a grid without rows leaves its box empty.
     EXPECT_FALSE(field(screen, "sum_zavlin")->text().isEmpty());
     EXPECT_EQ(field(screen, "sum__zavlin")->text(), QString());
@@ -1052,6 +1058,38 @@ TEST_P(cheque_screen_test, f9_narrows_the_centre_project_and_person_pickers) {
         QCoreApplication::sendEvent(box, &f9);
         EXPECT_EQ(box->rows().record_count(), c.rows) << c.typed.toStdString();
         box->hidePopup();
+    }
+}
+
+// The settlement grids take only digits, "," and "." in their restricted cells: the invoice
+// number and amount, and the statement serial with, on the received screen, the cheque number
+// (its amount then takes any key), on the issued one the amount.
+TEST_P(cheque_screen_test, the_settlement_grids_restrict_their_number_cells_to_digits) {
+    const struct {
+        int kind;
+        const char* grid;
+        const char* column;
+        bool digits_only;
+    } cases[] = {{treasury::cheque_receipt_kind, "SSDBGrid4", "NAME", true},
+                 {treasury::cheque_receipt_kind, "SSDBGrid4", "money", true},
+                 {treasury::cheque_receipt_kind, "SSDBGrid9", "check", true},
+                 {treasury::cheque_receipt_kind, "SSDBGrid9", "serial", true},
+                 {treasury::cheque_receipt_kind, "SSDBGrid10", "check", true},
+                 {treasury::cheque_receipt_kind, "SSDBGrid10", "money", false},
+                 {treasury::cheque_payment_kind, "SSDBGrid9", "serial", true},
+                 {treasury::cheque_payment_kind, "SSDBGrid9", "MONEY", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.grid) + " " + c.column + " " + std::to_string(c.kind));
+        treasury::cheque_screen screen(session, c.kind);
+        auto* grid = field<widgets::data_grid>(screen, c.grid);
+        const int column = grid->column_index(QString::fromLatin1(c.column));
+        ASSERT_GE(column, 0);
+        const std::function<bool(QChar)>* rule = grid->key_filter(column);
+        const bool takes_letter = !rule || (*rule)(QLatin1Char('x'));
+        EXPECT_EQ(takes_letter, !c.digits_only);
+        if (rule) {
+            EXPECT_TRUE((*rule)(QLatin1Char('7')));
+        }
     }
 }
 

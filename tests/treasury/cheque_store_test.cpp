@@ -222,6 +222,25 @@ TEST_P(cheque_store_test, saves_number_the_cheques_and_append_history_only_on_a_
               4);
 }
 
+// A cheque's row number is its place in the grid, a row without a number above it included; the
+// cheques of a new document start their history, so they carry no voucher number.
+TEST_P(cheque_store_test, a_new_documents_cheques_keep_their_grid_places_and_no_voucher) {
+    cheque_document d = treasury_test::sample_receipt(1);
+    cheque_row unnumbered = d.cheques[0];
+    unnumbered.check_hasab.clear();
+    d.cheques.insert(d.cheques.begin() + 1, unnumbered);
+    for (cheque_row& r : d.cheques) r.hasab = 9;
+    store().save(d);
+    const db::row_set rows =
+        conn().query(QStringLiteral("SELECT check_hasab, radif, hasab FROM nagad_sanad ORDER BY radif"));
+    ASSERT_EQ(rows.record_count(), 2);
+    EXPECT_EQ(rows.value_at(0, 0).toString(), QStringLiteral("A1"));
+    EXPECT_EQ(rows.value_at(0, 1).toInt(), 0);
+    EXPECT_EQ(rows.value_at(1, 0).toString(), QStringLiteral("B1"));
+    EXPECT_EQ(rows.value_at(1, 1).toInt(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(rows.value_at(i, 2).toLongLong(), 0) << i;
+}
+
 // A cheque whose number is corrected keeps its history under the new number, and a move made in
 // the same save continues it.
 TEST_P(cheque_store_test, a_corrected_cheque_number_takes_the_cheques_history_with_it) {
