@@ -75,7 +75,11 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
         l->addLayout(row);
         totals_.emplace_back(g.grid, total);
         connect(g.grid, &widgets::data_grid::left, this,
-                [grid = g.grid, total, money_column] { show_settlement_total(grid, money_column, total); });
+                [grid = g.grid, total, money_column, statement_kind] {
+                    show_settlement_total(grid, money_column, total);
+                    // The invoice grids are left on their first row; the others stay where they were.
+                    if (!statement_kind && grid->row_count() > 0) grid->set_current(0, grid->current_column());
+                });
         if (statement_kind) attach_statement_choices(*this, session(), g.grid, sales_side);
         if (with_check) attach_cheque_choices(g.grid, vagozar == 1);
         settlements_.push_back(g);
@@ -152,6 +156,8 @@ void cheque_screen::attach_cheque_choices(widgets::data_grid* grid, bool passed_
                             out);
         list->set_rows(*rows);
         list->reset();
+        // Built by walking the cheque grid, which is put back on its first row.
+        if (cheques_->row_count() > 0) cheques_->set_current(0, cheques_->current_column());
     });
     list->set_validate([this, rows](const QString& text) {
         const QString typed = text.trimmed();

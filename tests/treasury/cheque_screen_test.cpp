@@ -477,9 +477,13 @@ void find_through(QWidget& screen, const char* over, const char* box_name, const
 // settlement totals.
 TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_cheque) {
     treasury::cheque_store s(treasury_test::context(conn()));
+    // A second cash box, which the cashier is not offered, holds a cheque of his second document.
+    conn().exec(QStringLiteral("INSERT INTO nagad_bank (serial, bank, shoab, num_hasab, no_hasab, res_check, pay_check, "
+                               "company) VALUES (9, 'صندوق دوم', '', '2', 2, 1, 1, 1)"));
     for (int seed = 1; seed <= 3; ++seed) {
         treasury::cheque_document d = treasury_test::sample_receipt(seed);
         d.pos = seed == 3 ? treasury_test::bank_account : treasury_test::cash_box;
+        if (seed == 2) d.cheques[0].bank = 9;
         s.save(d);
     }
     conn().exec(QStringLiteral("INSERT INTO nagad_control_pos (no_sanad, carbar, bank, company, active) VALUES "
@@ -517,10 +521,10 @@ TEST_P(cheque_screen_test, a_confined_cashier_finds_his_documents_and_seeks_a_ch
     EXPECT_EQ(grid->current_row(), 1);
 
     // The history names the account a cheque went to, one he is not offered too.
-    grid->set_current(1, QStringLiteral("CHECK_NUMBER"));
+    grid->set_current(0, QStringLiteral("CHECK_NUMBER"));
     auto* history = field<widgets::data_grid>(screen, "SSDBGrid2");
     ASSERT_EQ(history->row_count(), 1);
-    EXPECT_EQ(history->text(0, QStringLiteral("hasab")), bank_text);
+    EXPECT_EQ(history->text(0, QStringLiteral("hasab")), QStringLiteral("2,,صندوق دوم"));
 
     // The settlement totals of the document's links; a grid without rows leaves its box empty.
     EXPECT_FALSE(field(screen, "sum_zavlin")->text().isEmpty());
@@ -753,6 +757,31 @@ TEST_P(cheque_screen_test, the_settlement_grids_offer_the_documents_cheques_by_t
     said.notices.clear();
     click(screen, "sorat_hasab");
     EXPECT_TRUE(said.notices.isEmpty());
+}
+
+// Leaving an invoice grid counts its total and puts it back on its first row, while a statement
+// grid stays on its row; opening a cheque list walks the cheque grid and leaves it on its first row.
+TEST_P(cheque_screen_test, the_invoice_grids_and_the_cheque_grid_go_back_to_their_first_row) {
+    treasury::cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    const struct {
+        const char* grid;
+        int after;  // the row it stands on after it was left from row 1
+    } cases[] = {{"SSDBGrid4", 0}, {"SSDBGrid5", 0}, {"SSDBGrid9", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        auto* grid = field<widgets::data_grid>(screen, c.grid);
+        while (grid->row_count() < 2) grid->add_row({});
+        grid->set_current(1, QStringLiteral("money"));
+        emit grid->left();
+        EXPECT_EQ(grid->current_row(), c.after);
+    }
+    auto* cheques = field<widgets::data_grid>(screen, "SSDBGrid1");
+    ASSERT_GE(cheques->row_count(), 2);
+    cheques->set_current(1, QStringLiteral("MONEY"));
+    for (auto* l : screen.findChildren<widgets::grid_drop_down*>(QStringLiteral("check_list")))
+        if (l->parent()->objectName() == QLatin1String("SSDBGrid4")) emit l->opened();
+    EXPECT_EQ(cheques->current_row(), 0);
 }
 
 // The received screen of a user without confinement: the receiving places are the cash boxes, the
