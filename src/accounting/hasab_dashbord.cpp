@@ -21,6 +21,7 @@
 #include "library/screen_registry.h"
 #include "library/session_state.h"
 #include "platform/db/connection.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
@@ -94,6 +95,7 @@ void hasab_dashbord::build() {
         l->addWidget(box, row, col, rows, cols);
     };
 
+    // The tabs carry pictures only: the ledger, sales, items, persons and the help search.
     // Tab 0: money.
     auto* money_tab = new QWidget;
     auto* mg = new QGridLayout(money_tab);
@@ -138,7 +140,7 @@ void hasab_dashbord::build() {
                  widgets::make_column("name", "نام تفصيلي - فقط اشخاص", 200).read_only(),
                  widgets::make_column("number", "کد تفصيلي", 90).read_only()}),
            4, 0, 1, 2);
-    tabs_->addTab(money_tab, QString());
+    tabs_->addTab(money_tab, widgets::list_icon({"ImageList1", 9}), QString());
 
     // Tab 1: sales and purchases.
     auto* trade = new QWidget;
@@ -181,7 +183,7 @@ void hasab_dashbord::build() {
                  widgets::make_column("sum_amount_f", "مبلغ فاکتور", 120).with_format(money).read_only(),
                  widgets::make_column("person_name", "نام فروشنده", 200).read_only()}),
            2, 2, 1, 2);
-    tabs_->addTab(trade, QString());
+    tabs_->addTab(trade, widgets::list_icon({"ImageList1", 12}), QString());
 
     // Tab 2: production choosers and their grids (captions only change).
     auto* making = new QWidget;
@@ -244,7 +246,7 @@ void hasab_dashbord::build() {
     connect(today, &QCheckBox::clicked, this, [caption_of](bool on) {
         caption_of("SSDBGrid11")->setText(on ? n("توليدات امروز") : n("توليد از ابتداي سال"));
     });
-    tabs_->addTab(making, QString());
+    tabs_->addTab(making, widgets::list_icon({"ImageList1", 16}), QString());
 
     // Tab 3: payroll.
     auto* staff = new QWidget;
@@ -265,14 +267,14 @@ void hasab_dashbord::build() {
                  widgets::make_column("count_person", "تعداد پرسنل", 80).with_format(money).read_only(),
                  widgets::make_column("month", "نام ماه", 90).read_only()}),
            0, 1);
-    tabs_->addTab(staff, QString());
+    tabs_->addTab(staff, widgets::list_icon({"ImageList1", 14}), QString());
 
     // Tab 4: help.
     auto* help = new QPlainTextEdit;
     help->setObjectName(n("mhelp"));
     help->setReadOnly(true);
     help->setPlainText(n("آرزوي روز و روزگار خوبي را برايتان داريم"));
-    tabs_->addTab(help, QString());
+    tabs_->addTab(help, widgets::list_icon({"ImageList1", 35}), QString());
 
     // The tabs carry no captions; once a tab is clicked the control's tool tip names it.
     connect(tabs_, &QTabWidget::tabBarClicked, this, [this](int index) {
