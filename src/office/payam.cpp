@@ -234,6 +234,8 @@ std::optional<cartable_link::item> payam::selected_item() const {
 void payam::build_lists() {
     // Tab 0: the unanswered items referred to the user.
     received_ = row_list(tabs_, "SSDBGrid10");
+    // A click on either list of items to answer chooses the whole row.
+    received_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabs_->addTab(received_, u("پيامهاي رسيده"));
     connect(received_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (open_button_clicked(received_, i)) open_row(false, i.row());
@@ -320,6 +322,7 @@ void payam::build_lists() {
 
     // Tab 3: the unanswered items of the colleague the user stands in for.
     substitute_ = row_list(tabs_, "SSDBGrid11");
+    substitute_->setSelectionBehavior(QAbstractItemView::SelectRows);
     tabs_->addTab(substitute_, u(" شخص جايگزين"));
     connect(substitute_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
         if (open_button_clicked(substitute_, i)) open_row(true, i.row());

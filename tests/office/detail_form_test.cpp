@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -280,7 +281,7 @@ TEST_P(detail_form_test, a_missing_page_keeps_the_shown_one_and_a_copy_asks_its_
     }
 }
 
-// The workflow form's reply files are picked by the button of their path cell.
+// The workflow form's reply files are picked by the button of their path cell, never typed.
 TEST_P(detail_form_test, a_reply_file_is_picked_by_its_path_cells_button) {
     auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
     auto* files = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid10"));
@@ -299,6 +300,11 @@ TEST_P(detail_form_test, a_reply_file_is_picked_by_its_path_cells_button) {
     ASSERT_NE(entry, nullptr);
     auto* button = entry->findChild<QAction*>(QStringLiteral("cell_button"));
     ASSERT_NE(button, nullptr);
+    for (const QString& typed : {QStringLiteral("a"), u("ف"), QStringLiteral("\\")}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, typed);
+        QApplication::sendEvent(entry, &key);
+    }
+    EXPECT_EQ(entry->text(), QString());
     on_next_modal([&](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         if (!d) return;
@@ -306,6 +312,37 @@ TEST_P(detail_form_test, a_reply_file_is_picked_by_its_path_cells_button) {
     }, 300);
     button->trigger();
     EXPECT_EQ(QDir::fromNativeSeparators(files->text(0, QStringLiteral("path"))), picked);
+}
+
+// A file of the workflow item that cannot be read leaves the form open: opening it gives the
+// standard error notice, copying it the copy's own message once the folder is chosen.
+TEST_P(detail_form_test, an_item_file_that_cannot_be_read_is_told_and_the_workflow_form_stays_open) {
+    conn().exec(QStringLiteral("INSERT INTO data_public (company, sanad, no_sanad, radif, data, path) VALUES (1, 1, 5, 0, ?, 'a.txt')"),
+                {QByteArray("text")});
+    auto f = open("dabir_auto_sanad_car", 5, 1, 1, 0);
+    f->show();
+    auto* files = f->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid11"));
+    ASSERT_TRUE(files && files->row_count() == 1);
+    conn().exec(QStringLiteral("DROP TABLE data_public"));
+    QTemporaryDir out;
+    struct cell {
+        const char* column;
+        int errors;
+        QStringList notices;
+    };
+    for (const cell& c : {cell{"run", 1, {}}, cell{"antaghal", 0, {u(" اشکالي در انتخاب محل کپي وجود دارد ")}}}) {
+        said.errors.clear();
+        said.notices.clear();
+        if (c.notices.size() == 1)
+            on_next_modal([&](QWidget* w) {
+                if (auto* d = qobject_cast<QFileDialog*>(w)) accept_file_dialog(d, out.path());
+            }, 300);
+        emit files->clicked(files->model()->index(0, files->column_index(QString::fromLatin1(c.column))));
+        EXPECT_EQ(said.errors.size(), c.errors) << c.column;
+        EXPECT_EQ(said.notices, c.notices) << c.column;
+        EXPECT_TRUE(f->isVisible()) << c.column;
+    }
+    said.errors.clear();
 }
 
 TEST_P(detail_form_test, a_letter_drafts_document_is_stored_again_with_an_answer_that_left_it_untouched) {

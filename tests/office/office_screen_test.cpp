@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -999,6 +1000,28 @@ TEST_P(office_screen_test, only_the_received_list_names_a_contract_and_kind_8_sh
     };
     EXPECT_EQ(kinds(cartable.received()), (QStringList{u("قراردادها"), QStringLiteral("8")}));
     EXPECT_EQ(kinds(cartable.substitute()), (QStringList{QStringLiteral("30"), QStringLiteral("8")}));
+}
+
+// A click on a cell of the received or the substitute's list chooses its whole row.
+TEST_P(office_screen_test, a_click_on_a_received_or_substitute_row_chooses_the_whole_row) {
+    conn().exec(QStringLiteral("UPDATE dabir_adari SET person_add = ? WHERE name = ?"), {sender, receiver});
+    for (const QString& to : {sender, receiver})
+        for (int n = 0; n < 2; ++n)
+            office_test::add_inbox(conn(), (to == sender ? 1 : 3) + n, QStringLiteral("1403/05/01"), to, receiver, QStringLiteral("9"));
+    office::payam cartable;
+    cartable.show();
+    for (const auto& [grid, tab] : {std::pair{cartable.received(), 0}, std::pair{cartable.substitute(), 3}}) {
+        cartable.findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(tab);
+        ASSERT_EQ(grid->row_count(), 2) << tab;
+        const QRect cell = grid->visualRect(grid->model()->index(1, grid->column_index(QStringLiteral("date"))));
+        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(cell.center()), grid->viewport()->mapToGlobal(QPointF(cell.center())), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(grid->viewport(), &e);
+        }
+        EXPECT_TRUE(grid->selectionModel()->isRowSelected(1, QModelIndex())) << tab;
+        EXPECT_FALSE(grid->selectionModel()->isRowSelected(0, QModelIndex())) << tab;
+    }
 }
 
 // The cartable's tabs show pictures; a tab's name is its tool tip and the strip's while it is current.

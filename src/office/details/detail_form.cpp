@@ -223,7 +223,16 @@ void detail_form::open_file_row(widgets::data_grid* g, int key, int kind, bool c
         folder = choose_folder(this, current_session());
         if (folder.isEmpty()) return;
     }
-    const auto d = store_->file_data(kind, key);
+    std::optional<std::pair<QByteArray, QString>> d;
+    try {
+        d = store_->file_data(kind, key);
+    } catch (const std::exception&) {
+        // A copy that fails anywhere on its way says so in its own words; an open goes to the
+        // caller's error trap.
+        if (!copy) throw;
+        active_prompts().notice(this, copy_failed);
+        return;
+    }
     if (!d) {
         active_prompts().notice(this, not_stored);
         return;

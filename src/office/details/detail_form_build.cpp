@@ -221,7 +221,8 @@ QWidget* detail_form::build_fields(QWidget* parent) {
         grid->setRowStretch(next - 1, 1);
         connect(item_files_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) {
             const QString c = item_files_->column_name(i.column());
-            if (c == u"run" || c == u"antaghal") open_file_row(item_files_, i.row(), kind_.file_kind, c == u"antaghal");
+            if (c != u"run" && c != u"antaghal") return;
+            guarded(this, c, [&] { open_file_row(item_files_, i.row(), kind_.file_kind, c == u"antaghal"); });
         });
     } else {
         grid->setRowStretch(next, 1);
@@ -337,6 +338,8 @@ void detail_form::build() {
                                  answering ? path : path.read_only(),
                                  widgets::make_column("desc", u("توضيحات"), 300),
                                  widgets::make_column("run", u("اجرا"), 60).read_only()});
+            // A path is only picked: typed characters are dropped.
+            files_->set_key_filter(QStringLiteral("path"), [](QChar) { return false; });
             files_->set_row_look([](int, const QString& c, widgets::cell_look& look) {
                 if (c == u"run") look.text = QStringLiteral("▶");
             });
@@ -440,10 +443,7 @@ void detail_form::build() {
         auto* lv = new QVBoxLayout(page);
         QPushButton* open = widgets::list_button(page, "m_open", {"automation", 11}, {}, QStringLiteral("Microsoft Word"));
         open->setIconSize(QSize(32, 32));
-        auto* hint = new QLabel(u("متن نامه در برنامه ويرايش متن باز مي شود؛ تغييرات آن با «ذخيره و خروج» ذخيره مي گردد"), page);
-        hint->setWordWrap(true);
         lv->addWidget(open, 0, Qt::AlignRight);
-        lv->addWidget(hint);
         lv->addStretch();
         connect(open, &QPushButton::clicked, this, [this] { guarded(this, QStringLiteral("m_open"), [this] { open_letter(); }); });
         tabs_->addTab(page, QStringLiteral("The Letter"));
