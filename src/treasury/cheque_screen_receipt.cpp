@@ -162,6 +162,15 @@ void cheque_screen::bind_cheque_drop_downs() {
             [this] { bind_lookup(person_dropdown_, lookups_, session(), QStringLiteral("list_file_person")); });
     person_dropdown_->set_value_column(QStringLiteral("name"));
     cheques_->attach_drop_down(QStringLiteral("person_trans"), person_dropdown_);
+    // F9 narrows the endorsee list to the names holding the words of the row's endorsee, while the
+    // document names its person; without one it shows every person again.
+    connect(cheques_, &widgets::data_grid::key_down, this, [this](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F9) return;
+        const int row = cheques_->current_row();
+        const bool named = !person_list_->currentText().trimmed().isEmpty();
+        narrow_by_words(person_dropdown_, QStringLiteral("name"),
+                        named && row >= 0 ? cheques_->text(row, QStringLiteral("person_trans")).trimmed() : QString());
+    });
     require_in_list(
         person_dropdown_, QStringLiteral("name"), this,
         [this](int) {

@@ -1122,6 +1122,34 @@ TEST_P(cheque_screen_test, the_settlement_grids_restrict_their_number_cells_to_d
     }
 }
 
+// F9 in the cheque grid narrows the endorsee list to the names holding the words of the row's
+// endorsee while the document names its person; with no person named it shows every person.
+TEST_P(cheque_screen_test, f9_in_the_cheque_grid_narrows_the_endorsee_list_by_the_rows_endorsee) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, name, hasab, company) VALUES ('1003', 'نمونه ديگر', '', 1)"));
+    treasury::cheque_store(treasury_test::context(conn())).save(treasury_test::sample_receipt(1));
+    treasury::cheque_screen screen(session, treasury::cheque_receipt_kind);
+    auto* grid = field<widgets::data_grid>(screen, "SSDBGrid1");
+    auto* endorsee = field<widgets::grid_drop_down>(screen, "person_dropdown");
+    const int everyone = endorsee->rows().record_count();
+    ASSERT_GE(everyone, 2);
+    auto* person = field<widgets::lookup_combo>(screen, "person_list");
+    ASSERT_FALSE(person->currentText().trimmed().isEmpty());
+    const struct {
+        bool named;
+        QString endorsed;
+        int rows;
+    } cases[] = {{true, QStringLiteral("ديگر"), 1}, {true, QString(), everyone}, {false, QStringLiteral("ديگر"), everyone}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endorsed.toStdString() + (c.named ? " named" : ""));
+        if (!c.named) person->setEditText(QString());
+        grid->set_text(0, QStringLiteral("person_trans"), c.endorsed);
+        grid->set_current(0, QStringLiteral("person_trans"));
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(grid, &f9);
+        EXPECT_EQ(endorsee->rows().record_count(), c.rows);
+    }
+}
+
 // A document the list lacks (stored by another user after the search, opened by its serial): on
 // the list tab the received screen stands on the list's last row when the current row's serial is
 // below it, the issued screen on its first row.
