@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "documents/document_screen.h"
 #include "library/help_system.h"
@@ -410,9 +411,19 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
                 tabs_->setCurrentIndex(0);
                 return;
             }
-            for (int r = 0; r < rules_->row_count(); ++r)
-                if (rules_->text(r, QStringLiteral("serial")).trimmed() == stored_code()) rules_->set_current(r, QStringLiteral("serial"));
-            if (rules_->row_count() > 0) rules_->setFocus();
+            // The list walks from its current row toward the rule on screen; a rule it does not
+            // hold leaves it on its last row walking forward, on its first walking backward.
+            const int rows = rules_->row_count();
+            if (rows == 0) return;
+            const qint64 shown = stored_code().toLongLong();
+            auto serial_at = [this](int r) { return rules_->text(r, QStringLiteral("serial")).trimmed().toLongLong(); };
+            int r = std::clamp(rules_->current_row(), 0, rows - 1);
+            if (serial_at(r) < shown)
+                while (r < rows - 1 && serial_at(r) != shown) ++r;
+            else
+                while (r > 0 && serial_at(r) != shown) --r;
+            rules_->set_current(r, QStringLiteral("serial"));
+            rules_->setFocus();
             return;
         }
         // Back on the entry tab: the rule chosen in the list, when it is another one.
@@ -436,7 +447,7 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
         mark_dirty();
     });
     connect(copy_cell, &QPushButton::clicked, this, [this] {
-        copy_cell_to_column(this, lines_, {QStringLiteral("number"), QStringLiteral("name")}, QStringLiteral("darsad"));
+        copy_cell_to_column(this, lines_, {}, QStringLiteral("darsad"));
         mark_dirty();
     });
     connect(clear, &QPushButton::clicked, this, [this] {
@@ -518,7 +529,9 @@ void commission_rule_screen::empty_file() {
     for (QCheckBox* b : {only_amount_, only_settled_}) b->setChecked(false);
     for (widgets::jalali_date_edit* d : {date_, search_date1_, search_date2_})
         if (d) d->set_date_text(empty_jalali_date);
-    lines_->clear_rows();
+    // The lines typed on the empty screen stay when a step finds no rule; a new rule left
+    // unsaved takes its lines with it.
+    if (adding()) lines_->clear_rows();
 }
 
 void commission_rule_screen::mode_changed() {
@@ -575,6 +588,8 @@ void commission_rule_screen::copy_to_mem() {
 }
 
 bool commission_rule_screen::load_record(const QString& code) {
+    // Reading a rule replaces the lines, also when it is no longer on file.
+    lines_->clear_rows();
     const auto r = load_rule(*session().conn, session().company, code.toLongLong(), method_);
     if (!r) return false;
     loaded_ = *r;
@@ -587,13 +602,11 @@ void commission_rule_screen::begin_new() {
     // The date and the lines stay for the next rule; the header is cleared.
     const QString date = date_->date_text();
     const QString from = search_date1_->date_text(), to = search_date2_->date_text();
-    const db::row_set lines = lines_->rows();
     empty_file();
     batel_->setChecked(false);
     date_->set_date_text(date);
     search_date1_->set_date_text(from);
     search_date2_->set_date_text(to);
-    lines_->fill(lines);
     if (lines_->row_count() > 0) lines_->set_current(0, QStringLiteral("number"));
     if (second())
         date_->setFocus();
@@ -631,6 +644,7 @@ bool commission_rule_screen::keep_typed_after_save(const QString& code) {
 void commission_rule_screen::delete_record() {
     delete_rule(*session().conn, session().company, loaded_.loaded, loaded_.person,
                 {session().user_serial, session().user_name}, method_);
+    lines_->clear_rows();
 }
 
 std::optional<QString> commission_rule_screen::code_after_delete(const QString& deleted) {

@@ -757,6 +757,101 @@ TEST_P(commission_screen_test, rule_screens_fill_lines_from_the_item_filters_and
     }
 }
 
+// Lines typed on the empty screen outlast a step that finds no rule, and reading a rule replaces
+// them; the search tab puts the list on the rule shown, or at the end it walked toward; the
+// column copy fills every chosen column, the item code too.
+TEST_P(commission_screen_test, rule_screens_keep_typed_lines_place_the_list_and_copy_every_chosen_column) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_porsant_matrix"), QStringLiteral("sale_porsant"),
+                                            QStringLiteral("sale_porsant_radif"), QStringLiteral("sale_porsant2"),
+                                            QStringLiteral("sale_porsant2_radif"), QStringLiteral("sale_carbar_control"),
+                                            QStringLiteral("stock_part"), QStringLiteral("list_group"),
+                                            QStringLiteral("tables_status")});
+    conn().exec(QStringLiteral("INSERT INTO stock_part (company, number, name, tabag, active, active_sale) VALUES"
+                               " (1, 'A', 'پيچ', 'قطعات', 1, 1), (1, 'B', 'مهره', 'ابزار', 1, 1)"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    for (const auto method : {salesmgmt::rule_method::first, salesmgmt::rule_method::second}) {
+        const bool second = method == salesmgmt::rule_method::second;
+        SCOPED_TRACE(second ? "second" : "first");
+        const QString table = second ? QStringLiteral("sale_porsant2") : QStringLiteral("sale_porsant");
+        auto rules = [&] {
+            conn().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            conn().exec(QStringLiteral("DELETE FROM %1_radif").arg(table));
+            conn().exec(QStringLiteral("INSERT INTO %1 (company, serial, person, no, date, batel) VALUES"
+                                       " (1, 1, '101', 'همه موارد', '1403/01/01', 1), (1, 2, '101', 'همه موارد', '1403/01/02', 0),"
+                                       " (1, 3, '101', 'همه موارد', '1403/01/03', 1), (1, 4, '101', 'همه موارد', '1403/01/04', 1)")
+                            .arg(table));
+            conn().exec(QStringLiteral("INSERT INTO %1_radif (company, serial, radif, part, darsad, money, money1, money2,"
+                                       " quantity1, quantity2) VALUES (1, 3, 1, 'B', 7, 0, 0, 0, 0, 0)")
+                            .arg(table));
+        };
+        auto line = [](widgets::data_grid* lines, const char* part, const char* darsad) {
+            QStringList row(lines->column_count(), QString());
+            row[0] = QString::fromLatin1(part);
+            row[2] = QString::fromLatin1(darsad);
+            lines->add_row(row);
+        };
+        // Rule 3 is on screen with a line typed under its own; the rules are then removed
+        // elsewhere, and each step finds none.
+        for (const char* step : {"m_next", "m_first", "m_last", "m_pre"}) {
+            SCOPED_TRACE(step);
+            rules();
+            salesmgmt::commission_rule_screen screen(s, nullptr, method);
+            screen.button("m_pre")->click();
+            ASSERT_EQ(screen.stored_code(), QStringLiteral("3"));
+            ASSERT_EQ(screen.lines_grid()->row_count(), 1);
+            EXPECT_EQ(screen.lines_grid()->text(0, QStringLiteral("number")), QStringLiteral("B"));
+            line(screen.lines_grid(), "A", "5");
+            conn().exec(QStringLiteral("DELETE FROM %1").arg(table));
+            screen.button(step)->click();
+            EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
+            EXPECT_EQ(screen.lines_grid()->row_count(), 2);
+        }
+
+        rules();
+        salesmgmt::commission_rule_screen screen(s, nullptr, method);
+        widgets::data_grid* lines = screen.lines_grid();
+        // Reading a rule replaces the lines.
+        line(lines, "A", "5");
+        screen.button("m_first")->click();
+        EXPECT_EQ(lines->row_count(), 0);
+
+        // The cancelled rules 1, 3 and 4 are listed.
+        screen.findChild<QCheckBox*>(QStringLiteral("mbatel1"))->setChecked(true);
+        screen.search();
+        ASSERT_EQ(screen.rules_grid()->row_count(), 3);
+        auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+        for (const auto& [shown, from, at] : {std::tuple{"3", 0, 1}, std::tuple{"3", 2, 1}, std::tuple{"2", 0, 2},
+                                              std::tuple{"2", 2, 0}}) {
+            SCOPED_TRACE(std::string(shown) + " from " + std::to_string(from));
+            screen.button("m_first")->click();
+            for (int i = 0; i < 4 && screen.stored_code() != QString::fromLatin1(shown); ++i) screen.button("m_next")->click();
+            ASSERT_EQ(screen.stored_code(), QString::fromLatin1(shown));
+            screen.rules_grid()->set_current(from, QStringLiteral("serial"));
+            tabs->setCurrentIndex(1);
+            EXPECT_EQ(screen.rules_grid()->current_row(), at);
+            tabs->setCurrentIndex(0);
+        }
+
+        // Two chosen columns: the first takes the current row's value, the second the first row's.
+        screen.button("m_append")->click();
+        lines->clear_rows();
+        line(lines, "A", "5");
+        line(lines, "B", "7");
+        lines->set_column_selected(QStringLiteral("number"), true);
+        lines->set_column_selected(QStringLiteral("darsad"), true);
+        lines->set_current(1, QStringLiteral("darsad"));
+        prompts.answers = {true};
+        screen.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
+        for (int r = 0; r < 2; ++r) {
+            EXPECT_EQ(lines->text(r, QStringLiteral("number")), QStringLiteral("B")) << r;
+            EXPECT_EQ(lines->text(r, QStringLiteral("darsad")).toDouble(), 5) << r;
+        }
+        // Leaving the new rule drops its lines.
+        screen.button("m_cancel")->click();
+        EXPECT_EQ(lines->row_count(), 0);
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(commission_screen_test);
 
 }  // namespace
