@@ -20,6 +20,7 @@
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
@@ -100,7 +101,9 @@ void hasab_dashbord::build() {
     auto* money_tab = new QWidget;
     auto* mg = new QGridLayout(money_tab);
     auto* chooser = new QHBoxLayout;
-    chooser->addWidget(new QLabel(n("نام شركت"), money_tab));
+    company_label_ = new QLabel(n("نام شركت"), money_tab);
+    company_label_->setObjectName(n("Label1"));
+    chooser->addWidget(company_label_);
     companies_ = new widgets::lookup_combo(money_tab);
     companies_->setObjectName(n("list_company"));
     companies_->set_columns({widgets::make_column("name", "نام شركت", 200).read_only(),
@@ -343,6 +346,14 @@ void hasab_dashbord::calc() {
         cash->add_row({a.amount.is_zero() ? QString() : QString::number(a.amount.rials()), a.text});
     find("SSDBGrid5")->bind(f.debtors);
     find("SSDBGrid6")->bind(f.creditors);
+}
+
+void hasab_dashbord::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (!screen_activated(this, e)) return;
+    // The company list as wide as its box: the name over the box, the code over its label.
+    companies_->set_columns({widgets::make_column("name", "نام شركت", companies_->width()).read_only(),
+                             widgets::make_column("serial", "كد شركت", company_label_->width()).read_only()});
 }
 
 bool hasab_dashbord::eventFilter(QObject* watched, QEvent* e) {

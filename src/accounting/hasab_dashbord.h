@@ -39,6 +39,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void build();
@@ -51,6 +52,7 @@ private:
     dashboard_figures figures_;
     QTabWidget* tabs_ = nullptr;
     QLabel* heading_ = nullptr;
+    QLabel* company_label_ = nullptr;
     widgets::lookup_combo* companies_ = nullptr;
     widgets::lookup_combo* products_ = nullptr;
     QComboBox* months_ = nullptr;

@@ -31,6 +31,7 @@
 #include "library/work_progress.h"
 #include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/jalali_date_edit.h"
@@ -433,6 +434,19 @@ void sale_sanad_generate::show_keys() {
     taken_grid_->clear_rows();
     if (source_.own.marked)
         for (const QStringList& row : source_.own.marked()) taken_grid_->add_row(row);
+}
+
+void sale_sanad_generate::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (!screen_activated(this, e)) return;
+    // The second-detail list shows its code as wide as the line's column.
+    const int at = grid_->column_index(n("check"));
+    widgets::grid_drop_down* second = at >= 0 ? grid_->drop_down(at) : nullptr;
+    if (!second) return;
+    std::vector<widgets::grid_column> columns = second->list().columns();
+    if (columns.empty()) return;
+    columns.front().width = grid_->column(n("check")).width;
+    second->set_columns(std::move(columns));
 }
 
 void sale_sanad_generate::open_document() {
