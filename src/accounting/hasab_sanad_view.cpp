@@ -78,6 +78,13 @@ hasab_sanad_view::hasab_sanad_view(session_state& s, qint64 paygir, std::optiona
         std::move(item), this);
     if (!given.isEmpty())
         if (auto* answer = reply_->findChild<QPlainTextEdit*>(n("mpasokh"))) answer->setPlainText(given);
+    // Here the answerer's caption is a button of its own, which does nothing.
+    if (auto* caption = reply_->findChild<QLabel*>(n("m_auto")); caption && reply_->layout()) {
+        auto* button = new QPushButton(caption->text(), reply_);
+        delete reply_->layout()->replaceWidget(caption, button);
+        delete caption;
+        button->setObjectName(n("m_auto"));
+    }
     build();
     // The user's saved layout of the line grid, or the built-in one written there when there is
     // none; the settings' columns and the name/code mode then override it.

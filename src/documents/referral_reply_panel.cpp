@@ -27,7 +27,9 @@ referral_reply_panel::referral_reply_panel(hooks h, QWidget* parent) : QWidget(p
     m_save_->setEnabled(false);
     g->addWidget(ok_, 0, 0);
     g->addWidget(not_ok_, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("پاسخ گيرنده"), this), 0, 2);
+    auto* frame_caption = new QLabel(QStringLiteral("پاسخ گيرنده"), this);
+    frame_caption->setObjectName(QStringLiteral("m_auto"));
+    g->addWidget(frame_caption, 0, 2);
     g->addWidget(mpasokh_, 1, 0, 1, 3);
     g->addWidget(m_save_, 2, 0);
     connect(ok_, &QCheckBox::clicked, this, [this](bool on) {
