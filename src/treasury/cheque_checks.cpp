@@ -248,8 +248,10 @@ void check_receipt(const cheque_document& doc, const cheque_check_context& x) {
     }
     // The save's own checks after the validation: the compulsory links, then the accounts.
     check_compulsory_links(doc, x);
+    // Every cheque names one of the company's accounts, whatever its state: one left without an
+    // account (the legal department's may pass the row checks so) is refused here too.
     for (const cheque_row& row : doc.cheques)
-        if (row.account_unknown)
+        if (row.account_unknown || row.bank == 0)
             refuse_alone(u(" لطفا نام بانك و صندوق را صحيح انتخاب نماييد .... ثبت امكان پذير نيست "), grid);
 }
 

@@ -191,7 +191,7 @@ TEST(cheque_checks, a_received_document_is_refused_at_the_first_failing_check) {
              d.cheques[0].situation = 5, d.cheques[0].bank = 0;
              d.cheques[0].situation_date = QStringLiteral("1403/06/10");
          },
-         {}},
+         u(" لطفا نام بانك و صندوق را صحيح انتخاب نماييد .... ثبت امكان پذير نيست "), "SSDBGrid1"},
         {"the cash box holds a cheque without an account",
          [](cheque_document& d, cheque_check_context&) { d.cheques[0].bank = 0; },
          in_row(1, "نام حساب", " حساب مشخص نشده است "), "SSDBGrid1"},
@@ -436,6 +436,16 @@ protected:
         return d;
     }
 };
+
+TEST_P(cheque_checks_test, a_cheque_at_the_legal_department_needs_one_of_the_accounts) {
+    cheque_document d = stored_receipt(1);
+    d.cheques[0].situation = 5;
+    d.cheques[0].situation_date = QStringLiteral("1403/06/10");
+    d.cheques[0].bank = 0;
+    EXPECT_EQ(check(d), QStringLiteral(" لطفا نام بانك و صندوق را صحيح انتخاب نماييد .... ثبت امكان پذير نيست "));
+    d.cheques[0].bank = treasury_test::bank_account;
+    EXPECT_EQ(check(d), QString());
+}
 
 TEST_P(cheque_checks_test, stored_cheque_numbers_count_by_their_settings) {
     const QString twice = in_row(1, "شماره", " اين شماره چک دراين بانک قبلا ثبت شده است ");
