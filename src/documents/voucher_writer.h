@@ -69,6 +69,10 @@ struct voucher_request {
     int copy = 1;  // the header's `copy` column
     // The line's `number` carries "/" after the ledger code even when there is no detail code.
     bool slash_always = false;
+    // How the ledger part (`number3`) is cut from an account code: by the company's `col_width` as
+    // stored (3 without a settings row), or three characters when `col_width` is 3 and four otherwise.
+    enum class code_cut { stored_width, three_else_four };
+    code_cut cut = code_cut::stored_width;
     bool log_action = true;  // the action-log row "انتقال" of the voucher
     // The tracking number of a voucher of the company that takes the lines; 0 (or a number no
     // voucher has) makes a new voucher. That voucher's header stays as it is but for its `copy`,

@@ -128,6 +128,38 @@ TEST_P(voucher_store_test, code_width_comes_from_the_accounting_settings) {
     EXPECT_EQ(accounting::account_code_width(conn(), 2), 3);
 }
 
+TEST_P(voucher_store_test, a_three_or_four_cut_takes_three_characters_only_under_width_three) {
+    struct cut_case {
+        const char* setup;  // the settings row, none when empty
+        const char* number3;
+        const char* number4;
+    };
+    const cut_case cases[] = {
+        {"", "1101", "01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (3, 1)", "110", "-01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (4, 1)", "1101", "01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (2, 1)", "1101", "01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (0, 1)", "1101", "01"},
+        {"INSERT INTO hasab_setup (col_width, company) VALUES (NULL, 1)", "1101", "01"},
+    };
+    for (const cut_case& k : cases) {
+        SCOPED_TRACE(k.setup);
+        conn().exec(QStringLiteral("DELETE FROM hasab_setup"));
+        conn().exec(QStringLiteral("DELETE FROM hasab_sanad_radif"));
+        conn().exec(QStringLiteral("DELETE FROM hasab_sanad"));
+        if (*k.setup) conn().exec(QString::fromLatin1(k.setup));
+        documents::voucher_request r = request();
+        r.cut = documents::voucher_request::code_cut::three_else_four;
+        r.lines = {line("1101-01", "5001", 1500, 0), line("401", "", 0, 1500)};
+        write(r);
+        const db::row_set l =
+            conn().query(QStringLiteral("SELECT number3, number4 FROM hasab_sanad_radif WHERE radif = 1"));
+        ASSERT_EQ(l.record_count(), 1);
+        EXPECT_EQ(l.value_at(0, 0).toString(), QString::fromLatin1(k.number3));
+        EXPECT_EQ(l.value_at(0, 1).toString(), QString::fromLatin1(k.number4));
+    }
+}
+
 TEST_P(voucher_store_test, remove_takes_one_voucher_and_needs_a_transaction) {
     db::connection& c = conn();
     write(request());

@@ -291,6 +291,8 @@ TEST_P(cash_store_test, a_payment_may_not_empty_the_cash_box_below_zero_when_the
 TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_and_finalises_it) {
     set("auto_final", 1);
     set("auto_hasab", 1);
+    // A code width other than 3 cuts the ledger part at four characters.
+    conn().exec(QStringLiteral("INSERT INTO hasab_setup (col_width, company) VALUES (2, 1)"));
     const auto out = save(treasury_test::sample_cash(cash_receipt_kind));
     ASSERT_NE(out.paygir, 0);
     EXPECT_TRUE(out.auto_final_warning.isEmpty());
@@ -308,6 +310,10 @@ TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_a
     EXPECT_EQ(lines.value_at(1, 4).toLongLong(), 1);
     EXPECT_EQ(lines.value_at(1, 5).toLongLong(), 1);
     EXPECT_EQ(lines.value_at(0, 6).toString(), QStringLiteral("تسويه 1 سريال  1 برگه  1 مورخ 1403/05/02"));
+    const db::row_set parts =
+        conn().query(QStringLiteral("SELECT number3, number4 FROM hasab_sanad_radif WHERE radif = 1"));
+    EXPECT_EQ(parts.value_at(0, 0).toString(), QStringLiteral("1040"));
+    EXPECT_EQ(parts.value_at(0, 1).toString(), QStringLiteral("1"));
     // A payment debits the person and credits the bank account.
     // In a foreign currency both lines carry its exact amount, its kind and its rate.
     cash_document pay = treasury_test::sample_cash(cash_payment_kind);
