@@ -272,6 +272,9 @@ TEST_P(stock_request_test, under_the_request_control_only_the_users_requests_are
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("4"));
     named.button("m_first")->click();
     EXPECT_EQ(box(named, "mserial")->text(), QStringLiteral("1"));
+    // A named request that is gone gives way to the company's last one, outside the control too.
+    stock::stock_request_screen gone(session, 9);
+    EXPECT_EQ(box(gone, "mserial")->text(), QStringLiteral("4"));
 }
 
 // A deletion renumbers the later requests: the found list is searched again, so that walking it

@@ -57,10 +57,14 @@ void request_screen::build(qint64 open_serial) {
     build_screen();
     std::optional<qint64> first;
     guarded(objectName(), [&] {
-        if (open_serial != 0 && store().load(open_serial))
+        // A serial named by the opener is read outside the request control, and so is the
+        // company's last request when that serial is gone.
+        if (open_serial == 0)
+            first = last_serial();
+        else if (store().load(open_serial))
             first = open_serial;
         else
-            first = last_serial();
+            first = store().last_serial(std::nullopt);
     });
     show_serial(first);
     apply_rights();
