@@ -89,6 +89,9 @@ struct cheque_document {
     bool hamel = false;   // kind 4: bearer cheque
     bool tahvil = false;  // kind 4: handed to the payee
     std::vector<cheque_row> cheques;
+    // Kind 3, not stored: the numbers, as loaded, of the cheques whose grid rows were emptied; their
+    // history goes with them (a row taken out of the grid keeps its history).
+    std::vector<QString> emptied_cheques;
     std::vector<settlement_link> links;
 };
 

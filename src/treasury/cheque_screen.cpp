@@ -421,8 +421,11 @@ cheque_document cheque_screen::read_document() const {
             if (r.hasab_finding_vaghozar.isEmpty() && !r.person_trans.isEmpty())
                 r.hasab_finding_vaghozar = moein_vaghozar_->currentText().trimmed();
             r.daftar = cell("daftar").trimmed().toLongLong();
-            // A row left wholly blank is no cheque.
-            if (r.check_hasab.isEmpty() && r.amount.rials() == 0 && r.resead_date.trimmed().isEmpty()) continue;
+            // A row left wholly blank is no cheque; one emptied takes its history with it.
+            if (r.check_hasab.isEmpty() && r.amount.rials() == 0 && r.resead_date.trimmed().isEmpty()) {
+                if (!r.check_hasab_old.isEmpty()) d.emptied_cheques.push_back(r.check_hasab_old);
+                continue;
+            }
             r.grid_row = i;
             d.cheques.push_back(r);
             cheque_rows_.push_back(i);

@@ -631,6 +631,12 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
           {ctx_.company, k.kind, k.link_statement, serial});
     write_rows(doc, serial, barg);
     if (doc.kind == cheque_receipt_kind) {
+        // A cheque whose row was emptied leaves no history behind.
+        for (const QString& emptied : doc.emptied_cheques) {
+            if (is_new || emptied.trimmed().isEmpty()) continue;
+            write(c, n("DELETE FROM nagad_sanad_situation WHERE company = ? AND serial = ? AND check_hasab = ?"),
+                  {ctx_.company, serial, emptied.trimmed()});
+        }
         for (size_t i = 0; i < doc.cheques.size(); ++i) {
             const cheque_row& row = doc.cheques[i];
             if (next_radif[i] == 0 || row.check_hasab.trimmed().isEmpty()) continue;

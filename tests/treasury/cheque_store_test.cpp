@@ -263,6 +263,21 @@ TEST_P(cheque_store_test, a_corrected_cheque_number_takes_the_cheques_history_wi
     EXPECT_EQ(history_codes(1, QStringLiteral("A7")), (std::vector<int>{1, 2, 1}));
     EXPECT_TRUE(history_codes(1, QStringLiteral("A9")).empty());
     EXPECT_EQ(history_codes(1, QStringLiteral("B1")).size(), 1u);  // the other cheque keeps its own
+
+    // A cheque taken out of the grid keeps its history; one whose row was emptied loses it.
+    l = store().load(cheque_receipt_kind, 1);
+    ASSERT_EQ(l->document.cheques.size(), 2u);
+    l->document.cheques.pop_back();
+    store().save(l->document, l->identity);
+    EXPECT_EQ(history_codes(1, QStringLiteral("B1")).size(), 1u);
+    l = store().load(cheque_receipt_kind, 1);
+    ASSERT_EQ(l->document.cheques.size(), 1u);
+    l->document.cheques.push_back(treasury_test::sample_receipt(1).cheques[1]);
+    l->document.emptied_cheques = {QStringLiteral("A7")};
+    l->document.cheques.erase(l->document.cheques.begin());
+    store().save(l->document, l->identity);
+    EXPECT_TRUE(history_codes(1, QStringLiteral("A7")).empty());
+    EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation"), QStringLiteral("check_hasab = 'A7'")), 0);
 }
 
 TEST_P(cheque_store_test, settlement_links_keep_only_filled_lines_and_follow_each_save) {
