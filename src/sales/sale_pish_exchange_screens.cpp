@@ -188,6 +188,7 @@ void sale_pish_import::compute() {
             busy b;
             proforma_exchange_set read = exchange().read(file_path_->text());
             preview_ = std::move(read);
+            preview_folder_ = file_path_->text();
             grid_->fill(preview_.headers());
             // The headers show in the user's saved column layout of this screen.
             use_saved_grid_layout(session_.layout_report_folder, grid_, words_.import_name + QStringLiteral(".grd"));
@@ -203,7 +204,7 @@ void sale_pish_import::save() {
     guarded(this, QStringLiteral("m_save"), [this] {
         const proforma_import_outcome out =
             exchange()
-                .import_set(preview_, mclear_->isChecked(),
+                .import_set(preview_, preview_folder_, mclear_->isChecked(),
                             [this](const QString& q) { return active_prompts().yes_no(this, q); });
         if (out.first == 0) return;
         active_prompts().notice(this, words_.imported);

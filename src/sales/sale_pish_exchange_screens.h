@@ -59,6 +59,7 @@ private:
     session_state& session_;
     const exchange_screens& words_;
     proforma_exchange_set preview_;
+    QString preview_folder_;  // the folder the preview was read from, read again at the import
     QLineEdit* file_path_;
     QCheckBox* mclear_;
     widgets::data_grid* grid_;

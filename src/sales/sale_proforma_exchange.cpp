@@ -257,6 +257,10 @@ QString sale_proforma_exchange::written_notice(const QString& folder) const {
 // ---- Import ----
 
 proforma_exchange_set sale_proforma_exchange::read(const QString& folder) {
+    return read_folder(folder, true);
+}
+
+proforma_exchange_set sale_proforma_exchange::read_folder(const QString& folder, bool sort_headers) {
     if (folder.trimmed().isEmpty()) throw refusal(texts::no_path);
     for (int i = 0; i < 2; ++i) {
         const char* file = book_.files[size_t(i)].file;
@@ -284,26 +288,31 @@ proforma_exchange_set sale_proforma_exchange::read(const QString& folder) {
         }
         for (int r = 0; ours && r < rows->record_count(); ++r) ours = whole(rows->value_at(r, serial)).has_value();
         if (!ours) throw refusal(texts::file_word + name + book_.foreign);
-        if (i == 0) rows->sort(serial);
+        if (i == 0 && sort_headers) rows->sort(serial);
         s.rows[i] = std::move(*rows);
         s.present[i] = true;
     }
     return s;
 }
 
-proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchange_set& set, bool clear_links,
+proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchange_set& shown, const QString& folder,
+                                                           bool clear_links,
                                                            const std::function<bool(const QString&)>& confirm) {
     db::connection& c = *ctx_.conn;
     const int company = ctx_.company;
-    const db::row_set& headers = set.headers();
-    const db::row_set& lines = set.rows[1];
+    const db::row_set& headers = shown.headers();
+    const db::row_set& lines = shown.rows[1];
     ctx_.rights.require(book_.update_right);
     if (headers.empty()) throw refusal(texts::import_nothing);
-    for (size_t i = 2; i < book_.files.size(); ++i)
-        if (!set.present[i])
-            throw refusal(texts::file_missing_before + QLatin1Char(' ') +
-                          QString::fromLatin1(book_.files[i].file) + QLatin1Char(' ') +
-                          texts::file_missing_after);
+    // All four files are needed: the terms and additions files too, even without rows.
+    auto require_all = [&](const proforma_exchange_set& set) {
+        for (size_t i = 2; i < book_.files.size(); ++i)
+            if (!set.present[i])
+                throw refusal(texts::file_missing_before + QLatin1Char(' ') +
+                              QString::fromLatin1(book_.files[i].file) + QLatin1Char(' ') +
+                              texts::file_missing_after);
+    };
+    require_all(shown);
 
     // Every header has lines; its buyer and agent, and every item, are known in this company.
     QSet<qint64> with_lines;
@@ -334,17 +343,20 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     // Every column of a file reaches its table: a header or line file may lack columns of its
     // table (they take their defaults) but not hold one the table lacks; the other two files hold
     // their tables' columns exactly.
-    for (size_t i = 0; i < book_.files.size(); ++i) {
-        if (set.rows[i].empty()) continue;  // nothing of it to store
-        const QString table = QString::fromLatin1(book_.files[i].table);
-        const column_difference d = compare_columns(c, table, set.rows[i]);
-        if (!d.lacking.isEmpty())
-            throw refusal(texts::file_word + QString::fromLatin1(book_.files[i].file) + texts::columns_not_in_table +
-                          d.lacking.join(QStringLiteral(" , ")));
-        if (i >= 2 && !d.beyond.isEmpty())
-            throw refusal(texts::file_word + QString::fromLatin1(book_.files[i].file) + texts::columns_not_in_file +
-                          d.beyond.join(QStringLiteral(" , ")));
-    }
+    auto check_columns = [&](const proforma_exchange_set& set) {
+        for (size_t i = 0; i < book_.files.size(); ++i) {
+            if (set.rows[i].empty()) continue;  // nothing of it to store
+            const QString table = QString::fromLatin1(book_.files[i].table);
+            const column_difference d = compare_columns(c, table, set.rows[i]);
+            if (!d.lacking.isEmpty())
+                throw refusal(texts::file_word + QString::fromLatin1(book_.files[i].file) +
+                              texts::columns_not_in_table + d.lacking.join(QStringLiteral(" , ")));
+            if (i >= 2 && !d.beyond.isEmpty())
+                throw refusal(texts::file_word + QString::fromLatin1(book_.files[i].file) +
+                              texts::columns_not_in_file + d.beyond.join(QStringLiteral(" , ")));
+        }
+    };
+    check_columns(shown);
     if (confirm && !confirm(texts::import_confirm_1 + texts::import_confirm_2 + QStringLiteral("\r\r") +
                             texts::import_confirm_3))
         return {};
@@ -354,15 +366,21 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
     documents::lock_document_serials(c, book_.document(), company);
     const qint64 last = documents::last_document_serial(c, book_.document(), company);
     const QString blank = book_.blank_numbers ? QStringLiteral(" ") : QString();
+    // What is stored is the files as they stand now, the headers in the order of their file.
+    const proforma_exchange_set set = read_folder(folder, false);
+    require_all(set);
+    check_columns(set);
+    const db::row_set& stored = set.headers();
+    if (stored.empty()) throw refusal(texts::import_nothing);
     std::map<qint64, qint64> renumbered;
     {
-        row_inserter ins(c, QStringLiteral("sale_book"), headers);
-        for (int r = 0; r < headers.record_count(); ++r) {
-            const qint64 old = *whole(headers.value_at(r, QStringLiteral("serial")));
+        row_inserter ins(c, QStringLiteral("sale_book"), stored);
+        for (int r = 0; r < stored.record_count(); ++r) {
+            const qint64 old = *whole(stored.value_at(r, QStringLiteral("serial")));
             const qint64 serial = last + r + 1;
             renumbered[old] = serial;
-            const QString remark = headers.has_column(QStringLiteral("attach"))
-                                       ? headers.value_at(r, QStringLiteral("attach")).toString()
+            const QString remark = stored.has_column(QStringLiteral("attach"))
+                                       ? stored.value_at(r, QStringLiteral("attach")).toString()
                                        : QString();
             ins.insert(r, [&](const QString& col, const QVariant&) -> std::optional<QVariant> {
                 if (col == QLatin1String("serial")) return serial;
@@ -398,7 +416,7 @@ proforma_import_outcome sale_proforma_exchange::import_set(const proforma_exchan
         }
     }
     const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
-    const qint64 first = last + 1, end = last + headers.record_count();
+    const qint64 first = last + 1, end = last + stored.record_count();
     documents::write_document_audit(c, book_.document(), who, texts::transfer_action,
                                     book_.audit_from + blank + QString::number(first) + texts::import_audit_to + blank +
                                         QString::number(end));

@@ -100,16 +100,18 @@ public:
     // pro-formas.
     proforma_exchange_set read(const QString& folder);
 
-    // Checks the set (lines for every header, the buyers, agents and items known in this company),
-    // asks `confirm`, then appends the pro-formas after the company's last one in one transaction.
-    // With
-    // `clear_links` their links to an invoice, a customer request and a goods request are emptied.
-    // Throws `refusal` on a failed check; a failing statement throws db::db_error after
-    // everything rolled back.
-    proforma_import_outcome import_set(const proforma_exchange_set& set, bool clear_links,
+    // Checks the set as read for the preview (lines for every header, the buyers, agents and items
+    // known in this company), asks `confirm`, then, in one transaction, reads the files of
+    // `folder` again as they stand and appends their documents, in file order, after the
+    // company's last one. With `clear_links` their links to an invoice, a customer request and a
+    // goods request are emptied. Throws `refusal` on a failed check or a file that is gone or
+    // unreadable by then; a failing statement throws db::db_error; either rolls everything back.
+    proforma_import_outcome import_set(const proforma_exchange_set& shown, const QString& folder, bool clear_links,
                                          const std::function<bool(const QString&)>& confirm);
 
 private:
+    proforma_exchange_set read_folder(const QString& folder, bool sort_headers);
+
     sale_invoice_context ctx_;
     const exchange_book& book_;
 };

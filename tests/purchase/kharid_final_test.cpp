@@ -13,6 +13,7 @@
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
 #include "platform/db/row_set.h"
+#include "platform/io/xml_rowset.h"
 #include "purchase/kharid_exchange.h"
 #include "purchase/kharid_final_book.h"
 #include "test_db.h"
@@ -294,7 +295,7 @@ TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses
     // Read back and appended after the last invoice (2): serials 3 and 4, unfinalised, remark
     // naming the old serial, links kept without `mclear`.
     const sales::proforma_exchange_set read = x.read(folder.path());
-    const sales::proforma_import_outcome out = x.import_set(read, false, [](const QString&) { return true; });
+    const sales::proforma_import_outcome out = x.import_set(read, folder.path(), false, [](const QString&) { return true; });
     EXPECT_EQ(out.first, 3);
     EXPECT_EQ(out.last, 4);
     const db::row_set h = c.query(QStringLiteral("SELECT serial, final, hasab, attach FROM sale_book WHERE serial > 2 ORDER BY serial"));
@@ -307,13 +308,13 @@ TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT attach FROM kharid_carbar_control WHERE amal = 'انتقال'")).toString(),
               QStringLiteral(" انتقال اسناد خريد از شماره  3 تا شماره  4"));
     // With `mclear` the voucher and receipt links are emptied.
-    x.import_set(read, true, [](const QString&) { return true; });
+    x.import_set(read, folder.path(), true, [](const QString&) { return true; });
     EXPECT_EQ(c.scalar(QStringLiteral("SELECT hasab + sanad_stock FROM sale_book WHERE serial = 5")).toLongLong(), 0);
 
     const int before = count(c, QStringLiteral("sale_book")) + count(c, QStringLiteral("sale_book_radif"));
     // An item this company does not know refuses the whole import.
     c.exec(QStringLiteral("UPDATE stock_part SET %1 = 'GONE' WHERE %1 = ?").arg(c.sql().quote(QStringLiteral("number"))), {part});
-    EXPECT_EQ(refusal_of([&] { x.import_set(read, false, [](const QString&) { return true; }); }),
+    EXPECT_EQ(refusal_of([&] { x.import_set(read, folder.path(), false, [](const QString&) { return true; }); }),
               QStringLiteral(" كد كالا تعريف نشده است .... انتقال امكان پذير نميباشد ") + part);
     // A folder of pro-forma files (kind 3) is refused as foreign, in Persian, and imports nothing.
     QTemporaryDir foreign;
@@ -330,6 +331,62 @@ TEST_P(kharid_final_test, exchange_round_trip_appends_all_or_nothing_and_refuses
     EXPECT_EQ(refusal_of([&] { x.read(foreign.path()); }),
               QStringLiteral(" فايل kharid.xml فايل اطلاعات فاکتور خريد نيست و اطلاعاتي منتقل نگرديد "));
     EXPECT_EQ(count(c, QStringLiteral("sale_book")) + count(c, QStringLiteral("sale_book_radif")), before);
+}
+
+// The import stores the files as they stand when it runs, the headers in the order of their file,
+// not the rows read for the preview.
+TEST_P(kharid_final_test, an_import_stores_the_files_as_they_stand_in_their_order) {
+    db::connection& c = conn();
+    sales::sale_invoice_context ctx;
+    ctx.conn = &c;
+    ctx.company = 1;
+    ctx.user_serial = 7;
+    ctx.user_name = QStringLiteral("كاربر");
+    ctx.rights = rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")});
+    sales::sale_proforma_exchange x(ctx, purchase::kharid_exchange_book());
+    const QString part = first_part();
+    document(1, 2, QStringLiteral("1403/05/01"), 0);
+    document(2, 2, QStringLiteral("1403/05/02"), 0);
+    line(1, 2, 1, part, 100, QStringLiteral("1403/05/01"));
+    line(2, 2, 1, part, 200, QStringLiteral("1403/05/02"));
+    QTemporaryDir folder;
+    x.write(x.select({}), folder.path());
+    const sales::proforma_exchange_set read = x.read(folder.path());
+
+    // The header file is written again after the reading: the second invoice first, with a remark.
+    const QString headers = QDir(folder.path()).filePath(QStringLiteral("kharid.xml"));
+    std::optional<db::row_set> rows = io::read_xml_rowset(headers);
+    ASSERT_TRUE(rows);
+    const qsizetype attach = rows->columns().indexOf(QStringLiteral("attach"));
+    const qsizetype serial = rows->columns().indexOf(QStringLiteral("serial"));
+    ASSERT_GE(attach, 0);
+    ASSERT_GE(serial, 0);
+    std::vector<QVector<QVariant>> values;
+    for (int r = rows->record_count() - 1; r >= 0; --r) values.push_back(rows->row_at(r));
+    ASSERT_EQ(values.size(), 2u);
+    ASSERT_EQ(values[0][serial].toLongLong(), 2);
+    values[0][attach] = QStringLiteral("تازه");
+    QFile::remove(headers);
+    ASSERT_TRUE(io::write_xml_rowset(headers, db::row_set(rows->columns(), std::move(values))));
+
+    const sales::proforma_import_outcome out = x.import_set(read, folder.path(), false, [](const QString&) { return true; });
+    EXPECT_EQ(out.first, 3);
+    EXPECT_EQ(out.last, 4);
+    const db::row_set h =
+        c.query(QStringLiteral("SELECT serial, attach FROM sale_book WHERE no_sanad = 2 AND serial > 2 ORDER BY serial"));
+    ASSERT_EQ(h.record_count(), 2);
+    EXPECT_EQ(h.value_at(0, 1).toString(), QStringLiteral(" شماره سريال قبل از انتقال  2  تازه"));
+    EXPECT_TRUE(h.value_at(1, 1).toString().startsWith(QStringLiteral(" شماره سريال قبل از انتقال  1")));
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(fee) FROM sale_book_radif WHERE no_sanad = 2 AND serial = 3")).toLongLong(),
+              200);
+    EXPECT_EQ(c.scalar(QStringLiteral("SELECT SUM(fee) FROM sale_book_radif WHERE no_sanad = 2 AND serial = 4")).toLongLong(),
+              100);
+
+    // A file gone by then imports nothing.
+    QFile::remove(QDir(folder.path()).filePath(QStringLiteral("kharid_add.xml")));
+    EXPECT_FALSE(refusal_of([&] { x.import_set(read, folder.path(), false, [](const QString&) { return true; }); })
+                     .isEmpty());
+    EXPECT_EQ(count(c, QStringLiteral("sale_book"), QStringLiteral("no_sanad = 2")), 4);
 }
 
 }  // namespace

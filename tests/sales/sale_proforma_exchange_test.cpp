@@ -70,7 +70,7 @@ protected:
     QString refusal_of_import() {
         try {
             const auto set = exchange().read(folder.path());
-            exchange().import_set(set, false, [](const QString&) { return true; });
+            exchange().import_set(set, folder.path(), false, [](const QString&) { return true; });
         } catch (const refusal& r) {
             return r.message();
         }
@@ -85,7 +85,7 @@ TEST_P(sale_proforma_exchange_test, exported_and_imported_back_equal) {
         EXPECT_TRUE(QFile::exists(file(f))) << f;
     const auto set = exchange().read(folder.path());
     ASSERT_EQ(set.headers().record_count(), 2);
-    const auto out = exchange().import_set(set, false, [](const QString&) { return true; });
+    const auto out = exchange().import_set(set, folder.path(), false, [](const QString&) { return true; });
     EXPECT_EQ(out.first, 4);
     EXPECT_EQ(out.last, 5);
 
@@ -117,7 +117,7 @@ TEST_P(sale_proforma_exchange_test, exported_and_imported_back_equal) {
               1);
 
     // Imported again with the links cleared: two more copies, without links.
-    const auto again = exchange().import_set(set, true, [](const QString&) { return true; });
+    const auto again = exchange().import_set(set, folder.path(), true, [](const QString&) { return true; });
     EXPECT_EQ(again.first, 6);
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT factor FROM sale_book WHERE no_sanad = 3 AND serial = 6"))
                   .toString()
@@ -136,7 +136,7 @@ TEST_P(sale_proforma_exchange_test, a_null_of_the_file_is_stored_as_zero) {
         for (auto& r : rows) r[text] = r[number] = QVariant();
     });
     const auto set = exchange().read(folder.path());
-    exchange().import_set(set, false, [](const QString&) { return true; });
+    exchange().import_set(set, folder.path(), false, [](const QString&) { return true; });
     const db::row_set stored =
         conn().query(QStringLiteral("SELECT num_gomrok, pos FROM sale_book WHERE no_sanad = 3 AND serial > 3"));
     ASSERT_EQ(stored.record_count(), 2);
@@ -155,7 +155,7 @@ TEST_P(sale_proforma_exchange_test, an_import_needs_the_right_to_change_sales_do
     const auto set = x.read(folder.path());
     bool asked = false;
     try {
-        x.import_set(set, false, [&](const QString&) { return asked = true; });
+        x.import_set(set, folder.path(), false, [&](const QString&) { return asked = true; });
         ADD_FAILURE() << "imported";
     } catch (const refusal& r) {
         EXPECT_EQ(r.message(), QStringLiteral("براي انجام اين عمل دسترسي لازم را نداريد"));
@@ -241,7 +241,7 @@ TEST_P(sale_proforma_exchange_test, a_failing_import_leaves_nothing) {
     conn().exec(QStringLiteral("DROP TABLE sale_carbar_control"));
     conn().exec(QStringLiteral("CREATE TABLE sale_carbar_control (datetime varchar(30), name varchar(50), company int, "
                                "attach varchar(500), amal varchar(20), serial int, CHECK (amal <> 'انتقال'))"));
-    EXPECT_ANY_THROW(exchange().import_set(set, false, [](const QString&) { return true; }));
+    EXPECT_ANY_THROW(exchange().import_set(set, folder.path(), false, [](const QString&) { return true; }));
     expect_nothing_imported();
     EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("no_sanad = 3")), 6);
 }
