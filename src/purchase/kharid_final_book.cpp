@@ -24,6 +24,7 @@ const sales::final_book& kharid_final_book() {
         x.renumber_from_serial = QStringLiteral(" فاکتورهاي خريد از سريال ");
         x.returns_from_date = QStringLiteral(" فاكتورهاي برگشتي خريد از تاريخ ");
         x.serials_reversed = QStringLiteral(" خطا : شماره سريال ابتدا از شماره سريال انتها بزرگتر است ");
+        x.audit_serials_as_numbers = true;
         x.unfinal_invoices_date = QStringLiteral("فاكتورهاي خريد");
         x.unfinal_invoices_serial = QStringLiteral(" اسناد خريد ");
         x.unfinal_returns = QStringLiteral("فاكتورهاي مرجوعي خريد");

@@ -221,6 +221,14 @@ void require_date(const QString& date, const char* box) {
     if (!message.isEmpty()) throw refusal(message, n(box));
 }
 
+// A serial bound as the audit row of the book writes it.
+QString audit_serial(const final_book& book, const QString& text) {
+    if (!book.audit_serials_as_numbers) return text;
+    if (text.trimmed().isEmpty()) return QStringLiteral("0");
+    const std::optional<core::quantity> v = read_number_text(text);
+    return v ? v->format(-1, false) : text;
+}
+
 QString range_words(bool by_date, const QString& from, const QString& to) {
     return by_date ? texts::range_from_date + from + texts::to_date + to
                    : texts::range_from_serial + from + texts::to_serial + to;
@@ -417,7 +425,8 @@ bool finalise_documents(const sale_invoice_context& ctx, const final_book& book,
     run.audit(texts::finalise_audit,
               (returns   ? book.returns_from_date + from + texts::to_date + to
                : by_date ? book.invoices_from_date + from + texts::to_date + to
-                         : book.invoices_from_serial + from + texts::to_serial + to));
+                         : book.invoices_from_serial + audit_serial(book, from) + texts::to_serial +
+                               audit_serial(book, to)));
     done();
     tx.commit();
     return true;
@@ -610,7 +619,7 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
         require_date(to, "text4");
     }
     if (by_date ? from > to : serial_number(from, "Text3") > serial_number(to, "Text4"))
-        throw refusal((by_date ? texts::dates_reversed : texts::serials_reversed) + texts::cr2 + texts::please_correct);
+        throw refusal((by_date ? texts::dates_reversed : book_.serials_reversed) + texts::cr2 + texts::please_correct);
     if (confirm && !confirm(texts::are_you_sure)) return false;
     if (!by_date && from.trimmed().isEmpty()) from = QStringLiteral("0");
 
@@ -704,7 +713,10 @@ bool sale_final_batch::unfinalise(unfinal_kind kind, final_range range, const QS
                    .arg(s.docs.table, clear ? QStringLiteral(", person_ok = ''") : QString(), where),
                b);
     }
-    run.audit(texts::unfinal_audit, (by_date ? s.words_date : s.words_serial) + range_words(by_date, from, to));
+    run.audit(texts::unfinal_audit,
+              (by_date ? s.words_date : s.words_serial) +
+                  (by_date ? range_words(true, from, to)
+                           : range_words(false, audit_serial(book_, from), audit_serial(book_, to))));
     tx.commit();
     return true;
 }

@@ -40,6 +40,9 @@ struct final_book {
     // Audit texts: finalising and locking, renumbering, returns; the reversed-serials message.
     QString invoices_from_date, invoices_from_serial, renumber_from_date, renumber_from_serial, returns_from_date;
     QString serials_reversed;
+    // The audit rows of the serial dialogs write the bounds as the numbers they read ("1,200" as
+    // 1200, an empty one as 0), not as typed.
+    bool audit_serials_as_numbers = false;
     // Taking back: the words before the range of the invoices (date, serial dialog) and returns.
     QString unfinal_invoices_date, unfinal_invoices_serial, unfinal_returns;
     QString move_entry;  // the kind's words in the moving audit row, before " از شماره سريال "

@@ -176,6 +176,33 @@ TEST_P(kharid_final_test, refusals_and_a_failing_run_write_nothing) {
     EXPECT_EQ(finals(), QStringLiteral("111"));
 }
 
+// The serial dialogs write their bounds into the audit rows as numbers, whatever separators were
+// typed, and taking back refuses reversed bounds in the purchase book's words.
+TEST_P(kharid_final_test, the_serial_dialogs_audit_their_bounds_as_numbers) {
+    document(1199, 2, QStringLiteral("1403/05/01"), 0);
+    document(1200, 2, QStringLiteral("1403/05/02"), 0);
+    auto attach = [&](const char* amal) {
+        return conn()
+            .scalar(QStringLiteral("SELECT attach FROM kharid_carbar_control WHERE amal = ?"), {QString::fromUtf8(amal)})
+            .toString();
+    };
+    ASSERT_TRUE(batch().finalise_invoices(sales::final_range::by_serial, QStringLiteral("1,199"),
+                                          QStringLiteral("1,200"), yes()));
+    EXPECT_EQ(finals(), QStringLiteral("11"));
+    EXPECT_EQ(attach("قطعي نمودن"), QStringLiteral(" فاكتورهاي خريد از سريال 1199 تا سريال 1200"));
+
+    EXPECT_EQ(refusal_of([&] {
+                  batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_serial,
+                                     QStringLiteral("1,200"), QStringLiteral("1,199"), yes());
+              }),
+              QStringLiteral(" خطا : شماره سريال ابتدا از شماره سريال انتها بزرگتر است \r\r لطفا تصحيح نماييد "));
+    EXPECT_EQ(finals(), QStringLiteral("11"));
+    ASSERT_TRUE(batch().unfinalise(sales::unfinal_kind::invoices, sales::final_range::by_serial, QString(),
+                                   QStringLiteral("1,200"), yes()));
+    EXPECT_EQ(finals(), QStringLiteral("00"));
+    EXPECT_EQ(attach("غير قطعي نمودن"), QStringLiteral(" اسناد خريد  از سريال 0 تا سريال 1200"));
+}
+
 TEST_P(kharid_final_test, returns_of_both_kinds_are_finalised_without_touching_items) {
     document(1, 8, QStringLiteral("1403/03/01"), 0);
     document(2, 6, QStringLiteral("1403/03/05"), 0);
