@@ -101,8 +101,7 @@ void stock_barcode1::copy_file() {
         total += barcode::leading_number(r.quantity);
     }
     set_rows(list);
-    total_ = total;
-    set_total_text(barcode::whole_total_text(total_));
+    set_total_text(barcode::whole_total_text(total));
 }
 
 void stock_barcode1::cell_edited(int row, const QString& column) {
@@ -115,10 +114,8 @@ void stock_barcode1::cell_edited(int row, const QString& column) {
         quantities_[row] = r.quantity;  // the quantity set here does not move the total
     } else if (column == QLatin1String("quantity")) {
         const QString now = grid()->text(row, column);
-        total_ -= barcode::leading_number(quantities_.value(row));
-        total_ += barcode::leading_number(now);
+        set_total_text(barcode::edited_total_text(total_text(), quantities_.value(row), now));
         quantities_[row] = now;
-        set_total_text(barcode::decimal_total_text(total_));
     }
 }
 

@@ -33,7 +33,6 @@ private:
     QLineEdit* file_path_ = nullptr;
     QCheckBox* only_barcode_ = nullptr;
     barcode::file_row row_at(int r) const;
-    core::quantity total_;
     QHash<int, QString> quantities_;  // each row's quantity as last counted in the total
 };
 

@@ -126,10 +126,8 @@ void stock_barcode4::rows_moved() {
 void stock_barcode4::cell_edited(int row, const QString& column) {
     if (column != QLatin1String("quantity")) return;
     const QString now = grid()->text(row, column);
-    total_ -= barcode::leading_number(quantities_.value(row));
-    total_ += barcode::leading_number(now);
+    set_total_text(barcode::edited_total_text(total_text(), quantities_.value(row), now));
     quantities_[row] = now;
-    set_total_text(barcode::decimal_total_text(total_));
 }
 
 void stock_barcode4::aggregate() {

@@ -37,7 +37,6 @@ private:
     QCheckBox* only_barcode_ = nullptr;
     widgets::grid_drop_down *by_code_ = nullptr, *by_name_ = nullptr;
     lookup_lists lists_;
-    core::quantity total_;
     QHash<int, QString> quantities_;  // each row's quantity as last counted in the total
 };
 

@@ -114,6 +114,19 @@ TEST_P(unit_collector_screens_test, a_text_file_is_copied_looked_up_and_handed_o
     again.copy_file();
     EXPECT_EQ(again.rows().size(), 5u);
     EXPECT_EQ(again.total_text(), QStringLiteral("15"));
+
+    // An edited quantity starts from the total the label shows, not from a hidden exact sum.
+    QFile g(path);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write("A1,2\r\nA1,3.7\r\n");
+    g.close();
+    stock::stock_barcode1 edited(session, &inv.screen);
+    edited.findChild<QLineEdit*>(QStringLiteral("file_path"))->setText(path);
+    edited.copy_file();
+    EXPECT_EQ(edited.total_text(), QStringLiteral("6"));
+    edited.grid()->set_text(1, QStringLiteral("quantity"), QStringLiteral("3.125"));
+    emit edited.grid()->after_column_update(1, QStringLiteral("quantity"));
+    EXPECT_EQ(edited.total_text(), QStringLiteral("5.43"));
 }
 
 TEST_P(unit_collector_screens_test, pairs_become_one_purchase_line_per_item_with_their_unit_codes) {

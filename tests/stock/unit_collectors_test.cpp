@@ -38,6 +38,22 @@ TEST(unit_collectors, totals_and_the_text_file_grouping) {
     EXPECT_EQ(whole_total_text(core::quantity()), QString());
     EXPECT_EQ(decimal_total_text(*core::quantity::parse(u"3")), QStringLiteral("3.0"));
     EXPECT_EQ(decimal_total_text(*core::quantity::parse(u"1234.25")), QStringLiteral("1,234.25"));
+    // An edited quantity moves the label's total, each value read with two decimals at most.
+    struct edit_case {
+        const char *shown, *before, *after, *then;
+    };
+    const edit_case edits[] = {
+        {"", "", "1.125", "1.13"},
+        {"1.13", "", "1.125", "2.26"},
+        {"12", "2.5", "3kg", "12.5"},
+        {"1,234.25", "0.004", "", "1,234.25"},
+        {"2.26", "1.125", "", "1.13"},
+    };
+    for (const edit_case& e : edits)
+        EXPECT_EQ(edited_total_text(QString::fromLatin1(e.shown), QString::fromLatin1(e.before),
+                                    QString::fromLatin1(e.after)),
+                  QString::fromLatin1(e.then))
+            << e.shown << " " << e.before << " " << e.after;
 
     // Rows of one code add up (each quantity losing its fraction); rows of one code with other
     // item cells stay apart; unidentified codes keep their blank item cells; ordered by code.

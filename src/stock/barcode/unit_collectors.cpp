@@ -94,6 +94,14 @@ QString decimal_total_text(core::quantity total) {
     return two.endsWith(QLatin1Char('0')) ? two.chopped(1) : two;
 }
 
+QString edited_total_text(const QString& shown, const QString& before, const QString& after) {
+    auto two_places = [](core::quantity q) { return leading_number(q.format(2, false)); };
+    core::quantity total = two_places(leading_number(QString(shown).remove(QLatin1Char(','))));
+    total = two_places(total - two_places(leading_number(before)));
+    total = two_places(total + two_places(leading_number(after)));
+    return decimal_total_text(total);
+}
+
 // ---- text-file collector -------------------------------------------------------------------
 
 std::vector<file_row> read_collector_file(const QByteArray& bytes, bool only_barcode) {

@@ -31,6 +31,10 @@ core::quantity leading_number(const QString& text);
 // "###,##0.0#" (one or two decimals) after a quantity cell was edited.
 QString whole_total_text(core::quantity total);
 QString decimal_total_text(core::quantity total);
+// The label's text after a quantity cell went from `before` to `after`: the label's total and the
+// cell's leading numbers are each read with two decimals at most (rounded half away from zero),
+// the old value taken off and the new one added, shown "###,##0.0#".
+QString edited_total_text(const QString& shown, const QString& before, const QString& after);
 
 // ---- text-file collector -------------------------------------------------------------------
 
