@@ -169,7 +169,9 @@ std::optional<loaded_kharid_pish> kharid_pish_store::load(qint64 serial) {
         out.terms.no_pish = t.value_at(0, 0).toString().trimmed();
         out.terms.date_pish = t.value_at(0, 1).toString().trimmed();
         out.terms.place_pish = t.value_at(0, 2).toString().trimmed();
-        out.terms.atabar_pish = t.value_at(0, 3).toString().trimmed();
+        // The validity is a fixed-width column: it comes back with its blanks, to its 50 characters.
+        const QVariant atabar = t.value_at(0, 3);
+        out.terms.atabar_pish = atabar.isNull() ? QString() : atabar.toString().leftJustified(50, QLatin1Char(' '));
         out.terms.money_pish = t.value_at(0, 4).toLongLong();
     }
     return out;

@@ -71,7 +71,8 @@ TEST_P(kharid_pish_test, a_quotation_is_saved_with_its_terms_and_edited_in_place
     auto loaded = store().load(1);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->doc.invoice.header.station, QStringLiteral("12"));
-    EXPECT_EQ(loaded->terms.atabar_pish, QStringLiteral("يک ماه")) << "the padded text comes back trimmed";
+    EXPECT_EQ(loaded->terms.atabar_pish, QStringLiteral("يک ماه") + QString(44, QLatin1Char(' ')))
+        << "the fixed-width text comes back padded to 50 characters";
     EXPECT_EQ(loaded->doc.invoice.lines.size(), 2u);
     EXPECT_EQ(loaded->doc.invoice.header.additions.size(), 1u);
     EXPECT_EQ(count(conn(), QStringLiteral("kharid_carbar_control"),
