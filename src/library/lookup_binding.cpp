@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <algorithm>
 #include <memory>
@@ -103,6 +104,12 @@ db::row_set view_rows(const db::row_set& rows, const lookup_view& view) {
             in = keep_at[k] >= 0 && rows.text_at(i, keep_at[k]).trimmed() == view.keep[qsizetype(k)].second.trimmed();
         if (in) kept.push_back(rows.row_at(i));
     }
+    for (const QString& name : view.trimmed) {
+        const int c = rows.column_index(name);
+        if (c < 0) continue;
+        for (QVector<QVariant>& row : kept)
+            if (!row[c].isNull()) row[c] = db::value_text(row[c]).trimmed();
+    }
     const int by = view.order_by.isEmpty() ? -1 : rows.column_index(view.order_by);
     if (by >= 0)
         std::stable_sort(kept.begin(), kept.end(), [by](const QVector<QVariant>& a, const QVector<QVariant>& b) {
@@ -158,7 +165,7 @@ namespace {
 class word_filter : public QObject {
 public:
     word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false, bool drops_down = true,
-                std::function<void()> reread = {})
+                std::function<void()> reread = {}, bool kept_until_chosen = false)
         : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text), drops_down_(drops_down),
           reread_(std::move(reread)) {
         box->installEventFilter(this);
@@ -168,6 +175,28 @@ public:
                 // The list drops down after a narrowing with the rows just read and narrowed.
                 if (!narrowing_) reread_();
             });
+        if (kept_until_chosen) {
+            // Once whoever listens to the choice has read the chosen row, every row shows again and
+            // the choice stays on its row.
+            connect(box, &widgets::lookup_combo::chosen, this, [this] {
+                QTimer::singleShot(0, this, [this] {
+                    if (!filtered_) return;
+                    filtered_ = false;
+                    const QVariant held = box_->value();
+                    const QString typed = box_->currentText();
+                    show_every_row(box_);
+                    const db::row_set& rows = box_->rows();
+                    const int c = rows.column_index(box_->value_column());
+                    for (int i = 0; held.isValid() && c >= 0 && i < rows.record_count(); ++i)
+                        if (rows.value_at(i, c) == held) {
+                            box_->set_position(i);
+                            break;
+                        }
+                    box_->setEditText(typed);
+                });
+            });
+            return;
+        }
         connect(box, &widgets::lookup_combo::closed, this, [this] {
             if (!filtered_) return;
             filtered_ = false;
@@ -241,6 +270,10 @@ void narrow_by_text(widgets::grid_drop_down* list, const QString& column, const 
 
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bool drops_down) {
     new word_filter(box, column, false, drops_down);
+}
+
+void filter_by_words_on_f9_until_chosen(widgets::lookup_combo* box, const QString& column) {
+    new word_filter(box, column, false, false, {}, true);
 }
 
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, std::function<void()> reread) {

@@ -44,6 +44,9 @@ void bind_lookup(widgets::grid_drop_down* list, lookup_lists& lists, session_sta
 // typed text stays in the box. The list drops down with the rows left, unless `drops_down` is
 // false: then the key goes on to the box and the rows left show when the user opens the list.
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bool drops_down = true);
+// The same with the key going on to the box, the narrowing kept when the list closes without a
+// choice: it lasts until the next F9, a chosen row, or new rows for the list.
+void filter_by_words_on_f9_until_chosen(widgets::lookup_combo* box, const QString& column);
 // The same, with the list read again through `reread` each time it drops down and before each
 // narrowing, so that rows added meanwhile can be found.
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, std::function<void()> reread);

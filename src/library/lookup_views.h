@@ -11,6 +11,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "library/lookup_catalogue.h"
@@ -26,6 +27,7 @@ struct lookup_view {
     std::vector<widgets::grid_column> columns{};  // empty: the kind's own
     QList<QPair<QString, QString>> keep{};         // only the rows whose column holds the value (trimmed)
     QString order_by{};                            // ordered by this column's text; empty: the kind's order
+    QStringList trimmed{};                         // columns whose texts show without their outer blanks
 };
 
 // The kind's rows as the view lists them.

@@ -177,6 +177,7 @@ lookup_view attribute_book_screen::list_view(const QString& kind) const {
     const auto col = [](const QString& name, const QString& caption, int twips, bool visible = true) {
         return report_column(name, caption, from_twips(twips), {}, visible);
     };
+    // The item, centre and project names show without their outer blanks.
     lookup_view v;
     if (kind == u"list_stock"_s) {
         v.columns = {col(u"serial"_s, u"كد انبار"_s, 1058), col(u"name"_s, u"نام انبار"_s, 4763)};
@@ -184,12 +185,15 @@ lookup_view attribute_book_screen::list_view(const QString& kind) const {
         // The active items that may be sold (on the purchase books, bought).
         v.columns = {col(u"number"_s, u"كد كالا"_s, 3200), col(u"name"_s, u"نام كالا"_s, 5239)};
         v.keep = {{is_sale() ? u"for_sale"_s : u"for_purchase"_s, u"1"_s}};
+        v.trimmed = {u"name"_s};
     } else if (kind == u"list_file_person"_s) {
         v.columns = person_columns(kind_.screen == u"sale_book_expire"_s, 6165);
     } else if (kind == u"list_center"_s) {
         v.columns = {col(u"center_code"_s, u"مركز"_s, 1058), col(u"center_name"_s, u"نام"_s, 4736)};
+        v.trimmed = {u"center_name"_s};
     } else if (kind == u"list_projeh"_s) {
         v.columns = {col(u"projeh_code"_s, u"پروژه"_s, 1058), col(u"projeh_name"_s, u"نام"_s, 4736)};
+        v.trimmed = {u"projeh_name"_s};
     }
     return v;
 }
@@ -209,7 +213,7 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
         guarded(this, u"load"_s, [&] {
             bind_lookup(p, lists_, session(), kind, list_view(kind));
             // F9 narrows the item and person lists to the names holding the words typed.
-            if (kind == u"list_part"_s || kind == u"list_file_person"_s) filter_by_words_on_f9(p, u"name"_s, false);
+            if (kind == u"list_part"_s || kind == u"list_file_person"_s) filter_by_words_on_f9_until_chosen(p, u"name"_s);
         });
     if (name == u"part_list"_s || name == u"person_list"_s) {
         // The item or person last chosen from the list keeps its name and code in hidden boxes,
@@ -232,12 +236,11 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
     return p;
 }
 
-QComboBox* attribute_book_screen::text_list(const QString& name, const QString& caption, bool editable) {
-    auto* c = new QComboBox(filter_page());
-    c->setObjectName(name);
-    c->setEditable(editable);
+QComboBox* attribute_book_screen::text_list(const QString& name, const QString& caption, const QString& heading,
+                                            int twips) {
+    widgets::lookup_combo* c = text_drop_down(filter_page(), name, heading, twips);
     // A typed text must be one of the list's entries.
-    if (editable) require_in_list(c, this, invalid_number_text());
+    require_in_list(c, this, {}, invalid_number_text());
     texts_.insert(name, c);
     place(caption, c);
     return c;
@@ -264,7 +267,7 @@ void attribute_book_screen::build_filters() {
     switch (a) {
         case book_facet::dish:
             text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);
-            text_list(u"dish_list"_s, u"نوع ظرف"_s);
+            text_list(u"dish_list"_s, u"نوع ظرف"_s, u"نام"_s, 4895);
             // The description and remark of the lines, on the sales book only.
             if (sale) {
                 place(u"توضيحات"_s, line(u"mdescription1"_s));
@@ -272,7 +275,7 @@ void attribute_book_screen::build_filters() {
             }
             break;
         case book_facet::dollar:
-            text_list(u"mNO_DOLLAR"_s, u"نوع ارز"_s);
+            text_list(u"mNO_DOLLAR"_s, u"نوع ارز"_s, u"نوع ارز"_s, sale ? 4683 : 4895);
             break;
         case book_facet::expire:
             text_range(u"از سري ساخت"_s, u"mlot1"_s, u"mlot2"_s);
@@ -296,12 +299,14 @@ void attribute_book_screen::build_filters() {
     // purchase serial book as the sales books do its centre.
     const bool short_captions = !sale && (a == book_facet::dish || a == book_facet::expire);
     picker(u"part_list"_s, sale && a == book_facet::serial ? u"نام كالا"_s : u"كـــالا"_s, u"list_part"_s);
-    // The purchase expiry book heads its seller picker as the sales book does.
-    picker(u"person_list"_s, sale || a == book_facet::expire ? u"خريدار"_s : u"فروشنده"_s, u"list_file_person"_s);
+    // The purchase attribute and expiry books head their seller picker as the sales books do.
+    picker(u"person_list"_s, sale || a == book_facet::dish || a == book_facet::expire ? u"خريدار"_s : u"فروشنده"_s,
+           u"list_file_person"_s);
     picker(u"person_list_sale"_s, sale ? u"نماينده فروش"_s : short_captions ? u"نماينده"_s : u"نماينده خريد"_s, QString());
     picker(u"stock_list"_s, u"انبار كالا"_s, u"list_stock"_s);
-    text_list(u"mtabag"_s, u"طبقه كالا"_s);
-    text_list(u"mgroup"_s, u"گروه كالا"_s);
+    const int class_twips = sale && a == book_facet::dollar ? 4683 : 4895;
+    text_list(u"mtabag"_s, u"طبقه كالا"_s, u"NAME"_s, class_twips);
+    text_list(u"mgroup"_s, u"گروه كالا"_s, u"NAME"_s, class_twips);
     // The purchase nature is chosen from its list only; the purchase serial book has none.
     if (sale) {
         picker(u"center_list1"_s, u"مركز فروش"_s, u"list_center"_s);
@@ -378,7 +383,7 @@ void attribute_book_screen::build_grid() {
                        report_column(u"quantity"_s, u"تعداد"_s, 80, sale ? QString() : q),
                        report_column(u"carton"_s, u"كارتن"_s, 50),
                        report_column(u"center_name"_s, u"نام مركز"_s, 100),
-                       shows(report_column(u"center"_s, u"مركز"_s, 50), u"center_center"_s),
+                       report_column(u"center"_s, u"مركز"_s, 50),
                        shows(report_column(u"person_sale"_s, u"نماينده فروش"_s, 110), u"person_sale_name"_s),
                        shows(report_column(u"person"_s, person, 150), u"person_name"_s),
                        shows(report_column(u"person_code"_s, u"كد خريدار"_s, 70), u"person"_s),
@@ -504,9 +509,11 @@ void attribute_book_screen::load() {
     agent->set_columns(person_columns(name_second, is_sale() ? 6165 : 5292));
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
-    // The international-code book joins the trimmed parts and leaves the whole as it comes.
+    // The international-code book joins the trimmed parts and leaves the whole as it comes; the
+    // purchase books but the serial one join the parts as stored and leave the whole so too.
     agent->set_rows(kind_.facet == book_facet::latin ? agents(*s.conn, s.company, side, true, false)
-                                                     : agents(*s.conn, s.company, side));
+                    : !is_sale() && kind_.facet != book_facet::serial ? agents(*s.conn, s.company, side, false, false)
+                                                                       : agents(*s.conn, s.company, side));
     auto fill = [&](const QString& name, const QStringList& items) {
         if (QComboBox* c = texts_.value(name)) fill_texts(c, items);
     };

@@ -53,7 +53,7 @@ private:
     // The person and agent lists' columns: serial, the hidden kind, the name (`name_second`: the
     // name before the kind).
     static std::vector<widgets::grid_column> person_columns(bool name_second, int name_twips);
-    QComboBox* text_list(const QString& name, const QString& caption, bool editable = true);
+    QComboBox* text_list(const QString& name, const QString& caption, const QString& heading, int twips);
     QString code_of(const QString& picker) const;
     QString date_of(const QString& name) const;
     void place(const QString& caption, QWidget* w);

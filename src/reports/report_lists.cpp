@@ -28,14 +28,14 @@ db::row_set agents(db::connection& c, int company, report_side side, bool trimme
                    {int(side), company});
 }
 
-QStringList coded_list(db::connection& c, int company, int kind) {
+QStringList coded_list(db::connection& c, int company, int kind, bool trimmed) {
     if (!c.table_exists(u"list_group"_s)) return {};
     const db::dialect& d = c.sql();
     QSqlQuery r =
         c.exec(db::named(d, u"SELECT {explain} FROM {list_group} WHERE {code} = ? AND {company} = ? ORDER BY {radif}"),
                {kind, company});
     QStringList out;
-    while (r.next()) out << r.value(0).toString().trimmed();
+    while (r.next()) out << (trimmed ? r.value(0).toString().trimmed() : r.value(0).toString());
     return out;
 }
 

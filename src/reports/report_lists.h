@@ -25,8 +25,8 @@ namespace reports {
 db::row_set agents(db::connection& c, int company, report_side side);
 db::row_set agents(db::connection& c, int company, report_side side, bool trimmed_parts, bool trimmed_whole = true);
 
-// The texts of coded list `kind` of the company, trimmed, in their order.
-QStringList coded_list(db::connection& c, int company, int kind);
+// The texts of coded list `kind` of the company, in their order: trimmed, or as stored.
+QStringList coded_list(db::connection& c, int company, int kind, bool trimmed = true);
 
 // The company's item mixes, one row per mix: `serial` (the mix number), `name`.
 db::row_set part_mixes(db::connection& c, int company);

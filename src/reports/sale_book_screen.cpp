@@ -242,7 +242,8 @@ void sale_book_screen::load() {
           u"person_list_sale1"_s})
         pickers_.value(name)->set_rows(agents_);
     fill_item_lists();
-    fill(u"mtasviyeh1"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::settlement_kinds));
+    // The settlement kinds as they are stored.
+    fill(u"mtasviyeh1"_s, coded_list(*s.conn, s.company, masterdata::coded_list_kind::settlement_kinds, false));
     fill(u"MIN_OUT"_s, issue_natures(*s.conn, s.company, u"فروش"_s));
     static_cast<widgets::lookup_combo*>(texts_.value(u"gharar_list1"_s))->set_rows(final_contracts(*s.conn, s.company));
     fill(u"mcode_arzesh"_s, tax_codes(*s.conn, s.company));

@@ -229,6 +229,53 @@ TEST(lookup_word_filter, f9_narrows_the_list_to_names_holding_every_typed_word_a
     EXPECT_EQ(box.rows().record_count(), 3);
 }
 
+// A view may show some columns' texts without their outer blanks; the kind's rows keep them.
+TEST(lookup_view, shows_the_texts_of_its_trimmed_columns_without_outer_blanks) {
+    const db::row_set rows({QStringLiteral("code"), QStringLiteral("name")},
+                           {{QStringLiteral(" 7 "), QStringLiteral("  پيچ  ")}, {QStringLiteral("8"), QVariant()}});
+    const db::row_set shown = view_rows(rows, {.trimmed = {QStringLiteral("name")}});
+    ASSERT_EQ(shown.record_count(), 2);
+    EXPECT_EQ(shown.text_at(0, QStringLiteral("name")), QStringLiteral("پيچ"));
+    EXPECT_EQ(shown.text_at(0, QStringLiteral("code")), QStringLiteral(" 7 "));
+    EXPECT_TRUE(shown.value_at(1, QStringLiteral("name")).isNull());
+    EXPECT_EQ(rows.text_at(0, QStringLiteral("name")), QStringLiteral("  پيچ  "));
+}
+
+// A narrowing kept until a choice outlives the list closing without one; a chosen row drops it
+// and the box stays on that row among all the rows again.
+TEST(lookup_word_filter, a_narrowing_kept_until_a_choice_survives_closing_and_a_choice_keeps_its_row) {
+    widgets::lookup_combo box;
+    box.set_rows(db::row_set({QStringLiteral("code"), QStringLiteral("name")},
+                             {{QStringLiteral("1"), QStringLiteral("پيچ سر گرد")},
+                              {QStringLiteral("2"), QStringLiteral("مهره گرد")},
+                              {QStringLiteral("3"), QStringLiteral("پيچ سر تخت")}}));
+    box.set_display_column(QStringLiteral("name"));
+    box.set_value_column(QStringLiteral("code"));
+    filter_by_words_on_f9_until_chosen(&box, QStringLiteral("name"));
+    QString read_at_choice;
+    QObject::connect(&box, &widgets::lookup_combo::chosen, &box, [&] { read_at_choice = box.value().toString(); });
+    auto f9 = [&box](const QString& typed) {
+        box.setEditText(typed);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(box.lineEdit(), &press);
+    };
+    f9(QStringLiteral("سر پيچ"));
+    ASSERT_EQ(box.rows().record_count(), 2);
+    box.showPopup();
+    box.hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.rows().record_count(), 2);  // closed without a choice
+    emit box.activated(1);
+    EXPECT_EQ(read_at_choice, QStringLiteral("3"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.rows().record_count(), 3);
+    EXPECT_EQ(box.value().toString(), QStringLiteral("3"));
+    f9(QStringLiteral("مهره"));
+    ASSERT_EQ(box.rows().record_count(), 1);
+    f9(QString());
+    EXPECT_EQ(box.rows().record_count(), 3);
+}
+
 TEST(lookup_catalogue, holds_the_shared_kinds_and_takes_an_areas_own) {
     for (const char* k : {"list_hasab_moein", "list_hasab_taf", "list_center", "list_projeh", "list_file_person",
                           "list_stock", "list_part"}) {

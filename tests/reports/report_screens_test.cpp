@@ -1147,6 +1147,34 @@ TEST_P(report_screens_test, an_attribute_book_grid_shows_the_book_s_own_columns)
     }
 }
 
+// On the currency books the centre's code stands beside its name: both the invoice's centre,
+// where its line names a cost centre of its own.
+TEST_P(report_screens_test, a_currency_book_shows_the_code_and_name_of_one_centre) {
+    book_test::fill_purchases(conn());
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('02', 'مرکز دوم', 1)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET center = '02' WHERE company = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET center = '01', dollar = 5 WHERE company = 1"));
+    for (const char* book : {"sale_book_dollar", "kharid_book_dollar"}) {
+        SCOPED_TRACE(book);
+        auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
+        screen->show();
+        widgets::data_grid* g = screen->grid(1);
+        screen->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1403/12/29"));
+        ASSERT_TRUE(screen->calculate());
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        ASSERT_GT(g->row_count(), 0);
+        const auto shown = [g](int row, const char* column) {
+            return g->model()->index(row, g->column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString().trimmed();
+        };
+        for (int i = 0; i < g->row_count(); ++i) {
+            EXPECT_EQ(shown(i, "center"), QStringLiteral("02")) << i;
+            EXPECT_EQ(shown(i, "center_name"), QStringLiteral("مرکز دوم")) << i;
+        }
+        delete screen;
+    }
+    EXPECT_TRUE(prompts.errors.isEmpty());
+}
+
 // Every attribute book but the purchase currency book shows a right-aligned cell without the
 // blanks around its text; a column aligned otherwise keeps them. The invoice numbers, the batches,
 // an international name and a unit serial of the fixture's invoices are stored with blanks.
@@ -1427,7 +1455,7 @@ TEST_P(report_screens_test, the_books_additions_and_contract_lists_show_their_co
     if (!conn().table_exists(QStringLiteral("list_group")))
         masterdata_test::create_tables(conn(), {QStringLiteral("list_group")});
     conn().exec(QStringLiteral("INSERT INTO list_group (radif, explain, code, company) VALUES ('1', 'چك', 110, 1), "
-                               "('2', 'نقد', 110, 1), ('1', 'حواله', 110, 2), ('1', 'لبنيات', 15, 1)"));
+                               "('2', 'نقد ', 110, 1), ('1', 'حواله', 110, 2), ('1', 'لبنيات', 15, 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, num_add, percent_add, company) VALUES "
                                "('4', 'حمل', 1500, 0, 1), ('7', 'بسته بندي', 0, 3, 1), ('8', 'ديگر', 0, 0, 2)"));
     conn().exec(QStringLiteral("INSERT INTO gharar_sanad (number, final, person, mozoh, date, company) VALUES "
@@ -1475,10 +1503,10 @@ TEST_P(report_screens_test, the_books_additions_and_contract_lists_show_their_co
             EXPECT_EQ(settlements->list().columns()[0].caption, QStringLiteral("نوع تسويه"));
             QStringList kinds;
             for (int i = 0; i < settlements->count(); ++i) kinds << settlements->itemText(i);
-            EXPECT_EQ(kinds, (QStringList{QStringLiteral("چك"), QStringLiteral("نقد")}));
+            EXPECT_EQ(kinds, (QStringList{QStringLiteral("چك"), QStringLiteral("نقد ")}));  // as stored
             EXPECT_EQ(book->filters().tasviyeh, QString());
             ASSERT_TRUE(settlements->set_position(1));
-            EXPECT_EQ(book->filters().tasviyeh, QStringLiteral("نقد"));
+            EXPECT_EQ(book->filters().tasviyeh.trimmed(), QStringLiteral("نقد"));
             screen->clear();
             EXPECT_EQ(book->filters().tasviyeh, QString());
         } else {
@@ -1517,11 +1545,11 @@ TEST_P(report_screens_test, an_attribute_book_list_takes_only_its_own_entries) {
          {std::tuple{"mtabag", "نيست", true}, std::tuple{"mtabag", "لبنيات", false}, std::tuple{"mgroup", "نيست", true},
           std::tuple{"dish_list", "نيست", true}, std::tuple{"mtabag", "", false}}) {
         SCOPED_TRACE(std::string(box) + " " + typed);
-        auto* b = screen->findChild<QComboBox*>(QString::fromLatin1(box));
+        auto* b = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(box));
         ASSERT_NE(b, nullptr);
         b->setEditText(QString::fromUtf8(typed));
         prompts.messages.clear();
-        emit b->lineEdit()->editingFinished();
+        EXPECT_EQ(b->leave(), !refused);
         EXPECT_EQ(prompts.messages.size(), refused ? 1 : 0);
         if (refused) {
             EXPECT_FALSE(screen->calculate());
@@ -1577,6 +1605,7 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
                                "('3', ' عوارض شهرداري ', 0, 3, 1)"));
     conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE company = 1"));
     conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('1001', 1, 1)"));  // no title
+    conn().exec(QStringLiteral("INSERT INTO sale_agent (person, no_sanad, company) VALUES ('1001', 2, 1)"));
     const auto captions = [](widgets::lookup_combo* p) {
         QStringList out;
         for (const widgets::grid_column& c : p->list().columns())
@@ -1587,7 +1616,9 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
     const QStringList code_kind_name = {QStringLiteral("سريال"), QStringLiteral("نام"), QStringLiteral("-no_person")};
     for (const auto& [book, person, agent] :
          {std::tuple{"sale_book_dish", code_name_kind, code_name_kind}, std::tuple{"sale_book_expire", code_kind_name, code_kind_name},
-          std::tuple{"sale_book_latin", code_name_kind, code_kind_name}, std::tuple{"kharid_book_expire", code_name_kind, code_name_kind}}) {
+          std::tuple{"sale_book_latin", code_name_kind, code_kind_name}, std::tuple{"kharid_book_expire", code_name_kind, code_name_kind},
+          std::tuple{"kharid_book_dish", code_name_kind, code_name_kind}, std::tuple{"kharid_book_dollar", code_name_kind, code_name_kind},
+          std::tuple{"kharid_book_serial", code_name_kind, code_name_kind}}) {
         SCOPED_TRACE(book);
         auto* screen = new reports::attribute_book_screen(s, *reports::find_attribute_book(QString::fromLatin1(book)));
         const auto picker = [&](const char* name) {
@@ -1601,16 +1632,23 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
         EXPECT_EQ(captions(picker("projeh_list")), (QStringList{QStringLiteral("پروژه"), QStringLiteral("نام")}));
         EXPECT_EQ(captions(picker("person_list")), person);
         EXPECT_EQ(captions(picker("person_list_sale")), agent);
-        if (QString::fromLatin1(book).startsWith(QStringLiteral("sale"))) {
+        {
             // The agent's name joins family, name and title by single blanks; the international-code
-            // book leaves the whole as it comes, the others trim it.
+            // book and the purchase books but the serial one leave the whole as it comes, the
+            // others trim it.
+            const QString b = QString::fromLatin1(book);
             const db::row_set agents = picker("person_list_sale")->rows();
             ASSERT_EQ(agents.record_count(), 1);
+            const bool as_joined = b == QStringLiteral("sale_book_latin") ||
+                                   (b.startsWith(QStringLiteral("kharid")) && b != QStringLiteral("kharid_book_serial"));
             EXPECT_EQ(agents.text_at(0, QStringLiteral("name")),
-                      QString::fromLatin1(book) == QStringLiteral("sale_book_latin") ? QStringLiteral("احمدي علي ")
-                                                                                    : QStringLiteral("احمدي علي"));
+                      as_joined ? QStringLiteral("احمدي علي ") : QStringLiteral("احمدي علي"));
         }
-        widgets::lookup_combo* adds = picker("add_menus_list");
+        widgets::lookup_combo* adds = screen->findChild<widgets::lookup_combo*>(QStringLiteral("add_menus_list"));
+        if (!adds) {  // the currency books have no additions list
+            delete screen;
+            continue;
+        }
         EXPECT_EQ(captions(adds), (QStringList{QStringLiteral("مبلغ"), QStringLiteral("درصد"), QStringLiteral("نام"),
                                                QStringLiteral("-serial")}));
         ASSERT_EQ(adds->rows().record_count(), 1);
