@@ -393,7 +393,8 @@ db::row_set found_kharid_lines(db::connection& c, int company, qint64 serial, co
         db::named(d,
                   u"SELECT sr.{radif}, TRIM(sr.{part}) AS part, COALESCE((SELECT MAX(TRIM(t.{name})) FROM "
                   u"{stock_part} t WHERE t.{company} = sr.{company} AND t.{number} = TRIM(sr.{part})), '') AS "
-                  u"part_name, %1 AS quantity, sr.{fee}, %2 AS amount, sr.{takhfif}, sr.{request_number} FROM "
+                  u"part_name, %1 AS quantity, sr.{fee}, %2 AS amount, sr.{takhfif}, sr.{request_number}, "
+                  u"sr.{description} FROM "
                   u"{sale_book_radif} sr WHERE sr.{company} = ? AND sr.{serial} = ? AND sr.{no_sanad} IN (%3)%4 "
                   u"ORDER BY sr.{radif}")
             .arg(quantity, amount, marks,

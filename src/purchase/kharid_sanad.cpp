@@ -218,6 +218,16 @@ kharid_sanad::kharid_sanad(session_state& session, const shape& look, QWidget* p
     // The user's saved grid layouts come first, so that the settings' hidden columns still apply
     // over them: the lines, the found documents and (invoice, pro-forma) the found document's lines.
     guarded(objectName(), [this] {
+        if (look_.proforma) {
+            // The pro-forma writes its missing layouts and reads none at opening: the found
+            // lines take theirs at each showing, both result grids at the clear.
+            for (auto [grid, file] : {std::pair{lines_, QStringLiteral(".grd")}, std::pair{results_, QStringLiteral("3.grd")},
+                                      std::pair{found_lines_, QStringLiteral("4.grd")}}) {
+                keep_no_saved_layout(grid);
+                write_missing_grid_layout(this->session().layout_report_folder, grid, look_.name + file);
+            }
+            return;
+        }
         use_saved_layout(lines_, look_.name + QStringLiteral(".grd"));
         if (look_.review) return;  // a review has no search: only its lines keep a layout
         use_saved_layout(results_, look_.name + QStringLiteral("3.grd"));

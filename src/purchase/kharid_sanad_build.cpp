@@ -82,13 +82,14 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         g->addWidget(l, row, col * 2);
         g->addWidget(w, row, col * 2 + 1);
     };
-    auto* serial = widgets::read_only_box(panel, "mserial", 10);
-    place(0, 0, QStringLiteral("سريال فاكتور"), serial);
-    auto* factor = widgets::text_box(panel, "mfactor", 20);
-    place(0, 1, QStringLiteral("شماره فاكتور"), factor);
+    // The pro-forma's serial and number are shorter and captioned in a word.
+    auto* serial = widgets::read_only_box(panel, "mserial", look_.proforma ? 5 : 10);
+    place(0, 0, look_.proforma ? QStringLiteral("سريال") : QStringLiteral("سريال فاكتور"), serial);
+    auto* factor = widgets::text_box(panel, "mfactor", look_.proforma ? 10 : 20);
+    place(0, 1, look_.proforma ? QStringLiteral("فاكتور") : QStringLiteral("شماره فاكتور"), factor);
     // The find boxes lie over the serial and the number while they are shown (a double click).
     auto* find_serial = widgets::text_box(panel, "mfind_serial", 10, true);
-    auto* find_factor = widgets::text_box(panel, "mfind_factor", 20, true);
+    auto* find_factor = widgets::text_box(panel, "mfind_factor", look_.proforma ? 10 : 20, true);
     filter_number_keys(find_serial);
     g->addWidget(find_serial, 0, 1);
     g->addWidget(find_factor, 0, 3);
@@ -115,7 +116,7 @@ QWidget* kharid_sanad::build_header(QWidget* page) {
         holder->setObjectName(w->objectName() + QStringLiteral("_holder"));
         return holder;
     };
-    place(1, 0, QStringLiteral("نام فروشنده"),
+    place(1, 0, look_.proforma ? QStringLiteral("فروشنده") : QStringLiteral("نام فروشنده"),
           with_button(widgets::lookup_box(panel, "person_list", lookup_min_width), "SSCommand5"));
     place(1, 1, QStringLiteral("نماينده خريد"),
           with_button(widgets::lookup_box(panel, "person_sale_list", lookup_min_width), "SSCommand7"));

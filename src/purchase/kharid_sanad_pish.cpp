@@ -15,6 +15,7 @@
 #include "library/show_form.h"
 #include "library/user_prompts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/input_rules.h"
 #include "platform/widgets/named_controls.h"
 #include "sales/sale_sanad_widgets.h"
 
@@ -93,8 +94,23 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     h->addWidget(similar_items(tools));
     h->addStretch(1);
     inner->addTab(tools, QStringLiteral("ابزار"));
+    for (int i = 0; i < inner->count(); ++i)
+        if (inner->tabText(i).trimmed() == QStringLiteral("ملاحظات")) inner->setTabText(i, QStringLiteral("ملاحظات"));
+    // The quotation's own captions: its main tabs, the amount of a line; its additions show no
+    // applied mark.
+    if (auto* tabs = findChild<QTabWidget*>(n("SSTab1")); tabs && tabs->count() >= 3) {
+        tabs->setTabText(0, QStringLiteral("ورود اطلاعات"));
+        tabs->setTabText(1, QStringLiteral("  جستجو  "));
+        tabs->setTabText(2, QStringLiteral("ليست اطلاعات"));
+    }
+    if (auto* lines = findChild<widgets::data_grid*>(n("SSDBGrid1"))) lines->set_caption(n("amount"), QStringLiteral("مبلغ"));
+    if (auto* additions = findChild<widgets::data_grid*>(n("SSDBGrid3"))) additions->set_column_visible(n("tik"), false);
     for (const char* name : {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish"}) watch(box(name));
     filter_number_keys(box("mmoney_pish"));
+    check("mcontrol_red")->setStyleSheet(QStringLiteral("background-color: #f5c8c8"));
+    check("mcontrol_green")->setStyleSheet(QStringLiteral("background-color: #c8f0c8"));
+    // The supplier's number and the request are typed at the left and read at the right.
+    for (const char* name : {"mfactor", "mstation"}) widgets::align_left_while_focused(box(name));
     // Esc does not close a quotation being worked on.
     set_closes_on_escape(this, false);
     open_at(0);
@@ -155,6 +171,22 @@ std::optional<QString> kharid_sanad_pish::save_record() {
 // quotation's date.
 void kharid_sanad_pish::begin_new() {
     begin_new_keeping(true, false, pish_store().latest_date());
+}
+
+// With nothing shown the serial, the supplier's number, both persons, the remarks and the lines
+// still take typing; the request, the date and the terms do not.
+void kharid_sanad_pish::mode_changed() {
+    kharid_sanad::mode_changed();
+    if (mode() != screen_mode::empty) return;
+    for (const char* name : {"mserial", "mfactor", "person_list", "person_sale_list", "Mattach", "SSDBGrid1"})
+        if (QWidget* w = findChild<QWidget*>(n(name))) w->setEnabled(true);
+}
+
+// Coming back to the window gives delete to a user with the right whatever is shown; with no
+// stored quotation shown a delete does nothing.
+void kharid_sanad_pish::changeEvent(QEvent* e) {
+    kharid_sanad::changeEvent(e);
+    if (screen_activated(this, e)) button("m_delete")->setEnabled(can_delete());
 }
 
 void kharid_sanad_pish::delete_invoice() {

@@ -33,6 +33,8 @@ protected:
     bool load_serial(qint64 serial) override;
     std::optional<qint64> serial_of_factor(const QString& factor) override { return pish_store().serial_of_factor(factor); }
     std::optional<QString> save_record() override;
+    void changeEvent(QEvent* e) override;
+    void mode_changed() override;
 
 private:
     kharid_pish_store pish_store();

@@ -129,8 +129,10 @@ QWidget* kharid_sanad::build_search_tab() {
                        bool wide) {
         QLineEdit* a = widgets::text_box(page, from);
         QLineEdit* b = widgets::text_box(page, to);
-        const widgets::number_fields::forms forms{QStringLiteral("######"), wide ? 15 : 9,
-                                                     QStringLiteral("###,###"), wide ? 19 : 11, 0};
+        // The pro-forma's quantity boxes take 15 characters once left.
+        const bool quantity = look_.proforma && QLatin1StringView(from) == QLatin1StringView("mquantity1");
+        const widgets::number_fields::forms forms{QStringLiteral("######"), wide ? 15 : 9, QStringLiteral("###,###"),
+                                                     wide ? 19 : (quantity ? 15 : 11), 0};
         for (QLineEdit* e : {a, b}) {
             numbers->add(e, forms);
             filter_number_keys(e);
@@ -145,10 +147,14 @@ QWidget* kharid_sanad::build_search_tab() {
         e->installEventFilter(alignment);
     };
 
-    texts(0, QStringLiteral("از  سريال"), "mserial1", "mserial2", look_.proforma ? "SSCommand11" : "SSCommand14", 9);
+    if (look_.proforma)
+        texts(0, QStringLiteral("از سريال"), "mserial1", "mserial2", "SSCommand11", 5);
+    else
+        texts(0, QStringLiteral("از  سريال"), "mserial1", "mserial2", "SSCommand14", 9);
     filter_number_keys(box("mserial1"));
     filter_number_keys(box("mserial2"));
-    texts(0, QStringLiteral("از فاكتور"), "mfactor1", "mfactor2", look_.proforma ? "SSCommand6" : "SSCommand11", 20);
+    texts(0, QStringLiteral("از فاكتور"), "mfactor1", "mfactor2", look_.proforma ? "SSCommand6" : "SSCommand11",
+          look_.proforma ? 10 : 20);
     left_while_typing("mfactor1");
     left_while_typing("mfactor2");
     range(0, QStringLiteral("از تاريخ"), checked_date_box(page, "mdate1"), checked_date_box(page, "mdate2"),
@@ -229,7 +235,8 @@ QWidget* kharid_sanad::build_search_tab() {
     auto pair_row = [&](const char* a, const QString& a_caption, const char* b, const QString& b_caption) {
         QCheckBox* x = widgets::check_box(page, a, a_caption);
         QCheckBox* y = widgets::check_box(page, b, b_caption);
-        pair_up(x, y);
+        // The pro-forma's boxes are ticked each on its own.
+        if (posting) pair_up(x, y);
         checks->addWidget(x, check_row, 0);
         checks->addWidget(y, check_row, 1);
         ++check_row;
@@ -293,6 +300,10 @@ QWidget* kharid_sanad::build_search_tab() {
     filter_by_words_on_f9(pick("person_list1"), n("name"));
     bind_lookup(pick("part_list1"), lookups_, session(), n("kharid_part_list"));
     filter_by_words_on_f9(pick("part_list1"), n("name"));
+    // The pro-forma's list shows the item's code and name only.
+    if (look_.proforma)
+        pick("part_list1")->set_columns({document_column(n("number"), QStringLiteral("كد كالا"), {}, 213),
+                                         document_column(n("name"), QStringLiteral("نام"), {}, 411)});
     pick("part_list1")->set_display_column(n("name"));
     pick("part_list1")->set_value_column(n("number"));
     widgets::lookup_combo* agents = pick("person_sale_list1");
@@ -401,14 +412,11 @@ QWidget* kharid_sanad::build_list_tab() {
              document_column(n("radif"), QStringLiteral("رديف"), {}, 50), kind_column});
     } else if (look_.proforma) {
         results_ = make_list_grid(page, n("SSDBGrid4"),
-                                  {document_column(n("serial"), QStringLiteral("سريال"), {}, 60),
-                                   document_column(n("date"), QStringLiteral("تاريخ"), {}, 80),
-                                   document_column(n("factor"), QStringLiteral("شماره فاكتور"), {}, 90),
-                                   document_column(n("person_name"), QStringLiteral("نام فروشنده"), {}, 200),
-                                   document_column(n("stock_name"), QStringLiteral("انبار"), {}, 140),
-                                   document_column(n("sum_amount_f"), QStringLiteral("جمع نهايي"),
-                                                   QStringLiteral("###,###"), 110),
-                                   document_column(n("final"), QStringLiteral("قطعي"), {}, 50), kind_column});
+                                  {document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 360),
+                                   document_column(n("person_sale_name"), QStringLiteral("نماينده فروش"), {}, 350),
+                                   document_column(n("person_name"), QStringLiteral("خريدار"), {}, 350),
+                                   document_column(n("date"), QStringLiteral("تاريخ"), {}, 105),
+                                   document_column(n("serial"), QStringLiteral("فاكتور"), {}, 105), kind_column});
     } else {
         results_ = make_list_grid(page, n("SSDBGrid4"),
                                   {document_column(n("attach"), QStringLiteral("ملاحظات"), {}, 200),
@@ -421,6 +429,16 @@ QWidget* kharid_sanad::build_list_tab() {
                                    document_column(n("taxid"), QStringLiteral("سريال مالياتي"), {}, 150),
                                    kind_column});
     }
+    if (look_.proforma)
+        found_lines_ = make_list_grid(
+            page, n("SSDBGrid7"),
+            {document_column(n("description"), QStringLiteral("توضيحات"), {}, 230),
+             document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 190),
+             document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 190),
+             document_column(n("quantity"), QStringLiteral("تعداد"), QStringLiteral("###,##0.0#"), 190),
+             document_column(n("part_name"), QStringLiteral("نام كالا"), {}, 285),
+             document_column(n("part"), QStringLiteral("كد كالا"), {}, 200)});
+    else
     found_lines_ = make_list_grid(page, n("SSDBGrid7"),
                                   {document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 110),
                                    document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 90),
@@ -585,7 +603,8 @@ void kharid_sanad::run_search() {
     if (results_->row_count() > 0) {
         results_->set_current(0, n("serial"));
         if (!look_.returns) show_found_lines();
-        document_tabs()->setCurrentIndex(2);
+        // The pro-forma's search page stays on the search.
+        if (!look_.proforma) document_tabs()->setCurrentIndex(2);
     }
 }
 
@@ -607,6 +626,7 @@ void kharid_sanad::show_found_lines() {
         return;
     }
     const qint64 serial = results_->text(row, n("serial")).trimmed().toLongLong();
+    if (look_.proforma) take_saved_grid_layout(session().layout_report_folder, found_lines_, look_.name + n("4.grd"));
     found_lines_->fill(found_kharid_lines(*session().conn, session().company, serial, kinds()));
 }
 
@@ -634,7 +654,11 @@ void kharid_sanad::search_again(qint64 keep) {
 
 void kharid_sanad::clear_search() {
     QWidget* page = findChild<QWidget*>(n("SSPanel1"));
+    // The pro-forma's clear leaves the factor and request bounds, its six boxes and the hidden
+    // codes as they are.
+    const QStringList pish_kept{n("mfactor1"), n("mfactor2"), n("mstation1"), n("mstation2")};
     for (QLineEdit* b : page->findChildren<QLineEdit*>()) {
+        if (look_.proforma && (pish_kept.contains(b->objectName()) || !b->isVisibleTo(page))) continue;
         if (auto* d = qobject_cast<widgets::jalali_date_edit*>(b))
             d->clear_date();
         else
@@ -644,13 +668,17 @@ void kharid_sanad::clear_search() {
     const bool invoice = !look_.returns && !look_.proforma;
     const QStringList kept{n("with_tax"), n("without_tax"), n("sanad_ok"), n("haval_ok")};
     for (QCheckBox* c : page->findChildren<QCheckBox*>())
-        if (!invoice || !kept.contains(c->objectName())) c->setChecked(false);
+        if (!look_.proforma && (!invoice || !kept.contains(c->objectName()))) c->setChecked(false);
     for (widgets::lookup_combo* p : page->findChildren<widgets::lookup_combo*>()) p->setCurrentIndex(-1);
     for (QComboBox* p : page->findChildren<QComboBox*>())
         if (!qobject_cast<widgets::lookup_combo*>(p)) p->setCurrentIndex(-1);
     if (QLineEdit* part = box("mpart1")) part->setText(QStringLiteral("%"));
     results_->clear_rows();
     found_lines_->clear_rows();
+    if (look_.proforma) {
+        take_saved_grid_layout(session().layout_report_folder, results_, look_.name + n("3.grd"));
+        take_saved_grid_layout(session().layout_report_folder, found_lines_, look_.name + n("4.grd"));
+    }
     for (const char* name : {"sum_quantity11", "sum_fee11", "sum_amount11"})
         if (auto* l = findChild<QLabel*>(n(name))) l->setText(QStringLiteral("0"));
 }
@@ -667,11 +695,23 @@ void kharid_sanad::tab_shown(int index) {
         const int at = results_->current_row();
         if (at >= 0 && at < results_->row_count() && results_->text(at, n("serial")).trimmed().toLongLong() == shown)
             return;
-        for (int r = 0; r < results_->row_count(); ++r)
-            if (results_->text(r, n("serial")).trimmed().toLongLong() == shown) {
-                results_->set_current(r, n("serial"));
-                break;
-            }
+        if (look_.proforma && at >= 0 && at < results_->row_count()) {
+            // Searched from the current row towards the shown serial; not found, the end it went to.
+            const bool forward = results_->text(at, n("serial")).trimmed().toLongLong() > shown;
+            int row = forward ? results_->row_count() - 1 : 0;
+            for (int r = at; r >= 0 && r < results_->row_count(); r += forward ? 1 : -1)
+                if (results_->text(r, n("serial")).trimmed().toLongLong() == shown) {
+                    row = r;
+                    break;
+                }
+            results_->set_current(row, n("serial"));
+        } else {
+            for (int r = 0; r < results_->row_count(); ++r)
+                if (results_->text(r, n("serial")).trimmed().toLongLong() == shown) {
+                    results_->set_current(r, n("serial"));
+                    break;
+                }
+        }
         results_->setFocus();
         return;
     }

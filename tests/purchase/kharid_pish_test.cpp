@@ -8,11 +8,15 @@
 
 #include <QLabel>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTabWidget>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "kharid_fixture.h"
@@ -200,6 +204,10 @@ protected:
         session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
     }
     QLineEdit* box(QWidget& s, const char* name) { return s.findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    // The search page's clear (the record frame holds a hidden one of the same name).
+    QPushButton* search_clear(QWidget& s) {
+        return s.findChild<QWidget*>(QStringLiteral("SSPanel1"))->findChild<QPushButton*>(QStringLiteral("m_undo"));
+    }
     session_state session;
     scripted_prompts said;
 };
@@ -280,6 +288,131 @@ TEST_P(kharid_pish_screen_test, a_quotation_typed_saved_and_shown_again) {
     }
     for (QLabel* l : again.findChildren<QLabel*>())
         EXPECT_FALSE(l->isVisibleTo(&again) && l->text() == QStringLiteral("سند حسابداري")) << "voucher caption";
+}
+
+// Coming back to the window while a new quotation is typed gives delete to a user with the
+// right (and to no other); pressing it then deletes nothing.
+TEST_P(kharid_pish_screen_test, coming_back_during_a_new_quotation_offers_delete_by_the_right_alone) {
+    save_ok(sample(1));
+    const QSet<QString> with_delete = session.rights;
+    for (const bool may_delete : {true, false}) {
+        session.rights = may_delete ? with_delete : QSet<QString>{QStringLiteral("MENU_KHARID_UPDATEABLE")};
+        purchase::kharid_sanad_pish screen(session);
+        screen.button("m_append")->click();
+        EXPECT_FALSE(screen.button("m_delete")->isEnabled()) << may_delete;
+        screen.show();
+        screen.activateWindow();
+        QApplication::setActiveWindow(&screen);
+        QCoreApplication::processEvents();
+        QEvent activation(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(&screen, &activation);
+        EXPECT_EQ(screen.button("m_delete")->isEnabled(), may_delete);
+        screen.button("m_delete")->click();
+        EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 4")), 1) << may_delete;
+        EXPECT_TRUE(screen.adding()) << may_delete;
+    }
+}
+
+// The search page of the received pro-forma: the result shows remarks, agent, supplier, date and
+// serial and stays on the search page; the lines show their description; each approval box is
+// ticked on its own (both of one colour find nothing); entering the list on a document the result
+// lacks moves to the end the search went to; the clear keeps the factor and request bounds and
+// the boxes.
+TEST_P(kharid_pish_screen_test, the_search_page_finds_lists_and_clears_as_the_quotation_asks) {
+    for (int i = 1; i <= 3; ++i) save_ok(sample(i));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET description = 'شرح' WHERE no_sanad = 4 AND serial = 1"));
+    purchase::kharid_sanad_pish screen(session);
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid7"));
+    auto* green = screen.findChild<QCheckBox*>(QStringLiteral("check_control_green"));
+    auto* not_green = screen.findChild<QCheckBox*>(QStringLiteral("check_uncontrol_green"));
+    auto* calc = screen.findChild<QPushButton*>(QStringLiteral("m_calc"));
+    green->click();
+    not_green->click();
+    EXPECT_TRUE(green->isChecked() && not_green->isChecked());
+    calc->click();
+    EXPECT_EQ(results->row_count(), 0);
+    green->click();
+    not_green->click();
+    tabs->setCurrentIndex(1);
+    box(screen, "mserial1")->setText(QStringLiteral("1"));
+    box(screen, "mserial2")->setText(QStringLiteral("2"));
+    calc->click();
+    ASSERT_EQ(results->row_count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1) << "the search page stays";
+    for (const char* column : {"attach", "person_sale_name", "person_name", "date", "serial"})
+        EXPECT_FALSE(results->isColumnHidden(results->column_index(QString::fromLatin1(column)))) << column;
+    EXPECT_EQ(results->text(0, QStringLiteral("person_name")).trimmed(), QStringLiteral("نمونه فروشنده"));
+    EXPECT_EQ(lines->text(0, QStringLiteral("description")).trimmed(), QStringLiteral("شرح"));
+
+    // The shown quotation (3, the highest) is not listed: from a row below it the list goes to
+    // the first row; shown 1 from row 0 of 2..3 it goes to the last.
+    struct entering_case {
+        qint64 from_serial, to_serial;
+        int current, expected;
+        bool show_first;
+    };
+    for (const entering_case& k : {entering_case{1, 2, 1, 0, false}, entering_case{2, 3, 0, 1, true}}) {
+        // Without a result the record buttons walk the whole book.
+        search_clear(screen)->click();
+        tabs->setCurrentIndex(0);
+        screen.button(k.show_first ? "m_first" : "m_last")->click();
+        ASSERT_EQ(box(screen, "mserial")->text(), k.show_first ? QStringLiteral("1") : QStringLiteral("3"));
+        tabs->setCurrentIndex(1);
+        box(screen, "mserial1")->setText(QString::number(k.from_serial));
+        box(screen, "mserial2")->setText(QString::number(k.to_serial));
+        calc->click();
+        ASSERT_EQ(results->row_count(), 2) << k.from_serial;
+        results->set_current(k.current, QStringLiteral("serial"));
+        tabs->setCurrentIndex(2);
+        EXPECT_EQ(results->current_row(), k.expected) << k.from_serial;
+        tabs->setCurrentIndex(1);
+    }
+
+    for (const char* kept : {"mfactor1", "mfactor2", "mstation1", "mstation2"})
+        box(screen, kept)->setText(QStringLiteral("7"));
+    screen.findChild<QCheckBox*>(QStringLiteral("only_input"))->setChecked(true);
+    green->setChecked(true);
+    search_clear(screen)->click();
+    for (const char* kept : {"mfactor1", "mfactor2", "mstation1", "mstation2"})
+        EXPECT_EQ(box(screen, kept)->text(), QStringLiteral("7")) << kept;
+    EXPECT_TRUE(screen.findChild<QCheckBox*>(QStringLiteral("only_input"))->isChecked());
+    EXPECT_TRUE(green->isChecked());
+    EXPECT_TRUE(box(screen, "mserial1")->text().isEmpty());
+    EXPECT_EQ(results->row_count(), 0);
+}
+
+// Saved layouts: opening writes the missing ones and reads none; the clear takes the result
+// grids' saved layouts.
+TEST_P(kharid_pish_screen_test, saved_layouts_are_written_at_opening_and_read_at_the_clear) {
+    save_ok(sample(1));  // the search page takes clicks while a quotation is shown
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    session.layout_report_folder = folder.path();
+    const QString lines_file = folder.filePath(QStringLiteral("kharid_sanad_pish.grd"));
+    const QString results_file = folder.filePath(QStringLiteral("kharid_sanad_pish3.grd"));
+    {
+        purchase::kharid_sanad_pish screen(session);
+        for (const char* file : {"kharid_sanad_pish.grd", "kharid_sanad_pish3.grd", "kharid_sanad_pish4.grd"})
+            EXPECT_TRUE(QFileInfo::exists(folder.filePath(QString::fromLatin1(file)))) << file;
+        // The user hides a column of each grid and saves the layouts.
+        auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+        lines->set_column_visible(QStringLiteral("part_name"), false);
+        results->set_column_visible(QStringLiteral("attach"), false);
+        lines->save_layout(lines_file);
+        results->save_layout(results_file);
+    }
+    purchase::kharid_sanad_pish screen(session);
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    EXPECT_FALSE(lines->isColumnHidden(lines->column_index(QStringLiteral("part_name"))));
+    EXPECT_FALSE(results->isColumnHidden(results->column_index(QStringLiteral("attach"))));
+    search_clear(screen)->click();
+    EXPECT_TRUE(results->isColumnHidden(results->column_index(QStringLiteral("attach"))));
+    EXPECT_FALSE(lines->isColumnHidden(lines->column_index(QStringLiteral("part_name"))));
 }
 
 // An item chosen for a line of a received pro-forma brings its sale price as the fee and the
