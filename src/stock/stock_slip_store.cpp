@@ -129,16 +129,17 @@ void move_items(db::write_group& g, int company, const std::vector<documents::sl
 // The next sheet number, in one read that takes the company's setting of what sheet numbers count
 // (`stock_setup.barg`, 1 when there is none): 1 the slips of the nature of movement, 2 of the
 // nature in the warehouse, 3 of the kind in the warehouse; under 4 every sheet is 1, under any
-// other setting 0. For running beside the slip's numbering reads.
+// other setting 0. Warehouse codes count as numbers: "05" and "5" are one warehouse, so their
+// zeros in front are dropped on both sides. For running beside the slip's numbering reads.
 std::pair<QString, db::binds> next_sheet_number_read(int company, documents::slip_kind kind, const QString& in_out,
                                                      const QString& stock) {
     return {QStringLiteral("SELECT CASE m.mode "
                            "WHEN 1 THEN (SELECT COALESCE(MAX(barg), 0) + 1 FROM stock_book WHERE company = ? AND "
                            "in_out = ?) "
                            "WHEN 2 THEN (SELECT COALESCE(MAX(barg), 0) + 1 FROM stock_book WHERE company = ? AND "
-                           "in_out = ? AND TRIM(stock) = ?) "
+                           "in_out = ? AND LTRIM(TRIM(stock), '0') = LTRIM(?, '0')) "
                            "WHEN 3 THEN (SELECT COALESCE(MAX(barg), 0) + 1 FROM stock_book WHERE company = ? AND "
-                           "no_sanad = ? AND TRIM(stock) = ?) "
+                           "no_sanad = ? AND LTRIM(TRIM(stock), '0') = LTRIM(?, '0')) "
                            "WHEN 4 THEN 1 ELSE 0 END "
                            "FROM (SELECT COALESCE((SELECT barg FROM stock_setup WHERE company = ? LIMIT 1), 1) AS mode) m"),
             {company, in_out.trimmed(), company, in_out.trimmed(), stock.trimmed(), company, kind_code(kind),

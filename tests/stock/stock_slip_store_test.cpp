@@ -216,6 +216,8 @@ TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
     } cases[] = {
         {1, "فروش", "9", 2}, {1, "امانی", "1", 1}, {2, "فروش", "1", 2}, {2, "فروش", "9", 1},
         {3, "امانی", "1", 2}, {3, "فروش", "9", 1}, {4, "فروش", "1", 1}, {0, "فروش", "1", 0},
+        // Warehouse codes count as numbers: the slip's "1" is warehouse "01" and "001", not "10".
+        {2, "فروش", "01", 2}, {3, "امانی", " 001", 2}, {2, "فروش", "10", 1}, {3, "امانی", "10", 1},
     };
     c.exec(QStringLiteral("INSERT INTO stock_setup (company, barg) VALUES (1, 1)"));
     for (const sheet_case& k : cases) {
@@ -228,6 +230,12 @@ TEST_P(stock_slip_store_test, sheet_numbers_follow_the_stock_setting) {
     // No setting counts as setting 1.
     c.exec(QStringLiteral("UPDATE stock_setup SET barg = NULL"));
     EXPECT_EQ(stock::next_sheet_number(c, 1, documents::slip_kind::issue, QStringLiteral("فروش"), QStringLiteral("9")), 2);
+    // A slip stored under warehouse "05" is counted for warehouse "5".
+    c.exec(QStringLiteral("UPDATE stock_setup SET barg = 2"));
+    documents::slip_request zeros = issue();
+    zeros.stock = QStringLiteral("05");
+    write(zeros);
+    EXPECT_EQ(stock::next_sheet_number(c, 1, documents::slip_kind::issue, QStringLiteral("فروش"), QStringLiteral("5")), 2);
 }
 
 TEST_P(stock_slip_store_test, remove_gives_the_quantities_back) {
