@@ -138,7 +138,9 @@ bool system_latin_text(const QString& text) {
         // The main window's export list and its replication button's tip.
         QStringLiteral("Excel"), QStringLiteral("TIFF"), QStringLiteral("XML"), QStringLiteral("Save Report"),
         QStringLiteral("Load Report"), QStringLiteral("Send To Auto"), QStringLiteral("Replication"),
-        QStringLiteral("radif")};
+        QStringLiteral("radif"),
+        // The cheque history grid's empty account column, headed with its field's name.
+        QStringLiteral("bank")};
     const QString t = text.trimmed();
     const bool path = t.startsWith(QLatin1Char('/')) || (t.size() > 2 && t.at(1) == QLatin1Char(':') && t.at(2) == QLatin1Char('\\'));
     return path || words.contains(t);
