@@ -118,7 +118,10 @@ void column_band::place() {
             continue;
         }
         const int width = s.own_width ? s.label->sizeHint().width() : at->second + s.wider;
-        s.label->setGeometry(offset + at->first, 0, width, height());
+        // A widget of its own width, wider than its column, stays whole inside the band.
+        const int x = s.own_width ? std::max(0, std::min(offset + at->first, this->width() - width))
+                                  : offset + at->first;
+        s.label->setGeometry(x, 0, width, height());
         s.label->show();
     }
 }
