@@ -313,9 +313,11 @@ report_values described_report::values() const {
                 v.set(f.name, static_cast<QLineEdit*>(w)->text());
                 break;
             case filter_kind::coded_list:
-            case filter_kind::choice:
-                v.set(f.name, static_cast<QComboBox*>(w)->currentText().trimmed());
+            case filter_kind::choice: {
+                const QString text = static_cast<QComboBox*>(w)->currentText();
+                v.set(f.name, f.as_typed ? text : text.trimmed());
                 break;
+            }
             case filter_kind::lookup: {
                 auto* box = static_cast<widgets::lookup_combo*>(w);
                 if (box->currentText().trimmed().isEmpty()) break;

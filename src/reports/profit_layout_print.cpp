@@ -61,9 +61,12 @@ printed_profit print_profit_months(const db::row_set& rows, const QString& title
             // The months' columns: C0 profit, C1 cost, C2 sales.
             const QVariant values[3] = {rows.value_at(i, u"col1"_s), rows.value_at(i, u"col2"_s),
                                         rows.value_at(i, u"col3"_s)};
+            // The year's totals add the months as printed (an empty field counts nothing), so
+            // that the total row is the sum of the figures above it.
             for (int k = 0; k < 3; ++k) {
-                r.ctl(u"MONTH%1C%2"_s.arg(m).arg(k)).text = report::format_value(values[k], amount);
-                sums[k].add(values[k]);
+                const QString printed = report::format_value(values[k], amount);
+                r.ctl(u"MONTH%1C%2"_s.arg(m).arg(k)).text = printed;
+                if (!printed.trimmed().isEmpty()) sums[k].add_text(printed);
             }
             const QString darcad = rows.text_at(i, u"darcad"_s);
             r.ctl(u"darcad%1"_s.arg(m)).text = darcad == u"0"_s ? QString() : darcad;

@@ -79,6 +79,8 @@ struct filter_field {
     std::function<QStringList(db::connection&, int company)> list_items{};
     // A coded list read again each time its list opens (keeping the typed text), not at opening.
     bool refilled = false;
+    // A coded list whose text the query gets as it stands, not trimmed.
+    bool as_typed = false;
     int min_width = 0;  // 0: as wide as its column
     int span = 1;       // the filter grid's columns the field takes
     bool leading = false;  // kept at its own width at the reading side of its column
@@ -104,7 +106,7 @@ inline filter_field period_field(int row = 0) {
 }
 
 // What the filter panel holds when the calculation starts, by the fields' object names: a box's
-// text, a list's text trimmed, a look-up's chosen code trimmed (empty when nothing is chosen), a
+// text, a list's text trimmed (as it stands when the field says so), a look-up's chosen code trimmed (empty when nothing is chosen), a
 // tick as true or false. A date range gives both of its boxes.
 class report_values {
 public:

@@ -18,6 +18,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/coded_list_queries.h"
 #include "platform/db/connection.h"
+#include "platform/db/value_text.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
@@ -137,10 +138,14 @@ void turn_part_screen::build_filters() {
                 names_on_f9(p, kind);
             });
         p->setCurrentIndex(-1);
+        return p;
+    };
+    auto checked_picker = [&](const QString& name, const QString& kind) {
+        widgets::lookup_combo* p = picker(name, kind);
         require_in_list(p, this, {}, invalid_text);
         return p;
     };
-    field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s));
+    field(u"انبار كالا"_s, checked_picker(u"stock_list"_s, u"list_stock"_s));
     tabag_ = new QComboBox(page);
     tabag_->setObjectName(u"mtabag"_s);
     tabag_->setEditable(true);
@@ -153,7 +158,7 @@ void turn_part_screen::build_filters() {
     pattern_ = new QLineEdit(page);
     pattern_->setObjectName(u"mnum_part"_s);
     field(u"كد كالا"_s, pattern_);
-    widgets::lookup_combo* mix = picker(u"part_mix_list"_s, {});
+    widgets::lookup_combo* mix = checked_picker(u"part_mix_list"_s, {});
     mix->set_columns({report_column(u"serial"_s, u"كد"_s, 60), report_column(u"name"_s, u"نام مجموع كالا"_s, 200)});
     mix->set_display_column(u"name"_s);
     mix->set_value_column(u"serial"_s);
@@ -183,7 +188,18 @@ void turn_part_screen::build_filters() {
             g->addWidget(p, row++, 1);
         }
     } else if (sale()) {
-        field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s));
+        // The buyer last chosen is held in two hidden boxes beside the list, and its serial is the
+        // filter's value: only that name passes, wherever the list stands meanwhile.
+        widgets::lookup_combo* person = picker(u"person_list"_s, u"list_file_person"_s);
+        person_code_ = widgets::text_box(page, "mperson_code", 0, true);
+        person_name_ = widgets::text_box(page, "mperson_name", 0, true);
+        connect(person, &widgets::lookup_combo::chosen, this, [this, person] {
+            if (person->position() < 0) return;
+            person_code_->setText(person->value().toString().trimmed());
+            person_name_->setText(db::value_text(person->value(person->display_column())).trimmed());
+        });
+        require_chosen_person(person, person_code_, person_name_, invalid_text);
+        field(u"خريدار"_s, person);
         takhfif_ = new QCheckBox(u"با مبلغ تخفيف"_s, page);
         takhfif_->setObjectName(u"with_takhfif"_s);
         g->addWidget(takhfif_, row++, 1);
@@ -290,6 +306,13 @@ QString turn_part_screen::code_of(const QString& name) const {
     return p->value().toString().trimmed();
 }
 
+QString turn_part_screen::person_code() const {
+    const QString shown = pickers_.value(u"person_list"_s)->currentText().trimmed();
+    if (shown.isEmpty()) return {};
+    if (shown != person_name_->text().trimmed()) throw refusal(invalid_text, u"person_list"_s);
+    return person_code_->text().trimmed();
+}
+
 turn_filters turn_part_screen::filters() const {
     turn_filters f;
     f.side = side_;
@@ -301,7 +324,7 @@ turn_filters turn_part_screen::filters() const {
     f.group = group_->currentText();
     f.part_pattern = pattern_->text();
     f.mix = code_of(u"part_mix_list"_s);
-    if (sale() && !breakdown_ && !attribute_) f.person = code_of(u"person_list"_s);
+    if (person_code_) f.person = person_code();
     if (attribute_) {
         f.dish = dish_->currentText();
         f.dish_serial = dish_serial_->currentText();

@@ -64,6 +64,8 @@ private:
     void zero_totals(int tab);
     void show_attribute_captions(const std::pair<QString, QString>& captions);
     QString code_of(const QString& picker) const;
+    // The buyer's serial held for the name last chosen; a name typed over it is refused.
+    QString person_code() const;
     bool sale() const { return side_ == report_side::sale; }
 
     report_side side_;
@@ -76,6 +78,7 @@ private:
     QComboBox *tabag_ = nullptr, *group_ = nullptr;
     QLineEdit* pattern_ = nullptr;
     QCheckBox* takhfif_ = nullptr;
+    QLineEdit *person_code_ = nullptr, *person_name_ = nullptr;  // `mperson_code`, `mperson_name`
     widgets::jalali_date_edit *date1_ = nullptr, *date2_ = nullptr;
     std::shared_ptr<turn_result> result_;
     std::shared_ptr<turn_result> results_[4];

@@ -270,6 +270,23 @@ TEST_P(profit_screens_test, monthly_profit_prints_the_years_margin_and_the_page_
         EXPECT_EQ(drawn_as(p.document, u"Page"_s), u"صفحه"_s) << c.what;
         EXPECT_EQ(drawn_as(p.document, u"PageNum1"_s), u"1"_s) << c.what;
     }
+    // Months with fractions of a rial: each total is the sum of the months as printed.
+    std::vector<QVector<QVariant>> rows;
+    for (int m = 0; m < 12; ++m) {
+        const bool sold = m < 2;
+        rows.push_back({QString(), sold ? u"2.5"_s : u"0"_s, u"0"_s, sold ? u"2.5"_s : u"0"_s, QString::number(m + 1)});
+    }
+    const db::row_set grid({u"darcad"_s, u"col1"_s, u"col2"_s, u"col3"_s, u"col4"_s}, std::move(rows));
+    const reports::printed_profit p = reports::print_profit_months(grid, {}, s);
+    const QString month = drawn_as(p.document, u"MONTH1C2"_s);
+    ASSERT_EQ(drawn_as(p.document, u"MONTH2C2"_s), month);
+    bool whole = false;
+    const int printed = month.toInt(&whole);
+    ASSERT_TRUE(whole) << month.toStdString();
+    EXPECT_NE(printed * 2, 5);
+    EXPECT_EQ(drawn_as(p.document, u"SUM_C2"_s), QString::number(printed * 2));
+    EXPECT_EQ(drawn_as(p.document, u"SUM_C0"_s), QString::number(printed * 2));
+    EXPECT_EQ(drawn_as(p.document, u"darcad_sum"_s), u"100"_s);
 }
 
 class ras_screens_test : public profit_screens_test {

@@ -208,6 +208,45 @@ TEST_P(turnover_screens_test, the_sales_cardex_filters_by_the_buyer_last_chosen)
     delete screen;
 }
 
+// The sales item turnover counts only the buyer last chosen (1002: invoice 102, P1 3 / 3300 and
+// P3 0.5 / 1500), also when the list read again stands on no row; another name typed over it is
+// refused, an emptied box counts every buyer.
+TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_chosen) {
+    auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain);
+    screen->show();
+    set_year(screen);
+    auto* buyers = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
+    ASSERT_NE(buyers, nullptr);
+    int row = -1;
+    for (int i = 0; i < buyers->rows().record_count(); ++i)
+        if (buyers->rows().text_at(i, u"serial"_s).trimmed() == u"1002"_s) row = i;
+    ASSERT_GE(row, 0);
+    const QString name = buyers->rows().text_at(row, buyers->display_column()).trimmed();
+    emit buyers->activated(row);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mperson_code"_s)->text(), u"1002"_s);
+    EXPECT_EQ(screen->findChild<QLineEdit*>(u"mperson_name"_s)->text(), name);
+    buyers->set_rows(db::row_set(buyers->rows()));
+    buyers->setEditText(name);
+    ASSERT_EQ(buyers->position(), -1);
+    EXPECT_TRUE(buyers->leave());
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"4,800"_s);
+    // Another buyer's name typed over the one chosen, with the list standing on that other row.
+    const int other = row == 0 ? 1 : 0;
+    buyers->setCurrentIndex(other);
+    buyers->setEditText(buyers->rows().text_at(other, buyers->display_column()).trimmed());
+    EXPECT_FALSE(buyers->leave());
+    EXPECT_FALSE(screen->calculate());
+    buyers->setEditText(QString());
+    EXPECT_TRUE(buyers->leave());
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"11,800"_s);
+    delete screen;
+}
+
 // The purchase cardex lists the return line of P1 (kind 6, -1 x 900) without its sign and in the
 // grid's own colour; the sales cardex draws its return line red.
 TEST_P(turnover_screens_test, only_the_sales_cardex_draws_its_return_lines_red) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
@@ -121,8 +122,21 @@ TEST_P(sale_best_test, the_stock_value_screens_keep_their_panels_captions_and_fo
         ASSERT_NE(second, nullptr);
         for (const char* name : {"mtabag", "mgroup", "mtabag_caption", "mgroup_caption"})
             EXPECT_TRUE(second->isAncestorOf(screen->findChild<QWidget*>(QString::fromLatin1(name)))) << name;
-        for (const char* name : {"mdate1", "mnum_part"})
+        auto* first = screen->findChild<QWidget*>(u"SSPanel1"_s);
+        ASSERT_NE(first, nullptr);
+        for (const char* name : {"mdate1", "mnum_part", "mdate1_caption", "mnum_part_caption"}) {
+            EXPECT_TRUE(first->isAncestorOf(screen->findChild<QWidget*>(QString::fromLatin1(name)))) << name;
             EXPECT_FALSE(second->isAncestorOf(screen->findChild<QWidget*>(QString::fromLatin1(name)))) << name;
+        }
+        // The value by recorded prices compares the class and the group as they stand, the value
+        // by last prices trimmed.
+        for (const char* name : {"mtabag", "mgroup"}) {
+            auto* box = screen->findChild<QComboBox*>(QString::fromLatin1(name));
+            ASSERT_NE(box, nullptr) << name;
+            box->setEditText(u"پيچ "_s);
+            EXPECT_EQ(screen->values().text(QString::fromLatin1(name)), last_price ? u"پيچ"_s : u"پيچ "_s) << name;
+            box->setEditText(QString());
+        }
         auto* extra = screen->findChild<QLabel*>(u"Label13"_s);
         EXPECT_EQ(extra != nullptr, last_price);
         if (extra) {

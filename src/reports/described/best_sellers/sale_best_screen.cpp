@@ -128,8 +128,20 @@ report_description sale_inv_stock_report(bool last_price) {
          .dates = date_opening::last_document,
          .leading = true},
         {.kind = filter_kind::text, .name = u"mnum_part"_s, .caption = u"كد كالا"_s, .row = 1, .initial = u"%"_s},
-        {.kind = filter_kind::coded_list, .name = u"mtabag"_s, .caption = u"طبقه كالا"_s, .row = 2, .list_number = 15},
-        {.kind = filter_kind::coded_list, .name = u"mgroup"_s, .caption = u"گروه كالا"_s, .row = 3, .list_number = 16},
+        // The value by the recorded prices compares the class and the group as they stand, the
+        // value by the last prices trimmed.
+        {.kind = filter_kind::coded_list,
+         .name = u"mtabag"_s,
+         .caption = u"طبقه كالا"_s,
+         .row = 2,
+         .list_number = 15,
+         .as_typed = !last_price},
+        {.kind = filter_kind::coded_list,
+         .name = u"mgroup"_s,
+         .caption = u"گروه كالا"_s,
+         .row = 3,
+         .list_number = 16,
+         .as_typed = !last_price},
     };
     d.grids = {{.number = 1,
                 .tab = u"ليست اطلاعات"_s,
@@ -153,22 +165,26 @@ report_description sale_inv_stock_report(bool last_price) {
     d.built = [last_price](described_report& r) {
         QGridLayout* g = r.fields_grid();
         QWidget* page = r.field(u"mdate1"_s)->parentWidget();
-        // The class and group stand on a panel of their own under the date and the code.
-        auto* panel = new QFrame(page);
-        panel->setObjectName(u"SSPanel2"_s);
-        auto* inner = new QGridLayout(panel);
-        inner->setContentsMargins(0, 0, 0, 0);
-        inner->setColumnStretch(1, 1);  // the boxes take the width, as on the panel above
-        int row = 0;
-        for (const QString& name : {u"mtabag"_s, u"mgroup"_s}) {
-            QWidget* caption = page->findChild<QWidget*>(name + u"_caption"_s);
-            QWidget* field = r.field(name);
-            g->removeWidget(caption);
-            g->removeWidget(field);
-            inner->addWidget(caption, row, 0);
-            inner->addWidget(field, row++, 1);
-        }
-        g->addWidget(panel, 2, 0, 2, 2);
+        // The date and the code stand on one panel, the class and the group on a second under it.
+        const auto panel_of = [&](const QString& name, const QStringList& fields, int at) {
+            auto* panel = new QFrame(page);
+            panel->setObjectName(name);
+            auto* inner = new QGridLayout(panel);
+            inner->setContentsMargins(0, 0, 0, 0);
+            inner->setColumnStretch(1, 1);  // the boxes take the width
+            int row = 0;
+            for (const QString& field_name : fields) {
+                QWidget* caption = page->findChild<QWidget*>(field_name + u"_caption"_s);
+                QWidget* field = r.field(field_name);
+                g->removeWidget(caption);
+                g->removeWidget(field);
+                inner->addWidget(caption, row, 0);
+                inner->addWidget(field, row++, 1, field_name == u"mdate1"_s ? Qt::AlignLeading : Qt::Alignment());
+            }
+            g->addWidget(panel, at, 0, int(fields.size()), 2);
+        };
+        panel_of(u"SSPanel1"_s, {u"mdate1"_s, u"mnum_part"_s}, 0);
+        panel_of(u"SSPanel2"_s, {u"mtabag"_s, u"mgroup"_s}, 2);
         if (last_price) {
             auto* l = new QLabel(u"تا تاريخ"_s, page);
             l->setObjectName(u"Label13"_s);
