@@ -174,8 +174,12 @@ printed_book print_book(const QString& layout, const db::row_set& rows, const bo
         if (row->has_column(u"part_name"_s))
             for (const QString& box : {u"part_name_text"_s, u"field344"_s})
                 if (r.has_control(box)) r.ctl(box).text = row->text(u"part_name"_s).trimmed();
+        // A cell named after a figure prints that figure only when it is bound to it: the serial
+        // books' cells `QUANTITY` and `fee` hold the warranty dates.
         for (const QString& f : {u"QUANTITY"_s, u"FEE"_s, u"DOLLAR"_s})
-            if (r.has_control(f) && row->has_column(f)) r.ctl(f).text = number_text(row->value(f));
+            if (const report::control* c = r.design().find_control(f);
+                c && c->data_field.compare(f, Qt::CaseInsensitive) == 0 && row->has_column(f))
+                r.ctl(f).text = number_text(row->value(f));
         // The serial books' unit price; the attribute books' `Field261` is their amount.
         if (const report::control* price = r.design().find_control(u"Field261"_s);
             price && price->data_field.compare(u"fee"_s, Qt::CaseInsensitive) == 0 && row->has_column(u"fee"_s))

@@ -141,6 +141,12 @@ void described_report::add_field(const filter_field& f) {
             break;
         }
         case filter_kind::choice: {
+            if (!f.choice_heading.isEmpty()) {
+                widgets::lookup_combo* c = text_drop_down(page, f.name, f.choice_heading, 3000, true);
+                fill_texts(c, f.choices);
+                w = c;
+                break;
+            }
             auto* c = new QComboBox(page);
             c->addItems(f.choices);
             w = c;
@@ -268,7 +274,7 @@ void described_report::fill_fields() {
                 break;
             }
             case filter_kind::choice:
-                static_cast<QComboBox*>(w)->setCurrentIndex(0);
+                first_choice(w);
                 break;
             case filter_kind::date:
             case filter_kind::date_range:
@@ -295,6 +301,13 @@ std::vector<std::pair<QString, QString>> described_report::printed_texts() const
         out.emplace_back(f.printed, text.isEmpty() ? f.printed_empty : text);
     }
     return out;
+}
+
+void described_report::first_choice(QWidget* w) {
+    if (auto* drop_down = qobject_cast<widgets::lookup_combo*>(w))
+        drop_down->set_position(0);
+    else
+        static_cast<QComboBox*>(w)->setCurrentIndex(0);
 }
 
 report_values described_report::values() const {
@@ -392,7 +405,7 @@ void described_report::clear_filters() {
                 static_cast<QLineEdit*>(w)->setText(f.initial);
                 break;
             case filter_kind::choice:
-                static_cast<QComboBox*>(w)->setCurrentIndex(0);
+                first_choice(w);
                 break;
             case filter_kind::date:
             case filter_kind::date_range:

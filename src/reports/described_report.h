@@ -41,6 +41,7 @@ private:
     void add_field(const filter_field& f);
     void fill_fields();
     void set_opening_date(const filter_field& f);
+    static void first_choice(QWidget* w);  // a choice field at its first entry
     void refill(QComboBox* box, const filter_field& f);
     void show_result(const report_result& r);
 

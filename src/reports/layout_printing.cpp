@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "library/report_layout_setup.h"
 #include "library/print_fill.h"
@@ -198,7 +199,8 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
     if (s.conn && run.has_control(u"dish1"_s)) attributes = attribute_captions(*s.conn, s.company);
     // The attribute value the item list belongs to (the first one while no row is chosen, as the
     // list shows its items).
-    QString group_value;
+    // It stands in the layout's `mtabag`, in place of the class filter.
+    std::optional<QString> group_value;
     if (auto* groups = screen->findChild<widgets::data_grid*>(u"SSDBGrid1"_s);
         l.grid == 2 && groups && groups->bound() && groups->source().has_column(u"city"_s))
         group_value = list_text(screen, u"city"_s);
@@ -215,13 +217,12 @@ report::report_document render_grid_layout(QWidget* screen, const grid_layout& l
         else
             set(u"mnum_part"_s, control_text(screen, u"mnum_part"_s));
         set(u"MSTOCK"_s, control_text(screen, u"stock_list"_s, u"كليه انبارها"_s));
-        set(u"MTABAG"_s, control_text(screen, u"mtabag"_s, u"بدون طبقه بندي"_s));
+        set(u"MTABAG"_s, group_value ? *group_value : control_text(screen, u"mtabag"_s, u"بدون طبقه بندي"_s));
         set(u"MGROUP"_s, control_text(screen, u"mgroup"_s, u"بدون گروه بندي"_s));
         set(u"mpart_mix"_s, control_text(screen, u"part_mix_list"_s, u"بدون مجموع كالا"_s));
         set(u"mperson_list"_s, control_text(screen, u"person_list"_s, u"كليه اشخاص"_s));
         set(u"dish1"_s, attributes.first);
         set(u"dish2"_s, attributes.second);
-        if (l.grid == 2) set(u"mtabag_value"_s, group_value);
         for (const auto& [cell, column] : l.list_cells) set(cell, list_text(screen, column));
     };
     run.hooks.fetch = [&l](report::report_run& r) {

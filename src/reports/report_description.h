@@ -75,6 +75,9 @@ struct filter_field {
     std::vector<widgets::grid_column> list_columns{};
     std::function<db::row_set(db::connection&, int company)> list_rows{};
     QStringList choices{};
+    // A choice listed under one column with this heading (set by choosing a row); empty: a
+    // plain drop-down.
+    QString choice_heading{};
     // A drop-down's items read at opening in place of a coded list.
     std::function<QStringList(db::connection&, int company)> list_items{};
     // A coded list read again each time its list opens (keeping the typed text), not at opening.

@@ -1811,7 +1811,9 @@ TEST_P(report_screens_test, the_serial_books_print_their_own_columns_without_tot
             EXPECT_TRUE(fees[2].isEmpty());  // a price of 0 prints nothing
         }
         EXPECT_EQ(texts_of(p.document, u"part_name_text"_s).value(2), u"صندلي"_s);
-        EXPECT_EQ(texts_of(p.document, u"date1"_s).value(1), u"    /  /  "_s);
+        // The cells `QUANTITY` and `fee` hold the warranty dates they are bound to.
+        EXPECT_EQ(texts_of(p.document, u"QUANTITY"_s).mid(0, 2), (QStringList{u"1403/02/01"_s, u"    /  /  "_s}));
+        EXPECT_EQ(texts_of(p.document, u"fee"_s).value(0), u"1404/02/01"_s);
         // The person stands right of (before) the serials and the warranty dates.
         QHash<QString, double> left;
         for (const report::page_item& i : p.document.pages.front().items) {

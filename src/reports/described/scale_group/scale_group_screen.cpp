@@ -44,8 +44,12 @@ report_description scale_group_screen::description(bool by_centre) {
     if (!by_centre) {
         QStringList attributes;
         for (const buyer_attribute& b : buyer_attributes()) attributes << b.caption;
-        d.filters.push_back(
-            {.kind = filter_kind::choice, .name = u"list_group"_s, .caption = u"طبقه بندي"_s, .row = row++, .choices = attributes});
+        d.filters.push_back({.kind = filter_kind::choice,
+                             .name = u"list_group"_s,
+                             .caption = u"طبقه بندي"_s,
+                             .row = row++,
+                             .choices = attributes,
+                             .choice_heading = u"نام"_s});
     }
     d.filters.push_back(
         {.kind = filter_kind::check, .name = u"mby_pass"_s, .caption = u"با اسناد و كالاهاي مرجوعي"_s, .row = row, .column = 1});

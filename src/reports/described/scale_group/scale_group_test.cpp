@@ -7,6 +7,7 @@
 #include "masterdata/masterdata_fixture.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "reports/book_screen_test.h"
 #include "reports/layout_printing.h"
 
@@ -23,6 +24,14 @@ TEST_P(scale_group_test, sales_by_province_show_the_items_of_the_current_value) 
     auto* screen = new reports::scale_group_screen(s, false);
     screen->show();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    // The attributes are listed under one column headed "نام", the province chosen at opening.
+    auto* attributes = screen->findChild<widgets::lookup_combo*>(u"list_group"_s);
+    ASSERT_NE(attributes, nullptr);
+    ASSERT_EQ(attributes->list().columns().size(), 1u);
+    EXPECT_EQ(attributes->list().columns().front().caption, u"نام"_s);
+    EXPECT_EQ(attributes->rows().record_count(), 9);
+    EXPECT_EQ(attributes->currentText(), u"استان"_s);
+    EXPECT_EQ(attributes->position(), 0);
     set_year(screen);
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
@@ -52,7 +61,7 @@ TEST_P(scale_group_test, sales_by_province_show_the_items_of_the_current_value) 
         if (l.layout == u"sale_scale_city1_REP"_s) layout = &l;
     ASSERT_NE(layout, nullptr);
     const report::report_document doc = reports::render_grid_layout(screen, *layout);
-    EXPECT_EQ(test_db::texts_of(doc, u"mtabag_value"_s), QStringList{u"تهران"_s});
+    EXPECT_EQ(test_db::texts_of(doc, u"mtabag"_s), QStringList{u"تهران"_s});
     EXPECT_EQ(test_db::texts_of(doc, u"radif"_s).size(), 3);
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
