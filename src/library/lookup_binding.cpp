@@ -400,21 +400,20 @@ void require_in_list(QComboBox* box, QWidget* screen, const QString& message) {
 
 namespace {
 
-// Watches the line edit of a plain editable combo box and refuses to let the text go while it is
-// not the item the list stands on. It looks before the box's own end of editing, which would move
-// the list to another item of the typed text: a refused leave never reaches the line edit.
-class current_item_check : public QObject {
+// Watches the line edit of an editable combo box and runs `may_leave` when its text is left (the
+// focus goes elsewhere, or Enter); a refused leave keeps the focus in the box. It looks before the
+// box's own end of editing, which would move the list to another item of the typed text: a refused
+// leave never reaches the line edit. The box's own list dropping down is no leave.
+class leave_check : public QObject {
 public:
-    // `takes` tells whether the box may be left with that (trimmed, not blank) text.
-    current_item_check(QComboBox* box, QWidget* screen, QString message, std::function<bool(const QString&)> takes)
-        : QObject(box), box_(box), screen_(screen), message_(std::move(message)), takes_(std::move(takes)) {
+    leave_check(QComboBox* box, std::function<bool()> may_leave)
+        : QObject(box), box_(box), may_leave_(std::move(may_leave)) {
         box->lineEdit()->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::FocusOut) {
-            // The box's own list taking the focus is no leave.
             const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
             if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason) return false;
         } else if (e->type() == QEvent::KeyPress) {
@@ -423,28 +422,40 @@ protected:
         } else {
             return false;
         }
-        const QString typed = box_->currentText().trimmed();
-        if (typed.isEmpty() || takes_(typed)) return false;
-        active_prompts().message(screen_, message_.isEmpty() ? not_in_list_text() : message_);
+        if (may_leave_()) return false;
         box_->setFocus();
         return true;
     }
 
 private:
     QComboBox* box_;
-    QWidget* screen_;
-    QString message_;
-    std::function<bool(const QString&)> takes_;
+    std::function<bool()> may_leave_;
 };
+
+// A leave check that lets the box go with a blank text or one `takes` accepts (trimmed), and
+// otherwise shows the message (default not_in_list_text()).
+void check_typed_on_leave(QComboBox* box, QWidget* screen, const QString& message,
+                          std::function<bool(const QString&)> takes) {
+    new leave_check(box, [box, screen, message, takes = std::move(takes)] {
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty() || takes(typed)) return true;
+        active_prompts().message(screen, message.isEmpty() ? not_in_list_text() : message);
+        return false;
+    });
+}
 
 const char* last_choice_property = "last_choice";
 
 }  // namespace
 
+void check_on_leave(QComboBox* box, std::function<bool()> may_leave) {
+    if (box->lineEdit()) new leave_check(box, std::move(may_leave));
+}
+
 void require_current_item(QComboBox* box, QWidget* screen, const QString& message) {
     if (!box->lineEdit()) return;  // a box that cannot be typed into holds only its items
     box->setInsertPolicy(QComboBox::NoInsert);
-    new current_item_check(box, screen, message, [box](const QString& typed) {
+    check_typed_on_leave(box, screen, message, [box](const QString& typed) {
         return box->currentIndex() >= 0 && box->itemText(box->currentIndex()).trimmed() == typed;
     });
 }
@@ -453,8 +464,8 @@ void require_last_choice(QComboBox* box, QWidget* screen, const QString& message
     if (!box->lineEdit()) return;
     box->setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(box, &QComboBox::activated, box, [box](int i) { set_last_choice(box, box->itemText(i)); });
-    new current_item_check(box, screen, message,
-                           [box](const QString& typed) { return last_choice(box).trimmed() == typed; });
+    check_typed_on_leave(box, screen, message,
+                         [box](const QString& typed) { return last_choice(box).trimmed() == typed; });
 }
 
 void set_last_choice(QComboBox* box, const QString& value) {

@@ -74,6 +74,9 @@ void require_in_list(widgets::lookup_combo* box, QWidget* screen, const QString&
 // The same for a plain editable combo box: the typed text must be an item, which becomes current.
 // Enter adds no typed text to the list.
 void require_in_list(QComboBox* box, QWidget* screen, const QString& message = {});
+// Runs `may_leave` when the text of an editable combo box is left (the focus goes elsewhere, or
+// Enter); false keeps the focus in the box. Its own list dropping down is no leave.
+void check_on_leave(QComboBox* box, std::function<bool()> may_leave);
 // Stricter, for a plain editable combo box whose typed text must be the item the list stands on
 // (picked from the list): any other text, even another item's, shows the message (default
 // not_in_list_text()) and keeps the focus; a blank box passes. Enter adds no typed text to the list.

@@ -6,7 +6,6 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 #include <functional>
 
+#include "library/lookup_binding.h"
 #include "library/screen_guard.h"
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
@@ -31,36 +31,6 @@
 namespace session {
 
 namespace {
-
-// Runs a check when the text of an editable combo box is left (the focus goes elsewhere, or
-// Enter); a refused leave keeps the focus in the box. Its own list dropping down is no leave.
-class combo_leave_check : public QObject {
-public:
-    combo_leave_check(QComboBox* box, std::function<bool()> check)
-        : QObject(box), box_(box), check_(std::move(check)) {
-        box->lineEdit()->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusOut) {
-            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
-            if (why == Qt::PopupFocusReason || why == Qt::ActiveWindowFocusReason) return false;
-        } else if (e->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(e)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
-        } else {
-            return false;
-        }
-        if (check_()) return false;
-        box_->setFocus();
-        return true;
-    }
-
-private:
-    QComboBox* box_;
-    std::function<bool()> check_;
-};
 
 QTableWidget* make_grid(const QString& name, bool reports, QWidget* parent) {
     auto* g = new QTableWidget(0, 3, parent);
@@ -145,7 +115,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     list_company->setObjectName(QStringLiteral("list_company"));
     list_company->setEditable(true);
     list_company->setInsertPolicy(QComboBox::NoInsert);
-    new combo_leave_check(list_company, [this] { return leave_company(); });
+    check_on_leave(list_company, [this] { return leave_company(); });
     mcompany = line("mcompany");
     mcompany->hide();
     mserial_company = line("mserial_company");
