@@ -63,10 +63,11 @@ item_drop_downs attach_item_drop_downs(QWidget* screen, widgets::data_grid* grid
     const auto refused = [&](const QString& other) -> std::function<void()> {
         return rules.silent_refusal ? clear_cell(other) : std::function<void()>{};
     };
-    require_in_list(by_number, code_column, screen, [=](int) { take_item(by_number); }, clear_cell(name_column), {},
-                    refused(name_column));
-    require_in_list(by_name, name_column, screen, [=](int) { take_item(by_name); }, clear_cell(code_column), {},
-                    refused(code_column));
+    // A typed text is matched with the list's own fields, whatever the grid calls its columns.
+    require_in_list(by_number, QStringLiteral("number"), screen, [=](int) { take_item(by_number); },
+                    clear_cell(name_column), {}, refused(name_column));
+    require_in_list(by_name, QStringLiteral("name"), screen, [=](int) { take_item(by_name); }, clear_cell(code_column),
+                    {}, refused(code_column));
 
     if (rules.f9 == item_drop_down_rules::narrowing::none) return d;
     d.narrowed_names = rules.shares_names_with && rules.shares_names_with->narrowed_names

@@ -1,5 +1,7 @@
 #include "library/key_filter_rules.h"
 
+#include <QRegularExpression>
+
 bool number_key_allowed(int key) {
     return (key >= '0' && key <= '9') || key == 8 || key == ',' || key == '.';
 }
@@ -86,3 +88,47 @@ std::optional<qint64> read_whole_number_text(const QString& text) {
     if (!ok) return std::nullopt;
     return v;
 }
+
+namespace {
+
+constexpr qint64 micro = 1000000;
+
+// num / den rounded to the nearest whole number, halves to the even neighbour (den > 0).
+__int128 half_even(__int128 num, __int128 den) {
+    const bool negative = num < 0;
+    if (negative) num = -num;
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    if (2 * r > den || (2 * r == den && (q % 2) == 1)) ++q;
+    return negative ? -q : q;
+}
+
+}  // namespace
+
+qint64 cell_micros(const QString& text) {
+    static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?)([0-9,]*)(?:\\.([0-9]*))?"));
+    QString t = text;
+    // Persian and Arabic digits count as digits.
+    for (QChar& ch : t) {
+        if (ch.unicode() >= 0x06F0 && ch.unicode() <= 0x06F9) ch = QChar(u'0' + (ch.unicode() - 0x06F0));
+        if (ch.unicode() >= 0x0660 && ch.unicode() <= 0x0669) ch = QChar(u'0' + (ch.unicode() - 0x0660));
+    }
+    const auto m = lead.match(t);
+    QString whole = m.captured(2);
+    whole.remove(QLatin1Char(','));
+    QString fraction = m.captured(3);
+    if (whole.isEmpty() && fraction.isEmpty()) return 0;
+    if (whole.size() > 12) return 0;
+    __int128 v = whole.isEmpty() ? 0 : __int128(whole.toLongLong());
+    v *= micro;
+    // Places beyond the sixth are rounded half to even.
+    fraction = fraction.left(12);
+    __int128 f = 0, scale = 1;
+    for (QChar ch : fraction) {
+        f = f * 10 + (ch.unicode() - u'0');
+        scale *= 10;
+    }
+    v += half_even(f * micro, scale);
+    return qint64(m.captured(1) == QLatin1String("-") ? -v : v);
+}
+

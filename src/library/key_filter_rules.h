@@ -27,3 +27,10 @@ std::optional<core::quantity> read_number_text(const QString& text);
 std::optional<core::money> read_amount_text(const QString& text, core::rounding mode = core::rounding::half_away);
 // The same for whole numbers (serials, years, counts): a fraction is refused.
 std::optional<qint64> read_whole_number_text(const QString& text);
+
+// A grid cell's number as the arithmetic of a lines grid reads it: the number at the start of its
+// text (blanks before it skipped, an optional sign, digits with their thousands separators, an
+// optional "." and decimals), in millionths ("12.5 kg" gives 12500000, "5-" gives 5000000);
+// places beyond the sixth rounded half to even; 0 for an empty text, one that does not begin with
+// a number, or one beyond twelve whole digits.
+qint64 cell_micros(const QString& text);

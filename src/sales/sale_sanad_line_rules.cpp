@@ -1,6 +1,5 @@
 #include "sales/sale_sanad_line_rules.h"
 
-#include <QRegularExpression>
 
 namespace sales {
 
@@ -35,33 +34,6 @@ QString wide_text(wide v) {
 }
 
 }  // namespace
-
-qint64 cell_micros(const QString& text) {
-    static const QRegularExpression lead(QStringLiteral("^\\s*([-+]?)([0-9,]*)(?:\\.([0-9]*))?"));
-    QString t = text;
-    // Persian and Arabic digits count as digits.
-    for (QChar& ch : t) {
-        if (ch.unicode() >= 0x06F0 && ch.unicode() <= 0x06F9) ch = QChar(u'0' + (ch.unicode() - 0x06F0));
-        if (ch.unicode() >= 0x0660 && ch.unicode() <= 0x0669) ch = QChar(u'0' + (ch.unicode() - 0x0660));
-    }
-    const auto m = lead.match(t);
-    QString whole = m.captured(2);
-    whole.remove(QLatin1Char(','));
-    QString fraction = m.captured(3);
-    if (whole.isEmpty() && fraction.isEmpty()) return 0;
-    if (whole.size() > 12) return 0;
-    wide v = whole.isEmpty() ? 0 : wide(whole.toLongLong());
-    v *= micro;
-    // Places beyond the sixth are rounded half to even.
-    fraction = fraction.left(12);
-    wide f = 0, scale = 1;
-    for (QChar ch : fraction) {
-        f = f * 10 + (ch.unicode() - u'0');
-        scale *= 10;
-    }
-    v += round_half_even(f * micro, scale);
-    return qint64(m.captured(1) == QLatin1String("-") ? -v : v);
-}
 
 qint64 cell_rials(const QString& text) {
     constexpr qint64 one = 1000000;

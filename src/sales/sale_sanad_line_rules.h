@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "library/key_filter_rules.h"
+
 namespace sales {
 
 // The cells of a line that the arithmetic reads and writes.
@@ -23,9 +25,8 @@ struct line_cells {
     QString takhfif_s;
 };
 
-// The number at the start of a cell's text in millionths ("12.5 kg" gives 12500000); 0 for an
-// empty or non-numeric text or one beyond the range.
-qint64 cell_micros(const QString& text);
+// The number at the start of a cell's text in millionths (library/key_filter_rules.h).
+using ::cell_micros;
 // The same number in whole rials, halves away from zero ("499.5" gives 500), as a whole-number
 // column of a document line stores a cell.
 qint64 cell_rials(const QString& text);

@@ -36,26 +36,48 @@ namespace salesmgmt {
 
 namespace {
 
-// The agent box shows the agent of the route among the company's agents; a route read back
-// takes the agent chosen there (none when the box names no agent of the list).
+// The agent of a route shown who is no longer among the company's agents: the box shows his name
+// from his person card and keeps his code and kind for the save.
+const char* const shown_agent_code = "shown_agent_code";
+const char* const shown_agent_name = "shown_agent_name";
+const char* const shown_agent_kind = "shown_agent_kind";
+
+// The agent box shows the agent of the route: the entry of the company's agents when he is one,
+// else his name as his person card gives it.
 void show_agent(QWidget* w, const route_entry& r) {
     auto* agent = static_cast<widgets::lookup_combo*>(w);
     agent->setCurrentIndex(-1);
     agent->setEditText(QString());
     const db::row_set& agents = agent->rows();
     for (int i = 0; i < agents.record_count(); ++i)
-        if (agents.value_at(i, u"serial"_s).toString().trimmed() == r.person_sale) agent->set_position(i);
+        if (agents.value_at(i, u"serial"_s).toString().trimmed() == r.person_sale) {
+            agent->set_position(i);
+            return;
+        }
+    if (r.person_sale.isEmpty() || r.person_name.isEmpty()) return;
+    agent->setProperty(shown_agent_code, r.person_sale);
+    agent->setProperty(shown_agent_name, r.person_name);
+    agent->setProperty(shown_agent_kind, r.no_person);
+    agent->setEditText(r.person_name);
 }
 
+// The agent is the entry chosen, or the agent shown with the route while his name stays in the box.
 void read_agent(QWidget* w, route_entry& r) {
     auto* agent = static_cast<widgets::lookup_combo*>(w);
     r.person_sale.clear();
     r.person_name.clear();
     r.no_person = 0;
-    if (agent->currentText().trimmed().isEmpty() || agent->position() < 0) return;
-    r.person_sale = agent->value().toString().trimmed();
-    r.person_name = agent->currentText().trimmed();
-    r.no_person = agent->rows().value_at(agent->position(), u"no_person"_s).toInt();
+    const QString typed = agent->currentText().trimmed();
+    if (typed.isEmpty()) return;
+    if (agent->position() >= 0 && agent->value(u"name"_s).toString().trimmed() == typed) {
+        r.person_sale = agent->value().toString().trimmed();
+        r.person_name = typed;
+        r.no_person = agent->rows().value_at(agent->position(), u"no_person"_s).toInt();
+    } else if (agent->property(shown_agent_name).toString() == typed) {
+        r.person_sale = agent->property(shown_agent_code).toString();
+        r.person_name = typed;
+        r.no_person = agent->property(shown_agent_kind).toInt();
+    }
 }
 
 const screen_description<route_entry>& route_fields() {
@@ -136,9 +158,9 @@ route_screen::route_screen(session_state& s, QWidget* parent)
     auto* date = entry->findChild<widgets::jalali_date_edit*>(u"mdate"_s);
     date->set_leave_check([date] { return !date->isEnabled() || validate_jalali_date(date->date_text()); });
     auto* agent = entry->findChild<widgets::lookup_combo*>(u"person_sale_list"_s);
-    agent->set_columns({document_column(u"serial"_s, u"سريال"_s, {}, 140),
+    agent->set_columns({document_column(u"serial"_s, u"سريال"_s, {}, 2117 / 15),
                         document_column(u"no_person"_s, QString(), {}, 30, false),
-                        document_column(u"name"_s, u"نام"_s, {}, 300)});
+                        document_column(u"name"_s, u"نام"_s, {}, 6165 / 15)});
     agent->set_rows(rule_agents(c, s.company));
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
@@ -149,11 +171,20 @@ route_screen::route_screen(session_state& s, QWidget* parent)
         agent_name_ = row >= 0 && row < agent->rows().record_count()
                           ? agent->rows().value_at(row, u"name"_s).toString().trimmed()
                           : QString();
+        // An entry of the list takes the place of an agent shown from his card.
+        for (const char* p : {shown_agent_code, shown_agent_name, shown_agent_kind}) agent->setProperty(p, QVariant());
     };
     connect(agent, &widgets::lookup_combo::chosen, this, take_agent);
     connect(agent, qOverload<int>(&QComboBox::currentIndexChanged), this, take_agent);
-    require_last_choice(agent, this, [this] { return agent_name_; }, {}, {});
-    auto* card = widgets::push_button(entry, "SSCommand7", u"پرونده"_s);
+    require_last_choice(
+        agent, this,
+        [this, agent] {
+            const QString shown = agent->property(shown_agent_name).toString();
+            return agent_name_.isEmpty() && !shown.isEmpty() ? shown : agent_name_;
+        },
+        {}, {});
+    // The picture button of the person card, as beside the agent boxes of the other screens.
+    auto* card = widgets::push_button(entry, "SSCommand7", u"..."_s);
     QWidget* attach = entry->findChild<QWidget*>(u"mattach"_s);
     // The card button follows the agent box.
     QWidget::setTabOrder(agent, card);
@@ -258,6 +289,8 @@ void route_screen::begin_new() {
 
 void route_screen::show_persons() {
     const qint64 serial = stored_code().toLongLong();
+    // The grid takes its saved layout again before its rows come.
+    take_saved_grid_layout(session().layout_report_folder, persons_, u"sale_masir3.grd"_s);
     persons_->bind(serial == 0 ? db::row_set() : route_persons(*session().conn, session().company, serial));
 }
 

@@ -15,6 +15,7 @@
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
 #include "library/jalali_calendar.h"
+#include "library/key_filter_rules.h"
 #include "library/lookup_catalogue.h"
 #include "library/print_fill.h"
 #include "library/print_layouts.h"
@@ -61,13 +62,9 @@ QString whole(hundredths v) {
     return report::format_value(QVariant(core::detail::format_fixed(v, 2, 2, false)), QStringLiteral("###,###"));
 }
 
-// A cell's value in hundredths: the number at its start, 0 when there is none.
-hundredths cell(const widgets::data_grid* g, int row, const QString& column) {
-    QString t = g->text(row, column).trimmed();
-    t.remove(QLatin1Char(','));
-    qint64 out = 0;
-    if (t.isEmpty() || !core::detail::parse_fixed(t, 2, core::rounding::half_even, out, true)) return 0;
-    return out;
+// A cell's number as typed, in millionths: the number at its start, 0 when there is none.
+qint64 cell(const widgets::data_grid* g, int row, const QString& column) {
+    return cell_micros(g->text(row, column));
 }
 
 QString cell_text(hundredths v) {
@@ -372,8 +369,9 @@ std::vector<target_line> sales_target_screen::lines_of(int n) const {
     std::vector<target_line> out;
     for (int r = 0; r < g->row_count(); ++r)
         out.push_back({g->text(r, QStringLiteral("part")).trimmed(), g->text(r, QStringLiteral("part_name")).trimmed(),
-                       cell(g, r, QStringLiteral("quantity")), cell(g, r, QStringLiteral("fee")),
-                       cell(g, r, QStringLiteral("amount"))});
+                       stored_hundredths(cell(g, r, QStringLiteral("quantity"))),
+                       stored_hundredths(cell(g, r, QStringLiteral("fee"))),
+                       stored_hundredths(cell(g, r, QStringLiteral("amount")))});
     return out;
 }
 
@@ -424,8 +422,8 @@ void sales_target_screen::copy_from_clip(int n) {
 
 void sales_target_screen::recompute(int n, int row, const QString& column) {
     widgets::data_grid* g = tabs_[std::size_t(n - 1)].grid;
-    const hundredths q = cell(g, row, QStringLiteral("quantity")), f = cell(g, row, QStringLiteral("fee")),
-                     a = cell(g, row, QStringLiteral("amount"));
+    const qint64 q = cell(g, row, QStringLiteral("quantity")), f = cell(g, row, QStringLiteral("fee")),
+                 a = cell(g, row, QStringLiteral("amount"));
     if (column == QStringLiteral("quantity") || column == QStringLiteral("fee")) {
         const auto amount = target_amount(q, f);
         g->set_text(row, QStringLiteral("amount"), amount ? cell_text(*amount) : QString());

@@ -94,17 +94,33 @@ QString duplicate_target_text(const QString& code) {
            QStringLiteral(" لطفا تصحيح کنيد ");
 }
 
-std::optional<hundredths> target_amount(hundredths quantity, hundredths fee) {
-    const qint64 whole = round_half_even(__int128(quantity) * fee, __int128(10000));
+std::optional<hundredths> target_amount(qint64 quantity_micros, qint64 fee_micros) {
+    constexpr __int128 micro = 1000000;
+    const __int128 product = __int128(quantity_micros) * fee_micros;
+    // Beyond twelve nines, even before rounding, the amount is empty; so is a negative one no
+    // 64-bit figure holds.
+    const __int128 truncated = product / (micro * micro);
+    if (truncated > 999999999999LL || truncated < -999999999999999LL) return std::nullopt;
+    const __int128 whole = round_half_even(product, micro * micro);
     if (whole > 999999999999LL) return std::nullopt;
-    return whole * 100;
+    return qint64(whole) * 100;
 }
 
-std::optional<hundredths> target_fee(hundredths amount, hundredths quantity) {
-    if (quantity == 0) return std::nullopt;
-    const qint64 fee = round_half_even(__int128(amount) * 100, __int128(quantity));
+std::optional<hundredths> target_fee(qint64 amount_micros, qint64 quantity_micros) {
+    if (quantity_micros == 0) return std::nullopt;
+    const __int128 exact = __int128(amount_micros) * 100 / quantity_micros;
+    if (exact > 99999999999999LL || exact < -999999999999999999LL) return std::nullopt;
+    const __int128 fee = round_half_even(__int128(amount_micros) * 100, __int128(quantity_micros));
     if (fee > 99999999999999LL) return std::nullopt;
-    return fee;
+    return qint64(fee);
+}
+
+hundredths stored_hundredths(qint64 micros) {
+    constexpr qint64 step = 10000;  // millionths in a hundredth
+    const qint64 whole = micros / step, rest = micros % step;
+    if (rest >= step / 2) return whole + 1;
+    if (rest <= -step / 2) return whole - 1;
+    return whole;
 }
 
 std::vector<target_line> load_targets(db::connection& c, int company, const target_key& key) {

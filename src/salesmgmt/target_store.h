@@ -46,11 +46,15 @@ std::optional<QString> duplicate_target_item(const std::vector<target_line>& lin
 // The duplicate's message.
 QString duplicate_target_text(const QString& code);
 
-// The line arithmetic: after a change of quantity or fee the amount is their product rounded to
-// a whole number (empty, nullopt, above twelve nines); after a change of the amount, with a
-// quantity, the fee is the amount over the quantity rounded to two decimals.
-std::optional<hundredths> target_amount(hundredths quantity, hundredths fee);
-std::optional<hundredths> target_fee(hundredths amount, hundredths quantity);
+// The line arithmetic on the cells' numbers as typed, in millionths (cell_micros): after a change
+// of quantity or fee the amount is their product rounded half to even to a whole number (empty,
+// nullopt, above twelve nines); after a change of the amount, with a quantity, the fee is the
+// amount over the quantity rounded half to even to two decimals. Both in hundredths.
+std::optional<hundredths> target_amount(qint64 quantity_micros, qint64 fee_micros);
+std::optional<hundredths> target_fee(qint64 amount_micros, qint64 quantity_micros);
+// A cell's number (millionths) as the two decimals of its stored column take it: halves away
+// from zero, as the database rounds a value into the column.
+hundredths stored_hundredths(qint64 micros);
 
 // The stored set, items that left `stock_part` left out.
 std::vector<target_line> load_targets(db::connection& c, int company, const target_key& key);

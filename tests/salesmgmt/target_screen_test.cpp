@@ -174,6 +174,36 @@ TEST_P(target_screen_test, targets_tab_saves_loads_and_refuses) {
     EXPECT_EQ(target->text(1, QStringLiteral("part_name")), QStringLiteral("مهره"));
 }
 
+// A cell counts with the number at the start of its text: a quantity "5-" is 5 and its row is
+// saved; the arithmetic multiplies the cells as typed, and the save keeps two decimals, halves
+// away from zero.
+TEST_P(target_screen_test, cells_count_their_leading_number_as_typed_and_store_two_decimals) {
+    masterdata_test::add_item(conn(), QStringLiteral("B7"), QStringLiteral("مهره"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    salesmgmt::sales_target_screen screen(s);
+    widgets::data_grid* g = screen.tab(1).grid;
+    g->add_row({QStringLiteral("A1"), QStringLiteral("پيچ"), QStringLiteral("1,000"), QStringLiteral("0.125"), QString()});
+    emit g->after_column_update(0, QStringLiteral("fee"));
+    EXPECT_EQ(g->text(0, QStringLiteral("amount")), QStringLiteral("125"));
+    g->add_row({QStringLiteral("B7"), QStringLiteral("مهره"), QStringLiteral("5-"), QStringLiteral("1.005"), QString()});
+    emit g->after_column_update(1, QStringLiteral("quantity"));
+    EXPECT_EQ(g->text(1, QStringLiteral("amount")), QStringLiteral("5"));  // 5.025
+    ASSERT_TRUE(screen.save(1));
+    const db::row_set r = conn().query(QStringLiteral("SELECT part, quantity, fee, amount FROM bojeh_stock ORDER BY part"));
+    ASSERT_EQ(r.record_count(), 2);
+    struct stored {
+        const char* part;
+        double quantity, fee, amount;
+    };
+    const stored expected[] = {{"A1", 1000, 0.13, 125}, {"B7", 5, 1.01, 5}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(r.value_at(i, QStringLiteral("part")).toString().trimmed(), QString::fromLatin1(expected[i].part));
+        EXPECT_DOUBLE_EQ(r.value_at(i, QStringLiteral("quantity")).toDouble(), expected[i].quantity) << i;
+        EXPECT_DOUBLE_EQ(r.value_at(i, QStringLiteral("fee")).toDouble(), expected[i].fee) << i;
+        EXPECT_DOUBLE_EQ(r.value_at(i, QStringLiteral("amount")).toDouble(), expected[i].amount) << i;
+    }
+}
+
 // A centre picker whose text names no centre: leaving it is refused, and neither the save nor
 // the control takes the targets of the centre the list happens to stand on.
 TEST_P(target_screen_test, mistyped_centre_is_refused_and_no_centre_loses_its_targets) {
@@ -286,6 +316,50 @@ TEST_P(target_screen_test, target_item_lists_show_code_and_name_the_names_in_the
     emit grid->key_down(Qt::Key_F9, Qt::NoModifier);
     for (widgets::grid_drop_down* list : targets.findChildren<widgets::grid_drop_down*>())
         EXPECT_EQ(list->rows().record_count(), 2) << list->objectName().toStdString();
+}
+
+// A code or a name typed into a target row's cell and left is matched with the items' codes and
+// names: it fills both cells of that row; a text no item has is refused with the invalid-code
+// message, and an emptied cell empties the other one.
+TEST_P(target_screen_test, a_typed_item_code_or_name_fills_the_row_and_an_unknown_one_is_refused) {
+    masterdata_test::add_item(conn(), QStringLiteral("B7"), QStringLiteral("مهره"));
+    conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1"));
+    salesmgmt::sales_target_screen targets(s);
+    widgets::data_grid* grid = targets.tab(5).grid;
+    widgets::grid_drop_down* by_code = grid->drop_down(grid->column_index(QStringLiteral("part")));
+    widgets::grid_drop_down* by_name = grid->drop_down(grid->column_index(QStringLiteral("part_name")));
+    ASSERT_NE(by_code, nullptr);
+    ASSERT_NE(by_name, nullptr);
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    struct typed_case {
+        widgets::grid_drop_down* list;
+        QString text;
+        bool accepted;
+        QString part, part_name;  // the row afterwards
+    };
+    const typed_case cases[] = {
+        {by_code, QStringLiteral("B7"), true, QStringLiteral("B7"), QStringLiteral("مهره")},
+        {by_code, QStringLiteral("  A1 "), true, QStringLiteral("A1"), QStringLiteral("پيچ")},
+        {by_name, QStringLiteral("مهره"), true, QStringLiteral("B7"), QStringLiteral("مهره")},
+        {by_name, QStringLiteral(" پيچ "), true, QStringLiteral("A1"), QStringLiteral("پيچ")},
+        {by_code, QStringLiteral("Z9"), false, QStringLiteral("A1"), QStringLiteral("پيچ")},
+        {by_name, QStringLiteral("سنجاق"), false, QStringLiteral("A1"), QStringLiteral("پيچ")},
+        {by_code, QStringLiteral(" "), true, QStringLiteral("A1"), QString()},
+    };
+    grid->add_row({QString(), QString(), QStringLiteral("2"), QString(), QString()});
+    for (const typed_case& c : cases) {
+        grid->set_current(0, c.list == by_code ? QStringLiteral("part") : QStringLiteral("part_name"));
+        const int messages = int(prompts.messages.size());
+        EXPECT_EQ(c.list->validate(c.text), c.accepted) << c.text.toStdString();
+        EXPECT_EQ(prompts.messages.size(), messages + (c.accepted ? 0 : 1)) << c.text.toStdString();
+        if (!c.accepted) {
+            EXPECT_EQ(prompts.messages.last(), invalid);
+        }
+        EXPECT_EQ(grid->text(0, QStringLiteral("part")), c.part) << c.text.toStdString();
+        EXPECT_EQ(grid->text(0, QStringLiteral("part_name")), c.part_name) << c.text.toStdString();
+    }
+    // The quantity stays as typed whatever item the row takes.
+    EXPECT_EQ(grid->text(0, QStringLiteral("quantity")), QStringLiteral("2"));
 }
 
 // An item saved while the screen is open is read again by the first item list that opens, and
@@ -1048,6 +1122,35 @@ TEST_P(target_screen_test, a_route_takes_only_the_agent_chosen) {
     const db::row_set& agents = later.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"))->rows();
     ASSERT_EQ(agents.record_count(), 2);
     EXPECT_EQ(agents.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("احمدي علي"));
+}
+
+// A route whose agent is on file but no longer among the agents shows his name from his card and
+// saves again with him; choosing a listed agent replaces him.
+TEST_P(target_screen_test, a_route_shows_and_keeps_an_agent_no_longer_listed) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_masir"), QStringLiteral("list_group")});
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person) VALUES "
+                               "(1, '101', 'احمدي', 'علي', '', 1), (1, '105', 'كريمي', 'رضا', 'دكتر', 2)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_masir (company, serial, radif, date, name, attach, person_sale, ostan,"
+                               " city, mantageh, nahiyeh) VALUES (1, 1, 1, '1403/01/01', 'شمال', '', '105', 'تهران',"
+                               " 'تهران', '', '')"));
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE")};
+    salesmgmt::route_screen screen(s);
+    auto* agent = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    ASSERT_NE(agent, nullptr);
+    EXPECT_EQ(agent->currentText(), QStringLiteral("كريمي رضا دكتر"));
+    EXPECT_TRUE(agent->leave());
+    screen.findChild<QLineEdit*>(QStringLiteral("mname"))->setText(QStringLiteral("شمال غربي"));
+    screen.button("m_update")->click();
+    EXPECT_EQ(prompts.messages, QStringList{}) << prompts.messages.join(u'|').toStdString();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"),
+                                     QStringLiteral("serial = 1 AND name = ? AND person_sale = '105'"),
+                                     {QStringLiteral("شمال غربي")}),
+              1);
+    ASSERT_TRUE(agent->set_position(0));
+    screen.button("m_update")->click();
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"), QStringLiteral("serial = 1 AND person_sale = '101'")),
+              1);
 }
 
 TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {

@@ -17,14 +17,30 @@ using namespace salesmgmt;
 
 constexpr hundredths H = 100;
 
+constexpr qint64 M = 1000000;  // one whole unit of a typed cell, in millionths
+
 TEST(target_rules, line_arithmetic_duplicates_and_windows) {
-    EXPECT_EQ(target_amount(3 * H, 2500 * H), 7500 * H);
-    EXPECT_EQ(target_amount(5 * H, 50), 2 * H);  // 2.5 goes to the even 2
-    EXPECT_EQ(target_amount(3 * H, 50), 2 * H);  // 1.5 goes to the even 2
-    EXPECT_FALSE(target_amount(1000000 * H, 1000000000 * H));
-    EXPECT_EQ(target_fee(1000 * H, 8 * H), 12500);  // 125 exactly
-    EXPECT_EQ(target_fee(1 * H, 8 * H), 12);        // 0.125 goes to 0.12
-    EXPECT_FALSE(target_fee(1000 * H, 0));
+    EXPECT_EQ(target_amount(3 * M, 2500 * M), 7500 * H);
+    EXPECT_EQ(target_amount(5 * M, M / 2), 2 * H);  // 2.5 goes to the even 2
+    EXPECT_EQ(target_amount(3 * M, M / 2), 2 * H);  // 1.5 goes to the even 2
+    EXPECT_FALSE(target_amount(1000000 * M, 1000000 * M));
+    EXPECT_EQ(target_amount(999999999999 * M, M), 999999999999 * H);
+    // The cells are multiplied as typed, decimals beyond the second included.
+    EXPECT_EQ(target_amount(1000 * M, 125000), 125 * H);
+    EXPECT_EQ(target_amount(3 * M, 2 * M + 1666), 6 * H);  // 6.004998
+    EXPECT_EQ(target_fee(1000 * M, 8 * M), 12500);  // 125 exactly
+    EXPECT_EQ(target_fee(1 * M, 8 * M), 12);        // 0.125 goes to 0.12
+    EXPECT_EQ(target_fee(1000 * M, 3 * M), 33333);
+    EXPECT_EQ(target_fee(1 * M, 8 * M / 1000), 12500);  // over 0.008
+    EXPECT_FALSE(target_fee(1000 * M, 0));
+    // The stored two decimals round halves away from zero, as the database's column does.
+    struct stored_case {
+        qint64 micros;
+        hundredths stored;
+    };
+    for (const stored_case& c : {stored_case{1005000, 101}, stored_case{1004999, 100}, stored_case{-1005000, -101},
+                                 stored_case{2345000, 235}, stored_case{5 * M, 500}})
+        EXPECT_EQ(stored_hundredths(c.micros), c.stored) << c.micros;
 
     const std::vector<target_line> lines{{QStringLiteral("A1"), QStringLiteral("الف"), 1 * H, 0, 0},
                                          {QStringLiteral("B1"), QStringLiteral("ب"), 0, 0, 0},
