@@ -164,8 +164,10 @@ namespace {
 // Lives as a child of the box it filters; watches the box and its line edit for F9.
 class word_filter : public QObject {
 public:
+    // How long a narrowing lasts: until the list closes, until a row is chosen, or until the next F9.
+    enum class lasting { until_closed, until_chosen, until_next_f9 };
     word_filter(widgets::lookup_combo* box, QString column, bool whole_text = false, bool drops_down = true,
-                std::function<void()> reread = {}, bool kept_until_chosen = false)
+                std::function<void()> reread = {}, lasting lasts = lasting::until_closed)
         : QObject(box), box_(box), column_(std::move(column)), whole_text_(whole_text), drops_down_(drops_down),
           reread_(std::move(reread)) {
         box->installEventFilter(this);
@@ -175,7 +177,8 @@ public:
                 // The list drops down after a narrowing with the rows just read and narrowed.
                 if (!narrowing_) reread_();
             });
-        if (kept_until_chosen) {
+        if (lasts == lasting::until_next_f9) return;
+        if (lasts == lasting::until_chosen) {
             // Once whoever listens to the choice has read the chosen row, every row shows again and
             // the choice stays on its row.
             connect(box, &widgets::lookup_combo::chosen, this, [this] {
@@ -273,7 +276,11 @@ void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bo
 }
 
 void filter_by_words_on_f9_until_chosen(widgets::lookup_combo* box, const QString& column) {
-    new word_filter(box, column, false, false, {}, true);
+    new word_filter(box, column, false, false, {}, word_filter::lasting::until_chosen);
+}
+
+void filter_by_words_on_f9_until_next(widgets::lookup_combo* box, const QString& column) {
+    new word_filter(box, column, false, true, {}, word_filter::lasting::until_next_f9);
 }
 
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, std::function<void()> reread) {

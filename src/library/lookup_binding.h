@@ -47,6 +47,9 @@ void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, bo
 // The same with the key going on to the box, the narrowing kept when the list closes without a
 // choice: it lasts until the next F9, a chosen row, or new rows for the list.
 void filter_by_words_on_f9_until_chosen(widgets::lookup_combo* box, const QString& column);
+// The same with the list dropping down, the narrowing kept when the list closes and when a row is
+// chosen: it lasts until the next F9 (on a blank box, every row again) or new rows for the list.
+void filter_by_words_on_f9_until_next(widgets::lookup_combo* box, const QString& column);
 // The same, with the list read again through `reread` each time it drops down and before each
 // narrowing, so that rows added meanwhile can be found.
 void filter_by_words_on_f9(widgets::lookup_combo* box, const QString& column, std::function<void()> reread);

@@ -189,7 +189,7 @@ buyer_credit_analysis_screen::buyer_credit_analysis_screen(session_state& s, QWi
     show_buyer_columns(person_, px(2117), px(6165));
     person_->setCurrentIndex(-1);
     require_in_list(person_, this);
-    filter_by_words_on_f9(person_, u"name"_s);
+    filter_by_words_on_f9_until_next(person_, u"name"_s);
     g->addWidget(l, 1, 0);
     g->addWidget(person_, 1, 1, 1, 2);
 

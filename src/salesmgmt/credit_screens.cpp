@@ -242,15 +242,19 @@ void credit_register_screen::save() {
         active_prompts().message(this, QStringLiteral(" خريداري مشخص نشده است "));
         return;
     }
+    // The grid draws nothing while its dates are checked.
+    grid_->set_redraw(false);
     for (int r = 0; r < grid_->row_count(); ++r) {
         const QString d = grid_->text(r, QStringLiteral("date"));
         if (d.trimmed().isEmpty() || d == empty_jalali_date) continue;
         if (!validate_jalali_date(d)) {
             grid_->set_current(r, QStringLiteral("date"));
+            grid_->set_redraw(true);
             return;
         }
     }
     if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("atabar"));
+    grid_->set_redraw(true);
     if (!active_prompts().yes_no(this, QStringLiteral(" تغييرات ذخيره ميگردند") + QStringLiteral("\r\r") +
                                            QStringLiteral(" آيا شما مطمئن هستيد ..... ادامه ")))
         return;
@@ -422,6 +426,10 @@ void credit_approval_screen::list() {
                         QString::number(r.no_sanad)});
     grid_->set_redraw(true);
     if (grid_->row_count() > 0) grid_->set_current(0, QStringLiteral("person_atabar_name"));
+}
+
+qint16 credit_approval_screen::ret_col(const QString& column) const {
+    return qint16(grid_->column_index(column));
 }
 
 QString credit_approval_screen::open_document() {

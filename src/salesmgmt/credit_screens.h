@@ -67,6 +67,8 @@ public:
     // The m_sanad button: opens the current row's invoice or pro-forma. Returns the screen.
     QString open_document();
     widgets::data_grid* rows_grid() const { return grid_; }
+    // The position, from 0, of the grid's column named `column`.
+    qint16 ret_col(const QString& column) const;
 
 private:
     session_state& s_;

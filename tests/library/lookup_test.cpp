@@ -276,6 +276,36 @@ TEST(lookup_word_filter, a_narrowing_kept_until_a_choice_survives_closing_and_a_
     EXPECT_EQ(box.rows().record_count(), 3);
 }
 
+// A narrowing kept until the next F9 outlives the list closing and a choice; the next F9 narrows
+// afresh, and F9 on a blank box shows every row again.
+TEST(lookup_word_filter, a_narrowing_kept_until_the_next_f9_survives_closing_and_a_choice) {
+    widgets::lookup_combo box;
+    box.set_rows(db::row_set({QStringLiteral("code"), QStringLiteral("name")},
+                             {{QStringLiteral("1"), QStringLiteral("پيچ سر گرد")},
+                              {QStringLiteral("2"), QStringLiteral("مهره گرد")},
+                              {QStringLiteral("3"), QStringLiteral("پيچ سر تخت")}}));
+    box.set_display_column(QStringLiteral("name"));
+    box.set_value_column(QStringLiteral("code"));
+    filter_by_words_on_f9_until_next(&box, QStringLiteral("name"));
+    auto f9 = [&box](const QString& typed) {
+        box.setEditText(typed);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QApplication::sendEvent(box.lineEdit(), &press);
+    };
+    f9(QStringLiteral("سر پيچ"));
+    ASSERT_EQ(box.rows().record_count(), 2);
+    box.hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.rows().record_count(), 2);  // closed without a choice
+    emit box.activated(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.rows().record_count(), 2);  // and after one
+    f9(QStringLiteral("گرد"));
+    EXPECT_EQ(box.rows().record_count(), 2);
+    f9(QStringLiteral("  "));
+    EXPECT_EQ(box.rows().record_count(), 3);
+}
+
 TEST(lookup_catalogue, holds_the_shared_kinds_and_takes_an_areas_own) {
     for (const char* k : {"list_hasab_moein", "list_hasab_taf", "list_center", "list_projeh", "list_file_person",
                           "list_stock", "list_part"}) {

@@ -397,6 +397,9 @@ TEST_P(announcement_screen_test, credit_approval_charges_the_holder_chosen_on_th
                           " (1, 'C2', 'رضايي', 'علي', '', 1, 1)"));
 
     salesmgmt::credit_approval_screen screen(session);
+    // A grid column's position by its name, as designed.
+    EXPECT_EQ(screen.ret_col(QStringLiteral("serial")), 7);
+    EXPECT_EQ(screen.ret_col(QStringLiteral("person_sale_atabar_name")), 0);
     // F9 in the buyer box narrows its list to the names holding the words typed; closing the
     // buyer holders' list on the grid shows every buyer again.
     auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list"));
