@@ -42,10 +42,15 @@ const char* const shown_agent_code = "shown_agent_code";
 const char* const shown_agent_name = "shown_agent_name";
 const char* const shown_agent_kind = "shown_agent_kind";
 
+void forget_shown_agent(QWidget* agent) {
+    for (const char* p : {shown_agent_code, shown_agent_name, shown_agent_kind}) agent->setProperty(p, QVariant());
+}
+
 // The agent box shows the agent of the route: the entry of the company's agents when he is one,
 // else his name as his person card gives it.
 void show_agent(QWidget* w, const route_entry& r) {
     auto* agent = static_cast<widgets::lookup_combo*>(w);
+    forget_shown_agent(agent);
     agent->setCurrentIndex(-1);
     agent->setEditText(QString());
     const db::row_set& agents = agent->rows();
@@ -172,7 +177,7 @@ route_screen::route_screen(session_state& s, QWidget* parent)
                           ? agent->rows().value_at(row, u"name"_s).toString().trimmed()
                           : QString();
         // An entry of the list takes the place of an agent shown from his card.
-        for (const char* p : {shown_agent_code, shown_agent_name, shown_agent_kind}) agent->setProperty(p, QVariant());
+        forget_shown_agent(agent);
     };
     connect(agent, &widgets::lookup_combo::chosen, this, take_agent);
     connect(agent, qOverload<int>(&QComboBox::currentIndexChanged), this, take_agent);
@@ -277,6 +282,7 @@ void route_screen::empty_file() {
     auto* date = findChild<widgets::jalali_date_edit*>(u"mdate"_s);
     const QString kept = date->date_text();
     route_frame::empty_file();
+    forget_shown_agent(findChild<widgets::lookup_combo*>(u"person_sale_list"_s));
     date->set_date_text(kept);
     findChild<QLineEdit*>(u"mserial"_s)->setText(u"0"_s);
     persons_->clear_rows();
@@ -284,6 +290,7 @@ void route_screen::empty_file() {
 
 void route_screen::begin_new() {
     route_frame::begin_new();
+    forget_shown_agent(findChild<widgets::lookup_combo*>(u"person_sale_list"_s));
     findChild<QLineEdit*>(u"mserial"_s)->clear();
 }
 

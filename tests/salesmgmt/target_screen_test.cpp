@@ -1151,6 +1151,15 @@ TEST_P(target_screen_test, a_route_shows_and_keeps_an_agent_no_longer_listed) {
     screen.button("m_update")->click();
     EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_masir"), QStringLiteral("serial = 1 AND person_sale = '101'")),
               1);
+    // A new route starts without him: his name typed is no agent of the list.
+    conn().exec(QStringLiteral("UPDATE sale_masir SET person_sale = '105'"));
+    screen.button("m_first")->click();
+    EXPECT_EQ(agent->currentText(), QStringLiteral("كريمي رضا دكتر"));
+    screen.button("m_append")->click();
+    EXPECT_EQ(agent->currentText(), QString());
+    agent->setEditText(QStringLiteral("كريمي رضا دكتر"));
+    agent->lineEdit()->setModified(true);
+    EXPECT_FALSE(agent->leave());
 }
 
 TEST_P(target_screen_test, scores_per_invoice_buyer_and_agent) {
