@@ -344,20 +344,15 @@ std::vector<pick_entry> entries(db::connection& c, const QString& sql, int compa
 
 }  // namespace
 
-std::vector<pick_entry> deduction_agents(db::connection& c, int company, int kind) {
-    if (kind == 2)
-        return entries(c,
-                       QStringLiteral("SELECT p.serial AS code, %1 AS name FROM sale_agent a JOIN file_person p "
-                                      "ON p.serial = a.person AND p.company = a.company WHERE a.company = ? AND a.no_sanad = 2 "
-                                      "ORDER BY p.family, p.name, p.laghab")
-                           .arg(QString::fromLatin1(person_name_sql)),
-                       company);
-    return entries(c,
-                   QStringLiteral("SELECT p.serial AS code, %1 AS name FROM sale_visitor v JOIN file_person p "
-                                  "ON p.serial = v.person AND p.company = v.company WHERE v.company = ? AND v.no_sanad = 1 "
-                                  "ORDER BY p.family, p.name, p.laghab")
-                       .arg(QString::fromLatin1(person_name_sql)),
-                   company);
+db::row_set deduction_agents(db::connection& c, int company, int kind) {
+    const QString sql =
+        kind == 2 ? QStringLiteral("SELECT p.serial AS serial, p.no_person AS no_person, %1 AS name FROM sale_agent a "
+                                   "JOIN file_person p ON p.serial = a.person AND p.company = a.company "
+                                   "WHERE a.company = ? AND a.no_sanad = 2 ORDER BY p.family, p.name, p.laghab")
+                  : QStringLiteral("SELECT p.serial AS serial, p.no_person AS no_person, %1 AS name FROM sale_visitor v "
+                                   "JOIN file_person p ON p.serial = v.person AND p.company = v.company "
+                                   "WHERE v.company = ? AND v.no_sanad = 1 ORDER BY p.family, p.name, p.laghab");
+    return c.query(sql.arg(QString::fromLatin1(person_name_sql)), {company});
 }
 
 std::vector<pick_entry> deduction_contracts(db::connection& c, int company) {

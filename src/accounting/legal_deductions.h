@@ -8,6 +8,7 @@
 #include "accounting/draft_voucher.h"
 #include "library/rights_guard.h"
 #include "platform/core/money.h"
+#include "platform/db/row_set.h"
 
 namespace db {
 class connection;
@@ -100,12 +101,14 @@ namespace accounting {
 // empty dates without any.
 std::pair<QString, QString> deduction_default_period(db::connection& c, int company, int kind = 1);
 
-// A sales agent or contract offered by the register's pick lists.
+// A contract offered by the register's pick list.
 struct pick_entry {
     QString code, name;
 };
-// The sales agents (`sale_visitor`), or with kind 2 the purchase agents (`sale_agent` kind 2).
-std::vector<pick_entry> deduction_agents(db::connection& c, int company, int kind = 1);
+// The sales agents (`sale_visitor`), or with kind 2 the purchase agents (`sale_agent` kind 2):
+// `serial`, `no_person`, `name` (family, name and title each trimmed, joined by single blanks),
+// ordered by family, name and title.
+db::row_set deduction_agents(db::connection& c, int company, int kind = 1);
 std::vector<pick_entry> deduction_contracts(db::connection& c, int company);
 
 }  // namespace accounting

@@ -169,7 +169,14 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
             chosen_kind_->setText(buyer_->value(n("no_person")).toString().trimmed());
         },
         invalid_text);
-    agent_ = pick_list(this, "person_sale_list");
+    agent_ = new widgets::lookup_combo(this);
+    agent_->setObjectName(n("person_sale_list"));
+    agent_->setMinimumWidth(160);
+    agent_->set_columns({widgets::make_column("serial", QStringLiteral("سريال"), 80),
+                         widgets::make_column("no_person", QStringLiteral("no_person"), 60),
+                         widgets::make_column("name", QStringLiteral("نام"), 220)});
+    agent_->set_display_column(n("name"));
+    agent_->set_value_column(n("serial"));
     contract_ = pick_list(this, "gharar_list1");
     f->addWidget(label(purchase ? QStringLiteral("فروشنده") : QStringLiteral("خريدار")), 0, 4);
     f->addWidget(buyer_, 0, 5);
@@ -332,8 +339,8 @@ sale_hasab_menus::sale_hasab_menus(session_state& s, bool receipts, QWidget* par
                                             widgets::make_column("name", QStringLiteral("نام"), 220)}});
         filter_by_words_on_f9(buyer_, n("name"));
         buyer_->setCurrentIndex(-1);
-        for (const pick_entry& e : deduction_agents(c, s_.company, purchase_ ? 2 : 1)) agent_->addItem(e.name, e.code);
-        for (QComboBox* b : {agent_, contract_}) b->setCurrentIndex(-1);
+        agent_->set_rows(deduction_agents(c, s_.company, purchase_ ? 2 : 1));
+        for (QComboBox* b : {static_cast<QComboBox*>(agent_), contract_}) b->setCurrentIndex(-1);
         set_default_period();
     });
 }
@@ -342,6 +349,19 @@ sale_hasab_menus::~sale_hasab_menus() {
     // The grid outlives the totals while the window is taken down: it no longer places them.
     disconnect(grid_->horizontalHeader(), nullptr, this, nullptr);
     disconnect(grid_->horizontalScrollBar(), nullptr, this, nullptr);
+}
+
+// The agent's code: the chosen row's, or that of the first agent of the name typed; "" when the
+// box is blank, and a name that is no agent's is refused.
+QString sale_hasab_menus::agent_code() const {
+    const QString text = agent_->currentText().trimmed();
+    if (text.isEmpty()) return {};
+    const db::row_set& rows = agent_->rows();
+    const int at = agent_->position();
+    if (at >= 0 && rows.text_at(at, n("name")).trimmed() == text) return rows.text_at(at, n("serial")).trimmed();
+    for (int r = 0; r < rows.record_count(); ++r)
+        if (rows.text_at(r, n("name")).trimmed() == text) return rows.text_at(r, n("serial")).trimmed();
+    throw refusal(invalid_text, agent_->objectName());
 }
 
 void sale_hasab_menus::set_default_period() {
@@ -362,7 +382,7 @@ void sale_hasab_menus::calculate() {
     const QString buyer = buyer_->currentText().trimmed();
     if (!buyer.isEmpty() && buyer != chosen_name_->text().trimmed()) throw refusal(invalid_text, buyer_->objectName());
     if (!buyer.isEmpty()) f.person = chosen_code_->text().trimmed();
-    f.person_sale = chosen_code(agent_);
+    f.person_sale = agent_code();
     f.gharar = chosen_code(contract_);
     f.pos = pos_->isChecked();
     f.nasab = nasab_->isChecked();

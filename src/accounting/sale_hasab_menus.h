@@ -47,6 +47,7 @@ public:
 private:
     void open_generator();
     void set_default_period();
+    QString agent_code() const;
     void place_totals();
     void showEvent(QShowEvent* e) override;
 
@@ -62,7 +63,8 @@ private:
     widgets::lookup_combo* buyer_ = nullptr;
     QLineEdit *chosen_name_ = nullptr, *chosen_code_ = nullptr, *chosen_kind_ = nullptr;
     lookup_lists lists_;
-    QComboBox *agent_ = nullptr, *contract_ = nullptr;
+    widgets::lookup_combo* agent_ = nullptr;
+    QComboBox* contract_ = nullptr;
     QCheckBox *pos_ = nullptr, *nasab_ = nullptr, *hasab_ = nullptr, *un_hasab_ = nullptr, *with_ = nullptr,
               *without_ = nullptr;
     widgets::data_grid* grid_ = nullptr;

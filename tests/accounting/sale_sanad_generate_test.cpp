@@ -407,12 +407,24 @@ TEST_P(sale_sanad_generate_test, purchase_register_filters_on_the_supplier_chose
             {QStringLiteral("laghab"), QStringLiteral(" مهندس ")}, {QStringLiteral("no_person"), 1}});
     insert(conn(), QStringLiteral("sale_agent"),
            {{QStringLiteral("company"), 1}, {QStringLiteral("person"), QStringLiteral("40")}, {QStringLiteral("no_sanad"), 2}});
-    const std::vector<accounting::pick_entry> agents = accounting::deduction_agents(conn(), 1, 2);
-    ASSERT_EQ(agents.size(), 1u);
-    EXPECT_EQ(agents[0].name, QStringLiteral("رضايي علي مهندس"));
+    const db::row_set agents = accounting::deduction_agents(conn(), 1, 2);
+    ASSERT_EQ(agents.record_count(), 1);
+    EXPECT_EQ(agents.text_at(0, QStringLiteral("name")), QStringLiteral("رضايي علي مهندس"));
     auto* r = new accounting::sale_hasab_menus(s, false, nullptr, true);
     r->resize(1400, 700);
     r->show();
+    // The purchase agents are listed in the three columns of the persons list, shown by name.
+    auto* agent = r->findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list"));
+    ASSERT_NE(agent, nullptr);
+    QStringList headings;
+    for (const widgets::grid_column& column : agent->list().columns()) headings << column.caption;
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("سريال"), QStringLiteral("no_person"), QStringLiteral("نام")}));
+    ASSERT_EQ(agent->rows().record_count(), 1);
+    EXPECT_EQ(agent->rows().text_at(0, QStringLiteral("serial")).trimmed(), QStringLiteral("40"));
+    EXPECT_EQ(agent->rows().text_at(0, QStringLiteral("no_person")).trimmed(), QStringLiteral("1"));
+    ASSERT_TRUE(agent->set_position(0));
+    EXPECT_EQ(agent->currentText(), QStringLiteral("رضايي علي مهندس"));
+    agent->setCurrentIndex(-1);
     r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate1"))->set_date_text(QStringLiteral("1402/01/01"));
     r->findChild<widgets::jalali_date_edit*>(QStringLiteral("mdate2"))->set_date_text(QStringLiteral("1402/12/29"));
     auto* grid = r->findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
