@@ -173,11 +173,13 @@ void attribute_book_screen::date_range(const QString& caption, const QString& fr
     place(caption, holder);
 }
 
-lookup_view attribute_book_screen::list_view(const QString& kind) const {
+lookup_view attribute_book_screen::list_view(const QString& name, const QString& kind) const {
     const auto col = [](const QString& name, const QString& caption, int twips, bool visible = true) {
         return report_column(name, caption, from_twips(twips), {}, visible);
     };
-    // The item, centre and project names show without their outer blanks.
+    // The item, centre and project names show without their outer blanks; the sales centres
+    // (`center_list1`) as stored, and the projects of the purchase attribute and sales expiry
+    // books as stored.
     lookup_view v;
     if (kind == u"list_stock"_s) {
         v.columns = {col(u"serial"_s, u"كد انبار"_s, 1058), col(u"name"_s, u"نام انبار"_s, 4763)};
@@ -190,10 +192,11 @@ lookup_view attribute_book_screen::list_view(const QString& kind) const {
         v.columns = person_columns(kind_.screen == u"sale_book_expire"_s, 6165);
     } else if (kind == u"list_center"_s) {
         v.columns = {col(u"center_code"_s, u"مركز"_s, 1058), col(u"center_name"_s, u"نام"_s, 4736)};
-        v.trimmed = {u"center_name"_s};
+        if (name == u"center_list"_s) v.trimmed = {u"center_name"_s};
     } else if (kind == u"list_projeh"_s) {
         v.columns = {col(u"projeh_code"_s, u"پروژه"_s, 1058), col(u"projeh_name"_s, u"نام"_s, 4736)};
-        v.trimmed = {u"projeh_name"_s};
+        if (kind_.screen != u"kharid_book_dish"_s && kind_.screen != u"sale_book_expire"_s)
+            v.trimmed = {u"projeh_name"_s};
     }
     return v;
 }
@@ -211,7 +214,7 @@ widgets::lookup_combo* attribute_book_screen::picker(const QString& name, const 
     pickers_.insert(name, p);
     if (!kind.isEmpty())
         guarded(this, u"load"_s, [&] {
-            bind_lookup(p, lists_, session(), kind, list_view(kind));
+            bind_lookup(p, lists_, session(), kind, list_view(name, kind));
             // F9 narrows the item and person lists to the names holding the words typed.
             if (kind == u"list_part"_s || kind == u"list_file_person"_s) filter_by_words_on_f9_until_chosen(p, u"name"_s);
         });

@@ -49,7 +49,7 @@ private:
     void date_range(const QString& caption, const QString& from, const QString& to);
     widgets::lookup_combo* picker(const QString& name, const QString& caption, const QString& kind);
     // The book's own columns (and rows) of a shared list.
-    lookup_view list_view(const QString& kind) const;
+    lookup_view list_view(const QString& name, const QString& kind) const;
     // The person and agent lists' columns: serial, the hidden kind, the name (`name_second`: the
     // name before the kind).
     static std::vector<widgets::grid_column> person_columns(bool name_second, int name_twips);

@@ -1606,6 +1606,10 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
     conn().exec(QStringLiteral("UPDATE stock_part SET active = 1, active_sale = 1 WHERE company = 1"));
     conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('1001', 1, 1)"));  // no title
     conn().exec(QStringLiteral("INSERT INTO sale_agent (person, no_sanad, company) VALUES ('1001', 2, 1)"));
+    conn().exec(QStringLiteral("DELETE FROM center"));
+    conn().exec(QStringLiteral("INSERT INTO center (center_code, center_name, company) VALUES ('03', ' مرکز سوم ', 1)"));
+    if (!conn().table_exists(QStringLiteral("projeh"))) masterdata_test::create_tables(conn(), {QStringLiteral("projeh")});
+    conn().exec(QStringLiteral("INSERT INTO projeh (projeh_code, projeh_name, company) VALUES ('J1', ' پروژه يك ', 1)"));
     const auto captions = [](widgets::lookup_combo* p) {
         QStringList out;
         for (const widgets::grid_column& c : p->list().columns())
@@ -1632,6 +1636,22 @@ TEST_P(report_screens_test, an_attribute_book_picker_shows_the_book_s_own_column
         EXPECT_EQ(captions(picker("projeh_list")), (QStringList{QStringLiteral("پروژه"), QStringLiteral("نام")}));
         EXPECT_EQ(captions(picker("person_list")), person);
         EXPECT_EQ(captions(picker("person_list_sale")), agent);
+        {
+            // The centre names show trimmed in `center_list`, as stored in `center_list1`; the
+            // project names trimmed but on the purchase attribute and the sales expiry books.
+            const QString b = QString::fromLatin1(book);
+            const auto first_name = [&](const char* list, const char* column) {
+                const db::row_set rows = picker(list)->rows();
+                return rows.record_count() == 1 ? rows.text_at(0, QString::fromLatin1(column)) : QStringLiteral("(rows)");
+            };
+            EXPECT_EQ(first_name("center_list", "center_name"), QStringLiteral("مرکز سوم"));
+            if (screen->findChild<widgets::lookup_combo*>(QStringLiteral("center_list1"))) {
+                EXPECT_EQ(first_name("center_list1", "center_name"), QStringLiteral(" مرکز سوم "));
+            }
+            const bool projects_as_stored = b == QStringLiteral("kharid_book_dish") || b == QStringLiteral("sale_book_expire");
+            EXPECT_EQ(first_name("projeh_list", "projeh_name"),
+                      projects_as_stored ? QStringLiteral(" پروژه يك ") : QStringLiteral("پروژه يك"));
+        }
         {
             // The agent's name joins family, name and title by single blanks; the international-code
             // book and the purchase books but the serial one leave the whole as it comes, the
