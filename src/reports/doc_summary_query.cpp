@@ -117,7 +117,8 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     const report_filter where = sale_summary_condition(f, company);
     const db::dialect& d = c.sql();
     const db::quoter q(d);
-    auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1.%2, ''))"_s.arg(alias, q(n)); };
+    // Names show as they are stored, an absent one as the empty text.
+    auto text = [&](const QString& alias, const QString& n) { return u"COALESCE(%1.%2, '')"_s.arg(alias, q(n)); };
     // The documents alone, in one statement: a summary of a year lists every invoice, and
     // joining four look-up tables row by row costs more than reading the documents. The names
     // of the buyers, agents, warehouses and centres are read once each and put beside the rows.
@@ -145,10 +146,9 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     // than looking each one up.
     const QString named = db::named(
         d,
-        u"SELECT f.{serial}, TRIM(TRIM(COALESCE(f.{family}, '')) || ' ' || TRIM(COALESCE(f.{name}, '')) || ' ' || "
-        u"TRIM(COALESCE(f.{laghab}, ''))), TRIM(COALESCE(f.{ostan}, '')), TRIM(COALESCE(f.{city}, '')), "
-        u"TRIM(COALESCE(f.{address}, '')), TRIM(COALESCE(f.{economy}, '')), TRIM(COALESCE(f.{shenaseh}, '')) "
-        u"FROM {file_person} f WHERE f.{company} = ?");
+        u"SELECT f.{serial}, COALESCE(f.{family}, '') || ' ' || COALESCE(f.{name}, '') || ' ' || "
+        u"COALESCE(f.{laghab}, ''), COALESCE(f.{ostan}, ''), COALESCE(f.{city}, ''), COALESCE(f.{address}, ''), "
+        u"COALESCE(f.{economy}, ''), COALESCE(f.{shenaseh}, '') FROM {file_person} f WHERE f.{company} = ?");
     auto names_sql = [&](const QString& table, const QString& key, const QString& name) {
         return u"SELECT %1, %2 FROM %3 WHERE %4 = ?"_s.arg(q(key), text(table, name), q(table), q(u"company"_s));
     };
@@ -313,13 +313,17 @@ summary_result run_sale_summary(db::connection& c, int company, const summary_fi
     return {db::row_set(columns, std::move(rows)), sums.totals(f.returns)};
 }
 
-db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind) {
+db::row_set document_additions(db::connection& c, int company, qint64 serial, const QList<int>& kinds) {
     const db::dialect& d = c.sql();
+    db::binds values{serial};
+    for (int kind : kinds) values.push_back(kind);
+    values.push_back(company);
     return c.query(db::named(d,
                              u"SELECT m.{amount}, k.{name}, k.{serial}, m.{tik} FROM {sale_sanad_add_menus} m JOIN "
                              u"{sale_add_menus} k ON k.{serial} = m.{serial} AND k.{company} = m.{company} "
-                             u"WHERE m.{factor} = ? AND m.{no_sanad} = ? AND m.{company} = ? ORDER BY k.{serial}"),
-                   {serial, kind, company});
+                             u"WHERE m.{factor} = ? AND m.{no_sanad} IN (%1) AND m.{company} = ? ORDER BY k.{serial}"_s
+                                 .arg(QStringList(int(kinds.size()), u"?"_s).join(u", "_s))),
+                   values);
 }
 
 order_fault check_order(const db::row_set& rows, int from, order_check kind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include "platform/db/row_set.h"
@@ -43,8 +44,9 @@ struct summary_result {
 };
 summary_result run_sale_summary(db::connection& c, int company, const summary_filters& f);
 
-// The additions and deductions of one document of kind `kind`: `amount`, `name`, `serial`, `tik`.
-db::row_set document_additions(db::connection& c, int company, qint64 serial, int kind);
+// The additions and deductions of the document `serial` of one of `kinds` (kinds that share one
+// run of serials): `amount`, `name`, `serial`, `tik`.
+db::row_set document_additions(db::connection& c, int company, qint64 serial, const QList<int>& kinds);
 
 // The order checks: from row `from` to the end, each row against the one before it.
 enum class order_check { serial, date, factor };

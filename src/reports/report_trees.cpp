@@ -74,7 +74,6 @@ const std::vector<report_group>& fixed_sale_tree() {
              {u"حسابداري اشخاص"_s, u"sale_hasab_person"_s},
              {u"تحليلي اعتبار اشخاص"_s, u"sale_atabar_person"_s},
              {u"تحليلي اعتبار نماينده هاي فروش"_s, u"sale_atabar_person_sale"_s},
-             {u"حساب اعتبار فروش"_s, u"sale_hasab_atabar"_s},
              {u"فاكتورهاي تسويه نشده"_s, u"sale_hasab_factor"_s},
              {u"ليست بدهكاران"_s, u"sale_hasab_debit"_s},
              {u"تسويه فاكتورهاي فروش"_s, u"sale_hasab_money_ok"_s},
@@ -91,7 +90,6 @@ const std::vector<report_group>& fixed_sale_tree() {
          {
              {u"دفتر فروشهاي ارزي"_s, u"sale_book_dollar"_s},
              {u"ليست بدهکاران ارزي"_s, u"sale_hasab_debit_dollar"_s},
-             {u"فاكتورهاي تسويه نشده ارزي"_s, u"sale_hasab_factor_dollar"_s},
          }},
         {u"قراردادها"_s, u"قراردادها"_s,
          {

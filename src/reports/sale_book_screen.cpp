@@ -46,10 +46,6 @@ sale_book_screen::sale_book_screen(session_state& s, QWidget* parent)
     pages_->addTab(page1, u"صفحه 1"_s);
     pages_->addTab(page2, u"صفحه 2"_s);
     filter_grid()->addWidget(pages_, filter_grid()->rowCount(), 0, 1, -1);
-    // The book lists final invoices only: said where the filters are chosen.
-    auto* only_final = new QLabel(u"فقط فاكتورهاي فروش قطعي شده در دفتر فروش آورده ميشوند"_s, filter_page());
-    only_final->setObjectName(u"only_final_note"_s);
-    filter_grid()->addWidget(only_final, filter_grid()->rowCount(), 0, 1, -1);
     build_page1(page1);
     build_page2(page2);
     // A calculation keeps the line list and the commerce list as the user placed them; the item
@@ -125,9 +121,9 @@ void sale_book_screen::build_page1(QWidget* page) {
         h->addWidget(line(page, b));
         g->addLayout(h, row++, 1);
     };
-    auto field = [&](const QString& caption, QWidget* w, int column = 0) {
+    auto field = [&](const QString& caption, QWidget* w, int column = 0, const QString& label_name = {}) {
         auto* l = new QLabel(caption, page);
-        l->setObjectName(w->objectName() + u"_caption"_s);
+        l->setObjectName(label_name.isEmpty() ? w->objectName() + u"_caption"_s : label_name);
         g->addWidget(l, row, column);
         g->addWidget(w, row, column + 1);
     };
@@ -154,28 +150,32 @@ void sale_book_screen::build_page1(QWidget* page) {
     ++row;
     field(u"خريدار"_s, person_picker(page, u"person_list"_s, u"mperson"_s));
     ++row;
-    for (const auto& [name, caption] : {std::pair{u"MIN_OUT"_s, u"ماهيت"_s}, {u"mtabag"_s, u"طبقه كالا"_s},
-                                        {u"mgroup"_s, u"گروه كالا"_s}, {u"add_menus_list"_s, u"عوارض"_s}}) {
-        field(caption, name == u"add_menus_list"_s ? static_cast<QWidget*>(additions_list(page)) : text_list(page, name));
-        ++row;
-    }
+    field(u"ماهيت"_s, text_list(page, u"MIN_OUT"_s));
+    ++row;
     field(u"توضيحات"_s, line(page, u"mdescription1"_s));
     const int last = ++row;
-    // The left column: agents, centre and credit approval.
+    // The left column: agents, centre, credit approval, additions and the item's class and group.
+    // The agents' labels take the company's own captions at opening.
     row = first;
-    field(u"نماينده فروش 1"_s, agent_picker(page, u"person_list_sale"_s), 2);
+    field(u"نماينده فروش 1"_s, agent_picker(page, u"person_list_sale"_s), 2, u"person_sale_name1"_s);
     ++row;
     field(u"مركز فروش"_s, centre_picker(page, u"center_list1"_s), 2);
     ++row;
-    field(u"نماينده فروش 2"_s, agent_picker(page, u"person_sale_list2"_s), 2);
+    field(u"نماينده فروش 2"_s, agent_picker(page, u"person_sale_list2"_s), 2, u"person_sale_name2"_s);
     ++row;
-    field(u"نماينده فروش 3"_s, agent_picker(page, u"person_sale_list3"_s), 2);
+    field(u"نماينده فروش 3"_s, agent_picker(page, u"person_sale_list3"_s), 2, u"person_sale_name3"_s);
     ++row;
-    field(u"نماينده فروش 4"_s, agent_picker(page, u"person_sale_list4"_s), 2);
+    field(u"نماينده فروش 4"_s, agent_picker(page, u"person_sale_list4"_s), 2, u"person_sale_name4"_s);
     ++row;
     field(u"اعتبار نماينده"_s, agent_picker(page, u"person_list_sale1"_s), 2);
     ++row;
     field(u"اعتبار خريدار"_s, person_picker(page, u"person_list1"_s, u"mperson1"_s), 2);
+    ++row;
+    field(u"عوارض"_s, additions_list(page), 2);
+    ++row;
+    field(u"طبقه كالا"_s, text_list(page, u"mtabag"_s), 2);
+    ++row;
+    field(u"گروه كالا"_s, text_list(page, u"mgroup"_s), 2);
     row = std::max(row + 1, last);
     g->addLayout(ticks(page), row + 1, 0, 1, 4);
     g->setColumnStretch(1, 3);
@@ -218,9 +218,8 @@ void sale_book_screen::build_page2(QWidget* page) {
     field(u"شماره قرارداد"_s, contracts);
     std::tie(pool1_, pool2_) = date_pair(u"تاريخ تسويه"_s, u"mdate_pool1"_s, u"mdate_pool2"_s);
     QComboBox* ins = text_list(page, u"Mins"_s);
-    ins->setEditable(false);
-    ins->addItems({QString(), u"اصلي"_s, u"اصلاحي"_s, u"ابطالي"_s, u"برگشت از فروش"_s, u"اصلاحي سال قبل"_s,
-                   u"ابطالي سال قبل"_s, u"برگشت از فروش سال قبل"_s});
+    fill_texts(ins, {u"اصلي"_s, u"اصلاحي"_s, u"ابطالي"_s, u"برگشت از فروش"_s, u"اصلاحي سال قبل"_s,
+                     u"ابطالي سال قبل"_s, u"برگشت از فروش سال قبل"_s});
     field(u"موضوع فاکتور"_s, ins);
     field(u"شماره گمركي"_s, line(page, u"mnum_gomrok1"_s), u"mtakmil4"_s);
     field(u"شماره پخش "_s, line(page, u"mnum_distribute1"_s), u"mtakmil2"_s);
@@ -229,7 +228,9 @@ void sale_book_screen::build_page2(QWidget* page) {
     field(u"شماره بارنامه"_s, line(page, u"mnum_barnameh1"_s), u"mtakmil1"_s);
     std::tie(dist1_, dist2_) =
         date_pair(u"تاريخ پخش"_s, u"mdate_distribute1"_s, u"mdate_distribute2"_s, u"mtakmil5"_s);
-    field(u"ارزش افزوده"_s, text_list(page, u"mcode_arzesh"_s));
+    QComboBox* tax_codes_list = text_drop_down(page, u"mcode_arzesh"_s, u"کد"_s, 1200);
+    texts_.insert(tax_codes_list->objectName(), tax_codes_list);
+    field(u"ارزش افزوده"_s, tax_codes_list);
     // The free list of printed invoice numbers.
     g->addWidget(free_list(page), 0, 2, row, 1);
 }

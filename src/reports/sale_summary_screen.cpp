@@ -11,6 +11,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/lookup_views.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -52,6 +53,8 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
     const QStringList& amount_columns = sale ? sale_amounts : kharid_amounts;
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
+    // The summaries offer no clear button: their filters stand until changed.
+    clear_button()->hide();
     std::tie(date1_, date2_) = add_date_range(0, 0, u"از تاريخ"_s, u"mdate1"_s, u"mdate2"_s);
     for (widgets::jalali_date_edit* d : {date1_, date2_})
         check_date_on_leave(d, this);
@@ -91,15 +94,26 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
                         report_column(u"name"_s, sale ? u"نام نماينده فروش"_s : u"نام نماينده خريد"_s, 200)});
     agent->set_display_column(u"name"_s);
     agent->set_value_column(u"serial"_s);
-    picker(u"stock_list"_s, u"انبار"_s, 3, u"list_stock"_s);
-    auto combo = [&](const QString& name, const QString& caption, int row, const QStringList& items) {
-        QComboBox* c = widgets::choice_combo(page, name, items, true);
+    // The warehouse list shows the code first, then the name it puts in the box.
+    widgets::lookup_combo* stock = picker(u"stock_list"_s, u"انبار"_s, 3, QString());
+    guarded(this, u"load"_s, [&] {
+        bind_lookup(stock, lists_, session(), u"list_stock"_s,
+                    lookup_view{.columns = {report_column(u"serial"_s, u"كد انبار"_s, 60),
+                                            report_column(u"name"_s, u"نام انبار"_s, 180)}});
+        names_on_f9(stock, u"list_stock"_s);
+    });
+    // A list of texts under one heading; a text typed that is not in it is refused.
+    auto combo = [&](const QString& name, const QString& caption, int row, const QString& heading,
+                     const QStringList& items) {
+        widgets::lookup_combo* c = text_drop_down(page, name, heading, 1500);
+        fill_texts(c, items);
+        require_in_list(c, this, {}, invalid_text);
         combos_.insert(name, c);
         g->addWidget(new QLabel(caption, page), row, 2);
         g->addWidget(c, row, 3);
     };
     if (sale) {
-        combo(u"mtasviyeh"_s, u"روش تسويه"_s, 1, {u"1- نقد"_s, u"2- نسيه"_s});
+        combo(u"mtasviyeh"_s, u"روش تسويه"_s, 1, u"روش تسويه"_s, {u"1- نقد"_s, u"2- نسيه"_s});
         // The invoice patterns, each with what it is for; the pattern's name is the filter.
         widgets::lookup_combo* patterns = widgets::lookup_box(page, "minp");
         patterns->set_columns({report_column(u"name"_s, u"الگوي صورتحساب"_s, 90),
@@ -113,7 +127,7 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         combos_.insert(u"minp"_s, patterns);
         g->addWidget(new QLabel(u"نوع الگو"_s, page), 2, 2);
         g->addWidget(patterns, 2, 3);
-        combo(u"minty"_s, u"نوع"_s, 3, {u"نوع اول"_s, u"نوع دوم"_s});
+        combo(u"minty"_s, u"نوع"_s, 3, u"نوع صورتحساب"_s, {u"نوع اول"_s, u"نوع دوم"_s});
         taxid_ = new QLineEdit(page);
         taxid_->setObjectName(u"mtaxid"_s);
         g->addWidget(new QLabel(u"شماره مالياتي"_s, page), 4, 2);
@@ -243,7 +257,10 @@ sale_summary_screen::sale_summary_screen(session_state& s, report_side side, QWi
         session_state& s = session();
         date_report_ = read_date_report(*s.conn, s.company, side_);
         clear_filters();
-        pickers_.value(u"person_list_sale"_s)->set_rows(agents(*s.conn, s.company, side_));
+        // The purchase agents' names join their parts as stored.
+        pickers_.value(u"person_list_sale"_s)
+            ->set_rows(side_ == report_side::sale ? agents(*s.conn, s.company, side_)
+                                                  : agents(*s.conn, s.company, side_, false, false));
     });
     calculate();
 }
@@ -342,9 +359,10 @@ void sale_summary_screen::show_additions() {
     }
     session_state& s = session();
     // The sales side reads the additions of kind 7 for every listed return; the purchase side
-    // those of the document's own kind.
-    const int kind = side_ == report_side::sale ? (returns_shown_ ? 7 : 1) : docs->text(row, u"no_sanad"_s).toInt();
-    grid(2)->bind(document_additions(*s.conn, s.company, docs->text(row, u"serial"_s).toLongLong(), kind));
+    // those of both return kinds, which share one run of serials.
+    const QList<int> kinds = side_ == report_side::sale ? QList<int>{returns_shown_ ? 7 : 1}
+                                                         : (returns_shown_ ? QList<int>{6, 8} : QList<int>{2});
+    grid(2)->bind(document_additions(*s.conn, s.company, docs->text(row, u"serial"_s).toLongLong(), kinds));
 }
 
 QString sale_summary_screen::check(order_check kind) {

@@ -287,7 +287,7 @@ TEST(described_report_leaves, stand_in_their_groups_where_the_launchers_always_s
         {report_side::sale, u"ارز خارجي"_s,
          {
           u"دفتر فروشهاي ارزي"_s, u"گزارش فروشهاي ارزي بريز كالاها"_s, u"گزارش فروشهاي ارزي بريز مراكز فروش"_s,
-          u"گزارش فروشهاي ارزي بريز خريداران"_s, u"ليست بدهکاران ارزي"_s, u"فاكتورهاي تسويه نشده ارزي"_s}},
+          u"گزارش فروشهاي ارزي بريز خريداران"_s, u"ليست بدهکاران ارزي"_s}},
         {report_side::sale, u"اطلاعات بازاريابي"_s,
          {
           u"دفتر اطلاعات بازاريابي"_s, u"تحليلي عملكرد بازاريابها"_s, u"برنامه روزانه بازاريابها"_s,
@@ -327,7 +327,7 @@ TEST(described_report_leaves, stand_in_their_groups_where_the_launchers_always_s
         SCOPED_TRACE(c.key.toStdString());
         EXPECT_EQ(captions_of(c.side, c.key), c.captions);
     }
-    for (const auto& [side, groups, leaves] : {std::tuple{report_side::sale, 22, 92}, std::tuple{report_side::kharid, 16, 50}}) {
+    for (const auto& [side, groups, leaves] : {std::tuple{report_side::sale, 22, 90}, std::tuple{report_side::kharid, 16, 50}}) {
         int count = 0;
         for (const reports::report_group& g : reports::report_tree(side))
             for (const reports::report_entry& e : g.reports) count += e.screen.startsWith(u"echo_"_s) ? 0 : 1;

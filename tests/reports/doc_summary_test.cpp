@@ -51,7 +51,8 @@ TEST_P(doc_summary_test, lists_one_row_per_final_document_with_totals_and_checks
     ASSERT_EQ(rows.record_count(), 3);
     EXPECT_EQ(rows.value_at(2, QStringLiteral("serial")).toLongLong(), 4);
     EXPECT_EQ(rows.value_at(2, QStringLiteral("center_name")).toString(), QString());  // still listed
-    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي علي"));
+    // The buyer's family, name and title joined by single blanks as stored: no title leaves its blank.
+    EXPECT_EQ(rows.value_at(0, QStringLiteral("person_name")).toString(), QStringLiteral("احمدي علي "));
     const reports::summary_totals& t = year_result.totals;
     EXPECT_EQ((QStringList{t.amount_f, t.sayer, t.arzesh, t.takhfif_s, t.takhfif, t.amount}),
               (QStringList{u"12677"_s, u"0"_s, u"477"_s, u"0"_s, u"100"_s, u"12300"_s}));
@@ -137,7 +138,7 @@ TEST_P(doc_summary_test, a_long_year_lists_every_invoice_with_its_names_and_tota
         SCOPED_TRACE(testing::Message() << "invoice " << k);
         ASSERT_EQ(rows.value_at(i, u"serial"_s).toLongLong(), 1000 + k);
         for (const QString& name : names) ASSERT_EQ(rows.value_at(i, name).typeId(), QMetaType::QString) << name.toStdString();
-        ASSERT_EQ(rows.value_at(i, u"person_name"_s).toString(), k % 2 == 0 ? u"احمدي علي"_s : u"رضايي مينا"_s);
+        ASSERT_EQ(rows.value_at(i, u"person_name"_s).toString(), k % 2 == 0 ? u"احمدي علي "_s : u"رضايي مينا "_s);
         ASSERT_EQ(rows.value_at(i, u"stock_name"_s).toString(), k % 3 == 0 ? u"انبار يك"_s : u"انبار دو"_s);
         ASSERT_EQ(rows.value_at(i, u"center_name"_s).toString(), k % 5 == 0 ? QString() : u"مرکز"_s);
         ASSERT_EQ(rows.value_at(i, u"person_sale_name"_s).toString(), QString());
@@ -206,12 +207,12 @@ TEST_P(doc_summary_test, a_season_names_its_invoices_as_a_few_days_do) {
         SCOPED_TRACE(k);
         const int i = k - 1;
         EXPECT_EQ(rows.value_at(i, u"serial"_s).toLongLong(), 2000 + k);
-        EXPECT_EQ(rows.value_at(i, u"person_name"_s).toString(), u"خانواده %1 نام"_s.arg(k));
+        EXPECT_EQ(rows.value_at(i, u"person_name"_s).toString(), u"خانواده %1 نام "_s.arg(k));
         EXPECT_EQ(rows.value_at(i, u"city"_s).toString(), u"شهر %1"_s.arg(k % 7));
         // The last one's agent has no row.
         if (k % 3 == 0) {
             EXPECT_EQ(rows.value_at(i, u"person_sale_name"_s).toString(),
-                      k < count ? u"خانواده %1 نام"_s.arg(k + 1) : QString());
+                      k < count ? u"خانواده %1 نام "_s.arg(k + 1) : QString());
         }
         EXPECT_EQ(rows.value_at(i, u"stock_name"_s).toString(),
                   k <= 10 ? QString() : k % 2 == 0 ? u"انبار يك"_s : u"انبار دو"_s);
@@ -296,7 +297,7 @@ TEST_P(doc_summary_test, a_year_read_inside_a_unit_of_work_lists_what_it_wrote) 
         const auto [listed, r] = serials();
         EXPECT_EQ(listed, (std::vector<qint64>{1, 2, 4, 60, 61, 62, 63}));
         for (int i = 3; i < r.rows.record_count(); ++i)
-            EXPECT_EQ(r.rows.value_at(i, u"person_name"_s).toString(), u"تازه خريدار"_s) << i;
+            EXPECT_EQ(r.rows.value_at(i, u"person_name"_s).toString(), u"تازه خريدار "_s) << i;
         EXPECT_EQ(r.totals.amount, u"12340"_s);
         tr.rollback();
     }
@@ -326,10 +327,16 @@ TEST_P(doc_summary_test, purchase_side_lists_its_own_kinds_and_additions_belong_
                                "VALUES (1, '1', 1, 180, 1, 1)"));
     conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, tik, company) "
                                "VALUES (1, '1', 2, 72, 1, 1)"));
-    const db::row_set adds = reports::document_additions(conn(), 1, 1, 2);
+    const db::row_set adds = reports::document_additions(conn(), 1, 1, {2});
     ASSERT_EQ(adds.record_count(), 1);
     EXPECT_EQ(adds.value_at(0, QStringLiteral("amount")).toDouble(), 72);
     EXPECT_EQ(adds.value_at(0, QStringLiteral("name")).toString(), QStringLiteral("ارزش افزوده"));
+    // The purchase returns' two kinds share one run of serials: a return's additions are read
+    // under either kind.
+    conn().exec(QStringLiteral("INSERT INTO sale_sanad_add_menus (factor, serial, no_sanad, amount, tik, company) "
+                               "VALUES (1, '1', 8, 30, 0, 1)"));
+    EXPECT_EQ(reports::document_additions(conn(), 1, 1, {6, 8}).record_count(), 1);
+    EXPECT_EQ(reports::document_additions(conn(), 1, 1, {6}).record_count(), 0);
 }
 
 // The agent lists: the sales agents' names join the trimmed parts, the purchase agents' the parts

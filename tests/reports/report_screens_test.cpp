@@ -361,7 +361,7 @@ TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_kee
     const QString book = QStringLiteral("دفتر فاكتور فروش");
     {
         reports::report_launcher launcher(s, report_side::sale);
-        EXPECT_EQ(launcher.report_list()->count(), 92);
+        EXPECT_EQ(launcher.report_list()->count(), 90);
         EXPECT_EQ(launcher.click(leaf(launcher.tree(), book)), QString());
         ASSERT_EQ(prompts.notices.size(), 1);
         EXPECT_EQ(prompts.notices.last(),
@@ -655,6 +655,96 @@ TEST_P(report_screens_test, summary_person_list_shows_its_own_columns_and_holds_
             EXPECT_EQ(patterns->currentText(), QString());
             ASSERT_TRUE(patterns->set_position(1));
             EXPECT_EQ(screen->filters().inp, QStringLiteral("الگوي چهارم"));
+        }
+        screen->close();
+    }
+}
+
+// The sales book's agent labels take the company's captions under their own names; the tax-code
+// list stands under its heading "کد"; the invoice-subject list offers its seven entries, none
+// chosen.
+TEST_P(report_screens_test, sales_book_names_its_agent_labels_and_heads_its_lists) {
+    const char* columns[] = {"takmil9", "takmil10", "takmil20", "takmil22"};
+    for (const char* c : columns)
+        if (!conn().column_exists(QStringLiteral("sale_setup"), QString::fromLatin1(c)))
+            conn().exec(QStringLiteral("ALTER TABLE sale_setup ADD COLUMN %1 VARCHAR(50)").arg(QString::fromLatin1(c)));
+    conn().exec(QStringLiteral("DELETE FROM sale_setup WHERE company = 1"));
+    conn().exec(QStringLiteral("INSERT INTO sale_setup (company, takmil9, takmil10, takmil20, takmil22) "
+                               "VALUES (1, 'ويزيتور', 'سرپرست', 'مدير', 'موزع')"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET code_arzesh = 7 WHERE company = 1"));
+    auto* screen = new reports::sale_book_screen(s);
+    screen->show();
+    const std::pair<const char*, QString> labels[] = {{"person_sale_name1", QStringLiteral("ويزيتور")},
+                                                      {"person_sale_name2", QStringLiteral("سرپرست")},
+                                                      {"person_sale_name3", QStringLiteral("مدير")},
+                                                      {"person_sale_name4", QStringLiteral("موزع")}};
+    for (const auto& [name, caption] : labels) {
+        auto* l = screen->findChild<QLabel*>(QString::fromLatin1(name));
+        ASSERT_NE(l, nullptr) << name;
+        EXPECT_EQ(l->text(), caption) << name;
+    }
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("only_final_note")), nullptr);
+    auto* codes = screen->findChild<widgets::lookup_combo*>(QStringLiteral("mcode_arzesh"));
+    ASSERT_NE(codes, nullptr);
+    ASSERT_EQ(codes->list().columns().size(), 1u);
+    EXPECT_EQ(codes->list().columns().front().caption, QStringLiteral("کد"));
+    ASSERT_EQ(codes->rows().record_count(), 1);
+    EXPECT_EQ(codes->rows().text_at(0, QStringLiteral("text")), QStringLiteral("7"));
+    auto* ins = screen->findChild<QComboBox*>(QStringLiteral("Mins"));
+    ASSERT_NE(ins, nullptr);
+    QStringList entries;
+    for (int i = 0; i < ins->count(); ++i) entries << ins->itemText(i);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("اصلي"), QStringLiteral("اصلاحي"), QStringLiteral("ابطالي"),
+                                    QStringLiteral("برگشت از فروش"), QStringLiteral("اصلاحي سال قبل"),
+                                    QStringLiteral("ابطالي سال قبل"), QStringLiteral("برگشت از فروش سال قبل")}));
+    EXPECT_EQ(ins->currentText(), QString());
+    EXPECT_EQ(screen->filters().ins, QString());
+    screen->close();
+}
+
+// The summaries' warehouse list shows the code, then the name; the sales summary's settlement and
+// invoice-type lists stand under their headings; the purchase agents are named by their parts as
+// stored; neither summary has a clear button.
+TEST_P(report_screens_test, summary_lists_show_their_columns_and_the_purchase_agents_as_stored) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, company) VALUES ('1003', 'كريمي ', ' رضا', 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (person, no_sanad, company) VALUES ('1003', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_agent (person, no_sanad, company) VALUES ('1003', 2, 1)"));
+    using columns = std::vector<std::pair<QString, QString>>;
+    auto shown_columns = [](widgets::lookup_combo* list) {
+        columns shown;
+        for (const widgets::grid_column& c : list->list().columns())
+            if (c.visible) shown.emplace_back(c.name, c.caption);
+        return shown;
+    };
+    for (const auto& [side, agent] : {std::pair{report_side::sale, QStringLiteral("كريمي رضا")},
+                                      std::pair{report_side::kharid, QStringLiteral("كريمي   رضا ")}}) {
+        auto* screen = new reports::sale_summary_screen(s, side);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        screen->show();
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        auto* stocks = screen->findChild<widgets::lookup_combo*>(QStringLiteral("stock_list"));
+        ASSERT_NE(stocks, nullptr);
+        EXPECT_EQ(shown_columns(stocks), (columns{{QStringLiteral("serial"), QStringLiteral("كد انبار")},
+                                                  {QStringLiteral("name"), QStringLiteral("نام انبار")}}));
+        EXPECT_TRUE(screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->isHidden());
+        const db::row_set agents = screen->findChild<widgets::lookup_combo*>(QStringLiteral("person_list_sale"))->rows();
+        QStringList names;
+        for (int i = 0; i < agents.record_count(); ++i) names << agents.text_at(i, QStringLiteral("name"));
+        EXPECT_EQ(names, QStringList{agent});
+        if (side == report_side::sale) {
+            for (const auto& [name, heading, texts] :
+                 {std::tuple{"mtasviyeh", QStringLiteral("روش تسويه"), QStringList{QStringLiteral("1- نقد"), QStringLiteral("2- نسيه")}},
+                  std::tuple{"minty", QStringLiteral("نوع صورتحساب"), QStringList{QStringLiteral("نوع اول"), QStringLiteral("نوع دوم")}}}) {
+                auto* list = screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+                ASSERT_NE(list, nullptr) << name;
+                EXPECT_EQ(shown_columns(list), (columns{{QStringLiteral("text"), heading}})) << name;
+                QStringList rows;
+                for (int i = 0; i < list->rows().record_count(); ++i) rows << list->rows().text_at(i, QStringLiteral("text"));
+                EXPECT_EQ(rows, texts) << name;
+                EXPECT_EQ(list->currentText(), QString()) << name;
+            }
+            ASSERT_TRUE(screen->findChild<widgets::lookup_combo*>(QStringLiteral("minty"))->set_position(1));
+            EXPECT_EQ(screen->filters().inty, QStringLiteral("نوع دوم"));
         }
         screen->close();
     }
