@@ -43,7 +43,6 @@ QTreeWidget* make_tree(const QString& name, QWidget* parent) {
     t->setHeaderHidden(true);
     t->setFont(QFont(u"Tahoma"_s, t->font().pointSize()));
     t->setStyleSheet(u"QTreeView::item { height: 20px; }"_s);
-    t->setExpandsOnDoubleClick(false);
     return t;
 }
 
@@ -144,10 +143,7 @@ void report_launcher::load() {
 QString report_launcher::click(QTreeWidgetItem* node) {
     if (!node) return {};
     mark(node);
-    if (node->childCount() > 0) {
-        node->setExpanded(!node->isExpanded());  // a click on a group opens or closes it
-        return {};
-    }
+    if (node->childCount() > 0) return {};  // a group opens and closes as the tree's own
     const QString caption = node->text(0).trimmed();
     const report_entry* report = find_report(side_, caption);
     if (!report) return {};  // a group, the heading, or a stored favourite that names no report

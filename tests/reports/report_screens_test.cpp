@@ -366,7 +366,13 @@ TEST_P(report_screens_test, launcher_opens_a_report_only_under_its_right_and_kee
         ASSERT_EQ(prompts.notices.size(), 1);
         EXPECT_EQ(prompts.notices.last(),
                   QStringLiteral(" براي اجراي اين فرم دسترسي نداريد ... لطفا به فرم تعريف کاربر مراجعه نماييد "));
-        EXPECT_EQ(launcher.click(launcher.tree()->topLevelItem(0)), QString());  // a group opens nothing
+        {
+            // A click on a group opens nothing and leaves it open or closed as it was.
+            QTreeWidgetItem* first = launcher.tree()->topLevelItem(0);
+            const bool open = first->isExpanded();
+            EXPECT_EQ(launcher.click(first), QString());
+            EXPECT_EQ(first->isExpanded(), open);
+        }
         conn().exec(QStringLiteral("INSERT INTO carbar_report (serial, company, name_report, name_latin) VALUES "
                                    "(7, 1, ?, 'sale')"),
                     {book});
