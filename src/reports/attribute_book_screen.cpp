@@ -128,8 +128,8 @@ void attribute_book_screen::text_range(const QString& caption, const QString& fr
     // A quantity, fee or amount is typed ungrouped and shows, once left, as the whole number the
     // calculation reads, grouped (a zero empty). The serial and invoice-number boxes, and the
     // sales attribute book's attribute serials, are left-aligned while typed into, right-aligned
-    // once left; the serials read as numbers take only number keys. The other text bounds stand
-    // left-aligned.
+    // once left (the attribute serials start left-aligned); the serials read as numbers take only
+    // number keys. The other text bounds stand left-aligned.
     const bool amount = from.startsWith(u"mamount"_s);
     const bool figure = amount || from.startsWith(u"mquantity"_s) || from.startsWith(u"mfee"_s);
     for (QLineEdit* e : {a, b}) {
@@ -137,8 +137,13 @@ void attribute_book_screen::text_range(const QString& caption, const QString& fr
             figure_box(e, amount ? 12 : 9, typing_limit(e->objectName(), purchase_serial_book));
         else if (from == u"mserial1"_s && by_number)
             number_keys_while_editing(e);
-        else if (from == u"mserial1"_s || (from == u"mdish1"_s && is_sale()))
+        else if (from == u"mserial1"_s)
             align_while_editing(e);
+        else if (from == u"mdish1"_s && is_sale()) {
+            // Left-aligned until the focus first leaves it.
+            align_while_editing(e);
+            e->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        }
         else if (from == u"mfactor1"_s)
             e->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
         else

@@ -10,6 +10,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -166,6 +167,7 @@ void cardex_part_screen::build_results() {
               {u"lot_number"_s, 3200}})
             moves->set_column_width(column, from_twips(twips));
         set_totals_height(moves, 300);
+        set_row_height_twips(moves, 423);  // one line per movement, as designed
     }
     if (sale()) {
         add_total(moves, u"sum_mandeh"_s, u"sum_amount_f"_s);

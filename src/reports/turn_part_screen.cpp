@@ -12,6 +12,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
@@ -265,6 +266,7 @@ void turn_part_screen::build_results() {
         const QStringList first_line = {figure_columns[0], figure_columns[1], figure_columns[2], figure_columns[3],
                                         breakdown_ ? tabs[k].key : u"name"_s, u"part"_s};
         for (int i = 0; i < 6; ++i) grid->set_column_width(first_line[i], from_twips(widths[size_t(i)]));
+        set_row_height_twips(grid, 847);  // each record two lines high, as designed
         // A zero figure shows an empty cell; the column beside the code (the item's name, or the
         // tab's key) shows without its outer blanks, the name under the code as stored.
         const QString beside_code = first_line[4];
@@ -388,6 +390,8 @@ void turn_part_screen::show_result(int tab, std::shared_ptr<turn_result> r) {
     if (tab == 1) result_ = r;
     widgets::data_grid* g = grid(tab);
     reload_layout(tab);
+    // The sales turnover's rows, once there are any, stand lower than designed.
+    if (sale() && !breakdown_ && !attribute_ && !r->rows.empty()) set_row_height_twips(g, 600);
     g->set_redraw(false);
     g->bind(r->rows);
     g->set_redraw(true);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -214,6 +215,9 @@ TEST_P(turnover_screens_test, the_sales_cardex_filters_by_the_buyer_last_chosen)
 TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_chosen) {
     auto* screen = new reports::turn_part_screen(s, report_side::sale, reports::turn_part_kind::plain);
     screen->show();
+    // Rows 847 twips high as designed, 600 once a calculation found rows.
+    const auto twips = [&](int t) { return t * screen->grid(1)->logicalDpiY() / 1440; };
+    EXPECT_EQ(screen->grid(1)->verticalHeader()->defaultSectionSize(), twips(847));
     set_year(screen);
     auto* buyers = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
     ASSERT_NE(buyers, nullptr);
@@ -232,6 +236,7 @@ TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_
     ASSERT_TRUE(screen->calculate());
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 2);
+    EXPECT_EQ(screen->grid(1)->verticalHeader()->defaultSectionSize(), twips(600));
     EXPECT_EQ(screen->total_label(u"sum_amount"_s)->text(), u"4,800"_s);
     // Another buyer's name typed over the one chosen, with the list standing on that other row.
     const int other = row == 0 ? 1 : 0;

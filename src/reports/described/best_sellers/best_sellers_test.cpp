@@ -61,9 +61,16 @@ TEST_P(sale_best_test, rankings_keep_their_layout_files_and_blank_a_zero_name) {
         named += part == u"P2"_s;
     }
     EXPECT_EQ(named, 1);
+    // The row-count caption and its box stand as designed, never filled.
+    ASSERT_TRUE(screen->findChild<QLabel*>(u"Label2"_s) && screen->findChild<QLabel*>(u"rec_count"_s));
+    EXPECT_EQ(screen->findChild<QLabel*>(u"Label2"_s)->text(), u"تعداد رديف"_s);
+    EXPECT_EQ(screen->findChild<QLabel*>(u"rec_count"_s)->text(), u"radif"_s);
     auto* number = screen->findChild<QLineEdit*>(u"number"_s);
+    // Entered, the count shows as a whole number.
+    number->setText(u"2.6"_s);
     QFocusEvent in(QEvent::FocusIn);
     QApplication::sendEvent(number, &in);
+    EXPECT_EQ(number->text(), u"3"_s);
     EXPECT_TRUE(number->alignment() & Qt::AlignLeft);
     QFocusEvent out(QEvent::FocusOut);
     QApplication::sendEvent(number, &out);

@@ -1,5 +1,6 @@
 #include "reports/described/best_sellers/sale_best_screen.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -30,6 +31,20 @@ void empty_zero_cells(widgets::data_grid* g, const QStringList& columns, const Q
     });
 }
 
+// Shows a box's number as a whole number ("###") whenever the box is entered.
+class whole_on_entering : public QObject {
+public:
+    explicit whole_on_entering(QLineEdit* box) : QObject(box), box_(box) { box->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == box_ && e->type() == QEvent::FocusIn) box_->setText(figure_form(box_->text(), false));
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+};
+
 }  // namespace
 
 report_description sale_best_screen::description(kind k) {
@@ -59,13 +74,23 @@ report_description sale_best_screen::description(kind k) {
         number->setMaxLength(3);
         number->setMaximumWidth(80);
         filter_number_keys(number);
-        // Left-aligned while typed into.
+        // Entered, it shows its count as a whole number ("###"), left-aligned while typed into.
+        new whole_on_entering(number);
         align_while_editing(number);
         // Leaving the box shows the count as a whole number ("###"): 2.6 becomes 3, 0 the empty text.
         QObject::connect(number, &QLineEdit::editingFinished, number, [number] {
             const int n = count(number->text());
             number->setText(n == 0 ? QString() : QString::number(n));
         });
+        // The row-count caption and its box stand on the form as designed; nothing fills them.
+        QWidget* page = number->parentWidget();
+        auto* count_caption = new QLabel(u"تعداد رديف"_s, page);
+        count_caption->setObjectName(u"Label2"_s);
+        auto* rows = new QLabel(u"radif"_s, page);
+        rows->setObjectName(u"rec_count"_s);
+        QGridLayout* g = r.fields_grid();
+        g->addWidget(count_caption, 1, 2);
+        g->addWidget(rows, 1, 3);
     };
     d.grids = {{.number = 1,
                 .tab = u"ليست اطلاعات"_s,
