@@ -18,6 +18,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/input_rules.h"
 #include "platform/widgets/lookup_combo.h"
@@ -146,11 +147,11 @@ const screen_description<add_menu>& item_fields() {
     return d;
 }
 
-// The items serve sales and purchase documents alike: the sales right, or else the purchase one,
-// lets a user edit (or delete) them.
-QString either_right(const session_state& s, const char* what) {
-    const QString sale = QStringLiteral("MENU_SALE_") + QString::fromLatin1(what);
-    const QString purchase = QStringLiteral("MENU_KHARID_") + QString::fromLatin1(what);
+// The items serve sales and purchase documents alike: the sales edit right, or else the purchase
+// one, lets a user add, save, cancel and delete them; without either the screen is read-only.
+QString either_right(const session_state& s) {
+    const QString sale = QStringLiteral("MENU_SALE_UPDATEABLE");
+    const QString purchase = QStringLiteral("MENU_KHARID_UPDATEABLE");
     return !s.has_right(sale) && s.has_right(purchase) ? purchase : sale;
 }
 
@@ -198,7 +199,7 @@ record_source<add_menu> add_menu_screen::source() {
 }
 
 add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
-    : add_menu_frame(s, either_right(s, "UPDATEABLE"), either_right(s, "DELETEABLE"), item_fields(), source(),
+    : add_menu_frame(s, either_right(s), either_right(s), item_fields(), source(),
                      QStringLiteral("mname"), parent),
       store_(*s.conn, s.company, rights_guard::of(s)) {
     setObjectName(QStringLiteral("sale_add_menus"));
@@ -238,10 +239,14 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     g->addWidget(field("mnum_add"), 1, 5);
     g->addWidget(field("marzesh"), 2, 0);
     g->addWidget(field("mtakhfif"), 2, 1);
+    // The basis is fixed (the whole value, after the line discounts): its four boxes stay out of
+    // sight and a lock stands in their place.
+    g->addWidget(widgets::picture_label(entry, "image_lock", widgets::picture::locked), 2, 2);
     g->addWidget(field("mabna1"), 3, 0, 1, 2);
     g->addWidget(field("mabna2"), 3, 2, 1, 2);
     g->addWidget(field("mabna_takhfif1"), 4, 0, 1, 2);
     g->addWidget(field("mabna_takhfif2"), 4, 2, 1, 2);
+    for (const char* name : {"mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"}) field(name)->setVisible(false);
     v->addLayout(g);
 
     auto* accounts = new QGridLayout;
@@ -288,6 +293,8 @@ add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
     tabs->addTab(list_page, QStringLiteral("ليست اطلاعات"));
     outer->addWidget(tabs);
     use_list_tab(tabs, entry, grid, QStringLiteral("serial"));
+    // While a new item is entered the list cannot be opened.
+    keep_entry_tab_while_adding(true);
     use_saved_layout(grid, QStringLiteral("sale_add_menus.grd"));
 
     connect(static_cast<QCheckBox*>(field("marzesh")), &QCheckBox::toggled, this, [this] { show_tax_rows(); });

@@ -276,7 +276,8 @@ bool add_menu_store::save_existing(const add_menu& m, const activity_user& u) {
 }
 
 void add_menu_store::remove(const QString& code, const QString& name, const activity_user& u) {
-    rights_.require_any({QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")});
+    // The items are kept, deleted included, under the sales or the purchase edit right.
+    rights_.require_any({QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_KHARID_UPDATEABLE")});
     const auto& d = c_.sql();
     db::transaction t(c_);
     c_.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ? AND %3 = ?")

@@ -55,8 +55,8 @@ std::vector<add_menu_account> add_menu_accounts(const add_menu& m);
 
 class add_menu_store {
 public:
-    // `rights`: the user's, checked by the writes (the sales edit right to save, the sales delete
-    // right to delete).
+    // `rights`: the user's, checked by the writes (the sales or the purchase edit right to save or
+    // to delete).
     add_menu_store(db::connection& c, int company, rights_guard rights)
         : c_(c), company_(company), rights_(std::move(rights)) {}
 

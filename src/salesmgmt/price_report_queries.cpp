@@ -666,7 +666,7 @@ add_menu_invoice_page add_menu_invoices_after(db::connection& c, int company, co
     b.push_back(skip);
     add_menu_invoice_page out;
     out.lines = c.query(
-        u"SELECT sa.amount, s.factor, s.%1 AS date, s.serial,"
+        u"SELECT sa.amount, s.factor, s.%1 AS date, s.serial, s.no_sanad,"
         u" TRIM(COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, '')) AS person_name,"
         u" COALESCE(k.name, '') AS stock_name"_s.arg(d.quote(u"date"_s)) +
             from +

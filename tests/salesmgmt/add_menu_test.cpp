@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
@@ -163,27 +164,48 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     db::connection& c = conn();
     c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, company) VALUES ('009', 'الف', 1, 1),"
                           " ('010', 'ب', 2, 1), ('001', 'ديگر', 1, 2)"));
-    // The store writes for a user with the sales edit right only, whatever the screen allowed.
+    // The store writes, deletes included, only for a user with an edit right, whatever the screen
+    // allowed: the delete rights alone let a user neither save nor delete.
     add_menu m;
     m.name = QStringLiteral("ج");
     m.no_add = 1;
-    salesmgmt::add_menu_store reader(c, 1, rights_guard({QStringLiteral("MENU_SALE_DELETEABLE")}));
+    salesmgmt::add_menu_store reader(
+        c, 1, rights_guard({QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")}));
     EXPECT_THROW(reader.save_new(m, {1, QStringLiteral("كاربر")}), refusal);
+    EXPECT_THROW(reader.remove(QStringLiteral("009"), QStringLiteral("الف"), {1, QStringLiteral("كاربر")}), refusal);
     EXPECT_EQ(reader.last_code(), QStringLiteral("010"));
+    EXPECT_EQ(reader.first_code(), QStringLiteral("009"));
     salesmgmt::add_menu_store store(c, 1, rights_guard({QStringLiteral("MENU_SALE_UPDATEABLE")}));
-    EXPECT_THROW(store.remove(QStringLiteral("009"), QStringLiteral("الف"), {1, QStringLiteral("كاربر")}), refusal);
     EXPECT_EQ(store.save_new(m, {1, QStringLiteral("كاربر")}), QStringLiteral("011"));
     EXPECT_EQ(store.last_code(), QStringLiteral("011"));
     EXPECT_EQ(store.previous_code(QStringLiteral("011")), QStringLiteral("010"));
-    // The purchase rights serve as well as the sales ones, in the store and on the screen.
-    salesmgmt::add_menu_store buyer(
-        c, 1, rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")}));
+    // The purchase edit right serves as well as the sales one, in the store and on the screen.
+    salesmgmt::add_menu_store buyer(c, 1, rights_guard({QStringLiteral("MENU_KHARID_UPDATEABLE")}));
     EXPECT_EQ(buyer.save_new(m, {1, QStringLiteral("كاربر")}), QStringLiteral("012"));
     EXPECT_NO_THROW(buyer.remove(QStringLiteral("012"), QStringLiteral("ج"), {1, QStringLiteral("كاربر")}));
+    EXPECT_EQ(buyer.last_code(), QStringLiteral("011"));
+    {
+        // Without either edit right the screen is read-only, whatever delete right the user holds.
+        session.rights = {QStringLiteral("MENU_SALE_DELETEABLE"), QStringLiteral("MENU_KHARID_DELETEABLE")};
+        salesmgmt::add_menu_screen reading(session);
+        ASSERT_EQ(reading.mode(), record_screen::screen_mode::shown);
+        for (const char* name : {"m_append", "m_update", "m_cancel", "m_delete"})
+            EXPECT_FALSE(reading.button(name)->isEnabled()) << name;
+        EXPECT_TRUE(reading.button("m_first")->isEnabled());
+    }
     session.rights = {QStringLiteral("MENU_KHARID_UPDATEABLE")};
     salesmgmt::add_menu_screen screen(session);
     EXPECT_TRUE(screen.button("m_append")->isEnabled());
-    EXPECT_FALSE(screen.button("m_delete")->isEnabled());
+    EXPECT_TRUE(screen.button("m_delete")->isEnabled());
+    // While a new item is entered the list tab cannot be opened; afterwards it can.
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    screen.button("m_append")->click();
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    screen.button("m_cancel")->click();
+    tabs->setCurrentIndex(1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    tabs->setCurrentIndex(0);
     // A stored item that another user deleted is not written again in place.
     m.serial = QStringLiteral("005");
     EXPECT_FALSE(store.save_existing(m, {1, QStringLiteral("كاربر")}));
@@ -199,14 +221,15 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     QCoreApplication::sendEvent(amount, &out);
     EXPECT_EQ(amount->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(amount->maxLength(), 11);
-    // The captions of the percentage and the amount; the remarks box and the four basis boxes
-    // are on the item tab, where a remark is typed.
+    // The captions of the percentage and the amount; the remarks box is on the item tab, where a
+    // remark is typed, and the four fixed basis boxes are out of sight.
     QStringList captions;
     for (const QLabel* l : screen.findChildren<QLabel*>()) captions << l->text();
     EXPECT_TRUE(captions.contains(QStringLiteral("در صد")));
     EXPECT_TRUE(captions.contains(QStringLiteral("مبلغ ثابت")));
-    for (const char* name : {"mattach", "mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"})
-        EXPECT_TRUE(field<QWidget>(screen, name)->isVisibleTo(&screen)) << name;
+    EXPECT_TRUE(field<QWidget>(screen, "mattach")->isVisibleTo(&screen));
+    for (const char* name : {"mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"})
+        EXPECT_FALSE(field<QWidget>(screen, name)->isVisibleTo(&screen)) << name;
 
     // The ledger list says whether an account takes a detail account; the detail list is by name.
     c.exec(QStringLiteral("INSERT INTO hasab_hasab (number, name, level_hasab, taf_ok, active, company) VALUES"

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <algorithm>
 #include <optional>
@@ -18,7 +19,9 @@
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/scripted_prompts.h"
+#include "library/screen_registry.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "platform/db/transaction.h"
 #include "platform/report/report_page.h"
 #include "platform/widgets/data_grid.h"
@@ -224,6 +227,53 @@ TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
     EXPECT_EQ(screen->grid(2)->row_count(), 0);
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount"))->text(), QStringLiteral("0"));
     screen->close();
+    s.conn = nullptr;
+}
+
+TEST_P(price_report_test, add_menu_invoice_button_opens_the_twin_s_own_invoice) {
+    session_state& s = current_session();
+    scripted_prompts prompts;
+    s.conn = &conn();
+    s.company = 1;
+    s.layout_report_folder = QDir(database().folder()).filePath(QStringLiteral("grd"));
+    // Stand-in invoice screens that note the serial each was opened on.
+    QHash<QString, QList<QVariant>> opened;
+    for (const QString& name : {QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad")})
+        screen_registry::add_keyed(name, [&opened, name](QWidget*, const QVariant& key) {
+            opened[name] << key;
+            return new QWidget;
+        });
+    struct twin_case {
+        report_twin twin;
+        QString right, other_right, screen;
+        qint64 serial;
+    };
+    for (const twin_case& t :
+         {twin_case{report_twin::sale, QStringLiteral("MENU_SALE_SANAD"), QStringLiteral("MENU_KHARID_SANAD"),
+                    QStringLiteral("sale_sanad"), 2},
+          twin_case{report_twin::kharid, QStringLiteral("MENU_KHARID_SANAD"), QStringLiteral("MENU_SALE_SANAD"),
+                    QStringLiteral("kharid_sanad"), 7}}) {
+        SCOPED_TRACE(t.screen.toStdString());
+        opened.clear();
+        auto* screen = new salesmgmt::add_menu_report_screen(s, t.twin);
+        screen->show();
+        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+        ASSERT_GT(screen->grid(2)->row_count(), 0);
+        screen->grid(2)->set_current(0, QStringLiteral("amount"));
+        // The other side's right opens nothing.
+        s.rights = {t.other_right};
+        EXPECT_EQ(screen->open_invoice(), QString());
+        EXPECT_TRUE(opened.isEmpty());
+        s.rights = {t.right};
+        EXPECT_EQ(screen->open_invoice(), t.screen);
+        EXPECT_EQ(opened.value(t.screen), QList<QVariant>{t.serial});
+        EXPECT_EQ(opened.size(), 1);
+        delete find_open_screen(t.screen);
+        screen->close();
+    }
+    for (const QString& name : {QStringLiteral("sale_sanad"), QStringLiteral("kharid_sanad")})
+        screen_registry::remove(name);
+    s.rights.clear();
     s.conn = nullptr;
 }
 
