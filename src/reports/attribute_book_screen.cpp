@@ -133,21 +133,21 @@ void attribute_book_screen::text_range(const QString& caption, const QString& fr
     const bool amount = from.startsWith(u"mamount"_s);
     const bool figure = amount || from.startsWith(u"mquantity"_s) || from.startsWith(u"mfee"_s);
     for (QLineEdit* e : {a, b}) {
-        if (figure)
+        if (figure) {
             figure_box(e, amount ? 12 : 9, typing_limit(e->objectName(), purchase_serial_book));
-        else if (from == u"mserial1"_s && by_number)
+        } else if (from == u"mserial1"_s && by_number) {
             number_keys_while_editing(e);
-        else if (from == u"mserial1"_s)
+        } else if (from == u"mserial1"_s) {
             align_while_editing(e);
-        else if (from == u"mdish1"_s && is_sale()) {
+        } else if (from == u"mdish1"_s && is_sale()) {
             // Left-aligned until the focus first leaves it.
             align_while_editing(e);
             e->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
-        }
-        else if (from == u"mfactor1"_s)
+        } else if (from == u"mfactor1"_s) {
             e->setAlignment(Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter);
-        else
+        } else {
             e->setAlignment(Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter);
+        }
     }
     auto* copy = new QPushButton(u"تا"_s, holder);
     copy->setObjectName(from + u"_to"_s);

@@ -109,8 +109,9 @@ inline filter_field period_field(int row = 0) {
 }
 
 // What the filter panel holds when the calculation starts, by the fields' object names: a box's
-// text, a list's text trimmed (as it stands when the field says so), a look-up's chosen code trimmed (empty when nothing is chosen), a
-// tick as true or false. A date range gives both of its boxes.
+// text, a list's text trimmed (as it stands when the field says so), a look-up's chosen code
+// trimmed (empty when nothing is chosen), a tick as true or false. A date range gives both of
+// its boxes.
 class report_values {
 public:
     QString text(const QString& name) const { return values_.value(name).toString(); }
