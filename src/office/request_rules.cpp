@@ -24,7 +24,7 @@ QString spaced(qint64 n) {
 }
 
 QString part(const QString& box, const char* unit) {
-    return panel_number(box) != 0 ? box.trimmed() + u(unit) : QString();
+    return count_number(box) != 0 ? box.trimmed() + u(unit) : QString();
 }
 
 struct kind_words {
@@ -75,6 +75,16 @@ qint64 panel_number(const QString& text) {
     bool ok = false;
     const qint64 n = t.toLongLong(&ok);
     return ok ? n : 0;
+}
+
+qint64 count_number(const QString& text) {
+    const QString t = text.trimmed();
+    qint64 n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9' || n > (std::numeric_limits<qint64>::max() - 9) / 10) break;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
 }
 
 qint64 rounded_amount(const QString& text) {
@@ -139,7 +149,7 @@ void check_request(const request_panel& p) {
     if (p.type.trimmed().isEmpty()) throw refusal(u(words(p.kind).type_missing), QStringLiteral("m") + s);
     const bool dated = p.kind == request_kind::leave || p.kind == request_kind::mission;
     if (dated) {
-        if (panel_number(p.days) == 0 && panel_number(p.hours) == 0)
+        if (count_number(p.days) == 0 && count_number(p.hours) == 0)
             throw refusal(u(" مدت وارد نشده است . "),
                           p.kind == request_kind::leave ? QStringLiteral("mday") : QStringLiteral("mday_mar"));
         const QString missing =
@@ -195,7 +205,7 @@ QString text_of(const request_panel& p, const QString& user_name, bool confirmin
                u(" ريال را از حضرتعالي دارم ") + p.description.trimmed();
     case request_kind::loan:
         return u("اينجانب ") + name + u(" درخواست وام ") + type + u(" بمبلغ ") + spaced(panel_number(p.amount)) +
-               (confirming ? u(" ريال با تعداد اقساط ") : u(" با تعداد اقساط ")) + spaced(panel_number(p.instalments)) +
+               (confirming ? u(" ريال با تعداد اقساط ") : u(" با تعداد اقساط ")) + spaced(count_number(p.instalments)) +
                tail + p.description.trimmed();
     case request_kind::money: {
         const QString cr = QStringLiteral("\r");
@@ -254,8 +264,8 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
                                  "?, ?, ?, ?)")
                            .arg(table, QString::fromLatin1(k.type_column)),
                        {out.serial, stored_text(p.person.trimmed()), stored_text(p.type.trimmed()),
-                        stored_text(p.date1), stored_text(p.date2), panel_number(p.days), panel_number(p.hours),
-                        p.kind == request_kind::mission ? panel_number(p.minutes) : 0,
+                        stored_text(p.date1), stored_text(p.date2), count_number(p.days), count_number(p.hours),
+                        p.kind == request_kind::mission ? count_number(p.minutes) : 0,
                         stored_text(p.description.trimmed()), ctx.company, now, ctx.today, item});
                 break;
             case request_kind::advance:
@@ -274,7 +284,7 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
                               "company, time_request, date_request, auto_arja) VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, "
                               "?, ?)"),
                     {out.serial, p.person.trimmed(), p.type.trimmed(), panel_number(p.amount),
-                     panel_number(p.instalments), stored_text(p.description.trimmed()), ctx.company, now, ctx.today,
+                     count_number(p.instalments), stored_text(p.description.trimmed()), ctx.company, now, ctx.today,
                      item});
                 break;
             case request_kind::money:

@@ -56,6 +56,9 @@ sent_request send_request(const office_context& ctx, const request_panel& p, con
 
 // A number typed into a panel box: digits only after dropping thousands separators; 0 for none.
 qint64 panel_number(const QString& text);
+// A count typed into a panel box (days, hours, minutes, instalments): the digits it starts with,
+// so that "1,2" gives 1; 0 for none.
+qint64 count_number(const QString& text);
 // The money request's amount: the box's number to the nearest whole rial, a half to the even
 // neighbour ("12.6" gives 13, "2.5" gives 2); 0 for text that is no number.
 qint64 rounded_amount(const QString& text);

@@ -112,8 +112,8 @@ reports::report_frame::calc_job commission_scale_screen::prepare_calc() {
             },
             [this, out] {
                 grid(1)->bind(*out);
-                set_total(u"sum_porsant_col"_s, QString::number(amount_sum(*out, u"porsant"_s)), amount_format);
-                set_total(u"sum_amount_col"_s, QString::number(amount_sum(*out, u"amount"_s)), amount_format);
+                set_total(u"sum_porsant_col"_s, exact_sum(*out, u"porsant"_s), amount_format);
+                set_total(u"sum_amount_col"_s, exact_sum(*out, u"amount"_s), amount_format);
             }};
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 #include <thread>
 
 #include "documents/document_kind.h"
@@ -77,22 +78,28 @@ const documents::document_kind& rule_kind(rule_method m) {
 
 struct run_invoice {
     commission_invoice inv;
-    std::array<qint64, 4> stored{};
-    bool stored_null = false;  // a figure is stored as NULL (written as its number by the run)
+    // The four figures as stored; nothing where the column holds NULL.
+    std::array<std::optional<qint64>, 4> stored{};
     QString row_id;            // PostgreSQL: where the row read lies (its ctid)
     bool reads_lines = false;  // its commission reads its lines
-    // The four figures to write, once computed; nothing when they stay as stored.
-    std::optional<std::array<qint64, 4>> written;
+    // The four figures to write, once computed (a NULL that no agent's slot replaces is written
+    // back as NULL); nothing when they stay as stored.
+    std::optional<std::array<std::optional<qint64>, 4>> written;
 };
 
-// A PostgreSQL array literal of whole numbers, "{1,2,3}", bound as one value.
-QString array_text(const std::vector<qint64>& values) {
+// A PostgreSQL array literal of whole numbers, "{1,2,3}" ("NULL" for an entry without a
+// number), bound as one value.
+template <typename Number>
+QString array_text(const std::vector<Number>& values) {
     QString out;
     out.reserve(qsizetype(values.size()) * 12 + 2);
     out += QLatin1Char('{');
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i > 0) out += QLatin1Char(',');
-        out += QString::number(values[i]);
+        if constexpr (std::is_same_v<Number, std::optional<qint64>>)
+            out += values[i] ? QString::number(*values[i]) : QStringLiteral("NULL");
+        else
+            out += QString::number(values[i]);
     }
     out += QLatin1Char('}');
     return out;
@@ -137,27 +144,29 @@ commission_block make_block(const std::vector<run_invoice>& invoices) {
         ascending = written[i - 1]->inv.serial < written[i]->inv.serial;
     out.by_serial = ascending && last - first < 2 * qint64(written.size());
     std::vector<QString> row_ids;
-    std::array<std::vector<qint64>, 5> columns;  // serials (listed blocks only), then the four figures
-    out.values.reserve(columns.size() + 1);
+    std::vector<qint64> serials;                           // listed blocks only
+    std::array<std::vector<std::optional<qint64>>, 4> columns;  // the four figures
+    out.values.reserve(columns.size() + 2);
     if (out.by_serial) {
         const std::size_t span = std::size_t(last - first + 1);
         row_ids.assign(span, QStringLiteral("(0,0)"));
-        for (std::size_t i = 1; i < columns.size(); ++i) columns[i].assign(span, 0);
+        for (auto& column : columns) column.assign(span, qint64(0));
         for (const run_invoice* ri : written) {
             const std::size_t at = std::size_t(ri->inv.serial - first);
             row_ids[at] = ri->row_id;
-            for (std::size_t i = 0; i < 4; ++i) columns[i + 1][at] = (*ri->written)[i];
+            for (std::size_t i = 0; i < 4; ++i) columns[i][at] = (*ri->written)[i];
         }
         out.values.push_back(first - 1);
     } else {
         for (const run_invoice* ri : written) {
             row_ids.push_back(ri->row_id);
-            columns[0].push_back(ri->inv.serial);
-            for (std::size_t i = 0; i < 4; ++i) columns[i + 1].push_back((*ri->written)[i]);
+            serials.push_back(ri->inv.serial);
+            for (std::size_t i = 0; i < 4; ++i) columns[i].push_back((*ri->written)[i]);
         }
     }
     out.values.push_back(row_id_array_text(row_ids));
-    for (std::size_t i = out.by_serial ? 1 : 0; i < columns.size(); ++i) out.values.push_back(array_text(columns[i]));
+    if (!out.by_serial) out.values.push_back(array_text(serials));
+    for (const auto& column : columns) out.values.push_back(array_text(column));
     return out;
 }
 
@@ -180,8 +189,9 @@ public:
     }
 
     // SQLite: one invoice.
-    void add(qint64 serial, const std::array<qint64, 4>& porsant) {
-        one_->exec({porsant[0], porsant[1], porsant[2], porsant[3], company_, serial});
+    void add(qint64 serial, const std::array<std::optional<qint64>, 4>& porsant) {
+        auto value = [](const std::optional<qint64>& p) { return p ? QVariant(*p) : QVariant(); };
+        one_->exec({value(porsant[0]), value(porsant[1]), value(porsant[2]), value(porsant[3]), company_, serial});
     }
 
     // PostgreSQL: a block.
@@ -712,8 +722,7 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
     QString run_where = QStringLiteral("h.company = ? AND h.final = 1 AND h.no_sanad = 1 AND h.%1 >= ? AND h.%1 <= ?")
                             .arg(date);
     if (r.only_uncomputed)
-        run_where += QStringLiteral(" AND coalesce(h.porsant1, 0) = 0 AND coalesce(h.porsant2, 0) = 0 AND"
-                                    " coalesce(h.porsant3, 0) = 0 AND coalesce(h.porsant4, 0) = 0");
+        run_where += QStringLiteral(" AND h.porsant1 = 0 AND h.porsant2 = 0 AND h.porsant3 = 0 AND h.porsant4 = 0");
     const db::binds run_values{company, r.date_from, r.date_to};
     // On PostgreSQL each row's place (ctid) too, by which the write finds it.
     const QString header_columns = QStringLiteral(
@@ -737,10 +746,8 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
             inv.sum_amount_f = h(q[10]);
             inv.by_pass_amount = h(q[11]);
             inv.by_pass_amount_f = h(q[12]);
-            for (int i = 0; i < 4; ++i) {
-                ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
-                ri.stored_null = ri.stored_null || q[13 + i].isNull();
-            }
+            for (int i = 0; i < 4; ++i)
+                if (!q[13 + i].isNull()) ri.stored[std::size_t(i)] = q[13 + i].toLongLong();
             if (as_array) ri.row_id = q[17].toString();
             ri.reads_lines = rules.needs_lines(inv, r.method);
             out.push_back(std::move(ri));
@@ -827,11 +834,11 @@ qint64 run_commission(db::connection& c, int company, const rights_guard& rights
         });
         for (run_invoice& ri : batch) {
             const auto earned = rules.invoice_commission(ri.inv, r.method);
-            std::array<qint64, 4> values{};
-            for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? *earned[s] : ri.stored[s];
+            std::array<std::optional<qint64>, 4> values{};
+            for (std::size_t s = 0; s < 4; ++s) values[s] = earned[s] ? earned[s] : ri.stored[s];
             // An invoice whose four figures stay as stored is not written again: on PostgreSQL
             // every rewritten row costs an entry in each of the table's indexes.
-            if (ri.stored_null || values != ri.stored) ri.written = values;
+            if (values != ri.stored) ri.written = values;
         }
     };
 

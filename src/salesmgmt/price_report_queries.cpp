@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/exact_total.h"
 #include "platform/core/money.h"
 #include "platform/db/connection.h"
 #include "platform/db/parallel_read.h"
@@ -700,6 +701,13 @@ qint64 amount_sum(const db::row_set& rows, const QString& column) {
         total += v;
     }
     return total;
+}
+
+QString exact_sum(const db::row_set& rows, const QString& column) {
+    core::exact_total total;
+    const int k = rows.column_index(column);
+    for (int i = 0; k >= 0 && i < rows.record_count(); ++i) total.add(rows.value_at(i, k));
+    return total.decimal_text();
 }
 
 }  // namespace salesmgmt

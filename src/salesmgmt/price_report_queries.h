@@ -70,5 +70,8 @@ qint64 add_menu_invoices_sum(db::connection& c, int company, const add_menu_peri
 
 // The signed sum of column `column` of `rows`, exact to the rial.
 qint64 amount_sum(const db::row_set& rows, const QString& column = QStringLiteral("amount"));
+// The exact sum of column `column` of `rows` as decimal text ("1234.5"), cents included, for a
+// total label whose format does the rounding.
+QString exact_sum(const db::row_set& rows, const QString& column);
 
 }  // namespace salesmgmt

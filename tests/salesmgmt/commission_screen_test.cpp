@@ -497,6 +497,22 @@ TEST_P(commission_screen_test, agent_comparison_totals_and_print) {
     screen->close();
 }
 
+// The centres' sales total adds the stored amounts with their cents and rounds only the
+// sum: two centres at 500.50 make 1,001 more, not 1,000.
+TEST_P(commission_screen_test, centre_comparison_totals_add_the_cents_before_rounding) {
+    conn().exec(QStringLiteral("INSERT INTO sale_book (company, serial, no_sanad, factor, date, final, batel, person,"
+                               " stock, center, sum_amount, person_sale, porsant1) VALUES"
+                               " (1, 3, 1, '3', '1403/02/01', 1, 0, '10', '1', '2', 500.50, '101', 100),"
+                               " (1, 4, 1, '4', '1403/02/01', 1, 0, '10', '1', '3', 500.50, '101', 100)"));
+    auto* screen = new salesmgmt::commission_scale_screen(s, salesmgmt::commission_scale_screen::kind::center);
+    screen->show();
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_EQ(screen->grid(1)->row_count(), 3);
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_amount_col"))->text(), QStringLiteral("1,801,001"));
+    EXPECT_EQ(screen->total_label(QStringLiteral("sum_porsant_col"))->text(), QStringLiteral("39,200"));
+    screen->close();
+}
+
 TEST_P(commission_screen_test, second_method_rules_check_and_save_their_item_lines) {
     using salesmgmt::rule_entry;
     using salesmgmt::rule_line_entry;

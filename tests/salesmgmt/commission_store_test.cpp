@@ -177,9 +177,15 @@ TEST_P(commission_store_test, second_method_and_only_uncomputed_invoices) {
     // Only invoices whose commissions are all 0: invoice 2 is skipped as a whole.
     conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 0, porsant2 = 0, porsant3 = 0, porsant4 = 0"
                                " WHERE serial IN (1, 3)"));
+    // A commission column holding NULL is not 0: that invoice counts as computed and is skipped.
+    invoice(6, QStringLiteral("1403/02/12"), {QStringLiteral("101"), {}, {}, {}}, 400000, 0);
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant2 = NULL WHERE serial = 6"));
     auto r = month(commission_method::first);
     r.only_uncomputed = true;
     EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, r, user), 2);
+    EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                     QStringLiteral("serial = 6 AND porsant1 = 0 AND porsant2 IS NULL")),
+              1);
     EXPECT_EQ(porsant(1), (std::array<qint64, 4>{20000, 0, 0, 0}));
     EXPECT_EQ(porsant(2), (std::array<qint64, 4>{0, 1000, 0, 0}));
     EXPECT_EQ(porsant(3), (std::array<qint64, 4>{6000, 6000, 0, 0}));
@@ -190,14 +196,23 @@ TEST_P(commission_store_test, every_invoice_of_a_long_run_gets_its_figures_and_a
     // Enough invoices for several blocks of writes; each earns 2% for agent 101 in slot 1.
     for (int serial = 10; serial < 2510; ++serial)
         invoice(serial, QStringLiteral("1403/02/25"), {QStringLiteral("101"), {}, {}, {}}, 100000 + serial, 0);
-    // A figure stored as NULL is written as the number the run computes (0 for a cancelled rule).
+    // A figure stored as NULL is written as the number the run computes (0 for a cancelled rule);
+    // a NULL in a slot without an agent stays NULL, in whichever block of writes its invoice lies.
     conn().exec(QStringLiteral("UPDATE sale_book SET porsant3 = NULL WHERE serial = 3"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant4 = NULL WHERE serial IN (3, 1010, 2509)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET porsant2 = NULL WHERE serial = 2010"));
     for (int run = 0; run < 2; ++run) {  // the second run changes nothing
         EXPECT_EQ(salesmgmt::run_commission(conn(), 1, may_run, month(commission_method::first), user), 2503);
         for (int serial : {10, 1009, 1010, 2009, 2010, 2509})
             EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{(100000 + serial) * 2 / 100, 0, 0, 0})) << serial;
         EXPECT_EQ(porsant(3), (std::array<qint64, 4>{6000, 6000, 0, 0}));
         EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"), QStringLiteral("porsant3 IS NULL")), 0);
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("porsant4 IS NULL AND serial IN (3, 1010, 2509)")),
+                  3);
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("porsant2 IS NULL AND serial = 2010")),
+                  1);
         EXPECT_EQ(porsant(4), (std::array<qint64, 4>{}));
     }
 }
