@@ -174,6 +174,25 @@ TEST(request_rules, the_texts_read_as_first_person_sentences) {
     EXPECT_EQ(panel_number(QStringLiteral("12x")), 0);
 }
 
+TEST(request_rules, days_hours_and_instalments_take_the_number_their_box_starts_with) {
+    struct count_case {
+        const char* typed;
+        qint64 value;
+    } const cases[] = {{"12", 12}, {" 3 ", 3}, {"1,2", 1}, {",5", 0}, {"2.5", 2}, {"", 0}, {"x1", 0}};
+    for (const auto& c : cases) EXPECT_EQ(count_number(QString::fromLatin1(c.typed)), c.value) << c.typed;
+    request_panel p = leave();
+    p.kind = request_kind::loan;
+    p.type = u("ضروري");
+    p.amount = QStringLiteral("5,000,000");
+    p.instalments = QStringLiteral("1,2");
+    EXPECT_TRUE(request_text(p, {}).contains(u(" با تعداد اقساط  1 را "))) << request_text(p, {}).toStdString();
+    // A leave of ",5" days and no hours holds no duration.
+    p = leave();
+    p.days = QStringLiteral(",5");
+    p.hours = QString();
+    EXPECT_FALSE(refusal_of([&] { check_request(p); }).isEmpty());
+}
+
 TEST(request_rules, the_money_amount_is_stored_to_the_nearest_rial) {
     // The money request stores its amount to the nearest rial, a half going to the even neighbour.
     struct number_case {
