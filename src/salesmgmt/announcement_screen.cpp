@@ -53,6 +53,8 @@ const QString delete_right = QStringLiteral("MENU_SALE_DELETEABLE");
 
 // The name a person box shows for a stored person its list does not hold.
 constexpr const char* kept_name_property = "kept_person_name";
+// The name last taken from a person box's list (or shown with a stored record).
+constexpr const char* chosen_name_property = "chosen_person_name";
 
 // Asked when the rows of a stored announcement changed after the screen read them.
 const QString changed_meanwhile =
@@ -135,7 +137,7 @@ QWidget* announcement_screen::build_header(QWidget* page) {
     batel_ = widgets::check_box(box, "mbatel", QStringLiteral("باطل شده"));
     fori_ = widgets::check_box(box, "mfori", QStringLiteral("فوري"));
     bind_person(person_, person_code_, false);
-    bind_person(agent_, agent_code_, true);
+    bind_person(agent_, agent_code_, true, person_typing::last_choice);
     auto* open_buyer = widgets::push_button(box, "SSCommand3", QStringLiteral("..."));
     auto* open_agent = widgets::push_button(box, "SSCommand7", QStringLiteral("..."));
     open_buyer->setToolTip(QStringLiteral("اشخاص"));
@@ -157,6 +159,7 @@ QWidget* announcement_screen::build_header(QWidget* page) {
         row->addWidget(pick, 1);
         row->addWidget(code);
         row->addWidget(open);
+        code->hide();  // the code only travels with the person chosen
         return row;
     };
     g->addWidget(new QLabel(QStringLiteral("خريدار"), box), 1, 0);
@@ -183,25 +186,35 @@ QWidget* announcement_screen::build_header(QWidget* page) {
     return box;
 }
 
-void announcement_screen::bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents) {
+void announcement_screen::bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents,
+                                      std::optional<person_typing> typing) {
     std::optional<db::row_set> agent_rows;
     if (agents) agent_rows = store_.sale_agents();
-    bind_person_pick(this, box, lookups_, session(), agent_rows ? &*agent_rows : nullptr);
-    if (!agent_rows) show_buyer_columns(box);
+    bind_person_pick(this, box, lookups_, session(), agent_rows ? &*agent_rows : nullptr, typing);
+    if (!agent_rows) {
+        show_buyer_columns(box);
+        // F9 narrows the buyers to the names holding the words typed; opening the list shows all.
+        filter_by_words_on_f9(box, QStringLiteral("name"));
+    }
     connect(box, &widgets::lookup_combo::chosen, this, [box, code](int) {
         box->setProperty(kept_name_property, QString());
         code->setText(box->value().toString().trimmed());
     });
+    // Left blank the code is emptied; left on the name of the list's current row it takes that
+    // row's code; otherwise (the name last chosen while the list stands elsewhere) it stays.
     connect(box, &widgets::lookup_combo::left, this, [box, code] {
         if (shows_kept_person(box)) return;  // the stored person not in the list keeps his code
-        code->setText(box->currentText().trimmed().isEmpty() ? QString() : box->value().toString().trimmed());
+        const QString typed = box->currentText().trimmed();
+        if (typed.isEmpty())
+            code->clear();
+        else if (box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed)
+            code->setText(box->value().toString().trimmed());
     });
 }
 
-// A person box: the list's name shows, the value is the code; a typed name must be one of the
-// list (the last one chosen), a blank box passes.
 void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
-                      const db::row_set* agents) {
+                      const db::row_set* agents, std::optional<person_typing> typing) {
+    const person_typing rule = typing.value_or(agents ? person_typing::current_row : person_typing::last_choice);
     if (agents) {
         box->set_columns({document_column(QStringLiteral("serial"), QStringLiteral("سريال"), {}, 70),
                           document_column(QStringLiteral("name"), QStringLiteral("نام"), {}, 220)});
@@ -213,13 +226,25 @@ void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists&
     }
     box->setCurrentIndex(-1);
     box->setMinimumWidth(200);
-    box->set_leave_check([screen, box] {
+    QObject::connect(box, &widgets::lookup_combo::chosen, box,
+                     [box](int) { box->setProperty(chosen_name_property, box->currentText().trimmed()); });
+    box->set_leave_check([screen, box, rule] {
         const QString typed = box->currentText().trimmed();
         if (typed.isEmpty() || shows_kept_person(box)) return true;
-        if (box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed) return true;
+        // A name typed by hand passes only as the name last taken from the list (even when the
+        // list moved onto another person of that name while typing), or as the current row's.
+        const bool passes = rule == person_typing::last_choice
+                                ? typed == box->property(chosen_name_property).toString().trimmed()
+                                : box->position() >= 0 &&
+                                      box->value(box->display_column()).toString().trimmed() == typed;
+        if (passes) return true;
         active_prompts().message(screen, not_in_list_text());
         return false;
     });
+}
+
+void set_chosen_person(widgets::lookup_combo* box, const QString& name) {
+    box->setProperty(chosen_name_property, name.trimmed());
 }
 
 void show_buyer_columns(widgets::lookup_combo* box, int serial_width, int name_width) {
@@ -254,6 +279,7 @@ void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* cod
     const QString stored = serial.trimmed();
     if (!stored.isEmpty() && box->select_value(stored)) {
         code->setText(stored);
+        set_chosen_person(box, box->currentText());
         return;
     }
     box->setCurrentIndex(-1);
@@ -262,6 +288,7 @@ void announcement_screen::show_person(widgets::lookup_combo* box, QLineEdit* cod
     const QString shown = stored.isEmpty() ? QString() : (name.trimmed().isEmpty() ? stored : name.trimmed());
     box->setProperty(kept_name_property, shown);
     box->setEditText(shown);
+    set_chosen_person(box, shown);
     code->setText(stored);
 }
 
@@ -387,9 +414,11 @@ QWidget* announcement_screen::build_search_page() {
     person1_ = new widgets::lookup_combo(page);
     person1_->setObjectName(QStringLiteral("person_list1"));
     person1_code_ = widgets::read_only_box(page, "mperson_code1");
+    person1_code_->hide();
     agent1_ = new widgets::lookup_combo(page);
     agent1_->setObjectName(QStringLiteral("person_sale_list1"));
     agent1_code_ = widgets::read_only_box(page, "mperson_code_sale1");
+    agent1_code_->hide();
     bind_person(person1_, person1_code_, false);
     bind_person(agent1_, agent1_code_, true);
     serial1_ = widgets::text_box(page, "mserial1");

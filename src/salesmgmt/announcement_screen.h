@@ -9,6 +9,7 @@
 // between the kinds is the grid's columns and the header's title and settlement boxes.
 
 #include <QString>
+#include <optional>
 
 #include "documents/document_screen.h"
 #include "library/lookup_catalogue.h"
@@ -27,6 +28,10 @@ class lookup_combo;
 }  // namespace widgets
 
 namespace salesmgmt {
+
+// How a name typed into a person box is checked on leaving it: it must be the name last taken
+// from the list (or shown with a stored record), or the name of the row the list stands on.
+enum class person_typing { last_choice, current_row };
 
 class announcement_screen : public documents::document_screen {
     Q_OBJECT
@@ -73,7 +78,8 @@ private:
     QWidget* build_header(QWidget* page);
     QWidget* build_filters(QWidget* page);
     QWidget* build_search_page();
-    void bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents);
+    void bind_person(widgets::lookup_combo* box, QLineEdit* code, bool agents,
+                     std::optional<person_typing> typing = std::nullopt);
     void show_person(widgets::lookup_combo* box, QLineEdit* code, const QString& serial, const QString& name = {});
     bool is_discount() const { return kind_ == announcement_kind::discount; }
     QStringList value_columns() const;
@@ -118,10 +124,13 @@ private:
 };
 
 // A person box of the editors: the company's persons (or, given, the sales agents' rows with
-// `serial` and `name`), the name shown and the code as the value; a typed name must be one of the
-// list. picked_person gives the chosen code, empty for a blank box.
+// `serial` and `name`), the name shown and the code as the value; a blank box passes, a typed name
+// is checked by `typing` (default: the last choice for buyers, the current row for agents).
+// picked_person gives the chosen code, empty for a blank box.
 void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists& lists, session_state& s,
-                      const db::row_set* agents);
+                      const db::row_set* agents, std::optional<person_typing> typing = std::nullopt);
+// The name a person box takes as the last chosen, for a person the screen shows.
+void set_chosen_person(widgets::lookup_combo* box, const QString& name);
 QString picked_person(widgets::lookup_combo* box);
 // The buyers' list of a person box: the code and the name (as wide as given, in pixels), the
 // person's kind kept out of sight.

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
@@ -72,6 +73,7 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     agent_ = new widgets::lookup_combo(this);
     agent_->setObjectName(QStringLiteral("person_sale_list1"));
     bind_person_pick(this, person_, lookups_, s, nullptr);
+    show_buyer_columns(person_);
     // F9 narrows the buyers to the names holding the words typed; closing the list shows all again.
     filter_by_words_on_f9(person_, QStringLiteral("name"));
     const db::row_set agents = announcement_store(c, s.company, announcement_kind::price).sale_agents();
@@ -91,13 +93,15 @@ price_adding_screen::price_adding_screen(session_state& s, QWidget* parent) : QW
     increase_->setChecked(true);
     decrease_ = new QRadioButton(QStringLiteral("كاهش"), this);
     decrease_->setObjectName(QStringLiteral("adding2"));
-    // A click on the checked decrease turns the change back into an increase.
-    auto was_checked = std::make_shared<bool>(false);
-    connect(decrease_, &QRadioButton::pressed, this, [this, was_checked] { *was_checked = decrease_->isChecked(); });
-    connect(decrease_, &QRadioButton::clicked, this, [this, was_checked] {
-        if (*was_checked) increase_->setChecked(true);
-        *was_checked = false;
-    });
+    // A click on the checked direction clears it and checks the other: one is always checked.
+    for (auto [clicked, other] : {std::pair{increase_, decrease_}, std::pair{decrease_, increase_}}) {
+        auto was_checked = std::make_shared<bool>(false);
+        connect(clicked, &QRadioButton::pressed, this, [clicked, was_checked] { *was_checked = clicked->isChecked(); });
+        connect(clicked, &QRadioButton::clicked, this, [other, was_checked] {
+            if (*was_checked) other->setChecked(true);
+            *was_checked = false;
+        });
+    }
     percent_ = widgets::text_box(this, "PERCENT", 3);
     money_ = widgets::text_box(this, "MONEY", 9);
     filter_number_keys(percent_, key_filter_kind::number);

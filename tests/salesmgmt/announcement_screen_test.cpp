@@ -295,6 +295,101 @@ TEST_P(announcement_screen_test, a_stored_buyer_or_agent_the_lists_do_not_hold_i
               1);
 }
 
+// A buyer (and the editor's agent) typed by hand passes only as the name last taken from the
+// list, even when typing moved the list onto a person of that name; a blank box empties the code.
+TEST_P(announcement_screen_test, a_person_typed_by_hand_passes_only_as_the_name_last_chosen) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                               " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'C2', 'رضايي', 'حسن', '', 2, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, 'C2', 1)"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    const QString chosen = QStringLiteral("رضايي حسن");
+    salesmgmt::announcement_screen price(session, announcement_kind::price);
+    salesmgmt::announcement_screen discount(session, announcement_kind::discount);
+    salesmgmt::price_adding_screen adding(session);
+    salesmgmt::credit_register_screen credit(session);
+    struct box_case {
+        QWidget* screen;
+        const char* box;
+        const char* code;  // the box the chosen code travels in, if any
+    };
+    for (const box_case& c : {box_case{&price, "person_list", "mperson_code"},
+                              box_case{&price, "person_list1", "mperson_code1"},
+                              box_case{&price, "person_sale_list", "mperson_code_sale"},
+                              box_case{&discount, "person_list", "mperson_code"},
+                              box_case{&adding, "person_list1", nullptr},
+                              box_case{&credit, "person_list", nullptr}}) {
+        SCOPED_TRACE(std::string(c.box) + " of " + c.screen->objectName().toStdString());
+        auto* box = c.screen->findChild<widgets::lookup_combo*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        auto* code = c.code ? c.screen->findChild<QLineEdit*>(QString::fromLatin1(c.code)) : nullptr;
+        if (c.code) {
+            ASSERT_NE(code, nullptr);
+            EXPECT_FALSE(code->isVisibleTo(c.screen));
+        }
+        const auto type = [box](const QString& text) {
+            box->lineEdit()->setText(text);
+            box->lineEdit()->setModified(true);
+            emit box->lineEdit()->textEdited(text);
+        };
+        box->setCurrentIndex(-1);
+        type(chosen);
+        said.messages.clear();
+        EXPECT_FALSE(box->leave());
+        EXPECT_EQ(said.messages, QStringList{invalid});
+        int row = -1;
+        for (int i = 0; i < box->rows().record_count(); ++i)
+            if (box->rows().value_at(i, QStringLiteral("serial")).toString().trimmed() == u"C2") row = i;
+        ASSERT_GE(row, 0);
+        box->setCurrentIndex(row);
+        emit box->activated(row);
+        said.messages.clear();
+        EXPECT_TRUE(box->leave());
+        if (code) {
+            EXPECT_EQ(code->text(), QStringLiteral("C2"));
+        }
+        // Another name, the list's or not, is refused; the name chosen typed again passes.
+        type(QStringLiteral("احمدي علي"));
+        EXPECT_FALSE(box->leave());
+        type(chosen);
+        EXPECT_TRUE(box->leave());
+        if (code) {
+            EXPECT_EQ(code->text(), QStringLiteral("C2"));
+        }
+        type(QString());
+        EXPECT_TRUE(box->leave());
+        if (code) {
+            EXPECT_EQ(code->text(), QString());
+        }
+        EXPECT_EQ(said.messages, QStringList{invalid});
+    }
+    // The search tab's agent passes as the row the list stands on.
+    auto* agent = price.findChild<widgets::lookup_combo*>(QStringLiteral("person_sale_list1"));
+    agent->lineEdit()->setText(chosen);
+    agent->lineEdit()->setModified(true);
+    emit agent->lineEdit()->textEdited(chosen);
+    EXPECT_TRUE(agent->leave());
+    EXPECT_EQ(price.findChild<QLineEdit*>(QStringLiteral("mperson_code_sale1"))->text(), QStringLiteral("C2"));
+}
+
+// F9 in the editors' buyer boxes narrows their list to the names holding the words typed.
+TEST_P(announcement_screen_test, the_editors_buyer_lists_narrow_on_f9) {
+    conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
+                               " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'C2', 'رضايي', 'حسن', '', 1, 1)"));
+    salesmgmt::announcement_screen screen(session, announcement_kind::price);
+    for (const char* name : {"person_list", "person_list1"}) {
+        SCOPED_TRACE(name);
+        auto* buyer = screen.findChild<widgets::lookup_combo*>(QString::fromLatin1(name));
+        ASSERT_NE(buyer, nullptr);
+        ASSERT_EQ(buyer->rows().record_count(), 2);
+        buyer->setEditText(QStringLiteral("رضا حسن"));
+        QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+        QCoreApplication::sendEvent(buyer, &f9);
+        EXPECT_EQ(buyer->rows().record_count(), 1);
+        buyer->hidePopup();
+        EXPECT_EQ(buyer->rows().record_count(), 2);
+    }
+}
+
 TEST_P(announcement_screen_test, discount_rows_come_from_the_item_filters_and_are_checked) {
     salesmgmt::announcement_screen screen(session, announcement_kind::discount);
     EXPECT_EQ(screen.mode(), record_screen::screen_mode::empty);
@@ -340,18 +435,29 @@ TEST_P(announcement_screen_test, bulk_price_change_lists_then_changes_the_listed
     conn().exec(QStringLiteral("INSERT INTO file_person (company, serial, family, name, laghab, no_person, active) VALUES"
                                " (1, 'C1', 'احمدي', 'علي', '', 1, 1), (1, 'C2', 'رضايي', 'حسن', '', 1, 1)"));
     salesmgmt::price_adding_screen screen(session);
-    // A click on the checked decrease checks the increase again; the two are never both clear.
+    // A click on the checked direction checks the other; the two are never both clear.
     auto* up = screen.findChild<QRadioButton*>(QStringLiteral("adding1"));
     auto* down = screen.findChild<QRadioButton*>(QStringLiteral("adding2"));
     ASSERT_TRUE(up && down);
+    EXPECT_TRUE(up->isChecked());
+    up->click();
+    EXPECT_TRUE(down->isChecked());
+    EXPECT_FALSE(up->isChecked());
+    down->click();
+    EXPECT_TRUE(up->isChecked());
+    EXPECT_FALSE(down->isChecked());
     down->click();
     EXPECT_TRUE(down->isChecked());
     down->click();
     EXPECT_TRUE(up->isChecked());
-    EXPECT_FALSE(down->isChecked());
-    // F9 in the buyer box narrows its list to the names holding the words typed.
+    // F9 in the buyer box narrows its list to the names holding the words typed. The list shows
+    // the code captioned as a serial and the name, the person's kind hidden.
     auto* buyer = screen.findChild<widgets::lookup_combo*>(QStringLiteral("person_list1"));
     ASSERT_NE(buyer, nullptr);
+    EXPECT_EQ(buyer->list().column(QStringLiteral("serial"))->caption, QStringLiteral("سريال"));
+    EXPECT_EQ(buyer->list().column(QStringLiteral("name"))->caption, QStringLiteral("نام"));
+    EXPECT_FALSE(buyer->list().column(QStringLiteral("no_person"))->visible);
+    EXPECT_EQ(buyer->list().column(QStringLiteral("char_name")), nullptr);
     const int persons = buyer->rows().record_count();
     ASSERT_GE(persons, 2);
     buyer->setEditText(QStringLiteral("رضا"));
