@@ -190,8 +190,16 @@ TEST_P(sms_test, settings_keep_the_password_protected_and_the_log_stays_per_comp
     // Another installation's key does not open it: a refusal, not an empty password sent on.
     QTemporaryDir other_keys;
     EXPECT_THROW(sms_account_password(conn(), 1, io::installation_secret_key(other_keys.path())), refusal);
-    // An older clear password is read as it stands.
+    // An older clear password is read as it stands, and protected by the next save even with the
+    // box left empty; a client without a valid key leaves it as it was.
     conn().exec(QStringLiteral("UPDATE sms_setup SET password1 = 'old-clear' WHERE company = 1"));
+    EXPECT_EQ(sms_account_password(conn(), 1, key), QStringLiteral("old-clear"));
+    back.password1.clear();
+    save_sms_settings(conn(), 1, back, QByteArray(), sender_right);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString(),
+              QStringLiteral("old-clear"));
+    save_sms_settings(conn(), 1, back, key, sender_right);
+    EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = 1")).toString()));
     EXPECT_EQ(sms_account_password(conn(), 1, key), QStringLiteral("old-clear"));
 
     const sms_recipient r{u("متن"), u("0912"), u("نام")};
@@ -338,6 +346,12 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT subject FROM mail_setup")).toString(), u("قيمت"));
     EXPECT_EQ(load_mail_settings(conn(), 1, 7).file_attach2, QStringLiteral("/home/clerk/terms.txt"));
     EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
+    // An older clear password is protected by the next save, the box left empty.
+    conn().exec(QStringLiteral("UPDATE mail_setup SET pass_word = ' old-pw '"));
+    save_company_mail_settings(conn(), 1, moved, key, mail_right);
+    EXPECT_TRUE(io::is_sealed(conn().scalar(QStringLiteral("SELECT pass_word FROM mail_setup")).toString()));
+    EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("old-pw"));
+    conn().exec(QStringLiteral("UPDATE mail_setup SET pass_word = ?"), {sealed});
 
     // Personal columns count only with a personal sender name; then all twelve replace the company's.
     conn().exec(QStringLiteral("UPDATE carbar SET mail_server = 'ignored'"));
@@ -352,6 +366,13 @@ TEST_P(mail_test, company_and_personal_accounts_keep_their_passwords_protected) 
     EXPECT_EQ(personal.mail_address, QStringLiteral("ali@example.test"));
     EXPECT_EQ(personal.pass_word, QStringLiteral("mine-pw"));
     EXPECT_EQ(personal.mail_server, QString()) << "an empty personal value replaces the company's too";
+    conn().exec(QStringLiteral("UPDATE carbar SET mail_pass_word = 'mine-clear' WHERE serial = 7"));
+    mine.pass_word.clear();
+    save_personal_mail_settings(conn(), 1, 7, mine, key);
+    const db::row_set rows = conn().query(QStringLiteral("SELECT mail_pass_word FROM carbar WHERE serial = 7"));
+    ASSERT_EQ(rows.record_count(), 2);
+    for (int i = 0; i < rows.record_count(); ++i) EXPECT_TRUE(io::is_sealed(rows.text_at(i, QStringLiteral("mail_pass_word"))));
+    EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("mine-clear"));
     delete_personal_mail_settings(conn(), 1, 7);
     EXPECT_EQ(mail_account(conn(), 1, 7, key).pass_word, QStringLiteral("company-pw"));
 

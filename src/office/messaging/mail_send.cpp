@@ -123,16 +123,20 @@ void save_company_mail_settings(db::connection& c, int company, const mail_setti
                                 const rights_guard& rights) {
     rights.require(QStringLiteral("MENU_AMKAN_EMAIL"), u(" امکان دسترسي نداريد "));
     const QString typed = s.pass_word.trimmed();
+    QString sealed;
     if (typed.isEmpty()) {
         // The stored password goes on only to the server and the login it was given for.
         const db::row_set kept = c.query(QStringLiteral("SELECT mail_server, user_name, pass_word FROM mail_setup WHERE company = ?"),
                                          {company});
-        const bool has_password = !kept.empty() && !kept.text(QStringLiteral("pass_word")).trimmed().isEmpty();
-        if (has_password && (kept.text(QStringLiteral("mail_server")).trimmed() != stored(s.mail_server) ||
-                             kept.text(QStringLiteral("user_name")).trimmed() != stored(s.user_name)))
+        const QString password = kept.empty() ? QString() : kept.text(QStringLiteral("pass_word")).trimmed();
+        if (!password.isEmpty() && (kept.text(QStringLiteral("mail_server")).trimmed() != stored(s.mail_server) ||
+                                    kept.text(QStringLiteral("user_name")).trimmed() != stored(s.user_name)))
             throw refusal(u(" رمز عبور وارد نشده است .... ذخيره امكان پذير نيست "), QStringLiteral("mpass_word"));
+        // A password an older installation stored in clear is protected now.
+        sealed = io::protect_clear(password, key, 200);
+    } else {
+        sealed = sealed_password(typed, key);
     }
-    const QString sealed = typed.isEmpty() ? QString() : sealed_password(typed, key);
     db::transaction t(c);
     c.exec(QStringLiteral("UPDATE mail_setup SET display_name = ?, user_name = ?, mail_server = ?, mail_address = ?, "
                           "mail_port = ?, ssl = ?, file_attach1 = ?, file_attach2 = ?, file_attach3 = ?, subject = ?, "
@@ -148,7 +152,14 @@ void save_company_mail_settings(db::connection& c, int company, const mail_setti
 void save_personal_mail_settings(db::connection& c, int company, int user_serial, const mail_settings& s,
                                  const QByteArray& key) {
     const QString typed = s.pass_word.trimmed();
-    const QString sealed = typed.isEmpty() ? QString() : sealed_password(typed, key);
+    // Without a new password, one an older installation stored in clear is protected now.
+    const QString sealed =
+        !typed.isEmpty()
+            ? sealed_password(typed, key)
+            : io::protect_clear(c.scalar(QStringLiteral("SELECT mail_pass_word FROM carbar WHERE company = ? AND serial = ?"),
+                                         {company, user_serial})
+                                    .toString(),
+                                key, 200);
     db::transaction t(c);
     c.exec(QStringLiteral("UPDATE carbar SET mail_display_name = ?, mail_user_name = ?, "
                           "mail_server = ?, mail_address = ?, mail_port = ?, mail_ssl = ?, mail_file_attach1 = ?, "

@@ -67,6 +67,10 @@ void save_sms_settings(db::connection& c, int company, const sms_settings& s, co
         }
         if (sealed.size() > 200)
             throw refusal(QStringLiteral(" رمز عبور طولاني تر از حد مجاز ميباشد "), QStringLiteral("vittahdxu2"));
+    } else {
+        // A password an older installation stored in clear is protected now.
+        sealed = io::protect_clear(
+            c.scalar(QStringLiteral("SELECT password1 FROM sms_setup WHERE company = ?"), {company}).toString(), key, 200);
     }
     db::transaction t(c);
     c.exec(db::named(c,

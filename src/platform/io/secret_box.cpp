@@ -92,6 +92,17 @@ QString seal_secret(const QString& plain, const QByteArray& key) {
     return prefix_v2 + fingerprint(key) + QLatin1Char('$') + QString::fromLatin1((nonce + out + tag).toBase64());
 }
 
+QString protect_clear(const QString& stored, const QByteArray& key, int width) {
+    const QString plain = stored.trimmed();
+    if (plain.isEmpty() || is_sealed(plain)) return {};
+    try {
+        const QString sealed = seal_secret(plain, key);
+        return sealed.size() <= width ? sealed : QString();
+    } catch (const secret_error&) {
+        return {};
+    }
+}
+
 QString open_secret(const QString& stored, const QByteArray& key) {
     if (!is_sealed(stored)) return stored;
     const QString other = QStringLiteral(" رمز عبور ذخيره شده با كليد رمزهاي اين رايانه باز نميشود ") +

@@ -38,6 +38,11 @@ bool sealed_under(const QString& stored, const QByteArray& key);
 // a valid key, the random source fails or the cipher fails: nothing is ever stored in place of
 // a password that could not be protected.
 QString seal_secret(const QString& plain, const QByteArray& key);
+// The protected form of a stored value that an older installation kept in clear (trimmed, as it
+// is sent on), for its next save; empty when there is nothing to change: no value, a value
+// already protected, or one that cannot be protected here within `width` characters (no valid
+// key on this client), which then stays as it was.
+QString protect_clear(const QString& stored, const QByteArray& key, int width);
 // The clear text of a stored value; a value that is not sealed comes back as it is. A sealed
 // value that does not open under the key (another installation's, or damaged) throws
 // secret_error.
