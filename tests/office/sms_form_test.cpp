@@ -221,9 +221,13 @@ TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
     said.answers = {false};
     f.send();
     EXPECT_EQ(logged(), 0) << "no means no";
+    // The account goes as the boxes hold it, saved or not.
+    field(f, "mcarbar1")->setText(QStringLiteral(" box-user "));
+    field(f, "vittahdxu2")->setText(QStringLiteral("typed-pw"));
     f.send();
     EXPECT_EQ(logged(), 1);
     EXPECT_EQ(said.notices.value(0), u(" اشکالي در ارسال اس ام اس وجود دارد "));
+    EXPECT_TRUE(service.requests().contains("username=box-user&password=typed-pw&to=09121&text=")) << service.requests().toStdString();
 
     field<QComboBox>(f, "mselect_sms")->setCurrentIndex(0);
     f.send();
@@ -236,6 +240,12 @@ TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
     EXPECT_TRUE(QFile::exists(QDir(database().folder()).filePath(QStringLiteral("7_sms.CSV"))));
     EXPECT_TRUE(said.notices.value(2).endsWith(u(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد ")));
     EXPECT_EQ(logged(), 1);
+    // A modem file that cannot be written is a send failure, not an error of the program.
+    current_session().export_folder = QDir(database().folder()).filePath(QStringLiteral("no-such-folder"));
+    f.send();
+    EXPECT_EQ(said.notices.value(3), u(" اشکالي در ارسال اس ام اس وجود دارد "));
+    EXPECT_TRUE(said.errors.isEmpty());
+    current_session().export_folder = database().folder();
 
     f.show_log();
     EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 0) << "the log rows are dated by the server's clock";

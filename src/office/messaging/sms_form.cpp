@@ -13,10 +13,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 #include "library/jalali_calendar.h"
 #include "library/lookup_binding.h"
 #include "library/record_screen.h"
+#include "library/refusal.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -356,6 +358,19 @@ void sms_form::send() {
     QString outcome;
     bool failed = false;
     sms_run run;
+    // A failure inside a delivery (the modem refusing, a file or a log row that cannot be
+    // written, the service unreachable) ends the run with the send failure message; the rows
+    // delivered before it stay sent and logged.
+    auto deliver = [&](const std::function<void()>& delivery) {
+        try {
+            delivery();
+        } catch (const refusal&) {
+            throw;
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        return !failed;
+    };
     const bool ran = guarded(this, QStringLiteral("m_calc"), [&] {
         busy b;
         session_state& s = current_session();
@@ -371,23 +386,29 @@ void sms_form::send() {
                 failed = true;
                 return;
             }
-            run = sms_send_at_commands(*modem_, sender(), stamp, rows);
+            if (!deliver([&] { run = sms_send_at_commands(*modem_, sender(), stamp, rows); })) return;
             break;
         case sms_method::modem_file: {
             if (s.export_folder.trimmed().isEmpty()) {
                 failed = true;
                 return;
             }
-            const QString path = sms_write_modem_file(s.export_folder, s.user_serial, rows);
+            QString path;
+            if (!deliver([&] { path = sms_write_modem_file(s.export_folder, s.user_serial, rows); })) return;
             outcome = u(" فايل ") + path + u(" براي ارسال از طريق برنامه خارجي مودم ايجاد گرديد ");
             return;
         }
-        case sms_method::web_persian:
-            // The company's stored account, not the boxes: a new password counts once it is saved.
-            run = sms_send_web(persian_sms_service(s.program_folder), load_sms_settings(*s.conn, s.company).carbar1,
-                               sms_account_password(*s.conn, s.company, installation_key(s.program_folder)),
-                               sender(), stamp, rows);
+        case sms_method::web_persian: {
+            // The account as the boxes hold it; the password box shows no stored password, so
+            // while it is left empty the stored one goes.
+            const QString user = user_->text().trimmed();
+            QString password = password_->text().trimmed();
+            if (password.isEmpty())
+                password = sms_account_password(*s.conn, s.company, installation_key(s.program_folder));
+            if (!deliver([&] { run = sms_send_web(persian_sms_service(s.program_folder), user, password, sender(), stamp, rows); }))
+                return;
             break;
+        }
         case sms_method::none: return;
         }
         failed = !run.all_sent();
