@@ -9,6 +9,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "documents/document_screen.h"
 #include "library/input_checks.h"
@@ -44,6 +46,19 @@ T typed(const QLineEdit* box) {
     const auto v = T::parse(t);
     if (!v) throw refusal(invalid_value, box->objectName());
     return *v;
+}
+
+// The code last taken from an account box's list, or loaded with the item.
+constexpr const char* held_code_property = "held_account_code";
+
+QString held_code(const widgets::lookup_combo* box) { return box->property(held_code_property).toString(); }
+
+// An account box takes a code typed by hand only when it is the code last taken from its list
+// or loaded with the item, even when the list holds the code typed; a blank box passes.
+void hold_chosen_code(widgets::lookup_combo* box, QWidget* screen) {
+    QObject::connect(box, &widgets::lookup_combo::chosen, box,
+                     [box](int) { box->setProperty(held_code_property, box->currentText().trimmed()); });
+    require_last_choice(box, screen, [box] { return held_code(box); }, {}, {}, invalid_value);
 }
 
 QString shown_rate(core::rate r) {
@@ -345,14 +360,14 @@ add_menu_screen::account_row add_menu_screen::account_pair(QWidget* entry, QWidg
     r.moein->list().set_look_hook([](int, const QString& column, widgets::cell_look& look) {
         if (column == u"taf_ok") look.text = look.text.trimmed() == u"1" ? QStringLiteral("بله") : QStringLiteral("خير");
     });
-    require_in_list(r.moein, this, {}, invalid_value);
+    hold_chosen_code(r.moein, this);
     r.taf = entry->findChild<widgets::lookup_combo*>(QString::fromLatin1(taf));
     bind_lookup(r.taf, lookups_, session(), QStringLiteral("list_hasab_taf"),
                 lookup_view{.columns = {col("number", QStringLiteral("تفصيلي"), 90),
                                         col("name", QStringLiteral("نام حساب"), 200),
                                         col("active", QString(), 0, false)},
                             .order_by = QStringLiteral("name")});
-    require_in_list(r.taf, this, {}, invalid_value);
+    hold_chosen_code(r.taf, this);
     for (widgets::lookup_combo* b : {r.moein, r.taf}) b->setMinimumWidth(160);
     return r;
 }
@@ -372,11 +387,25 @@ void add_menu_screen::show_tax_rows() {
 
 void add_menu_screen::copy_to_mem() {
     add_menu_frame::copy_to_mem();
+    for (const account_row* r : {&levy_, &tax_, &levy_return_, &tax_return_})
+        for (widgets::lookup_combo* b : {r->moein, r->taf}) b->setProperty(held_code_property, b->currentText().trimmed());
     show_tax_rows();
 }
 
 void add_menu_screen::empty_file() {
+    // With no item the tax and return accounts and the basis boxes keep what they showed; only
+    // the first row's accounts are emptied with the item's own fields.
+    std::vector<std::pair<widgets::lookup_combo*, QString>> accounts;
+    for (const account_row* r : {&tax_, &levy_return_, &tax_return_})
+        for (widgets::lookup_combo* b : {r->moein, r->taf}) accounts.emplace_back(b, b->currentText());
+    std::vector<std::pair<QCheckBox*, bool>> bases;
+    for (const char* name : {"mabna1", "mabna2", "mabna_takhfif1", "mabna_takhfif2"}) {
+        auto* b = findChild<QCheckBox*>(QString::fromLatin1(name));
+        bases.emplace_back(b, b->isChecked());
+    }
     add_menu_frame::empty_file();
+    for (const auto& [box, text] : accounts) show_account(box, text);
+    for (const auto& [box, on] : bases) box->setChecked(on);
     show_tax_rows();
 }
 

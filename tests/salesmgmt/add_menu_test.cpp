@@ -249,6 +249,64 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
     EXPECT_EQ(details, (QStringList{QStringLiteral("90001"), QStringLiteral("90000")}));
 }
 
+// An account code typed by hand passes only as the code last taken from the list or loaded with
+// the item, even when the list holds it; with no item the tax and return accounts and the basis
+// boxes keep what they showed.
+TEST_P(add_menu_test, account_codes_pass_as_taken_from_the_list_or_loaded) {
+    db::connection& c = conn();
+    c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, moein, moein2, company) VALUES"
+                          " ('001', 'عوارض', 1, '6101', '6102', 1)"));
+    const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
+    salesmgmt::add_menu_screen screen(session);
+    ASSERT_EQ(screen.stored_code(), QStringLiteral("001"));
+    const auto type = [](widgets::lookup_combo* box, const QString& text) {
+        box->lineEdit()->setText(text);
+        box->lineEdit()->setModified(true);
+        emit box->lineEdit()->textEdited(text);
+    };
+    struct typed_case {
+        const char* box;
+        QString text;
+        bool passes;
+    };
+    auto* ledger = field<widgets::lookup_combo>(screen, "moein_list");
+    auto* returns = field<widgets::lookup_combo>(screen, "moein_list2");
+    for (const typed_case& t : {typed_case{"moein_list", QStringLiteral("6101"), true},  // loaded with the item
+                                typed_case{"moein_list", QStringLiteral("6102"), false},  // listed, never taken
+                                typed_case{"moein_list2", QStringLiteral("6102"), true},
+                                typed_case{"moein_list2", QStringLiteral("6101"), false},
+                                typed_case{"taf_list", QStringLiteral("90001"), false},
+                                typed_case{"taf_list", QString(), true}}) {
+        SCOPED_TRACE(std::string(t.box) + " " + t.text.toStdString());
+        auto* box = field<widgets::lookup_combo>(screen, t.box);
+        said.messages.clear();
+        type(box, t.text);
+        EXPECT_EQ(box->leave(), t.passes);
+        EXPECT_EQ(said.messages, t.passes ? QStringList() : QStringList{invalid});
+    }
+    // Taken from the list, the code passes and stays the one to type.
+    int row = -1;
+    for (int i = 0; i < ledger->rows().record_count(); ++i)
+        if (ledger->rows().value_at(i, QStringLiteral("number")).toString().trimmed() == u"6102") row = i;
+    ASSERT_GE(row, 0);
+    ledger->setCurrentIndex(row);
+    emit ledger->activated(row);
+    EXPECT_TRUE(ledger->leave());
+    type(ledger, QStringLiteral("6101"));
+    EXPECT_FALSE(ledger->leave());
+    type(ledger, QStringLiteral("6102"));
+    EXPECT_TRUE(ledger->leave());
+
+    type(returns, QStringLiteral("6102"));
+    ASSERT_TRUE(returns->leave());
+    field<QCheckBox>(screen, "mabna_takhfif1")->setChecked(true);
+    screen.empty_file();
+    EXPECT_EQ(ledger->currentText(), QString());
+    EXPECT_EQ(returns->currentText(), QStringLiteral("6102"));
+    EXPECT_TRUE(field<QCheckBox>(screen, "mabna_takhfif1")->isChecked());
+    EXPECT_EQ(field<QLineEdit>(screen, "mname")->text(), QString());
+}
+
 ZAVLIN_BOTH_BACKENDS(add_menu_test);
 
 }  // namespace
