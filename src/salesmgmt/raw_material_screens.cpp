@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -140,6 +141,12 @@ material_shares_screen::material_shares_screen(session_state& s, QWidget* parent
             if (current_product() != shown_) show_shares();
         });
     });
+    // A click on the only product, which no move can reach, loads its materials again.
+    connect(products_, &QAbstractItemView::clicked, this, [this](const QModelIndex&) {
+        guarded(this, QStringLiteral("SSDBGrid1"), [this] {
+            if (products_->row_count() == 1) show_shares();
+        });
+    });
     use_saved_layout(s, products_, QStringLiteral("sale_mavad.grd"));
     use_saved_layout(s, shares_, QStringLiteral("sale_mavad1.grd"));
     resize(900, 650);
@@ -229,8 +236,24 @@ material_price_screen::material_price_screen(session_state& s, QWidget* parent) 
                document_column(QStringLiteral("amount_menus"), QStringLiteral("درصد كاهش"), percent_format, 100)});
     materials_->set_key_filter(QStringLiteral("amount_add"), number_key);
     materials_->set_key_filter(QStringLiteral("amount_menus"), number_key);
-    attach_item_drop_downs(this, materials_, lookups_, s, active_items_kind(), "part_list", "part_list1",
-                           QStringLiteral("number"), QStringLiteral("name"), material_pickers());
+    const documents::item_drop_downs pickers =
+        attach_item_drop_downs(this, materials_, lookups_, s, active_items_kind(), "part_list", "part_list1",
+                               QStringLiteral("number"), QStringLiteral("name"), material_pickers());
+    // The pickers' name column stays as wide as the grid's.
+    const auto follow_name_width = [grid = materials_, pickers] {
+        const int at = grid->column_names().indexOf(QStringLiteral("name"));
+        if (at < 0) return;
+        const int width = grid->columnWidth(at);
+        for (widgets::grid_drop_down* p : {pickers.by_number, pickers.by_name}) {
+            std::vector<widgets::grid_column> cols = p->list().columns();
+            for (widgets::grid_column& c : cols)
+                if (c.name == u"name") c.width = width;
+            p->set_columns(std::move(cols));
+        }
+    };
+    connect(materials_->horizontalHeader(), &QHeaderView::sectionResized, this, follow_name_width);
+    for (widgets::grid_drop_down* p : {pickers.by_number, pickers.by_name})
+        connect(p, &widgets::grid_drop_down::opened, this, follow_name_width);
     v->addWidget(materials_, 2);
 
     auto* row = new QHBoxLayout;

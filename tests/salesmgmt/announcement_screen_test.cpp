@@ -559,6 +559,11 @@ TEST_P(announcement_screen_test, material_shares_follow_the_product_and_are_save
     ASSERT_EQ(shares->row_count(), 1);
     EXPECT_EQ(shares->text(0, QStringLiteral("name")), QStringLiteral("آهن"));
     EXPECT_EQ(shares->text(0, QStringLiteral("amount")), QStringLiteral("40"));
+    // A click on the only product loads its materials again.
+    shares->set_text(0, QStringLiteral("amount"), QStringLiteral("99"));
+    emit products->clicked(products->model()->index(0, 0));
+    ASSERT_EQ(shares->row_count(), 1);
+    EXPECT_EQ(shares->text(0, QStringLiteral("amount")), QStringLiteral("40"));
 
     // A share that is no number, a share without its material and a material given twice are
     // refused with their line and nothing is written; a wholly empty row is no row.
@@ -640,6 +645,10 @@ TEST_P(announcement_screen_test, material_price_change_rolls_into_the_listed_tit
     auto* by_code = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("part_list"));
     auto* by_name = screen.findChild<widgets::grid_drop_down*>(QStringLiteral("part_list1"));
     ASSERT_TRUE(by_code && by_name);
+    // The pickers' name column follows the width of the grid's.
+    screen.materials_grid()->set_column_width(QStringLiteral("name"), 310);
+    for (widgets::grid_drop_down* p : {by_code, by_name})
+        EXPECT_EQ(p->list().column(QStringLiteral("name"))->width, 310) << p->objectName().toStdString();
     const int all = by_name->rows().record_count();
     ASSERT_GT(all, 1);
     widgets::data_grid* materials = screen.materials_grid();
