@@ -335,6 +335,9 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
         stock_->setObjectName(u"stock_list"_s);
         stock_->setMinimumWidth(200);
         guarded(this, u"load"_s, [&] { bind_lookup(stock_, lists_, session(), u"list_stock"_s); });
+        // The warehouse's code first, its name second.
+        stock_->set_columns({widgets::make_column(u"serial"_s, u"كد انبار"_s, 60),
+                             widgets::make_column(u"name"_s, u"نام انبار"_s, 180)});
         stock_->setCurrentIndex(-1);
         require_in_list(stock_, this);
         g->addWidget(l, 1, 0);
@@ -342,8 +345,7 @@ add_menu_report_screen::add_menu_report_screen(session_state& s, report_twin twi
     }
     widgets::data_grid* totals = add_grid(1, QString(),
                                           {reports::report_column(u"amount"_s, u"كل مبلغ"_s, 120, amount_format),
-                                           reports::report_column(u"name"_s, u"نام"_s, 240),
-                                           reports::report_column(u"serial"_s, u"كد"_s, 60)});
+                                           reports::report_column(u"name"_s, u"نام"_s, 240)});
     widgets::data_grid* list = add_grid(
         2, QString(),
         {reports::report_column(u"amount"_s, u"مبلغ"_s, 120, amount_format),

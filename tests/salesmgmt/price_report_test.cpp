@@ -189,6 +189,18 @@ TEST_P(price_report_test, add_menu_screen_colours_totals_and_prints) {
               QStringLiteral("1403/05/01"));
     widgets::data_grid* totals = screen->grid(1);
     ASSERT_EQ(totals->row_count(), 2);
+    // The item's code is in the totals' rows, not among their columns; the warehouse list gives
+    // the code first and the name second.
+    EXPECT_EQ(totals->column_names(), (QStringList{QStringLiteral("amount"), QStringLiteral("name")}));
+    EXPECT_EQ(totals->source().value_at(1, QStringLiteral("serial")).toString().trimmed(), QStringLiteral("002"));
+    auto* stock = screen->findChild<widgets::lookup_combo*>(QStringLiteral("stock_list"));
+    ASSERT_NE(stock, nullptr);
+    ASSERT_GE(stock->list().columns().size(), 2u);
+    EXPECT_EQ(stock->list().columns()[0].name, QStringLiteral("serial"));
+    EXPECT_EQ(stock->list().columns()[1].name, QStringLiteral("name"));
+    ASSERT_TRUE(stock->select_value(QStringLiteral("1")));
+    EXPECT_EQ(stock->currentText().trimmed(), QStringLiteral("مرکزي"));
+    stock->setCurrentIndex(-1);
     EXPECT_EQ(shown(totals, 0, QStringLiteral("amount")).toString(), QStringLiteral("4,400"));
     // A deduction shows red, without its sign.
     EXPECT_EQ(shown(totals, 1, QStringLiteral("amount")).toString(), QStringLiteral("500"));
