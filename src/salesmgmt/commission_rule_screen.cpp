@@ -17,6 +17,7 @@
 #include "library/lookup_binding.h"
 #include "library/notices.h"
 #include "library/refusal.h"
+#include "library/record_screen_rules.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -110,6 +111,8 @@ commission_rule_screen::commission_rule_screen(session_state& s, QWidget* parent
       method_(method) {
     // Cancel after New falls back to the first rule.
     set_cancel_fallback(cancel_fallback::first, cancel_fallback::first);
+    // Delete follows the delete right alone, in every state; with no stored rule it does nothing.
+    set_delete_button_rule(this, delete_button_rule::always);
     show_exit_button(true);
     setObjectName(second() ? QStringLiteral("sale_porsant_two") : QStringLiteral("sale_porsant"));
     setWindowTitle(second() ? QStringLiteral("روش محاسبه پورسانت نوع دوم & فروش")
@@ -518,7 +521,7 @@ QString commission_rule_screen::open_agent_record() {
 void commission_rule_screen::empty_file() {
     loaded_ = rule_entry{};
     set_stored_code(QString());
-    serial_->setText(QStringLiteral("0"));
+    serial_->clear();
     for (QLineEdit* b : {money_, attach_}) b->clear();
     agent_->setCurrentIndex(-1);
     agent_->setEditText(QString());

@@ -16,6 +16,7 @@
 #include "library/lookup_binding.h"
 #include "library/notices.h"
 #include "library/refusal.h"
+#include "library/record_screen_rules.h"
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -274,6 +275,8 @@ band_table_screen::band_table_screen(session_state& s, QWidget* parent)
     : band_table_frame(s, QStringLiteral("MENU_SALE_UPDATEABLE"), QStringLiteral("MENU_SALE_DELETEABLE"),
                        band_table_fields(), band_table_source(s), QStringLiteral("mname"), parent) {
     setObjectName(QStringLiteral("sale_porsant_matrix"));
+    // Delete follows the delete right alone, in every state; with no stored table it does nothing.
+    set_delete_button_rule(this, delete_button_rule::always);
     show_exit_button(true);
     setWindowTitle(QStringLiteral("جدول محاسبه پورسانت & فروش"));
     setLayoutDirection(Qt::RightToLeft);

@@ -87,7 +87,6 @@ void copy_row_to_all(QWidget* screen, widgets::data_grid* grid, const QStringLis
 }
 
 void copy_cell_to_column(QWidget* screen, widgets::data_grid* grid, const QStringList& fixed, const QString& focus) {
-    if (grid->row_count() == 0) return;
     QStringList chosen;
     for (const QString& c : grid->column_names())
         if (grid->grid_model().column_selected(grid->column_index(c))) chosen << c;

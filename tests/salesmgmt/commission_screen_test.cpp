@@ -248,7 +248,13 @@ TEST_P(commission_screen_test, band_table_editor_locks_its_fields_when_empty_and
     for (const char* name : {"mserial", "mname", "MATTACH"}) EXPECT_FALSE(enabled(name)) << name;
     EXPECT_TRUE(screen.bands_grid()->isEnabled());
     EXPECT_EQ(screen.button("m_cancel")->toolTip(), QStringLiteral("انصراف"));
+    // Delete goes with the delete right in every state; with no stored table it does nothing.
+    EXPECT_TRUE(screen.button("m_delete")->isEnabled());
     screen.button("m_append")->click();
+    EXPECT_TRUE(screen.button("m_delete")->isEnabled());
+    screen.button("m_delete")->click();
+    EXPECT_TRUE(screen.adding());
+    EXPECT_TRUE(prompts.questions.isEmpty());
     for (const char* name : {"mserial", "mname", "MATTACH"}) EXPECT_TRUE(enabled(name)) << name;
     auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     tabs->setCurrentIndex(1);
@@ -270,6 +276,10 @@ TEST_P(commission_screen_test, band_table_editor_locks_its_fields_when_empty_and
     // A table shown: the list tab opens as usual.
     tabs->setCurrentIndex(1);
     EXPECT_EQ(tabs->currentIndex(), 1);
+    // Without the delete right the button stays off.
+    s.rights = {QStringLiteral("MENU_SALE_UPDATEABLE")};
+    salesmgmt::band_table_screen plain(s);
+    EXPECT_FALSE(plain.button("m_delete")->isEnabled());
 }
 
 TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
@@ -288,6 +298,9 @@ TEST_P(commission_screen_test, rule_editor_refuses_and_saves_a_new_rule) {
         EXPECT_TRUE(screen.findChild<QWidget*>(QStringLiteral("MDATE"))->isEnabled());
     };
     header_open(false);
+    // The empty screen shows no serial; delete goes with the delete right alone.
+    EXPECT_EQ(screen.findChild<QLineEdit*>(QStringLiteral("mserial"))->text(), QString());
+    EXPECT_TRUE(screen.button("m_delete")->isEnabled());
     screen.button("m_append")->click();
     header_open(true);
     screen.findChild<QComboBox*>(QStringLiteral("mNO"))->setCurrentIndex(4);
@@ -864,6 +877,19 @@ TEST_P(commission_screen_test, rule_screens_keep_typed_lines_place_the_list_and_
         }
         // Leaving the new rule drops its lines.
         screen.button("m_cancel")->click();
+        EXPECT_EQ(lines->row_count(), 0);
+        // With no lines the tool still names the missing column, or asks.
+        lines->set_column_selected(QStringLiteral("number"), false);
+        lines->set_column_selected(QStringLiteral("darsad"), false);
+        prompts.notices.clear();
+        screen.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
+        EXPECT_EQ(prompts.notices.value(0), QStringLiteral(" لطفا يک ستون را انتخاب نماييد "));
+        lines->set_column_selected(QStringLiteral("darsad"), true);
+        prompts.questions.clear();
+        prompts.answers = {false};
+        screen.findChild<QPushButton*>(QStringLiteral("SSCommand2"))->click();
+        EXPECT_EQ(prompts.questions.value(0),
+                  QStringLiteral(" مقدار  بر روي ستون انتخاب شده کپي ميگردد \r\r اطلاعات قبلي پاك ميگردد ..... ادامه "));
         EXPECT_EQ(lines->row_count(), 0);
     }
 }
