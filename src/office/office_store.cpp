@@ -5,6 +5,7 @@
 #include "library/jalali_calendar.h"
 #include "library/refusal.h"
 #include "library/session_state.h"
+#include "library/settings_rows.h"
 #include "masterdata/coded_list_queries.h"
 #include "office/office_kinds.h"
 #include "office/office_send.h"
@@ -50,6 +51,14 @@ std::vector<inbox_row> read_rows(QSqlQuery q) {
     return out;
 }
 
+constexpr int payslip_kind = 11;
+
+// The kind code `no` is text that counts as a number: " 11" and "011" are kind 11, and an empty
+// code is kind 0. One bound parameter: the kind's number.
+QString kind_is() {
+    return QStringLiteral("LTRIM(TRIM(\"no\"), '0') = LTRIM(?, '0')");
+}
+
 QStringList texts(QSqlQuery q) {
     QStringList out;
     while (q.next()) out << q.value(0).toString().trimmed();
@@ -74,9 +83,11 @@ office_store::office_store(office_context ctx) : ctx_(std::move(ctx)) {}
 std::vector<inbox_row> office_store::received(const QString& user, bool skip_payslips) {
     QString sql = QStringLiteral("SELECT ") + inbox_columns +
                   QStringLiteral(" FROM dabir_inbox WHERE company = ? AND girandeh = ? AND pasokh = ''");
-    if (skip_payslips) sql += db::named(*ctx_.conn, u" AND {no} <> '11'");
+    if (skip_payslips) sql += QStringLiteral(" AND NOT ") + kind_is();
     sql += db::named(*ctx_.conn, u" ORDER BY {date}, serial");
-    return read_rows(ctx_.conn->exec(sql, {ctx_.company, user.trimmed()}));
+    db::binds values{ctx_.company, user.trimmed()};
+    if (skip_payslips) values.push_back(QString::number(payslip_kind));
+    return read_rows(ctx_.conn->exec(sql, values));
 }
 
 QString office_store::principal() {
@@ -98,7 +109,7 @@ std::vector<inbox_row> office_store::answered(const list_filter& f) {
         values.push_back(f.person.trimmed());
     }
     if (f.kind >= 0) {
-        sql += db::named(*ctx_.conn, u" AND {no} = ?");
+        sql += QStringLiteral(" AND ") + kind_is();
         values.push_back(QString::number(f.kind));
     }
     sql += db::named(*ctx_.conn, u" ORDER BY {date}, serial");
@@ -115,7 +126,7 @@ std::vector<inbox_row> office_store::sent(const list_filter& f) {
         values.push_back(f.person.trimmed());
     }
     if (f.kind >= 0) {
-        sql += db::named(*ctx_.conn, u" AND {no} = ?");
+        sql += QStringLiteral(" AND ") + kind_is();
         values.push_back(QString::number(f.kind));
     }
     sql += db::named(*ctx_.conn, u" ORDER BY {date}, serial");
@@ -500,6 +511,11 @@ db::row_set office_store::stock_items() {
 QString office_store::notice_board() {
     return ctx_.conn->scalar(QStringLiteral("SELECT tablo FROM dabir_setup WHERE company = ?"), {ctx_.company})
         .toString();
+}
+
+void office_store::ensure_request_settings() {
+    ensure_settings_row(*ctx_.conn, QStringLiteral("stock_setup"), ctx_.company);
+    ensure_settings_row(*ctx_.conn, QStringLiteral("kharid_setup"), ctx_.company);
 }
 
 int office_store::first_day_of_year() {

@@ -177,6 +177,9 @@ public:
     db::row_set stock_items();
     // The company's notice-board text.
     QString notice_board();
+    // Gives a company without a `stock_setup` or `kharid_setup` row one holding only its code, so
+    // that the request flags read there take the columns' defaults.
+    void ensure_request_settings();
     // The weekday of the fiscal year's first day (1 Saturday to 7 Friday).
     int first_day_of_year();
 

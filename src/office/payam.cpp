@@ -333,6 +333,7 @@ void payam::load() {
     guarded(this, QStringLiteral("load"), [this] {
         const QString today = current_session().today;
         for (auto* d : dates_) d->set_date_text(today);
+        store_.ensure_request_settings();
         store_.daily_note_reminder();
         const QString board = store_.notice_board();
         if (!board.isNull()) board_->setPlainText(QStringLiteral("\r\n") + board);

@@ -400,7 +400,7 @@ void payam::build_requests(QWidget* page) {
     shared->addRow(u("موضوع"), subject_row);
     connect(subject_list, &QPushButton::clicked, this, [this] {
         if (!current_session().has_right(QStringLiteral("menu_dabir_auto2"))) {
-            active_prompts().message(this, u("دسترسي نداريد"));
+            active_prompts().message(this, u(" دسترسي نداريد "));
             return;
         }
         const QString editor = QStringLiteral("list_mozoh_nameh");

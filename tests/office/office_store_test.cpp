@@ -166,6 +166,40 @@ TEST_P(office_store_test, lists_order_by_date_then_serial_and_the_substitute_see
     EXPECT_EQ(n.unanswered, 3);
 }
 
+// The kind filters read the stored code as a number: " 11", "011" and "11" are one kind, "110"
+// and "1" are others, and an empty code is kind 0.
+TEST_P(office_store_test, kind_filters_read_the_stored_code_as_a_number) {
+    using office_test::add_inbox;
+    const QString codes[] = {QStringLiteral("11"), QStringLiteral(" 11"), QStringLiteral("011"),
+                             QStringLiteral("110"), QStringLiteral("1"), QString(), QStringLiteral("0")};
+    qint64 serial = 0;
+    for (const QString& code : codes) {
+        add_inbox(conn(), ++serial, QStringLiteral("1403/01/15"), receiver, sender, code.isNull() ? QStringLiteral("") : code,
+                  u("پاسخ"));
+        add_inbox(conn(), ++serial, QStringLiteral("1403/01/15"), receiver, sender, code.isNull() ? QStringLiteral("") : code);
+    }
+    const list_filter all{QStringLiteral("1403/01/01"), QStringLiteral("1403/12/30"), {}, -1};
+    const auto serials = [](const std::vector<inbox_row>& rows) {
+        std::vector<qint64> out;
+        for (const auto& r : rows) out.push_back(r.serial);
+        return out;
+    };
+    struct kind_case {
+        int kind;
+        std::vector<qint64> answered;  // the odd serials carry an answer
+    };
+    for (const kind_case& c : {kind_case{11, {1, 3, 5}}, kind_case{110, {7}}, kind_case{1, {9}}, kind_case{0, {11, 13}}}) {
+        list_filter f = all;
+        f.kind = c.kind;
+        EXPECT_EQ(serials(office_store(as(receiver)).answered(f)), c.answered) << c.kind;
+        std::vector<qint64> sent;
+        for (qint64 s : c.answered) sent.insert(sent.end(), {s, s + 1});
+        EXPECT_EQ(serials(office_store(as(sender)).sent(f)), sent) << c.kind;
+    }
+    // The received list without payslips leaves out every spelling of kind 11.
+    EXPECT_EQ(serials(office_store(as(receiver)).received(receiver, true)), (std::vector<qint64>{8, 10, 12, 14}));
+}
+
 TEST_P(office_store_test, an_item_is_marked_seen_once_and_an_answered_item_cannot_be_withdrawn) {
     using office_test::add_inbox;
     const auto inbox = refer_document(as(sender), 24, 3, u("s"), {{{}, receiver, {}}, {{}, receiver, {}}});
@@ -291,6 +325,21 @@ TEST_P(office_store_test, requests_write_their_row_work_item_referrals_and_files
 TEST_P(office_store_test, an_unreadable_attachment_is_refused_before_anything_is_written) {
     EXPECT_FALSE(refusal_of([&] { read_attachment(database().folder() + QStringLiteral("/none.txt"), {}); }).isEmpty());
     EXPECT_FALSE(refusal_of([&] { read_attachment(database().folder(), {}); }).isEmpty());
+}
+
+// The cartable gives a company without its stock or purchase settings row one holding only its
+// code; a row already there keeps its flags.
+TEST_P(office_store_test, the_cartable_gives_a_company_its_request_settings_rows) {
+    conn().exec(QStringLiteral("DELETE FROM stock_setup"));
+    conn().exec(QStringLiteral("UPDATE kharid_setup SET alzam_center_request = 1 WHERE company = 1"));
+    office_store(as(sender)).ensure_request_settings();
+    office_store(as(sender)).ensure_request_settings();
+    EXPECT_EQ(count(conn(), QStringLiteral("stock_setup"), QStringLiteral("company = 1 AND alzam_center_request = 0 AND "
+                                                                          "alzam_projeh_request = 0 AND alzam_gharar_request = 0")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("kharid_setup"), QStringLiteral("company = 1")), 1);
+    EXPECT_TRUE(required_fields(as(sender), true).centre);
+    EXPECT_FALSE(required_fields(as(sender), false).centre);
 }
 
 TEST_P(office_store_test, goods_and_purchase_requests_become_documents_referred_for_review) {
