@@ -41,6 +41,12 @@ struct session_state {
     int zoom = 0;          // 0, 12, 25, 50 or 75 per cent larger
     QSet<QString> rights;  // granted right names (upper case, as in the rights catalogue)
 
+    // The inbox alarm: the user's period in minutes (0 keeps it off), read by the login and the
+    // company and fiscal-year changes, and the minutes the main window's timer has counted since
+    // the last check (1 again after each of them).
+    int inbox_alarm_time = 0;
+    int inbox_alarm_ticks = 1;
+
     // Today's date as the server's clock gives it, in the Solar Hijri calendar ("1403/01/15").
     QString today;
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "library/session_state.h"
 #include "platform/widgets/button_pictures.h"
 
 namespace office {
@@ -44,7 +45,12 @@ message_view::message_view(QWidget* parent) : QDialog(parent) {
     buttons->addStretch();
     buttons->addWidget(close);
     v->addLayout(buttons);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // The window sets the shared confirmation result to 0 when it loads and when ansaraf closes it.
+    current_session().dialog_result = 0;
+    connect(close, &QPushButton::clicked, this, [this] {
+        current_session().dialog_result = 0;
+        reject();
+    });
 }
 
 }  // namespace office

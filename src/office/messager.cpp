@@ -157,6 +157,7 @@ void messager::send() {
         w.insert_log = u(" مديريت گردش كار از فرم ارسال پيام به شماره سند ");
         w.refer_log = u(" مديريت گردش كار  از فرم ارسال پيام به شماره سند ");
         w.closing_log = true;
+        w.inbox_time = false;  // a message's inbox rows keep no referral time
         if (!path_->text().trimmed().isEmpty()) w.files.push_back(read_attachment(path_->text(), text));
         send_work_item(office_context::from(current_session()), w);
         sent = true;

@@ -26,18 +26,6 @@ namespace office {
 
 namespace {
 
-struct alarm_state {
-    alarm_counter counter;
-    QString user;
-    int company = -1;
-    db::connection* conn = nullptr;
-};
-
-alarm_state& alarm() {
-    static alarm_state s;
-    return s;
-}
-
 bool search_dialog_open() {
     for (QWidget* w : QApplication::allWidgets())
         if (w->isVisible() && (w->objectName() == u"find_string" || w->objectName() == u"filter_string")) return true;
@@ -46,20 +34,13 @@ bool search_dialog_open() {
 
 }  // namespace
 
-void poll_automation_inbox(const std::function<void(const QString&)>& notify) {
+void poll_automation_inbox(bool connection_open, const std::function<void(const QString&)>& notify) {
     session_state& s = current_session();
-    alarm_state& a = alarm();
-    if (!s.conn) return;
-    const office_context ctx = office_context::from(s);
-    // A login or a change of company starts the count again with the profile's period.
-    if (a.user != s.user_name || a.company != s.company || a.conn != s.conn) {
-        a.user = s.user_name;
-        a.company = s.company;
-        a.conn = s.conn;
-        a.counter.reset(office_store(ctx).alarm_period());
-    }
-    if (!a.counter.tick()) return;
-    office_store store(ctx);
+    // The period and the count are the session's: the login and the company and year changes
+    // set them. A closed connection skips a due check, so the next comes one period later.
+    if (!alarm_tick(s.inbox_alarm_time, s.inbox_alarm_ticks)) return;
+    if (!connection_open || !s.conn) return;
+    office_store store(office_context::from(s));
     if (!store.alarm_due()) return;
     if (search_dialog_open()) return;
     notify(QStringLiteral("\r") + QStringLiteral(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است "));
@@ -79,9 +60,9 @@ void register_office_screens() {
     screen_registry::add(QStringLiteral("fax_form"), [](QWidget* p) { return new fax_form(p); });
     register_secretary_screens();
     register_detail_forms();
-    inbox_alarm::set_poll([] {
+    inbox_alarm::set_poll([](bool connection_open) {
         try {
-            poll_automation_inbox([](const QString& text) { show_automation_notice(text); });
+            poll_automation_inbox(connection_open, [](const QString& text) { show_automation_notice(text); });
         } catch (...) {
             // A failed check is skipped; the next comes one period later.
         }

@@ -11,9 +11,10 @@ namespace office {
 
 void register_office_screens();
 
-// The inbox alarm's tick, as the main window's timer runs it: every alarm period (read from the
-// user's profile when the session's user or company changes) it checks the inbox and shows
-// the automation notice through `notify`, unless a search or filter dialog is open.
-void poll_automation_inbox(const std::function<void(const QString&)>& notify);
+// The inbox alarm's tick, as the main window's timer runs it: it counts the minute on the
+// session's count, and every alarm period (the session's, set at the login and the company and
+// year changes) it checks the inbox and shows the automation notice through `notify`, unless a
+// search or filter dialog is open. Without an open connection a due check is skipped.
+void poll_automation_inbox(bool connection_open, const std::function<void(const QString&)>& notify);
 
 }  // namespace office

@@ -49,7 +49,7 @@ void usage_row(db::connection& c, const office_context& ctx, const QString& amal
 
 // The referral row and the inbox row of one recipient, linked by the inbox serial.
 qint64 refer_item(db::connection& c, const office_context& ctx, int kind, qint64 number, int radif,
-                 const referral_row& r, const QString& subject) {
+                 const referral_row& r, const QString& subject, bool inbox_time) {
     const QString now = server_now_jalali(c).trimmed();
     const qint64 inbox = next_inbox(c, ctx.company);
     c.exec(db::named(c,
@@ -64,7 +64,7 @@ qint64 refer_item(db::connection& c, const office_context& ctx, int kind, qint64
                      "'', ?, ?, ?, ?, ?)"),
            {inbox, number, radif, stored_text(ctx.today), empty_date(), stored_text(r.recipient.trimmed()), ctx.company,
             QString::number(kind), stored_text(subject.trimmed().left(100)), stored_text(ctx.user()), priority_of(r),
-            action_of(r).left(1000), now});
+            action_of(r).left(1000), inbox_time ? now : QStringLiteral("")});
     return inbox;
 }
 
@@ -146,7 +146,7 @@ sent_item send_work_item(const office_context& ctx, const work_item& w) {
     for (size_t i = 0; i < w.rows.size(); ++i) {
         const referral_row& r = w.rows[i];
         if (r.recipient.trimmed().isEmpty()) continue;
-        out.inbox.push_back(refer_item(c, ctx, 5, out.item, int(i), r, w.subject));
+        out.inbox.push_back(refer_item(c, ctx, 5, out.item, int(i), r, w.subject, w.inbox_time));
         usage_row(c, ctx, u("ارجاع"), w.refer_log + number + u(" ارجاع به ") + r.recipient.trimmed());
     }
     // The files go into the same transaction, so a request is never left without its files.

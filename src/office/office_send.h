@@ -32,9 +32,10 @@ struct referral_row {
 void check_referral(const QString& date, const QString& subject, const std::vector<referral_row>& rows);
 
 // The referral row and the inbox row of one recipient of an item of `kind` numbered `number`,
-// inside the caller's transaction; returns the inbox serial.
+// inside the caller's transaction; returns the inbox serial. Both rows take the server's time as
+// the referral time, the inbox row only with `inbox_time`.
 qint64 refer_item(db::connection& c, const office_context& ctx, int kind, qint64 number, int radif,
-                  const referral_row& r, const QString& subject);
+                  const referral_row& r, const QString& subject, bool inbox_time = true);
 
 // The checks of the report referral: date, subject, request text, rows.
 void check_report_referral(const QString& date, const QString& subject, const QString& text,
@@ -65,6 +66,7 @@ struct work_item {
     QString insert_log;
     QString refer_log;
     bool closing_log = false;  // the "درج" row comes after the referrals instead of before
+    bool inbox_time = true;    // the inbox rows take the referral time (`zaman_arja`) too
     // The kind's own row (a request table), written inside the same transaction with the item's
     // number; may be empty.
     std::function<void(db::connection&, qint64 item)> own_rows;

@@ -271,13 +271,6 @@ bool office_store::alarm_due() {
     return ctx_.conn->exec(sql, values).next();
 }
 
-qint64 office_store::alarm_period() {
-    return ctx_.conn
-        ->scalar(QStringLiteral("SELECT alarm_time FROM dabir_adari WHERE name = ? AND company = ? ORDER BY active"),
-                 {ctx_.user(), ctx_.company})
-        .toLongLong();
-}
-
 std::optional<automation_profile> office_store::profile() {
     QSqlQuery q = ctx_.conn->exec(
         QStringLiteral("SELECT name, person, vahead, person_add, email, mobile, alarm_all, alarm_fori, alarm_time, "

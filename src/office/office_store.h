@@ -124,8 +124,6 @@ public:
     // The inbox alarm's check: an unanswered item waits for the user (urgent ones only when the
     // profile says so), with exactly one active profile.
     bool alarm_due();
-    // The alarm period of the user's profile (0 when none).
-    qint64 alarm_period();
 
     // Profiles.
     std::optional<automation_profile> profile();  // the first row of the user's name

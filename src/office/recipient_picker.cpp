@@ -10,6 +10,7 @@
 #include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
+#include "library/show_form.h"
 #include "office/office_store.h"
 #include "platform/db/row_set.h"
 #include "platform/widgets/button_pictures.h"
@@ -32,6 +33,7 @@ recipient_picker::recipient_picker(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("dabir_auto_list_arja"));
     setWindowTitle(QStringLiteral(" ليست گيرنده ها & اتوماسيون اداري"));
     setLayoutDirection(Qt::RightToLeft);
+    set_placement(this, {2});  // centred on the screen
     auto* v = new QVBoxLayout(this);
     auto* lists = new QHBoxLayout;
     units_ = new widgets::data_grid(this);

@@ -25,6 +25,7 @@
 #include "office/office_send.h"
 #include "office/referral_grid.h"
 #include "platform/widgets/button_pictures.h"
+#include "platform/widgets/jalali_date_edit.h"
 #include "office/subject_box.h"
 
 namespace office {
@@ -51,10 +52,10 @@ referral_dialog::referral_dialog(mode m, QWidget* parent) : QDialog(parent), mod
     outer->addWidget(tabs);
     auto* v = new QVBoxLayout(page);
     auto* form = new QFormLayout;
-    date_ = new QLineEdit(page);
+    date_ = new widgets::jalali_date_edit(page);
     date_->setObjectName(QStringLiteral("mdate"));
     date_->setReadOnly(true);  // takes no typed characters: the referral is dated today
-    date_->setText(current_session().today);
+    date_->set_date_text(current_session().today);
     form->addRow(QStringLiteral("تاريخ"), date_);
     subject_ = new QComboBox(page);
     subject_->setObjectName(QStringLiteral("mmozoh"));
@@ -158,9 +159,9 @@ bool referral_dialog::chk_sanad() {
         const auto rows = grid_->rows();
         try {
             if (mode_ == mode::report)
-                check_report_referral(date_->text(), subject_->currentText(), text_->toPlainText(), rows);
+                check_report_referral(date_->date_text(), subject_->currentText(), text_->toPlainText(), rows);
             else
-                check_referral(date_->text(), subject_->currentText(), rows);
+                check_referral(date_->date_text(), subject_->currentText(), rows);
         } catch (const refusal& r) {
             // A row without a recipient: the grid stays on it.
             if (r.focus().isEmpty())

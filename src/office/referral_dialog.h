@@ -15,6 +15,10 @@ class QLineEdit;
 class QListWidget;
 class QTextEdit;
 
+namespace widgets {
+class jalali_date_edit;
+}
+
 namespace office {
 
 class referral_grid;
@@ -43,7 +47,7 @@ private:
     mode mode_;
     cartable_link::document_referral document_;
     cartable_link::report_referral report_;
-    QLineEdit* date_ = nullptr;
+    widgets::jalali_date_edit* date_ = nullptr;
     QComboBox* subject_ = nullptr;
     QLineEdit* serial_ = nullptr;
     QTextEdit* text_ = nullptr;

@@ -330,9 +330,9 @@ void login_service::set_up_session(db::connection& conn, const found_user& user,
         state_.company_logo.clear();
     }
     if (move != session_move::year_change)
-        ctx_.alarm_time =
+        state_.inbox_alarm_time =
             user_store::inbox_alarm_period(conn, company, user.name, move == session_move::company_change);
-    ctx_.alarm_ticks = 1;
+    state_.inbox_alarm_ticks = 1;
     make_folders(user.serial, move == session_move::login);
     ctx_.lookups.bind(conn, company, state_.lookup_stamps);
     state_.rights = user_store::rights_of(conn, user.serial, company);

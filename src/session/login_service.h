@@ -26,8 +26,6 @@ struct login_context {
     QString computer_name;
     QString backup_place;
     int background_set = 0;
-    int alarm_time = 0;
-    int alarm_ticks = 1;
     QString temp_folder;
     QString company_arm;     // the company's logo file
     QString keyboard_check;  // the login row's keyboard-check result

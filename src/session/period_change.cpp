@@ -212,7 +212,7 @@ period_change::result period_change::change_year(const QString& year_text, int c
     state_.conn = ctx_.conn.get();
     state_.fiscal_year = year;
     login_.set_up_session(*ctx_.conn, *user, company, login_service::session_move::year_change);
-    ctx_.alarm_time = alarm;
+    state_.inbox_alarm_time = alarm;
     ctx_.replication_on = schema.replication_on;
     write_audit(*ctx_.conn, {state_.user_serial, state_.user_name, state_.company}, QStringLiteral("تغيير"),
                 QStringLiteral(" تغيير شركت و سال فعال از ") + old_company_text.trimmed() + QStringLiteral(" - ") +

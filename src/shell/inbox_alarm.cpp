@@ -2,8 +2,8 @@
 
 namespace {
 
-std::function<void()>& poll() {
-    static std::function<void()> p;
+std::function<void(bool)>& poll() {
+    static std::function<void(bool)> p;
     return p;
 }
 
@@ -11,12 +11,12 @@ std::function<void()>& poll() {
 
 namespace inbox_alarm {
 
-void set_poll(std::function<void()> p) {
+void set_poll(std::function<void(bool)> p) {
     poll() = std::move(p);
 }
 
-void tick() {
-    if (poll()) poll()();
+void tick(bool connection_open) {
+    if (poll()) poll()(connection_open);
 }
 
 }  // namespace inbox_alarm

@@ -330,10 +330,8 @@ void main_zavlin::build_timers() {
     timer_auto_ = make(u"Timer_auto"_s);
     timer_backup_ = make(u"Timer1"_s);
     timer_noon_ = make(u"farsi_saz_t"_s);
+    connect(timer_auto_, &QTimer::timeout, this, [this] { guarded(u"Timer_auto"_s, *prompts_, [this] { inbox_tick(); }); });
     // A tick that falls while a long task uses the session's connection is skipped.
-    connect(timer_auto_, &QTimer::timeout, this, [this] {
-        if (!library::session_work_running()) guarded(u"Timer_auto"_s, *prompts_, [this] { inbox_tick(); });
-    });
     connect(timer_backup_, &QTimer::timeout, this, [this] {
         if (!library::session_work_running())
             guarded(u"Timer1"_s, *prompts_, [this] { backup_tick(QTime::currentTime()); });

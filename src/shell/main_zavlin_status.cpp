@@ -5,6 +5,7 @@
 #include "library/crash_report.h"
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
+#include "library/work_progress.h"
 #include "platform/db/connection.h"
 #include "platform/widgets/data_grid.h"
 #include "shell/chart_data.h"
@@ -201,8 +202,8 @@ QLabel* main_zavlin::status_box(const QString& name) const {
 }
 
 void main_zavlin::inbox_tick() {
-    if (!open_connection()) return;
-    inbox_alarm::tick();
+    // A long task holding the session's connection leaves it to that task for the tick.
+    inbox_alarm::tick(open_connection() && !library::session_work_running());
 }
 
 void main_zavlin::backup_tick(const QTime& now) {

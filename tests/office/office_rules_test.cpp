@@ -64,16 +64,16 @@ TEST(office_kinds, the_month_calendar_starts_each_month_on_its_weekday) {
 }
 
 TEST(alarm_counter, checks_every_period_and_never_with_period_zero) {
-    alarm_counter a;
-    a.reset(3);
+    int ticks = 1;  // as the login sets it
     std::vector<bool> fired;
-    for (int i = 0; i < 7; ++i) fired.push_back(a.tick());
+    for (int i = 0; i < 7; ++i) fired.push_back(alarm_tick(3, ticks));
     EXPECT_EQ(fired, (std::vector<bool>{false, false, true, false, false, true, false}));
-    a.reset(0);
-    for (int i = 0; i < 40000; ++i) ASSERT_FALSE(a.tick());
-    a.reset(1);
-    EXPECT_TRUE(a.tick());
-    EXPECT_TRUE(a.tick());
+    ticks = 1;
+    for (int i = 0; i < 40000; ++i) ASSERT_FALSE(alarm_tick(0, ticks));
+    EXPECT_EQ(ticks, 32767);
+    ticks = 1;
+    EXPECT_TRUE(alarm_tick(1, ticks));
+    EXPECT_TRUE(alarm_tick(1, ticks));
 }
 
 request_panel leave() {

@@ -162,11 +162,24 @@ TEST_P(office_screen_test, referred_documents_and_a_report_reach_the_receiver_an
     EXPECT_TRUE(QDir(pages).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(count(conn(), QStringLiteral("data_public"), QStringLiteral("no_sanad = 5 AND sanad = 1")), 1);
 
-    // The receiver: the alarm fires at the first tick of a one-minute period.
+    // The receiver: the alarm counts the session's period (set by the login and the changes, here
+    // 2 where the profile holds 1). A check that falls while the connection cannot be used is
+    // skipped, and the next comes one whole period later.
     login(receiver);
+    current_session().inbox_alarm_time = 2;
+    current_session().inbox_alarm_ticks = 1;
     QStringList alarms;
-    office::poll_automation_inbox([&](const QString& t) { alarms << t; });
+    const auto poll = [&](bool open) { office::poll_automation_inbox(open, [&](const QString& t) { alarms << t; }); };
+    poll(true);
+    poll(false);
+    poll(true);
+    EXPECT_TRUE(alarms.isEmpty());
+    poll(true);
     EXPECT_EQ(alarms, QStringList{QStringLiteral("\r") + u(" پيغامي از نرم افزار اتوماسيون اداري براي شما ارسال شده است ")});
+    // A period of 0 (a company change to a profile whose alarms are switched off) never checks.
+    current_session().inbox_alarm_time = 0;
+    for (int i = 0; i < 3; ++i) poll(true);
+    EXPECT_EQ(alarms.size(), 1);
 
     auto* cartable = new office::payam;
     widgets::data_grid* list = cartable->received();
@@ -323,6 +336,11 @@ TEST_P(office_screen_test, requests_and_messages_are_sent_and_an_unanswered_item
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = ? AND olaviat = ? AND mozoh = ?"),
                     {receiver, u("فوري"), u("ارجاع کار")}),
               1);
+    // The message's inbox row keeps no referral time; its referral row has one.
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("mozoh = ? AND zaman_arja = ''"), {u("ارجاع کار")}), 1);
+    EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("\"no\" = 5 AND mahal = ? AND zaman_arja = ''"),
+                    {receiver}),
+              0);
 
     // The sent list holds both; the unanswered message is withdrawn, a seen one is kept.
     cartable.fill_sent();
@@ -733,7 +751,7 @@ TEST_P(office_screen_test, the_subject_list_button_opens_the_letter_subjects_onl
     auto* button = field<QPushButton>(cartable, "SSCommand");
     ASSERT_NE(button, nullptr);
     button->click();
-    EXPECT_EQ(said.messages.last(), u("دسترسي نداريد"));
+    EXPECT_EQ(said.messages.last(), u(" دسترسي نداريد "));
     EXPECT_EQ(find_open_screen(QStringLiteral("list_mozoh_nameh")), nullptr);
     current_session().rights.insert(QStringLiteral("MENU_DABIR_AUTO2"));
     button->click();

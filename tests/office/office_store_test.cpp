@@ -243,7 +243,6 @@ TEST_P(office_store_test, an_item_is_marked_seen_once_and_an_answered_item_canno
 TEST_P(office_store_test, the_alarm_checks_unanswered_items_of_one_active_profile) {
     using office_test::add_inbox;
     office_store store(as(receiver));
-    EXPECT_EQ(store.alarm_period(), 1);
     EXPECT_FALSE(store.alarm_due());
     add_inbox(conn(), 1, QStringLiteral("1403/05/20"), receiver, sender, QStringLiteral("0"), {}, 0, u("عادي"));
     EXPECT_TRUE(store.alarm_due());

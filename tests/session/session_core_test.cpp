@@ -709,7 +709,7 @@ TEST_P(session_login_flow, the_inbox_alarm_is_taken_as_stored_at_login_and_only_
     alarm_row(*ctx.conn, b, 7, 0, 0);
     ASSERT_EQ(service->user_step(QStringLiteral("علي"), QStringLiteral("1111111111"), a, QString()).what,
               login_service::user_result::outcome::logged_in);
-    EXPECT_EQ(ctx.alarm_time, 5);
+    EXPECT_EQ(state.inbox_alarm_time, 5);
     struct step {
         int company;
         const char* password;
@@ -727,7 +727,7 @@ TEST_P(session_login_flow, the_inbox_alarm_is_taken_as_stored_at_login_and_only_
         if (st.before) ctx.conn->exec(QString::fromUtf8(st.before), {b});
         period_change change(*service, state, ctx);
         ASSERT_TRUE(change.change_company(st.company, QStringLiteral("x"), QString::fromLatin1(st.password)).done);
-        EXPECT_EQ(ctx.alarm_time, st.alarm) << "company " << st.company;
+        EXPECT_EQ(state.inbox_alarm_time, st.alarm) << "company " << st.company;
     }
     ctx.conn->exec(QStringLiteral(R"(UPDATE "dabir_adari" SET "alarm_time" = 9, "alarm_all" = 1 WHERE "company" = ?)"),
                    {b});
@@ -753,7 +753,7 @@ TEST_P(session_login_flow, the_inbox_alarm_is_taken_as_stored_at_login_and_only_
     const auto moved = change.change_year(QString::number(next_year), b, QStringLiteral("ب"),
                                           QStringLiteral("7777777777"), QStringLiteral("ب"), year->year_text());
     ASSERT_TRUE(moved.done) << moved.message.toStdString() << moved.notices.join(u'|').toStdString();
-    EXPECT_EQ(ctx.alarm_time, 9);
+    EXPECT_EQ(state.inbox_alarm_time, 9);
     EXPECT_FALSE(QFileInfo::exists(automation));
 }
 

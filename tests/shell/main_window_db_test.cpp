@@ -106,11 +106,12 @@ TEST_P(main_window_db_test, backup_hour_noon_check_and_exit_row) {
     window->backup_tick(QTime(14, 0));
     EXPECT_EQ(window->active_screen(), nullptr);
 
-    // The inbox alarm runs the office automation's poll once a session is open.
-    int polls = 0;
-    inbox_alarm::set_poll([&] { ++polls; });
+    // The inbox alarm runs the office automation's poll at every tick, telling it whether the
+    // session's connection can be used.
+    std::vector<bool> polls;
+    inbox_alarm::set_poll([&](bool open) { polls.push_back(open); });
     window->inbox_tick();
-    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(polls, std::vector<bool>{true});
     inbox_alarm::set_poll({});
 
     conn().exec("INSERT INTO carbar_control (company, farsi_saz, amal) VALUES (1, 'دارد', 'ورود')");

@@ -379,6 +379,7 @@ bool signature_pad::save() {
 
 sign_view::sign_view(const QByteArray& picture, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("sign_view"));
+    set_placement(this, {2});  // where the pad stands
     setWindowTitle(u("نمايش يادداشت"));
     setLayoutDirection(Qt::RightToLeft);
     paint_background(this);

@@ -12,6 +12,7 @@
 
 #include "library/input_checks.h"
 #include "library/lookup_binding.h"
+#include "library/record_screen.h"
 #include "library/screen_guard.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
@@ -40,6 +41,9 @@ db::row_set person_rows() {
     return db::row_set({QStringLiteral("serial"), QStringLiteral("no_person"), QStringLiteral("name")}, std::move(rows));
 }
 
+// The user's saved layout of the calls grid, read again at each search and clear.
+const QString layout_file = QStringLiteral("monshi_caller_id.grd");
+
 struct busy {
     busy() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~busy() { QApplication::restoreOverrideCursor(); }
@@ -48,12 +52,12 @@ struct busy {
 }  // namespace
 
 widgets::lookup_combo* caller_id_screen::person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown,
-                                                    bool reread_on_f9) {
+                                                    const db::row_set& persons, bool reread_on_f9) {
     auto* box = widgets::lookup_box(parent, name);
     box->set_columns({widgets::make_column("name", "نام", 220), widgets::make_column("serial", "سريال", 70),
                       widgets::make_column("no_person", "", 30, false)});
     box->set_display_column(QStringLiteral("name"));
-    box->set_rows(person_rows());
+    box->set_rows(persons);
     box->setCurrentIndex(-1);
     box->setEditText(QString());
     if (reread_on_f9)
@@ -88,7 +92,9 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     person_code_ = widgets::read_only_box(this, "mperson_code");
     person_name_ = widgets::text_box(this, "mperson_name");
     person_name_->setVisible(false);
-    person_ = person_box(this, "person_list", person_code_, person_name_);
+    // Both person lists start from one copy of the persons list.
+    const db::row_set persons = person_rows();
+    person_ = person_box(this, "person_list", person_code_, person_name_, persons);
     // Only the name last chosen passes, so that the calls are read for the person shown.
     require_last_choice(
         person_, this, [this] { return person_name_->text(); },
@@ -140,7 +146,7 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     copy_name_->setVisible(false);
     // Persons added meanwhile can be chosen: this list is read again at each opening and before
     // each F9 filter.
-    copy_person_ = person_box(panel_, "person_list1", copy_code_, copy_name_, true);
+    copy_person_ = person_box(panel_, "person_list1", copy_code_, copy_name_, persons, true);
     ph->addWidget(new QLabel(u("شخص"), panel_));
     ph->addWidget(copy_person_, 1);
     ph->addWidget(copy_code_);
@@ -154,7 +160,8 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
          widgets::make_column("delay_second1", "مدت ثانيه", 70), widgets::make_column("delay", "مدت", 60, false),
          widgets::make_column("tel", "تلفن شرکت", 120), widgets::make_column("person_name", "نام شرکت", 200),
          widgets::make_column("situation", "نوع عمل", 60), widgets::make_column("time", "ساعت", 70),
-         widgets::make_column("date", "تاريخ", 90), widgets::make_column("khat", "شماره خط", 80)});
+         widgets::make_column("date", "تاريخ", 90), widgets::make_column("khat", "شماره خط", 80),
+         widgets::make_column("serial", "", 60, false)});
     grid_->set_read_only(true);
     v->addWidget(grid_, 1);
 
@@ -168,8 +175,8 @@ caller_id_screen::caller_id_screen(QWidget* parent) : QWidget(parent) {
     guarded(this, QStringLiteral("load"), [this] {
         session_state& s = current_session();
         if (!s.conn) return;
-        khat_->addItem(QString());
         khat_->addItems(caller_id_lines(*s.conn));
+        khat_->setCurrentIndex(-1);  // no line chosen: every line
         reset_dates();
     });
 }
@@ -196,6 +203,7 @@ void caller_id_screen::search() {
         f.shortest = leading_number(shortest_->text());
         f.longest = leading_number(longest_->text());
         grid_->fill(caller_id_calls(*s.conn, s.company, f));
+        take_saved_grid_layout(s.layout_report_folder, grid_, layout_file);
     });
 }
 
@@ -203,8 +211,9 @@ void caller_id_screen::clear() {
     guarded(this, QStringLiteral("m_undo"), [this] {
         reset_dates();
         grid_->clear_rows();
+        take_saved_grid_layout(current_session().layout_report_folder, grid_, layout_file);
         attach_->clear();
-        khat_->setCurrentIndex(0);
+        khat_->setCurrentIndex(-1);
         situation_->setCurrentIndex(2);
         shortest_->clear();
         longest_->clear();

@@ -9,6 +9,10 @@ class QComboBox;
 class QLineEdit;
 class QFrame;
 
+namespace db {
+class row_set;
+}
+
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
@@ -32,7 +36,7 @@ public:
 private:
     void reset_dates();
     widgets::lookup_combo* person_box(QWidget* parent, const char* name, QLineEdit* code, QLineEdit* shown,
-                                      bool reread_on_f9 = false);
+                                      const db::row_set& persons, bool reread_on_f9 = false);
 
     widgets::jalali_date_edit* from_ = nullptr;
     widgets::jalali_date_edit* to_ = nullptr;
