@@ -437,7 +437,7 @@ QStringList drawn(const report::report_document& doc, const QString& name) {
 TEST_P(kharid_return_screen_test, the_printed_return_shows_fourteen_lines_without_sign) {
     masterdata_test::create_tables(conn(), {QStringLiteral("company"), QStringLiteral("file_person_tel")});
     conn().exec(QStringLiteral("INSERT INTO company (serial, description1, economy) VALUES (1, 'شرکت خريدار', '411')"));
-    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, radif, company) VALUES ('2001', '021-5', 1, 1)"));
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, radif, company) VALUES ('2001', '', '021-5', 1, 1)"));
     // Sixteen lines of one unit at 1,000; the tax row 12 percent of them.
     purchase::kharid_return r = sample_return(1, true);
     r.document.lines.clear();

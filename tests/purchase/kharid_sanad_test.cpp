@@ -563,7 +563,7 @@ TEST_P(kharid_sanad_test, the_four_layouts_print_the_stored_invoice_and_its_vend
                                "WHERE serial = '2001'"));
     masterdata_test::create_tables(conn(), {QStringLiteral("file_person_tel")});
     for (int k = 1; k <= 3; ++k)
-        conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, radif, company) VALUES ('2001', ?, ?, 1)"),
+        conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, radif, company) VALUES ('2001', '', ?, ?, 1)"),
                     {QStringLiteral("021-%1").arg(k), k});
     purchase::kharid_invoice inv = kharid_test::sample_invoice(3);  // 3 A and 4 A at 1,000; tax 840
     const qint64 serial = kharid_test::save_new(conn(), w, inv);

@@ -143,6 +143,25 @@ TEST_P(schema_build, a_view_of_a_tables_name_counts_as_present) {
     EXPECT_EQ(conn().scalar(QStringLiteral("SELECT x FROM telephone")).toInt(), 1);
 }
 
+// A new database holds a person's phones as an upgraded one does: every row names where the
+// number rings, and a row written without its position takes 0.
+TEST_P(schema_build, a_new_database_keeps_the_place_and_position_of_every_phone) {
+    schema::run_sequence(conn(), caller::rebuild);
+    const schema_test::catalogue cat = schema_test::read_catalogue(conn());
+    QMap<QString, schema_test::column_info> cols;
+    for (const auto& col : cat.tables.value(QStringLiteral("file_person_tel"))) cols.insert(col.name, col);
+    EXPECT_TRUE(cols.value(QStringLiteral("mahal")).not_null);
+    EXPECT_TRUE(cols.value(QStringLiteral("radif")).not_null);
+    EXPECT_EQ(cols.value(QStringLiteral("radif")).value, QStringLiteral("0"));
+
+    EXPECT_THROW(conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, tel, company, radif) "
+                                            "VALUES ('00001', '0211', 1, 0)")),
+                 db::db_error);
+    conn().exec(QStringLiteral("INSERT INTO file_person_tel (serial, mahal, tel, company) VALUES ('00001', '', '0211', 1)"));
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif FROM file_person_tel")).toInt(), 0);
+    EXPECT_FALSE(conn().scalar(QStringLiteral("SELECT radif FROM file_person_tel")).isNull());
+}
+
 TEST_P(schema_build, wide_amounts_round_trip_exactly) {
     schema::run_steps(conn(), create_steps());
     struct row {
