@@ -21,6 +21,7 @@
 
 #include "library/jalali_calendar.h"
 #include "library/screen_guard.h"
+#include "library/record_screen.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
@@ -335,7 +336,10 @@ void email_form::show_list() {
             archive_->clear_rows();
             return;
         }
-        archive_->fill(mail_archive(*s.conn, s.company, list_[1]->isChecked() ? QStringLiteral("sent") : QStringLiteral("failed")));
+        const db::row_set rows =
+            mail_archive(*s.conn, s.company, list_[1]->isChecked() ? QStringLiteral("sent") : QStringLiteral("failed"));
+        take_saved_grid_layout(s.layout_report_folder, archive_, QStringLiteral("email_form1.grd"));
+        archive_->fill(rows);
     });
 }
 

@@ -24,6 +24,7 @@
 #include "library/lookup_binding.h"
 #include "library/refusal.h"
 #include "library/screen_guard.h"
+#include "library/record_screen.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
@@ -358,8 +359,11 @@ void fax_form::send() {
 void fax_form::show_log() {
     session_state& s = current_session();
     if (!s.conn) return;
+    busy b;
     const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
-    log_->fill(fax_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user));
+    const db::row_set rows = fax_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user);
+    take_saved_grid_layout(s.layout_report_folder, log_, QStringLiteral("fax_form1.grd"));
+    log_->fill(rows);
 }
 
 void fax_form::delete_log() {

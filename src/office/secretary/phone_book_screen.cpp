@@ -11,6 +11,7 @@
 
 #include "library/screen_guard.h"
 #include "library/screen_registry.h"
+#include "library/record_screen.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
@@ -165,6 +166,8 @@ void phone_book_screen::apply_filters() {
         session_state& s = current_session();
         if (!s.conn) return;
         persons_ = phone_book_persons(*s.conn, s.company, true, tabag_->currentText(), artabat_->currentText());
+        // The list shows the persons in its saved layout again.
+        take_saved_grid_layout(s.layout_report_folder, list_, QStringLiteral("monshi_tel.grd"));
         letter_.clear();
         show_rows();
     });

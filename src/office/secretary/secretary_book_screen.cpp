@@ -14,6 +14,7 @@
 #include "library/print_layouts.h"
 #include "library/report_layout_setup.h"
 #include "library/screen_guard.h"
+#include "library/record_screen.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
@@ -174,7 +175,10 @@ void secretary_book_screen::search() {
         f.result = result_->currentText();
         if (!projeh_->currentText().trimmed().isEmpty() && projeh_->position() >= 0)
             f.projeh = projeh_->rows().value_at(projeh_->position(), QStringLiteral("projeh_code")).toString();
-        grid_->fill(secretary_book(*s.conn, s.company, f));
+        const db::row_set rows = secretary_book(*s.conn, s.company, f);
+        // The grid shows the rows in its saved layout again.
+        take_saved_grid_layout(s.layout_report_folder, grid_, QStringLiteral("monshi_rozaneh_book.grd"));
+        grid_->fill(rows);
     });
 }
 
@@ -182,6 +186,7 @@ void secretary_book_screen::clear() {
     guarded(this, QStringLiteral("m_undo"), [this] {
         reset_dates();
         grid_->clear_rows();
+        take_saved_grid_layout(current_session().layout_report_folder, grid_, QStringLiteral("monshi_rozaneh_book.grd"));
         attach_->clear();
         situation_->setCurrentIndex(4);
         result_->setCurrentIndex(0);
