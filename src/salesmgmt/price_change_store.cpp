@@ -37,6 +37,26 @@ core::money rounded(__int128 numerator, __int128 denominator) {
 
 }  // namespace
 
+namespace {
+
+// Every column of the listed row's item (alias `s`), so that a saved layout may show any of them;
+// where the item and the row share a name (`company`, `date`) the row's comes first. The item's
+// picture is left out: the grid cannot show it, and each listed row would carry its item's.
+QString item_columns(const db::dialect& d) {
+    static const char* const columns[] = {
+        "tabag", "band", "band1", "band2", "unit1", "unit2", "name", "name1", "name_latin", "number", "unit",
+        "fanni", "country", "barcode", "date", "standard", "price", "attach", "min_inv", "max_inv", "limit_inv",
+        "order_inv", "active", "khadamat", "active_product", "active_stock", "active_amval", "active_mavad",
+        "active_kharid", "active_sale", "zarib1", "zarib2", "quantity", "f_quantity", "company", "max_kharid",
+        "last_kharid", "max_sale", "last_sale", "moein1", "taf1", "standard_ezo", "structure", "moein2", "taf2",
+        "gardesh", "number_latin", "arzesh", "arzesh_number", "moein3", "taf3", "moein4", "taf4", "moein5", "taf5"};
+    QStringList out;
+    for (const char* c : columns) out << QStringLiteral("s.") + d.quote(QString::fromLatin1(c));
+    return out.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 db::row_set select_price_rows(db::connection& c, int company, const price_row_filter& f) {
     const auto& d = c.sql();
     const db::quoter q(d);
@@ -70,10 +90,10 @@ db::row_set select_price_rows(db::connection& c, int company, const price_row_fi
                              u" r.{person}, %1 AS person_name, r.{person_sale}, %2 AS person_sale_name")
                            .arg(person_name("person"), person_name("person_sale")) +
                        db::named(d,
-                                 u", r.{quantity2}, CAST(round(r.{fee} * 100) AS bigint) AS fee_stored FROM "
+                                 u", r.{quantity2}, CAST(round(r.{fee} * 100) AS bigint) AS fee_stored, r.*, %2 FROM "
                                  u"{sale_price} r JOIN {stock_part} s ON s.{number} = r.{part} AND s.{company} = "
                                  u"r.{company} WHERE %1 ORDER BY r.{serial}, r.{part}, r.{radif}")
-                           .arg(where),
+                           .arg(where, item_columns(d)),
                    b);
 }
 
