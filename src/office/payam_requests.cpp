@@ -56,8 +56,10 @@ QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable = false) {
-    QComboBox* c = widgets::choice_combo(parent, name, items, true);
+// A list of `items` that starts with nothing chosen; `blank_entry` puts an empty entry first.
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items, bool editable = false,
+                 bool blank_entry = false) {
+    QComboBox* c = widgets::choice_combo(parent, name, items, blank_entry);
     c->setEditable(editable);
     // A list that takes no typing changes only by its drop-down and arrow keys.
     if (!editable) widgets::drop_typed_keys(c);
@@ -282,8 +284,8 @@ void payam::build_requests(QWidget* page) {
                 who = requesters(store_.context(), purchase);
                 required_[purchase ? 1 : 0] = required_fields(store_.context(), purchase);
             });
-            QComboBox* unit = combo(w, purchase ? "vahead_kharid" : "vahead_REQUEST", who.units);
-            QComboBox* person = combo(w, purchase ? "person_list_kharid" : "person_list_vahead", who.persons);
+            QComboBox* unit = combo(w, purchase ? "vahead_kharid" : "vahead_REQUEST", who.units, false, true);
+            QComboBox* person = combo(w, purchase ? "person_list_kharid" : "person_list_vahead", who.persons, false, true);
             caption_list(unit, u("نام واحد"));
             caption_list(person, u("نام شخص"));
             if (who.fixed) {
@@ -384,8 +386,8 @@ void payam::build_requests(QWidget* page) {
     // Subjects defined while the cartable is open are offered when the list next drops down.
     refill_on_drop_down(subject_, current_session(), list_desc_stamp(), [this](QComboBox* box) {
         box->clear();
-        box->addItem(QString());
         box->addItems(store_.standard_texts(2));
+        box->setCurrentIndex(-1);
     });
     // A subject is empty or the entry last picked from the list.
     require_current_item(subject_, this);
@@ -562,7 +564,7 @@ void payam::clear_panel(request_kind k) {
             l->setEditText(QString());
             continue;
         }
-        c->setCurrentIndex(0);
+        c->setCurrentIndex(-1);
         if (c->isEditable()) c->setEditText(QString());
     }
     for (auto* t : w->findChildren<QTextEdit*>()) t->clear();
@@ -643,7 +645,7 @@ void payam::send_request() {
     if (!sent) return;
     files_->clear_rows();
     request_grid_->clear_rows();
-    subject_->setCurrentIndex(0);
+    subject_->setCurrentIndex(-1);
     subject_->setEditText(QString());
     if (k != request_kind::goods && k != request_kind::purchase) clear_panel(k);
     active_prompts().notice(this, u(" ارسال شد "));

@@ -446,13 +446,16 @@ TEST_P(office_screen_test, the_request_subject_passes_only_as_the_entry_last_pic
     office::payam cartable;
     auto* subject = field<QComboBox>(cartable, "mmozoh_nameh");
     const int picked = subject->findText(u("گزارش ماهانه"));
-    ASSERT_GT(picked, 0);
+    ASSERT_GE(picked, 0);
+    // The list holds the subjects only, none chosen at first.
+    EXPECT_EQ(subject->findText(QString()), -1);
+    EXPECT_EQ(subject->currentText(), QString());
     auto leave = [subject] {
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
         QCoreApplication::sendEvent(subject->lineEdit(), &out);
     };
     const auto shown = said.messages.size();
-    subject->setCurrentIndex(0);
+    subject->setCurrentIndex(-1);
     leave();
     subject->setEditText(u("گزارش ماهانه"));
     leave();
@@ -621,6 +624,9 @@ TEST_P(office_screen_test, the_kind_lists_change_only_by_choosing_never_by_a_typ
         auto* box = field<QComboBox>(cartable, name);
         ASSERT_NE(box, nullptr);
         ASSERT_GE(box->count(), 2);
+        if (QString::fromLatin1(name) == QStringLiteral("mmor")) {
+            EXPECT_EQ(box->findText(QString()), -1) << "no blank entry";
+        }
         box->setCurrentIndex(0);
         const QString letter = box->itemText(box->count() - 1).left(1);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);

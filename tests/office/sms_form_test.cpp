@@ -229,7 +229,7 @@ TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
     EXPECT_EQ(said.notices.value(0), u(" اشکالي در ارسال اس ام اس وجود دارد "));
     EXPECT_TRUE(service.requests().contains("username=box-user&password=typed-pw&to=09121&text=")) << service.requests().toStdString();
 
-    field<QComboBox>(f, "mselect_sms")->setCurrentIndex(0);
+    field<QComboBox>(f, "mselect_sms")->setCurrentIndex(-1);
     f.send();
     EXPECT_EQ(said.messages.value(1), u(" يکي از روشهاي ارسال بايد انتخاب گردد .... ارسال امكان پذير نيست "));
     field<QComboBox>(f, "mselect_sms")->setCurrentText(u("Gsm روش دوم"));

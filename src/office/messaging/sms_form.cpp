@@ -96,8 +96,8 @@ void sms_form::build_settings_page(QWidget* page) {
     auto* form = new QFormLayout;
     method_ = new QComboBox(page);
     method_->setObjectName(QStringLiteral("mselect_sms"));
-    method_->addItem(QString());
     method_->addItems(sms_methods());
+    method_->setCurrentIndex(-1);
     method_->setStyleSheet(QStringLiteral("QComboBox { background: rgb(255, 192, 192); }"));
     form->addRow(u("انتخاب روش ارسال اس ام اس"), method_);
     sample_ = widgets::text_box(page, "msubject", 200);
@@ -284,7 +284,7 @@ void sms_form::load() {
         for (r.move_first(); !r.eof(); r.move_next())
             log_user_->addItem(r.text(QStringLiteral("name")), r.integer(QStringLiteral("serial")));
         const sms_settings st = load_sms_settings(*s.conn, s.company);
-        method_->setCurrentIndex(std::max(0, method_->findText(st.select_sms)));
+        method_->setCurrentIndex(method_->findText(st.select_sms));
         mode_->setCurrentIndex(mode_->findText(st.mode));
         protocol_->setCurrentIndex(protocol_->findText(st.protocol));
         parameter_->setText(st.parameter.isEmpty() ? QStringLiteral("COM3, 9600") : st.parameter);

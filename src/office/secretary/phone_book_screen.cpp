@@ -141,10 +141,11 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     guarded(this, QStringLiteral("load"), [this] {
         session_state& s = current_session();
         if (!s.conn) return;
-        tabag_->addItem(QString());
         for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::person_classes, s.company)) tabag_->addItem(e.explain.trimmed());
-        artabat_->addItem(QString());
         for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::relation_types, s.company)) artabat_->addItem(e.explain.trimmed());
+        // The filters start with nothing chosen.
+        tabag_->setCurrentIndex(-1);
+        artabat_->setCurrentIndex(-1);
         persons_ = phone_book_persons(*s.conn, s.company, false);
         show_rows();
     });

@@ -141,8 +141,8 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
         person_->set_rows(db::row_set({QStringLiteral("serial"), QStringLiteral("no_person"), QStringLiteral("name")}, std::move(people)));
         projeh_->set_rows(s.conn->query(
             QStringLiteral("SELECT projeh_code, projeh_name FROM projeh WHERE company = ? ORDER BY projeh_name"), {s.company}));
-        result_->addItem(QString());
         for (const auto& e : masterdata::file_list_group(*s.conn, masterdata::coded_list_kind::secretary_subjects, s.company)) result_->addItem(e.explain.trimmed());
+        result_->setCurrentIndex(-1);
         // The lists start blank: a filter applies only once the user picks or types one.
         for (widgets::lookup_combo* box : {person_, projeh_}) {
             box->setCurrentIndex(-1);
@@ -189,7 +189,8 @@ void secretary_book_screen::clear() {
         take_saved_grid_layout(current_session().layout_report_folder, grid_, QStringLiteral("monshi_rozaneh_book.grd"));
         attach_->clear();
         situation_->setCurrentIndex(4);
-        result_->setCurrentIndex(0);
+        result_->setCurrentIndex(-1);
+        result_->setEditText(QString());
         projeh_->setEditText(QString());
         person_->setEditText(QString());
         person_code_->clear();
