@@ -33,6 +33,7 @@
 #include <QTextEdit>
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "test_db.h"
 #include "../library/ui_test_support.h"
 
@@ -247,6 +248,13 @@ TEST_P(sms_form_test, a_web_send_logs_the_accepted_row_and_marks_the_others) {
     EXPECT_TRUE(said.errors.isEmpty());
     current_session().export_folder = database().folder();
 
+    // The log's user box lists serial and name and shows the name.
+    auto* users = field<widgets::lookup_combo>(f, "list_carbar");
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->display_column(), QStringLiteral("name"));
+    EXPECT_EQ(users->value_column(), QStringLiteral("serial"));
+    ASSERT_EQ(users->rows().record_count(), 1);
+    EXPECT_EQ(users->rows().text_at(0, QStringLiteral("name")), u("مدير"));
     f.show_log();
     EXPECT_EQ(field<widgets::data_grid>(f, "SSDBGrid2")->row_count(), 0) << "the log rows are dated by the server's clock";
     f.delete_log();

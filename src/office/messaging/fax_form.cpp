@@ -28,6 +28,7 @@
 #include "library/session_state.h"
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
+#include "office/messaging/message_log.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "platform/db/connection.h"
 #include "platform/db/transaction.h"
@@ -35,6 +36,7 @@
 #include "platform/report/report_exports.h"
 #include "platform/report/report_fonts.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "shell/recipient_list.h"
@@ -228,8 +230,7 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
     to_->setObjectName(QStringLiteral("mdate2"));
     check_date_on_leave(from_, this);
     check_date_on_leave(to_, this);
-    log_user_ = new QComboBox(reports);
-    log_user_->setObjectName(QStringLiteral("list_carbar"));
+    log_user_ = log_user_box(reports);
     row->addWidget(new QLabel(u("از تاريخ"), reports));
     row->addWidget(from_);
     row->addWidget(new QLabel(u("تا"), reports));
@@ -261,12 +262,8 @@ fax_form::fax_form(QWidget* parent) : QWidget(parent) {
         session_state& s = current_session();
         from_->set_date_text(s.today);
         to_->set_date_text(s.today);
-        log_user_->addItem(QString(), 0);
         if (s.conn) {
-            db::row_set users = s.conn->query(
-                QStringLiteral("SELECT DISTINCT serial, name FROM carbar WHERE company = ? ORDER BY name"), {s.company});
-            for (users.move_first(); !users.eof(); users.move_next())
-                log_user_->addItem(users.text(QStringLiteral("name")), users.integer(QStringLiteral("serial")));
+            fill_log_users(log_user_, message_log_users(*s.conn, s.company));
             const fax_settings f = load_fax_settings(*s.conn, s.company);
             sender_->setText(f.display_name);
             server_->setText(f.mail_address);
@@ -360,7 +357,7 @@ void fax_form::show_log() {
     session_state& s = current_session();
     if (!s.conn) return;
     busy b;
-    const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
+    const int user = log_user_serial(log_user_);
     const db::row_set rows = fax_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user);
     take_saved_grid_layout(s.layout_report_folder, log_, QStringLiteral("fax_form1.grd"));
     log_->fill(rows);

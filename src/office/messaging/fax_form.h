@@ -17,6 +17,7 @@ class QLineEdit;
 namespace widgets {
 class data_grid;
 class jalali_date_edit;
+class lookup_combo;
 }  // namespace widgets
 
 namespace office {
@@ -54,7 +55,7 @@ private:
     widgets::data_grid* log_ = nullptr;
     widgets::jalali_date_edit* from_ = nullptr;
     widgets::jalali_date_edit* to_ = nullptr;
-    QComboBox* log_user_ = nullptr;
+    widgets::lookup_combo* log_user_ = nullptr;
     bool loaded_ = false;
 };
 

@@ -8,6 +8,11 @@ namespace office {
 
 using namespace Qt::StringLiterals;
 
+db::row_set message_log_users(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT DISTINCT serial, name, company FROM carbar WHERE company = ? ORDER BY name, serial"),
+                   {company});
+}
+
 void delete_message_log(db::connection& c, const QString& log_table, const QString& record_table,
                         const log_deletion& who) {
     // The record row's texts are stored empty, never as NULL, as the log's other rows hold them.

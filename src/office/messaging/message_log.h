@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/db/row_set.h"
+
 namespace db {
 class connection;
 }
@@ -29,5 +31,9 @@ void delete_message_log(db::connection& c, const QString& log_table, const QStri
 
 // The text of the record row of a cleared SMS or fax log.
 QString cleared_log_text();
+
+// The users a log can be narrowed to: the distinct `serial`, `name` and `company` of the active
+// company's `carbar` rows, by name.
+db::row_set message_log_users(db::connection& c, int company);
 
 }  // namespace office

@@ -8,7 +8,10 @@
 #include "library/jalali_calendar.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/db/row_set.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/grid_column.h"
+#include "platform/widgets/lookup_combo.h"
 
 namespace office {
 
@@ -62,6 +65,28 @@ void load_recipient_list(QWidget* owner, QLineEdit* path_box, const list_file_ki
         return;
     }
     active_prompts().notice(owner, u(" اطلاعات منتقل گرديد "));
+}
+
+widgets::lookup_combo* log_user_box(QWidget* parent) {
+    auto* box = new widgets::lookup_combo(parent);
+    box->setObjectName(QStringLiteral("list_carbar"));
+    box->set_columns({widgets::make_column("serial", QStringLiteral("سريال"), 70),
+                      widgets::make_column("name", QStringLiteral("نام"), 200),
+                      widgets::make_column("company", QString(), 0, false)});
+    box->set_display_column(QStringLiteral("name"));
+    box->set_value_column(QStringLiteral("serial"));
+    return box;
+}
+
+void fill_log_users(widgets::lookup_combo* box, const db::row_set& users) {
+    box->set_rows(users);
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+int log_user_serial(const widgets::lookup_combo* box) {
+    if (box->currentText().trimmed().isEmpty()) return 0;
+    return box->position() < 0 ? -1 : box->value().toInt();  // a name not listed matches no row
 }
 
 }  // namespace office

@@ -1,7 +1,8 @@
 #pragma once
 
 // The list-file buttons that the SMS, e-mail and fax screens share: `update` saves the recipients
-// grid as a list file in the export folder, `find` appends the rows of a chosen list file.
+// grid as a list file in the export folder, `find` appends the rows of a chosen list file. And
+// the user box `list_carbar` of the SMS and fax logs.
 
 #include <QString>
 #include <functional>
@@ -11,8 +12,12 @@
 class QLineEdit;
 class QWidget;
 
+namespace db {
+class row_set;
+}
 namespace widgets {
 class data_grid;
+class lookup_combo;
 }
 
 namespace office {
@@ -27,5 +32,12 @@ struct list_file_kind {
 void save_recipient_list(QWidget* owner, widgets::data_grid* grid, const list_file_kind& kind);
 void load_recipient_list(QWidget* owner, QLineEdit* path_box, const list_file_kind& kind,
                          const std::function<void(const listed_recipient&)>& add);
+
+// The log's user box `list_carbar`: a list of two columns, "سريال" and "نام", showing the name.
+widgets::lookup_combo* log_user_box(QWidget* parent);
+void fill_log_users(widgets::lookup_combo* box, const db::row_set& users);
+// The serial of the user chosen in the box; 0 (every user) while its text is blank, -1 (no user)
+// for a text that is no listed name.
+int log_user_serial(const widgets::lookup_combo* box);
 
 }  // namespace office

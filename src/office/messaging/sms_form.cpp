@@ -24,6 +24,7 @@
 #include "library/user_prompts.h"
 #include "masterdata/persons/person_recipients.h"
 #include "office/messaging/account_rights.h"
+#include "office/messaging/message_log.h"
 #include "office/messaging/recipient_file_actions.h"
 #include "office/messaging/sms_store.h"
 #include "office/office_store.h"
@@ -32,6 +33,7 @@
 #include "platform/io/gsm_modem.h"
 #include "platform/io/secret_box.h"
 #include "platform/widgets/data_grid.h"
+#include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/named_controls.h"
 #include "shell/recipient_list.h"
@@ -238,8 +240,7 @@ void sms_form::build_log_page(QWidget* page) {
     to_->setObjectName(QStringLiteral("mdate2"));
     check_date_on_leave(from_, this);
     check_date_on_leave(to_, this);
-    log_user_ = new QComboBox(page);
-    log_user_->setObjectName(QStringLiteral("list_carbar"));
+    log_user_ = log_user_box(page);
     row->addWidget(new QLabel(u("از تاريخ"), page));
     row->addWidget(from_);
     row->addWidget(new QLabel(u("تا"), page));
@@ -276,13 +277,8 @@ void sms_form::load() {
     session_state& s = current_session();
     from_->set_date_text(s.today);
     to_->set_date_text(s.today);
-    log_user_->addItem(QString(), 0);
     if (s.conn) {
-        const db::row_set users = s.conn->query(
-            QStringLiteral("SELECT DISTINCT serial, name FROM carbar WHERE company = ? ORDER BY name"), {s.company});
-        db::row_set r = users;
-        for (r.move_first(); !r.eof(); r.move_next())
-            log_user_->addItem(r.text(QStringLiteral("name")), r.integer(QStringLiteral("serial")));
+        fill_log_users(log_user_, message_log_users(*s.conn, s.company));
         const sms_settings st = load_sms_settings(*s.conn, s.company);
         method_->setCurrentIndex(method_->findText(st.select_sms));
         mode_->setCurrentIndex(mode_->findText(st.mode));
@@ -431,7 +427,7 @@ void sms_form::show_log() {
     busy b;
     session_state& s = current_session();
     if (!s.conn) return;
-    const int user = log_user_->currentText().trimmed().isEmpty() ? 0 : log_user_->currentData().toInt();
+    const int user = log_user_serial(log_user_);
     db::row_set rows = sms_log(*s.conn, s.company, from_->date_text(), to_->date_text(), user);
     // The log shows its rows in its saved layout again.
     use_saved_grid_layout(s.layout_report_folder, log_, QStringLiteral("sms_form1.grd"));

@@ -23,6 +23,7 @@ namespace widgets {
 class data_grid;
 class jalali_date_edit;
 class grid_drop_down;
+class lookup_combo;
 }  // namespace widgets
 
 namespace office {
@@ -74,7 +75,7 @@ private:
     widgets::data_grid* log_ = nullptr;
     widgets::jalali_date_edit* from_ = nullptr;
     widgets::jalali_date_edit* to_ = nullptr;
-    QComboBox* log_user_ = nullptr;
+    widgets::lookup_combo* log_user_ = nullptr;
     std::unique_ptr<io::gsm_modem> modem_;
     bool loaded_ = false;
 };
