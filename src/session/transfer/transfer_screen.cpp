@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTimer>
@@ -99,13 +98,6 @@ transfer_screen::transfer_screen(session_state& s, screen_kind kind, const QStri
     auto* text1 = note(this, QStringLiteral("Text1"), note_current_company());
     auto* text2 = note(this, QStringLiteral("Text2"), note_users_line1() + QLatin1Char('\n') + note_users_line2());
 
-    progress_ = new QProgressBar(this);
-    progress_->setObjectName(QStringLiteral("progress"));
-    progress_->hide();
-    progress_text_ = new QLabel(this);
-    progress_text_->setObjectName(QStringLiteral("progress_text"));
-    progress_text_->hide();
-
     auto* del_row = new QPushButton(QStringLiteral("حذف رديف"), this);
     del_row->setObjectName(QStringLiteral("del_row"));
     widgets::show_list_picture(del_row, {"ImageList1", 4});
@@ -130,8 +122,6 @@ transfer_screen::transfer_screen(session_state& s, screen_kind kind, const QStri
     root->addWidget(text1);
     root->addWidget(text2);
     root->addWidget(grid_, 1);
-    root->addWidget(progress_text_);
-    root->addWidget(progress_);
     root->addLayout(buttons);
     resize(820, 560);
 
@@ -228,25 +218,14 @@ audit_actor transfer_screen::actor() const { return {s_.user_serial, s_.user_nam
 run_outcome transfer_screen::copy_with_progress(run_request r) {
     r.rights = rights_guard::of(s_);
     setEnabled(false);
-    progress_->setValue(0);
-    progress_->show();
-    progress_text_->show();
-    if (layout()) layout()->activate();
     repaint();
     // The copy runs in one transaction on the target: stopped from its progress window, it leaves
     // the target as it was. The event loop runs at each report so that the stop is taken; the main
     // window's timed work leaves the session's connection alone meanwhile.
     // Its window hangs outside the screen, which stays disabled until the copy ends, and is gone
     // before the result is said.
-    auto done = [this] {
-        progress_->hide();
-        progress_text_->hide();
-        setEnabled(true);
-    };
-    auto shown = [this](const run_progress& p, const library::progress_report& stop_report) {
-        progress_->setMaximum(std::max(1, p.steps));
-        progress_->setValue(p.step);
-        progress_text_->setText(QStringLiteral("%1 - %2 : %3").arg(p.label, p.table).arg(p.rows));
+    auto done = [this] { setEnabled(true); };
+    auto shown = [](const run_progress& p, const library::progress_report& stop_report) {
         stop_report(p.step, std::max(1, p.steps));
     };
     run_outcome o;

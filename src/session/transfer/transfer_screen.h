@@ -9,7 +9,6 @@ class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 
 namespace widgets {
@@ -71,8 +70,6 @@ private:
     QString help_caption_;
     widgets::data_grid* grid_;
     widgets::grid_drop_down* groups_;
-    QProgressBar* progress_;
-    QLabel* progress_text_;
 };
 
 // The busy pointer for the life of the object.
