@@ -155,6 +155,9 @@ new_daftar::new_daftar(session_state& state, login_context& ctx, QWidget* parent
     mpassword = named<QLineEdit>(this, "mpassword");
     mpassword->setEchoMode(QLineEdit::Password);
     list_company = named<QComboBox>(this, "list_company");
+    // As on the company change: a company is typed or picked, a name that is none is refused on leaving.
+    list_company->setEditable(true);
+    require_in_list(list_company, this, messages::invalid_code());
     mactive_year = named<QLineEdit>(this, "mactive_year");
     mactive_year->setReadOnly(true);
     mactive_company_name = named<QLineEdit>(this, "mactive_company_name");

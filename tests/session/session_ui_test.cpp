@@ -562,13 +562,14 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         EXPECT_EQ(state.help_caption, QString::fromUtf8(c.caption));
     }
 
-    // The company change opens with no company chosen; a typed name that is no company is refused
-    // when the box is left, and a typed company becomes the one chosen.
-    {
-        auto* companies = child<QComboBox>(&to_company, "list_company");
+    // The company change opens with no company chosen, the year change with the session's; on
+    // both a typed name that is no company is refused when the box is left, and a typed company
+    // becomes the one chosen.
+    EXPECT_EQ(child<QComboBox>(&to_company, "list_company")->currentIndex(), -1);
+    EXPECT_TRUE(child<QComboBox>(&to_company, "list_company")->currentText().isEmpty());
+    for (QWidget* screen : std::initializer_list<QWidget*>{&to_company, &to_year}) {
+        auto* companies = child<QComboBox>(screen, "list_company");
         ASSERT_GE(companies->count(), 1);
-        EXPECT_EQ(companies->currentIndex(), -1);
-        EXPECT_TRUE(companies->currentText().isEmpty());
         prompts_.said.clear();
         companies->setEditText(QStringLiteral("شركت ناشناس"));
         emit companies->lineEdit()->editingFinished();
