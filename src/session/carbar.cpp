@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "library/user_prompts.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_error.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/input_rules.h"
 #include "session/company_store.h"
@@ -138,8 +140,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     mmessage->setObjectName(QStringLiteral("mmessage"));
     mbackup_place = line("mbackup_place");
     mbackup_place->setToolTip(QStringLiteral("مسير پشتيباني بايد مسير موجود در کامپيوتر شبکه باشد"));
-    auto* mfind21 = new QPushButton(QStringLiteral("انتخاب"), this);
-    mfind21->setObjectName(QStringLiteral("mfind21"));
+    auto* mfind21 = widgets::list_button(this, "mfind21", {"scanner", 1}, QStringLiteral("انتخاب"));
     mattach = line("mattach");
     // Shown as on the paper form; they have no behaviour and are not stored.
     auto* Check11 = new QCheckBox(QStringLiteral("با تاييد ديجيتال"), this);
@@ -148,6 +149,7 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     auto* image_nameh = new QPushButton(QStringLiteral("ذخيره صوت"), this);
     image_nameh->setObjectName(QStringLiteral("image_nameh"));
     image_nameh->setEnabled(false);
+    widgets::show_list_picture(image_nameh, {"tasvir", 1});
     form->addRow(QStringLiteral("کد كاربر"), mserial);
     form->addRow(QStringLiteral("نام كاربر"), mname);
     form->addRow(QStringLiteral("رمز عبور"), Mpass_word);
@@ -164,7 +166,13 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     auto* remarks = new QHBoxLayout;
     remarks->addWidget(mattach);
     remarks->addWidget(image_nameh);
-    form->addRow(QStringLiteral("ملاحظات"), remarks);
+    // The remarks caption carries its picture beside it.
+    auto* remarks_caption = new QWidget(this);
+    auto* caption_row = new QHBoxLayout(remarks_caption);
+    caption_row->setContentsMargins(0, 0, 0, 0);
+    caption_row->addWidget(widgets::list_label(remarks_caption, "attach123", {"ImageList1", 1}, 20));
+    caption_row->addWidget(new QLabel(QStringLiteral("ملاحظات"), remarks_caption));
+    form->addRow(remarks_caption, remarks);
     auto* v0 = new QVBoxLayout(page0);
     v0->addLayout(form);
     auto* SSCommand1 = new QPushButton(QStringLiteral("کليه دسترسي ها"), this);
@@ -175,6 +183,8 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
     auto* commands = new QHBoxLayout;
     commands->addWidget(SSCommand1);
     commands->addWidget(help);
+    commands->addStretch();
+    commands->addWidget(widgets::list_label(this, "Image5", {"tasvir", 5}));
     v0->addLayout(commands);
     auto* row = new QHBoxLayout;
     v0->addLayout(row);
@@ -259,6 +269,15 @@ carbar::carbar(session_state& state, bool first_run, QWidget* parent) : serial_r
         if (!frame_->adding() && i >= 0) guarded([this, i] { swap(mname->itemData(i).toInt()); });
     });
     connect(mfind21, &QPushButton::clicked, this, &carbar::choose_backup_folder);
+    // Every page change paints the two rights tab sets in the button face.
+    connect(sstab1, &QTabWidget::currentChanged, this, [this] {
+        for (QTabWidget* t : {SSTab2, SSTab3}) {
+            QPalette p = t->palette();
+            p.setColor(QPalette::Window, p.color(QPalette::Button));
+            t->setPalette(p);
+            t->setAutoFillBackground(true);
+        }
+    });
     connect(help, &QPushButton::clicked, this,
             [this] { open_help(this, state_, QStringLiteral("تعريف كاربر & امكانات"), QStringLiteral("CARBAR")); });
     if (!refused_ && state_.conn) guarded([this] { load(); });
@@ -437,7 +456,7 @@ void carbar::clear_user() {
     clear_marks();
     mserial->setText(QStringLiteral("0"));
     mname->setEditText(QString());
-    Mpass_word->setText(QString());
+    Mpass_word->setText(QStringLiteral("0"));
     mattach->clear();
     mcomputer_name->clear();
     mactive->setChecked(false);

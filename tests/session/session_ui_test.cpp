@@ -150,6 +150,7 @@ TEST_P(session_login_dialog, first_run_goes_through_the_company_and_user_screens
             EXPECT_EQ(c->shown_code(), 1);
         } else if (auto* u = qobject_cast<carbar*>(screen)) {
             EXPECT_EQ(child<QLineEdit>(u, "mserial")->text(), QStringLiteral("0"));
+            EXPECT_EQ(child<QLineEdit>(u, "Mpass_word")->text(), QStringLiteral("0"));
             u->m_append();
             child<QComboBox>(u, "mname")->setEditText(QStringLiteral("مدير"));
             // Typed key by key: the box takes letters and signs as well as digits.
@@ -594,6 +595,27 @@ TEST_P(session_login_dialog, help_folder_picker_and_lists_of_the_company_and_use
         QApplication::sendEvent(years, &digit);
         EXPECT_EQ(years->currentIndex(), -1);
     }
+
+    // The pictures of the first page, as the image lists number them.
+    struct picture_case {
+        const char* control;
+        const char* list;
+        int number;
+    };
+    for (const picture_case& p : {picture_case{"image_nameh", "tasvir", 1}, picture_case{"Image5", "tasvir", 5},
+                                  picture_case{"attach123", "ImageList1", 1}, picture_case{"mfind21", "scanner", 1}}) {
+        auto* w = child<QWidget>(&u, p.control);
+        EXPECT_EQ(w->property("image_list").toString(), QLatin1String(p.list)) << p.control;
+        EXPECT_EQ(w->property("image_number").toInt(), p.number) << p.control;
+    }
+    // A page change paints both rights tab sets in the button face.
+    child<QTabWidget>(&u, "sstab1")->setCurrentIndex(1);
+    for (const char* tabs : {"SSTab2", "SSTab3"}) {
+        auto* t = child<QTabWidget>(&u, tabs);
+        EXPECT_EQ(t->palette().color(QPalette::Window), t->palette().color(QPalette::Button)) << tabs;
+        EXPECT_TRUE(t->autoFillBackground()) << tabs;
+    }
+    child<QTabWidget>(&u, "sstab1")->setCurrentIndex(0);
 
     // The folder picker starts at the session's last folder and remembers the chosen one.
     state.last_browse_folder = QStringLiteral("/tmp/earlier");
