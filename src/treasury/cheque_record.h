@@ -82,7 +82,7 @@ struct cheque_document {
     core::quantity dollar;         // currency amount, two decimals at most
     core::quantity dollar_change;  // conversion rate, whole
     qint64 pos = 0;   // kind 3: receiving place
-    qint64 barg = 0;  // leaf number, given by the save
+    qint64 barg = 0;  // leaf number as typed or loaded; 0: the save gives the next one
     int final = 0;
     int batel = 0;
     int control_red = 0, control_green = 0;

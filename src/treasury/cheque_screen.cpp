@@ -374,6 +374,7 @@ cheque_document cheque_screen::read_document() const {
     cheque_document d;
     d.kind = kind_;
     d.serial = identity_.serial;
+    d.barg = whole_number_of(barg_->text(), barg_->objectName());
     d.final = identity_.stored() ? shown_final_ : 0;
     d.date = date_->date_text();
     d.person = person_->text().trimmed();
@@ -590,7 +591,6 @@ void cheque_screen::mode_changed() {
     documents::document_screen::mode_changed();
     set_fields_enabled(mode() != screen_mode::empty);
     serial_->setReadOnly(true);
-    barg_->setReadOnly(true);
     // The payment's voucher numbers are typed only with the right over the linking fields.
     const bool may_link = !receipt() && session().has_right(QStringLiteral("MENU_NAGAD_ARTABAT_UPDATEABLE"));
     hasab_->setReadOnly(!may_link);

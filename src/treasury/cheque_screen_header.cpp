@@ -38,7 +38,8 @@ QWidget* cheque_screen::build_header(QWidget* page) {
     header->setObjectName(QStringLiteral("SSFrame4"));
     auto* g = new QGridLayout(header);
     serial_ = widgets::read_only_box(header, "mserial");
-    barg_ = widgets::read_only_box(header, "mbarg");
+    barg_ = widgets::text_box(header, "mbarg", 10);
+    filter_number_keys(barg_, key_filter_kind::digits);  // a leaf number typed is kept as typed
     date_ = checked_date_box(header, "mdate");
     person_list_ = widgets::lookup_box(header, "person_list");
     mperson_ = widgets::text_box(header, receipt() ? "mperson" : "MPERSON");

@@ -1,5 +1,6 @@
 #include "treasury/cheque_store.h"
 
+#include <algorithm>
 #include <map>
 
 #include "documents/document_audit.h"
@@ -564,25 +565,12 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
     const QString leaf_column = doc.kind == cheque_receipt_kind ? n("pos") : n("bank");
 
     db::transaction t(c);
-    qint64 serial = 0, barg = 0;
+    qint64 serial = 0, barg = std::max<qint64>(0, doc.barg);
     bool stored_final = false;
     if (is_new) {
         check_scope(doc, 0);
         serial = documents::next_document_serial(c, kind, ctx_.company);
         if (serial == 1) serial = s.first_serial;
-        // The leaf number runs per account: the highest of the account + 1, or the account's start.
-        const QVariant top =
-            c.scalar(QStringLiteral("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND %1 = ?")
-                         .arg(leaf_column),
-                     {ctx_.company, doc.kind, leaf_account});
-        if (top.isValid() && !top.isNull()) {
-            barg = top.toLongLong() + 1;
-        } else {
-            const QVariant start = c.scalar(QStringLiteral("SELECT %1 FROM nagad_bank WHERE company = ? AND serial = ?")
-                                                .arg(doc.kind == cheque_receipt_kind ? n("res_check") : n("pay_check")),
-                                            {ctx_.company, leaf_account});
-            barg = start.isValid() && !start.isNull() && start.toLongLong() > 0 ? start.toLongLong() : 1;
-        }
     } else {
         if (!documents::identity_holds(c, kind, ctx_.company, loaded)) throw refusal(moved_by_others);
         check_scope(doc, loaded.serial);
@@ -593,11 +581,28 @@ save_outcome cheque_store::save(const cheque_document& doc_in, const documents::
                                             "no_sanad = ? AND serial = ?"),
                                   1),
                     {ctx_.company, doc.kind, serial});
-        barg = stored.empty() ? 0 : stored.value_at(0, 0).toLongLong();
+        // Moved down by another user's delete, it keeps the leaf number the delete gave it.
+        if (loaded.serial != asked.serial) barg = stored.empty() ? 0 : stored.value_at(0, 0).toLongLong();
         stored_final = !stored.empty() && stored.value_at(0, 1).toString().trimmed() == QLatin1String("1");
         // A final document is changed only by a user who may change final documents.
         if (stored_final && !may_change_final(ctx_.rights, options.may_change_final))
             throw refusal(n(" سند قطعي شده ميباشد ") + QStringLiteral("\r\r") + refusal_line());
+    }
+    // The leaf number, under the same lock: one in the box (loaded or typed) is kept; else the
+    // highest of the account + 1, or, while the account has none above 0, its start (1 when 0).
+    if (barg == 0) {
+        const QVariant top =
+            c.scalar(QStringLiteral("SELECT MAX(barg) FROM nagad_sanad WHERE company = ? AND no_sanad = ? AND %1 = ?")
+                         .arg(leaf_column),
+                     {ctx_.company, doc.kind, leaf_account});
+        if (top.toLongLong() > 0) {
+            barg = top.toLongLong() + 1;
+        } else {
+            const QVariant start = c.scalar(QStringLiteral("SELECT %1 FROM nagad_bank WHERE company = ? AND serial = ?")
+                                                .arg(doc.kind == cheque_receipt_kind ? n("res_check") : n("pay_check")),
+                                            {ctx_.company, leaf_account});
+            barg = start.toLongLong() > 0 ? start.toLongLong() : 1;
+        }
     }
     if (s.date_order) check_date_order(doc, serial, is_new);
 

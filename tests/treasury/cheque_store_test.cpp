@@ -342,6 +342,36 @@ TEST_P(cheque_store_test, a_payment_takes_its_leaf_number_from_its_account_and_m
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad_situation")), 0);  // issued cheques keep no history
 }
 
+// The leaf number in the box, typed or loaded, is stored as it stands; an empty one (or 0) takes the
+// account's highest leaf + 1, or the account's start while no leaf above 0 is stored.
+TEST_P(cheque_store_test, a_leaf_number_in_the_box_is_kept_and_an_empty_one_counts_on_from_the_account) {
+    auto leaf_of = [&](qint64 serial) {
+        return conn()
+            .scalar(QStringLiteral("SELECT barg FROM nagad_sanad WHERE company = 1 AND no_sanad = 4 AND serial = ?"),
+                    {serial})
+            .toLongLong();
+    };
+    cheque_document typed = treasury_test::sample_payment(1);
+    typed.barg = 900;
+    EXPECT_EQ(store().save(typed).barg, 900);
+    EXPECT_EQ(store().save(treasury_test::sample_payment(2)).barg, 901);
+    EXPECT_EQ(leaf_of(1), 900);
+
+    // An edit keeps the leaf it loaded, or the one typed over it.
+    auto second = store().load(cheque_payment_kind, 2);
+    ASSERT_TRUE(second);
+    const save_outcome kept = store().save(second->document, second->identity);
+    EXPECT_EQ(kept.barg, 901);
+    second->document.barg = 77;
+    EXPECT_EQ(store().save(second->document, kept.identity).barg, 77);
+    EXPECT_EQ(leaf_of(2), 77);
+
+    // Leaves stored as 0 count as none: the next starts at the account's start number.
+    conn().exec(QStringLiteral("UPDATE nagad_sanad SET barg = 0 WHERE company = 1 AND no_sanad = 4"));
+    EXPECT_EQ(store().save(treasury_test::sample_payment(3)).barg, 500);
+    EXPECT_EQ(store().save(treasury_test::sample_payment(4)).barg, 501);
+}
+
 // An issued cheque is drawn on the company's account: the drawee bank, branch and account number
 // come from that account, whatever the screen sent. Its collection or return carries a date,
 // statement and voucher only while it is marked; a save that clears the mark clears them too.
