@@ -55,7 +55,7 @@ namespace {
 // statement: the last serial and tracking number, and with them the date (the given one, else
 // the latest voucher's), the running number of that date and the width of the account codes.
 // Its one row holds, in order: the last serial, the last tracking number, the date's last running
-// number, the width, and without a given date the latest voucher's date.
+// number (or its count of vouchers), the width, and without a given date the latest voucher's date.
 db::locks_and_reads voucher_numbering(const db::connection& c, const documents::voucher_request& r) {
     const db::dialect& d = c.sql();
     const db::serial_key serial_key = voucher_key(r.company, QStringLiteral("serial"));
@@ -67,19 +67,20 @@ db::locks_and_reads voucher_numbering(const db::connection& c, const documents::
     db::binds values = serial_values;
     values.insert(values.end(), paygir_values.begin(), paygir_values.end());
     const QString numbers = QStringLiteral("SELECT (%1), (%2), ").arg(serial_sql, paygir_sql);
+    const bool count = r.radif_date == documents::voucher_request::day_number::count_plus_one;
     QString sql;
     if (r.date) {
-        sql = numbers + QStringLiteral(
-                            "(SELECT COALESCE(MAX(radif_date), 0) FROM hasab_sanad WHERE company = ? "
-                            "AND %1 = ?), %2")
-                            .arg(date_col, width_sql);
+        sql = numbers + QStringLiteral("(SELECT %3 FROM hasab_sanad WHERE company = ? AND %1 = ?), %2")
+                            .arg(date_col, width_sql,
+                                 count ? QStringLiteral("COUNT(*)") : QStringLiteral("COALESCE(MAX(radif_date), 0)"));
         values.insert(values.end(), {r.company, *r.date, r.company});
     } else {
         sql = numbers + QStringLiteral(
-                            "(SELECT COALESCE(MAX(h.radif_date), 0) FROM hasab_sanad h WHERE "
+                            "(SELECT %3 FROM hasab_sanad h WHERE "
                             "h.company = ? AND h.%1 = COALESCE(m.latest, ?)), %2, m.latest FROM "
                             "(SELECT MAX(%1) AS latest FROM hasab_sanad WHERE company = ?) m")
-                            .arg(date_col, width_sql);
+                            .arg(date_col, width_sql,
+                                 count ? QStringLiteral("COUNT(*)") : QStringLiteral("COALESCE(MAX(h.radif_date), 0)"));
         values.insert(values.end(), {r.company, empty_date, r.company, r.company});
     }
     return {{serial_key}, {{sql, values}}};

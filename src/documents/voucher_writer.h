@@ -73,6 +73,10 @@ struct voucher_request {
     // stored (3 without a settings row), or three characters when `col_width` is 3 and four otherwise.
     enum class code_cut { stored_width, three_else_four };
     code_cut cut = code_cut::stored_width;
+    // The running number within the date (`radif_date`): the date's highest + 1, or the number of
+    // the company's vouchers of that date + 1.
+    enum class day_number { highest_plus_one, count_plus_one };
+    day_number radif_date = day_number::highest_plus_one;
     bool log_action = true;  // the action-log row "انتقال" of the voucher
     // The tracking number of a voucher of the company that takes the lines; 0 (or a number no
     // voucher has) makes a new voucher. That voucher's header stays as it is but for its `copy`,

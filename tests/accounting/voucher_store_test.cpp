@@ -160,6 +160,33 @@ TEST_P(voucher_store_test, a_three_or_four_cut_takes_three_characters_only_under
     }
 }
 
+// Once a voucher of a date is gone, the date's highest running number and its count of vouchers
+// part: each request gets the one it asks for.
+TEST_P(voucher_store_test, the_running_number_of_a_date_is_its_highest_or_its_count_as_asked) {
+    const QString date = QStringLiteral("1403/03/05");
+    for (int i = 0; i < 3; ++i) write(request(date));
+    {
+        db::transaction tx(conn());
+        ASSERT_TRUE(store.remove(conn(), 1, 2));
+        tx.commit();
+    }
+    documents::voucher_request highest = request(date);
+    EXPECT_EQ(write(highest).radif_date, 4);
+    documents::voucher_request counted = request(date);
+    counted.radif_date = documents::voucher_request::day_number::count_plus_one;
+    EXPECT_EQ(write(counted).radif_date, 4);  // three vouchers stand on the date
+    {
+        db::transaction tx(conn());
+        ASSERT_TRUE(store.remove(conn(), 1, 1));
+        tx.commit();
+    }
+    EXPECT_EQ(write(counted).radif_date, 4);  // three again, their highest 4
+    EXPECT_EQ(write(highest).radif_date, 5);
+    counted.date = QStringLiteral("1403/03/06");
+    EXPECT_EQ(write(counted).radif_date, 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT radif_date FROM hasab_sanad WHERE serial = 8")).toLongLong(), 1);
+}
+
 TEST_P(voucher_store_test, remove_takes_one_voucher_and_needs_a_transaction) {
     db::connection& c = conn();
     write(request());

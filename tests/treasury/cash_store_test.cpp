@@ -360,6 +360,19 @@ TEST_P(cash_store_test, a_new_document_posts_its_voucher_when_the_settings_ask_a
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sanad"), QStringLiteral("no_sanad = 1")), 1);
 }
 
+// The running number of a cash document's voucher counts the company's vouchers of its date, also
+// when their own running numbers have gaps.
+TEST_P(cash_store_test, a_cash_vouchers_running_number_counts_the_vouchers_of_its_date) {
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    save(treasury_test::sample_cash(cash_receipt_kind));
+    conn().exec(QStringLiteral("UPDATE hasab_sanad SET radif_date = 5"));
+    cash_document same_day = treasury_test::sample_cash(cash_receipt_kind, 2);
+    same_day.date = treasury_test::sample_cash(cash_receipt_kind).date;
+    save(same_day);
+    EXPECT_EQ(value(QStringLiteral("SELECT radif_date FROM hasab_sanad WHERE serial = 2")).toLongLong(), 2);
+}
+
 // A follow-up number typed into a new document names the voucher its lines go into; a number no
 // voucher has makes a new one.
 TEST_P(cash_store_test, posting_puts_the_lines_into_the_voucher_whose_follow_up_number_was_typed) {

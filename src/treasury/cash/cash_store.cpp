@@ -494,6 +494,7 @@ documents::voucher_request cash_store::voucher_for(const cash_document& doc, qin
     v.person_save = ctx_.user_name;
     v.user_serial = ctx_.user_serial;
     v.cut = documents::voucher_request::code_cut::three_else_four;
+    v.radif_date = documents::voucher_request::day_number::count_plus_one;
     // The person's line is line 1 and the cash box's line 2, for receipts and payments alike.
     v.lines = {person, bank_line};
     return v;
