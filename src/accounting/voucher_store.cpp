@@ -171,7 +171,7 @@ documents::voucher_number voucher_store::write(db::connection& c, const document
                    text(l.taf), text(number), text(l.center.trimmed()), text(l.projeh.trimmed()),
                    text(l.explain.left(100)), l.debit.to_db(), l.credit.to_db(), l.dollar.to_db(),
                    text(l.no_dollar.trimmed()), r.company, l.dollar_change.to_db(), l.kharid, l.sale,
-                   text(l.check_number), text(l.gharar.trimmed()), l.nagad, l.no_nagad, l.anbar, l.no_anbar, l.dabir,
+                   text(l.check_number), text(l.gharar), l.nagad, l.no_nagad, l.anbar, l.no_anbar, l.dabir,
                    text(l.no_dabir), l.no_kharid_zavlin});
     }
     line.flush();

@@ -373,6 +373,17 @@ TEST_P(cash_store_test, a_cash_vouchers_running_number_counts_the_vouchers_of_it
     EXPECT_EQ(value(QStringLiteral("SELECT radif_date FROM hasab_sanad WHERE serial = 2")).toLongLong(), 2);
 }
 
+// The contract number reaches the voucher lines as typed; the document stores it trimmed.
+TEST_P(cash_store_test, the_voucher_lines_take_the_contract_number_as_typed) {
+    set("auto_final", 1);
+    set("auto_hasab", 1);
+    cash_document d = treasury_test::sample_cash(cash_receipt_kind);
+    d.gharar = QStringLiteral(" Q1 ");
+    save(d);
+    EXPECT_EQ(count(conn(), QStringLiteral("hasab_sanad_radif"), QStringLiteral("gharar = ' Q1 '")), 2);
+    EXPECT_EQ(value(QStringLiteral("SELECT gharar FROM nagad_sanad")).toString(), QStringLiteral("Q1"));
+}
+
 // A follow-up number typed into a new document names the voucher its lines go into; a number no
 // voucher has makes a new one.
 TEST_P(cash_store_test, posting_puts_the_lines_into_the_voucher_whose_follow_up_number_was_typed) {

@@ -378,7 +378,7 @@ cash_document cash_screen::read_document() const {
     d.attach = attach_->text().trimmed();
     d.center = center_->text().trimmed();
     d.projeh = projeh_->text().trimmed();
-    d.gharar = gharar_->text().trimmed();
+    d.gharar = gharar_->text();  // stored trimmed, posted as typed
     d.hasab_finding = moein_->text().trimmed();
     d.sorat = sorat_->text().trimmed();
     d.fish = fish_->text().trimmed();
