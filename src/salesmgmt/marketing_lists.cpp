@@ -158,8 +158,8 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
         session_state& st = session();
         load_layouts();
         agent_->set_rows(st.conn->query(
-            u"SELECT f.serial, TRIM(TRIM(COALESCE(f.family, '')) || ' ' || TRIM(COALESCE(f.name, '')) || ' ' ||"
-            u" TRIM(COALESCE(f.laghab, ''))) AS name FROM sale_visitor v JOIN file_person f ON f.company = v.company AND"
+            u"SELECT f.serial, COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, '')"
+            u" AS name FROM sale_visitor v JOIN file_person f ON f.company = v.company AND"
             u" f.serial = v.person WHERE v.company = ? AND v.no_sanad = 1 ORDER BY f.family, f.name, f.laghab"_s,
             {st.company}));
         agent_->setCurrentIndex(-1);
