@@ -322,14 +322,15 @@ bool sale_request_screen::load_serial(qint64 serial) {
             {"person_sale_list", r.person_sale_name, "mperson_sale", r.person_sale, "mperson_sale_code"},
             {"stock_list", r.stock_name, "mstock", r.stock, "mstock_code"},
             {"center_list", r.center_name, "mcenter", r.center_sale, "mcenter_code"}};
+        // A code whose row is gone shows no name but stays as stored.
         for (const auto& [list, name, name_box, code, code_box] : shown) {
             pick(list)->setCurrentText(name);
             box(name_box)->setText(name);
-            box(code_box)->setText(name.isEmpty() ? QString() : code);
+            box(code_box)->setText(code);
         }
         box("mno_person")->setText(QString::number(r.no_person));
+        box("mno_person_sale")->setText(QString::number(r.person_sale_name.isEmpty() ? 0 : r.no_person_sale));
         for (const sale_request_line& l : r.lines) {
-            while (lines_->row_count() < l.radif - 1) lines_->add_row({});
             lines_->add_row({l.part, l.part_name, plain(l.quantity), l.carton == 0 ? QString() : QString::number(l.carton),
                              plain(l.fee), plain_money(l.amount), plain_money(l.takhfif_s), plain_money(l.takhfif),
                              l.center, l.projeh, l.gharar, l.description, l.expire_date, l.tolid_date, l.lot_number});

@@ -33,6 +33,7 @@ struct sale_request {
     QString person, person_name;  // the customer
     qint64 no_person = 0;         // the customer's kind (1 natural)
     QString person_sale, person_sale_name;  // the sales agent
+    qint64 no_person_sale = 0;              // the agent's kind
     QString center_sale, center_name;       // the selling centre
     QString stock, stock_name;              // the warehouse
     QString attach;

@@ -77,13 +77,14 @@ request_setup read_setup(db::connection& c, int company) {
 struct stored_state {
     bool found = false;
     qint64 final = 0, tayid = 0, control_red = 0, control_green = 0, factor = 0;
+    QString stock, center_sale;
 };
 
 stored_state state_of(db::connection& c, int company, qint64 serial) {
     const db::dialect& d = c.sql();
     const db::row_set r =
         c.query(d.limit(db::named(d,
-                                  u"SELECT {final}, {tayid}, {control_red}, {control_green}, {factor} FROM "
+                                  u"SELECT {final}, {tayid}, {control_red}, {control_green}, {factor}, {stock}, {center_sale} FROM "
                                   u"{sale_request} WHERE {company} = ? AND {serial} = ?"),
                         1),
                 {company, serial});
@@ -95,6 +96,8 @@ stored_state state_of(db::connection& c, int company, qint64 serial) {
     s.control_red = r.value_at(0, 2).toLongLong();
     s.control_green = r.value_at(0, 3).toLongLong();
     s.factor = r.value_at(0, 4).toLongLong();
+    s.stock = r.value_at(0, 5).toString().trimmed();
+    s.center_sale = r.value_at(0, 6).toString().trimmed();
     return s;
 }
 
@@ -138,7 +141,15 @@ void insert_header(db::connection& c, int company, qint64 serial, const sale_req
 // A stored request is written in place: only the columns the screen owns change, so the approval
 // (`tayid`, its date, the approver's name and remark), the finalising user and whatever other
 // programs keep on the row stay as they are.
-void update_header(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name) {
+// A code is stored when its name is held. A stored code whose warehouse or centre row is gone
+// shows no name; left as loaded it is written back as it stands rather than dropped unseen.
+QVariant held_code(const QString& code, const QString& name, const QString& stored) {
+    if (!blank(name)) return text(code);
+    return text(!blank(code) && code.trimmed() == stored ? stored : QString());
+}
+
+void update_header(db::connection& c, int company, qint64 serial, const sale_request& r, const QString& user_name,
+                   const stored_state& now) {
     const db::dialect& d = c.sql();
     c.exec(db::named(d,
                      u"UPDATE {sale_request} SET {person_save} = ?, {date} = ?, {attach} = ?, {person} = ?, "
@@ -147,8 +158,8 @@ void update_header(db::connection& c, int company, qint64 serial, const sale_req
                      u"WHERE {company} = ? AND {serial} = ?"),
            {text(user_name), date_text(r.date), text(r.attach), text(r.person), text(r.person_sale), r.batel ? 1 : 0,
             text(r.tasvihe1), text(r.tasvihe2), text(r.tasvihe3), r.factor, r.control_red ? 1 : 0,
-            r.control_green ? 1 : 0, blank(r.stock_name) ? u""_s : text(r.stock),
-            blank(r.center_name) ? u""_s : text(r.center_sale), company, serial});
+            r.control_green ? 1 : 0, held_code(r.stock, r.stock_name, now.stock),
+            held_code(r.center_sale, r.center_name, now.center_sale), company, serial});
 }
 
 // The lines: a line still at its number with the same item is the same line and is updated in
@@ -297,7 +308,7 @@ std::optional<loaded_request> sale_request_store::load(qint64 serial) {
         if (kind_out) *kind_out = p.value_at(0, 3).toLongLong();
     };
     person(r.person, r.person_name, &r.no_person);
-    person(r.person_sale, r.person_sale_name, nullptr);
+    person(r.person_sale, r.person_sale_name, &r.no_person_sale);
     if (!r.stock.isEmpty())
         r.stock_name = c.scalar(u"SELECT MAX(%1) FROM %2 WHERE %3 = ? AND %4 = ?"_s.arg(q("name"), q("stock_stock"),
                                                                                       q("company"), q("serial")),
@@ -396,6 +407,7 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
             db::transaction tx(c);
             documents::lock_document_serials(c, kind(), company);
             qint64 serial = 0;
+            stored_state now;
             // The pro-forma link is written from the screen only by a user who may change links;
             // anyone else's save keeps it as stored (none on a new request).
             const bool may_link = ctx_.rights.holds(n("MENU_SALE_ARTABAT_UPDATEABLE"));
@@ -411,7 +423,7 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
             } else {
                 serial = request.loaded.serial;
                 // Approved or made final by someone else since it was shown: not written over.
-                const stored_state now = state_of(c, company, serial);
+                now = state_of(c, company, serial);
                 if (now.tayid == 1) throw refusal(texts::approved_no_save);
                 if (now.final == 1) throw refusal(texts::final_no_save);
                 if (!may_link) r.factor = now.factor;
@@ -419,7 +431,7 @@ request_save_outcome sale_request_store::save(const request_save_request& asked,
             if (is_new)
                 insert_header(c, company, serial, r, ctx_.user_name);
             else
-                update_header(c, company, serial, r, ctx_.user_name);
+                update_header(c, company, serial, r, ctx_.user_name, now);
             write_lines(c, company, serial, r, !is_new);
             const documents::document_actor who{company, ctx_.user_serial, ctx_.user_name};
             out.identity = documents::record_document_save(c, kind(), who, serial, is_new,

@@ -14,8 +14,12 @@ namespace {
 
 // How the cartable and the answer name a customer request.
 documents::referred_kind request_referral() {
-    return {request_automation_kind, u"درخواست خريد مشتري"_s, u"درخواست خريد مشتري به شماره سريال "_s,
-            u"درخواست خريد مشتري به شماره سريال "_s};
+    documents::referred_kind k{request_automation_kind, u"درخواست خريد مشتري"_s,
+                               u"درخواست خريد مشتري به شماره سريال "_s, u"درخواست خريد مشتري به شماره سريال "_s};
+    // Both usage-log rows write the serial straight after their words.
+    k.audit_blank_led = false;
+    k.viewing_blank_led = false;
+    return k;
 }
 
 }  // namespace

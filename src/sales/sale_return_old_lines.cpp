@@ -131,8 +131,6 @@ void sale_return_old::show_lines(const sale_invoice& doc) {
                                            std::pair{"date1", &d1}, std::pair{"date2", &d2},
                                            std::pair{"attach", &at}, std::pair{"quantity_serial", &q}})
             cells[columns.indexOf(n(column))] = list->join(serial_separator);
-        // Blank rows keep the positions the lines were stored at.
-        while (lines_->row_count() < l.radif - 1) lines_->add_row({});
         lines_->add_row(cells);
     }
 }

@@ -160,6 +160,15 @@ TEST_P(sale_request_test, a_request_typed_saved_issued_reviewed_and_deleted) {
     EXPECT_EQ(marked, 40);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_auto_arja"), QStringLiteral("inbox = 40 AND ok = 1")), 1);
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_inbox"), QStringLiteral("girandeh = 'فرستنده'")), 1);
+    // The usage-log rows name the request with one blank before its number.
+    const std::pair<const char*, const char*> logged[] = {
+        {"رويت", " درخواست خريد مشتري به شماره سريال 1 ارجاع شده از فرستنده"},
+        {"پاسخ", " درخواست خريد مشتري به شماره سريال 1 ارسال شده از فرستنده"}};
+    for (const auto& [amal, attach] : logged)
+        EXPECT_EQ(conn().scalar(QStringLiteral("SELECT attach FROM dabir_carbar_control WHERE amal = ?"),
+                                {QString::fromUtf8(amal)})
+                      .toString(),
+                  QString::fromUtf8(attach));
 
     // Found by its number from the box a double-click on the serial opens.
     QLineEdit* find = box(screen, "mfind_sanad");
@@ -508,6 +517,42 @@ TEST_P(sale_request_test, the_warehouse_box_passes_only_the_chosen_warehouse) {
         EXPECT_EQ(box(screen, "mstock_code")->text(), QString::fromUtf8(c.code));
         EXPECT_EQ(box(screen, "mstock")->text(), QString::fromUtf8(c.name));
     }
+}
+
+// A request whose warehouse, centre or agent row is gone shows those names empty and keeps the
+// codes through the next save; its lines come back one grid row each, whatever gaps their numbers
+// had, and the next save numbers them from 1 without gaps.
+TEST_P(sale_request_test, codes_of_gone_rows_survive_a_save_and_lines_close_their_gaps) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    conn().exec(QStringLiteral("UPDATE sale_request SET person_sale = '999' WHERE serial = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_request_radif SET radif = 4 WHERE serial = 1 AND radif = 2"));
+    conn().exec(QStringLiteral("DELETE FROM stock_stock"));
+    conn().exec(QStringLiteral("DELETE FROM center"));
+    sales::sale_request_screen screen(session);
+    screen.show_serial(1);
+    const std::pair<const char*, const char*> shown[] = {
+        {"mstock", ""}, {"mstock_code", "1"}, {"mcenter", ""}, {"mcenter_code", "01"},
+        {"mperson_sale", ""}, {"mperson_sale_code", "999"}, {"mno_person_sale", "0"}};
+    for (const auto& [name, value] : shown) EXPECT_EQ(box(screen, name)->text(), QString::fromUtf8(value)) << name;
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    ASSERT_NE(lines, nullptr);
+    EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
+    EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P")) << "no blank rows for the gap";
+
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_request"),
+                    QStringLiteral("serial = 1 AND stock = '1' AND center_sale = '01' AND person_sale = '999'")),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_request_radif"), QStringLiteral("serial = 1 AND radif IN (1, 2)")), 2);
+
+    // Emptying the warehouse box still takes the warehouse off the request.
+    auto* stock = screen.findChild<widgets::lookup_combo*>(QStringLiteral("stock_list"));
+    stock->setEditText(QString());
+    EXPECT_TRUE(stock->leave());
+    screen.button("m_update")->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_request"), QStringLiteral("serial = 1 AND stock = ''")), 1);
 }
 
 // The marketer control of the requests is the user's row that allows requests, not invoices.

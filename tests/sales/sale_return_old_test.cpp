@@ -489,6 +489,44 @@ TEST_P(sale_return_old_test, the_serial_sheet_of_a_line_is_the_returns_own) {
     EXPECT_EQ(said.notices.value(0), QStringLiteral(" در اطلاعات فاكتور مرجوعي فروش ذخيره شد "));
 }
 
+// Lines stored with gaps in their numbers come back one grid row each, on the entry screen and
+// the review, with their unit serials; the next save numbers them from 1 and moves the serials with
+// them.
+TEST_P(sale_return_old_test, lines_stored_with_gaps_show_without_blank_rows) {
+    ASSERT_EQ(return_test::save_new(conn(), return_test::sample(1)), 1);
+    const QString kind = conn().scalar(QStringLiteral("SELECT MAX(no_sanad) FROM sale_book_radif WHERE serial = 1 "
+                                                      "AND no_sanad IN (5, 7)")).toString();
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET radif = 4 WHERE serial = 1 AND radif = 2 AND no_sanad = ?"),
+                {kind});
+    conn().exec(QStringLiteral("INSERT INTO sale_book_serial (company, no_sanad, serial, radif, radif_sale, serial_in, "
+                               "part) VALUES (1, ?, 1, 1, 3, 'U-4', 'P')"),
+                {kind});
+    auto check = [&](QWidget& w) {
+        auto* lines = w.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+        ASSERT_NE(lines, nullptr);
+        EXPECT_EQ(lines->text(0, QStringLiteral("part")), QStringLiteral("P"));
+        EXPECT_EQ(lines->text(1, QStringLiteral("part")), QStringLiteral("P")) << "no blank rows for the gap";
+        EXPECT_EQ(lines->text(1, QStringLiteral("serial_in")), QStringLiteral("U-4"));
+    };
+    {
+        SCOPED_TRACE("review");
+        sales::sale_return_view view(session, 1);
+        ASSERT_TRUE(view.shown());
+        check(view);
+    }
+    sales::sale_return_old screen(session);
+    screen.show_serial(1);
+    check(screen);
+    said.messages.clear();
+    screen.button("m_update")->click();
+    ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_radif"), QStringLiteral("serial = 1 AND radif = 2 AND no_sanad = %1").arg(kind)),
+              1);
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book_serial"),
+                    QStringLiteral("serial = 1 AND radif_sale = 1 AND serial_in = 'U-4' AND no_sanad = %1").arg(kind)),
+              1);
+}
+
 TEST_P(sale_return_old_test, the_review_shows_a_stored_return) {
     ASSERT_EQ(return_test::save_new(conn(), return_test::sample(2, true)), 1);
     conn().exec(QStringLiteral("UPDATE sale_book SET pish_par = 1234567, name_driver = 'راننده' WHERE serial = 1"));
