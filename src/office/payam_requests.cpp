@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -39,7 +40,7 @@
 #include "office/text_limit.h"
 #include "platform/db/row_set.h"
 #include "platform/db/value_text.h"
-#include "platform/widgets/amount_edit.h"
+#include "platform/widgets/text_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/input_rules.h"
@@ -86,12 +87,42 @@ QTextEdit* memo(QWidget* parent, const char* name, int max = 0) {
     return t;
 }
 
-// An amount box: grouped by thousands, at most `max` characters with the grouping.
-widgets::amount_edit* amount(QWidget* parent, const char* name, int max, int decimals = 0) {
-    auto* e = new widgets::amount_edit(parent);
+// An amount box of the advance and loan panels: typed without grouping, left-aligned, at most 9
+// characters; on leaving grouped by thousands ("###,###", empty for 0), right-aligned, at most 11.
+class grouped_on_leave : public QObject {
+public:
+    explicit grouped_on_leave(QLineEdit* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+        left();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == box_ && e->type() == QEvent::FocusIn) entered();
+        if (watched == box_ && e->type() == QEvent::FocusOut) left();
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    void entered() {
+        box_->setText(widgets::format_number(box_->text(), QStringLiteral("######")));
+        box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        box_->setMaxLength(9);
+    }
+    void left() {
+        box_->setMaxLength(11);
+        box_->setText(widgets::format_number(box_->text(), QStringLiteral("###,###")));
+        box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    QLineEdit* box_;
+};
+
+QLineEdit* amount(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
-    e->set_decimals(decimals);
-    e->setMaxLength(max);
+    e->setLayoutDirection(Qt::LeftToRight);  // digits of an amount read left to right
+    new grouped_on_leave(e);
     return e;
 }
 
@@ -188,7 +219,7 @@ void payam::build_requests(QWidget* page) {
         QWidget* w = f->parentWidget();
         person_rows(f, w, "person_mos", "person_name_mos");
         f->addRow(u("نوع مساعده"), combo(w, "mmos", advance_kinds));
-        f->addRow(u("مبلغ مساعده"), amount(w, "mmoney_mos", 11));
+        f->addRow(u("مبلغ مساعده"), amount(w, "mmoney_mos"));
         f->addRow(u("شرح"), memo(w, "mattach_mos", 300));
     }
     {  // 2 loan
@@ -196,7 +227,7 @@ void payam::build_requests(QWidget* page) {
         QWidget* w = f->parentWidget();
         person_rows(f, w, "person_vam", "person_name_vam");
         f->addRow(u("نوع وام"), combo(w, "mvam", loan_kinds));
-        f->addRow(u("مبلغ وام"), amount(w, "mmoney_vam", 11));
+        f->addRow(u("مبلغ وام"), amount(w, "mmoney_vam"));
         f->addRow(u("تعداد اقساط"), widgets::text_box(w, "magsat_vam", 3));
         f->addRow(u("شرح"), memo(w, "mattach_vam", 300));
     }

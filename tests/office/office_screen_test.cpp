@@ -617,6 +617,32 @@ TEST_P(office_screen_test, the_referral_check_stays_on_a_row_without_recipient_a
     EXPECT_EQ(grid->current_row(), 0);
 }
 
+// The advance and loan amounts are typed plain, left-aligned, up to 9 characters, and shown
+// grouped, right-aligned, up to 11 once left.
+TEST_P(office_screen_test, the_advance_and_loan_amounts_group_on_leaving) {
+    office::payam cartable;
+    for (const char* name : {"mmoney_mos", "mmoney_vam"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* box = field(cartable, name);
+        ASSERT_NE(box, nullptr);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &in);
+        EXPECT_EQ(box->maxLength(), 9);
+        EXPECT_TRUE(box->alignment() & Qt::AlignLeft);
+        box->setText(QStringLiteral("1250000"));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QStringLiteral("1,250,000"));
+        EXPECT_EQ(box->maxLength(), 11);
+        EXPECT_TRUE(box->alignment() & Qt::AlignRight);
+        QCoreApplication::sendEvent(box, &in);
+        EXPECT_EQ(box->text(), QStringLiteral("1250000"));
+        box->setText(QStringLiteral("0"));
+        QCoreApplication::sendEvent(box, &out);
+        EXPECT_EQ(box->text(), QString());
+    }
+}
+
 TEST_P(office_screen_test, the_kind_lists_change_only_by_choosing_never_by_a_typed_letter) {
     office::payam cartable;
     for (const char* name : {"no_payam", "no_payam1", "mmor"}) {
