@@ -77,7 +77,17 @@ TEST_F(fax_pdf_test, pictures_pdfs_and_other_files) {
     ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), b.readAll());
 
-    EXPECT_THROW(office::write_fax_pdf(file(QStringLiteral("sheet.xlsx"), "PK"), outbox()), refusal);
+    // A document of another kind is a failure of the send, not a refusal with a text of its own.
+    for (const QString& other : {file(QStringLiteral("sheet.xlsx"), "PK"), QDir(outbox()).filePath(QStringLiteral("none.pdf"))}) {
+        bool failed = false;
+        try {
+            office::write_fax_pdf(other, outbox());
+        } catch (const refusal&) {
+        } catch (const std::exception&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed) << other.toStdString();
+    }
     EXPECT_EQ(QDir(outbox()).entryList(QDir::Files).size(), 2);
 }
 

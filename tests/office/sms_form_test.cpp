@@ -291,8 +291,8 @@ TEST_P(sms_form_test, a_fax_goes_into_the_outbox_as_pdf_with_its_numbers) {
 
     field(f, "mfile_attach1")->setText(QDir(database().folder()).filePath(QStringLiteral("missing.doc")));
     f.send();
-    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 1) << "a refused fax is not logged";
-    EXPECT_EQ(said.messages.size(), 1);
+    EXPECT_EQ(conn().scalar(QStringLiteral("SELECT COUNT(*) FROM fax_carbar_control")).toInt(), 1) << "a failed fax is not logged";
+    EXPECT_EQ(said.notices.last(), u(" اشکالي در ارسال فکس وجود دارد ")) << "a missing document fails the send";
     // Only a user who may send faxes deletes the log.
     EXPECT_THROW(office::delete_fax_log(conn(), 1, 7, u("مدير"), QStringLiteral("1403/05/20  12:00:00"),
                                         rights_guard({QStringLiteral("MENU_AMKAN_SMS")})),

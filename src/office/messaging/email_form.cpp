@@ -140,6 +140,7 @@ email_form::email_form(QWidget* parent) : QWidget(parent) {
     QPushButton* send_button = widgets::push_button(sending, "m_calc", u("ارسال ايميل"));
     auto* files = new QHBoxLayout;
     auto* path = widgets::read_only_box(sending, QStringLiteral("mfile_file"), 500);
+    path->hide();  // it only holds the path of the list file loaded
     QPushButton* find = widgets::push_button(sending, "find", u("انتخاب فايل"));
     QPushButton* save_list = widgets::push_button(sending, "update", u("ذخيره بصورت XML"));
     files->addWidget(send_button);
@@ -296,6 +297,7 @@ void email_form::send() {
     mail_send_request r;
     for (int i = 0; i < grid_->row_count(); ++i)
         if (!grid_->text(i, QStringLiteral("email")).trimmed().isEmpty()) r.addresses << grid_->text(i, QStringLiteral("email"));
+    grid_->set_current(0, QStringLiteral("email"));
     r.field = field_[1]->isChecked() ? mail_field::cc : field_[2]->isChecked() ? mail_field::bcc : mail_field::to;
     r.to_text = field_text_[0]->text();
     r.cc_text = field_text_[1]->text();

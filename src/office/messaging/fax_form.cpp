@@ -121,7 +121,7 @@ report::report_document fax_text_pages(const QString& text) {
 
 QString write_fax_pdf(const QString& document, const QString& folder) {
     const QFileInfo source(document.trimmed());
-    if (!source.isFile()) throw refusal(u(" فايل ارسالي مشخص نشده است .... ارسال امكان پذير نيست "), QStringLiteral("mfile_attach1"));
+    if (!source.isFile()) throw std::runtime_error("fax document not found");
     if (!QDir().mkpath(folder)) throw std::runtime_error("fax outbox folder cannot be made");
     // A new name each time: an earlier fax waiting in the outbox is never replaced.
     const QString base = QStringLiteral("fax_") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
@@ -135,8 +135,7 @@ QString write_fax_pdf(const QString& document, const QString& folder) {
     QImageReader pictures(source.absoluteFilePath());
     const bool is_picture = pictures.canRead();
     const bool is_text = suffix == QStringLiteral("txt");
-    if (!is_picture && !is_text)
-        throw refusal(u(" فقط فايل PDF ، تصوير و يا متن براي فکس قابل ارسال است "), QStringLiteral("mfile_attach1"));
+    if (!is_picture && !is_text) throw std::runtime_error("fax document is no PDF, picture or text");
     report::report_document pages;
     if (is_text) {
         QFile f(source.absoluteFilePath());
@@ -149,8 +148,7 @@ QString write_fax_pdf(const QString& document, const QString& folder) {
             pages.pages.push_back(fax_picture_page(picture));
         } while (pictures.jumpToNextImage());
     }
-    if (pages.pages.empty())
-        throw refusal(u(" فقط فايل PDF ، تصوير و يا متن براي فکس قابل ارسال است "), QStringLiteral("mfile_attach1"));
+    if (pages.pages.empty()) throw std::runtime_error("fax document holds no page");
     pages.name = source.completeBaseName();
     QString error;
     if (!report::export_pdf(pages, path, &error)) throw std::runtime_error(error.toStdString());
@@ -307,7 +305,7 @@ void fax_form::pick_document() {
 }
 
 void fax_form::show_document() {
-    const QImage image(document_->text().trimmed());
+    const QImage image(document_->text());
     if (image.isNull()) {
         picture_->clear();
         active_prompts().notice(this, u(" اشکالي در نمايش تصوير وجود دارد "));

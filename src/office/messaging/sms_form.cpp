@@ -329,6 +329,7 @@ void sms_form::copy_sample(bool add) {
     for (int i = 0; i < grid_->row_count(); ++i)
         grid_->set_text(i, QStringLiteral("subject"),
                         add ? grid_->text(i, QStringLiteral("subject")) + QLatin1Char(' ') + sample : sample);
+    grid_->set_current(0, QStringLiteral("subject"));
 }
 
 void sms_form::open_port() {

@@ -112,6 +112,11 @@ secretary_book_screen::secretary_book_screen(QWidget* parent) : QWidget(parent) 
     grid_ = new widgets::data_grid(this);
     grid_->setObjectName(QStringLiteral("SSDBGrid1"));
     grid_->set_shows_position(true);  // the main window's record boxes follow its row
+    // The first three columns show their values without surrounding blanks.
+    grid_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        if (column == QStringLiteral("attach") || column == QStringLiteral("result") || column == QStringLiteral("person_name"))
+            look.text = look.text.trimmed();
+    });
     grid_->set_columns({widgets::make_column("attach", "توضيح", 240), widgets::make_column("result", "موضوع", 120),
                         widgets::make_column("person_name", "نام شخص", 200),
                         widgets::make_column("Situation", "نوع عمل", 110), widgets::make_column("time", "ساعت", 60),
