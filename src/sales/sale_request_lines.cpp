@@ -37,6 +37,7 @@
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/picture_panel.h"
+#include "platform/widgets/text_format.h"
 #include "reports/report_rights_store.h"
 #include "sales/sale_invoice_checks.h"
 #include "sales/sale_invoice_queries.h"
@@ -72,7 +73,7 @@ using namespace request_parts;
 
 request_totals sale_request_screen::calc_totals() {
     totals_ = calc_request_totals(read_request());
-    set_total(n("sum_quantity"), totals_.sum_quantity.format(2, true));
+    set_total(n("sum_quantity"), widgets::format_number(totals_.sum_quantity.format(2, false), u"###,##0.0#"_s));
     set_total(n("sum_amount"), shown_money(totals_.sum_amount));
     set_total(n("sum_takhfif_s"), shown_money(totals_.sum_takhfif_s));
     set_total(n("sum_takhfif"), shown_money(totals_.sum_takhfif));

@@ -16,12 +16,14 @@
 #include "library/lookup_binding.h"
 #include "library/lookup_views.h"
 #include "library/refusal.h"
+#include "library/show_form.h"
 #include "masterdata/coded_list_queries.h"
 #include "masterdata/lists/list_queries.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/jalali_date_edit.h"
 #include "platform/widgets/lookup_combo.h"
 #include "platform/widgets/named_controls.h"
+#include "platform/widgets/text_format.h"
 #include "reports/report_lists.h"
 #include "sales/sale_invoice_queries.h"
 #include "sales/sale_request_queries.h"
@@ -363,27 +365,35 @@ return_search_filters sale_return_old::read_search_filters() {
 }
 
 void sale_return_old::run_search() {
-    const db::row_set rows = search_returns(*session().conn, session().company, read_search_filters());
+    begin_busy();
+    db::row_set rows;
+    try {
+        rows = search_returns(*session().conn, session().company, read_search_filters());
+    } catch (...) {
+        end_busy();
+        throw;
+    }
     results_->fill(rows);
+    // The lines carry their stored (negative) figures; the totals read as positive figures, the
+    // price total being the average price of the listed lines: their amount over their quantity.
     core::quantity quantity;
     core::money amount;
     for (int r = 0; r < rows.record_count(); ++r) {
         quantity += core::quantity::from_db(rows.value_at(r, n("quantity"))).value_or(core::quantity());
         amount += core::money::from_db(rows.value_at(r, n("amount"))).value_or(core::money());
     }
-    // The price total is the average price of the listed lines: their amount over their quantity.
+    if (quantity < core::quantity()) quantity = -quantity;
+    if (amount < core::money()) amount = -amount;
     const core::money average =
         quantity.is_zero() ? core::money() : amount.divided_by(quantity).value_or(core::money());
     auto label = [this](const char* name) { return findChild<QLabel*>(n(name)); };
     auto shown = [](const QString& figure) { return figure.isEmpty() ? QStringLiteral("0") : figure; };
-    label("sum_quantity11")->setText(shown(quantity.format(2, true)));
+    label("sum_quantity11")->setText(shown(widgets::format_number(quantity.format(2, false), QStringLiteral("###,##0.0#"))));
     label("sum_fee11")->setText(shown(average.format(true)));
     label("sum_amount11")->setText(shown(amount.format(true)));
-    if (!rows.empty()) {
-        // The list opens at its reading edge, the amount first.
-        results_->set_current(0, n("amount"));
-        document_tabs()->setCurrentIndex(2);
-    }
+    // The list opens at its reading edge, the amount first; the tab stays where it is.
+    if (!rows.empty()) results_->set_current(0, n("amount"));
+    end_busy();
 }
 
 void sale_return_old::search_again() {

@@ -206,12 +206,12 @@ db::row_set search_returns(db::connection& c, int company, const return_search_f
         db::named(d,
                   u"TRIM(sr.{part}) AS part, COALESCE((SELECT MAX(%1) FROM {stock_part} t WHERE t.{company} = "
                   u"sr.{company} AND t.{number} = TRIM(sr.{part})), '') "
-                  u"AS part_name, -sr.{quantity} AS quantity, sr.{fee}, -sr.{amount} AS amount ")
+                  u"AS part_name, sr.{quantity}, sr.{fee}, sr.{amount} ")
             .arg(text(u"t"_s, "name")) +
         db::named(d,
                   u"FROM {sale_book} s JOIN {sale_book_radif} sr ON sr.{company} = s.{company} AND sr.{serial} = "
                   u"s.{serial} AND sr.{no_sanad} = s.{no_sanad} "
-                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (?, ?) AND CAST(sr.{quantity} AS NUMERIC) < 0 AND %1 "
+                  u"WHERE s.{company} = ? AND s.{no_sanad} IN (?, ?) AND %1 "
                   u"ORDER BY s.{serial}, sr.{radif}")
             .arg(where.where(d));
     db::binds values{company, sale_return_earlier_kind, sale_return_kind};

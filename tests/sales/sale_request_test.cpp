@@ -487,6 +487,22 @@ TEST_P(sale_request_test, a_negative_grand_total_reads_red) {
     }
 }
 
+// The quantity total reads with one decimal at least and two at most, grouped.
+TEST_P(sale_request_test, the_quantity_total_reads_in_its_pattern) {
+    ASSERT_EQ(request_test::save_new(conn(), request_test::sample(1)), 1);
+    sales::sale_request_screen screen(session);
+    auto* total = screen.findChild<QLabel*>(QStringLiteral("sum_quantity"));
+    ASSERT_NE(total, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"1", "3.0"}, {"1.25", "3.25"}, {"1234.5", "1,236.5"}};
+    for (const auto& [first, shown] : cases) {
+        conn().exec(QStringLiteral("UPDATE sale_request_radif SET quantity = %1 WHERE serial = 1 AND radif = 1")
+                        .arg(QString::fromLatin1(first)));
+        screen.show_serial(1);
+        EXPECT_EQ(total->text(), QString::fromUtf8(shown)) << first;
+    }
+}
+
 // The header's warehouse box passes only the warehouse chosen from it; emptying it clears the
 // warehouse the request held.
 TEST_P(sale_request_test, the_warehouse_box_passes_only_the_chosen_warehouse) {

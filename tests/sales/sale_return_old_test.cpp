@@ -148,10 +148,17 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     ASSERT_TRUE(said.messages.empty()) << said.messages.join(' ').toStdString() << said.errors.join(' ').toStdString();
     EXPECT_EQ(box(screen, "mserial")->text(), QStringLiteral("2"));
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
+    tabs->setCurrentIndex(1);
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     EXPECT_EQ(results->row_count(), 2);
+    EXPECT_EQ(tabs->currentIndex(), 1) << "the search leaves the tab where it is";
+    // The totals read positive: 4 units and 4000 rials twice over, less the lump discount's nothing.
+    auto label = [&](const char* name) { return screen.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    EXPECT_EQ(label("sum_quantity11"), QStringLiteral("8.0"));
+    EXPECT_EQ(label("sum_amount11"), QStringLiteral("8,000"));
+    EXPECT_EQ(label("sum_fee11"), QStringLiteral("1,000"));
     // The list tab stands its list on the return shown.
-    auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     for (const qint64 shown : {1, 2}) {
         tabs->setCurrentIndex(0);
         screen.show_serial(shown);
@@ -164,7 +171,7 @@ TEST_P(sale_return_old_test, a_return_copied_discounted_saved_found_and_deleted)
     screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
     ASSERT_EQ(results->row_count(), 1);
     EXPECT_EQ(results->text(0, QStringLiteral("serial")), QStringLiteral("2"));
-    EXPECT_EQ(results->text(0, QStringLiteral("quantity")).toDouble(), 4);
+    EXPECT_EQ(results->text(0, QStringLiteral("quantity")).toDouble(), -4) << "the line as stored";
     // The list's ticks show and hide their columns: the warehouse shows at first, the buyer's code
     // only once ticked.
     auto hidden = [&](const char* column) { return results->isColumnHidden(results->column_index(QString::fromLatin1(column))); };

@@ -601,7 +601,7 @@ TEST_P(sale_return_store_test, the_search_bounds_keep_the_lines_worked_out_by_ha
 
 // Each listed line carries what the result list shows of it: the buyer by name and code, the
 // agent by name, the warehouse and the sales centre by name, the line's cost centre, discount and
-// cartons, the returned quantity and amount positive.
+// cartons, the quantity and amount as stored (negative); a line of no quantity is listed too.
 TEST_P(sale_return_store_test, the_search_lists_each_line_with_its_people_centres_and_figures) {
     ASSERT_EQ(save_new(1), 1);
     conn().exec(QStringLiteral("INSERT INTO file_person (serial, family, name, laghab, hasab, company) VALUES "
@@ -609,6 +609,7 @@ TEST_P(sale_return_store_test, the_search_lists_each_line_with_its_people_centre
     conn().exec(QStringLiteral("UPDATE sale_book SET person_sale = '2001' WHERE no_sanad = 7 AND serial = 1"));
     conn().exec(QStringLiteral("UPDATE sale_book_radif SET takhfif = 150, carton = 2.5, center = '03' WHERE "
                                "no_sanad = 7 AND serial = 1 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 7 AND serial = 1 AND radif = 2"));
     const db::row_set found = sales::search_returns(conn(), 1, sales::return_search_filters{});
     ASSERT_EQ(found.record_count(), 2);
     const std::pair<const char*, QString> shown[] = {
@@ -625,8 +626,8 @@ TEST_P(sale_return_store_test, the_search_lists_each_line_with_its_people_centre
         EXPECT_EQ(found.value_at(0, QString::fromLatin1(column)).toString().trimmed(), value) << column;
     EXPECT_EQ(found.value_at(0, QStringLiteral("takhfif")).toLongLong(), 150);
     EXPECT_DOUBLE_EQ(found.value_at(0, QStringLiteral("carton")).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(found.value_at(0, QStringLiteral("quantity")).toDouble(), 1);
-    EXPECT_EQ(found.value_at(0, QStringLiteral("amount")).toLongLong(), 1000);
+    EXPECT_DOUBLE_EQ(found.value_at(0, QStringLiteral("quantity")).toDouble(), -1);
+    EXPECT_EQ(found.value_at(0, QStringLiteral("amount")).toLongLong(), -1000);
 }
 
 // A return is saved only with the right to change sales documents and deleted only with the
