@@ -14,6 +14,7 @@
 #include "library/session_state.h"
 #include "masterdata/lists/list_defaults.h"
 #include "masterdata/lists/list_editor_rules.h"
+#include "masterdata/lists/list_editor_screen.h"
 #include "masterdata/lists/stock_in_out_store.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/button_pictures.h"
@@ -96,8 +97,13 @@ void list_in_out::choose(int list) {
 }
 
 void list_in_out::load() {
-    const bool ok =
-        guarded(this, QStringLiteral("load"), [this] { show_names(stock_in_out_store(*s_.conn, s_.company).load(chosen_list())); });
+    const bool ok = guarded(this, QStringLiteral("load"), [this] {
+        stock_in_out_store store(*s_.conn, s_.company);
+        show_names(store.load(chosen_list()));
+        seen_ = store.fingerprint(chosen_list());
+    });
+    // A list that could not be read is never saved back as an empty grid.
+    if (!ok) seen_.clear();
     command1_->setEnabled(ok);
 }
 
@@ -121,14 +127,16 @@ void list_in_out::fill_defaults() {
 }
 
 bool list_in_out::save() {
+    if (!command1_->isEnabled()) return false;
     bool saved = false;
     guarded(this, QStringLiteral("Command1"), [&] {
-        const QString refusal = stock_in_out_store(*s_.conn, s_.company).submit(chosen_list(), grid_names());
-        if (!refusal.isEmpty()) {
-            active_prompts().message(this, refusal);
-            return;
-        }
-        saved = true;
+        stock_in_out_store store(*s_.conn, s_.company);
+        stock_in_out_store::result r = store.submit(chosen_list(), grid_names(), seen_);
+        if (r.changed_meanwhile && active_prompts().yes_no(this, changed_meanwhile_question()))
+            r = store.submit(chosen_list(), grid_names());
+        if (!r.refusal.isEmpty()) active_prompts().message(this, r.refusal);
+        saved = r.saved();
+        if (saved) seen_ = store.fingerprint(chosen_list());
     });
     if (saved) {
         grid_->set_current(0, name_col);

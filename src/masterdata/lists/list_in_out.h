@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 class QCheckBox;
@@ -40,6 +41,7 @@ private:
     QPushButton* undo_;
     QPushButton* command1_;
     QPushButton* command2_;
+    QString seen_;  // fingerprint of the stored list when it was read (or last saved)
 };
 
 }  // namespace masterdata::lists

@@ -181,12 +181,35 @@ TEST_P(list_store_test, description_lists_live_in_their_own_table) {
 
 TEST_P(list_store_test, natures_lists_are_saved_one_at_a_time) {
     stock_in_out_store s(conn(), 1);
-    EXPECT_TRUE(s.submit(1, default_natures(1)).isEmpty());
-    EXPECT_TRUE(s.submit(2, {QStringLiteral(" فروش "), QString(), QStringLiteral("   ")}).isEmpty());
+    EXPECT_TRUE(s.submit(1, default_natures(1)).saved());
+    EXPECT_TRUE(s.submit(2, {QStringLiteral(" فروش "), QString(), QStringLiteral("   ")}).saved());
     EXPECT_EQ(s.load(1).size(), 15);
     EXPECT_EQ(s.load(2), QStringList{QStringLiteral("فروش")});
-    EXPECT_EQ(s.submit(2, {QStringLiteral("الف"), QStringLiteral("الف")}), duplicate_text_message());
+    EXPECT_EQ(s.submit(2, {QStringLiteral("الف"), QStringLiteral("الف")}).refusal, duplicate_text_message());
     EXPECT_EQ(s.load(2), QStringList{QStringLiteral("فروش")});
+}
+
+TEST_P(list_store_test, a_natures_list_saved_by_another_user_meanwhile_is_not_replaced_unasked) {
+    stock_in_out_store s(conn(), 1);
+    ASSERT_TRUE(s.submit(2, {QStringLiteral("فروش")}).saved());
+    const QString seen_issues = s.fingerprint(2);
+    const QString seen_receipts = s.fingerprint(1);
+    EXPECT_FALSE(seen_receipts.isEmpty());  // an empty list has a fingerprint too
+
+    // Another session saves the issues list in between.
+    auto other = database().open();
+    EXPECT_TRUE(stock_in_out_store(*other, 1).submit(2, {QStringLiteral("فروش"), QStringLiteral("ضايعات")}).saved());
+
+    const auto r = s.submit(2, {QStringLiteral("صادره اماني")}, seen_issues);
+    EXPECT_TRUE(r.changed_meanwhile);
+    EXPECT_FALSE(r.saved());
+    EXPECT_EQ(s.load(2).size(), 2);
+    EXPECT_EQ(conn().transaction_depth(), 0);
+    // The receipts list was not touched by the other save: it is saved without a question.
+    EXPECT_TRUE(s.submit(1, {QStringLiteral("خريدهاي داخلي")}, seen_receipts).saved());
+    // The user agreed: the save goes through without the comparison.
+    EXPECT_TRUE(s.submit(2, {QStringLiteral("صادره اماني")}).saved());
+    EXPECT_EQ(s.load(2), QStringList{QStringLiteral("صادره اماني")});
 }
 
 TEST_P(list_store_test, conversion_factors_round_and_fail_whole) {
