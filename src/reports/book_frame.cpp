@@ -225,7 +225,7 @@ void book_frame::load_captions() {
         {s.company});
     for (int i = 0; r.record_count() > 0 && i < present.size(); ++i) {
         const QString text = r.text_at(0, i).trimmed();
-        if (text.isEmpty()) continue;
+        if (text.isEmpty() && !d_.empty_captions) continue;
         for (const QString& name : targets[static_cast<std::size_t>(i)]->targets) {
             if (auto* l = findChild<QLabel*>(name)) l->setText(text);
             if (QCheckBox* b = boxes_.value(name)) b->setText(text);

@@ -84,6 +84,8 @@ struct book_description {
     widgets::grid_column free_list{};
     QString setup_table{};
     std::vector<setup_caption> setup_captions{};
+    // An empty setting empties its caption too; otherwise the built-in caption stays.
+    bool empty_captions = false;
     QString part_box{};  // the item-code pattern box: "%" at opening and after the clear
     std::vector<book_total> totals{};
     // The numbered pictures of the buttons (calculate, clear and the others by name).

@@ -28,6 +28,7 @@
 #include "reports/book_input.h"
 #include "reports/report_lists.h"
 #include "reports/report_period.h"
+#include "reports/report_screen_parts.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,12 +40,20 @@ book_description sale_book_pish_screen::description() {
     // per-item totals; the default period is that of the pro-formas.
     d.open_from = {1, 3};
     d.period_kind = 3;
-    // The buyer's code and the cartons show only when their boxes are ticked.
+    // The agents' labels take the settings' captions as they stand, an empty one too.
+    d.empty_captions = true;
+    // The buyer's code and the cartons show only when their boxes are ticked. A line shows its
+    // texts without the blanks around them, and a fee of 0 as empty.
     d.grids.front().look = [](widgets::data_grid* g) {
         g->set_column_visible(u"person"_s, false);
         g->set_column_visible(u"carton"_s, false);
-        // The lines' arrangement is written at each calculation only (see prepare_calc).
-        g->setProperty("layout saved only", true);
+        g->set_row_look([g](int row, const QString& column, widgets::cell_look& look) {
+            if (!g->bound() || row < 0 || row >= g->source().record_count()) return;
+            if (column == u"fee"_s && is_zero(g->source().value_at(row, column)))
+                look.text.clear();
+            else
+                look.text = look.text.trimmed();
+        });
     };
     return d;
 }
@@ -55,7 +64,8 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
           [](db::connection& c, int company, const sale_book_filters& f) { return run_proforma_book(c, company, f); },
           parent) {
     build_filters();
-    name_layout_file(1, u"sale_book_pish_tmp.grd"_s, u"sale_book_pish.grd"_s);
+    // The calculation gives the lines their arrangement again from its own copy (see prepare_calc).
+    keep_layouts_at_run({1});
     build([this] { load(); });
     // Calculate, open and clear stand outside the tabs: m_sanad opens the summary's chosen row.
     buttons_under_tabs();
@@ -63,14 +73,15 @@ sale_book_pish_screen::sale_book_pish_screen(session_state& s, QWidget* parent)
 
 report_frame::calc_job sale_book_pish_screen::prepare_calc() {
     calc_job job = typed_book::prepare_calc();
-    // The lines keep their arrangement across the calculation: it is written here and the
-    // calculation's end gives the grid its layout file again.
-    if (job.show) {
-        const QString file = grid_layout_file(1, true);
-        if (!file.isEmpty() && QDir().mkpath(QFileInfo(file).absolutePath())) grid(1)->save_layout(file);
-    }
+    // The lines keep their arrangement across the calculation in the calculation's own copy,
+    // `sale_book_pish_tmp.grd`: it is written here and given back to the lines at the end. The
+    // lines' layout file `sale_book_pish.grd` is not touched.
+    const QString folder = session().layout_report_folder;
+    const QString copy = folder.isEmpty() ? QString() : layout_file(folder, u"sale_book_pish_tmp"_s, 1);
+    if (job.show && !copy.isEmpty() && QDir().mkpath(folder)) grid(1)->save_layout(copy);
     const listing shown{company_of_session(), filters()};
-    job.show = [this, shown, show = std::move(job.show)] {
+    job.show = [this, shown, copy, show = std::move(job.show)] {
+        if (!copy.isEmpty() && QFile::exists(copy)) grid(1)->load_layout(copy);
         shown_ = shown;
         show();
     };
@@ -111,8 +122,9 @@ void sale_book_pish_screen::offer_rest() {
     }
 }
 
-widgets::lookup_combo* sale_book_pish_screen::picker(const QString& name, const QString& kind) {
-    widgets::lookup_combo* p = book_frame::picker(filter_page(), name, kind);
+widgets::lookup_combo* sale_book_pish_screen::picker(const QString& name, const QString& kind,
+                                                     const QString& only_marked) {
+    widgets::lookup_combo* p = book_frame::picker(filter_page(), name, kind, only_marked);
     p->setCurrentIndex(-1);
     return p;
 }
@@ -127,12 +139,23 @@ void sale_book_pish_screen::build_filters() {
     QWidget* page = filter_page();
     QGridLayout* g = filter_grid();
     add_period();
+    if (auto* copy = page->findChild<QPushButton*>(u"mdate1_to"_s)) copy->setObjectName(u"SSCommand12"_s);
+    // The range boxes take only the keys of a number. The serials stand left-aligned while typed
+    // into; a quantity, fee or amount is typed as the whole number and shows grouped once left.
     int row = 1;
-    for (const auto& [caption, a, b] : {std::tuple{u"از فاكتور"_s, u"mserial1"_s, u"mserial2"_s},
-                                        {u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s},
-                                        {u"از في"_s, u"mfee1"_s, u"mfee2"_s},
-                                        {u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s}}) {
+    for (const auto& [caption, a, b, copy_name, typed, shown] :
+         {std::tuple{u"از فاكتور"_s, u"mserial1"_s, u"mserial2"_s, u"SSCommand13"_s, 0, 0},
+          {u"از تعداد"_s, u"mquantity1"_s, u"mquantity2"_s, u"SSCommand16"_s, 9, 11},
+          {u"از في"_s, u"mfee1"_s, u"mfee2"_s, u"SSCommand1"_s, 9, 11},
+          {u"از مبلغ"_s, u"mamount1"_s, u"mamount2"_s, u"SSCommand2"_s, 12, 15}}) {
         auto [from, to] = add_text_range(row++, 0, caption, a, b);
+        if (auto* copy = page->findChild<QPushButton*>(a + u"_to"_s)) copy->setObjectName(copy_name);
+        for (QLineEdit* e : {from, to}) {
+            if (typed == 0)
+                number_keys_while_editing(e);
+            else
+                figure_box(e, typed, shown);
+        }
         lines_.insert(a, from);
         lines_.insert(b, to);
     }
@@ -145,7 +168,8 @@ void sale_book_pish_screen::build_filters() {
     QLineEdit* pattern = line(page, u"mnum_part"_s);
     int left = row, right = row;
     field(u"كد كالا"_s, pattern, left++, 0);
-    field(u"كـــالا"_s, picker(u"part_list"_s, u"list_part"_s), left++, 0);
+    // The item list offers the active items that may be sold.
+    field(u"كـــالا"_s, picker(u"part_list"_s, u"list_part"_s, u"for_sale"_s), left++, 0);
     field(u"انبار كالا"_s, picker(u"stock_list"_s, u"list_stock"_s), left++, 0);
     field(u"خريدار"_s, picker(u"person_list"_s, u"list_file_person"_s), left++, 0);
     field(u"اعتبار خريدار"_s, picker(u"person_list1"_s, u"list_file_person"_s), left++, 0);
@@ -192,6 +216,9 @@ void sale_book_pish_screen::load() {
     const auto [dish, dish_serial] = attribute_captions(*s.conn, s.company);
     grid(1)->set_caption(u"dish"_s, dish);
     grid(1)->set_caption(u"dish_serial"_s, dish_serial);
+    // The lines' layout, as the opening leaves it, is written to their layout file again.
+    const QString file = grid_layout_file(1, true);
+    if (!file.isEmpty() && QDir().mkpath(QFileInfo(file).absolutePath())) grid(1)->save_layout(file);
 }
 
 sale_book_filters sale_book_pish_screen::filters() const {
@@ -235,7 +262,9 @@ void sale_book_pish_screen::show_result(const proforma_book_result& r) {
 }
 
 void sale_book_pish_screen::clear_filters() {
-    for (QCheckBox* b : std::as_const(boxes_)) b->setChecked(false);
+    // The approval pair's first box, the column boxes and the rests' boxes keep their ticks.
+    for (const QString& b : {u"munbatel"_s, u"muntayid"_s, u"mbatel"_s, u"amal_undone"_s, u"amal_done"_s})
+        if (QCheckBox* box = boxes_.value(b)) box->setChecked(false);
     for (widgets::lookup_combo* c : std::as_const(pickers_)) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -246,16 +275,15 @@ void sale_book_pish_screen::clear_filters() {
         c.value()->setCurrentIndex(-1);
         c.value()->setEditText(QString());
     }
+    // The range boxes and the item-code pattern are emptied (an empty pattern is no filter).
     for (QLineEdit* e : std::as_const(lines_)) e->clear();
-    lines_.value(u"mnum_part"_s)->setText(u"%"_s);
     set_default_period();
-    for (int k = 1; k <= 3; ++k) grid(k)->bind(db::row_set());
-    shown_.reset();
-    lines_read_ = summary_read_ = {};
+    // The lines go and take their layout file again; the per-item totals, the summary and the
+    // totals stay until the next calculation.
+    clear_lines();
+    lines_read_ = {};
     read_ = db::row_set();
     offer_rest();
-    for (const QString& l : {u"sum_quantity"_s, u"sum_fee"_s, u"sum_amount"_s}) total_label(l)->setText(u"0"_s);
-    for (const QString& l : {u"sum_takhfif"_s, u"sum_mandeh"_s}) total_label(l)->clear();
 }
 
 }  // namespace reports

@@ -37,7 +37,7 @@ protected:
 private:
     void build_filters();
     void load();
-    widgets::lookup_combo* picker(const QString& name, const QString& kind);
+    widgets::lookup_combo* picker(const QString& name, const QString& kind, const QString& only_marked = {});
     widgets::lookup_combo* agent_picker(const QString& name);
     // Appends the next page of the lines (grid 1) or of the summary (grid 3) to its grid, or every
     // row not yet read.

@@ -291,35 +291,96 @@ TEST_P(report_screens_test, proforma_book_takes_its_period_from_the_pro_formas_a
     EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
-// The pro-forma book's lines keep their arrangement across a calculation in their own layout
-// file, written by the calculation; a layout saved under the book's name before is still read.
-TEST_P(report_screens_test, proforma_book_lines_keep_their_arrangement_in_their_own_file) {
+// The pro-forma book's lines keep their layout in `sale_book_pish.grd`, written at opening; a
+// calculation keeps the arrangement on screen through its own copy `sale_book_pish_tmp.grd` and
+// leaves the lines' file alone; the clear gives the lines their file's layout again.
+TEST_P(report_screens_test, proforma_book_lines_keep_their_layout_file_and_the_calculation_its_copy) {
     const QDir folder(s.layout_report_folder);
-    const QString lines_file = folder.filePath(QStringLiteral("sale_book_pish_tmp.grd"));
+    const QString lines_file = folder.filePath(QStringLiteral("sale_book_pish.grd"));
+    const QString copy_file = folder.filePath(QStringLiteral("sale_book_pish_tmp.grd"));
     auto amount_width = [](reports::sale_book_pish_screen* screen) {
         widgets::data_grid* g = screen->grid(1);
         return g->columnWidth(g->column_index(QStringLiteral("amount")));
     };
-    {
-        auto* screen = new reports::sale_book_pish_screen(s);
-        screen->show();
-        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("sale_book_pish1.grd"))));
-        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("sale_book_pish2.grd"))));
-        EXPECT_FALSE(QFile::exists(lines_file));
-        widgets::data_grid* g = screen->grid(1);
-        g->setColumnWidth(g->column_index(QStringLiteral("amount")), 222);
-        ASSERT_TRUE(screen->calculate());
-        ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
-        EXPECT_EQ(amount_width(screen), 222);
-        EXPECT_TRUE(QFile::exists(lines_file));
-        EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("sale_book_pish.grd"))));
-        delete screen;
-    }
-    ASSERT_TRUE(QFile::rename(lines_file, folder.filePath(QStringLiteral("SALE_BOOK_PISH.grd"))));
     auto* screen = new reports::sale_book_pish_screen(s);
     screen->show();
+    for (const char* f : {"sale_book_pish.grd", "sale_book_pish1.grd", "sale_book_pish2.grd"})
+        EXPECT_TRUE(QFile::exists(folder.filePath(QString::fromLatin1(f)))) << f;
+    EXPECT_FALSE(QFile::exists(copy_file));
+    const int built = amount_width(screen);
+    ASSERT_NE(built, 222);
+    widgets::data_grid* g = screen->grid(1);
+    g->setColumnWidth(g->column_index(QStringLiteral("amount")), 222);
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(amount_width(screen), 222);
+    EXPECT_TRUE(QFile::exists(copy_file));
+    screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_EQ(amount_width(screen), built);
     delete screen;
+
+    // A layout the user saved in the lines' file is what the book opens with.
+    {
+        auto* first = new reports::sale_book_pish_screen(s);
+        first->grid(1)->setColumnWidth(first->grid(1)->column_index(QStringLiteral("amount")), 240);
+        first->grid(1)->save_layout(lines_file);
+        delete first;
+    }
+    screen = new reports::sale_book_pish_screen(s);
+    screen->show();
+    EXPECT_EQ(amount_width(screen), 240);
+    delete screen;
+}
+
+// The pro-forma book's clear empties the filters it names, the item-code pattern included, and
+// the lines; the approval box, the column boxes and the rests' boxes keep their ticks, and the
+// per-item totals, the summary and the totals stay until the next calculation.
+TEST_P(report_screens_test, proforma_book_clear_keeps_the_results_and_the_boxes_it_does_not_name) {
+    auto* screen = new reports::sale_book_pish_screen(s);
+    screen->show();
+    auto* pattern = screen->findChild<QLineEdit*>(QStringLiteral("mnum_part"));
+    ASSERT_TRUE(pattern);
+    EXPECT_EQ(pattern->text(), QStringLiteral("%"));
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    ASSERT_GT(screen->grid(1)->row_count(), 0);
+    const int items = screen->grid(2)->row_count(), summary = screen->grid(3)->row_count();
+    ASSERT_GT(items, 0);
+    ASSERT_GT(summary, 0);
+    const QString amount = screen->findChild<QLabel*>(QStringLiteral("sum_amount"))->text();
+    auto box = [screen](const char* name) { return screen->findChild<QCheckBox*>(QString::fromLatin1(name)); };
+    const char* kept[] = {"mtayid", "code_person", "carton"};
+    const char* emptied[] = {"mbatel", "amal_done"};
+    for (const char* n : kept) ASSERT_TRUE(box(n)) << n;
+    for (const char* n : emptied) ASSERT_TRUE(box(n)) << n;
+    for (const char* n : kept) box(n)->setChecked(true);
+    for (const char* n : emptied) box(n)->setChecked(true);
+    screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->setText(QStringLiteral("5"));
+    pattern->setText(QStringLiteral("P%"));
+    screen->findChild<QPushButton*>(QStringLiteral("m_undo"))->click();
+    EXPECT_TRUE(pattern->text().isEmpty());
+    EXPECT_TRUE(screen->findChild<QLineEdit*>(QStringLiteral("mserial1"))->text().isEmpty());
+    for (const char* n : kept) EXPECT_TRUE(box(n)->isChecked()) << n;
+    for (const char* n : emptied) EXPECT_FALSE(box(n)->isChecked()) << n;
+    EXPECT_EQ(screen->grid(1)->row_count(), 0);
+    EXPECT_EQ(screen->grid(2)->row_count(), items);
+    EXPECT_EQ(screen->grid(3)->row_count(), summary);
+    EXPECT_EQ(screen->findChild<QLabel*>(QStringLiteral("sum_amount"))->text(), amount);
+    // An empty pattern sets no item-code filter: the calculation lists what "%" listed.
+    for (const char* n : kept) box(n)->setChecked(false);
+    const int lines = [&] {
+        pattern->setText(QStringLiteral("%"));
+        EXPECT_TRUE(screen->calculate());
+        EXPECT_EQ(wait_run(screen), std::optional<bool>(true));
+        return screen->grid(1)->row_count();
+    }();
+    ASSERT_GT(lines, 0);
+    pattern->clear();
+    ASSERT_TRUE(screen->calculate());
+    ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
+    EXPECT_EQ(screen->grid(1)->row_count(), lines);
+    delete screen;
+    EXPECT_TRUE(prompts.errors.isEmpty());
 }
 
 // The pro-forma book heads its attribute columns with the company's names of the two attributes,
