@@ -262,8 +262,8 @@ void sale_sanad::reprice_lines() {
             screen_cells::unrounded_amount(cell_micros(lines_->text(r, QStringLiteral("quantity"))), fees[k]);
         lines_->set_text(r, QStringLiteral("amount"), amount.is_zero() ? QString() : amount.format(-1, false));
     }
+    // The totals follow when the grid next loses the focus.
     lines_->set_current(0, QStringLiteral("part"));
-    compute_totals();
 }
 
 void sale_sanad::recompute_company_discounts() {
@@ -281,8 +281,8 @@ void sale_sanad::recompute_company_discounts() {
     const std::vector<core::money> discounts = lookup_discounts(*session().conn, session().company, asked);
     for (size_t k = 0; k < rows.size(); ++k)
         lines_->set_text(rows[k], QStringLiteral("takhfif_s"), plain_money(discounts[k]));
+    // The totals follow when the grid next loses the focus.
     lines_->set_current(0, QStringLiteral("part"));
-    compute_totals();
 }
 
 void sale_sanad::compute_totals() {

@@ -485,8 +485,8 @@ void sale_sanad_pish::bind_addition_list() {
             if (!kind) return;
             sale_invoice_addition a = addition_from_kind(*kind);
             apply_chosen_kind(a, totals_.sum_amount, totals_.sum_takhfif);
+            // The chosen row shows its own amount until the grid is left (the totals then follow).
             quietly([&] { put_proforma_addition(additions_, row, a); });
-            compute_totals();
         });
     });
     connect(additions_, &widgets::data_grid::left, this, [this] { guarded(n("SSDBGrid3"), [this] { compute_totals(); }); });

@@ -388,6 +388,29 @@ TEST_P(sale_sanad_pish_test, copied_lines_bring_their_listed_cells_and_their_own
     EXPECT_EQ(label("sum_amount"), QStringLiteral("3,000"));
 }
 
+// A kind with both a percentage and a fixed amount shows its fixed amount when chosen; the
+// totals, worked out once the additions grid is left, put the percentage amount in.
+TEST_P(sale_sanad_pish_test, a_chosen_addition_shows_its_fixed_amount_until_the_grid_is_left) {
+    conn().exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, percent_add, num_add, arzesh, company) "
+                               "VALUES ('2', 'حمل', 1, 10, 700, 0, 1)"));
+    sales::sale_sanad_pish screen(session);
+    screen.button("m_append")->click();
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    edit_cell(lines, 0, "part", QStringLiteral("P"));
+    edit_cell(lines, 0, "quantity", QStringLiteral("2"));
+    edit_cell(lines, 0, "fee", QStringLiteral("1000"));
+    emit lines->left();
+    ASSERT_EQ(screen.totals().sum_amount.rials(), 2000);
+    auto* additions = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid3"));
+    edit_cell(additions, 0, "name", QStringLiteral("حمل"));
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")).remove(u','), QStringLiteral("700"));
+    EXPECT_EQ(screen.totals().sum_sayer.rials(), 0);
+    emit additions->left();
+    EXPECT_EQ(additions->text(0, QStringLiteral("amount")).remove(u','), QStringLiteral("200"));
+    EXPECT_EQ(screen.totals().sum_sayer.rials(), 200);
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+}
+
 TEST_P(sale_sanad_pish_test, the_tax_row_and_a_lump_discount_reach_the_totals_the_review_shows) {
     sales::sale_sanad_pish screen(session);
     screen.button("m_append")->click();

@@ -702,12 +702,18 @@ TEST_P(sale_sanad_test, the_tools_reprice_the_lines_and_recompute_the_company_di
     fees->click();
     ASSERT_EQ(said.questions.value(0), fees_question);
     EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QString());
+    emit lines->left();
+    const qint64 before = screen.totals().sum_amount.rials();
     said.answers = {true};
     fees->click();
     EXPECT_EQ(lines->text(0, QStringLiteral("fee")), QStringLiteral("333"));
     EXPECT_EQ(lines->text(0, QStringLiteral("amount")), QStringLiteral("499.5"));
     EXPECT_EQ(lines->text(1, QStringLiteral("fee")), QStringLiteral("1000"));  // typed: kept
     EXPECT_EQ(lines->text(1, QStringLiteral("amount")), QStringLiteral("2000"));
+    // The totals follow when the grid is next left, not at the command.
+    EXPECT_EQ(screen.totals().sum_amount.rials(), before);
+    emit lines->left();
+    EXPECT_NE(screen.totals().sum_amount.rials(), before);
 
     lines->set_text(0, QStringLiteral("takhfif_s"), QStringLiteral("7"));
     said.answers = {true};
