@@ -360,7 +360,6 @@ bool band_table_screen::chk_sanad() {
                                         findChild<QCheckBox*>(QStringLiteral("mno2"))->isChecked(), t.bands);
     if (!fault) return true;
     using f = band_table_fault::focus;
-    if (fault->row >= 0) bands_->set_current(fault->row, QStringLiteral("money1"));
     throw refusal(fault->message, fault->where == f::name   ? QStringLiteral("mname")
                                   : fault->where == f::kind ? QStringLiteral("mno1")
                                                             : QString());

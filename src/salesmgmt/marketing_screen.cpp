@@ -340,7 +340,6 @@ QWidget* marketing_screen::build_search_tab() {
                          document_column(QStringLiteral("time"), QStringLiteral("ساعت"), {}, 60),
                          document_column(QStringLiteral("date"), QStringLiteral("تاريخ"), {}, 85)});
     found_->set_read_only(true);
-    found_->set_shows_position(true);
     v->addWidget(found_, 1);
     return page;
 }

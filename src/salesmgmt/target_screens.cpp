@@ -289,6 +289,10 @@ sales_target_screen::sales_target_screen(session_state& s, QWidget* parent) : QW
                 if (what == QStringLiteral("copy_to_clip")) copy_to_clip(n);
                 if (what == QStringLiteral("copy_from_clip")) copy_from_clip(n);
             });
+            // Load and save show the pictures of the main window's lists: calculate as on the
+            // control screen, save as the record screens' save.
+            if (what == QStringLiteral("m_calc")) widgets::show_list_picture(b, {"ImageList1", 6});
+            if (what == QStringLiteral("update")) widgets::show_list_picture(b, {"MAIN_IMAGELIST", 7});
             if (what == QStringLiteral("m_calc") && n != 1) b->setVisible(false);
             // Calculate and save on the right; the two copy buttons side by side under the left
             // end of the grid, the copy button first.
