@@ -165,6 +165,10 @@ QString treasury_delete_question() {
            QStringLiteral("\r\r") + QStringLiteral(" سند بطور كامل حذف ميگردد ..... ادامه ");
 }
 
+QStringList cash_person_columns() {
+    return {QStringLiteral("serial"), QStringLiteral("no_person"), QStringLiteral("name")};
+}
+
 void bind_coded_box(documents::document_screen& screen, session_state& session, lookup_lists& lists, const coded_box& b,
                     const QString& kind, const QString& confine_center) {
     widgets::lookup_combo* box = b.box;
@@ -193,6 +197,19 @@ void bind_coded_box(documents::document_screen& screen, session_state& session, 
         box->set_value_column(k->value());
         box->set_rows(db::row_set(columns, rows));
     });
+    // The columns in the order the screen gives; a centre or project list shows its code first.
+    QStringList order = b.columns;
+    if (order.isEmpty() && kind == QLatin1String("list_center"))
+        order = {QStringLiteral("center_code"), QStringLiteral("center_name")};
+    if (order.isEmpty() && kind == QLatin1String("list_projeh"))
+        order = {QStringLiteral("projeh_code"), QStringLiteral("projeh_name")};
+    if (const lookup_kind* k = lists.catalogue().find(kind); k && !order.isEmpty()) {
+        std::vector<widgets::grid_column> shown;
+        for (const QString& name : order)
+            for (const lookup_column& lc : k->columns)
+                if (lc.name == name) shown.push_back(widgets::make_column(lc.name, lc.caption, lc.width, lc.visible));
+        box->set_columns(shown);
+    }
     const QString name_column = box->display_column();
     QLineEdit *chosen = b.chosen, *code = b.code, *person_kind = b.person_kind;
     const bool keeps_code = b.keeps_code_when_emptied;

@@ -87,7 +87,13 @@ struct coded_box {
     QLineEdit* person_kind = nullptr;
     // The search tab's person filters keep their code when emptied (an empty box filters nothing).
     bool keeps_code_when_emptied = false;
+    // The list's columns in this order, as the look-up kind describes them; none else shows. Empty:
+    // the kind's own columns; a centre or project list shows its code before its name.
+    QStringList columns = {};
 };
+
+// The columns of the cash screens' person lists: code, kind, name.
+QStringList cash_person_columns();
 
 // Binds the box to the look-up `kind`: choosing a row fills the companions; a typed text that was
 // not chosen is refused on leaving; an emptied box gives its code (and person kind) "0", unless it

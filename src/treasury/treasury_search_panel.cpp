@@ -70,8 +70,9 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     };
     // A look-up filter: the box, and hidden beside it the name chosen and the code the search reads.
     auto picker = [&](const char* name, const char* chosen_name, const char* code_name, const char* caption,
-                      const char* kind_name, const QString& confine = {}) {
+                      const char* kind_name, const QString& confine = {}, const QStringList& columns = {}) {
         coded_box b;
+        b.columns = columns;
         b.box = widgets::lookup_box(panel, name);
         b.chosen = widgets::text_box(panel, chosen_name, 0, true);
         b.code = widgets::text_box(panel, code_name, 0, true);
@@ -110,7 +111,9 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     const char* money_button = kind == cheque_payment_kind ? "SSCommand11" : "SSCommand7";
     date_range("mdate1", "از تاريخ", "mdate2", date_button);
     if (cheques) date_range("mresead_date1", "از سررسيد", "mresead_date2", "SSCommand9");
-    picker("person_list1", "mperson_name1", "mperson_code1", "شخص", "list_file_person");
+    // The cash screens' person list shows the code, the kind and the name.
+    picker("person_list1", "mperson_name1", "mperson_code1", "شخص", "list_file_person", {},
+           cheques ? QStringList{} : cash_person_columns());
     auto* money1 = text("mmoney1", "از مبلغ", 19);
     auto* money2 = text("mmoney2", "تا", 19);
     for (QLineEdit* m : {money1, money2}) {

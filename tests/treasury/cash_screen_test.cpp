@@ -4,6 +4,7 @@
 // shows it and offers no reply without a cartable row.
 
 #include "treasury/cash/cash_screen.h"
+#include "treasury/cheque_screen.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -818,6 +819,30 @@ TEST_P(cash_screen_test, the_document_pickers_filter_on_f9_and_the_letter_kind_a
     EXPECT_NE(field(screen, "mbank_code")->text(), QStringLiteral("0"));
     bank->setCurrentIndex(0);
     EXPECT_EQ(field(screen, "mbank_code")->text(), QStringLiteral("0"));
+}
+
+// The cash screens' look-up lists show their columns in the screen's order: person code, kind and
+// name; centre and project code before the name. The cheque screens' person lists keep the list's own.
+TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_order) {
+    auto names = [](widgets::lookup_combo* box) {
+        QStringList out;
+        for (const widgets::grid_column& c : box->list().columns()) out << c.name;
+        return out;
+    };
+    treasury::cash_screen screen(session, treasury::cash_payment_kind);
+    const QStringList person{QStringLiteral("serial"), QStringLiteral("no_person"), QStringLiteral("name")};
+    EXPECT_EQ(names(field<widgets::lookup_combo>(screen, "person_list")), person);
+    EXPECT_EQ(names(field<widgets::lookup_combo>(screen, "person_list1")), person);
+    for (const char* box : {"center_list", "center_list1"})
+        EXPECT_EQ(names(field<widgets::lookup_combo>(screen, box)),
+                  (QStringList{QStringLiteral("center_code"), QStringLiteral("center_name")}))
+            << box;
+    for (const char* box : {"projeh_list", "projeh_list1"})
+        EXPECT_EQ(names(field<widgets::lookup_combo>(screen, box)),
+                  (QStringList{QStringLiteral("projeh_code"), QStringLiteral("projeh_name")}))
+            << box;
+    treasury::cheque_screen cheques(session, treasury::cheque_receipt_kind);
+    EXPECT_TRUE(names(field<widgets::lookup_combo>(cheques, "person_list")).contains(QStringLiteral("char_name")));
 }
 
 // The voucher a new document posts carries the description as the user typed it, blanks and

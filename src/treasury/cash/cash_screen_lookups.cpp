@@ -15,7 +15,8 @@
 namespace treasury {
 
 void cash_screen::bind_lookups() {
-    bind_coded_box(*this, session(), lookups_, {person_list_, mperson_, person_, mno_person_},
+    bind_coded_box(*this, session(), lookups_,
+                   {person_list_, mperson_, person_, mno_person_, false, cash_person_columns()},
                    QStringLiteral("list_file_person"));
     filter_by_words_on_f9(person_list_, QStringLiteral("name"));
     bind_coded_box(*this, session(), lookups_, {center_list_, mcenter_, center_}, QStringLiteral("list_center"),
