@@ -439,7 +439,15 @@ delete_outcome sale_proforma_store::remove(const proforma_delete_request& reques
                             after)
                        .toLongLong();
         }
-        if (show == 0 || !load(show))
+        // It is shown only when it has a line of positive quantity; else the last of the scope.
+        const bool listed =
+            show != 0 &&
+            c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND %3 = ? AND %4 = ? AND %5 > 0")
+                         .arg(d.quote(n("sale_book_radif")), d.quote(n("company")), d.quote(n("no_sanad")),
+                              d.quote(n("serial")), d.quote(n("quantity"))),
+                     {company, sale_proforma_kind, show})
+                    .toLongLong() > 0;
+        if (!listed)
             show = c.scalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) %2").arg(d.quote(n("serial")), base), b)
                        .toLongLong();
         out.show_serial = show;

@@ -511,11 +511,12 @@ void sale_sanad_pish::delete_proforma() {
     guarded(n("m_delete"), [this] {
         proforma_delete_request req;
         req.loaded = loaded_.identity;
-        req.factor = loaded_.proforma.document.factor;
-        req.request = loaded_.proforma.request;
-        req.request_stock = loaded_.proforma.request_stock;
-        req.control_green = loaded_.proforma.document.control_green;
-        req.control_red = loaded_.proforma.document.control_red;
+        // The links and marks as the screen shows them; the store adds the stored ones.
+        req.factor = box("mfactor")->text().trimmed();
+        req.request = box("mrequest")->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+        req.request_stock = box("mrequest_stock")->text().remove(QLatin1Char(',')).trimmed().toLongLong();
+        req.control_green = check("mcontrol_green")->isChecked();
+        req.control_red = check("mcontrol_red")->isChecked();
         req.centre_restriction = restrictions().centre;
         req.marketer_restriction = restrictions().marketer;
         const delete_outcome out =
@@ -523,6 +524,7 @@ void sale_sanad_pish::delete_proforma() {
         if (out.refused) throw *out.refused;
         if (!out.deleted) return;
         show_serial(out.show_serial > 0 ? std::optional<qint64>(out.show_serial) : last_serial());
+        search_results_again();
         active_prompts().notice(this, QStringLiteral(" حذف شد "));
     });
 }

@@ -318,7 +318,8 @@ QWidget* sale_sanad_pish::build_list_tab() {
             [this](int, const QString&) { guarded(n("SSDBGrid4"), [this] { show_result_lines(); }); });
     v->addWidget(results_, 2);
     v->addWidget(result_lines_, 1);
-    use_search_results(results_, n("serial"));
+    // A save or a delete queries the list again while it holds rows.
+    use_search_results(results_, n("serial"), [this] { search(); });
     return page;
 }
 

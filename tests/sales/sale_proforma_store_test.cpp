@@ -157,6 +157,27 @@ TEST_P(sale_proforma_store_test, delete_refusals_write_nothing) {
     }
 }
 
+// After a delete the pro-forma that moved into the serial is shown when it has a line of
+// positive quantity; otherwise the last pro-forma is.
+TEST_P(sale_proforma_store_test, after_a_delete_a_proforma_without_positive_lines_gives_way_to_the_last) {
+    for (int seed = 1; seed <= 4; ++seed) ASSERT_EQ(save_new(seed), seed);
+    struct show_case {
+        const char* what;
+        bool positive;
+        qint64 shown;
+    } cases[] = {{"positive lines", true, 1}, {"zero quantities", false, 2}};
+    for (const auto& c : cases) {
+        // Serial 2 moves into serial 1 once 1 is deleted.
+        if (!c.positive)
+            conn().exec(QStringLiteral("UPDATE sale_book_radif SET quantity = 0 WHERE no_sanad = 3 AND serial = 2"));
+        sales::proforma_delete_request r;
+        r.loaded = store().identity(1);
+        const auto out = store().remove(r, [](const QString&) { return true; });
+        ASSERT_TRUE(out.deleted) << c.what;
+        EXPECT_EQ(out.show_serial, c.shown) << c.what;
+    }
+}
+
 TEST_P(sale_proforma_store_test, conversion_issues_invoices_with_the_proformas_totals) {
     for (int seed = 1; seed <= 2; ++seed) {
         ASSERT_EQ(save_new(seed), seed);

@@ -355,6 +355,35 @@ TEST_P(sale_sanad_pish_test, a_proforma_typed_saved_shown_and_deleted) {
     EXPECT_EQ(count(conn(), QStringLiteral("sale_pish_add")), 0);
 }
 
+// Under the linked-documents restriction a link typed on the screen refuses the delete as a
+// stored one does; a delete re-queries the search list while it holds rows.
+TEST_P(sale_sanad_pish_test, a_delete_reads_the_links_on_the_screen_and_queries_the_search_list_again) {
+    for (int seed = 1; seed <= 3; ++seed) proforma_test::save_new(conn(), proforma_test::sample(seed));
+    session.rights << QStringLiteral("MENU_SALE_ADAM_UPDATEABLE");
+    sales::sale_sanad_pish screen(session);
+    auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
+    screen.findChild<QPushButton*>(QStringLiteral("m_calc"))->click();
+    ASSERT_EQ(results->row_count(), 3);
+    screen.show_serial(1);
+    box(screen, "mrequest")->setText(QStringLiteral("5"));
+    said.answers = {true};
+    said.messages.clear();
+    screen.button("m_delete")->click();
+    ASSERT_FALSE(said.messages.empty());
+    EXPECT_TRUE(said.messages.back().startsWith(
+        QStringLiteral("درخواست خريد مرتبط با اين سند صادر شده است .... حذف امكان پذير نيست")))
+        << said.messages.back().toStdString();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 3);
+
+    box(screen, "mrequest")->clear();
+    said.answers = {true};
+    screen.button("m_delete")->click();
+    EXPECT_EQ(count(conn(), QStringLiteral("sale_book"), QStringLiteral("no_sanad = 3")), 2);
+    EXPECT_EQ(results->row_count(), 2);
+    EXPECT_EQ(said.notices.back(), QStringLiteral(" حذف شد "));
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(' ').toStdString();
+}
+
 // Copying another pro-forma's lines brings their item, amounts and the like, not their production
 // date or build serial, and the two total labels show the copied lines alone.
 TEST_P(sale_sanad_pish_test, copied_lines_bring_their_listed_cells_and_their_own_totals) {
