@@ -78,8 +78,10 @@ sale_sanad_pish_view::sale_sanad_pish_view(session_state& session, qint64 serial
     use_review_mode(kept, {lines, additions});
     if (!shown()) {
         findChild<QLineEdit*>(u"mserial"_s)->setText(u"0"_s);
-        for (const char* term : {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish"})
-            if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(term))) w->setEnabled(false);
+        // The empty review also disables the finalising button, the date and the serial.
+        for (const char* off :
+             {"mno_pish", "mdate_pish", "mplace_pish", "matabar_pish", "mmoney_pish", "final", "MDATE", "mserial"})
+            if (QWidget* w = findChild<QWidget*>(QString::fromLatin1(off))) w->setEnabled(false);
     }
 }
 

@@ -125,6 +125,9 @@ TEST_P(sale_proforma_view_test, shows_the_stored_proforma_and_stores_nothing_typ
     EXPECT_FALSE(missing.shown());
     EXPECT_EQ(box(missing, "mserial")->text(), QStringLiteral("0"));
     EXPECT_FALSE(box(missing, "mno_pish")->isEnabled());
+    EXPECT_FALSE(box(missing, "mserial")->isEnabled());
+    for (const char* off : {"final", "MDATE"})
+        EXPECT_FALSE(missing.findChild<QWidget*>(QString::fromLatin1(off))->isEnabled()) << off;
 }
 
 // A tax row on the whole pro-forma's base: the review and the entry screen round it half to even
