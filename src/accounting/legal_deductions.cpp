@@ -331,8 +331,8 @@ std::pair<QString, QString> deduction_default_period(db::connection& c, int comp
 namespace {
 
 // The surname, first name and title, each trimmed, joined by single blanks.
-const char* const person_name_sql =
-    "TRIM(TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')))";
+const char* const person_name_parts_sql =
+    "TRIM(COALESCE(p.family, '')) || ' ' || TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, ''))";
 
 std::vector<pick_entry> entries(db::connection& c, const QString& sql, int company) {
     std::vector<pick_entry> out;
@@ -352,7 +352,10 @@ db::row_set deduction_agents(db::connection& c, int company, int kind) {
                   : QStringLiteral("SELECT p.serial AS serial, p.no_person AS no_person, %1 AS name FROM sale_visitor v "
                                    "JOIN file_person p ON p.serial = v.person AND p.company = v.company "
                                    "WHERE v.company = ? AND v.no_sanad = 1 ORDER BY p.family, p.name, p.laghab");
-    return c.query(sql.arg(QString::fromLatin1(person_name_sql)), {company});
+    // The purchase agents' names keep the blanks between the parts, also beside an empty one; the
+    // sales agents' names are trimmed as a whole.
+    const QString parts = QString::fromLatin1(person_name_parts_sql);
+    return c.query(sql.arg(kind == 2 ? parts : QStringLiteral("TRIM(%1)").arg(parts)), {company});
 }
 
 std::vector<pick_entry> deduction_contracts(db::connection& c, int company) {

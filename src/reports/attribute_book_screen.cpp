@@ -60,7 +60,7 @@ attribute_book_screen::attribute_book_screen(session_state& s, const attribute_b
     : report_frame(s, kind.screen, kind.caption, parent), kind_(kind) {
     build_filters();
     build_grid();
-    add_open_button(is_sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", is_sale() ? 12 : 13});
+    add_open_button(is_sale() ? u"فاكتور فروش"_s : u"فاكتور خريد"_s, {"ImageList1", 12});
     // The currency books word their filter tab without the blank after it, the purchase serial
     // book its list tab with one before it.
     if (kind_.facet == book_facet::dollar) tabs()->setTabText(0, u"فيلتر"_s);
@@ -275,7 +275,10 @@ void attribute_book_screen::build_filters() {
     switch (a) {
         case book_facet::dish:
             text_range(u"سريال ظرف"_s, u"mdish1"_s, u"mdish2"_s);
-            text_list(u"dish_list"_s, u"نوع ظرف"_s, u"نام"_s, 4895);
+            text_list(u"dish_list"_s, sale ? u"نوع ظرف"_s : u"نوع"_s, u"نام"_s, 4895);
+            // The load gives these two labels the company's captions.
+            findChild<QLabel*>(u"mdish1_range_caption"_s)->setObjectName(u"Label4"_s);
+            findChild<QLabel*>(u"dish_list_caption"_s)->setObjectName(u"Label6"_s);
             // The description and remark of the lines, on the sales book only.
             if (sale) {
                 place(u"توضيحات"_s, line(u"mdescription1"_s));
@@ -562,8 +565,8 @@ void attribute_book_screen::load() {
     if (kind_.facet == book_facet::dish) {
         // The company's captions of the attribute kind and serial.
         const auto [kind, serial] = attribute_captions(*s.conn, s.company);
-        if (auto* l = findChild<QLabel*>(u"dish_list_caption"_s)) l->setText(kind);
-        if (auto* l = findChild<QLabel*>(u"mdish1_range_caption"_s)) l->setText(serial);
+        if (auto* l = findChild<QLabel*>(u"Label6"_s)) l->setText(kind);
+        if (auto* l = findChild<QLabel*>(u"Label4"_s)) l->setText(serial);
         grid(1)->set_caption(u"dish"_s, kind);
         grid(1)->set_caption(u"dish_serial"_s, serial);
     }

@@ -192,6 +192,8 @@ void turn_part_screen::build_filters() {
         // The buyer last chosen is held in two hidden boxes beside the list, and its serial is the
         // filter's value: only that name passes, wherever the list stands meanwhile.
         widgets::lookup_combo* person = picker(u"person_list"_s, u"list_file_person"_s);
+        person->set_columns({report_column(u"serial"_s, u"سريال"_s, 70), report_column(u"no_person"_s, QString(), 40),
+                             report_column(u"name"_s, u"نام"_s, 220)});
         person_code_ = widgets::text_box(page, "mperson_code", 0, true);
         person_name_ = widgets::text_box(page, "mperson_name", 0, true);
         connect(person, &widgets::lookup_combo::chosen, this, [this, person] {

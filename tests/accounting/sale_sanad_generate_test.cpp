@@ -383,6 +383,42 @@ TEST_P(sale_sanad_generate_test, purchase_register_lists_writes_back_refuses_a_c
     EXPECT_TRUE(p.errors.isEmpty());
 }
 
+// The agent lists join the surname, first name and title each trimmed by single blanks. The
+// purchase agents' name is left so (a person without a title keeps the blank before it), the
+// sales agents' name is trimmed as a whole too. Both are ordered by surname, first name, title.
+TEST_P(sale_sanad_generate_test, agent_lists_join_the_trimmed_name_parts) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_agent")});
+    const struct {
+        const char* serial;
+        QString family, name, laghab;
+    } persons[] = {{"40", QStringLiteral("رضايي   "), QStringLiteral("  علي"), QString()},
+                   {"41", QStringLiteral("احمدي"), QStringLiteral("رضا "), QStringLiteral(" مهندس")}};
+    for (const auto& p : persons) {
+        insert(conn(), QStringLiteral("file_person"),
+               {{QStringLiteral("company"), 1}, {QStringLiteral("serial"), QString::fromLatin1(p.serial)},
+                {QStringLiteral("family"), p.family}, {QStringLiteral("name"), p.name},
+                {QStringLiteral("laghab"), p.laghab}, {QStringLiteral("no_person"), 1}});
+        insert(conn(), QStringLiteral("sale_agent"),
+               {{QStringLiteral("company"), 1}, {QStringLiteral("person"), QString::fromLatin1(p.serial)},
+                {QStringLiteral("no_sanad"), 2}});
+        insert(conn(), QStringLiteral("sale_visitor"),
+               {{QStringLiteral("company"), 1}, {QStringLiteral("person"), QString::fromLatin1(p.serial)},
+                {QStringLiteral("no_sanad"), 1}});
+    }
+    const struct {
+        int kind;
+        QStringList names;
+    } cases[] = {{2, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي ")}},
+                 {1, {QStringLiteral("احمدي رضا مهندس"), QStringLiteral("رضايي علي")}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const db::row_set agents = accounting::deduction_agents(conn(), 1, c.kind);
+        QStringList names;
+        for (int i = 0; i < agents.record_count(); ++i) names << agents.text_at(i, QStringLiteral("name"));
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 // The suppliers' register picks the supplier from the persons list: of two suppliers of one name
 // the one chosen is the one filtered on, a name typed and not chosen is refused, and an emptied box
 // lists every supplier again. The totals stand under their columns and follow a widened one; the

@@ -16,6 +16,8 @@
 #include <functional>
 #include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "book_screen_test.h"
@@ -221,6 +223,12 @@ TEST_P(turnover_screens_test, the_sales_item_turnover_filters_by_the_buyer_last_
     set_year(screen);
     auto* buyers = screen->findChild<widgets::lookup_combo*>(u"person_list"_s);
     ASSERT_NE(buyers, nullptr);
+    // The list shows the buyer's serial, kind and name, and no short name.
+    std::vector<std::pair<QString, QString>> shown;
+    for (const widgets::grid_column& c : buyers->list().columns())
+        if (c.visible) shown.emplace_back(c.name, c.caption);
+    EXPECT_EQ(shown, (std::vector<std::pair<QString, QString>>{
+                         {u"serial"_s, u"سريال"_s}, {u"no_person"_s, QString()}, {u"name"_s, u"نام"_s}}));
     int row = -1;
     for (int i = 0; i < buyers->rows().record_count(); ++i)
         if (buyers->rows().text_at(i, u"serial"_s).trimmed() == u"1002"_s) row = i;
