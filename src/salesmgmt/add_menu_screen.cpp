@@ -51,14 +51,17 @@ T typed(const QLineEdit* box) {
 // The code last taken from an account box's list, or loaded with the item.
 constexpr const char* held_code_property = "held_account_code";
 
-QString held_code(const widgets::lookup_combo* box) { return box->property(held_code_property).toString(); }
+QString held_code(const widgets::lookup_combo* box) {
+    return box->property(held_code_property).toString();
+}
 
 // An account box takes a code typed by hand only when it is the code last taken from its list
 // or loaded with the item, even when the list holds the code typed; a blank box passes.
 void hold_chosen_code(widgets::lookup_combo* box, QWidget* screen) {
     QObject::connect(box, &widgets::lookup_combo::chosen, box,
                      [box](int) { box->setProperty(held_code_property, box->currentText().trimmed()); });
-    require_last_choice(box, screen, [box] { return held_code(box); }, {}, {}, invalid_value);
+    require_last_choice(
+        box, screen, [box] { return held_code(box); }, {}, {}, invalid_value);
 }
 
 QString shown_rate(core::rate r) {
@@ -214,8 +217,7 @@ record_source<add_menu> add_menu_screen::source() {
 }
 
 add_menu_screen::add_menu_screen(session_state& s, QWidget* parent)
-    : add_menu_frame(s, either_right(s), either_right(s), item_fields(), source(),
-                     QStringLiteral("mname"), parent),
+    : add_menu_frame(s, either_right(s), either_right(s), item_fields(), source(), QStringLiteral("mname"), parent),
       store_(*s.conn, s.company, rights_guard::of(s)) {
     setObjectName(QStringLiteral("sale_add_menus"));
     setWindowTitle(QStringLiteral("فرم تعريف كسور / اضافات فاكتورهاي خريد و فروش"));
@@ -388,7 +390,8 @@ void add_menu_screen::show_tax_rows() {
 void add_menu_screen::copy_to_mem() {
     add_menu_frame::copy_to_mem();
     for (const account_row* r : {&levy_, &tax_, &levy_return_, &tax_return_})
-        for (widgets::lookup_combo* b : {r->moein, r->taf}) b->setProperty(held_code_property, b->currentText().trimmed());
+        for (widgets::lookup_combo* b : {r->moein, r->taf})
+            b->setProperty(held_code_property, b->currentText().trimmed());
     show_tax_rows();
 }
 

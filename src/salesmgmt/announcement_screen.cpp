@@ -233,10 +233,10 @@ void bind_person_pick(QWidget* screen, widgets::lookup_combo* box, lookup_lists&
         if (typed.isEmpty() || shows_kept_person(box)) return true;
         // A name typed by hand passes only as the name last taken from the list (even when the
         // list moved onto another person of that name while typing), or as the current row's.
-        const bool passes = rule == person_typing::last_choice
-                                ? typed == box->property(chosen_name_property).toString().trimmed()
-                                : box->position() >= 0 &&
-                                      box->value(box->display_column()).toString().trimmed() == typed;
+        const bool passes =
+            rule == person_typing::last_choice
+                ? typed == box->property(chosen_name_property).toString().trimmed()
+                : box->position() >= 0 && box->value(box->display_column()).toString().trimmed() == typed;
         if (passes) return true;
         active_prompts().message(screen, not_in_list_text());
         return false;

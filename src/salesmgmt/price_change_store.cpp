@@ -44,12 +44,14 @@ namespace {
 // picture is left out: the grid cannot show it, and each listed row would carry its item's.
 QString item_columns(const db::dialect& d) {
     static const char* const columns[] = {
-        "tabag", "band", "band1", "band2", "unit1", "unit2", "name", "name1", "name_latin", "number", "unit",
-        "fanni", "country", "barcode", "date", "standard", "price", "attach", "min_inv", "max_inv", "limit_inv",
-        "order_inv", "active", "khadamat", "active_product", "active_stock", "active_amval", "active_mavad",
-        "active_kharid", "active_sale", "zarib1", "zarib2", "quantity", "f_quantity", "company", "max_kharid",
-        "last_kharid", "max_sale", "last_sale", "moein1", "taf1", "standard_ezo", "structure", "moein2", "taf2",
-        "gardesh", "number_latin", "arzesh", "arzesh_number", "moein3", "taf3", "moein4", "taf4", "moein5", "taf5"};
+        "tabag",         "band",        "band1",    "band2",          "unit1",        "unit2",        "name",
+        "name1",         "name_latin",  "number",   "unit",           "fanni",        "country",      "barcode",
+        "date",          "standard",    "price",    "attach",         "min_inv",      "max_inv",      "limit_inv",
+        "order_inv",     "active",      "khadamat", "active_product", "active_stock", "active_amval", "active_mavad",
+        "active_kharid", "active_sale", "zarib1",   "zarib2",         "quantity",     "f_quantity",   "company",
+        "max_kharid",    "last_kharid", "max_sale", "last_sale",      "moein1",       "taf1",         "standard_ezo",
+        "structure",     "moein2",      "taf2",     "gardesh",        "number_latin", "arzesh",       "arzesh_number",
+        "moein3",        "taf3",        "moein4",   "taf4",           "moein5",       "taf5"};
     QStringList out;
     for (const char* c : columns) out << QStringLiteral("s.") + d.quote(QString::fromLatin1(c));
     return out.join(QStringLiteral(", "));

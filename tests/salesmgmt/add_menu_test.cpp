@@ -3,6 +3,8 @@
 // take detail accounts, an item a document uses (named in the message, its name, kind,
 // percentage and amount kept), and the delete with its activity rows on both sides.
 
+#include <gtest/gtest.h>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -11,7 +13,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
@@ -254,8 +255,9 @@ TEST_P(add_menu_test, a_new_item_takes_the_code_after_the_highest_stored_one) {
 // boxes keep what they showed.
 TEST_P(add_menu_test, account_codes_pass_as_taken_from_the_list_or_loaded) {
     db::connection& c = conn();
-    c.exec(QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, moein, moein2, company) VALUES"
-                          " ('001', 'عوارض', 1, '6101', '6102', 1)"));
+    c.exec(
+        QStringLiteral("INSERT INTO sale_add_menus (serial, name, no_add, moein, moein2, company) VALUES"
+                       " ('001', 'عوارض', 1, '6101', '6102', 1)"));
     const QString invalid = QStringLiteral(" پارامتر وارد شده معتبر نميباشد 0000  لطفا مجدد وارد نماييد ");
     salesmgmt::add_menu_screen screen(session);
     ASSERT_EQ(screen.stored_code(), QStringLiteral("001"));
@@ -271,12 +273,12 @@ TEST_P(add_menu_test, account_codes_pass_as_taken_from_the_list_or_loaded) {
     };
     auto* ledger = field<widgets::lookup_combo>(screen, "moein_list");
     auto* returns = field<widgets::lookup_combo>(screen, "moein_list2");
-    for (const typed_case& t : {typed_case{"moein_list", QStringLiteral("6101"), true},  // loaded with the item
-                                typed_case{"moein_list", QStringLiteral("6102"), false},  // listed, never taken
-                                typed_case{"moein_list2", QStringLiteral("6102"), true},
-                                typed_case{"moein_list2", QStringLiteral("6101"), false},
-                                typed_case{"taf_list", QStringLiteral("90001"), false},
-                                typed_case{"taf_list", QString(), true}}) {
+    for (const typed_case& t :
+         {typed_case{"moein_list", QStringLiteral("6101"), true},   // loaded with the item
+          typed_case{"moein_list", QStringLiteral("6102"), false},  // listed, never taken
+          typed_case{"moein_list2", QStringLiteral("6102"), true},
+          typed_case{"moein_list2", QStringLiteral("6101"), false},
+          typed_case{"taf_list", QStringLiteral("90001"), false}, typed_case{"taf_list", QString(), true}}) {
         SCOPED_TRACE(std::string(t.box) + " " + t.text.toStdString());
         auto* box = field<widgets::lookup_combo>(screen, t.box);
         said.messages.clear();

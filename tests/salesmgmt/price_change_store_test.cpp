@@ -69,16 +69,18 @@ protected:
 // The selection holds every column of the row and of its item, so that a saved layout may show
 // any of them; the row's own come first where the two share a name.
 TEST_P(price_change_test, the_selection_holds_the_rows_and_their_items_columns) {
-    conn().exec(QStringLiteral("UPDATE sale_price SET tasviyeh = 'نقد', date = '1403/02/02'"
-                               " WHERE serial = 1 AND radif = 2"));
-    conn().exec(QStringLiteral("UPDATE stock_part SET unit = 'عدد', date = '1399/01/01', company = 1 WHERE number = 'P2'"));
+    conn().exec(
+        QStringLiteral("UPDATE sale_price SET tasviyeh = 'نقد', date = '1403/02/02'"
+                       " WHERE serial = 1 AND radif = 2"));
+    conn().exec(
+        QStringLiteral("UPDATE stock_part SET unit = 'عدد', date = '1399/01/01', company = 1 WHERE number = 'P2'"));
     salesmgmt::price_row_filter f;
     f.onvan = QStringLiteral("عمده");
     const db::row_set rows = salesmgmt::select_price_rows(conn(), 1, f);
     ASSERT_EQ(rows.record_count(), 2);
-    for (const auto& [column, value] : {std::pair{"tasviyeh", "نقد"}, std::pair{"unit", "عدد"},
-                                        std::pair{"date", "1403/02/02"}, std::pair{"part", "P2"}, std::pair{"part_name", "كالا P2"},
-                                        std::pair{"fee", "100000"}}) {
+    for (const auto& [column, value] :
+         {std::pair{"tasviyeh", "نقد"}, std::pair{"unit", "عدد"}, std::pair{"date", "1403/02/02"},
+          std::pair{"part", "P2"}, std::pair{"part_name", "كالا P2"}, std::pair{"fee", "100000"}}) {
         const int at = rows.column_index(QString::fromLatin1(column));
         ASSERT_GE(at, 0) << column;
         EXPECT_EQ(rows.text_at(1, at).trimmed().remove(QRegularExpression(QStringLiteral("\\.0+$"))),

@@ -18,8 +18,8 @@
 #include <utility>
 
 #include "../masterdata/masterdata_fixture.h"
-#include "library/scripted_prompts.h"
 #include "library/screen_registry.h"
+#include "library/scripted_prompts.h"
 #include "library/session_state.h"
 #include "library/show_form.h"
 #include "platform/db/transaction.h"
@@ -260,11 +260,10 @@ TEST_P(price_report_test, add_menu_invoice_button_opens_the_twin_s_own_invoice) 
         QString right, other_right, screen;
         qint64 serial;
     };
-    for (const twin_case& t :
-         {twin_case{report_twin::sale, QStringLiteral("MENU_SALE_SANAD"), QStringLiteral("MENU_KHARID_SANAD"),
-                    QStringLiteral("sale_sanad"), 2},
-          twin_case{report_twin::kharid, QStringLiteral("MENU_KHARID_SANAD"), QStringLiteral("MENU_SALE_SANAD"),
-                    QStringLiteral("kharid_sanad"), 7}}) {
+    for (const twin_case& t : {twin_case{report_twin::sale, QStringLiteral("MENU_SALE_SANAD"),
+                                         QStringLiteral("MENU_KHARID_SANAD"), QStringLiteral("sale_sanad"), 2},
+                               twin_case{report_twin::kharid, QStringLiteral("MENU_KHARID_SANAD"),
+                                         QStringLiteral("MENU_SALE_SANAD"), QStringLiteral("kharid_sanad"), 7}}) {
         SCOPED_TRACE(t.screen.toStdString());
         opened.clear();
         auto* screen = new salesmgmt::add_menu_report_screen(s, t.twin);
