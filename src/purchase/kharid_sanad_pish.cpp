@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 #include "library/input_checks.h"
 #include "library/refusal.h"
@@ -111,9 +112,83 @@ kharid_sanad_pish::kharid_sanad_pish(session_state& session, QWidget* parent)
     check("mcontrol_green")->setStyleSheet(QStringLiteral("background-color: #c8f0c8"));
     // The supplier's number and the request are typed at the left and read at the right.
     for (const char* name : {"mfactor", "mstation"}) widgets::align_left_while_focused(box(name));
+    place_quotation_controls();
+    set_quotation_widths();
     // Esc does not close a quotation being worked on.
     set_closes_on_escape(this, false);
     open_at(0);
+    fit_to_work_area(QSize(786, 506));
+}
+
+namespace {
+
+// The box layout among `in` and its nested layouts that holds `w`, or none.
+QBoxLayout* layout_holding(QLayout* in, QWidget* w) {
+    if (!in) return nullptr;
+    if (in->indexOf(w) >= 0) return qobject_cast<QBoxLayout*>(in);
+    for (int i = 0; i < in->count(); ++i)
+        if (QBoxLayout* found = layout_holding(in->itemAt(i)->layout(), w)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+void kharid_sanad_pish::place_quotation_controls() {
+    auto* page = qobject_cast<QVBoxLayout*>(entry_page_->layout());
+    if (!page) return;
+    // The record buttons stand in the entry page's top row: the navigation from the right, then
+    // delete, back, save and new, and exit leftmost.
+    QWidget* row = record_buttons();
+    if (QBoxLayout* held = layout_holding(page, row)) held->removeWidget(row);
+    if (auto* r = qobject_cast<QHBoxLayout*>(row->layout())) {
+        auto own = [row](const char* name) {
+            return row->findChild<QPushButton*>(n(name), Qt::FindDirectChildrenOnly);
+        };
+        while (QLayoutItem* item = r->takeAt(0)) delete item;
+        for (const char* name : {"m_first", "m_pre", "m_next", "m_last"}) r->addWidget(own(name));
+        r->addSpacing(12);
+        for (const char* name : {"m_delete", "m_cancel", "m_update", "m_append", "m_undo", "m_exit"})
+            if (QPushButton* b = own(name)) r->addWidget(b);
+    }
+    auto* top = new QHBoxLayout;
+    top->addWidget(row);
+    top->addStretch(1);
+    page->insertLayout(0, top);
+    // The line buttons stand below the lines, in the middle.
+    auto* insert = entry_page_->findChild<QPushButton*>(n("insert_row"));
+    auto* remove = entry_page_->findChild<QPushButton*>(n("del_row"));
+    QBoxLayout* beside = insert && remove ? layout_holding(page, insert) : nullptr;
+    QBoxLayout* grid_row = layout_holding(page, lines_);
+    if (!beside || !grid_row) return;
+    beside->removeWidget(insert);
+    beside->removeWidget(remove);
+    auto* below = new QHBoxLayout;
+    below->addStretch(1);
+    below->addWidget(insert);
+    below->addWidget(remove);
+    below->addStretch(1);
+    for (int i = 0; i < page->count(); ++i)
+        if (page->itemAt(i)->layout() == grid_row) {
+            page->insertLayout(i + 1, below);
+            break;
+        }
+}
+
+// The lines and additions take the widths of the quotation's layout (twips at 15 a pixel); the
+// date and currency columns take 1200 at opening and whenever the window is come back to.
+void kharid_sanad_pish::set_quotation_widths() {
+    const std::pair<const char*, int> lines[] = {
+        {"part", 2910},       {"part_name", 5424},  {"quantity", 2302},   {"carton", 1032},  {"fee", 2117},
+        {"amount", 2566},     {"request", 1455},    {"center", 1244},     {"projeh", 1244},  {"expire_date", 1200},
+        {"tolid_date", 2117}, {"lot_number", 2117}, {"dollar", 1200},     {"no_dollar", 1200},
+        {"dollar_convert", 1200}, {"gharar", 2117}, {"dabir", 2117},      {"no_dabir", 2117}, {"dish", 2117},
+        {"dish_serial", 2117}, {"description", 7064}, {"dish_serial_first", 3200}, {"serial_in", 3200},
+        {"serial_out", 3200}, {"date1", 3200},      {"date2", 3200},      {"attach", 3200},  {"quantity_serial", 3200},
+        {"amtiyaz", 3200},    {"sample1", 3200},    {"sample2", 3200}};
+    for (const auto& [column, twips] : lines)
+        if (lines_->column_index(n(column)) >= 0) lines_->set_column_width(n(column), twips / 15);
+    for (const auto& [column, twips] : {std::pair{"amount", 2937}, std::pair{"name", 5477}})
+        if (additions_->column_index(n(column)) >= 0) additions_->set_column_width(n(column), twips / 15);
 }
 
 kharid_pish_store kharid_sanad_pish::pish_store() {
@@ -186,7 +261,10 @@ void kharid_sanad_pish::mode_changed() {
 // stored quotation shown a delete does nothing.
 void kharid_sanad_pish::changeEvent(QEvent* e) {
     kharid_sanad::changeEvent(e);
-    if (screen_activated(this, e)) button("m_delete")->setEnabled(can_delete());
+    if (!screen_activated(this, e)) return;
+    button("m_delete")->setEnabled(can_delete());
+    for (const char* column : {"expire_date", "dollar", "dollar_convert", "no_dollar"})
+        if (lines_->column_index(n(column)) >= 0) lines_->set_column_width(n(column), 1200 / 15);
 }
 
 void kharid_sanad_pish::delete_invoice() {

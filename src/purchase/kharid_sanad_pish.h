@@ -37,6 +37,8 @@ protected:
     void mode_changed() override;
 
 private:
+    void place_quotation_controls();
+    void set_quotation_widths();
     kharid_pish_store pish_store();
 
     kharid_pish_terms loaded_terms_;

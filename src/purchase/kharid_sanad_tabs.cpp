@@ -431,7 +431,7 @@ QWidget* kharid_sanad::build_list_tab() {
     }
     if (look_.proforma)
         found_lines_ = make_list_grid(
-            page, n("SSDBGrid7"),
+            page, n("SSDBGrid5"),
             {document_column(n("description"), QStringLiteral("توضيحات"), {}, 230),
              document_column(n("amount"), QStringLiteral("مبلغ"), QStringLiteral("###,###"), 190),
              document_column(n("fee"), QStringLiteral("في"), QStringLiteral("###,###"), 190),

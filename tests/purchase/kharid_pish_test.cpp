@@ -325,7 +325,7 @@ TEST_P(kharid_pish_screen_test, the_search_page_finds_lists_and_clears_as_the_qu
     auto* tabs = screen.findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     ASSERT_NE(tabs, nullptr);
     auto* results = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid4"));
-    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid7"));
+    auto* lines = screen.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid5"));
     auto* green = screen.findChild<QCheckBox*>(QStringLiteral("check_control_green"));
     auto* not_green = screen.findChild<QCheckBox*>(QStringLiteral("check_uncontrol_green"));
     auto* calc = screen.findChild<QPushButton*>(QStringLiteral("m_calc"));
