@@ -355,6 +355,15 @@ void require_last_choice(widgets::lookup_combo* box, QWidget* screen, std::funct
 
 namespace {
 
+// An editable combo box keeps the focus itself (its line edit's focus proxy is the box): the keys
+// and focus changes of a person's typing reach the box, which hands them to its line edit without
+// passing its event filters. A watch of the typing therefore filters the box; it filters the line
+// edit too, for what is sent to the line edit itself.
+void watch_keys_and_focus(QComboBox* box, QObject* watch) {
+    box->installEventFilter(watch);
+    box->lineEdit()->installEventFilter(watch);
+}
+
 // The in-list check of a plain editable combo box, run when its editing ends. Enter with a text
 // that is no item is refused there and goes no further: the box would hand the key back to its
 // line edit, which would end the editing a second time and repeat the message.
@@ -362,7 +371,7 @@ class in_list_check : public QObject {
 public:
     in_list_check(QComboBox* box, QWidget* screen, QString message)
         : QObject(box), box_(box), screen_(screen), message_(std::move(message)) {
-        box->lineEdit()->installEventFilter(this);
+        watch_keys_and_focus(box, this);
         QObject::connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this] { check(); });
     }
 
@@ -415,7 +424,7 @@ class leave_check : public QObject {
 public:
     leave_check(QComboBox* box, std::function<bool()> may_leave)
         : QObject(box), box_(box), may_leave_(std::move(may_leave)) {
-        box->lineEdit()->installEventFilter(this);
+        watch_keys_and_focus(box, this);
     }
 
 protected:

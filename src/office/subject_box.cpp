@@ -65,6 +65,8 @@ void filter_items_on_f9(QComboBox* box, f9_narrowing lasts) {
     if (!box || !box->lineEdit()) return;
     auto* rows = qobject_cast<QListView*>(box->view());
     auto* filter = new f9_filter(box->lineEdit(), box, rows, lasts);
+    // The box keeps the focus and hands its keys to the line edit past the line edit's filters.
+    box->installEventFilter(filter);
     box->lineEdit()->installEventFilter(filter);
     if (rows) rows->window()->installEventFilter(filter);
 }

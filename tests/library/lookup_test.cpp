@@ -171,8 +171,9 @@ TEST(lookup_list_check, enter_in_a_plain_combo_box_refuses_a_text_that_is_no_ite
         prompts.messages.clear();
         plain.lineEdit()->clear();
         type_into(plain.lineEdit(), QString::fromUtf8(c.typed));
+        // A person's keys reach the box, which hands them to its line edit.
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(plain.lineEdit(), &enter);
+        QCoreApplication::sendEvent(&plain, &enter);
         EXPECT_EQ(plain.count(), 2) << c.typed;
         EXPECT_EQ(prompts.messages, c.refused ? QStringList{not_in_list} : QStringList{}) << c.typed;
         EXPECT_EQ(plain.currentIndex(), c.refused ? -1 : 1) << c.typed;

@@ -1235,8 +1235,9 @@ TEST_P(office_screen_test, the_report_referral_keeps_its_subject_narrowing_until
             return n;
         };
         subject->setEditText(u("ماهانه"));
+        // F9 reaches the box, as a person's key does.
         QKeyEvent f9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-        QCoreApplication::sendEvent(subject->lineEdit(), &f9);
+        QCoreApplication::sendEvent(subject, &f9);
         EXPECT_EQ(shown(), 1);
         subject->hidePopup();
         EXPECT_EQ(shown(), report ? 1 : 2);

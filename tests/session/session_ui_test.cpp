@@ -400,8 +400,9 @@ TEST_P(session_login_dialog, users_screen_marks_tab_by_tab_or_everything_and_sav
     // Leaving the company box: a text other than the company picked is refused and the focus
     // stays; an emptied box leaves no company.
     auto leave = [list] {
+        // The focus leaves the box, as Tab moves it: the box hands the event to its line edit.
         QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(list->lineEdit(), &out);
+        QApplication::sendEvent(list, &out);
     };
     struct leave_case {
         const char* typed;
