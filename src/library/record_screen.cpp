@@ -280,7 +280,13 @@ void take_saved_grid_layout(const QString& folder, widgets::data_grid* grid, con
 }
 
 void keep_no_saved_layout(widgets::data_grid* grid) {
-    if (grid) grid->setProperty("screen layout", true);
+    if (!grid) return;
+    grid->setProperty("screen layout", true);
+    grid->setProperty("no saved layout", true);
+}
+
+bool keeps_no_saved_layout(const widgets::data_grid* grid) {
+    return grid && grid->property("no saved layout").toBool();
 }
 
 void write_missing_grid_layout(const QString& folder, widgets::data_grid* grid, const QString& file) {

@@ -70,6 +70,7 @@ bool has_screen_layout(const widgets::data_grid* grid);
 // A grid that keeps no saved layout at all: the main window neither reads nor writes a layout file
 // for it.
 void keep_no_saved_layout(widgets::data_grid* grid);
+bool keeps_no_saved_layout(const widgets::data_grid* grid);
 
 class record_screen : public QWidget, public keyed_screen {
     Q_OBJECT

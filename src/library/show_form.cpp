@@ -26,6 +26,7 @@
 #include "library/path_rules.h"
 #include "library/screen_registry.h"
 #include "library/user_prompts.h"
+#include "library/record_screen.h"
 #include "library/show_form_zoom.h"
 #include "library/session_state.h"
 #include "platform/report/report_preview.h"
@@ -128,7 +129,7 @@ void restyle(QWidget* screen, int zoom, const QString& layout_folder) {
         // The first time a grid is shown enlarged, its layout becomes the user's default file.
         if (!g->layout_marker()) {
             g->set_layout_marker(true);
-            if (!layout_folder.isEmpty()) {
+            if (!layout_folder.isEmpty() && !keeps_no_saved_layout(g)) {
                 QDir().mkpath(layout_folder);
                 g->save_layout(
                     QDir(layout_folder).filePath(grid_layout_file_name(screen->objectName(), g->objectName())));

@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "library/msg_box.h"
+#include "library/record_screen.h"
 #include "library/notices.h"
 #include "library/screen_registry.h"
 #include "library/session_state.h"
@@ -362,6 +363,23 @@ TEST_F(show_form_test, zoom_scales_once_and_writes_the_default_grid_layout_once)
     show_form(s);  // brought forward, not scaled again
     EXPECT_EQ(s->width(), 1008);
     EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+// A grid that keeps no saved layout gets no layout file at the zoomed opening either.
+TEST_F(show_form_test, a_grid_keeping_no_saved_layout_gets_no_file_when_zoomed) {
+    current_session().zoom = 12;
+    QPointer<QWidget> s = make_screen(QStringLiteral("monshi_rozaneh"));
+    auto* grid = new widgets::data_grid(s);
+    grid->setObjectName(QStringLiteral("SSDBGrid1"));
+    std::vector<widgets::grid_column> cols(3);
+    cols[0].name = QStringLiteral("a");
+    cols[1].name = QStringLiteral("b");
+    cols[2].name = QStringLiteral("c");
+    grid->set_columns(cols);
+    keep_no_saved_layout(grid);
+    show_form(s);
+    EXPECT_FALSE(QFileInfo::exists(QDir(dir_.path()).filePath(QStringLiteral("monshi_rozaneh.grd"))));
+    if (s) s->close();
 }
 
 // Esc closes whatever Shift, Ctrl and Alt stand at.
