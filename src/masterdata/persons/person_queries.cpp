@@ -58,9 +58,12 @@ struct person_test {
 
 }  // namespace
 
-db::row_set active_items(db::connection& c, int company) {
-    return c.query(db::named(c, u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
-                                "{active} = 1 ORDER BY {name}, {number}"),
+db::row_set active_items(db::connection& c, int company, item_order order) {
+    return c.query(db::named(c, order == item_order::by_code
+                                    ? u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
+                                      "{active} = 1 ORDER BY {number}"
+                                    : u"SELECT {number}, {name}, {unit} FROM {stock_part} WHERE {company} = ? AND "
+                                      "{active} = 1 ORDER BY {name}, {number}"),
                    {company});
 }
 

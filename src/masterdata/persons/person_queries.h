@@ -50,8 +50,9 @@ db::row_set file_person_list(db::connection& c, person_kind kind, int company, c
                              const QStringList& indicator_captions = {});
 
 // The company's active items (`stock_part` with `active` = 1): `number`, `name` and `unit`, in
-// name order.
-db::row_set active_items(db::connection& c, int company);
+// name order (then code), or in code order.
+enum class item_order { by_name, by_code };
+db::row_set active_items(db::connection& c, int company, item_order order = item_order::by_name);
 
 // One entry of the shared person pick list.
 struct person_pick {

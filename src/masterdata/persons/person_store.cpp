@@ -229,12 +229,13 @@ std::optional<person_record> person_store::load(const QString& code) {
     const db::binds key{ctx_.company, p.serial};
     p.phones = phone_table().select(c(), key, {}, QStringLiteral("\"radif\""));
     p.indicators = indicator_table().select(c(), key);
-    // The item's name is shown beside its code (an item no longer in the item master shows none).
+    // The item's current name is shown beside its code; an item no longer in the item master is
+    // not listed.
     const bool names = has_table(QStringLiteral("stock_part"));
     db::row_set items =
         c().query(names ? db::named(c(),
                                     u"SELECT i.{part}, i.{attach}, i.{fee}, s.{name} FROM {file_person_part} i "
-                                    "LEFT JOIN {stock_part} s ON s.{company} = i.{company} AND s.{number} = i.{part} "
+                                    "JOIN {stock_part} s ON s.{company} = i.{company} AND s.{number} = i.{part} "
                                     "WHERE i.{company} = ? AND i.{serial} = ?")
                         : db::named(c(),
                                     u"SELECT {part}, {attach}, {fee}, '' AS {name} FROM {file_person_part} WHERE "

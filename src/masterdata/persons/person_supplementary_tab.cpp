@@ -59,7 +59,9 @@ void person_screen::build_item_lists() {
         const bool by_name = d == item_names_;
         d->set_value_column(by_name ? name : number);
         guarded(QStringLiteral("SSDBGrid_part"), [&] {
-            d->set_rows(active_items(*store_.context().conn, store_.context().company));
+            // The code list in code order, the name list in name order.
+            d->set_rows(active_items(*store_.context().conn, store_.context().company,
+                                     by_name ? item_order::by_name : item_order::by_code));
         });
         const auto take = [this, d, part, part_name, number, name] {
             const int row = items_->current_row();
@@ -75,7 +77,7 @@ void person_screen::build_item_lists() {
             });
         items_->attach_drop_down(by_name ? part_name : part, d);
     }
-    // F9 narrows the name list to the names holding the name cell's text; the list shows every
+    // F9 narrows the name list to the names holding the name cell's whole text as typed; the list shows every
     // item again once it closes.
     connect(items_, &widgets::data_grid::key_down, this, [this, part_name, name](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F9 || items_->current_row() < 0) return;
@@ -83,9 +85,9 @@ void person_screen::build_item_lists() {
         const QString typed = items_->current_column() == part_name && editor && items_->isAncestorOf(editor)
                                 ? editor->text()
                                 : items_->text(items_->current_row(), part_name);
-        narrow_by_words(item_names_, name, typed);
+        narrow_by_text(item_names_, name, typed);
     });
-    connect(item_names_, &widgets::grid_drop_down::closed, this, [this, name] { narrow_by_words(item_names_, name, {}); });
+    connect(item_names_, &widgets::grid_drop_down::closed, this, [this, name] { narrow_by_text(item_names_, name, {}); });
 }
 
 QWidget* person_screen::build_particulars(QWidget* page) {

@@ -1267,11 +1267,14 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
     auto* codes = field<widgets::grid_drop_down>(screen, "SSDBDropDown1");
     auto* names = field<widgets::grid_drop_down>(screen, "SSDBDropDown2");
     ASSERT_TRUE(items && codes && names);
-    // Both lists in name order; inactive and other companies' items left out.
-    EXPECT_EQ(codes->rows().record_count(), 2);
-    EXPECT_EQ(names->rows().record_count(), 2);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(codes->rows().value_at(i, QStringLiteral("number")), names->rows().value_at(i, QStringLiteral("number")));
+    // The code list in code order, the name list in name order; inactive and other companies'
+    // items left out.
+    ASSERT_EQ(codes->rows().record_count(), 2);
+    ASSERT_EQ(names->rows().record_count(), 2);
+    EXPECT_EQ(codes->rows().value_at(0, QStringLiteral("number")).toString(), QStringLiteral("P1"));
+    EXPECT_EQ(codes->rows().value_at(1, QStringLiteral("number")).toString(), QStringLiteral("P2"));
+    EXPECT_EQ(names->rows().value_at(0, QStringLiteral("name")).toString(), QStringLiteral("مهره"));
+    EXPECT_EQ(names->rows().value_at(1, QStringLiteral("name")).toString(), QStringLiteral("پيچ"));
 
     click(screen, "m_append");
     field(screen, "mname")->setText(QStringLiteral("علي"));
@@ -1303,6 +1306,19 @@ TEST_P(person_screens_test, priced_items_take_only_the_companys_active_items) {
         EXPECT_EQ(items->text(0, QStringLiteral("part")), QString::fromUtf8(c.part));
         EXPECT_EQ(items->text(0, QStringLiteral("part_name")), QString::fromUtf8(c.part_name));
     }
+    // F9 narrows the name list to the names holding the name cell's text as typed, never its
+    // words each anywhere; an empty name cell shows every name again.
+    const struct {
+        const char* typed;
+        int listed;
+    } narrowed[] = {{"هر", 1}, {"ره مه", 0}, {"", 2}};
+    for (const auto& n : narrowed) {
+        items->set_text(0, QStringLiteral("part_name"), QString::fromUtf8(n.typed));
+        items->set_current(0, QStringLiteral("fee"));
+        emit items->key_down(Qt::Key_F9, Qt::NoModifier);
+        EXPECT_EQ(names->rows().record_count(), n.listed) << n.typed;
+    }
+    items->set_text(0, QStringLiteral("part_name"), QStringLiteral("پيچ"));
     EXPECT_TRUE(codes->validate("P1"));
     items->set_text(0, QStringLiteral("fee"), "1,250,000");
     click(screen, "m_update");

@@ -61,8 +61,10 @@ TEST_P(person_store_test, save_writes_row_satellites_log_audit_and_stamp) {
     r.mobile = "09120000001";
     r.phones = {{"021-1", "دفتر", 0}, {"", "", 1}, {"021-3", "", 2}};
     r.indicators = {{"رنگ", "آبي"}, {"", "بي نام"}};
-    r.items = {{"P1", "ويژه", 1500, ""}, {"", "بدون کد", 99, ""}};
+    r.items = {{"P1", "ويژه", 1500, ""}, {"", "بدون کد", 99, ""}, {"P9", "", 5, ""}};
+    masterdata_test::add_item(conn(), "P1", QStringLiteral("پيچ"));
     EXPECT_EQ(add(n, r), "00007");
+    EXPECT_EQ(count(conn(), "file_person_part"), 2);
 
     const std::optional<person_record> back = n.load("00007");
     ASSERT_TRUE(back);
@@ -71,8 +73,10 @@ TEST_P(person_store_test, save_writes_row_satellites_log_audit_and_stamp) {
     ASSERT_EQ(back->phones.size(), 2u);
     EXPECT_EQ(back->phones[1].radif, 2);  // the empty row keeps its place
     EXPECT_EQ(back->indicators.size(), 1u);
+    // An item not (or no longer) in the item master is not listed.
     ASSERT_EQ(back->items.size(), 1u);
     EXPECT_EQ(back->items[0].fee, 1500);
+    EXPECT_EQ(back->items[0].part_name, QStringLiteral("پيچ"));
     EXPECT_EQ(count(conn(), "file_person", "\"char_name\" = ?", {QStringLiteral("ر")}), 1);
     EXPECT_EQ(count(conn(), "file_person", "\"faliat\" = ?", {QString(20, ' ')}), 1);
     EXPECT_EQ(count(conn(), "file_sanad_save", "\"sanad\" = 7 AND \"no_sanad\" = 13 AND \"amal\" = ?",
@@ -306,6 +310,7 @@ TEST_P(person_store_test, satellites_come_back_in_their_order_with_each_value_in
     };
 
     person_store n = natural();
+    for (const person_item& i : first_items) masterdata_test::add_item(conn(), i.part, QStringLiteral("کالا ") + i.part);
     person_record r = persons_test::person("3", "علي", "رضايي");
     r.phones = first_phones;
     r.indicators = first_indicators;
