@@ -144,8 +144,8 @@ cost_rename_code::cost_rename_code(session_state& s, const cost_side& side, QWid
     });
     // Each opening of the list reads the centres again.
     connect(list_, &widgets::lookup_combo::opened, this, [this] { guarded(this, objectName(), [this] { fill_list(); }); });
-    connect(list_, &widgets::lookup_combo::chosen, this, [this] { show_picked(); });
-    connect(list_, &widgets::lookup_combo::left, this, [this] { show_picked(); });
+    connect(list_, &widgets::lookup_combo::chosen, this, [this] { show_picked(true); });
+    connect(list_, &widgets::lookup_combo::left, this, [this] { show_picked(false); });
     connect(new_code_, &QLineEdit::editingFinished, this,
             [this] { new_code_->setText(normalised_new_code(new_code_->text())); });
     connect(run_button, &QPushButton::clicked, this, [this] { run(); });
@@ -175,9 +175,11 @@ QString cost_rename_code::picked(const QString& column) const {
     return db::value_text(list_->value(column)).trimmed();
 }
 
-void cost_rename_code::show_picked() {
+void cost_rename_code::show_picked(bool picked_now) {
     const QString code = picked(side_.code_column);
-    if (code.isEmpty() || code == old_->text()) return;
+    // A pick empties the new code and name every time, the same centre picked again too;
+    // leaving the list changes them only when the centre differs from the one shown.
+    if (code.isEmpty() || (!picked_now && code == old_->text())) return;
     old_->setText(code);
     new_code_->clear();
     new_name_->clear();

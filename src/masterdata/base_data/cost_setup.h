@@ -41,7 +41,7 @@ public:
 private:
     void fill_list();
     // The picked row's code in the old-code box (a new pick empties the new code and name).
-    void show_picked();
+    void show_picked(bool picked_now);  // a pick from the list, or the list left
     // The picked row's code and name, trimmed; empty when the box names no row of the list.
     QString picked(const QString& column) const;
 

@@ -561,8 +561,16 @@ TEST_P(base_screens_test, centre_rename_takes_the_centre_picked_and_refuses_a_te
     ASSERT_TRUE(list->select_value(QStringLiteral("انبار")));
     emit list->chosen(list->position());
     EXPECT_EQ(field<QLineEdit>(screen, "center_old")->text(), QStringLiteral("001"));
+    // Picking the same centre again empties the new name and code; leaving the list does not.
+    field<QLineEdit>(screen, "mname")->setText(QStringLiteral("قديم"));
+    field<QLineEdit>(screen, "mcenter")->setText(QStringLiteral("009"));
+    emit list->chosen(list->position());
+    EXPECT_TRUE(field<QLineEdit>(screen, "mname")->text().isEmpty());
+    EXPECT_TRUE(field<QLineEdit>(screen, "mcenter")->text().isEmpty());
     field<QCheckBox>(screen, "name_center")->setChecked(true);
     field<QLineEdit>(screen, "mname")->setText(QStringLiteral("انبار مرکزي"));
+    EXPECT_TRUE(list->leave());
+    EXPECT_EQ(field<QLineEdit>(screen, "mname")->text(), QStringLiteral("انبار مرکزي"));
     field<QCheckBox>(screen, "with_final")->setChecked(true);
     // Another text over the pick: refused on leaving, and the run changes nothing.
     list->setEditText(QStringLiteral("ناشناس"));
