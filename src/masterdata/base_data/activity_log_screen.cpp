@@ -48,6 +48,10 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
                         widgets::make_column(QStringLiteral("serial"), QString(), 40, false),
                         widgets::make_column(QStringLiteral("name"), QStringLiteral("نام كاربر"), 120),
                         widgets::make_column(QStringLiteral("datetime"), QStringLiteral("تاريخ / ساعت"), 150)});
+    // Each row shows its description, action word and user serial without surrounding blanks.
+    grid_->set_row_look([](int, const QString& column, widgets::cell_look& look) {
+        if (column == u"attach" || column == u"amal" || column == u"serial") look.text = look.text.trimmed();
+    });
     use_saved_grid_layout(s.layout_report_folder, grid_, grid_file());
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("از تاريخ"), this));
@@ -74,9 +78,9 @@ activity_log_screen::activity_log_screen(session_state& s, log_side side, QWidge
     set_dates(s.today, s.today);
     guarded(this, QStringLiteral("load"), [&] {
         const db::row_set users = company_users(*s.conn, s.company);
+        // Every user is listed, two users of one name too: each keeps his own serial.
         for (int i = 0; i < users.record_count(); ++i)
-            if (users_->findText(users.value_at(i, 1).toString().trimmed()) < 0)
-                users_->addItem(users.value_at(i, 1).toString().trimmed(), users.value_at(i, 0));
+            users_->addItem(users.value_at(i, 1).toString().trimmed(), users.value_at(i, 0));
         users_->setCurrentIndex(-1);
         users_->setEditText(QString());
         });

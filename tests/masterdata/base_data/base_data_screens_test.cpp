@@ -1338,4 +1338,34 @@ TEST_P(base_screens_test, the_printed_activity_log_lists_the_rows_shown_under_th
     EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("*.rpx")}, QDir::Files).size() == 1);
 }
 
+// Two users of one name are both listed and each is chosen with his own serial; the rows show
+// their description, action word and user serial without surrounding blanks.
+TEST_P(base_screens_test, the_activity_log_lists_users_of_one_name_apart_and_shows_rows_trimmed) {
+    for (const auto& [serial, right] : {std::pair{1, "A"}, {1, "B"}, {2, "A"}})
+        conn().exec(QStringLiteral("INSERT INTO carbar (serial, name, company, menu_ability, attach) VALUES (?, ?, 1, ?, '')"),
+                    {serial, QStringLiteral("کاربر"), QString::fromLatin1(right)});
+    for (const int serial : {1, 2})
+        conn().exec(QStringLiteral("INSERT INTO sale_carbar_control (datetime, serial, name, amal, attach, company) "
+                                   "VALUES ('1403/02/01 08:00:00', ?, ?, ' درج ', ' فاکتور ', 1)"),
+                    {serial, QStringLiteral("کاربر")});
+    activity_log_screen screen(s_, log_side::sale);
+    auto* users = screen.findChild<QComboBox*>(QStringLiteral("list_carbar"));
+    ASSERT_TRUE(users);
+    ASSERT_EQ(users->count(), 2);
+    screen.set_dates(QStringLiteral("1403/02/01"), QStringLiteral("1403/02/01"));
+    for (const int at : {0, 1}) {
+        users->setCurrentIndex(at);
+        screen.calc();
+        ASSERT_EQ(screen.grid()->row_count(), 1) << at;
+        const QAbstractItemModel* m = screen.grid()->model();
+        EXPECT_EQ(screen.grid()->text(0, QStringLiteral("serial")).trimmed(), users->itemData(at).toString());
+        for (const char* column : {"attach", "amal"}) {
+            const QString shown =
+                m->index(0, screen.grid()->column_index(QString::fromLatin1(column))).data(Qt::DisplayRole).toString();
+            EXPECT_EQ(shown, shown.trimmed()) << column;
+            EXPECT_FALSE(shown.isEmpty()) << column;
+        }
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(base_screens_test);
