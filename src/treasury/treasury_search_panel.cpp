@@ -19,6 +19,7 @@
 #include "platform/widgets/named_controls.h"
 #include "treasury/cheque_states.h"
 #include "treasury/treasury_screen_parts.h"
+#include "treasury/treasury_store_parts.h"
 
 namespace treasury {
 
@@ -133,7 +134,18 @@ treasury_search_panel::treasury_search_panel(documents::document_screen& screen,
     place(receipt ? QStringLiteral("محل دريافت") : QStringLiteral("محل پرداخت"), banks);
     filter_number_keys(text("mhasab1", "حسابداري", 10));
     text("sorat_list1", "صورت گردش", 50);
-    text("mgharar1", "قرارداد", 20);
+    // The contract: one of the company's final contracts, by its number.
+    auto* contracts = widgets::lookup_box(panel, "mgharar1");
+    contracts->set_columns({widgets::make_column("mozoh", "موضوع قرارداد", 200),
+                            widgets::make_column("person_name", "طرف قرارداد", 180),
+                            widgets::make_column("date", "تاريخ", 90), widgets::make_column("number", "شماره", 80)});
+    contracts->set_display_column(QStringLiteral("number"));
+    if (session.conn)
+        screen.guarded(QStringLiteral("mgharar1"),
+                       [&] { contracts->set_rows(final_contracts(*session.conn, session.company)); });
+    contracts->setEditText(QString());
+    require_in_list(contracts, &screen);
+    place(QStringLiteral("قرارداد"), contracts);
     if (!cheques) text("mfish1", "فيش واريز", 10);
     text("mdaftar1", "دفتر", 10);
     text("mkharid", "سريال خريد", 10);
@@ -258,7 +270,7 @@ cash_search treasury_search_panel::read() const {
     f.bank = panel_->findChild<QComboBox*>(QStringLiteral("bank_list1"))->currentData().toLongLong();
     f.hasab = numeric(text("mhasab1"));
     f.sorat = text("sorat_list1");
-    f.gharar = text("mgharar1");
+    f.gharar = panel_->findChild<widgets::lookup_combo*>(QStringLiteral("mgharar1"))->currentText().trimmed();
     f.fish = text("mfish1");
     f.daftar = numeric(text("mdaftar1"));
     f.batel = ticked("mbatel1");

@@ -8,6 +8,16 @@
 
 namespace treasury {
 
+db::row_set final_contracts(db::connection& c, int company) {
+    return c.query(
+        db::named(c,
+                  u"SELECT g.payman, g.money, g.{number}, g.{date}, g.person, g.mozoh, TRIM(COALESCE(p.family, '')) || ' ' "
+                  u"|| TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')) AS person_name FROM gharar_sanad g "
+                  u"LEFT JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND "
+                  u"g.{final} = '1' ORDER BY g.{number}"),
+        {company});
+}
+
 namespace {
 
 QString n(const char* s) {

@@ -11,8 +11,13 @@
 #include "documents/document_numbering.h"
 #include "library/rights_guard.h"
 #include "platform/db/connection.h"
+#include "platform/db/row_set.h"
 
 namespace treasury {
+
+// The company's final contracts (`gharar_sanad` with `final` 1) by number: `payman`, `money`,
+// `number`, `date`, `person`, `mozoh` and the party's name `person_name`.
+db::row_set final_contracts(db::connection& c, int company);
 
 // The text columns are not null: an empty text is bound as '', never as NULL.
 db::binds texts_not_null(db::binds values);

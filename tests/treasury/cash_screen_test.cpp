@@ -845,6 +845,25 @@ TEST_P(cash_screen_test, the_look_up_lists_show_their_columns_in_the_screens_ord
     EXPECT_TRUE(names(field<widgets::lookup_combo>(cheques, "person_list")).contains(QStringLiteral("char_name")));
 }
 
+// The search tab's contract filter lists the company's final contracts; a number it does not
+// hold is refused on leaving, one it holds filters the search.
+TEST_P(cash_screen_test, the_search_contract_filter_offers_the_final_contracts_only) {
+    conn().exec(QStringLiteral("INSERT INTO gharar_sanad (serial, \"number\", mozoh, \"final\", company) VALUES "
+                               "(2, 'Q7', 'ساخت', '1', 1)"));
+    treasury::cash_screen screen(session, treasury::cash_receipt_kind);
+    auto* contracts = field<widgets::lookup_combo>(screen, "mgharar1");
+    ASSERT_EQ(contracts->rows().record_count(), 1);
+    EXPECT_EQ(contracts->rows().text_at(0, contracts->rows().column_index(QStringLiteral("number"))).trimmed(),
+              QStringLiteral("Q7"));
+    EXPECT_EQ(contracts->display_column(), QStringLiteral("number"));
+    said.messages.clear();
+    contracts->setEditText(QStringLiteral("Q1"));  // on record, but not final
+    EXPECT_FALSE(contracts->leave());
+    EXPECT_EQ(said.messages.size(), 1);
+    contracts->setEditText(QString());
+    EXPECT_TRUE(contracts->leave());
+}
+
 // The voucher a new document posts carries the description as the user typed it, blanks and
 // all; the document itself stores it trimmed.
 TEST_P(cash_screen_test, the_posted_voucher_carries_the_description_as_typed) {

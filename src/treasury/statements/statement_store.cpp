@@ -1,5 +1,7 @@
 #include "treasury/statements/statement_store.h"
 
+#include "treasury/treasury_store_parts.h"
+
 #include "documents/document_audit.h"
 #include "documents/document_numbering.h"
 #include "library/jalali_calendar.h"
@@ -368,16 +370,7 @@ std::vector<QString> statement_store::items() {
 }
 
 db::row_set statement_store::final_contracts() {
-    return ctx_.conn->query(
-        db::named(
-            *ctx_.conn,
-            u"SELECT g.payman, g.money, g.{number}, g.{date}, g.person, g.mozoh, TRIM(COALESCE(p.family, '')) || ' ' "
-            u"|| "
-            "TRIM(COALESCE(p.name, '')) || ' ' || TRIM(COALESCE(p.laghab, '')) AS person_name FROM gharar_sanad g LEFT "
-            "JOIN file_person p ON p.company = g.company AND p.serial = g.person WHERE g.company = ? AND g.{final} = "
-            "'1' "
-            "ORDER BY g.{number}"),
-        {ctx_.company});
+    return treasury::final_contracts(*ctx_.conn, ctx_.company);
 }
 
 std::optional<std::pair<QString, qint64>> statement_store::contract(const QString& number) {
