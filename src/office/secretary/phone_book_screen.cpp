@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,12 +94,17 @@ phone_book_screen::phone_book_screen(QWidget* parent) : QWidget(parent) {
     form->addRow(u("سايت"), internet_);
     form->addRow(QStringLiteral("E_mail"), e_mail_);
     form->addRow(u("آدرس"), address_);
-    auto* remark = new QHBoxLayout;
+    // The remark and its button stand on a raised panel.
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Picture1"));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    auto* remark = new QHBoxLayout(panel);
+    remark->setContentsMargins(2, 2, 2, 2);
     remark->addWidget(attach_, 1);
-    auto* voice = new QPushButton(u("ذخيره صوت"), this);
+    auto* voice = new QPushButton(u("ذخيره صوت"), panel);
     voice->setObjectName(QStringLiteral("image_nameh"));
     remark->addWidget(voice);
-    form->addRow(QString(), remark);
+    form->addRow(QString(), panel);
     right->addLayout(form);
     right->addWidget(new QLabel(u(" شماره هاي تلفن , فاكس "), this));
     tels_ = new widgets::data_grid(this);
