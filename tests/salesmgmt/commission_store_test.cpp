@@ -347,6 +347,10 @@ TEST_P(commission_store_test, invoices_close_together_or_far_apart_get_their_fig
         }
         conn().exec(QStringLiteral("UPDATE sale_book SET porsant1 = 55 WHERE final = 0 AND date = ?"), {l.date});
         const std::vector<int> rewritten{run[2100], run[2101], run.back()};
+        // NULLs in slots without an agent stay NULL, in a block written at its places and in
+        // one written again by serial.
+        conn().exec(QStringLiteral("UPDATE sale_book SET porsant3 = NULL WHERE serial = ?"), {run[7]});
+        conn().exec(QStringLiteral("UPDATE sale_book SET porsant4 = NULL WHERE serial = ?"), {run[2100]});
         std::unique_ptr<db::connection> other;
         if (kind() == db::backend::postgres) other = database().open();
         int reports = 0;
@@ -369,6 +373,11 @@ TEST_P(commission_store_test, invoices_close_together_or_far_apart_get_their_fig
         for (int serial : {run.front(), run[2100], run.back()})
             EXPECT_EQ(porsant(serial), (std::array<qint64, 4>{2000 + (serial - l.first) / l.step, 0, 0, 0}))
                 << l.name << " " << serial;
+        EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
+                                         QStringLiteral("(serial = ? AND porsant3 IS NULL) OR (serial = ? AND porsant4 IS NULL)"),
+                                         {run[7], run[2100]}),
+                  2)
+            << l.name;
         EXPECT_EQ(masterdata_test::count(conn(), QStringLiteral("sale_book"),
                                          QStringLiteral("final = 0 AND date = ? AND porsant1 = 55"), {l.date}),
                   270)
