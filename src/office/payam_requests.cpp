@@ -3,7 +3,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -40,7 +39,6 @@
 #include "office/text_limit.h"
 #include "platform/db/row_set.h"
 #include "platform/db/value_text.h"
-#include "platform/widgets/text_format.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/input_rules.h"
@@ -89,40 +87,9 @@ QTextEdit* memo(QWidget* parent, const char* name, int max = 0) {
 
 // An amount box of the advance and loan panels: typed without grouping, left-aligned, at most 9
 // characters; on leaving grouped by thousands ("###,###", empty for 0), right-aligned, at most 11.
-class grouped_on_leave : public QObject {
-public:
-    explicit grouped_on_leave(QLineEdit* box) : QObject(box), box_(box) {
-        box->installEventFilter(this);
-        left();
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (watched == box_ && e->type() == QEvent::FocusIn) entered();
-        if (watched == box_ && e->type() == QEvent::FocusOut) left();
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    void entered() {
-        box_->setText(widgets::format_number(box_->text(), QStringLiteral("######")));
-        box_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        box_->setMaxLength(9);
-    }
-    void left() {
-        box_->setMaxLength(11);
-        box_->setText(widgets::format_number(box_->text(), QStringLiteral("###,###")));
-        box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-    QLineEdit* box_;
-};
-
 QLineEdit* amount(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setLayoutDirection(Qt::LeftToRight);  // digits of an amount read left to right
-    new grouped_on_leave(e);
+    QLineEdit* e = widgets::text_box(parent, name);
+    (new widgets::number_fields(parent))->add(e, {QStringLiteral("######"), 9, QStringLiteral("###,###"), 11, 0});
     return e;
 }
 

@@ -157,11 +157,7 @@ marketing_list_screen::marketing_list_screen(session_state& s, marketing_list ki
     guarded(this, u"load"_s, [this] {
         session_state& st = session();
         load_layouts();
-        agent_->set_rows(st.conn->query(
-            u"SELECT f.serial, COALESCE(f.family, '') || ' ' || COALESCE(f.name, '') || ' ' || COALESCE(f.laghab, '')"
-            u" AS name FROM sale_visitor v JOIN file_person f ON f.company = v.company AND"
-            u" f.serial = v.person WHERE v.company = ? AND v.no_sanad = 1 ORDER BY f.family, f.name, f.laghab"_s,
-            {st.company}));
+        agent_->set_rows(marketing_list_agents(*st.conn, st.company));
         agent_->setCurrentIndex(-1);
         if (result_) {
             result_->addItems(reports::coded_list(*st.conn, st.company, masterdata::coded_list_kind::marketing_results));

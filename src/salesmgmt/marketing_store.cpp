@@ -240,6 +240,14 @@ db::row_set follow_ups_due(db::connection& c, int company, const QString& date, 
                    b);
 }
 
+db::row_set marketing_list_agents(db::connection& c, int company) {
+    return c.query(QStringLiteral("SELECT f.serial, %1 AS name FROM sale_visitor v JOIN file_person f ON f.company ="
+                                  " v.company AND f.serial = v.person WHERE v.company = ? AND v.no_sanad = 1 ORDER BY"
+                                  " f.family, f.name, f.laghab")
+                       .arg(joined_name_sql(QStringLiteral("f"))),
+                   {company});
+}
+
 db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f) {
     const auto& d = c.sql();
     const QString date = d.quote(QStringLiteral("date")), time = d.quote(QStringLiteral("time"));

@@ -111,6 +111,9 @@ struct marketing_list_filters {
 // name (the parts as stored, joined by single blanks), ordered by date and time. An empty date box puts no bound, except the book's contact
 // window, which always applies.
 db::row_set marketing_list_rows(db::connection& c, int company, const marketing_list_filters& f);
+// The company's sales agents for the lists' agent picker: `serial` and the `name` as stored,
+// by family, name and title.
+db::row_set marketing_list_agents(db::connection& c, int company);
 // The first and last contact dates of the company; empty without contacts.
 std::pair<QString, QString> marketing_date_range(db::connection& c, int company);
 

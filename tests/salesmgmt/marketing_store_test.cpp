@@ -91,6 +91,20 @@ protected:
     const rights_guard may_write{QSet<QString>{QStringLiteral("MENU_SALE_UPDATEABLE")}};
 };
 
+// The lists' agent picker shows the agent's name parts as stored, joined by single blanks, in
+// the order of family, name and title.
+TEST_P(marketing_store_test, the_list_agents_show_their_names_as_stored) {
+    masterdata_test::create_tables(conn(), {QStringLiteral("sale_visitor")});
+    conn().exec(QStringLiteral("UPDATE file_person SET family = ' بازارياب', laghab = 'دكتر ' WHERE serial = '101'"));
+    conn().exec(QStringLiteral("INSERT INTO sale_visitor (company, person, no_sanad) VALUES (1, '101', 1), (1, '8', 1),"
+                               " (1, '7', 2)"));
+    const db::row_set agents = salesmgmt::marketing_list_agents(conn(), 1);
+    ASSERT_EQ(agents.record_count(), 2);
+    EXPECT_EQ(agents.text_at(0, QStringLiteral("serial")).trimmed(), QStringLiteral("101"));
+    EXPECT_EQ(agents.text_at(0, QStringLiteral("name")), QStringLiteral(" بازارياب علي دكتر "));
+    EXPECT_EQ(agents.text_at(1, QStringLiteral("name")), QStringLiteral("ديگري  "));
+}
+
 TEST_P(marketing_store_test, a_day_replaces_only_its_own_contacts) {
     const marketer m = marketer_of(conn(), 1, QStringLiteral(" مريم "));
     EXPECT_EQ(m.code, QStringLiteral("101"));
