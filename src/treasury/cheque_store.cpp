@@ -359,12 +359,12 @@ settings_row read_settings(db::connection& c, int company, int kind) {
     return s;
 }
 
-// Nature of an account (`no_hasab`: 1 bank, 2 cash box; 0 when there is no such account).
-int account_nature_of(db::connection& c, int company, qint64 account) {
-    if (account == 0) return 0;
-    const QVariant v =
-        c.scalar(n("SELECT no_hasab FROM nagad_bank WHERE company = ? AND serial = ?"), {company, account});
-    return v.isValid() ? v.toInt() : 0;
+// The nature of each of the company's accounts (`no_hasab`: 1 bank, 2 cash box), by serial.
+std::map<qint64, int> account_natures(db::connection& c, int company) {
+    std::map<qint64, int> out;
+    const db::row_set r = c.query(n("SELECT serial, no_hasab FROM nagad_bank WHERE company = ?"), {company});
+    for (int i = 0; i < r.record_count(); ++i) out[r.value_at(i, 0).toLongLong()] = r.value_at(i, 1).toInt();
+    return out;
 }
 
 }  // namespace
@@ -388,13 +388,17 @@ void cheque_store::ensure_settings() {
 void cheque_store::check_states(const cheque_document& doc) {
     db::connection& c = *ctx_.conn;
     const settings_row s = read_settings(c, ctx_.company, doc.kind);
+    // The accounts are read once and every row is matched against them (0: no such account).
+    const std::map<qint64, int> natures =
+        doc.kind == cheque_payment_kind ? std::map<qint64, int>{} : account_natures(c, ctx_.company);
     for (const cheque_row& row : doc.cheques) {
         state_move m;
         m.kind = doc.kind;
         m.to = row.situation;
         m.state_date = row.situation_date;
         m.due_date = row.resead_date;
-        m.account_nature_code = account_nature_of(c, ctx_.company, row.bank);
+        const auto nature = row.bank == 0 ? natures.end() : natures.find(row.bank);
+        m.account_nature_code = nature == natures.end() ? 0 : nature->second;
         m.endorsee_named = !row.person_trans.trimmed().isEmpty();
         m.skip_account_rule = s.skip_account_rule;
         if (doc.kind == cheque_payment_kind) m.account_nature_code = 1;
