@@ -1,5 +1,6 @@
 #include "reports/kharid_book_query.h"
 
+#include <QSet>
 #include <algorithm>
 #include <limits>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/sliced_read.h"
 #include "platform/db/sql_text.h"
@@ -146,7 +148,8 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 }
 
 // The book's statement over the lines that pass `where`, in date, serial and line order.
-QString book_sql(const db::dialect& d, const report_filter& where) {
+QString book_sql(db::connection& c, const report_filter& where) {
+    const db::dialect& d = c.sql();
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) { return u"TRIM(COALESCE(%1, ''))"_s.arg(col(alias, n)); };
@@ -160,26 +163,31 @@ QString book_sql(const db::dialect& d, const report_filter& where) {
     QStringList select = {col(u"sr"_s, u"date"_s),
                           u"ABS(sr.%1) AS %1"_s.arg(q(u"quantity"_s)),
                           u"ABS(sr.%1) AS %1"_s.arg(q(u"amount"_s)),
-                          u"ABS(sr.%1) AS %1"_s.arg(q(u"dollar"_s)),
-                          u"sr.%1 AS raw_quantity"_s.arg(q(u"quantity"_s)),
-                          u"sr.%1 AS raw_amount"_s.arg(q(u"amount"_s))};
-    for (const char* h :
-         {"serial",   "factor",      "in_out",     "no_sanad",    "attach",       "stock",          "center",
-          "person",   "person_sale", "hasab",      "sanad_stock", "final",        "batel",          "nasab",
-          "rasmi",    "name_driver", "car_driver", "num_gomrok",  "num_barnameh", "num_distribute", "date_distribute",
-          "tasviyeh", "date_pool",   "taxid",      "sum_arzesh",  "company"})
-        select << col(u"s"_s, QString::fromLatin1(h));
-    for (const char* l : {"part", "fee", "radif", "expire_date", "tolid_date", "lot_number", "carton", "dabir",
-                          "no_dabir", "projeh", "description", "gharar", "dish", "dish_serial", "request_number",
-                          "takhfif", "sum_takhfif_row", "sum_arzesh_row"})
-        select << col(u"sr"_s, QString::fromLatin1(l));
-    select << u"s.%1 AS center_sale"_s.arg(q(u"center"_s)) << u"sr.%1 AS center_center"_s.arg(q(u"center"_s))
+                          u"ABS(sr.%1) AS %1"_s.arg(q(u"dollar"_s))};
+    QStringList worked_out = {u"sr.%1 AS raw_quantity"_s.arg(q(u"quantity"_s)),
+                              u"sr.%1 AS raw_amount"_s.arg(q(u"amount"_s))};
+    worked_out << u"s.%1 AS center_sale"_s.arg(q(u"center"_s)) << u"sr.%1 AS center_center"_s.arg(q(u"center"_s))
            << person_name(u"p"_s) + u" AS person_name"_s << u"p.%1 AS no_person"_s.arg(q(u"no_person"_s))
            << person_name(u"a"_s) + u" AS person_sale_name"_s << u"a.%1 AS no_person_sale"_s.arg(q(u"no_person"_s))
            << u"%1 AS stock_name"_s.arg(text(u"w"_s, u"name"_s))
            << u"%1 AS center_name"_s.arg(text(u"cn"_s, u"center_name"_s))
            << u"%1 AS part_name"_s.arg(text(u"t"_s, u"name"_s)) << col(u"t"_s, u"khadamat"_s)
            << col(u"t"_s, u"barcode"_s) << u"t.%1 AS unit"_s.arg(q(u"unit"_s));
+    // Every column of the header, then every column of the line, after the absolute figures. Each
+    // name stands once, as its first occurrence: `date` is the line's, the line's serial, kind,
+    // centre and company are the header's, and no column of the tables takes the name of one
+    // worked out here.
+    QSet<QString> taken = {u"date"_s, u"quantity"_s, u"amount"_s, u"dollar"_s, u"raw_quantity"_s, u"raw_amount"_s,
+                           u"center_sale"_s, u"center_center"_s, u"person_name"_s, u"no_person"_s,
+                           u"person_sale_name"_s, u"no_person_sale"_s, u"stock_name"_s, u"center_name"_s,
+                           u"part_name"_s, u"khadamat"_s, u"barcode"_s, u"unit"_s};
+    for (const auto& [alias, table] : {std::pair{u"s"_s, u"sale_book"_s}, std::pair{u"sr"_s, u"sale_book_radif"_s}})
+        for (const QString& n : d.columns(c, table))
+            if (!taken.contains(n)) {
+                taken.insert(n);
+                select << col(alias, n);
+            }
+    select << worked_out;
     // The header first (see the sales book): its filters pick the invoices, their lines are found
     // by serial. On PostgreSQL lines alike in date, serial and line follow in the order they were
     // stored, so that a page read after the one before it goes on where that one ended; SQLite
@@ -204,7 +212,7 @@ db::row_set read_lines(db::connection& c, const report_filter& where, int from, 
     db::binds values = where.values();
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(from));
-    return c.query(book_sql(c.sql(), where) + u" LIMIT ? OFFSET ?"_s, values);
+    return c.query(book_sql(c, where) + u" LIMIT ? OFFSET ?"_s, values);
 }
 
 // The four totals from the exact sums of the lines.
@@ -224,7 +232,7 @@ kharid_book_totals totals_of(const core::exact_total& quantity, const core::exac
 kharid_book_result run_kharid_book(db::connection& c, int company, const kharid_book_filters& f) {
     const report_filter where = kharid_book_condition(f, company);
     kharid_book_result out;
-    out.lines = c.query(book_sql(c.sql(), where), where.values());
+    out.lines = c.query(book_sql(c, where), where.values());
     out.line_count = out.lines.record_count();
     out.items = kharid_per_item_summary(out.lines);
     core::exact_total quantity, amount, takhfif;
@@ -389,7 +397,7 @@ kharid_book_result kharid_book_first_page(db::connection& c, int company, const 
     db::binds page_values = where.values();
     page_values.push_back(qint64(kharid_book_page_rows));
     page_values.push_back(qint64(0));
-    const std::pair<QString, db::binds> page{book_sql(d, where) + u" LIMIT ? OFFSET ?"_s, page_values};
+    const std::pair<QString, db::binds> page{book_sql(c, where) + u" LIMIT ? OFFSET ?"_s, page_values};
     kharid_book_result out;
     sums_by_code sums;
     if (c.kind() == db::backend::sqlite && !by_item) {

@@ -1,12 +1,15 @@
 #include "reports/sale_book_query.h"
 
 #include <QHash>
+#include <QSet>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "library/jalali_calendar.h"
 #include "platform/db/sql_text.h"
@@ -15,6 +18,7 @@
 #include "reports/report_period.h"
 #include "platform/core/exact_total.h"
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/reads_beside.h"
 #include "platform/db/reused_plans.h"
 #include "platform/db/sliced_read.h"
@@ -175,8 +179,18 @@ QString line_item_code(const db::dialect& d, const QString& column = {}) {
 // lines, every time. A book of many buyers (a year's whole book) keeps the one join: joining the
 // names to the found lines made the server sort the wide rows after the joins, a third slower over
 // a year's lines. A page keeps the one join too, whose plan stops after the page's lines.
-QString book_sql(const db::dialect& d, const report_filter& where, bool few = false, bool keyed = false,
-                 bool by_serial = false) {
+// The columns of the invoice header and of its line, in the tables' order, read from the
+// catalogue once per listing.
+struct book_tables {
+    QStringList header, line;
+};
+
+book_tables book_tables_of(db::connection& c) {
+    return {c.sql().columns(c, u"sale_book"_s), c.sql().columns(c, u"sale_book_radif"_s)};
+}
+
+QString book_sql(const db::dialect& d, const book_tables& tables, const report_filter& where, bool few = false,
+                 bool keyed = false, bool by_serial = false) {
     const db::quoter q(d);
     auto col = [&](const QString& alias, const QString& n) { return alias + u'.' + q(n); };
     auto text = [&](const QString& alias, const QString& n) {
@@ -200,16 +214,7 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
     own(col(u"t"_s, u"iran_code"_s), u"iran_code"_s);
     for (const char* n : {"quantity", "amount", "dollar"})
         own(u"ABS(sr.%1) AS %1"_s.arg(q(QString::fromLatin1(n))), QString::fromLatin1(n));
-    for (const char* h : {"serial", "factor", "date", "in_out", "no_sanad", "attach", "stock", "center", "person",
-                          "person_sale", "hasab", "sanad_stock", "final", "batel", "by_pass", "station", "name_driver",
-                          "car_driver", "num_gomrok", "num_barnameh", "num_distribute", "date_distribute", "tasviyeh",
-                          "pish_par", "date_pool", "taxid", "company"})
-        own(col(u"s"_s, QString::fromLatin1(h)), QString::fromLatin1(h));
-    for (const char* l : {"part", "fee", "radif", "expire_date", "tolid_date", "lot_number", "carton", "dabir",
-                          "no_dabir", "projeh", "description", "gharar", "dish", "dish_serial", "sum_takhfif_row",
-                          "sum_mandeh", "sum_arzesh_row", "sum_arzesh_row1", "sum_arzesh_row2", "sum_sayer_row",
-                          "code_arzesh"})
-        own(col(u"sr"_s, QString::fromLatin1(l)), QString::fromLatin1(l));
+    const auto tables_at = std::ptrdiff_t(cols.size());
     own(u"s.%1 AS center_sale"_s.arg(q(u"center"_s)), u"center_sale"_s);
     own(u"sr.%1 AS center_center"_s.arg(q(u"center"_s)), u"center_center"_s);
     named(text(u"p"_s, u"nagsh"_s), u"nagash1"_s);
@@ -233,6 +238,19 @@ QString book_sql(const db::dialect& d, const report_filter& where, bool few = fa
     own(u"sr.%1 AS raw_amount"_s.arg(q(u"amount"_s)), u"raw_amount"_s);
     // What the line comes to with its value-added tax, the book's final amount.
     own(u"sr.%1 + sr.%2 AS sum_final_row"_s.arg(q(u"sum_mandeh"_s), q(u"sum_arzesh_row"_s)), u"sum_final_row"_s);
+    // Every column of the header, then every column of the line, after the absolute figures. Each
+    // name stands once, as its first occurrence: the line's serial, date, kind, centre and company
+    // are the header's, and no column of the tables takes the name of one worked out here.
+    QSet<QString> taken;
+    for (const column& c : cols) taken.insert(c.name);
+    std::vector<column> stored;
+    for (const auto& [alias, names] : {std::pair{u"s"_s, &tables.header}, std::pair{u"sr"_s, &tables.line}})
+        for (const QString& n : *names)
+            if (!taken.contains(n)) {
+                taken.insert(n);
+                stored.push_back({col(alias, n), n, false});
+            }
+    cols.insert(cols.begin() + tables_at, stored.begin(), stored.end());
 
     // The header comes first (CROSS JOIN fixes that order on SQLite, where the planner would
     // otherwise walk every line of the period through the line-date index), so the header's
@@ -509,12 +527,12 @@ book_sums sum_book(db::connection& c, const report_filter& where, bool by_item, 
 }
 
 // The statement of the lines from..from+count of the book (all of them for a negative count).
-std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const report_filter& where, int from, int count,
-                                              bool by_serial) {
+std::pair<QString, db::binds> book_lines_read(const db::dialect& d, const book_tables& tables,
+                                              const report_filter& where, int from, int count, bool by_serial) {
     db::binds values = where.values();
     values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
     values.push_back(qint64(from));
-    return {book_sql(d, where, false, false, by_serial) + u" LIMIT ? OFFSET ?"_s, values};
+    return {book_sql(d, tables, where, false, false, by_serial) + u" LIMIT ? OFFSET ?"_s, values};
 }
 
 // The pro-forma book lists its lines by the pro-forma's serial.
@@ -526,7 +544,7 @@ bool listed_by_serial(const sale_book_filters& f) {
 
 db::row_set sale_book_lines(db::connection& c, int company, const sale_book_filters& f, int from, int count) {
     const report_filter where = sale_book_condition(f, company);
-    const auto [sql, values] = book_lines_read(c.sql(), where, from, count, listed_by_serial(f));
+    const auto [sql, values] = book_lines_read(c.sql(), book_tables_of(c), where, from, count, listed_by_serial(f));
     return c.query(sql, values);
 }
 
@@ -548,6 +566,7 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
            (by_serial || read.value_at(n - 1 - skip, date_at) == date))
         ++skip;
     const db::dialect& d = c.sql();
+    const book_tables tables = book_tables_of(c);
     const report_filter where = sale_book_condition(f, company);
     if (by_serial) {
         report_filter on = where;
@@ -555,7 +574,7 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
         db::binds values = on.values();
         values.push_back(count < 0 ? std::numeric_limits<qint64>::max() : qint64(count));
         values.push_back(qint64(skip));
-        return c.query(book_sql(d, on, false, false, true) + u" LIMIT ? OFFSET ?"_s, values);
+        return c.query(book_sql(d, tables, on, false, false, true) + u" LIMIT ? OFFSET ?"_s, values);
     }
     auto page = [&](bool undated, int wanted, int from) {
         report_filter on = where;
@@ -566,7 +585,7 @@ db::row_set sale_book_lines_after(db::connection& c, int company, const sale_boo
         db::binds values = on.values();
         values.push_back(wanted < 0 ? std::numeric_limits<qint64>::max() : qint64(wanted));
         values.push_back(qint64(from));
-        return c.query(book_sql(d, on) + u" LIMIT ? OFFSET ?"_s, values);
+        return c.query(book_sql(d, tables, on) + u" LIMIT ? OFFSET ?"_s, values);
     };
     db::row_set lines = page(false, count, skip);
     // PostgreSQL lists the invoices of no date last.
@@ -617,7 +636,8 @@ sale_book_result sale_book_first_page(db::connection& c, int company, const sale
         // Without filters of the items' own, a range's groups are the lines' item codes and
         // their sums, and the company's items are read once beside the first page: joined in
         // each range, every range hashed every item of the company.
-        std::vector<db::reads> lists{{book_lines_read(c.sql(), where, 0, sale_book_page_rows, listed_by_serial(f))}};
+        std::vector<db::reads> lists{
+            {book_lines_read(c.sql(), book_tables_of(c), where, 0, sale_book_page_rows, listed_by_serial(f))}};
         if (!by_item)
             lists[0].push_back({db::named(c.sql(), u"SELECT t.{number}, t.{name}, t.{unit} FROM {stock_part} t WHERE "
                                                    u"t.{company} = ?"),
@@ -835,6 +855,7 @@ constexpr int whole_book_parts = 8;
 db::row_set whole_book_in_parts(db::connection& c, int company, const sale_book_filters& f,
                                 const report_filter& where, book_tally& tally) {
     const db::dialect& d = c.sql();
+    const book_tables tables = book_tables_of(c);
     // The bounds: dates that split the company's invoices of this kind into parts of one size.
     QStringList quantiles;
     for (int k = 1; k < whole_book_parts; ++k)
@@ -856,7 +877,7 @@ db::row_set whole_book_in_parts(db::connection& c, int company, const sale_book_
             part.add_fixed(db::named(d, u"(s.{date} >= ? OR s.{date} IS NULL)"), {bounds[k - 1]});
         else if (!bounds.empty())
             part.add_fixed(db::named(d, u"s.{date} < ?"), {bounds[k]});
-        lists.push_back({{book_sql(d, part), part.values()}});
+        lists.push_back({{book_sql(d, tables, part), part.values()}});
     }
     std::vector<book_tally> tallies(lists.size());
     std::vector<db::row_set> parts = db::query_beside(c, lists, [&](size_t list, std::vector<db::row_set>& rows) {
@@ -873,7 +894,7 @@ db::row_set whole_book_in_parts(db::connection& c, int company, const sale_book_
         tally.join(std::move(tallies[k]));
     }
     db::row_set out(std::move(columns), std::move(lines));
-    if (!parts.empty()) out.remember_source(&c, book_sql(d, where), where.values());
+    if (!parts.empty()) out.remember_source(&c, book_sql(d, tables, where), where.values());
     return out;
 }
 
@@ -881,6 +902,7 @@ db::row_set whole_book_in_parts(db::connection& c, int company, const sale_book_
 
 sale_book_result run_sale_book(db::connection& c, int company, const sale_book_filters& f) {
     const report_filter where = sale_book_condition(f, company);
+    const book_tables tables = book_tables_of(c);
     sale_book_result out;
     // One buyer's book is a few dozen lines, whose reading costs less than planning one join of
     // every table.
@@ -893,13 +915,14 @@ sale_book_result run_sale_book(db::connection& c, int company, const sale_book_f
         // has his book planned for its values, as has a book that finds nothing.
         db::binds values{company, company, person, person};
         values.insert(values.end(), where.values().begin(), where.values().end());
-        out.lines = std::move(db::reused_plans::query_all(c, {{book_sql(c.sql(), where, true, true), values}}).front());
+        out.lines =
+            std::move(db::reused_plans::query_all(c, {{book_sql(c.sql(), tables, where, true, true), values}}).front());
     }
     book_tally tally;
     if (out.lines.empty() && !few && c.kind() == db::backend::postgres && long_period(f.date_from, f.date_to)) {
         out.lines = whole_book_in_parts(c, company, f, where, tally);
     } else {
-        if (out.lines.empty()) out.lines = c.query(book_sql(c.sql(), where, few), where.values());
+        if (out.lines.empty()) out.lines = c.query(book_sql(c.sql(), tables, where, few), where.values());
         tally.add(out.lines);
     }
     out.line_count = out.lines.record_count();

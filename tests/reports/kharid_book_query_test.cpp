@@ -5,6 +5,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "book_fixture.h"
 #include "library/refusal.h"
@@ -161,6 +162,41 @@ TEST_P(kharid_book_test, an_invoice_whose_mark_is_empty_counts_as_unmarked) {
 // lines per code and those that join each line to its item first, over a long period and a short
 // one. The book holds more lines than a page of two items, one line of a negative amount (the
 // amount total is that of the signed amounts).
+// The book's lines hold every column of the invoice and of its line, one that another program of
+// the suite added included, each name once (the grid's rows are exported as they are read): the
+// date is the line's, the other names the line shares with the invoice are the invoice's.
+TEST_P(kharid_book_test, the_lines_hold_every_column_of_the_invoice_and_its_line_each_once) {
+    conn().exec(QStringLiteral("ALTER TABLE sale_book ADD other_mark int"));
+    conn().exec(QStringLiteral("ALTER TABLE sale_book_radif ADD other_note varchar(10)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 4321, person_save = 'ثبت', other_mark = 5, "
+                               "center = '02', date = '1403/11/11' WHERE no_sanad = 2"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amtiyaz = 7, return_q = 2, other_note = 'يادداشت', "
+                               "center = '09' WHERE no_sanad = 2"));
+    const std::pair<const char*, db::row_set> reads[] = {
+        {"whole", reports::run_kharid_book(conn(), 1, year()).lines},
+        {"pages", reports::kharid_book_lines(conn(), 1, year(), 0, -1)},
+        {"first page", reports::kharid_book_first_page(conn(), 1, year()).lines},
+    };
+    for (const auto& [name, rows] : reads) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(rows.record_count(), 0);
+        QStringList columns = rows.columns();
+        for (QString& c : columns) c = c.toLower();
+        EXPECT_EQ(columns.removeDuplicates(), 0);
+        for (int i = 0; i < rows.record_count(); ++i) {
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("sum_amount")).toDouble(), 4321);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("person_save")).toString().trimmed(), QStringLiteral("ثبت"));
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("other_mark")).toInt(), 5);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("amtiyaz")).toInt(), 7);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("return_q")).toInt(), 2);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("other_note")).toString().trimmed(), QStringLiteral("يادداشت"));
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("center")).toString().trimmed(), QStringLiteral("02"));
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("center_center")).toString().trimmed(), QStringLiteral("09"));
+            EXPECT_NE(rows.value_at(i, QStringLiteral("date")).toString(), QStringLiteral("1403/11/11"));
+        }
+    }
+}
+
 TEST_P(kharid_book_test, first_page_has_the_whole_book_s_summary_totals_and_count) {
     conn().exec(QStringLiteral("UPDATE stock_part SET tabag = 'T1', band = 'G1' WHERE number = 'P1'"));
     {

@@ -1,6 +1,8 @@
 // The sales invoice book against the hand-worked fixture (book_fixture.h), on both back-ends.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "book_fixture.h"
 #include "../masterdata/masterdata_fixture.h"
 #include "library/refusal.h"
@@ -339,6 +341,43 @@ TEST_P(sale_book_test, the_whole_book_gives_every_column_of_every_line_as_its_pa
     EXPECT_EQ(lone.value_at(0, QStringLiteral("center_center")).toString().trimmed(), QStringLiteral("01"));
     // Each line of the buyer listed twice comes once per row of the buyer.
     EXPECT_EQ(reports::run_sale_book(conn(), 1, buyer).lines.record_count(), 2 * once);
+}
+
+// The book's lines hold every column of the invoice and of its line, one that another program of
+// the suite added included, each name once (the grid's rows are exported as they are read): where
+// the line shares a name with the invoice, the invoice's value stands.
+TEST_P(sale_book_test, the_lines_hold_every_column_of_the_invoice_and_its_line_each_once) {
+    conn().exec(QStringLiteral("ALTER TABLE sale_book ADD other_mark int"));
+    conn().exec(QStringLiteral("ALTER TABLE sale_book_radif ADD other_note varchar(10)"));
+    conn().exec(QStringLiteral("UPDATE sale_book SET sum_amount = 4321, person_save = 'ثبت', other_mark = 5, "
+                               "center = '02' WHERE no_sanad = 1"));
+    conn().exec(QStringLiteral("UPDATE sale_book_radif SET amtiyaz = 7, return_q = 2, other_note = 'يادداشت', "
+                               "center = '09' WHERE no_sanad = 1"));
+    sale_book_filters buyer = year();
+    buyer.person = QStringLiteral("1002");
+    const std::pair<const char*, db::row_set> reads[] = {
+        {"whole", reports::run_sale_book(conn(), 1, year()).lines},
+        {"pages", reports::sale_book_lines(conn(), 1, year(), 0, -1)},
+        {"first page", reports::sale_book_first_page(conn(), 1, year()).lines},
+        {"one buyer", reports::run_sale_book(conn(), 1, buyer).lines},
+    };
+    for (const auto& [name, rows] : reads) {
+        SCOPED_TRACE(name);
+        ASSERT_GT(rows.record_count(), 0);
+        QStringList columns = rows.columns();
+        for (QString& c : columns) c = c.toLower();
+        EXPECT_EQ(columns.removeDuplicates(), 0);
+        for (int i = 0; i < rows.record_count(); ++i) {
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("sum_amount")).toDouble(), 4321);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("person_save")).toString().trimmed(), QStringLiteral("ثبت"));
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("other_mark")).toInt(), 5);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("amtiyaz")).toInt(), 7);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("return_q")).toInt(), 2);
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("other_note")).toString().trimmed(), QStringLiteral("يادداشت"));
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("center")).toString().trimmed(), QStringLiteral("02"));
+            EXPECT_EQ(rows.value_at(i, QStringLiteral("center_center")).toString().trimmed(), QStringLiteral("09"));
+        }
+    }
 }
 
 // One buyer's book is read by his invoices on PostgreSQL, and as the paged book reads it when he
