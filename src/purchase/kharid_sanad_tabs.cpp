@@ -381,7 +381,14 @@ QWidget* kharid_sanad::build_search_tab() {
     g->setColumnStretch(3, 1);
     g->setColumnStretch(5, 1);
     g->setColumnStretch(7, 1);
-    return page;
+    if (!look_.proforma) return page;
+    // The quotation's filters stand in the frame `SSPanel5`.
+    auto* frame = new QWidget(this);
+    frame->setObjectName(n("SSPanel5"));
+    auto* around = new QVBoxLayout(frame);
+    around->setContentsMargins(0, 0, 0, 0);
+    around->addWidget(page);
+    return frame;
 }
 
 QWidget* kharid_sanad::build_list_tab() {
