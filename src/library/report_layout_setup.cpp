@@ -58,6 +58,10 @@ public:
     void grow_band(report_band band, int twips) override {
         if (report::section* s = l_.first_section(kind_of(band))) s->height += twips;
     }
+    void enable_detail_band_settings() override {
+        for (report::section& s : l_.sections)
+            if (s.kind == report::section_kind::detail) s.keep_together = s.can_grow = s.can_shrink = true;
+    }
 
 private:
     static report::section_kind kind_of(report_band b) {

@@ -191,6 +191,9 @@ TEST(help_printout, the_help_layout_gets_taller_rows_and_footer) {
 
     current_session().conn = nullptr;
     EXPECT_EQ(format_report(l.name, l), 150);
+    // The detail band is kept together and can grow and shrink; the footer keeps its settings.
+    EXPECT_TRUE(l.sections[0].keep_together && l.sections[0].can_grow && l.sections[0].can_shrink);
+    EXPECT_FALSE(l.sections[1].keep_together || l.sections[1].can_grow || l.sections[1].can_shrink);
     EXPECT_EQ(l.sections[0].controls[0].height, 500);
     EXPECT_TRUE(l.sections[0].controls[0].font.bold);
     EXPECT_EQ(l.sections[0].controls[0].font.size, 8);

@@ -192,6 +192,9 @@ private:
         if (s.height < 0) fail(QStringLiteral("ارتفاع بخش منفي است"));
         s.visible = flag(QStringLiteral("visible"), true);
         s.group_by = attr(QStringLiteral("group-by"));
+        s.keep_together = flag(QStringLiteral("keep-together"), false);
+        s.can_grow = flag(QStringLiteral("can-grow"), false);
+        s.can_shrink = flag(QStringLiteral("can-shrink"), false);
         while (next_start()) {
             if (x_.name() != QLatin1String("control")) fail(QStringLiteral("عنصر ناشناخته ") + x_.name().toString());
             s.controls.push_back(read_control());
@@ -305,6 +308,9 @@ QByteArray write_layout(const layout& l) {
         w.writeAttribute(QStringLiteral("height"), QString::number(s.height));
         if (!s.visible) w.writeAttribute(QStringLiteral("visible"), QStringLiteral("false"));
         if (!s.group_by.isEmpty()) w.writeAttribute(QStringLiteral("group-by"), s.group_by);
+        if (s.keep_together) w.writeAttribute(QStringLiteral("keep-together"), QStringLiteral("true"));
+        if (s.can_grow) w.writeAttribute(QStringLiteral("can-grow"), QStringLiteral("true"));
+        if (s.can_shrink) w.writeAttribute(QStringLiteral("can-shrink"), QStringLiteral("true"));
         for (const auto& c : s.controls) write_control(w, c);
         w.writeEndElement();
     }

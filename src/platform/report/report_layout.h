@@ -85,6 +85,12 @@ struct section {
     int height = 0;  // twips
     bool visible = true;
     QString group_by;  // group headers: the data field whose change starts a new group
+    // A band kept together is never split across pages; one that can grow takes the height its
+    // wrapped texts need; one that can shrink gives up what its controls give up (none shrinks by
+    // itself, so it keeps its height).
+    bool keep_together = false;
+    bool can_grow = false;
+    bool can_shrink = false;
     std::vector<control> controls;
 
     bool operator==(const section&) const = default;

@@ -166,13 +166,50 @@ void report_run::place(section& s, bool body) {
     if (!page_open_) start_page();
     if (hooks.format) hooks.format(*this, s);
     if (!s.visible) return;
-    if (body && page_has_body_ && y_ + s.height > bottom_) {
+    if (!s.can_grow) {
+        if (body && page_has_body_ && y_ + s.height > bottom_) {
+            finish_page();
+            start_page();
+        }
+        emit_section(s, y_);
+        y_ += s.height;
+        if (body) page_has_body_ = true;
+        return;
+    }
+    // A band that can grow is drawn first to learn its height, and drawn again on the next page
+    // when that height does not fit here. Bands are never split, so each is kept together.
+    auto draw = [&] {
+        const size_t first = page_.items.size();
+        emit_section(s, y_);
+        return std::pair{first, s.height + grow_wrapped_texts(first, y_ + s.height)};
+    };
+    auto [first, height] = draw();
+    if (body && page_has_body_ && y_ + height > bottom_) {
+        page_.items.resize(first);
         finish_page();
         start_page();
+        height = draw().second;
     }
-    emit_section(s, y_);
-    y_ += s.height;
+    y_ += height;
     if (body) page_has_body_ = true;
+}
+
+double report_run::grow_wrapped_texts(size_t first, double bottom) {
+    // Font metrics need the program's fonts: a run without them (a tool's) keeps the heights.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    double extra = 0;
+    for (size_t i = first; i < page_.items.size(); ++i) {
+        page_item& it = page_.items[i];
+        if (it.kind != item_kind::text || !it.wrap || it.text.isEmpty() || it.box.width() <= 0) continue;
+        const QFontMetricsF metrics(item_font(it));
+        const double needed =
+            metrics.boundingRect(QRectF(0, 0, it.box.width(), 1e9), item_text_flags(it), it.text).height();
+        // A box that holds its lines, short of a sliver of the last one's leading, keeps its height.
+        if (needed <= it.box.height() + metrics.height() / 2) continue;
+        it.box.setHeight(needed);
+        extra = std::max(extra, it.box.bottom() - bottom);
+    }
+    return extra;
 }
 
 void report_run::emit_section(const section& s, double y) {

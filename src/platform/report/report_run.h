@@ -78,6 +78,9 @@ private:
     void finish_page();
     void place(section& s, bool body);
     void emit_section(const section& s, double y);
+    // Wrapped texts drawn since item `first` take the height they need; returns how far the
+    // lowest of them now reaches below `bottom` (0 when none does).
+    double grow_wrapped_texts(size_t first, double bottom);
     void emit_control(const control& c, double x0, double y0);
     void bind_record();
     void add_to_sums();

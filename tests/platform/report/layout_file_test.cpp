@@ -28,6 +28,7 @@ layout sample() {
     s.height = 500;
     s.visible = false;
     s.group_by = QStringLiteral("part");
+    s.keep_together = s.can_grow = s.can_shrink = true;
     control c;
     c.kind = control_kind::field;
     c.name = QStringLiteral("amount");

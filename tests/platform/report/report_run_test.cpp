@@ -357,6 +357,56 @@ TEST_F(report_run_test, single_edges_are_lines_along_the_box_and_wide_single_lin
     EXPECT_EQ(wraps->size, 8.0) << "a text that wraps keeps its size";
 }
 
+// A detail band that can grow takes the height its wrapped text needs, so the next record starts
+// below it and a band that no longer fits goes whole to the next page; a band that cannot grow
+// keeps its designed height.
+TEST_F(report_run_test, a_band_that_can_grow_takes_the_height_of_its_wrapped_text) {
+    const QString long_text = QString(QStringLiteral("شرح بلند كالا ")).repeated(12);
+    auto run_with = [&](bool grows, int paper_height) {
+        layout l;
+        l.name = QStringLiteral("grow_REP");
+        l.page.paper = page_settings::paper_custom;
+        l.page.paper_width = 12000;
+        l.page.paper_height = paper_height;
+        l.page.margin_left = l.page.margin_right = l.page.margin_top = l.page.margin_bottom = 0;
+        section detail = make_section(section_kind::detail, QStringLiteral("Detail"), 400);
+        detail.can_grow = grows;
+        control text = make_control(control_kind::field, QStringLiteral("explain"), 1000, 0, 3000, 300);
+        text.data_field = QStringLiteral("explain");
+        text.multi_line = true;
+        detail.controls = {text};
+        l.sections = {detail};
+        report_run run(l);
+        run.set_data(db::row_set({QStringLiteral("explain")},
+                                 {{long_text}, {QStringLiteral("كوتاه")}, {long_text}, {long_text}}));
+        return record(run.render());
+    };
+    // Without growth every record keeps the designed height.
+    {
+        const auto rows = named(run_with(false, 20000), QStringLiteral("explain"));
+        ASSERT_EQ(rows.size(), 4u);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].box.top(), 400.0 * double(i));
+            EXPECT_EQ(rows[i].box.height(), 300.0);
+        }
+    }
+    const auto tall = named(run_with(true, 20000), QStringLiteral("explain"));
+    ASSERT_EQ(tall.size(), 4u);
+    const double grown = tall[0].box.height();
+    EXPECT_GT(grown, 400.0);
+    EXPECT_EQ(tall[1].box.top(), grown) << "the next record starts below the grown one";
+    EXPECT_EQ(tall[1].box.height(), 300.0) << "a text that fits keeps its box";
+    EXPECT_EQ(tall[2].box.top(), grown + 400.0);
+    EXPECT_EQ(tall[3].box.top(), 2 * grown + 400.0);
+    // On a page with room for three records the fourth, grown, starts the next page whole.
+    const auto paged = named(run_with(true, int(2 * grown + 400.0 + 100)), QStringLiteral("explain"));
+    ASSERT_EQ(paged.size(), 4u);
+    EXPECT_EQ(paged[2].page, 1);
+    EXPECT_EQ(paged[3].page, 2);
+    EXPECT_EQ(paged[3].box.top(), 0.0);
+    EXPECT_EQ(paged[3].box.height(), grown);
+}
+
 TEST_F(report_run_test, a_background_fills_the_box_under_its_frame_and_text_and_is_kept_by_saved_reports) {
     layout l;
     l.name = QStringLiteral("tinted_REP");
