@@ -508,11 +508,6 @@ std::optional<refusal> person_screen::check_typed() const {
     }
     if (natural() && combos_.value(QStringLiteral("mlaghab"))->currentText().trimmed().size() > 10)
         return refuse(laghab_too_long, QStringLiteral("mlaghab"));
-    if (!is_digits(text("mshenaseh")))
-        return refuse(text::national_code_not_digits(kind()), QStringLiteral("mshenaseh"));
-    if (!is_phone_number(text("MMOBILE"))) return refuse(text::mobile_not_number(), QStringLiteral("MMOBILE"));
-    for (const char* fax : {"MFAX1", "MFAX2", natural() ? "MFAX3" : "mfax3"})
-        if (!is_phone_number(text(fax))) return refuse(text::fax_not_number(), QString::fromLatin1(fax));
     const QString limit_caption = QStringLiteral("حد اعتبار");
     if (!typed_amount(text("matabar"))) return refuse(text::amount_not_number(limit_caption), QStringLiteral("matabar"));
     for (int k = 2; k <= 5; ++k) {

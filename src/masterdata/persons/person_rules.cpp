@@ -96,11 +96,6 @@ bool is_digits(const QString& text) {
     return true;
 }
 
-bool is_phone_number(const QString& text) {
-    const QString t = text.trimmed();
-    return is_digits(t.startsWith(QLatin1Char('+')) ? t.mid(1) : t);
-}
-
 namespace text {
 
 namespace {
@@ -152,16 +147,6 @@ QString used_question(person_kind k) {
            QStringLiteral("در صورت تمايل به ثبت ساير مشخصات كليد تاييد را كليك نماييد");
 }
 
-QString national_code_not_digits(person_kind k) {
-    return k == person_kind::natural ? QStringLiteral(" کد ملي فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")
-                                     : QStringLiteral("شناسه ملي فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد");
-}
-QString mobile_not_number() {
-    return QStringLiteral(" شماره موبايل فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ");
-}
-QString fax_not_number() {
-    return QStringLiteral(" شماره فاكس فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ");
-}
 QString amount_not_number(const QString& caption) {
     return QStringLiteral(" مبلغ ") + caption.trimmed() + QStringLiteral(" عدد نيست ..... لطفا تصحيح بفرماييد ");
 }

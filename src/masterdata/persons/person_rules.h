@@ -54,10 +54,8 @@ qint64 amount_of(const QString& text);
 // Strict readings of what was typed. An amount: digits with or without thousands separators
 // (the empty text is 0); anything else gives nothing, never a part of it.
 std::optional<qint64> typed_amount(const QString& text);
-// Digits only (blanks around are ignored; the empty text passes): national codes and identifiers.
+// Digits only (blanks around are ignored; the empty text passes): a contact's extension.
 bool is_digits(const QString& text);
-// A telephone, mobile or fax number: digits, with a "+" allowed in front (the empty text passes).
-bool is_phone_number(const QString& text);
 // The most contact persons a legal person can keep (`file_person_member.radif` is one byte).
 constexpr int max_members = 256;
 
@@ -73,9 +71,6 @@ QString economy_taken(const QString& owner);
 QString width_mismatch(person_kind k);
 QString used_question(person_kind k);
 // Refusals of typed values that are not what their field takes.
-QString national_code_not_digits(person_kind k);
-QString mobile_not_number();
-QString fax_not_number();
 QString amount_not_number(const QString& caption);
 QString item_fee_not_number(int row);
 QString too_many_members();

@@ -730,9 +730,6 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
         const char* typed;
         QString message;
     } cases[] = {
-        {"mshenaseh", "abc", QStringLiteral(" کد ملي فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")},
-        {"MMOBILE", "abc0912", QStringLiteral(" شماره موبايل فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")},
-        {"MFAX2", "12-x", QStringLiteral(" شماره فاكس فقط با رقم وارد ميشود ..... لطفا تصحيح بفرماييد ")},
         {"matabar", "abc12", QStringLiteral(" مبلغ حد اعتبار عدد نيست ..... لطفا تصحيح بفرماييد ")},
         {"matabar3", "12abc", QStringLiteral(" مبلغ حد اعتبار 3 عدد نيست ..... لطفا تصحيح بفرماييد ")},
     };
@@ -784,12 +781,16 @@ TEST_P(person_screens_test, bad_input_is_refused_with_its_message_and_nothing_is
     EXPECT_EQ(count(conn(), "file_person"), 0);
     choose(screen, "hasab_list", QStringLiteral("5001"));
 
-    // A typed creation date and a credit limit with separators are stored as typed.
+    // A typed creation date and a credit limit with separators are stored as typed; the national
+    // code, mobile and fax are free texts.
     field<widgets::jalali_date_edit>(screen, "mdate")->set_date_text("1399/02/03");
     field(screen, "matabar")->setText("1,000,000");
+    field(screen, "mshenaseh")->setText("12-34");
+    field(screen, "MMOBILE")->setText("0912 555");
+    field(screen, "MFAX2")->setText("12-x");
     click(screen, "m_update");
     EXPECT_EQ(count(conn(), "file_person", "\"date\" = '1399/02/03' AND \"atabar\" = 1000000 AND \"city\" = ? AND "
-                    "\"hasab\" = '5001'",
+                    "\"hasab\" = '5001' AND \"shenaseh\" = '12-34' AND \"mobile\" = '0912 555' AND \"fax2\" = '12-x'",
                     {QStringLiteral("شيراز")}),
               1);
     EXPECT_EQ(field(screen, "matabar")->text(), "1,000,000");
