@@ -326,6 +326,8 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
     auto* v = new QVBoxLayout(page_);
     view_ = new widgets::picture_panel(page_);
     view_->setObjectName(QStringLiteral("ImgEdit1"));
+    // A picture shows at its own size; the zoom button fits it to the area.
+    view_->set_fit(false);
     v->addWidget(view_, 1);
     situation_ = new QLineEdit(page_);
     situation_->setObjectName(QStringLiteral("picture_situation"));
@@ -349,11 +351,11 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
     };
     on("mfind", [this] {
         const QString path = QFileDialog::getOpenFileName(&screen_, QString(), QString(), picture_file_filter());
-        if (!path.isEmpty() && view_->load_file(path)) view_->set_fit(true);
+        if (!path.isEmpty() && view_->load_file(path)) view_->set_fit(false);
     });
     on("mclear", [this] { view_->clear(); });
     on("mzoom", [this] {
-        if (view_->is_displayed()) view_->set_fit(true);
+        if (view_->is_displayed()) view_->set_fit(true, true);
     });
     on("mscanner", [this] { active_prompts().notice(&screen_, QStringLiteral(" اسكنر قابل دسترس نميباشد ")); });
     on("mprint", [this] { print_shown_picture(&screen_, view_); });
@@ -364,8 +366,13 @@ treasury_pictures::treasury_pictures(documents::document_screen& screen, picture
 }
 
 void treasury_pictures::show_counter() {
-    situation_->setText(count_ == 0 ? QString()
-                                    : QString::number(no_) + QStringLiteral(" از ") + QString::number(count_));
+    situation_->setText(QString::number(no_) + QStringLiteral(" از ") + QString::number(count_));
+}
+
+bool treasury_pictures::show_picture(const QByteArray& bytes) {
+    if (bytes.isEmpty() || !view_->set_bytes(bytes)) return false;
+    view_->set_fit(false);
+    return true;
 }
 
 void treasury_pictures::load() {
@@ -375,22 +382,34 @@ void treasury_pictures::load() {
     view_->clear();
     no_ = 0;
     count_ = serial == 0 ? 0 : access_.count(serial);
-    if (count_ > 0 && view_->set_bytes(access_.picture(serial, 1))) no_ = 1;
+    // Picture 1 shows with its counter; a document whose first picture is missing or empty
+    // shows an empty counter and area.
+    if (count_ > 0 && show_picture(access_.picture(serial, 1))) {
+        no_ = 1;
+        show_counter();
+    } else {
+        situation_->clear();
+    }
     // A document without pictures is looked up again at the next load.
     loaded_serial_ = count_ > 0 ? serial : -1;
-    show_counter();
 }
 
 void treasury_pictures::step(int by) {
     const qint64 serial = access_.shown_serial();
     const int wanted = no_ + by;
     if (wanted < 1 || wanted > count_ || serial == 0) return;
-    // A picture that cannot be read leaves the viewer as it was.
-    const QByteArray bytes = access_.picture(serial, wanted);
     situation_->setText(QString::number(wanted) + QStringLiteral(" از ") + QString::number(count_));
-    if (bytes.isEmpty() || !view_->set_bytes(bytes)) return;
-    view_->set_fit(true);
-    no_ = wanted;
+    // Forward, a number that holds no picture (another user deleted one meanwhile) falls back to
+    // the highest one, the numbers being kept without gaps; a picture that cannot be read leaves
+    // the viewer as it was.
+    QByteArray bytes = access_.picture(serial, wanted);
+    int shown = wanted;
+    if (by > 0 && bytes.isNull()) {
+        shown = access_.count(serial);
+        bytes = shown > 0 ? access_.picture(serial, shown) : QByteArray();
+    }
+    if (!show_picture(bytes)) return;
+    no_ = shown;
 }
 
 void treasury_pictures::save() {
@@ -406,7 +425,8 @@ void treasury_pictures::save() {
                                                               "حذف تصوير قبلي كليد تاييد را بزنيد ")))
         replace = std::max(no_, 1);
     if (replace >= 0) {
-        no_ = access_.keep(replace, view_->stored_bytes());
+        // Kept as an uncompressed bitmap of 8 bits a pixel, whatever file it was taken from.
+        no_ = access_.keep(replace, widgets::indexed_bitmap(view_->stored_bytes()));
         loaded_serial_ = serial;
         active_prompts().notice(&screen_, QStringLiteral(" ذخيره شد "));
     }

@@ -209,6 +209,8 @@ public:
 
 private:
     void show_counter();
+    // Shows stored picture bytes at their own size; false (the viewer as it was) when they hold none.
+    bool show_picture(const QByteArray& bytes);
     void step(int by);
     void save();
     void remove();

@@ -4,6 +4,10 @@
 // it; the petty-cash list with its settlement rows and the exclusive settled boxes.
 
 #include <QApplication>
+#include <QBuffer>
+#include <QColor>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QCheckBox>
 #include <QImage>
 #include <QDir>
@@ -182,6 +186,105 @@ TEST_P(statement_screen_test, a_statement_is_refused_saved_browsed_found_deleted
     EXPECT_TRUE(said.questions.isEmpty()) << said.questions.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(said.messages.value(0), q(" سند قطعي شده ميباشد ") + QStringLiteral("\r\r") + q(" حذف امكان پذير نيست "));
     EXPECT_EQ(count(conn(), QStringLiteral("nagad_sorat")), 1);
+}
+
+// The picture tab: a picture shows at its own size and the zoom fits it; an empty first picture
+// leaves the counter empty; a number gone meanwhile falls back to the highest; a chosen bitmap of
+// 24 bits is kept at 8 bits; declining both questions still writes the counter.
+TEST_P(statement_screen_test, the_picture_tab_counts_falls_back_and_keeps_8_bit_bitmaps) {
+    treasury::statement_screen screen(s);
+    auto* tabs = field<QTabWidget>(screen, "SSTab1");
+    auto* view = field<widgets::picture_panel>(screen, "ImgEdit1");
+    auto* situation = field(screen, "picture_situation");
+    const auto encoded = [](Qt::GlobalColor colour, const char* format) {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, format);
+        return bytes;
+    };
+    const auto add_picture = [&](int sanad, int radif, const QByteArray& bytes) {
+        conn().exec(QStringLiteral("INSERT INTO pictures (company, sanad, no_sanad, radif, picture, person) VALUES "
+                                   "(1, ?, 81, ?, ?, '')"),
+                    {sanad, radif, bytes});
+    };
+    const auto save_statement = [&](const char* number) {
+        tabs->setCurrentIndex(0);
+        type_statement(screen, number, {{"هزينه", "100", ""}});
+        click(screen, "m_update");
+    };
+
+    // Statement 1: its picture 1 holds nothing.
+    save_statement("N1");
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("1"));
+    add_picture(1, 1, QByteArray(""));
+    add_picture(1, 2, encoded(Qt::green, "PNG"));
+    tabs->setCurrentIndex(3);
+    EXPECT_FALSE(view->is_displayed());
+    EXPECT_EQ(situation->text(), QString());
+
+    // Statement 2: three pictures, shown at their own size.
+    save_statement("N2");
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("2"));
+    add_picture(2, 1, encoded(Qt::red, "PNG"));
+    add_picture(2, 2, encoded(Qt::green, "PNG"));
+    add_picture(2, 3, encoded(Qt::blue, "PNG"));
+    tabs->setCurrentIndex(3);
+    ASSERT_TRUE(view->is_displayed());
+    EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_EQ(situation->text(), q("1 از 3"));
+    EXPECT_FALSE(view->fit());
+    click(screen, "picture_next");
+    EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_FALSE(view->fit());
+    click(screen, "mzoom");
+    EXPECT_TRUE(view->fit());
+    // Another user deletes picture 1 and the later ones move down: picture 3 is gone, the
+    // highest one (the blue, now 2) is shown instead.
+    conn().exec(QStringLiteral("DELETE FROM pictures WHERE sanad = 2 AND no_sanad = 81 AND radif = 1"));
+    conn().exec(QStringLiteral("UPDATE pictures SET radif = radif - 1 WHERE sanad = 2 AND no_sanad = 81"));
+    click(screen, "picture_next");
+    EXPECT_EQ(situation->text(), q("3 از 3"));
+    EXPECT_EQ(view->image().pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_FALSE(view->fit());
+
+    // A bitmap file of 24 bits a pixel is kept as a bitmap of 8 bits with its palette, uncompressed.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("scan.bmp"));
+    const QByteArray deep = encoded(Qt::yellow, "BMP");
+    ASSERT_EQ(quint8(deep.at(28)), 24);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(deep);
+    }
+    ASSERT_TRUE(view->load_file(path));
+    said.answers = {true};
+    click(screen, "picture_save");
+    EXPECT_EQ(situation->text(), q("3 از 3"));
+    const QByteArray kept = conn()
+                                .scalar(QStringLiteral("SELECT picture FROM pictures WHERE no_sanad = 81 AND sanad = 2 "
+                                                       "AND radif = 3"))
+                                .toByteArray();
+    ASSERT_GE(kept.size(), 34);
+    EXPECT_TRUE(kept.startsWith("BM"));
+    EXPECT_EQ(quint8(kept.at(28)), 8);
+    EXPECT_EQ(quint8(kept.at(30)), 0);
+    QImage back;
+    ASSERT_TRUE(back.loadFromData(kept));
+    EXPECT_EQ(back.pixelColor(0, 0), QColor(Qt::yellow));
+
+    // Statement 3 has none; declining both questions stores nothing and still counts.
+    save_statement("N3");
+    ASSERT_EQ(field(screen, "mserial")->text(), QStringLiteral("3"));
+    tabs->setCurrentIndex(3);
+    view->set_image(QImage(4, 4, QImage::Format_RGB32));
+    said.answers = {false, false};
+    click(screen, "picture_save");
+    EXPECT_EQ(situation->text(), q("0 از 0"));
+    EXPECT_EQ(count(conn(), QStringLiteral("pictures"), QStringLiteral("sanad = 3")), 0);
 }
 
 TEST_P(statement_screen_test, the_unsettled_statements_open_on_the_openers_serial_and_open_the_statement) {
