@@ -472,8 +472,9 @@ void cheque_screen::empty_file() {
         for (QLineEdit* e :
              {serial_, barg_, person_, center_, projeh_, sorat_, gharar_, hasab_, dollar_, dollar_change_})
             e->clear();
-        // No centre and no project are "0", as a picker left empty gives them and the save stores.
-        for (QLineEdit* e : {center_, projeh_}) e->setText(QStringLiteral("0"));
+        // No centre and no project are "0", as a picker left empty gives them and the save stores;
+        // no document shows serial "0".
+        for (QLineEdit* e : {center_, projeh_, serial_}) e->setText(QStringLiteral("0"));
         date_->clear_date();
         show_coded_boxes({{person_list_, mperson_, person_, mno_person_},
                           {center_list_, mcenter_, center_},
@@ -502,7 +503,7 @@ void cheque_screen::empty_file() {
             vosol_date_->clear_date();
             sorat_bank_->clear();
             vosol_hasab_->clear();
-            daftar_->setText(QStringLiteral("0"));
+            daftar_->clear();
         }
     });
 }
@@ -521,6 +522,9 @@ void cheque_screen::begin_new() {
     const bool hamel = hamel_ && hamel_->isChecked();
     empty_file();
     quietly([&] {
+        // A new document has no serial until it is stored; a payment's book number starts at 0.
+        serial_->clear();
+        if (!receipt()) daftar_->setText(QStringLiteral("0"));
         date_->set_date_text(s.new_date_today ? session().today : date);
         if (!receipt()) {
             account_list_->setCurrentIndex(account);

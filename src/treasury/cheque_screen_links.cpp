@@ -44,7 +44,8 @@ QWidget* cheque_screen::build_settlements(QWidget* page, bool statements) {
             columns.push_back(widgets::make_column("year", "سال قبل", 60));
         } else {
             columns.push_back(widgets::make_column("NAME", sales_side ? "شماره فاکتور" : "سريال خريد", 100));
-            columns.push_back(documents::document_column("money", "مبلغ", money_format, 120));
+            columns.push_back(documents::document_column(
+                "money", "مبلغ", sales_side ? QStringLiteral("####,####") : money_format, 120));
             columns.push_back(widgets::make_column("year", "سال قبل", 60));
             columns.push_back(widgets::make_column("no_kharid_zavlin", "مرجوعي", 60));
         }

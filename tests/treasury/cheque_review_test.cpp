@@ -256,6 +256,23 @@ TEST_P(cheque_review_test, the_reviewer_sets_only_the_marks_his_rights_allow) {
     EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
 }
 
+// A company without a document of the kind opens every review empty, its serial "0" and its
+// date the empty mask; the payment's book number is left empty.
+TEST_P(cheque_review_test, a_review_without_a_document_of_its_kind_shows_serial_0) {
+    conn().exec(QStringLiteral("DELETE FROM nagad_sanad"));
+    for (int kind : {treasury::cheque_receipt_kind, treasury::cheque_payment_kind, treasury::cash_receipt_kind,
+                     treasury::cash_payment_kind}) {
+        SCOPED_TRACE(kind);
+        auto screen = review(kind);
+        EXPECT_EQ(field(*screen, QStringLiteral("mserial"))->text(), QStringLiteral("0"));
+        if (kind == treasury::cheque_payment_kind || kind == treasury::cash_payment_kind) {
+            EXPECT_EQ(field(*screen, QStringLiteral("mdaftar"))->text(), QString());
+        }
+        EXPECT_FALSE(field<QWidget>(*screen, QStringLiteral("m_save"))->isEnabled());
+    }
+    EXPECT_TRUE(said.errors.isEmpty()) << said.errors.join(QLatin1Char('|')).toStdString();
+}
+
 // Opened from the cartable on the referred document, the reply is written and the review closes.
 TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_it) {
     conn().exec(
