@@ -289,7 +289,7 @@ TEST_P(cheque_review_test, a_cheque_review_answers_the_cartable_row_that_opened_
     screen->show();
     // Opened from the cartable on its own document, the review logs that it was seen.
     EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت' AND attach = ?"),
-                    {QStringLiteral(" سند پرداخت چک به شماره سريال 1 ارجاع شده از فرستنده")}),
+                    {QStringLiteral(" سند پرداخت چک به شماره سريال  1 ارجاع شده از فرستنده")}),
               1);
     field<QCheckBox>(*screen, QStringLiteral("ok"))->click();
     EXPECT_EQ(field<QPlainTextEdit>(*screen, QStringLiteral("mpasokh"))->toPlainText(), QStringLiteral("سند تاييد شد"));
@@ -326,7 +326,7 @@ TEST_P(cheque_review_test, a_review_opened_from_an_answered_row_logs_its_viewing
         std::unique_ptr<QWidget> screen(screen_registry::create(QStringLiteral("nagad_sanad_res_nagad_view")));
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(count(conn(), QStringLiteral("dabir_carbar_control"), QStringLiteral("amal = 'رويت' AND attach = ?"),
-                        {QStringLiteral(" سند دريافت نقدي به شماره سريال 1 ارجاع شده از فرستنده")}),
+                        {QStringLiteral(" سند دريافت نقدي به شماره سريال  1 ارجاع شده از فرستنده")}),
                   c.logged);
         EXPECT_FALSE(field<QPushButton>(*screen, QStringLiteral("m_save"))->isEnabled());
         // The answer the row holds is shown.

@@ -99,7 +99,9 @@ void review_store::log_viewing(int kind, const QString& kind_text, qint64 docume
             u"INSERT INTO dabir_carbar_control ({datetime}, serial, name, amal, attach, company) VALUES (?, ?, ?, ?, "
             "?, ?)"),
         {server_now_jalali(c), ctx_.user_serial, ctx_.user_name, n("رويت"),
-         (QLatin1Char(' ') + k.words + QString::number(shown_serial) + n(" ارجاع شده از ") + sender.trimmed())
+         // The referred serial is written as the cartable hands it on, after a blank of its own.
+         (QLatin1Char(' ') + k.words + QLatin1Char(' ') + QString::number(shown_serial) + n(" ارجاع شده از ") +
+          sender.trimmed())
              .left(500),
          ctx_.company});
 }
