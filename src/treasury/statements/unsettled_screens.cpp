@@ -314,6 +314,8 @@ void unsettled_report::show_current() {
         res += rows.value_at(r, u"money_res"_s).toLongLong();
         pay += rows.value_at(r, u"money_pay"_s).toLongLong();
     }
+    // Columns moved or resized on the settlement list and not saved go back to its saved layout.
+    reload_layout(2);
     grid(2)->bind(rows);
     set_total(u"sum_sum_res"_s, total_text(res), amount);
     set_total(u"sum_sum_pay"_s, total_text(pay), amount);

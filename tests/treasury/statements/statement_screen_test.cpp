@@ -356,6 +356,18 @@ TEST_P(statement_screen_test, the_unsettled_petty_cash_lists_settlement_rows_and
     screen->tabs()->setCurrentIndex(2);
     ASSERT_EQ(screen->grid(2)->row_count(), 1);
     EXPECT_EQ(screen->total_label(QStringLiteral("sum_sum_res"))->text(), QStringLiteral("500"));
+    // Each switch of the tabs gives the settlement list its saved layout again.
+    {
+        widgets::data_grid* g = screen->grid(2);
+        ASSERT_TRUE(QFile::exists(
+            reports::report_frame::layout_file(s.layout_report_folder, QStringLiteral("nagad_tankhah_hasab"), 2)));
+        const int saved = g->column(QStringLiteral("money_pay")).width;
+        g->set_column_width(QStringLiteral("money_pay"), saved + 37);
+        screen->tabs()->setCurrentIndex(0);
+        EXPECT_EQ(g->column(QStringLiteral("money_pay")).width, saved);
+        screen->tabs()->setCurrentIndex(2);
+        EXPECT_EQ(g->row_count(), 1);
+    }
     field<QCheckBox>(*screen, "not_only_ok")->click();
     ASSERT_EQ(wait_run(screen), std::optional<bool>(true));
     EXPECT_EQ(screen->grid(1)->row_count(), 1);
