@@ -584,6 +584,19 @@ void cheque_screen::use_review_mode(const review_context& review) {
     tabs->setTabText(0, receipt() ? QStringLiteral("ورود اطلاعات") : QStringLiteral(" ورود اطلاعات "));
     tabs->setTabText(tabs->indexOf(pictures_->page()), QStringLiteral(" تصوير "));
     if (!receipt()) findChild<QTabWidget*>(QStringLiteral("SSTab2"))->setTabText(0, QStringLiteral("اطلاعات پايه"));
+    // A few labels read as the review's own design has them.
+    const auto relabel = [this](const QString& from, const QString& to) {
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->text() == from) l->setText(to);
+    };
+    if (receipt()) {
+        batel_->setText(QStringLiteral("باطل شده"));
+        relabel(QStringLiteral("تشخيص حساب واگذاري "), QStringLiteral("تشخيص حساب واگذاري"));
+        history_->set_caption(QStringLiteral("situation"), QStringLiteral("وضعيت"));
+    } else {
+        relabel(QStringLiteral("سند مالي"), QStringLiteral("حسابداري"));
+        relabel(QStringLiteral("ارز"), QStringLiteral("مبلغ ارز"));
+    }
     // The reviewer of a cheque payment sets the approval marks and the delivery, each by its
     // right (the write checks it again); on a cheque receipt they only show.
     QList<QWidget*> kept{reply};

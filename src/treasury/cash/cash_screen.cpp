@@ -25,6 +25,7 @@
 #include "library/screen_registry.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/check_box_cells.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
@@ -132,6 +133,13 @@ void cash_screen::use_review_mode(const review_context& review) {
     if (QWidget* header = findChild<QWidget*>(QStringLiteral("SSFrame4"))) header->setObjectName(QStringLiteral("SSFrame2"));
     place_review_reply(reply, search_->page(), results_->parentWidget(), automation_.referrals->parentWidget());
     document_tabs()->setTabText(document_tabs()->indexOf(pictures_->page()), QStringLiteral("تصوير "));
+    batel_->setText(QStringLiteral("باطل شده"));
+    // The receipt's review keeps the letter kind and its indicator row out of sight, labels too.
+    if (kind_ == cash_receipt_kind) {
+        for (QWidget* w : std::initializer_list<QWidget*>{dabir_, no_dabir_}) w->hide();
+        for (QLabel* l : findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("نوع نامه") || l->text() == QStringLiteral("رديف انديكاتور")) l->hide();
+    }
     // The approval marks only show on a cash document's review.
     use_read_only_mode({reply});
 }
@@ -348,7 +356,8 @@ void cash_screen::show_document(const cash_document& d) {
         batel_->setChecked(d.batel);
         control_red_->setChecked(d.control_red == 1);
         control_green_->setChecked(d.control_green == 1);
-        final_->setText(d.final == 1 ? QStringLiteral("قطعي شده") : QStringLiteral("قطعي نمودن"));
+        // The button keeps its caption; its picture says whether the document is final.
+        widgets::show_list_picture(final_, {"ImageList1", d.final == 1 ? 2 : 3});
         for (QLineEdit* e : {sum_zavlin_, sum_kharid_, sum_sorat_, sum_tankhah_}) e->clear();
         for (const auto& [what, grid] : settlement_grids()) {
             std::vector<cash_settlement> shown;
@@ -422,7 +431,7 @@ void cash_screen::empty_file() {
         bank_list_->setCurrentIndex(0);
         babat_->setEditText(QString());
         for (QCheckBox* c : {batel_, control_red_, control_green_}) c->setChecked(false);
-        final_->setText(QStringLiteral("قطعي نمودن"));
+        widgets::show_list_picture(final_, {"ImageList1", 3});
         for (auto* g : {sales_, purchases_}) g->clear_rows();
         show_lookups();
     });

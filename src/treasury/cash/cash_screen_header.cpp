@@ -117,7 +117,7 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(balance, 1, 6);
     g->addWidget(label("مبلغ"), 2, 0);
     g->addWidget(money_, 2, 1);
-    g->addWidget(label("مبلغ ارز"), 2, 2);
+    g->addWidget(label("ارز"), 2, 2);
     g->addWidget(dollar_, 2, 3);
     g->addWidget(label("نوع ارز"), 2, 4);
     g->addWidget(no_dollar_, 2, 5);
@@ -128,15 +128,15 @@ QWidget* cash_screen::build_header(QWidget* page) {
     g->addWidget(babat_list, 3, 5);
     g->addWidget(label("توضيحات"), 4, 0);
     g->addWidget(attach_, 4, 1, 1, 5);
-    g->addWidget(label("مرکز"), 5, 0);
+    g->addWidget(label("مركز هزينه"), 5, 0);
     g->addWidget(center_list_, 5, 1);
     g->addWidget(label("پروژه"), 5, 2);
     g->addWidget(projeh_list_, 5, 3);
-    g->addWidget(label("قرارداد"), 5, 4);
+    g->addWidget(label("شماره قرارداد"), 5, 4);
     g->addWidget(gharar_, 5, 5);
     g->addWidget(label("تشخيص حساب"), 5, 6);
     g->addWidget(moein_list_, 5, 7);
-    g->addWidget(label("گردش وجوه"), 6, 0);
+    g->addWidget(label("صورت گردش"), 6, 0);
     g->addWidget(sorat_list_, 6, 1);
     g->addWidget(label("ش فيش واريز"), 6, 2);
     g->addWidget(fish_, 6, 3);
@@ -165,12 +165,14 @@ QWidget* cash_screen::build_header(QWidget* page) {
                      }),
                  6, 3);
     connect(voucher, &QPushButton::clicked, this, [this] { open_voucher(); });
-    g->addWidget(label("انديكاتور"), 7, 0);
+    // The letter boxes carry their labels on the receipt only.
+    if (receipt) g->addWidget(label("نوع نامه"), 7, 0);
     g->addWidget(no_dabir_, 7, 1);
-    g->addWidget(dabir_, 7, 2);
-    g->addWidget(batel_, 7, 3);
-    g->addWidget(control_red_, 7, 4);
-    g->addWidget(control_green_, 7, 5);
+    if (receipt) g->addWidget(label("رديف انديكاتور"), 7, 2);
+    g->addWidget(dabir_, 7, 3);
+    g->addWidget(batel_, 7, 4);
+    g->addWidget(control_red_, 7, 5);
+    g->addWidget(control_green_, 7, 6);
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              barg_,          date_,   vosol_date_, person_list_,   bank_list_, money_,       dollar_,       no_dollar_,
