@@ -139,19 +139,11 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     });
     v->addWidget(lines_, 3);
     auto* line_buttons = new QHBoxLayout;
-    auto* fees = widgets::push_button(entry_page_, "sale_price1", u"محاسبه و ثبت في فروش"_s);
-    auto* discounts = widgets::push_button(entry_page_, "calc_takhfif", u"محاسبه و ثبت تخفيفات شرکتي"_s);
     auto* insert = widgets::push_button(entry_page_, "insert_row", u"درج رديف"_s);
     auto* remove = widgets::push_button(entry_page_, "del_row", u"حذف رديف"_s);
-    for (QPushButton* b : {fees, discounts, insert, remove}) line_buttons->addWidget(b);
+    for (QPushButton* b : {insert, remove}) line_buttons->addWidget(b);
     line_buttons->addStretch(1);
-    line_buttons->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, entry_page_));
-    // The request lists the similar items with their stock alone.
-    line_buttons->addWidget(make_similar_items_list(this, lines_, session, false));
     v->addLayout(line_buttons);
-    connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
-    connect(discounts, &QPushButton::clicked, this,
-            [this] { guarded(n("calc_takhfif"), [this] { propose_discounts(); }); });
     connect(insert, &QPushButton::clicked, this, [this] { insert_line(); });
     connect(remove, &QPushButton::clicked, this, [this] { delete_lines(); });
     auto* fee_list = new widgets::grid_drop_down(this);
@@ -189,6 +181,10 @@ sale_request_screen::sale_request_screen(session_state& session, qint64 open_ser
     buttons->addWidget(final);
     buttons->addStretch(1);
     v->addLayout(buttons);
+    // The ledger button stands outside the screen's area and has no action of its own.
+    auto* ledger = widgets::push_button(this, "SSCommand2", u"دفتر حسابداري"_s);
+    ledger->setEnabled(false);
+    ledger->hide();
 
     tabs->addTab(entry_page_, u"ورود اطلاعات"_s);
     tabs->addTab(build_search_tab(), u"  جستجو  "_s);
@@ -327,6 +323,12 @@ bool sale_request_screen::load_serial(qint64 serial) {
             pick(list)->setCurrentText(name);
             box(name_box)->setText(name);
             box(code_box)->setText(code);
+        }
+        // The final button shows whether the request is final.
+        if (auto* final = findChild<QPushButton*>(n("final"))) {
+            final->setEnabled(true);
+            widgets::show_picture(final, r.final != 0 ? widgets::picture::final_document
+                                                      : widgets::picture::open_document);
         }
         box("mno_person")->setText(QString::number(r.no_person));
         box("mno_person_sale")->setText(QString::number(r.person_sale_name.isEmpty() ? 0 : r.no_person_sale));

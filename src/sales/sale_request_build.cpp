@@ -230,6 +230,13 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     inner->addTab(history_, u"اطلاعات ثبت"_s);
     auto* tools = new QWidget;
     auto* th = new QHBoxLayout(tools);
+    auto* fees = widgets::push_button(tools, "sale_price1", u"محاسبه و ثبت في فروش"_s);
+    auto* discounts = widgets::push_button(tools, "calc_takhfif", u"محاسبه و ثبت تخفيفات شرکتي"_s);
+    th->addWidget(fees);
+    th->addWidget(discounts);
+    connect(fees, &QPushButton::clicked, this, [this] { guarded(n("sale_price1"), [this] { propose_fees(); }); });
+    connect(discounts, &QPushButton::clicked, this,
+            [this] { guarded(n("calc_takhfif"), [this] { propose_discounts(); }); });
     auto* refer = widgets::push_button(tools, "m_auto", u"ارسال سند به اتوماسيون"_s);
     connect(refer, &QPushButton::clicked, this, [this] {
         guarded(n("m_auto"), [this] {
@@ -245,6 +252,9 @@ QWidget* sale_request_screen::build_inner_tabs(QWidget* page) {
     connect(item, &QPushButton::clicked, this,
             [this] { guarded(n("SSCommand4"), [this] { side_button(n("SSCommand4")); }); });
     th->addWidget(item);
+    th->addWidget(new QLabel(u"ليست كالاهاي مشابه"_s, tools));
+    // The request lists the similar items with their stock alone.
+    th->addWidget(make_similar_items_list(this, lines_, session(), false));
     th->addStretch(1);
     inner->addTab(tools, u"ابزار"_s);
     referrals_ = make_list_grid(nullptr, n("SSDBGrid_auto"), referral_columns());

@@ -168,11 +168,8 @@ void sale_return_old::set_apart_what_a_review_lacks(QTabWidget* tabs, QTabWidget
     set_apart({tabs->widget(1), tabs->widget(2), button("m_auto"), tab_page(inner, QStringLiteral("ابزار"))});
 }
 
-void sale_return_old::apply_settings() {
+void sale_return_old::apply_column_switches() {
     const sale_settings s = load_sale_settings(*session().conn, session().company);
-    check("mcontrol_red")->setText(s.sale.title_red);
-    check("mcontrol_green")->setText(s.sale.title_green);
-    lines_->set_column_visible(n("takhfif"), true);
     for (const char* c : {"dish", "dish_serial"}) lines_->set_column_visible(n(c), s.sale.dish != 0);
     lines_->set_column_visible(n("center"), s.sale.center != 0);
     lines_->set_column_visible(n("projeh"), s.sale.projeh != 0);
@@ -183,6 +180,14 @@ void sale_return_old::apply_settings() {
     for (const char* c : {"dabir", "no_dabir"}) lines_->set_column_visible(n(c), letters);
     for (const char* c : {"dollar", "dollar_convert", "no_dollar"})
         lines_->set_column_visible(n(c), s.sale.dollar != 0);
+}
+
+void sale_return_old::apply_settings() {
+    const sale_settings s = load_sale_settings(*session().conn, session().company);
+    check("mcontrol_red")->setText(s.sale.title_red);
+    check("mcontrol_green")->setText(s.sale.title_green);
+    lines_->set_column_visible(n("takhfif"), true);
+    apply_column_switches();
     if (!s.stock.dish_name.isEmpty()) lines_->set_caption(n("dish"), s.stock.dish_name);
     if (!s.stock.dish_name2.isEmpty()) lines_->set_caption(n("dish_serial"), s.stock.dish_name2);
     auto* nature = findChild<QComboBox*>(n("MIN_OUT"));

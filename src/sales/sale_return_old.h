@@ -93,6 +93,8 @@ protected:
     QString cannot_delete_text() const override { return {}; }
     QString delete_question_text() const override { return {}; }
     void tab_shown(int index) override;
+    // The lines' columns the sales settings show or hide; applied again over a loaded layout.
+    void apply_column_switches();
 
 private:
     sale_return_old(session_state& session, qint64 open_serial, bool review, QWidget* parent);

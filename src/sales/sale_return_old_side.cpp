@@ -20,6 +20,7 @@
 #include "library/screen_guard.h"
 #include "library/show_form.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/named_controls.h"
 #include "platform/widgets/picture_panel.h"
@@ -176,9 +177,12 @@ QWidget* sale_return_old::build_picture_tab() {
     auto* row = new QHBoxLayout;
     const std::pair<const char*, QString> buttons[] = {
         {"mfind", u"انتخاب"_s},         {"mscanner", u"اسكنر"_s},  {"picture_save", u"ذخيره تصوير"_s},
-        {"picture_delete", u"حذف تصوير"_s}, {"mprint", u"چاپ"_s}, {"mzoom", u"بزرگ نمايي"_s},
+        {"picture_delete", u"حذف تصوير"_s}, {"mprint", {}}, {"mzoom", u"بزرگ نمايي"_s},
         {"mclear", u"پاك كن"_s}};
-    for (const auto& [name, caption] : buttons) row->addWidget(widgets::push_button(page, name, caption));
+    for (const auto& [name, caption] : buttons)
+        // The print button is a picture alone.
+        row->addWidget(caption.isEmpty() ? widgets::picture_button(page, name, widgets::picture::print, QString(), u"چاپ"_s)
+                                         : widgets::push_button(page, name, caption));
     row->addStretch(1);
     v->addLayout(row);
 

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -9,6 +10,7 @@
 
 #include "library/rights_guard.h"
 #include "library/session_state.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "documents/cartable_reply_panel.h"
 #include "sales/sale_return_side.h"
@@ -64,6 +66,8 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
     // return screen; the other cells stay as stored, and nothing typed is stored.
     auto* lines = findChild<widgets::data_grid*>(n("SSDBGrid1"));
     use_saved_layout(lines, n("sale_return_view.grd"));
+    // The settings decide the switched columns whatever the saved layout shows.
+    guarded(objectName(), [this] { apply_column_switches(); });
     for (const QString& c : lines->column_names())
         if (!QStringList{n("quantity"), n("carton"), n("fee"), n("amount"), n("takhfif")}.contains(c))
             lines->set_column_locked(c, true);
@@ -84,6 +88,17 @@ sale_return_view::sale_return_view(session_state& session, qint64 serial, std::o
         if (QWidget* w = findChild<QWidget*>(n(date))) w->setFocusPolicy(Qt::NoFocus);
     for (QWidget* w : kept)
         if (auto* link = qobject_cast<QLineEdit*>(w)) link->setReadOnly(false);
+    // The linked documents' buttons and the answer's send button show their pictures.
+    for (const char* linked : {"SSCommand1", "SSCommand4"})
+        if (auto* b = findChild<QPushButton*>(n(linked))) widgets::show_list_picture(b, {"ImageList3", 2});
+    if (auto* send = findChild<QPushButton*>(n("m_save"))) widgets::show_list_picture(send, {"MAIN_IMAGELIST", 7});
+    // The debit and credit sum labels stand by the totals; nothing fills them.
+    if (auto* final = findChild<QLabel*>(n("sum_final")); final && final->parentWidget()->layout())
+        for (const char* name : {"sum_sum_debit", "sum_sum_credit"}) {
+            auto* l = new QLabel(final->parentWidget());
+            l->setObjectName(n(name));
+            final->parentWidget()->layout()->addWidget(l);
+        }
     // The review names the return's account by what it is: the buyer's trade debtors.
     findChild<QLabel*>(n("Label40"))->setText(QStringLiteral("بدهكاران تجاري"));
 }

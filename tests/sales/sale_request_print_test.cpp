@@ -81,6 +81,18 @@ TEST(sale_request_print, priced_sheet_shows_units_discounts_and_totals) {
     EXPECT_EQ(drawn(doc, QStringLiteral("MFACTOR")).value(0), QStringLiteral("7"));
 }
 
+// The priced sheet's title, parties and column captions open the request once: a request running
+// over several pages does not repeat them.
+TEST(sale_request_print, priced_sheet_heads_the_request_once) {
+    session_state s;
+    sales::request_print_data d = sample();
+    while (d.lines.size() < 80) d.lines.push_back(d.lines.front());
+    const auto out = sales::render_request_print(sales::request_priced_layout, d, s);
+    ASSERT_GT(out.document.pages.size(), 1u);
+    for (const char* name : {"Label_title", "mperson1", "mperson2", "MFACTOR"})
+        EXPECT_EQ(drawn(out.document, QString::fromLatin1(name)).size(), 1) << name;
+}
+
 TEST(sale_request_print, discount_percent_rounds_to_two_places) {
     sales::sale_request_line l;
     EXPECT_EQ(sales::request_discount_percent(l), QStringLiteral("0"));

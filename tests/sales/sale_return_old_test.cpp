@@ -391,10 +391,14 @@ TEST_P(sale_return_old_test, the_review_takes_its_saved_lines_layout) {
         EXPECT_TRUE(QFile::exists(file));
         auto* g = first.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
         g->setColumnWidth(g->column_index(QStringLiteral("fee")), 233);
+        g->set_column_visible(QStringLiteral("dollar"), true);
         g->save_layout(file);
     }
     sales::sale_return_view again(session, 1);
     EXPECT_EQ(fee_width(again), 233);
+    // The currency columns follow the sales settings (no currency here), not the saved layout.
+    auto* g = again.findChild<widgets::data_grid*>(QStringLiteral("SSDBGrid1"));
+    EXPECT_TRUE(g->isColumnHidden(g->column_index(QStringLiteral("dollar"))));
 }
 
 // The totals add every line of the grid, one not yet given its item included.
@@ -750,7 +754,8 @@ TEST_P(sale_return_old_test, the_review_shows_every_listed_control_and_only_its_
               "mtakmil2", "mtakmil3", "mtakmil4", "mtakmil5", "mtakmil6", "mtakmil7", "mtakmil8", "mnum_barnameh",
               "mnum_distribute", "mname_driver", "mnum_gomrok", "mdate_distribute", "mcar_driver", "MPISH_PAR",
               "mdate_pool", "Label45", "MIN_OUT", "mpos", "mnasab", "SSDBGrid_auto", "label_auto", "m_save", "mpasokh",
-              "ok", "not_ok", "SSCommand1", "SSCommand4", "msanad_stock", "MHASAB", "sum_amount", "sum_final"})
+              "ok", "not_ok", "SSCommand1", "SSCommand4", "msanad_stock", "MHASAB", "sum_amount", "sum_final",
+              "sum_sum_debit", "sum_sum_credit"})
             EXPECT_EQ(names.count(QString::fromLatin1(name).toLower()), 1) << name;
         EXPECT_EQ(test_db::open_buttons(view), QStringLiteral("SSCommand1,SSCommand4,final,mnasab,mpos,not_ok,ok"));
         view.findChild<QPushButton*>(QStringLiteral("final"))->click();  // shows the state only

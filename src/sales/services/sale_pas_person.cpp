@@ -12,6 +12,7 @@
 #include "library/show_form.h"
 #include "library/session_state.h"
 #include "library/user_prompts.h"
+#include "platform/widgets/button_pictures.h"
 #include "platform/widgets/data_grid.h"
 #include "platform/widgets/grid_drop_down.h"
 #include "platform/widgets/grid_layout_file.h"
@@ -51,6 +52,8 @@ sale_pas_person::sale_pas_person(session_state& s, QWidget* parent) : QWidget(pa
     ok->setObjectName(n("ok"));
     auto* close_button = new QPushButton(QStringLiteral("خروج"), this);
     close_button->setObjectName(n("anseraf"));
+    widgets::show_list_picture(ok, {"ok", 1});
+    widgets::show_list_picture(close_button, {"ok", 2});
     row->addWidget(ok);
     row->addWidget(close_button);
     row->addStretch(1);

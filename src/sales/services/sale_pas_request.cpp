@@ -95,6 +95,7 @@ sale_pas_request::sale_pas_request(session_state& s, QWidget* parent)
     inner->addTab(remark, QStringLiteral("توضيحات"));
     inner->addTab(history_grid(entry_), QStringLiteral("اطلاعات ثبت"));
     automation_kind_ = request_automation_code;
+    list_unlisted_ = unlisted_shown::last_when_below;
     inner->addTab(referral_grid(entry_), QStringLiteral("اتوماسيون"));
     auto* tools = new QWidget(entry_);
     auto* tools_row = new QHBoxLayout(tools);
@@ -153,12 +154,13 @@ void sale_pas_request::build_search(QTabWidget* tabs) {
          documents::document_column(n("date"), QStringLiteral("تاريخ"), {}, 90),
          documents::document_column(n("serial"), QStringLiteral("سريال"), {}, 70)},
         n("sale_pas_request4.grd"));
-    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true);
-    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0);
+    f->range(QStringLiteral("از سريال"), n("mserial1"), n("mserial2"), 0, 0, true, n("SSCommand11"));
+    f->dates(QStringLiteral("از تاريخ"), n("mdate1"), n("mdate2"), 1, 0, n("SSCommand10"));
     f->person(n("person_list1"), 2, 0);
     f->contract(n("gharar_list1"), 3, 0, QStringLiteral("قرارداد"));
-    f->range(QStringLiteral("شماره سريال"), n("mserial_number1"), n("mserial_number2"), 4, 0);
-    f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0);
+    f->range(QStringLiteral("شماره سريال"), n("mserial_number1"), n("mserial_number2"), 4, 0, false, n("SSCommand12"));
+    f->range(QStringLiteral("شماره گارانتي"), n("mgaranti_number1"), n("mgaranti_number2"), 5, 0, false,
+             n("SSCommand3"));
     f->item(n("part_list1"), 0, 2, QStringLiteral("كالاي خدماتي"));
     f->choice(n("mgaranti1"), 1, 2, QStringLiteral("گارانتي"), {texts::has_guarantee, texts::no_guarantee});
     QStringList kinds;
@@ -168,6 +170,12 @@ void sale_pas_request::build_search(QTabWidget* tabs) {
     f->tick(n("ok_auto"), QStringLiteral("تاييد Auto"), 4, 2);
     f->tick(n("not_ok_auto"), QStringLiteral("عدم تاييد Auto"), 5, 2);
     f->exclusive(n("ok_auto"), n("not_ok_auto"));
+    // The cancelled and approved marks stand on the panel; the search reads neither.
+    f->tick(n("mbatel1"), QStringLiteral("باطل شده"), 7, 0);
+    f->tick(n("mbatel2"), QStringLiteral("باطل نشده"), 7, 1);
+    f->exclusive(n("mbatel1"), n("mbatel2"));
+    f->tick(n("Check1"), QStringLiteral("تاييد شده"), 8, 0);
+    f->tick(n("Check2"), QStringLiteral("تاييد نشده"), 8, 1);
     // The recipient of a referral: one of the company's active automation users.
     QStringList users;
     guarded(n("list_carbar_auto"), [&] { users = sales::request_automation_users(*session().conn, session().company); });

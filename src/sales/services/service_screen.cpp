@@ -1,5 +1,6 @@
 #include "sales/services/service_screen.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -152,9 +153,17 @@ filter_boxes* service_screen::add_search_tabs(QTabWidget* tabs, const QString& l
 }
 
 void service_screen::run_search() {
-    const db::row_set rows = search_rows();
+    begin_busy();
+    db::row_set rows;
+    try {
+        rows = search_rows();
+    } catch (...) {
+        end_busy();
+        throw;
+    }
     list_->clear_rows();
     list_->fill(rows);
+    end_busy();
 }
 
 void service_screen::clear_search() {
@@ -178,8 +187,13 @@ void service_screen::tab_shown(int index) {
         for (int r = 0; r < rows; ++r)
             if (list_->text(r, n("serial")).trimmed().toLongLong() == shown) {
                 list_->set_current(r, n("serial"));
-                break;
+                return;
             }
+        // Not listed: the walk from the current row ends on the list's last or first row.
+        if (list_unlisted_ == unlisted_shown::stay) return;
+        const qint64 current = list_->text(std::clamp(list_->current_row(), 0, rows - 1), n("serial")).trimmed().toLongLong();
+        const bool forward = list_unlisted_ == unlisted_shown::last_when_below ? current < shown : current > shown;
+        list_->set_current(forward ? rows - 1 : 0, n("serial"));
     }
 }
 

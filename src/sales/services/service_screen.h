@@ -136,6 +136,8 @@ protected:
 
     filter_boxes* search_ = nullptr;
     int automation_kind_ = 0;  // the document's kind in the automation tables, set by the screen
+    // Where the list stands when the document shown is not in it (set by the screen).
+    unlisted_shown list_unlisted_ = unlisted_shown::stay;
 
 private:
     qint64 after_delete_ = 0;

@@ -181,6 +181,55 @@ TEST_P(service_screens_test, a_requester_shown_again_after_its_list_was_filled_s
     EXPECT_EQ(said.notices.back(), s(" ذخيره شد "));
 }
 
+// The request search's mark pairs exclude each other; its "تا" buttons copy each from box into its
+// to box.
+TEST_P(service_screens_test, the_request_search_pairs_its_marks_and_copies_its_bounds) {
+    services::sale_pas_request screen(session);
+    for (const char* part : {"P1", "P2", "P1"}) new_request(screen, s("1403/02/01"), s(part));
+    ASSERT_EQ(box(screen, "mserial")->text(), s("3")) << said.messages.join(u'|').toStdString();
+    auto tick = [&](const char* name) { return screen.findChild<QCheckBox*>(s(name)); };
+    const std::pair<const char*, const char*> pairs[] = {{"mbatel1", "mbatel2"}, {"ok_auto", "not_ok_auto"}};
+    for (const auto& [a, b] : pairs) {
+        ASSERT_NE(tick(a), nullptr) << a;
+        ASSERT_NE(tick(b), nullptr) << b;
+        tick(a)->click();
+        tick(b)->click();
+        EXPECT_FALSE(tick(a)->isChecked()) << a;
+        EXPECT_TRUE(tick(b)->isChecked()) << b;
+        tick(b)->click();
+    }
+    ASSERT_NE(tick("Check1"), nullptr);
+    ASSERT_NE(tick("Check2"), nullptr);
+    const std::tuple<const char*, const char*, const char*> copies[] = {
+        {"SSCommand11", "mserial1", "mserial2"},
+        {"SSCommand12", "mserial_number1", "mserial_number2"},
+        {"SSCommand3", "mgaranti_number1", "mgaranti_number2"}};
+    for (const auto& [button, from, to] : copies) {
+        auto* copy = screen.findChild<QPushButton*>(s(button));
+        ASSERT_NE(copy, nullptr) << button;
+        box(screen, from)->setText(s("12"));
+        copy->click();
+        EXPECT_EQ(box(screen, to)->text(), s("12")) << button;
+    }
+    EXPECT_NE(screen.findChild<QPushButton*>(s("SSCommand10")), nullptr);
+
+    // A request shown that the list does not hold, above the current row's: the list ends on its
+    // last row.
+    for (const auto& [button, from, to] : copies) {
+        box(screen, from)->clear();
+        box(screen, to)->clear();
+    }
+    box(screen, "mserial2")->setText(s("2"));
+    screen.findChild<QPushButton*>(s("m_calc"))->click();
+    auto* list = grid(screen, "SSDBGrid5");
+    ASSERT_EQ(list->row_count(), 2);
+    list->set_current(0, s("serial"));
+    auto* tabs = screen.findChild<QTabWidget*>(s("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setCurrentIndex(tabs->indexOf(list->parentWidget()));
+    EXPECT_EQ(list->current_row(), 1);
+}
+
 // On the three document screens the empty screen takes no typing in its header; the sheet's and
 // the plan's number and go-to box stay usable there, the request's number does not; the empty
 // request shows number and requester code "0", the empty plan no number. New opens the header,
