@@ -120,13 +120,13 @@ std::vector<QStringList> barcode_collector_frame::grid_rows() const {
     const QStringList names = grid_->column_names();
     for (int r = 0; r < grid_->row_count(); ++r) {
         QStringList cells;
-        bool blank = true;
-        for (const QString& n : names) {
-            cells << grid_->text(r, n);
-            blank = blank && cells.back().trimmed().isEmpty();
-        }
-        if (!blank) out.push_back(cells);
+        for (const QString& n : names) cells << grid_->text(r, n);
+        out.push_back(cells);
     }
+    auto blank = [](const QStringList& cells) {
+        return std::all_of(cells.cbegin(), cells.cend(), [](const QString& c) { return c.trimmed().isEmpty(); });
+    };
+    while (!out.empty() && blank(out.back())) out.pop_back();
     return out;
 }
 
@@ -154,17 +154,8 @@ void barcode_collector_frame::delete_chosen_rows() {
 }
 
 void barcode_collector_frame::refuse_row(const barcode::row_refusal& r) {
-    // The refused row among the grid's rows, blank rows counted.
-    int seen = -1;
-    const QStringList names = grid_->column_names();
-    for (int g = 0; g < grid_->row_count(); ++g) {
-        bool blank = true;
-        for (const QString& n : names) blank = blank && grid_->text(g, n).trimmed().isEmpty();
-        if (!blank && ++seen == r.row) {
-            grid_->set_current(g, names.value(0));
-            break;
-        }
-    }
+    // The rows checked are the grid's own from the first, so the refused row is the grid's row.
+    if (r.row >= 0 && r.row < grid_->row_count()) grid_->set_current(r.row, grid_->column_name(0));
     active_prompts().message(this, r.message);
 }
 

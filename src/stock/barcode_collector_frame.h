@@ -39,8 +39,9 @@ protected:
     barcode_collector_frame(session_state& session, const QString& name, std::vector<widgets::grid_column> columns,
                             int top_divisor, QWidget* parent);
 
-    // The rows of the grid, each as its cells in column order; wholly blank rows are left out
-    // (the row that typing goes on into is no data).
+    // The rows of the grid, each as its cells in column order. The wholly blank rows at the end
+    // are left out (the row that typing goes on into is no data); a blank row inserted among
+    // the others stays, so that the checks refuse it as an unidentified row.
     std::vector<QStringList> grid_rows() const;
     void set_grid_rows(const std::vector<QStringList>& rows);
 

@@ -21,10 +21,12 @@ using barcode::file_row;
 stock_barcode1::stock_barcode1(session_state& session, QWidget* parent)
     : barcode_collector_frame(
           session, QStringLiteral("stock_barcode1"),
-          {widgets::make_column("barcode", QStringLiteral("باركد"), 260),
-           widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only(),
-           widgets::make_column("part_name", QStringLiteral("نام كالا"), 220).read_only(),
-           widgets::make_column("quantity", QStringLiteral("تعداد"), 90).with_format(QStringLiteral("###,###"))},
+          {widgets::make_column("barcode", QStringLiteral("باركد"), 260).with_max_length(256),
+           widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only().with_max_length(20),
+           widgets::make_column("part_name", QStringLiteral("نام كالا"), 220).read_only().with_max_length(40),
+           widgets::make_column("quantity", QStringLiteral("تعداد"), 90)
+               .with_format(QStringLiteral("###,###"))
+               .with_max_length(12)},
           4, parent) {
     auto* file_row_layout = new QHBoxLayout;
     top_->addLayout(file_row_layout);

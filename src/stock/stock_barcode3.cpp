@@ -11,13 +11,16 @@ using barcode::pair_row;
 
 stock_barcode3::stock_barcode3(session_state& session, QWidget* parent)
     : barcode_collector_frame(session, QStringLiteral("stock_barcode3"),
-                              {widgets::make_column("barcode1", QStringLiteral("باركد 1"), 220),
-                               widgets::make_column("barcode2", QStringLiteral("باركد 2"), 220),
-                               widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only(),
-                               widgets::make_column("part_name", QStringLiteral("نام كالا"), 200).read_only(),
+                              {widgets::make_column("barcode1", QStringLiteral("باركد 1"), 220).with_max_length(50),
+                               widgets::make_column("barcode2", QStringLiteral("باركد 2"), 220).with_max_length(50),
+                               widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only().with_max_length(20),
+                               widgets::make_column("part_name", QStringLiteral("نام كالا"), 200)
+                                   .read_only()
+                                   .with_max_length(40),
                                widgets::make_column("quantity", QStringLiteral("تعداد"), 70)
                                    .with_format(QStringLiteral("###,###"))
-                                   .read_only()},
+                                   .read_only()
+                                   .with_max_length(12)},
                               5, parent) {
     connect(grid(), &widgets::data_grid::after_column_update, this, &stock_barcode3::code_edited);
     connect(grid(), &widgets::data_grid::left, this, &stock_barcode3::count_total);
@@ -57,6 +60,8 @@ void stock_barcode3::code_edited(int row, const QString& column) {
 void stock_barcode3::count_total() {
     qint64 sum = 0;
     for (const pair_row& r : rows()) sum += barcode::leading_whole_number(r.quantity);
+    // The count walks the rows and leaves the grid on its first row.
+    if (grid()->row_count() > 0) grid()->set_current(0, grid()->column_name(0));
     // The pattern "###,###" shows no digit for zero.
     set_total_text(sum == 0 ? QString() : QLocale(QLocale::English).toString(sum));
 }

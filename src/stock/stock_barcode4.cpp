@@ -40,12 +40,15 @@ void add_item_kind() {
 
 stock_barcode4::stock_barcode4(session_state& session, QWidget* parent)
     : barcode_collector_frame(session, QStringLiteral("stock_barcode4"),
-                              {widgets::make_column("barcode", QStringLiteral("باركد"), 300),
-                               widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only(),
-                               widgets::make_column("part_name", QStringLiteral("نام كالا"), 220).read_only(),
+                              {widgets::make_column("barcode", QStringLiteral("باركد"), 300).with_max_length(1000),
+                               widgets::make_column("part", QStringLiteral("كد كالا"), 110).read_only().with_max_length(20),
+                               widgets::make_column("part_name", QStringLiteral("نام كالا"), 220)
+                                   .read_only()
+                                   .with_max_length(40),
                                widgets::make_column("quantity", QStringLiteral("تعداد"), 80)
                                    .with_format(QStringLiteral("###,###"))
-                                   .read_only()},
+                                   .read_only()
+                                   .with_max_length(12)},
                               4, parent) {
     only_barcode_ = new QCheckBox(QStringLiteral("انتقال بارکدها"), this);
     only_barcode_->setObjectName(QStringLiteral("only_barcode"));

@@ -209,6 +209,55 @@ TEST_P(unit_collector_screens_test, joined_unit_barcodes_reach_the_sales_line_an
     EXPECT_EQ(items.record_count(), 5);
 }
 
+// A wholly blank row among the others (as "درج رديف" leaves it) is an unidentified row: each
+// collector refuses the hand-over on it, the row current and nothing appended. The blank row at
+// the end, where typing goes on, is no row.
+TEST_P(unit_collector_screens_test, a_blank_row_among_the_others_refuses_the_hand_over) {
+    {
+        invoice inv(true);
+        stock::stock_barcode1 c(session, &inv.screen);
+        c.set_rows({{QStringLiteral("A1"), QStringLiteral("P1"), QStringLiteral("پيچ"), QStringLiteral("2")},
+                    {},
+                    {QStringLiteral("A1"), QStringLiteral("P1"), QStringLiteral("پيچ"), QStringLiteral("1")}});
+        EXPECT_EQ(c.rows().size(), 3u);
+        c.hand_over();
+        EXPECT_EQ(prompts.messages.last(), QStringLiteral(" باركد شناسايي نشده است .... انتقال امكان پذير نيست "));
+        EXPECT_EQ(c.grid()->current_row(), 1);
+        EXPECT_EQ(inv.lines->row_count(), 1);
+    }
+    {
+        invoice inv(false);
+        stock::stock_barcode3 c(session, &inv.screen);
+        c.set_rows({{QStringLiteral("G5"), QStringLiteral("N1"), QStringLiteral("7"), QStringLiteral("هفت"),
+                     QStringLiteral("1")},
+                    {}});
+        EXPECT_EQ(c.rows().size(), 1u);  // the blank row at the end is where typing goes on
+        c.set_rows({{}, {QStringLiteral("G5"), QStringLiteral("N1"), QStringLiteral("7"), QStringLiteral("هفت"),
+                         QStringLiteral("1")}});
+        c.grid()->set_current(1, QStringLiteral("barcode1"));
+        c.count_total();
+        EXPECT_EQ(c.total_text(), QStringLiteral("1"));
+        EXPECT_EQ(c.grid()->current_row(), 0);  // the count leaves the grid on its first row
+        c.grid()->set_current(1, QStringLiteral("barcode1"));
+        c.hand_over();
+        EXPECT_EQ(prompts.messages.last(), QStringLiteral(" باركد شناسايي نشده است .... انتقال امكان پذير نيست "));
+        EXPECT_EQ(c.grid()->current_row(), 0);
+        EXPECT_EQ(inv.lines->row_count(), 1);
+    }
+    {
+        invoice inv(true);
+        stock::stock_barcode4 c(session, &inv.screen);
+        c.enter_items();
+        c.set_rows({{QStringLiteral("a"), QStringLiteral("7"), QStringLiteral("هفت"), QStringLiteral("2")},
+                    {QStringLiteral("c"), QStringLiteral("7"), QStringLiteral("هفت"), QStringLiteral("1")}});
+        c.grid()->insert_row(1);
+        c.hand_over();
+        EXPECT_EQ(prompts.messages.last(), QStringLiteral(" کالا شناسايي نشده است .... انتقال امكان پذير نيست "));
+        EXPECT_EQ(c.grid()->current_row(), 1);
+        EXPECT_EQ(inv.lines->row_count(), 1);
+    }
+}
+
 ZAVLIN_BOTH_BACKENDS(unit_collector_screens_test);
 
 }  // namespace
